@@ -1,0 +1,34 @@
+#pragma once
+// The per-user places of the suite. Every one can be moved by environment so
+// that tests run isolated and in parallel:
+//   ZARN_HOME     (default $XDG_DATA_HOME/zarn, else ~/.local/share/zarn)
+//                 registry/  system/  windows/  temp/
+//   ZARN_RUNTIME  (default $XDG_RUNTIME_DIR/zarn, else /tmp/zarn-<uid>)
+//                 sockets, window table, the simulated card's state
+// The environment is read on every call (nothing is cached), so a test that
+// changes it sees the new places at once.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace places {
+
+// ZARN_HOME, created (mode 0700) when missing.
+std::filesystem::path Home();
+
+// A subfolder of ZARN_HOME ("registry", "system", "windows", "temp"), created when missing.
+std::filesystem::path HomeSubfolder(const char* name);
+inline std::filesystem::path RegistryDir() { return HomeSubfolder("registry"); }
+inline std::filesystem::path SystemDir() { return HomeSubfolder("system"); }
+inline std::filesystem::path WindowsDir() { return HomeSubfolder("windows"); }
+inline std::filesystem::path TempDir() { return HomeSubfolder("temp"); }
+
+// ZARN_RUNTIME, created 0700 when missing. Refused (nullopt, with a reason in
+// *error) when the folder belongs to another user or is open to group or others.
+std::optional<std::filesystem::path> Runtime(std::string* error = nullptr);
+
+// The install folder: the folder of this process's executable (/proc/self/exe).
+std::filesystem::path InstallDir();
+
+}  // namespace places
