@@ -1,0 +1,159 @@
+#include "platform/os/files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Fail(std::string* error, const std::string& what, int err)
+{
+    if (error) *error = what + ": " + std::strerror(err);
+    return false;
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+fs::path FolderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
+
+// Makes a completed rename durable; a folder that cannot be synced (some file
+// systems refuse) leaves the rename done all the same.
+void SyncFolder(const fs::path& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A new, empty temporary file beside target; its path in *tmp.
+int CreateTempBeside(const fs::path& target, fs::path* tmp)
+{
+    std::string name = (FolderOf(target) / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) *tmp = name;
+    return fd;
+}
+
+// Writes bytes (or the rest of src) into fd, syncs and closes it, renames it to target.
+template <typename Fill>
+bool FinishTemp(int fd, const fs::path& tmp, const fs::path& target, mode_t mode, Fill fill, std::string* error)
+{
+    int err = 0;
+    std::string what;
+    if (::fchmod(fd, mode) != 0) {
+        err = errno;
+        what = "cannot set the mode of " + tmp.string();
+    } else if (!fill(fd, &what)) {
+        err = errno;
+    } else if (::fsync(fd) != 0) {
+        err = errno;
+        what = "cannot sync " + tmp.string();
+    }
+    if (::close(fd) != 0 && err == 0) {
+        err = errno;
+        what = "cannot close " + tmp.string();
+    }
+    if (err == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        err = errno;
+        what = "cannot rename " + tmp.string() + " to " + target.string();
+    }
+    if (err != 0) {
+        ::unlink(tmp.c_str());
+        return Fail(error, what, err);
+    }
+    SyncFolder(FolderOf(target));
+    return true;
+}
+
+}  // namespace
+
+bool AtomicReplaceFile(const fs::path& target, std::string_view bytes, std::string* error, mode_t mode)
+{
+    if (target.filename().empty()) return Fail(error, "no file name in " + target.string(), EINVAL);
+    fs::path tmp;
+    int fd = CreateTempBeside(target, &tmp);
+    if (fd < 0) return Fail(error, "cannot create a temporary file beside " + target.string(), errno);
+    auto fill = [&](int out, std::string* what) {
+        if (WriteAll(out, bytes.data(), bytes.size())) return true;
+        *what = "cannot write " + tmp.string();
+        return false;
+    };
+    return FinishTemp(fd, tmp, target, mode, fill, error);
+}
+
+namespace os_detail {
+
+bool MoveByCopy(const fs::path& src, const fs::path& dst, std::string* error)
+{
+    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0) return Fail(error, "cannot open " + src.string(), errno);
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
+        int err = errno;
+        ::close(in);
+        return Fail(error, "cannot read the status of " + src.string(), err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(in);
+        return Fail(error, "cannot copy " + src.string(), S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    }
+    fs::path tmp;
+    int out = CreateTempBeside(dst, &tmp);
+    if (out < 0) {
+        int err = errno;
+        ::close(in);
+        return Fail(error, "cannot create a temporary file beside " + dst.string(), err);
+    }
+    auto fill = [&](int fd, std::string* what) {
+        char buffer[64 * 1024];
+        for (;;) {
+            ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n == 0) return true;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                *what = "cannot read " + src.string();
+                return false;
+            }
+            if (!WriteAll(fd, buffer, static_cast<size_t>(n))) {
+                *what = "cannot write " + tmp.string();
+                return false;
+            }
+        }
+    };
+    bool copied = FinishTemp(out, tmp, dst, st.st_mode & 07777, fill, error);
+    ::close(in);
+    if (!copied) return false;
+    if (::unlink(src.c_str()) != 0)
+        return Fail(error, "copied to " + dst.string() + " but cannot remove " + src.string(), errno);
+    SyncFolder(FolderOf(src));
+    return true;
+}
+
+}  // namespace os_detail
+
+bool MoveFileAnywhere(const fs::path& src, const fs::path& dst, std::string* error)
+{
+    if (::rename(src.c_str(), dst.c_str()) == 0) {
+        SyncFolder(FolderOf(dst));
+        return true;
+    }
+    if (errno != EXDEV) return Fail(error, "cannot move " + src.string() + " to " + dst.string(), errno);
+    return os_detail::MoveByCopy(src, dst, error);
+}
