@@ -13,6 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The last error of UnmapViewOfFile for an address that is not a view.
+constexpr LONG ERROR_INVALID_ADDRESS = 487;
+
 constexpr DWORD PAGE_READONLY = 0x02;
 constexpr DWORD PAGE_READWRITE = 0x04;
 
@@ -44,5 +47,3 @@ void* MapViewOfFile(HANDLE section, DWORD access, DWORD offsetHigh, DWORD offset
 BOOL UnmapViewOfFile(const void* base);
 // The size of a section in bytes, 0 with ERROR_INVALID_HANDLE for other handles.
 std::uint64_t GetSectionSize(HANDLE section);
-
-constexpr LONG ERROR_INVALID_ADDRESS = 487;
