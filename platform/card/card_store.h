@@ -1,0 +1,62 @@
+#pragma once
+// The simulated card's state in the runtime folder: <runtime>/card/state.
+//
+// One card per user: every process reads the same file, so a card unplugged
+// or disabled with zarn-card is seen at once by the engine in another
+// process. Writers take an exclusive flock on <runtime>/card/state.lock, read
+// the state, change it and write it back by atomic replace; readers take the
+// shared lock, so a reader sees one whole state and the changes of all
+// processes reach every watcher in the order they were made. A damaged file
+// is reported with its path and reason and never overwritten.
+//
+// Thread-safe; callable from any process of the user.
+
+#include "platform/card/card_state.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+// The folder of the card's files, created (0700) when missing.
+std::optional<std::filesystem::path> CardStateDir(std::string* error);
+
+// An flock on the card's lock file, shared or exclusive, released on destruction.
+class CardStateLock {
+public:
+    enum class Mode { Shared, Exclusive };
+    static std::optional<CardStateLock> Take(Mode mode, std::string* error);
+    // The same in a card folder the caller found earlier with CardStateDir.
+    static std::optional<CardStateLock> TakeIn(const std::filesystem::path& dir, Mode mode, std::string* error);
+
+    CardStateLock(CardStateLock&& other) noexcept;
+    CardStateLock& operator=(CardStateLock&& other) noexcept;
+    CardStateLock(const CardStateLock&) = delete;
+    ~CardStateLock();
+
+    const std::filesystem::path& Dir() const { return dir_; }
+
+private:
+    CardStateLock(int fd, std::filesystem::path dir) : fd_(fd), dir_(std::move(dir)) {}
+    int fd_;
+    std::filesystem::path dir_;
+};
+
+// Reads the state while the caller holds a lock: the defaults when no state
+// was written yet, nullopt with the reason in *error when the file cannot be
+// read or is damaged.
+std::optional<CardState> CardReadStateLocked(const CardStateLock& lock, std::string* error);
+
+// Takes the shared lock and reads the state.
+std::optional<CardState> CardReadState(std::string* error);
+
+// Changes the state under the exclusive lock. `change` edits the state it is
+// given and answers CARD_OK to keep the edit or an error code to refuse it.
+// When the driver's status word changes, statusChanges is counted up and the
+// events registered in this process are signalled at once (other processes'
+// watchers notice the new file). An edit that changes nothing writes nothing.
+// Returns CARD_OK, the code `change` refused with (nothing written), or
+// CARD_ERR_STATE with the reason in *error when the state cannot be read or
+// written. *after (when not null) receives the state as it now is.
+DWORD CardUpdateState(const std::function<DWORD(CardState&)>& change, std::string* error,
+                      CardState* after = nullptr);

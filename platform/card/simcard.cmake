@@ -1,0 +1,18 @@
+# The simulated card: its state in the runtime folder and the card libraries
+# Cardhrm, Cardsrm and Cardvxc over it. The console is tools/zarn-card.
+add_library(zarn_card SHARED
+  card_access.cpp
+  card_calllog.cpp
+  card_events.cpp
+  card_report.cpp
+  card_state.cpp
+  card_store.cpp
+  cardhrm.cpp
+  cardsrm.cpp
+  cardvxc.cpp
+)
+target_link_libraries(zarn_card PUBLIC zarn_os zarn_base Threads::Threads)
+
+zarn_test(card_tests LABEL card SOURCES
+  tests/card_state_test.cpp
+  LIBS zarn_card)

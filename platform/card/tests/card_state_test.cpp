@@ -1,0 +1,210 @@
+#include "platform/card/card_state.h"
+#include "platform/card/card_store.h"
+#include "platform/testing/temp_places.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::filesystem::path StateFile() { return testing_support::CurrentPlaces().runtime() / "card" / "state"; }
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+CardState BusyState()
+{
+    CardState state;
+    state.present = false;
+    state.enabled = false;
+    state.frontUnit = false;
+    state.multiOut = true;
+    state.serial = "SN 42 / rev.B";
+    state.analogGains = 0xAB12;
+    state.digitalSource = {CARD_DIGITAL_SOURCE_INTERNAL, CARD_DIGITAL_SOURCE_FRONT_UNIT};
+    state.fxRouting = 1;
+    state.statusChanges = 7;
+    state.midi[0][9].sendInput = {6, 7, CARD_FX_INPUT_NONE, 14};
+    state.midi[0][9].masterAmount = {-20000, 0};
+    state.midi[2][5].sendInput[1] = 1;
+    state.midi[3][0].masterAmount[1] = -1;
+    state.wave[1].sendAmount = {0, 0, 255, 255};
+    state.wave[1].sendInput = {0, 1, 14, 15};
+    return state;
+}
+
+TEST(CardStateText, RoundTripsEveryField)
+{
+    for (const CardState& state : {CardState{}, BusyState()}) {
+        std::string error;
+        auto parsed = ParseCardState(FormatCardState(state), &error);
+        ASSERT_TRUE(parsed) << error;
+        EXPECT_EQ(*parsed, state);
+    }
+}
+
+TEST(CardStateText, DefaultsArePresentEnabledWithFrontUnitWithoutMultiOut)
+{
+    CardState state;
+    EXPECT_TRUE(state.present);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_TRUE(state.frontUnit);
+    EXPECT_FALSE(state.multiOut);
+    EXPECT_EQ(state.StatusWord(), 1u);
+    EXPECT_TRUE(CardIsValidSerial(state.serial));
+}
+
+TEST(CardStateText, StatusWordIsOneOnlyForAPluggedInEnabledCard)
+{
+    struct Case {
+        bool present, enabled;
+        DWORD word;
+    } cases[] = {{true, true, 1}, {true, false, 0}, {false, true, 0}, {false, false, 0}};
+    for (const Case& c : cases) {
+        CardState state;
+        state.present = c.present;
+        state.enabled = c.enabled;
+        EXPECT_EQ(state.StatusWord(), c.word) << c.present << c.enabled;
+    }
+}
+
+TEST(CardStateText, RejectsDamagedTexts)
+{
+    const std::string good = FormatCardState(BusyState());
+    auto replace = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"truncated inside a line", good.substr(0, good.size() - 3), "ends inside a line"},
+        {"empty", "", "missing"},
+        {"unknown entry", good + "volume 3\n", "unknown entry"},
+        {"duplicate flag", good + "present 1\n", "twice"},
+        {"flag not 0/1", replace("enabled 0", "enabled 2"), "0 or 1"},
+        {"other format", replace("format 1", "format 2"), "unknown format"},
+        {"missing entry", replace("multi-out 1\n", ""), "multi-out"},
+        {"serial with control char", replace("serial SN 42", "serial SN\t42"), "serial"},
+        {"serial too long", replace("serial SN 42 / rev.B", "serial " + std::string(64, 'x')), "serial"},
+        {"gains out of range", replace("control 12 43794", "control 12 65536"), "analog gains"},
+        {"digital source 2", replace("control 13 4", "control 13 2"), "digital source"},
+        {"unknown control", good + "control 16 0\n", "unknown control"},
+        {"negative counter", replace("status-changes 7", "status-changes -7"), "status-changes"},
+        {"bank unknown", good + "midi 2 0 - - - - 0 0\n", "bank"},
+        {"channel 16", good + "midi 0 16 - - - - 0 0\n", "channel"},
+        {"send input 16", replace("midi 0 9 6", "midi 0 9 16"), "send input"},
+        {"amount above 0", replace("-20000 0", "-20000 1"), "amount"},
+        {"amount below silent", replace("-20000 0", "-20001 0"), "amount"},
+        {"short midi row", replace("midi 0 9 6 7 - 14 -20000 0", "midi 0 9 6 7"), "midi"},
+        {"duplicate midi row", good + "midi 0 9 - - - - 0 0\n", "twice"},
+        {"wave amount 256", replace("wave 1 0 0 255", "wave 1 0 0 256"), "wave send amount"},
+        {"wave channel 2", good + "wave 2 0 0 0 0 - - - -\n", "wave channel"},
+        {"blank line of spaces", good + "   \n", "blanks"},
+        {"trailing junk in number", replace("control 15 1", "control 15 1x"), "control"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseCardState(c.text, &error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(CardStore, ReadsDefaultsBeforeAnythingWasWritten)
+{
+    std::string error;
+    auto state = CardReadState(&error);
+    ASSERT_TRUE(state) << error;
+    EXPECT_EQ(*state, CardState{});
+    EXPECT_FALSE(std::filesystem::exists(StateFile()));
+}
+
+TEST(CardStore, UpdateWritesAPrivateFileOthersReadBack)
+{
+    std::string error;
+    ASSERT_EQ(CardUpdateState([](CardState& s) { s.serial = "ABC-1"; s.multiOut = true; return CARD_OK; }, &error),
+              CARD_OK) << error;
+    EXPECT_EQ((std::filesystem::status(StateFile()).permissions() & std::filesystem::perms::all),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    auto state = CardReadState(&error);
+    ASSERT_TRUE(state) << error;
+    EXPECT_EQ(state->serial, "ABC-1");
+    EXPECT_TRUE(state->multiOut);
+    EXPECT_FALSE(std::filesystem::exists(StateFile().parent_path() / "state.new"));
+}
+
+TEST(CardStore, CountsEveryChangeOfTheStatusWordAndNothingElse)
+{
+    std::string error;
+    CardState after;
+    struct Step {
+        void (*change)(CardState&);
+        DWORD changes;
+    } steps[] = {
+        {[](CardState& s) { s.frontUnit = false; }, 0},
+        {[](CardState& s) { s.enabled = false; }, 1},
+        {[](CardState& s) { s.present = false; }, 1},  // already 0: the word stays
+        {[](CardState& s) { s.enabled = true; }, 1},   // unplugged: still 0
+        {[](CardState& s) { s.present = true; }, 2},
+        {[](CardState& s) { s.enabled = false; s.enabled = true; }, 2},
+    };
+    for (const Step& step : steps) {
+        auto change = step.change;
+        ASSERT_EQ(CardUpdateState([change](CardState& s) { change(s); return CARD_OK; }, &error, &after), CARD_OK);
+        EXPECT_EQ(after.statusChanges, step.changes);
+    }
+}
+
+TEST(CardStore, RefusedChangeWritesNothing)
+{
+    std::string error;
+    EXPECT_EQ(CardUpdateState([](CardState& s) { s.serial = "X"; return CARD_ERR_NO_CARD; }, &error),
+              CARD_ERR_NO_CARD);
+    EXPECT_FALSE(std::filesystem::exists(StateFile()));
+}
+
+TEST(CardStore, DamagedFileIsReportedAndKept)
+{
+    const std::string damaged = "format 1\npresent maybe\n";
+    WriteFile(StateFile(), damaged);
+    std::string error;
+    EXPECT_FALSE(CardReadState(&error));
+    EXPECT_NE(error.find(StateFile().string()), std::string::npos) << error;
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+
+    error.clear();
+    EXPECT_EQ(CardUpdateState([](CardState& s) { s.enabled = false; return CARD_OK; }, &error), CARD_ERR_STATE);
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(StateFile()), damaged);
+}
+
+TEST(CardStore, OversizedOrForeignFileIsRefused)
+{
+    WriteFile(StateFile(), std::string(200 * 1024, '#'));
+    std::string error;
+    EXPECT_FALSE(CardReadState(&error));
+    EXPECT_NE(error.find("not a card state"), std::string::npos) << error;
+
+    std::filesystem::remove(StateFile());
+    std::filesystem::create_directory(StateFile());
+    EXPECT_FALSE(CardReadState(&error));
+}
+
+}  // namespace
