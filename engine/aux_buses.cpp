@@ -25,7 +25,8 @@ int ZarnGetStereoMixMute()
     return 0;
 }
 
-void ZarnRouteStereoMixPhysicalOutput(int /*digital*/, WORD /*leftPhysicalOutput*/, WORD /*rightPhysicalOutput*/)
+void ZarnRouteStereoMixPhysicalOutput(int /*digital*/, WORD /*leftPhysicalOutput*/,
+                                      WORD /*rightPhysicalOutput*/)
 {
     // NOT BUILT YET: aux buses.
 }

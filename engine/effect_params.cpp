@@ -5,7 +5,10 @@
 
 // The parameter counts that snapshots and the default mixer use are the
 // engine's own table; this export has always answered 0.
-WORD ZarnGetEffectParamCount(WORD /*effectId*/) { return 0; }
+WORD ZarnGetEffectParamCount(WORD /*effectId*/)
+{
+    return 0;
+}
 
 WORD ZarnGetEffectParamType(WORD /*effectId*/, WORD /*paramIndex*/)
 {
@@ -24,7 +27,8 @@ double ZarnGetEffectParam(WORD /*effectId*/, WORD /*paramIndex*/)
     return 0.0;
 }
 
-void ZarnGetEffectParamRange(WORD /*effectId*/, WORD /*paramIndex*/, double* /*minValue*/, double* /*maxValue*/)
+void ZarnGetEffectParamRange(WORD /*effectId*/, WORD /*paramIndex*/, double* /*minValue*/,
+                             double* /*maxValue*/)
 {
     // NOT BUILT YET: effect parameters.
 }

@@ -10,12 +10,12 @@ constexpr WORD kNone = 0xFFFF;
 
 // The type argument of every strip call.
 enum StripType : WORD {
-    StripMonoAnalog = 0,   // 0-4 strips, one physical analog input each
+    StripMonoAnalog = 0,    // 0-4 strips, one physical analog input each
     StripStereoDigital = 1, // 0-2 strips, two physical digital inputs each
-    StripWave = 2,         // exactly one, index 0
-    StripMidi = 3,         // exactly one, index 0
-    StripUser = 4,         // 0-5 strips, two user sources each
-    StripStereoMix = 5,    // exactly one; the level calls take the channel as index
+    StripWave = 2,          // exactly one, index 0
+    StripMidi = 3,          // exactly one, index 0
+    StripUser = 4,          // 0-5 strips, two user sources each
+    StripStereoMix = 5,     // exactly one; the level calls take the channel as index
 };
 
 // Pools and physical I/O of the card.
@@ -50,7 +50,7 @@ enum EffectId : WORD {
     EffectPitchShifter = 5,
     EffectDistortion = 6,
     EffectCompressor = 7,
-    EffectShelvingEq1 = 8,   // 8-11 Shelving EQ 1-4
+    EffectShelvingEq1 = 8,    // 8-11 Shelving EQ 1-4
     EffectParametricEq1 = 12, // 12-15 Parametric EQ 1-4
 };
 constexpr WORD kEffectCount = 16;
@@ -63,7 +63,7 @@ enum DspObjectId : WORD {
     DspObjectMixer = 32000,
     DspObjectPeakMeterLeft = 32001,
     DspObjectPeakMeterRight = 32002,
-    DspObjectAnalogOutputWire0 = 32003, // 32003-32008: wires to analog outputs 0-5
+    DspObjectAnalogOutputWire0 = 32003,  // 32003-32008: wires to analog outputs 0-5
     DspObjectDigitalOutputWire0 = 32009, // 32009-32012: wires to digital outputs 0-3
     DspObjectRecordDither = 32013,
 };
@@ -84,7 +84,7 @@ enum AppletInstance : WORD {
     AppletShelvingEq1 = 14,   // 14-17
     AppletPeakMeterLeft = 18,
     AppletPeakMeterRight = 19,
-    AppletAnalogOutputWire0 = 20, // 20-25
+    AppletAnalogOutputWire0 = 20,  // 20-25
     AppletDigitalOutputWire0 = 26, // 26-29
     AppletRecordDither = 30,
 };
@@ -93,7 +93,7 @@ constexpr WORD kAppletInstanceCount = 31;
 // Optional hardware that ZarnHardwareDetect answers for; other values answer 0.
 enum HardwareId : WORD {
     HardwareCard = 1,
-    HardwareDriveBay = 2,     // the front unit in the drive bay
+    HardwareDriveBay = 2, // the front unit in the drive bay
     HardwareMultiOutCard = 3,
 };
 

@@ -7,8 +7,7 @@
 
 namespace {
 
-template <class Record>
-Record* AllocRecord()
+template <class Record> Record* AllocRecord()
 {
     // The block comes zeroed; every field a step below does not set starts at 0.
     return static_cast<Record*>(TrackedAlloc(sizeof(Record)));
@@ -68,8 +67,7 @@ struct ModelRecords {
     EffectUsageRecord* usage[kEffectCount]{};
 };
 
-template <class Record, std::size_t N>
-bool AllocAll(Record* (&records)[N])
+template <class Record, std::size_t N> bool AllocAll(Record* (&records)[N])
 {
     for (Record*& record : records)
         if (!(record = AllocRecord<Record>())) return false;
@@ -100,10 +98,13 @@ void PublishModelRecords(EngineSharedState& engine, const ModelRecords& r)
 
 void ClearInUseTables(EngineSharedState& engine)
 {
-    std::fill(std::begin(engine.physicalAnalogInputsInUse), std::end(engine.physicalAnalogInputsInUse), FALSE);
-    std::fill(std::begin(engine.physicalDigitalInputsInUse), std::end(engine.physicalDigitalInputsInUse), FALSE);
+    std::fill(std::begin(engine.physicalAnalogInputsInUse), std::end(engine.physicalAnalogInputsInUse),
+              FALSE);
+    std::fill(std::begin(engine.physicalDigitalInputsInUse), std::end(engine.physicalDigitalInputsInUse),
+              FALSE);
     std::fill(std::begin(engine.userSourcesInUse), std::end(engine.userSourcesInUse), FALSE);
-    std::fill(std::begin(engine.physicalAnalogOutputsInUse), std::end(engine.physicalAnalogOutputsInUse), FALSE);
+    std::fill(std::begin(engine.physicalAnalogOutputsInUse), std::end(engine.physicalAnalogOutputsInUse),
+              FALSE);
     std::fill(std::begin(engine.physicalDigitalOutputsInUse), std::end(engine.physicalDigitalOutputsInUse),
               FALSE);
     std::fill(std::begin(engine.mixerAnalogSlotsInUse), std::end(engine.mixerAnalogSlotsInUse), FALSE);
@@ -111,14 +112,15 @@ void ClearInUseTables(EngineSharedState& engine)
     std::fill(std::begin(engine.mixerUserInputsInUse), std::end(engine.mixerUserInputsInUse), FALSE);
 }
 
-}  // namespace
+} // namespace
 
 BOOL BuildEngineModel()
 {
     EngineSharedState& engine = Engine();
     if (engine.modelBuilt) FreeTrackedAllocations();
 
-    for (std::atomic<DWORD>& window : engine.clientWindows) window = 0;
+    for (std::atomic<DWORD>& window : engine.clientWindows)
+        window = 0;
 
     const WORD mark = engine.trackedBlockCount;
     ModelRecords records;
@@ -131,10 +133,12 @@ BOOL BuildEngineModel()
     InitFixedStereoStrip(records.wave->strip);
     InitFixedStereoStrip(*records.midi);
     InitStereoMix(*records.stereoMix);
-    for (AuxBusRecord* bus : records.aux) InitAuxBus(*bus);
+    for (AuxBusRecord* bus : records.aux)
+        InitAuxBus(*bus);
     PublishModelRecords(engine, records);
 
-    for (auto& device : engine.midiRouting) std::fill(std::begin(device), std::end(device), kNone);
+    for (auto& device : engine.midiRouting)
+        std::fill(std::begin(device), std::end(device), kNone);
     ClearInUseTables(engine);
     std::fill(std::begin(engine.digitalSources), std::end(engine.digitalSources), kNone);
 
@@ -142,7 +146,10 @@ BOOL BuildEngineModel()
     return TRUE;
 }
 
-BOOL IsEngineModelBuilt() { return Engine().modelBuilt; }
+BOOL IsEngineModelBuilt()
+{
+    return Engine().modelBuilt;
+}
 
 void ForgetEngineModel()
 {

@@ -17,18 +17,18 @@ constexpr std::size_t kTagSize = 20;
 // One mono analog input strip. Its one insert chain runs source, position 0,
 // ..., position count-1, mixer input.
 struct MonoStripRecord {
-    WORD physicalInput;                // physical analog input 0-3
-    WORD mixerSlot;                    // mixer analog slot 0-3
+    WORD physicalInput; // physical analog input 0-3
+    WORD mixerSlot;     // mixer analog slot 0-3
     char tag[kTagSize];
-    WORD insertEffect[kMaxInserts];    // EffectId at each chain position
-    WORD insertInput[kMaxInserts];     // effect input (0 or 1) the position feeds
-    WORD insertOutput[kMaxInserts];    // effect output (0 or 1) the position takes
+    WORD insertEffect[kMaxInserts]; // EffectId at each chain position
+    WORD insertInput[kMaxInserts];  // effect input (0 or 1) the position feeds
+    WORD insertOutput[kMaxInserts]; // effect output (0 or 1) the position takes
     DWORD insertBypass[kMaxInserts];
-    DWORD insertCount;                 // 0-30
+    DWORD insertCount; // 0-30
     WORD level;
     WORD pan;
     DWORD mute;
-    WORD auxBusSelect[kStripSends];    // bus 0-3 each send feeds, kNone for none
+    WORD auxBusSelect[kStripSends]; // bus 0-3 each send feeds, kNone for none
     WORD auxSendAmount[kStripSends];
 };
 
@@ -36,8 +36,8 @@ struct MonoStripRecord {
 // Wave strip. Each channel has its own insert chain; arrays indexed
 // [position][channel] hold the left channel first.
 struct StereoStripRecord {
-    WORD input[2];       // physical digital inputs 0-3 or user sources 0-9; 0 and 1 for MIDI and Wave
-    WORD mixerSlot[2];   // mixer digital inputs 0-3 or user inputs 0-9; 0 and 1 for MIDI and Wave
+    WORD input[2];     // physical digital inputs 0-3 or user sources 0-9; 0 and 1 for MIDI and Wave
+    WORD mixerSlot[2]; // mixer digital inputs 0-3 or user inputs 0-9; 0 and 1 for MIDI and Wave
     char tag[kTagSize];
     WORD insertEffect[kMaxInserts][2];
     WORD insertInput[kMaxInserts][2];
@@ -45,7 +45,7 @@ struct StereoStripRecord {
     DWORD insertBypass[kMaxInserts][2];
     DWORD insertCount[2];
     WORD level;
-    WORD pan;            // balance
+    WORD pan; // balance
     DWORD mute;
     WORD auxBusSelect[kStripSends];
     WORD auxSendAmount[kStripSends];
@@ -61,8 +61,8 @@ struct WaveStripRecord {
 };
 
 struct StereoMixRecord {
-    DWORD routed;      // the main outputs are wired to a pair of physical outputs
-    DWORD digital;     // that pair is digital (else analog)
+    DWORD routed;  // the main outputs are wired to a pair of physical outputs
+    DWORD digital; // that pair is digital (else analog)
     WORD leftOutput;
     WORD rightOutput;
     WORD leftLevel;
@@ -82,11 +82,11 @@ enum AuxSendKind : WORD {
 // something only for the kinds that use them.
 struct AuxBusRecord {
     WORD sendKind;
-    WORD effect;       // EffectId fed by the bus (send kind 1)
-    WORD sendLeft;     // effect inputs 0 and 1, or physical outputs
+    WORD effect;   // EffectId fed by the bus (send kind 1)
+    WORD sendLeft; // effect inputs 0 and 1, or physical outputs
     WORD sendRight;
     WORD returnKind;
-    WORD returnLeft;   // effect outputs 0 and 1, or physical inputs
+    WORD returnLeft; // effect outputs 0 and 1, or physical inputs
     WORD returnRight;
     WORD returnLevel;
 };
@@ -98,9 +98,9 @@ constexpr WORD kUsageAuxBus = 6;
 // entries 0 and 1 are used.
 struct EffectPortUsage {
     DWORD inUse[4];
-    WORD usageType[4];     // StripType 0-4, or kUsageAuxBus
-    WORD usageIndex[4];    // strip index or bus
-    WORD usageChannel[4];  // strip channel or bus side 0/1
+    WORD usageType[4];    // StripType 0-4, or kUsageAuxBus
+    WORD usageIndex[4];   // strip index or bus
+    WORD usageChannel[4]; // strip channel or bus side 0/1
 };
 
 struct EffectUsageRecord {

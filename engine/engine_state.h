@@ -57,10 +57,10 @@ struct MixerAppletBinding {
 };
 
 struct RecordSelectState {
-    DWORD mode;   // source 0-7 plus output part 0, 10 or 20
-    DWORD a;      // pair values of the source
+    DWORD mode; // source 0-7 plus output part 0, 10 or 20
+    DWORD a;    // pair values of the source
     DWORD b;
-    DWORD c;      // extra host pair
+    DWORD c; // extra host pair
     DWORD d;
     WORD level;
 };
@@ -72,7 +72,7 @@ struct PeakMeterTap {
 
 struct EngineSharedState {
     // 1-8: clients (the card watcher reads the table when it posts).
-    std::atomic<DWORD> clientWindows[kMaxClients]{};  // 0 = free slot
+    std::atomic<DWORD> clientWindows[kMaxClients]{}; // 0 = free slot
     std::atomic<BOOL> notificationEnabled[kMaxClients]{TRUE};
     std::atomic<BOOL> notificationsHeldBack{FALSE};
     LONG clientCount = 0;
@@ -86,7 +86,7 @@ struct EngineSharedState {
     WORD trackedBlockCount = 0;
 
     // 11-14: engine flags.
-    std::atomic<BOOL> cardEnabled{TRUE};  // kept by the card watcher
+    std::atomic<BOOL> cardEnabled{TRUE}; // kept by the card watcher
     BOOL effectsLoaded = FALSE;
     BOOL automaticBackup = TRUE;
     BOOL loadingBackup = FALSE;
@@ -106,9 +106,9 @@ struct EngineSharedState {
     WORD analogInputGains[2]{};
     EffectUsageRecord* effectUsage[kEffectCount]{};
     double effectParamCache[kEffectCount][kMaxEffectParams]{};
-    WORD effectParamCounts[kEffectCount]{};  // 0 until the effects are linked
+    WORD effectParamCounts[kEffectCount]{}; // 0 until the effects are linked
     double effectRecordTags[kEffectCount]{};
-    WORD midiRouting[kMidiDevices][kMidiChannels]{};  // kNone = the MIDI submix
+    WORD midiRouting[kMidiDevices][kMidiChannels]{}; // kNone = the MIDI submix
 
     // 30-36: aux buses and the in-use tables of the card's I/O.
     AuxBusRecord* auxBuses[kAuxBuses]{};
@@ -117,7 +117,7 @@ struct EngineSharedState {
     BOOL userSourcesInUse[kUserSources]{};
     BOOL physicalAnalogOutputsInUse[kPhysicalAnalogOutputs]{};
     BOOL physicalDigitalOutputsInUse[kPhysicalDigitalOutputs]{};
-    WORD digitalSources[2]{};  // kNone until assigned
+    WORD digitalSources[2]{}; // kNone until assigned
 
     // 37-38: record select and the peak meter tap.
     RecordSelectState recordSelect{};
@@ -134,7 +134,7 @@ struct EngineSharedState {
     IFxParam* peakMeterPeak[2]{};
     IFxApplet* wires[kPhysicalAnalogOutputs + kPhysicalDigitalOutputs]{};
     IFxApplet* recordDither = nullptr;
-    IFxParam* recordDitherLevel = nullptr;  // "Recording Level"
+    IFxParam* recordDitherLevel = nullptr; // "Recording Level"
     IFxApplet* effectApplets[kEffectCount]{};
     IFxParam* effectParams[kEffectCount][kMaxEffectParams]{};
     IFxApplet* appletInstances[kAppletInstanceCount]{};

@@ -13,28 +13,28 @@
 #include <array>
 
 struct EnginePortTables {
-    std::array<WORD, 2> waveSource;                // Ports out, wave channels 0, 1
-    std::array<WORD, 2> midiSource;                // Ports out, MIDI channels 0, 1
-    std::array<WORD, kUserSources> userSource;     // Ports out, user sources 0-9
-    WORD gmReverbSource;                           // Ports out, the synthesizer's reverb send
-    WORD gmChorusSource;                           // Ports out, the synthesizer's chorus send
+    std::array<WORD, 2> waveSource;                                // Ports out, wave channels 0, 1
+    std::array<WORD, 2> midiSource;                                // Ports out, MIDI channels 0, 1
+    std::array<WORD, kUserSources> userSource;                     // Ports out, user sources 0-9
+    WORD gmReverbSource;                                           // Ports out, the synthesizer's reverb send
+    WORD gmChorusSource;                                           // Ports out, the synthesizer's chorus send
     std::array<WORD, kPhysicalAnalogInputs> physicalAnalogInput;   // Ports out
     std::array<WORD, kPhysicalDigitalInputs> physicalDigitalInput; // Ports out
     std::array<WORD, kPhysicalAnalogOutputs> physicalAnalogOutput; // Ports in
     std::array<WORD, kPhysicalDigitalOutputs> physicalDigitalOutput; // Ports in
-    std::array<WORD, 2> hostRecord;                // Ports in, record channels 0, 1
-    std::array<WORD, 8> extraHostRecord;           // Ports in, for record select
-    std::array<WORD, kMixerAnalogSlots> mixerAnalogSlot;     // mixer in
-    std::array<WORD, kMixerDigitalInputs> mixerDigitalInput; // mixer in
-    std::array<WORD, 2> mixerMidi;                 // mixer in
-    WORD mixerGmReverb;                            // mixer in
-    WORD mixerGmChorus;                            // mixer in
-    std::array<WORD, 2> mixerWave;                 // mixer in
-    std::array<WORD, kMixerUserInputs> mixerUserInput;       // mixer in
-    std::array<WORD, 2 * kAuxBuses> mixerAuxReturn; // mixer in, bus 0-3, left then right
-    std::array<WORD, 2> mixerMainOut;              // mixer out
-    std::array<WORD, 2 * kAuxBuses> mixerAuxSend;  // mixer out, bus 0-3, left then right
-    std::array<WORD, 2> mixerRecordOut;            // mixer out
+    std::array<WORD, 2> hostRecord;                                  // Ports in, record channels 0, 1
+    std::array<WORD, 8> extraHostRecord;                             // Ports in, for record select
+    std::array<WORD, kMixerAnalogSlots> mixerAnalogSlot;             // mixer in
+    std::array<WORD, kMixerDigitalInputs> mixerDigitalInput;         // mixer in
+    std::array<WORD, 2> mixerMidi;                                   // mixer in
+    WORD mixerGmReverb;                                              // mixer in
+    WORD mixerGmChorus;                                              // mixer in
+    std::array<WORD, 2> mixerWave;                                   // mixer in
+    std::array<WORD, kMixerUserInputs> mixerUserInput;               // mixer in
+    std::array<WORD, 2 * kAuxBuses> mixerAuxReturn;                  // mixer in, bus 0-3, left then right
+    std::array<WORD, 2> mixerMainOut;                                // mixer out
+    std::array<WORD, 2 * kAuxBuses> mixerAuxSend;                    // mixer out, bus 0-3, left then right
+    std::array<WORD, 2> mixerRecordOut;                              // mixer out
 };
 
 inline constexpr EnginePortTables kEnginePortTables = {
@@ -96,36 +96,16 @@ inline constexpr std::array<EffectInfo, kEffectCount> kEffectTable = {{
 
 // Version-independent ProgIDs of the effect classes, in AppletInstance order.
 inline constexpr std::array<const char16_t*, kAppletInstanceCount> kAppletProgIds = {
-    u"FXApplet.ZarnPorts",
-    u"FXApplet.ZarnMixer",
-    u"FXApplet.ZarnReverb",
-    u"FXApplet.ZarnChorus",
-    u"FXApplet.ZarnFlanger",
-    u"FXApplet.ZarnPitchShifter",
-    u"FXApplet.ZarnStereoEcho",
-    u"FXApplet.ZarnAutoWah",
-    u"FXApplet.ZarnDistortion",
-    u"FXApplet.ZarnCompressor",
-    u"FXApplet.ZarnParametricEQ",
-    u"FXApplet.ZarnParametricEQ",
-    u"FXApplet.ZarnParametricEQ",
-    u"FXApplet.ZarnParametricEQ",
-    u"FXApplet.ZarnShelvingEQ",
-    u"FXApplet.ZarnShelvingEQ",
-    u"FXApplet.ZarnShelvingEQ",
-    u"FXApplet.ZarnShelvingEQ",
-    u"FXApplet.ZarnPeakMeter",
-    u"FXApplet.ZarnPeakMeter",
-    u"FXApplet.ZarnWire",
-    u"FXApplet.ZarnWire",
-    u"FXApplet.ZarnWire",
-    u"FXApplet.ZarnWire",
-    u"FXApplet.ZarnWire",
-    u"FXApplet.ZarnWire",
-    u"FXApplet.ZarnWire",
-    u"FXApplet.ZarnWire",
-    u"FXApplet.ZarnWire",
-    u"FXApplet.ZarnWire",
+    u"FXApplet.ZarnPorts",        u"FXApplet.ZarnMixer",        u"FXApplet.ZarnReverb",
+    u"FXApplet.ZarnChorus",       u"FXApplet.ZarnFlanger",      u"FXApplet.ZarnPitchShifter",
+    u"FXApplet.ZarnStereoEcho",   u"FXApplet.ZarnAutoWah",      u"FXApplet.ZarnDistortion",
+    u"FXApplet.ZarnCompressor",   u"FXApplet.ZarnParametricEQ", u"FXApplet.ZarnParametricEQ",
+    u"FXApplet.ZarnParametricEQ", u"FXApplet.ZarnParametricEQ", u"FXApplet.ZarnShelvingEQ",
+    u"FXApplet.ZarnShelvingEQ",   u"FXApplet.ZarnShelvingEQ",   u"FXApplet.ZarnShelvingEQ",
+    u"FXApplet.ZarnPeakMeter",    u"FXApplet.ZarnPeakMeter",    u"FXApplet.ZarnWire",
+    u"FXApplet.ZarnWire",         u"FXApplet.ZarnWire",         u"FXApplet.ZarnWire",
+    u"FXApplet.ZarnWire",         u"FXApplet.ZarnWire",         u"FXApplet.ZarnWire",
+    u"FXApplet.ZarnWire",         u"FXApplet.ZarnWire",         u"FXApplet.ZarnWire",
     u"FXApplet.ZarnRecordDither",
 };
 
@@ -136,14 +116,19 @@ constexpr WORD AppletInstanceOfDspObject(WORD object)
 {
     if (object < kEffectCount) return kEffectTable[object].appletInstance;
     switch (object) {
-    case DspObjectPeakMeterLeft: return AppletPeakMeterLeft;
-    case DspObjectPeakMeterRight: return AppletPeakMeterRight;
-    case DspObjectRecordDither: return AppletRecordDither;
-    default: break;
+    case DspObjectPeakMeterLeft:
+        return AppletPeakMeterLeft;
+    case DspObjectPeakMeterRight:
+        return AppletPeakMeterRight;
+    case DspObjectRecordDither:
+        return AppletRecordDither;
+    default:
+        break;
     }
     if (object >= DspObjectAnalogOutputWire0 && object < DspObjectAnalogOutputWire0 + kPhysicalAnalogOutputs)
         return AppletAnalogOutputWire0 + (object - DspObjectAnalogOutputWire0);
-    if (object >= DspObjectDigitalOutputWire0 && object < DspObjectDigitalOutputWire0 + kPhysicalDigitalOutputs)
+    if (object >= DspObjectDigitalOutputWire0 &&
+        object < DspObjectDigitalOutputWire0 + kPhysicalDigitalOutputs)
         return AppletDigitalOutputWire0 + (object - DspObjectDigitalOutputWire0);
     return AppletMixer;
 }

@@ -64,9 +64,15 @@ int ZarnGetInsertBypassState(WORD /*type*/, WORD /*index*/, WORD /*channel*/, WO
     return 1;
 }
 
-DWORD ZarnGetEffectCount() { return kEffectCount; }
+DWORD ZarnGetEffectCount()
+{
+    return kEffectCount;
+}
 
-int ZarnIsStereoEffect(WORD effectId) { return effectId < kEffectCount ? 1 : 0; }
+int ZarnIsStereoEffect(WORD effectId)
+{
+    return effectId < kEffectCount ? 1 : 0;
+}
 
 int ZarnEffectInputInUse(WORD /*effectId*/, WORD /*inputId*/)
 {

@@ -74,12 +74,12 @@ WORD ZarnSaveEffectSnapshot(WORD effectId, const char* path);
 
 // Physical I/O and strip creation (strips.cpp).
 
-WORD ZarnGetMaxMonoAnalogStripCount();    // 4
-WORD ZarnGetMaxStereoDigitalStripCount(); // 2
-WORD ZarnGetMaxUserStripCount();          // 5
-WORD ZarnGetPhysicalMonoAnalogInputCount();  // 4
-WORD ZarnGetPhysicalMonoAnalogOutputCount(); // 6
-WORD ZarnGetPhysicalMonoDigitalInputCount(); // 4
+WORD ZarnGetMaxMonoAnalogStripCount();        // 4
+WORD ZarnGetMaxStereoDigitalStripCount();     // 2
+WORD ZarnGetMaxUserStripCount();              // 5
+WORD ZarnGetPhysicalMonoAnalogInputCount();   // 4
+WORD ZarnGetPhysicalMonoAnalogOutputCount();  // 6
+WORD ZarnGetPhysicalMonoDigitalInputCount();  // 4
 WORD ZarnGetPhysicalMonoDigitalOutputCount(); // 4
 // Non-zero while the physical input or output is not in use.
 int ZarnIsPhysicalMonoAnalogInputFree(WORD physicalInputId);
@@ -106,11 +106,11 @@ int ZarnRemoveUserInputStrip(WORD index);
 // The count for types 0, 1, 4; 1 for 2, 3, 5; 0 otherwise.
 WORD ZarnGetStripCount(WORD type);
 void ZarnSetStripLevel(WORD type, WORD index, WORD level);
-WORD ZarnGetStripLevel(WORD type, WORD index);   // 0 for bad arguments
+WORD ZarnGetStripLevel(WORD type, WORD index); // 0 for bad arguments
 void ZarnSetStripPan(WORD type, WORD index, WORD pan);
-WORD ZarnGetStripPan(WORD type, WORD index);     // 0 for bad arguments, kNone for the stereo mix
+WORD ZarnGetStripPan(WORD type, WORD index); // 0 for bad arguments, kNone for the stereo mix
 void ZarnSetStripMute(WORD type, WORD index, int mute);
-int ZarnGetStripMute(WORD type, WORD index);     // 0 for bad arguments
+int ZarnGetStripMute(WORD type, WORD index); // 0 for bad arguments
 // Moves a strip to other physical inputs (or user sources); 1 done, 0 refused.
 int ZarnAssignPhysicalInputToStrip(WORD type, WORD index, WORD physicalIndex1, WORD physicalIndex2);
 WORD ZarnGetPhysicalInputToStrip(WORD type, WORD index, WORD channel); // kNone for a bad index
@@ -147,7 +147,7 @@ int ZarnRemoveStereoEffect(WORD type, WORD index, WORD insertIndex);
 void ZarnSetInsertBypassState(WORD type, WORD index, WORD channel, WORD insertIndex, int bypass);
 // Non-zero also where there is no insert.
 int ZarnGetInsertBypassState(WORD type, WORD index, WORD channel, WORD insertIndex);
-DWORD ZarnGetEffectCount(); // 16
+DWORD ZarnGetEffectCount();            // 16
 int ZarnIsStereoEffect(WORD effectId); // 1 for 0-15
 // Usage of effect input or output 0/1: in use (1 for an effect of 16 or
 // more), usage type (StripType or 6 for an aux bus), index and channel (kNone
@@ -176,12 +176,13 @@ void ZarnRouteStereoMixPhysicalOutput(int digital, WORD leftPhysicalOutput, WORD
 void ZarnRouteStereoToNothing();
 int ZarnIsStereoMixRoutedToAnything();
 int ZarnIsStereoMixRoutedToDigitalOutputs();
-WORD ZarnGetStereoMixLeftPhysicalOutput();  // kNone until first routed, 0 after unrouting
+WORD ZarnGetStereoMixLeftPhysicalOutput(); // kNone until first routed, 0 after unrouting
 WORD ZarnGetStereoMixRightPhysicalOutput();
 // 1 done; 0 when the effect is not free for stereo use.
 int ZarnAssignAuxBusToStereoEffect(WORD auxBusId, WORD effectId);
 int ZarnAssignAuxBusToPhysicalOutputPair(WORD auxBusId, int digitalOuts, WORD physOutput1, WORD physOutput2);
-int ZarnAssignAuxBusReturnToPhysicalInputPair(WORD auxBusId, int digitalIns, WORD physInput1, WORD physInput2);
+int ZarnAssignAuxBusReturnToPhysicalInputPair(WORD auxBusId, int digitalIns, WORD physInput1,
+                                              WORD physInput2);
 void ZarnAssignAuxBusToNothing(WORD auxBusId);
 void ZarnAssignAuxBusReturnToNothing(WORD auxBusId);
 int ZarnIsAuxBusConnectedToNothing(WORD auxBusId);
@@ -190,7 +191,8 @@ int ZarnIsAuxBusConnectedToEffect(WORD auxBusId);
 WORD ZarnGetAuxBusEffect(WORD auxBusId);
 // 1 and the pair (written through the pointers) when the bus sends to, or
 // returns from, physical ports; 0 with the pointers untouched otherwise.
-int ZarnIsAuxBusConnectedToPhysicalOutput(WORD auxBusId, int* isDigital, WORD* physOutput1, WORD* physOutput2);
+int ZarnIsAuxBusConnectedToPhysicalOutput(WORD auxBusId, int* isDigital, WORD* physOutput1,
+                                          WORD* physOutput2);
 int ZarnIsAuxBusReturnConnectedToPhysicalInput(WORD auxBusId, int* isDigital, WORD* physInput1,
                                                WORD* physInput2);
 void ZarnSetAuxBusReturnLevel(WORD auxBusId, WORD level);

@@ -3,13 +3,34 @@
 
 #include "engine/mixcore.h"
 
-WORD ZarnGetMaxMonoAnalogStripCount() { return kMaxMonoAnalogStrips; }
-WORD ZarnGetMaxStereoDigitalStripCount() { return kMaxStereoDigitalStrips; }
-WORD ZarnGetMaxUserStripCount() { return kMaxUserStrips; }
-WORD ZarnGetPhysicalMonoAnalogInputCount() { return kPhysicalAnalogInputs; }
-WORD ZarnGetPhysicalMonoAnalogOutputCount() { return kPhysicalAnalogOutputs; }
-WORD ZarnGetPhysicalMonoDigitalInputCount() { return kPhysicalDigitalInputs; }
-WORD ZarnGetPhysicalMonoDigitalOutputCount() { return kPhysicalDigitalOutputs; }
+WORD ZarnGetMaxMonoAnalogStripCount()
+{
+    return kMaxMonoAnalogStrips;
+}
+WORD ZarnGetMaxStereoDigitalStripCount()
+{
+    return kMaxStereoDigitalStrips;
+}
+WORD ZarnGetMaxUserStripCount()
+{
+    return kMaxUserStrips;
+}
+WORD ZarnGetPhysicalMonoAnalogInputCount()
+{
+    return kPhysicalAnalogInputs;
+}
+WORD ZarnGetPhysicalMonoAnalogOutputCount()
+{
+    return kPhysicalAnalogOutputs;
+}
+WORD ZarnGetPhysicalMonoDigitalInputCount()
+{
+    return kPhysicalDigitalInputs;
+}
+WORD ZarnGetPhysicalMonoDigitalOutputCount()
+{
+    return kPhysicalDigitalOutputs;
+}
 
 int ZarnIsPhysicalMonoAnalogInputFree(WORD /*physicalInputId*/)
 {

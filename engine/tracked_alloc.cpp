@@ -9,12 +9,21 @@
 
 namespace {
 
-void* HeapAllocate(std::size_t size) { return std::malloc(size); }
-void HeapRelease(void* block) { std::free(block); }
+void* HeapAllocate(std::size_t size)
+{
+    return std::malloc(size);
+}
+void HeapRelease(void* block)
+{
+    std::free(block);
+}
 
-}  // namespace
+} // namespace
 
-TrackedHeap DefaultTrackedHeap() { return {HeapAllocate, HeapRelease}; }
+TrackedHeap DefaultTrackedHeap()
+{
+    return {HeapAllocate, HeapRelease};
+}
 
 BOOL SetTrackedHeap(const TrackedHeap& heap)
 {

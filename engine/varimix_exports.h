@@ -13,13 +13,11 @@
 #include <string_view>
 #include <tuple>
 
-template <class Function>
-struct EngineExport {
+template <class Function> struct EngineExport {
     std::string_view name;
     Function* function;
 };
-template <class Function>
-EngineExport(std::string_view, Function*) -> EngineExport<Function>;
+template <class Function> EngineExport(std::string_view, Function*) -> EngineExport<Function>;
 
 constexpr std::size_t kVarimixMethodCount = 122;
 
@@ -155,13 +153,13 @@ inline constexpr auto kEngineLifecycleExports = std::tuple{
 };
 
 // The method names in slot order.
-inline constexpr auto kVarimixMethodNames = std::apply(
-    [](const auto&... row) { return std::array<std::string_view, sizeof...(row)>{row.name...}; }, kVarimixExports);
+inline constexpr auto kVarimixMethodNames =
+    std::apply([](const auto&... row) { return std::array<std::string_view, sizeof...(row)>{row.name...}; },
+               kVarimixExports);
 
 namespace varimix_exports_detail {
 
-template <std::size_t N>
-constexpr bool NamesAreDistinct(const std::array<std::string_view, N>& names)
+template <std::size_t N> constexpr bool NamesAreDistinct(const std::array<std::string_view, N>& names)
 {
     for (std::size_t i = 0; i < N; ++i)
         for (std::size_t j = i + 1; j < N; ++j)
@@ -169,7 +167,7 @@ constexpr bool NamesAreDistinct(const std::array<std::string_view, N>& names)
     return true;
 }
 
-}  // namespace varimix_exports_detail
+} // namespace varimix_exports_detail
 
 static_assert(std::tuple_size_v<decltype(kVarimixExports)> == kVarimixMethodCount);
 static_assert(std::tuple_size_v<decltype(kEngineLifecycleExports)> == 2);

@@ -25,21 +25,24 @@ template <class T, std::size_t N>
 long long CountIf(const T (&values)[N], const std::function<bool(const T&)>& test)
 {
     long long n = 0;
-    for (const T& v : values) n += test(v) ? 1 : 0;
+    for (const T& v : values)
+        n += test(v) ? 1 : 0;
     return n;
 }
 
 long long CountSet(const BOOL* flags, std::size_t n)
 {
     long long set = 0;
-    for (std::size_t i = 0; i < n; ++i) set += flags[i] ? 1 : 0;
+    for (std::size_t i = 0; i < n; ++i)
+        set += flags[i] ? 1 : 0;
     return set;
 }
 
 std::string Narrow(const char16_t* text)
 {
     std::string out;
-    for (; *text; ++text) out += static_cast<char>(*text);
+    for (; *text; ++text)
+        out += static_cast<char>(*text);
     return out;
 }
 
@@ -47,14 +50,19 @@ std::string Narrow(const char16_t* text)
 std::vector<const void*> RecordPointers(const EngineSharedState& e)
 {
     std::vector<const void*> all;
-    for (auto* p : e.monoStrips) all.push_back(p);
-    for (auto* p : e.digitalStrips) all.push_back(p);
-    for (auto* p : e.userStrips) all.push_back(p);
+    for (auto* p : e.monoStrips)
+        all.push_back(p);
+    for (auto* p : e.digitalStrips)
+        all.push_back(p);
+    for (auto* p : e.userStrips)
+        all.push_back(p);
     all.push_back(e.waveStrip);
     all.push_back(e.midiStrip);
     all.push_back(e.stereoMix);
-    for (auto* p : e.auxBuses) all.push_back(p);
-    for (auto* p : e.effectUsage) all.push_back(p);
+    for (auto* p : e.auxBuses)
+        all.push_back(p);
+    for (auto* p : e.effectUsage)
+        all.push_back(p);
     return all;
 }
 
@@ -62,7 +70,8 @@ long long NonZeroBytes(const void* block, std::size_t size)
 {
     const auto* bytes = static_cast<const unsigned char*>(block);
     long long n = 0;
-    for (std::size_t i = 0; i < size; ++i) n += bytes[i] ? 1 : 0;
+    for (std::size_t i = 0; i < size; ++i)
+        n += bytes[i] ? 1 : 0;
     return n;
 }
 
@@ -96,7 +105,8 @@ std::vector<Row> InitialStateRows()
         {"notifications of clients 1-9",
          [&] {
              long long on = 0;
-             for (int i = 1; i < kMaxClients; ++i) on += e.notificationEnabled[i].load();
+             for (int i = 1; i < kMaxClients; ++i)
+                 on += e.notificationEnabled[i].load();
              return Value(on);
          },
          0LL},
@@ -105,7 +115,8 @@ std::vector<Row> InitialStateRows()
         {"mixer built", [&] { return Value(e.mixerBuilt); }, 0LL},
         {"effects loaded", [&] { return Value(e.effectsLoaded); }, 0LL},
         {"effect parameter counts set",
-         [&] { return Value(CountIf<WORD>(e.effectParamCounts, [](const WORD& n) { return n != 0; })); }, 0LL},
+         [&] { return Value(CountIf<WORD>(e.effectParamCounts, [](const WORD& n) { return n != 0; })); },
+         0LL},
         {"effect record tags set",
          [&] { return Value(CountIf<double>(e.effectRecordTags, [](const double& t) { return t != 0.0; })); },
          0LL},
@@ -128,7 +139,8 @@ std::vector<Row> InitialStateRows()
         {"registered client windows",
          [&] {
              long long used = 0;
-             for (auto& w : e.clientWindows) used += w.load() != 0;
+             for (auto& w : e.clientWindows)
+                 used += w.load() != 0;
              return Value(used);
          },
          0LL},
@@ -138,9 +150,12 @@ std::vector<Row> InitialStateRows()
         {"non-zero bytes in the strip pools",
          [&] {
              long long n = 0;
-             for (auto* p : e.monoStrips) n += NonZeroBytes(p, sizeof *p);
-             for (auto* p : e.digitalStrips) n += NonZeroBytes(p, sizeof *p);
-             for (auto* p : e.userStrips) n += NonZeroBytes(p, sizeof *p);
+             for (auto* p : e.monoStrips)
+                 n += NonZeroBytes(p, sizeof *p);
+             for (auto* p : e.digitalStrips)
+                 n += NonZeroBytes(p, sizeof *p);
+             for (auto* p : e.userStrips)
+                 n += NonZeroBytes(p, sizeof *p);
              return Value(n);
          },
          0LL},
@@ -161,7 +176,8 @@ std::vector<Row> InitialStateRows()
          [&] {
              long long n = 0;
              for (auto* u : e.effectUsage)
-                 for (int i = 0; i < 4; ++i) n += (u->inputs.inUse[i] != 0) + (u->outputs.inUse[i] != 0);
+                 for (int i = 0; i < 4; ++i)
+                     n += (u->inputs.inUse[i] != 0) + (u->outputs.inUse[i] != 0);
              return Value(n);
          },
          0LL},
@@ -169,7 +185,8 @@ std::vector<Row> InitialStateRows()
          [&] {
              long long n = 0;
              for (auto& device : e.midiRouting)
-                 for (WORD entry : device) n += entry == kNone;
+                 for (WORD entry : device)
+                     n += entry == kNone;
              return Value(n);
          },
          48LL},
@@ -198,7 +215,8 @@ std::vector<Row> InitialStateRows()
         rows.push_back({bus + "send right", [&, b] { return Value(e.auxBuses[b]->sendRight); }, 0xFFFFLL});
         rows.push_back({bus + "return kind", [&, b] { return Value(e.auxBuses[b]->returnKind); }, 0LL});
         rows.push_back({bus + "return left", [&, b] { return Value(e.auxBuses[b]->returnLeft); }, 0xFFFFLL});
-        rows.push_back({bus + "return right", [&, b] { return Value(e.auxBuses[b]->returnRight); }, 0xFFFFLL});
+        rows.push_back(
+            {bus + "return right", [&, b] { return Value(e.auxBuses[b]->returnRight); }, 0xFFFFLL});
         rows.push_back({bus + "return level", [&, b] { return Value(e.auxBuses[b]->returnLevel); }, 65535LL});
     }
     return rows;
@@ -217,7 +235,7 @@ void DirtyTheTables(EngineSharedState& e)
 }
 
 class EngineModelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { FreeTrackedAllocations(); }
     void TearDown() override
     {
@@ -230,20 +248,22 @@ TEST_F(EngineModelTest, BuildLeavesTheInitialMixer)
 {
     DirtyTheTables(Engine());
     ASSERT_TRUE(BuildEngineModel());
-    for (const Row& row : InitialStateRows()) EXPECT_EQ(row.read(), row.expected) << row.what;
+    for (const Row& row : InitialStateRows())
+        EXPECT_EQ(row.read(), row.expected) << row.what;
 }
 
 TEST_F(EngineModelTest, FreeingClearsEveryRecordPointerAndTheBuiltFlag)
 {
     ASSERT_TRUE(BuildEngineModel());
-    Engine().monoStripCount = 2;  // as if two strips had been created
+    Engine().monoStripCount = 2; // as if two strips had been created
     FreeTrackedAllocations();
 
     EngineSharedState& e = Engine();
     EXPECT_FALSE(IsEngineModelBuilt());
     EXPECT_EQ(e.trackedBlockCount, 0);
     EXPECT_EQ(e.monoStripCount, 0);
-    for (const void* p : RecordPointers(e)) EXPECT_EQ(p, nullptr);
+    for (const void* p : RecordPointers(e))
+        EXPECT_EQ(p, nullptr);
 }
 
 TEST_F(EngineModelTest, BuildingAgainStartsFromAFreshModel)
@@ -276,7 +296,8 @@ TEST_F(EngineModelTest, AnyFailedAllocationLeavesNoModelAndNoBlocks)
         EXPECT_FALSE(BuildEngineModel()) << "allocation " << g_failAt;
         EXPECT_FALSE(IsEngineModelBuilt());
         EXPECT_EQ(Engine().trackedBlockCount, 0) << "allocation " << g_failAt;
-        for (const void* p : RecordPointers(Engine())) EXPECT_EQ(p, nullptr);
+        for (const void* p : RecordPointers(Engine()))
+            EXPECT_EQ(p, nullptr);
     }
     g_failAt = 0;
     EXPECT_TRUE(BuildEngineModel());
@@ -285,11 +306,13 @@ TEST_F(EngineModelTest, AnyFailedAllocationLeavesNoModelAndNoBlocks)
 TEST_F(EngineModelTest, BuildFailsCleanlyNearTheBlockLimit)
 {
     // 1000 blocks leave room for 24 of the model's 34.
-    for (int i = 0; i < 1000; ++i) ASSERT_NE(TrackedAlloc(8), nullptr);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_NE(TrackedAlloc(8), nullptr);
     EXPECT_FALSE(BuildEngineModel());
     EXPECT_EQ(Engine().trackedBlockCount, 1000);
     EXPECT_FALSE(IsEngineModelBuilt());
-    for (const void* p : RecordPointers(Engine())) EXPECT_EQ(p, nullptr);
+    for (const void* p : RecordPointers(Engine()))
+        EXPECT_EQ(p, nullptr);
 }
 
 TEST(StripTagTest, TagsKeepAtMost19Characters)
@@ -313,4 +336,4 @@ TEST(StripTagTest, TagsKeepAtMost19Characters)
     }
 }
 
-}  // namespace
+} // namespace

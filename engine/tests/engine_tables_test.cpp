@@ -13,7 +13,8 @@ namespace {
 std::string Narrow(const char16_t* text)
 {
     std::string out;
-    for (; *text; ++text) out += static_cast<char>(*text);
+    for (; *text; ++text)
+        out += static_cast<char>(*text);
     return out;
 }
 
@@ -23,22 +24,39 @@ TEST(EngineTablesTest, DspObjectIdsAddressTheirInstances)
         WORD object;
         WORD instance;
     } cases[] = {
-        {EffectReverb, 2},        {EffectPitchShifter, 5},   {EffectStereoEcho, 6},     {EffectCompressor, 9},
-        {EffectShelvingEq1, 14},  {11, 17},                  {EffectParametricEq1, 10}, {15, 13},
-        {DspObjectMixer, 1},      {DspObjectPeakMeterLeft, 18}, {DspObjectPeakMeterRight, 19},
-        {32003, 20},              {32008, 25},               {32009, 26},               {32012, 29},
+        {EffectReverb, 2},
+        {EffectPitchShifter, 5},
+        {EffectStereoEcho, 6},
+        {EffectCompressor, 9},
+        {EffectShelvingEq1, 14},
+        {11, 17},
+        {EffectParametricEq1, 10},
+        {15, 13},
+        {DspObjectMixer, 1},
+        {DspObjectPeakMeterLeft, 18},
+        {DspObjectPeakMeterRight, 19},
+        {32003, 20},
+        {32008, 25},
+        {32009, 26},
+        {32012, 29},
         {DspObjectRecordDither, 30},
         // Outside the table: the DSP mixer.
-        {16, 1},                  {31999, 1},                {32014, 1},                {0xFFFF, 1},
+        {16, 1},
+        {31999, 1},
+        {32014, 1},
+        {0xFFFF, 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(AppletInstanceOfDspObject(c.object), c.instance) << c.object;
+    for (const Case& c : cases)
+        EXPECT_EQ(AppletInstanceOfDspObject(c.object), c.instance) << c.object;
 }
 
 TEST(EngineTablesTest, EveryInstanceButThePortsHasExactlyOneDspObjectId)
 {
     std::multiset<WORD> reached;
-    for (WORD id = 0; id < kEffectCount; ++id) reached.insert(AppletInstanceOfDspObject(id));
-    for (WORD id = DspObjectMixer; id <= DspObjectRecordDither; ++id) reached.insert(AppletInstanceOfDspObject(id));
+    for (WORD id = 0; id < kEffectCount; ++id)
+        reached.insert(AppletInstanceOfDspObject(id));
+    for (WORD id = DspObjectMixer; id <= DspObjectRecordDither; ++id)
+        reached.insert(AppletInstanceOfDspObject(id));
     for (WORD instance = 1; instance < kAppletInstanceCount; ++instance)
         EXPECT_EQ(reached.count(instance), 1u) << instance;
     EXPECT_EQ(reached.count(AppletPorts), 0u);
@@ -47,10 +65,10 @@ TEST(EngineTablesTest, EveryInstanceButThePortsHasExactlyOneDspObjectId)
 TEST(EngineTablesTest, EachEffectRunsOnAnInstanceOfItsClass)
 {
     const char* classes[kEffectCount] = {
-        "FXApplet.ZarnReverb",      "FXApplet.ZarnChorus",         "FXApplet.ZarnFlanger",
-        "FXApplet.ZarnStereoEcho",  "FXApplet.ZarnAutoWah",        "FXApplet.ZarnPitchShifter",
-        "FXApplet.ZarnDistortion",  "FXApplet.ZarnCompressor",     "FXApplet.ZarnShelvingEQ",
-        "FXApplet.ZarnShelvingEQ",  "FXApplet.ZarnShelvingEQ",     "FXApplet.ZarnShelvingEQ",
+        "FXApplet.ZarnReverb",       "FXApplet.ZarnChorus",       "FXApplet.ZarnFlanger",
+        "FXApplet.ZarnStereoEcho",   "FXApplet.ZarnAutoWah",      "FXApplet.ZarnPitchShifter",
+        "FXApplet.ZarnDistortion",   "FXApplet.ZarnCompressor",   "FXApplet.ZarnShelvingEQ",
+        "FXApplet.ZarnShelvingEQ",   "FXApplet.ZarnShelvingEQ",   "FXApplet.ZarnShelvingEQ",
         "FXApplet.ZarnParametricEQ", "FXApplet.ZarnParametricEQ", "FXApplet.ZarnParametricEQ",
         "FXApplet.ZarnParametricEQ",
     };
@@ -96,4 +114,4 @@ TEST(EngineTablesTest, NoTwoSignalsShareAPort)
     ExpectDistinct({t.mixerMainOut, t.mixerAuxSend, t.mixerRecordOut}, 12, "mixer outputs");
 }
 
-}  // namespace
+} // namespace

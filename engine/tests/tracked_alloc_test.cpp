@@ -29,7 +29,7 @@ struct RecordingHeap {
 };
 
 class TrackedAllocTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         FreeTrackedAllocations();
@@ -79,7 +79,8 @@ TEST_F(TrackedAllocTest, BlocksComeZeroedAndEmptyRequestsStillGetOne)
 {
     auto* bytes = static_cast<unsigned char*>(TrackedAlloc(64));
     ASSERT_NE(bytes, nullptr);
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(bytes[i], 0) << i;
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(bytes[i], 0) << i;
     void* a = TrackedAlloc(0);
     void* b = TrackedAlloc(0);
     EXPECT_NE(a, nullptr);
@@ -88,7 +89,8 @@ TEST_F(TrackedAllocTest, BlocksComeZeroedAndEmptyRequestsStillGetOne)
 
 TEST_F(TrackedAllocTest, FreeingGivesEveryBlockBackOnce)
 {
-    for (int i = 0; i < 5; ++i) TrackedAlloc(8);
+    for (int i = 0; i < 5; ++i)
+        TrackedAlloc(8);
     FreeTrackedAllocations();
     std::multiset<void*> given(RecordingHeap::given.begin(), RecordingHeap::given.end());
     std::multiset<void*> returned(RecordingHeap::returned.begin(), RecordingHeap::returned.end());
@@ -119,4 +121,4 @@ TEST_F(TrackedAllocTest, TheHeapChangesOnlyWhileNoBlockIsTracked)
     EXPECT_TRUE(SetTrackedHeap(DefaultTrackedHeap()));
 }
 
-}  // namespace
+} // namespace

@@ -14,8 +14,7 @@ namespace {
 
 // The unqualified name of the exported function at an address, as the
 // library's symbol table has it.
-template <class Function>
-std::string SymbolName(Function* function)
+template <class Function> std::string SymbolName(Function* function)
 {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(function), &info) || !info.dli_sname) return "(no symbol)";
@@ -26,14 +25,12 @@ std::string SymbolName(Function* function)
     return name.substr(0, name.find('('));
 }
 
-template <class Function>
-void ExpectRowNamesItsFunction(const EngineExport<Function>& row)
+template <class Function> void ExpectRowNamesItsFunction(const EngineExport<Function>& row)
 {
     EXPECT_EQ(SymbolName(row.function), row.name);
 }
 
-template <class Rows>
-void ExpectEveryRowNamesItsFunction(const Rows& rows)
+template <class Rows> void ExpectEveryRowNamesItsFunction(const Rows& rows)
 {
     std::apply([](const auto&... row) { (ExpectRowNamesItsFunction(row), ...); }, rows);
 }
@@ -73,7 +70,8 @@ TEST(VarimixExportsTest, FixedQueriesDescribeTheCard)
         {"effect 16 stereo", ZarnIsStereoEffect(16), 0},
         {"parameter count export", ZarnGetEffectParamCount(7), 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.value, c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.value, c.expected) << c.what;
 }
 
-}  // namespace
+} // namespace
