@@ -7,6 +7,7 @@
 // refused with ERROR_INVALID_HANDLE, never dereferenced.
 
 #include "platform/base/types.h"
+#include "platform/os/errors.h"
 
 // Closes an event, mutex, thread or section handle. FALSE with
 // ERROR_INVALID_HANDLE when the handle is not open (nullptr, INVALID_HANDLE_VALUE,

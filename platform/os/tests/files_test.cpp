@@ -1,0 +1,149 @@
+#include "platform/os/files.h"
+#include "platform/os/sync.h"
+#include "platform/os/thread.h"
+#include "platform/os/tests/os_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace os_test;
+
+namespace {
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+unsigned ModeOf(const fs::path& p)
+{
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+size_t EntriesIn(const fs::path& folder)
+{
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+fs::path Folder()
+{
+    fs::path f = testing_support::CurrentPlaces().root() / "files";
+    fs::create_directories(f);
+    return f;
+}
+
+}  // namespace
+
+TEST(AtomicReplaceFile, WritesNewContentPrivately)
+{
+    fs::path target = Folder() / "settings.ini";
+    std::string error;
+    ASSERT_TRUE(AtomicReplaceFile(target, "first", &error)) << error;
+    EXPECT_EQ(Slurp(target), "first");
+    EXPECT_EQ(ModeOf(target), 0600u);
+    ASSERT_TRUE(AtomicReplaceFile(target, std::string("second\0binary", 13), &error)) << error;
+    EXPECT_EQ(Slurp(target), std::string("second\0binary", 13));
+    ASSERT_TRUE(AtomicReplaceFile(target, "", &error, 0644)) << error;
+    EXPECT_EQ(Slurp(target), "");
+    EXPECT_EQ(ModeOf(target), 0644u);
+    EXPECT_EQ(EntriesIn(Folder()), 1u);  // no temporary file left
+}
+
+TEST(AtomicReplaceFile, FailureLeavesTheTargetAndNoLitter)
+{
+    fs::path folder = Folder();
+    std::string error;
+    EXPECT_FALSE(AtomicReplaceFile(folder / "missing" / "x.ini", "data", &error));
+    EXPECT_FALSE(error.empty());
+
+    fs::path dir = folder / "a directory";
+    fs::create_directory(dir);
+    fs::path keep = dir / "kept";
+    std::ofstream(keep) << "kept";
+    error.clear();
+    EXPECT_FALSE(AtomicReplaceFile(dir, "data", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Slurp(keep), "kept");
+    EXPECT_EQ(EntriesIn(folder), 1u);
+}
+
+TEST(AtomicReplaceFile, ReadersSeeTheOldOrTheNewContentNeverAMixture)
+{
+    fs::path target = Folder() / "hive.reg";
+    const std::string a(64 * 1024, 'a'), b(96 * 1024, 'b');
+    ASSERT_TRUE(AtomicReplaceFile(target, a, nullptr));
+
+    struct Reader {
+        fs::path target;
+        const std::string *a, *b;
+        std::atomic<bool> stop {false};
+        std::atomic<int> torn {0};
+    } reader {target, &a, &b};
+    auto read = [](void* p) -> DWORD {
+        auto* r = static_cast<Reader*>(p);
+        while (!r->stop.load()) {
+            std::string got = Slurp(r->target);
+            if (got != *r->a && got != *r->b) ++r->torn;
+        }
+        return 0;
+    };
+    HANDLE t = CreateThread(nullptr, 0, read, &reader, 0, nullptr);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(AtomicReplaceFile(target, i % 2 ? a : b, nullptr));
+    reader.stop = true;
+    WaitForSingleObject(t, kPatienceMs);
+    CloseHandle(t);
+    EXPECT_EQ(reader.torn.load(), 0);
+}
+
+TEST(MoveFileAnywhere, RenamesAndReplaces)
+{
+    fs::path src = Folder() / "take.wav", dst = Folder() / "final.wav";
+    std::ofstream(src) << "new";
+    std::ofstream(dst) << "old";
+    std::string error;
+    ASSERT_TRUE(MoveFileAnywhere(src, dst, &error)) << error;
+    EXPECT_FALSE(fs::exists(src));
+    EXPECT_EQ(Slurp(dst), "new");
+    EXPECT_FALSE(MoveFileAnywhere(src, dst, &error));  // the source is gone
+    EXPECT_EQ(Slurp(dst), "new");
+}
+
+TEST(MoveFileAnywhere, CopyThenDeleteKeepsContentAndMode)
+{
+    fs::path src = Folder() / "take.wav", dst = Folder() / "out" / "final.wav";
+    fs::create_directories(dst.parent_path());
+    const std::string content(200 * 1024 + 7, 'w');
+    ASSERT_TRUE(AtomicReplaceFile(src, content, nullptr, 0640));
+    std::ofstream(dst) << "old";
+    std::string error;
+    ASSERT_TRUE(os_detail::MoveByCopy(src, dst, &error)) << error;
+    EXPECT_FALSE(fs::exists(src));
+    EXPECT_EQ(Slurp(dst), content);
+    EXPECT_EQ(ModeOf(dst), 0640u);
+    EXPECT_EQ(EntriesIn(dst.parent_path()), 1u);
+}
+
+TEST(MoveFileAnywhere, CopyRefusesWhatItCannotCopy)
+{
+    fs::path dir = Folder() / "sub";
+    fs::create_directory(dir);
+    std::string error;
+    EXPECT_FALSE(os_detail::MoveByCopy(dir, Folder() / "elsewhere", &error));
+    EXPECT_TRUE(fs::is_directory(dir));
+    EXPECT_FALSE(fs::exists(Folder() / "elsewhere"));
+
+    fs::path src = Folder() / "a.txt";
+    std::ofstream(src) << "a";
+    error.clear();
+    EXPECT_FALSE(os_detail::MoveByCopy(src, Folder() / "missing" / "a.txt", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Slurp(src), "a");  // the source stays when the copy fails
+}
