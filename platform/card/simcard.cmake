@@ -15,4 +15,11 @@ target_link_libraries(zarn_card PUBLIC zarn_os zarn_base Threads::Threads)
 
 zarn_test(card_tests LABEL card SOURCES
   tests/card_state_test.cpp
+  tests/card_test_tool.cpp
+  tests/card_tool_test.cpp
+  tests/cardhrm_test.cpp
+  tests/cardsrm_test.cpp
+  tests/cardvxc_test.cpp
   LIBS zarn_card)
+# The tests start the real console from the install folder.
+add_dependencies(card_tests zarn-card)
