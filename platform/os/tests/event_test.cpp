@@ -206,3 +206,20 @@ TEST(Handles, BadHandlesFailCleanly)
     EXPECT_EQ(WaitForMultipleObjects(MAXIMUM_WAIT_OBJECTS + 1, &m, FALSE, 0), WAIT_FAILED);
     CloseHandle(m);
 }
+
+TEST(Events, NamedObjectsNeedAPrivateRuntimeFolder)
+{
+    fs::path runtime = testing_support::CurrentPlaces().runtime();
+    fs::permissions(runtime, fs::perms::group_read | fs::perms::group_exec, fs::perm_options::add);
+    SetLastError(0);
+    EXPECT_EQ(CreateEvent(nullptr, FALSE, FALSE, "exposed"), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(CreateMutex(nullptr, FALSE, "exposed"), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    // Unnamed objects belong to the process and still work.
+    HANDLE e = CreateEvent(nullptr, FALSE, TRUE, nullptr);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_OBJECT_0);
+    CloseHandle(e);
+    fs::permissions(runtime, fs::perms::group_all, fs::perm_options::remove);
+}
