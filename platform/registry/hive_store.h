@@ -1,0 +1,68 @@
+#pragma once
+// One hive file and this process's cached copy of it. The registry asks the
+// store to Refresh() before reading (cheap when nothing changed: one open,
+// fstat and a small read of the header) and to Modify() for every change
+// (exclusive file lock, reload if changed, apply, atomic replace).
+//
+// Not thread-safe by itself: the registry calls it under its mutex.
+
+#include "platform/registry/file_commit.h"
+#include "platform/registry/hive.h"
+
+#include "platform/base/types.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace registry_detail {
+
+class HiveStore {
+public:
+    // `title` names the hive in messages and in the file's comment; every key
+    // in `ensured` exists in the tree at all times (HKEY_CLASSES_ROOT's home).
+    HiveStore(std::filesystem::path file, std::string title, std::vector<std::string> ensured = {});
+
+    // Brings the cached tree up to date. ERROR_SUCCESS, ERROR_REGISTRY_CORRUPT
+    // (the file does not parse) or ERROR_CANTREAD; the reason of a failure is
+    // set as the thread's registry error text.
+    LONG Refresh();
+
+    // The cached tree; valid after a successful Refresh or Modify.
+    const HiveKey& Root() const { return root_; }
+
+    // Applies `change` to the current tree and writes the result. The change
+    // returns its Win32 result and sets `changed` when it altered anything; it
+    // must leave the tree untouched when it fails. Nothing is written when the
+    // change fails or changes nothing.
+    using Change = std::function<LONG(HiveKey& root, bool& changed)>;
+    LONG Modify(const Change& change);
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    bool Unchanged() const;
+    LONG Load();
+    void EnsureKeys();
+    LONG Damaged(const std::string& reason);
+
+    std::filesystem::path file_;
+    std::filesystem::path lockFile_;
+    std::string title_;
+    std::vector<std::string> ensured_;
+
+    bool loaded_ = false;
+    bool exists_ = false;  // the file existed at the last load
+    FileIdentity identity_;
+    std::optional<std::uint64_t> headerGeneration_;
+    std::uint64_t generation_ = 0;
+    HiveKey root_;
+
+    bool damaged_ = false;
+    std::string damage_;
+    bool swept_ = false;  // stale temporary files removed once
+};
+
+}  // namespace registry_detail

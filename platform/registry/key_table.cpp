@@ -1,0 +1,71 @@
+#include "platform/registry/key_table.h"
+
+#include "platform/os/places.h"
+
+#include <pthread.h>
+
+namespace registry_detail {
+namespace {
+
+void LockForFork() { KeyTable::Instance().Mutex().lock(); }
+void UnlockAfterFork() { KeyTable::Instance().Mutex().unlock(); }
+
+}  // namespace
+
+KeyTable& KeyTable::Instance()
+{
+    static KeyTable table;
+    return table;
+}
+
+KeyTable::KeyTable()
+{
+    // A child forked while another thread is inside a registry call would
+    // inherit a locked mutex; holding it across fork keeps the state whole.
+    // No file descriptor is kept open, so the child shares no lock with us.
+    ::pthread_atfork(LockForFork, UnlockAfterFork, UnlockAfterFork);
+}
+
+HiveStore& KeyTable::Store(const std::string& fileName, const std::string& title, std::vector<std::string> ensured)
+{
+    std::string file = (places::RegistryDir() / fileName).string();
+    auto it = stores_.find(file);
+    if (it == stores_.end())
+        it = stores_.emplace(file, std::make_unique<HiveStore>(file, title, std::move(ensured))).first;
+    return *it->second;
+}
+
+bool KeyTable::Resolve(HKEY key, KeyRef& out)
+{
+    if (key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT) {
+        out.store = &Store("machine.hive", "HKEY_LOCAL_MACHINE", {"Software", "Classes"});
+        out.path = key == HKEY_CLASSES_ROOT ? std::vector<std::string>{"Software", "Classes"}
+                                            : std::vector<std::string>{};
+        out.access = KEY_ALL_ACCESS;
+        out.predefined = true;
+        return true;
+    }
+    if (key == HKEY_CURRENT_USER) {
+        out.store = &Store("user.hive", "HKEY_CURRENT_USER", {"Software"});
+        out.path.clear();
+        out.access = KEY_ALL_ACCESS;
+        out.predefined = true;
+        return true;
+    }
+    auto it = handles_.find(reinterpret_cast<std::uintptr_t>(key));
+    if (it == handles_.end()) return false;
+    out = it->second;
+    return true;
+}
+
+HKEY KeyTable::Add(KeyRef ref)
+{
+    std::uintptr_t id = next_;
+    next_ += 4;
+    handles_.emplace(id, std::move(ref));
+    return reinterpret_cast<HKEY>(id);
+}
+
+bool KeyTable::Remove(HKEY key) { return handles_.erase(reinterpret_cast<std::uintptr_t>(key)) > 0; }
+
+}  // namespace registry_detail

@@ -1,0 +1,49 @@
+#pragma once
+// The process's registry state behind the Win32-style functions: the hive
+// stores (one per hive file) and the table of open key handles, all guarded
+// by one mutex. A handle is a number, never a pointer, so a stale or foreign
+// HKEY is recognised and refused instead of followed.
+
+#include "platform/registry/hive_store.h"
+#include "platform/registry/registry.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace registry_detail {
+
+// What a handle names: a key by its path from its hive's root.
+struct KeyRef {
+    HiveStore* store = nullptr;
+    std::vector<std::string> path;
+    REGSAM access = 0;
+    bool predefined = false;
+};
+
+class KeyTable {
+public:
+    static KeyTable& Instance();
+
+    std::mutex& Mutex() { return mutex_; }
+
+    // The key a handle names (predefined roots resolve to the current
+    // places::RegistryDir()); false for an unknown handle. Call under Mutex().
+    bool Resolve(HKEY key, KeyRef& out);
+    HKEY Add(KeyRef ref);
+    bool Remove(HKEY key);
+
+private:
+    KeyTable();
+    HiveStore& Store(const std::string& fileName, const std::string& title, std::vector<std::string> ensured);
+
+    std::mutex mutex_;
+    std::map<std::string, std::unique_ptr<HiveStore>> stores_;  // by full file path
+    std::unordered_map<std::uintptr_t, KeyRef> handles_;
+    std::uintptr_t next_ = 0x1000;
+};
+
+}  // namespace registry_detail

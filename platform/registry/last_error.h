@@ -1,0 +1,15 @@
+#pragma once
+// The per-thread reason behind the last failed registry or INI call (see
+// RegLastErrorText in registry.h).
+
+#include <string>
+
+namespace registry_detail {
+
+void ClearErrorText();
+void SetErrorText(std::string text);
+
+// Sets the text and prints it to stderr, once per process for each distinct text.
+void ReportErrorOnce(std::string text);
+
+}  // namespace registry_detail

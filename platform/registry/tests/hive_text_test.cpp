@@ -1,0 +1,148 @@
+// The hive's text form: exact round trips of any bytes, strict refusal of damage.
+
+#include "platform/registry/hive_text.h"
+
+#include "platform/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace registry_detail;
+
+HiveKey SampleTree()
+{
+    HiveKey root;
+    HiveKey& software = root.AddSubkey("Software");
+    HiveKey& odd = software.AddSubkey("we[ir]d \"key\" = \x01\x7F\xC3\xA9\xFF");
+    odd.SetValue("", REG_SZ, std::string("default\0", 8));
+    odd.SetValue("line\nbreak=[x]\\", REG_SZ, std::string("a\"b\nc\r\td\0", 9));
+    odd.SetValue("raw text", REG_SZ, "no terminator");
+    odd.SetValue("dword", REG_DWORD, std::string("\x78\x56\x34\x12", 4));
+    odd.SetValue("short dword", REG_DWORD, std::string("\x01\x02", 2));
+    odd.SetValue("blob", REG_BINARY, std::string("\0\x01\xFE\xFF", 4));
+    odd.SetValue("empty", REG_NONE, "");
+    odd.SetValue("expand", REG_EXPAND_SZ, std::string("%HOME%\0", 7));
+    odd.SetValue("custom", 0xABCDEF, "xyz");
+    software.AddSubkey("Classes").AddSubkey("CLSID");
+    root.SetValue("root value", REG_SZ, std::string("\xE2\x82\xAC\0", 4));
+    return root;
+}
+
+TEST(HiveText, RoundTripsAnyNamesAndBytes)
+{
+    const HiveKey root = SampleTree();
+    const std::string text = SerializeHive(root, 42, "HKEY_LOCAL_MACHINE");
+    HiveParseResult parsed = ParseHive(text);
+    ASSERT_TRUE(parsed.ok) << parsed.errorLine << ": " << parsed.error << "\n" << text;
+    EXPECT_EQ(parsed.generation, 42u);
+    EXPECT_TRUE(parsed.root == root);
+    EXPECT_EQ(SerializeHive(parsed.root, 42, "HKEY_LOCAL_MACHINE"), text);
+    EXPECT_EQ(PeekGeneration(text), 42u);
+}
+
+TEST(HiveText, WritesOneReadableLinePerEntry)
+{
+    const std::string text = SerializeHive(SampleTree(), 7, "HKEY_LOCAL_MACHINE");
+    for (const char* line : {
+             "zarn-registry-hive 1\ngeneration 7\n",
+             "\n[]\n\"root value\" = sz \"\xE2\x82\xAC\"\n",
+             "\"line\\nbreak=[x]\\\\\" = sz \"a\\\"b\\nc\\r\\td\"\n",
+             "\"raw text\" = sz hex:6e6f207465726d696e61746f72\n",
+             "\"dword\" = dword 0x12345678\n",
+             "\"short dword\" = dword hex:0102\n",
+             "\"blob\" = binary hex:0001feff\n",
+             "\"empty\" = none hex:\n",
+             "\"expand\" = expand-sz \"%HOME%\"\n",
+             "\"custom\" = 11259375 hex:78797a\n",
+             "[\"Software\" \"we[ir]d \\\"key\\\" = \\x01\\x7f\xC3\xA9\\xff\"]\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
+}
+
+TEST(HiveText, AcceptsHandWrittenSpacingCommentsAndCrlf)
+{
+    const std::string text = "# written by hand\r\n"
+                             "zarn-registry-hive   1\r\n"
+                             "\r\n"
+                             "  [ \"Software\"   \"Zarn\" ]  \r\n"
+                             "\t\"Level\"=dword 0x0000000A\r\n"
+                             "  # a comment between values\r\n"
+                             "\"Name\"   =   sz   \"x\"   \r\n";
+    HiveParseResult parsed = ParseHive(text);
+    ASSERT_TRUE(parsed.ok) << parsed.errorLine << ": " << parsed.error;
+    const HiveKey* zarn = FindPath(parsed.root, {"software", "zarn"});
+    ASSERT_NE(zarn, nullptr);
+    ASSERT_NE(zarn->FindValue("level"), nullptr);
+    EXPECT_EQ(zarn->FindValue("level")->data, std::string("\x0A\0\0\0", 4));
+    EXPECT_EQ(zarn->FindValue("NAME")->data, std::string("x\0", 2));
+    EXPECT_EQ(parsed.generation, 0u);
+}
+
+struct BadText {
+    const char* text;
+    std::size_t line;
+    const char* reason;  // a word of the message
+};
+
+TEST(HiveText, RefusesDamageWithItsLine)
+{
+    const BadText cases[] = {
+        {"", 0, "empty"},
+        {"hello\n", 1, "not a registry hive"},
+        {"zarn-registry-hive 2\n", 1, "version"},
+        {"zarn-registry-hive 1\n\"v\" = sz \"x\"\n", 2, "before any"},
+        {"zarn-registry-hive 1\n[\"a\"\n", 2, "missing ']'"},
+        {"zarn-registry-hive 1\n[\"a\"] x\n", 2, "after ']'"},
+        {"zarn-registry-hive 1\n[\"a\"]\n[\"A\"]\n", 3, "twice"},
+        {"zarn-registry-hive 1\n[\"a\\b\"]\n", 2, "escape"},
+        {"zarn-registry-hive 1\n[\"a\\\\b\"]\n", 2, "bad key name"},
+        {"zarn-registry-hive 1\n[\"\"]\n", 2, "bad key name"},
+        {"zarn-registry-hive 1\n[]\n\"v\" = sz \"x\n", 3, "unterminated"},
+        {"zarn-registry-hive 1\n[]\n\"v\" sz \"x\"\n", 3, "'='"},
+        {"zarn-registry-hive 1\n[]\n\"v\" = text \"x\"\n", 3, "type"},
+        {"zarn-registry-hive 1\n[]\n\"v\" = dword 0x123\n", 3, "eight"},
+        {"zarn-registry-hive 1\n[]\n\"v\" = binary hex:abc\n", 3, "odd"},
+        {"zarn-registry-hive 1\n[]\n\"v\" = binary hex:zz\n", 3, "hex digit"},
+        {"zarn-registry-hive 1\n[]\n\"v\" = binary 12\n", 3, "expected data"},
+        {"zarn-registry-hive 1\n[]\n\"v\" = sz \"x\" y\n", 3, "after the value"},
+        {"zarn-registry-hive 1\n[]\n\"v\" = sz \"\\x4\"\n", 3, "two hex digits"},
+        {"zarn-registry-hive 1\n[]\n\"v\" = sz \"x\"\n\"V\" = sz \"y\"\n", 4, "twice"},
+        {"zarn-registry-hive 1\n[]\n\"v\\x00\" = sz \"x\"\n", 3, "bad value name"},
+        {"zarn-registry-hive 1\ngeneration -4\n", 2, "generation"},
+        {"zarn-registry-hive 1\n[]\ngeneration 4\n", 3, "unexpected"},
+    };
+    for (const auto& c : cases) {
+        HiveParseResult parsed = ParseHive(c.text);
+        EXPECT_FALSE(parsed.ok) << c.text;
+        EXPECT_EQ(parsed.errorLine, c.line) << c.text;
+        EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << c.text << " gave: " << parsed.error;
+    }
+}
+
+TEST(HiveText, RefusesTreesBeyondTheLimits)
+{
+    std::string deep = "zarn-registry-hive 1\n[";
+    for (int i = 0; i < 513; ++i)
+        deep += "\"k\" ";
+    deep += "]\n";
+    EXPECT_FALSE(ParseHive(deep).ok);
+
+    const std::string longName = "zarn-registry-hive 1\n[\"" + std::string(256, 'k') + "\"]\n";
+    EXPECT_FALSE(ParseHive(longName).ok);
+
+    const std::string bigValue =
+        "zarn-registry-hive 1\n[]\n\"v\" = binary hex:" + std::string(2 * ((1u << 20) + 1), 'a') + "\n";
+    EXPECT_FALSE(ParseHive(bigValue).ok);
+}
+
+TEST(HiveText, PeekGenerationNeedsTheExactHeader)
+{
+    EXPECT_EQ(PeekGeneration("zarn-registry-hive 1\ngeneration 12\n[]"), 12u);
+    EXPECT_EQ(PeekGeneration("zarn-registry-hive 1\r\ngeneration 12\r\n"), 12u);
+    EXPECT_EQ(PeekGeneration("zarn-registry-hive 1\ngeneration 12"), std::nullopt);  // cut: maybe 123
+    EXPECT_EQ(PeekGeneration("# x\nzarn-registry-hive 1\ngeneration 12\n"), std::nullopt);
+    EXPECT_EQ(PeekGeneration("zarn-registry-hive 1\n[]\n"), std::nullopt);
+}
+
+}  // namespace

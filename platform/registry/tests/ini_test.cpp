@@ -1,0 +1,187 @@
+// The private-profile functions: Win32 reading rules, edits that keep the
+// rest of the file, and the write discipline.
+
+#include "platform/registry/ini.h"
+#include "platform/registry/ini_text.h"
+#include "platform/registry/registry.h"
+
+#include "platform/os/places.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string Get(const char* section, const char* key, const char* dflt = "", const char* file = "Midiremote.INI")
+{
+    char buf[256];
+    DWORD n = GetPrivateProfileString(section, key, dflt, buf, sizeof buf, file);
+    return std::string(buf, n);
+}
+
+TEST(Ini, WritesAndReadsInTheWindowsFolder)
+{
+    ASSERT_TRUE(WritePrivateProfileString("Program Options", "ActivePage", "3", "Midiremote.INI"));
+    ASSERT_TRUE(WritePrivateProfileString("Midi Options", "DefaultMidiIn", "-1", "Midiremote.INI"));
+    EXPECT_EQ(ReadFile(places::WindowsDir() / "Midiremote.INI"),
+              "[Program Options]\nActivePage=3\n\n[Midi Options]\nDefaultMidiIn=-1\n");
+    EXPECT_EQ(Get("program options", "ACTIVEPAGE"), "3");
+    EXPECT_EQ(GetPrivateProfileInt("Midi Options", "DefaultMidiIn", 7, "midiremote.ini"), 0xFFFFFFFFu);
+}
+
+TEST(Ini, FindsAnExistingFileWhateverTheCaseOfItsName)
+{
+    WriteFile(places::WindowsDir() / "midiremote.ini", "[Midi Options]\nDefaultMidiOut=2\n");
+    EXPECT_EQ(Get("Midi Options", "DefaultMidiOut"), "2");
+    ASSERT_TRUE(WritePrivateProfileString("Midi Options", "DefaultMidiOut", "4", "MIDIREMOTE.INI"));
+    EXPECT_EQ(ReadFile(places::WindowsDir() / "midiremote.ini"), "[Midi Options]\nDefaultMidiOut=4\n");
+    EXPECT_FALSE(fs::exists(places::WindowsDir() / "MIDIREMOTE.INI"));
+}
+
+TEST(Ini, MissingKeysGiveTheDefaultWithoutTrailingBlanks)
+{
+    EXPECT_EQ(Get("Nowhere", "Nothing", "fallback  "), "fallback");
+    EXPECT_EQ(Get("Nowhere", "Nothing", nullptr), "");
+    EXPECT_EQ(GetPrivateProfileInt("Nowhere", "Nothing", -5, "Midiremote.INI"), static_cast<UINT>(-5));
+}
+
+TEST(Ini, ValuesAreTrimmedAndUnquoted)
+{
+    WriteFile(places::WindowsDir() / "Midiremote.INI",
+              "; comment=not a key\n"
+              "orphan=before any section\n"
+              "[ Spaced ]  \n"
+              "  Key  =  value with spaces  \n"
+              "Quoted=\"  kept  \"\n"
+              "Single='x'\n"
+              "Half=\"x\n"
+              "Bare\n"
+              "Empty=\n"
+              "Dup=first\n"
+              "Dup=second\n");
+    EXPECT_EQ(Get("Spaced", "key"), "value with spaces");
+    EXPECT_EQ(Get("spaced", "Quoted"), "  kept  ");
+    EXPECT_EQ(Get("Spaced", "Single"), "x");
+    EXPECT_EQ(Get("Spaced", "Half"), "\"x");
+    EXPECT_EQ(Get("Spaced", "Bare", "d"), "");
+    EXPECT_EQ(Get("Spaced", "Empty", "d"), "");
+    EXPECT_EQ(Get("Spaced", "Dup"), "first");
+    EXPECT_EQ(Get("Spaced", "orphan", "none"), "none");
+    EXPECT_EQ(GetPrivateProfileInt("Spaced", "Empty", 9, "Midiremote.INI"), 9u);
+}
+
+TEST(Ini, TruncatesByTheWin32Rules)
+{
+    ASSERT_TRUE(WritePrivateProfileString("S", "Key", "0123456789", "t.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("S", "Other", "x", "t.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("T", "k", "v", "t.ini"));
+    char buf[16];
+    EXPECT_EQ(GetPrivateProfileString("S", "Key", "", buf, 5, "t.ini"), 4u);
+    EXPECT_STREQ(buf, "0123");
+    EXPECT_EQ(GetPrivateProfileString("S", "Key", "", buf, 11, "t.ini"), 10u);
+    EXPECT_EQ(GetPrivateProfileString("S", "Key", "", buf, 0, "t.ini"), 0u);
+    EXPECT_EQ(GetPrivateProfileString("S", "Key", "", nullptr, 5, "t.ini"), 0u);
+    EXPECT_EQ(GetPrivateProfileString("S", "Missing", "defaultvalue", buf, 4, "t.ini"), 3u);
+    EXPECT_STREQ(buf, "def");
+
+    // Lists: names NUL-separated with a final extra NUL; cut lists end in two NULs.
+    EXPECT_EQ(GetPrivateProfileString("S", nullptr, "", buf, sizeof buf, "t.ini"), 10u);
+    EXPECT_EQ(std::string(buf, 11), std::string("Key\0Other\0\0", 11));
+    EXPECT_EQ(GetPrivateProfileString("S", nullptr, "", buf, 7, "t.ini"), 5u);
+    EXPECT_EQ(std::string(buf, 7), std::string("Key\0O\0\0", 7));
+    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buf, sizeof buf, "t.ini"), 4u);
+    EXPECT_EQ(std::string(buf, 5), std::string("S\0T\0\0", 5));
+    EXPECT_EQ(GetPrivateProfileString("None", nullptr, "", buf, sizeof buf, "t.ini"), 0u);
+    EXPECT_EQ(std::string(buf, 2), std::string("\0\0", 2));
+}
+
+TEST(Ini, IntegersReadLikeAtoi)
+{
+    WriteFile(places::WindowsDir() / "n.ini",
+              "[N]\na=42\nb=  -17\nc=+8x\nd=x8\ne=99999999999\nf=-99999999999\ng=007\n");
+    const struct {
+        const char* key;
+        UINT expected;
+    } cases[] = {
+        {"a", 42},         {"b", static_cast<UINT>(-17)},         {"c", 8}, {"d", 0},
+        {"e", 2147483647}, {"f", static_cast<UINT>(INT32_MIN)}, {"g", 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetPrivateProfileInt("N", c.key, 5, "n.ini"), c.expected) << c.key;
+}
+
+TEST(Ini, EditsKeepTheRestOfTheFile)
+{
+    const fs::path file = places::WindowsDir() / "keep.ini";
+    WriteFile(file, "; settings\r\n[One]\r\nA = 1\r\n; note\r\n\r\n[Two]\r\nB=2\r\n");
+    ASSERT_TRUE(WritePrivateProfileString("one", "a", "10", "keep.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("One", "New", "x", "keep.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("Three", "C", "3", "keep.ini"));
+    EXPECT_EQ(ReadFile(file), "; settings\r\n[One]\r\nA=10\r\n; note\r\nNew=x\r\n\r\n[Two]\r\nB=2\r\n\r\n[Three]\r\nC=3\r\n");
+
+    ASSERT_TRUE(WritePrivateProfileString("ONE", "new", nullptr, "keep.ini"));  // delete a key
+    ASSERT_TRUE(WritePrivateProfileString("two", nullptr, nullptr, "keep.ini"));  // delete a section
+    EXPECT_EQ(ReadFile(file), "; settings\r\n[One]\r\nA=10\r\n; note\r\n\r\n[Three]\r\nC=3\r\n");
+    EXPECT_EQ(Get("Two", "B", "gone", "keep.ini"), "gone");
+
+    ASSERT_TRUE(WritePrivateProfileString("One", "Missing", nullptr, "keep.ini"));  // nothing to delete
+    ASSERT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, "keep.ini"));
+}
+
+TEST(Ini, RefusesWritesThatWouldChangeTheFilesStructure)
+{
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"S", "k", "two\nlines"}, {"S", "k", "cr\rhere"}, {"S", "a=b", "v"},   {"S", "[k]", "v"},
+        {"S", ";k", "v"},         {"S]x", "k", "v"},      {"S\n[T]", "k", "v"}, {"", "k", "v"},
+        {"S", "  ", "v"},         {nullptr, "k", "v"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, "r.ini")) << c.key;
+        EXPECT_STRNE(RegLastErrorText(), "");
+    }
+    EXPECT_FALSE(fs::exists(places::WindowsDir() / "r.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", ".."));
+}
+
+TEST(Ini, AbsolutePathsAreUsedAsGiven)
+{
+    const fs::path file = places::TempDir() / "abs.ini";
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", file.c_str()));
+    EXPECT_EQ(ReadFile(file), "[S]\nk=v\n");
+    EXPECT_EQ(Get("S", "k", "", file.c_str()), "v");
+}
+
+TEST(IniDocument, ParsesAnyBytesAndRoundTripsThem)
+{
+    const std::string odd = std::string("\0[\xFF\n=\n[[x]]\r\n\0k\0=\0v\r\r\n;\n", 22);
+    registry_detail::IniDocument doc = registry_detail::IniDocument::Parse(odd);
+    EXPECT_EQ(doc.Serialize(), odd);
+    EXPECT_EQ(doc.SectionNames(), std::vector<std::string>{"[x]"});
+    const std::string unterminated = "[a]\nk=v";
+    EXPECT_EQ(registry_detail::IniDocument::Parse(unterminated).Serialize(), unterminated);
+}
+
+}  // namespace

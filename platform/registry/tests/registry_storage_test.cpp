@@ -1,0 +1,155 @@
+// The hive files: where they are, what they look like, how damage is met.
+
+#include "platform/registry/registry.h"
+
+#include "platform/os/places.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path MachineHive() { return places::RegistryDir() / "machine.hive"; }
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+TEST(RegistryStorage, HiveIsAPrivateReadableTextFile)
+{
+    ASSERT_EQ(RegSetString(HKEY_LOCAL_MACHINE, "Software\\Qor Systems, Inc.\\Qor Zarn", "Zarn Mixer Path",
+                           "/opt/zarn/bin/mixdesk"),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetDword(HKEY_CURRENT_USER, "Software\\Wavrate", "Mode", 2), ERROR_SUCCESS);
+
+    struct stat st {};
+    ASSERT_EQ(::stat(MachineHive().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string text = ReadFile(MachineHive());
+    EXPECT_NE(text.find("[\"Software\" \"Qor Systems, Inc.\" \"Qor Zarn\"]\n"
+                        "\"Zarn Mixer Path\" = sz \"/opt/zarn/bin/mixdesk\"\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(ReadFile(places::RegistryDir() / "user.hive").find("\"Mode\" = dword 0x00000002\n"), std::string::npos);
+}
+
+TEST(RegistryStorage, PicksUpChangesMadeToTheFile)
+{
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level", 1), ERROR_SUCCESS);
+    std::string text = ReadFile(MachineHive());
+    const std::string from = "\"Level\" = dword 0x00000001";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), "\"Level\" = dword 0x00000007\n\"Added\" = sz \"by hand\"");
+    WriteFile(MachineHive(), text);
+
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level"), 7u);
+    EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, "Software\\Edit", "Added"), "by hand");
+}
+
+TEST(RegistryStorage, MissingHiveIsAnEmptyRegistry)
+{
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Gone", "v", 1), ERROR_SUCCESS);
+    fs::remove(MachineHive());
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Gone", "v"), std::nullopt);
+    HKEY classes = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, nullptr, 0, KEY_READ, &classes), ERROR_SUCCESS);
+    RegCloseKey(classes);
+}
+
+struct Damage {
+    const char* what;
+    std::string (*apply)(const std::string& good);
+};
+
+const Damage kDamages[] = {
+    {"a stray line", [](const std::string& g) { return g + "this line is not registry text\n"; }},
+    {"a cut in a quoted name", [](const std::string& g) { return g.substr(0, g.rfind('"') - 3); }},
+    {"no header", [](const std::string& g) { return g.substr(g.find('\n') + 1); }},
+    {"a duplicate value", [](const std::string& g) { return g + "\"Level\" = dword 0x00000002\n"; }},
+    {"bad hex", [](const std::string& g) { return g + "\"Blob\" = binary hex:0g\n"; }},
+    {"binary junk", [](const std::string& g) { return g + std::string("\x01\x02\xFF\x00garbage\n", 12); }},
+    {"nothing at all", [](const std::string&) { return std::string(); }},
+};
+
+TEST(RegistryStorage, DamagedHiveGivesAClearErrorAndIsNeverOverwritten)
+{
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level", 1), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetDword(HKEY_CURRENT_USER, "Software\\Other", "Level", 5), ERROR_SUCCESS);
+    const std::string good = ReadFile(MachineHive());
+
+    for (const auto& d : kDamages) {
+        SCOPED_TRACE(d.what);
+        const std::string damaged = d.apply(good);
+        WriteFile(MachineHive(), damaged);
+
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Damage", 0, KEY_READ, &key), ERROR_REGISTRY_CORRUPT);
+        EXPECT_EQ(key, nullptr);
+        const std::string reason = RegLastErrorText();
+        EXPECT_NE(reason.find(MachineHive().string()), std::string::npos) << reason;
+        EXPECT_NE(reason.find("damaged"), std::string::npos) << reason;
+
+        EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level", 2), ERROR_REGISTRY_CORRUPT);
+        EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "Software\\Damage"), ERROR_REGISTRY_CORRUPT);
+        EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level"), std::nullopt);
+        EXPECT_EQ(ReadFile(MachineHive()), damaged);  // the user's data is still there to repair
+
+        EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, "Software\\Other", "Level"), 5u);  // other hives work on
+    }
+
+    WriteFile(MachineHive(), good);  // repaired by hand
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level"), 1u);
+    EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level", 3), ERROR_SUCCESS);
+    EXPECT_STREQ(RegLastErrorText(), "");
+}
+
+TEST(RegistryStorage, DamageFoundWhileAHandleIsOpenFailsThatHandleToo)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Open", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                             nullptr),
+              ERROR_SUCCESS);
+    WriteFile(MachineHive(), "zarn-registry-hive 1\n[\"Software\"\n");
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueEx(key, "x", nullptr, nullptr, nullptr, &size), ERROR_REGISTRY_CORRUPT);
+    EXPECT_NE(std::string(RegLastErrorText()).find("line 2"), std::string::npos) << RegLastErrorText();
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+}
+
+TEST(RegistryStorage, LeftoversOfADeadWriterAreIgnoredAndSweptAway)
+{
+    const fs::path stale = MachineHive().string() + ".tmp-Ab12Cd";
+    WriteFile(stale, "zarn-registry-hive 1\ngeneration 99\n[\"Software\" \"Cra");  // a writer died here
+
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Crash", "v"), std::nullopt);
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Crash", "v", 2), ERROR_SUCCESS);
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Crash", "v"), 2u);
+    EXPECT_FALSE(fs::exists(stale));
+}
+
+TEST(RegistryStorage, UnchangedWritesDoNotRewriteTheFile)
+{
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Same", "v", 1), ERROR_SUCCESS);
+    const std::string before = ReadFile(MachineHive());
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Same", "v", 1), ERROR_SUCCESS);
+    EXPECT_EQ(ReadFile(MachineHive()), before);  // same generation: nothing was written
+}
+
+}  // namespace
