@@ -19,9 +19,12 @@ Log& TheLog()
     return log;
 }
 
-bool IsHandle(std::int64_t v) { return v == CARD_HARDWARE_HANDLE || v == CARD_MIXER_HANDLE; }
+bool IsHandle(std::int64_t v)
+{
+    return v == CARD_HARDWARE_HANDLE || v == CARD_MIXER_HANDLE;
+}
 
-}  // namespace
+} // namespace
 
 std::string CardCall::ToString() const
 {

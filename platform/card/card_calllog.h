@@ -13,8 +13,8 @@
 #include <vector>
 
 struct CardCall {
-    std::string function;             // e.g. "mxrSetControlValue"
-    std::vector<std::int64_t> args;   // 32-bit arguments, signed ones keep their sign
+    std::string function;           // e.g. "mxrSetControlValue"
+    std::vector<std::int64_t> args; // 32-bit arguments, signed ones keep their sign
     std::int64_t result = 0;
 
     // "mxrSetControlValue(0x5A4D0001, 12, 43794) -> 0": handles in hex, the rest in decimal.

@@ -28,7 +28,7 @@ alignas(4) DWORD g_statusWord = 0;
 
 // Follows the card folder on its own thread until told to stop.
 class StateWatcher {
-public:
+  public:
     using Callback = void (*)(const fs::path& dir);
 
     static std::unique_ptr<StateWatcher> Start(const fs::path& dir, Callback onChange, std::string* error)
@@ -64,7 +64,7 @@ public:
 
     const fs::path& Dir() const { return dir_; }
 
-private:
+  private:
     void Run()
     {
         bool watching = true;
@@ -75,7 +75,7 @@ private:
             if (n < 0 || (fds[0].revents & POLLIN)) return;
             if (fds[1].revents & POLLIN) {
                 bool changed = false;
-                if (!Drain(&changed)) watching = false;  // the folder is gone: wait only for stop
+                if (!Drain(&changed)) watching = false; // the folder is gone: wait only for stop
                 if (changed) onChange_(dir_);
             }
         }
@@ -108,7 +108,7 @@ private:
 };
 
 class EventHub {
-public:
+  public:
     static EventHub& Instance()
     {
         static EventHub hub;
@@ -171,7 +171,7 @@ public:
         if (!events_.empty()) Publish(state, true);
     }
 
-private:
+  private:
     EventHub() = default;
 
     // At exit the handle table may already be gone: forget the events before
@@ -201,7 +201,7 @@ private:
         if (state)
             Instance().Apply(*state);
         else
-            CardReportError(error);  // the status word keeps its last value
+            CardReportError(error); // the status word keeps its last value
     }
 
     // Called with mutex_ held.
@@ -213,7 +213,8 @@ private:
         lastChanges_ = state.statusChanges;
         statusWord.store(word);
         if (!signal) return;
-        for (HANDLE event : events_) SetEvent(event);
+        for (HANDLE event : events_)
+            SetEvent(event);
     }
 
     std::mutex mutex_;
@@ -222,10 +223,19 @@ private:
     std::unique_ptr<StateWatcher> watcher_;
 };
 
-}  // namespace
+} // namespace
 
-DWORD* CardEventsRegister(HANDLE event, DWORD* code) { return EventHub::Instance().Register(event, code); }
+DWORD* CardEventsRegister(HANDLE event, DWORD* code)
+{
+    return EventHub::Instance().Register(event, code);
+}
 
-DWORD CardEventsUnregister(HANDLE event) { return EventHub::Instance().Unregister(event); }
+DWORD CardEventsUnregister(HANDLE event)
+{
+    return EventHub::Instance().Unregister(event);
+}
 
-void CardEventsStateWritten(const CardState& state) { EventHub::Instance().Apply(state); }
+void CardEventsStateWritten(const CardState& state)
+{
+    EventHub::Instance().Apply(state);
+}

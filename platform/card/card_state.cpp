@@ -29,9 +29,11 @@ std::vector<std::string_view> SplitWords(std::string_view line)
     std::vector<std::string_view> words;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
+        while (i < line.size() && line[i] == ' ')
+            ++i;
         size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
+        while (i < line.size() && line[i] != ' ')
+            ++i;
         if (i > start) words.push_back(line.substr(start, i - start));
     }
     return words;
@@ -78,7 +80,7 @@ bool ParseFxInput(std::string_view word, DWORD* out)
 // Parses one line into the state; returns the reason on failure. `seen` holds
 // the keys already read so that duplicates are caught.
 class LineParser {
-public:
+  public:
     explicit LineParser(CardState& state) : state_(state) {}
 
     std::string Parse(std::string_view line)
@@ -108,7 +110,7 @@ public:
         return {};
     }
 
-private:
+  private:
     bool FirstTime(const std::string& key) { return seen_.insert(key).second; }
 
     std::string ParseSerial(std::string_view text)
@@ -181,7 +183,8 @@ private:
         for (size_t s = 0; s < CARD_SENDS; ++s)
             if (!ParseFxInput(words[3 + s], &ch.sendInput[s])) return "bad midi send input";
         for (size_t a = 0; a < 2; ++a)
-            if (!ParseSigned(words[7 + a], &ch.masterAmount[a]) || !CardIsValidMasterAmount(ch.masterAmount[a]))
+            if (!ParseSigned(words[7 + a], &ch.masterAmount[a]) ||
+                !CardIsValidMasterAmount(ch.masterAmount[a]))
                 return "bad midi master amount";
         return {};
     }
@@ -205,7 +208,7 @@ private:
     std::set<std::string> seen_;
 };
 
-}  // namespace
+} // namespace
 
 std::optional<size_t> CardBankSlot(DWORD bank)
 {
@@ -214,7 +217,10 @@ std::optional<size_t> CardBankSlot(DWORD bank)
     return std::nullopt;
 }
 
-DWORD CardBankOfSlot(size_t slot) { return kBanks.at(slot); }
+DWORD CardBankOfSlot(size_t slot)
+{
+    return kBanks.at(slot);
+}
 
 bool CardIsValidSerial(std::string_view text)
 {
@@ -230,9 +236,15 @@ bool CardIsValidDigitalSource(DWORD value)
            value == CARD_DIGITAL_SOURCE_INTERNAL;
 }
 
-bool CardIsValidFxInput(DWORD input) { return input < CARD_FX_INPUTS || input == CARD_FX_INPUT_NONE; }
+bool CardIsValidFxInput(DWORD input)
+{
+    return input < CARD_FX_INPUTS || input == CARD_FX_INPUT_NONE;
+}
 
-bool CardIsValidMasterAmount(LONG value) { return value >= CARD_AMOUNT_SILENT && value <= 0; }
+bool CardIsValidMasterAmount(LONG value)
+{
+    return value >= CARD_AMOUNT_SILENT && value <= 0;
+}
 
 std::string FormatCardState(const CardState& state)
 {
@@ -255,8 +267,10 @@ std::string FormatCardState(const CardState& state)
             const CardMidiChannel& ch = state.midi[slot][c];
             if (ch == CardMidiChannel{}) continue;
             std::string row = "midi " + BankText(CardBankOfSlot(slot)) + " " + std::to_string(c);
-            for (DWORD input : ch.sendInput) row += " " + FxInputText(input);
-            for (LONG amount : ch.masterAmount) row += " " + std::to_string(amount);
+            for (DWORD input : ch.sendInput)
+                row += " " + FxInputText(input);
+            for (LONG amount : ch.masterAmount)
+                row += " " + std::to_string(amount);
             line(row);
         }
     }
@@ -264,8 +278,10 @@ std::string FormatCardState(const CardState& state)
         const CardWaveChannel& ch = state.wave[c];
         if (ch == CardWaveChannel{}) continue;
         std::string row = "wave " + std::to_string(c);
-        for (DWORD amount : ch.sendAmount) row += " " + std::to_string(amount);
-        for (DWORD input : ch.sendInput) row += " " + FxInputText(input);
+        for (DWORD amount : ch.sendAmount)
+            row += " " + std::to_string(amount);
+        for (DWORD input : ch.sendInput)
+            row += " " + FxInputText(input);
         line(row);
     }
     return text;

@@ -18,15 +18,15 @@
 struct CardMidiChannel {
     std::array<DWORD, CARD_SENDS> sendInput{CARD_FX_INPUT_NONE, CARD_FX_INPUT_NONE, CARD_FX_INPUT_NONE,
                                             CARD_FX_INPUT_NONE};
-    std::array<LONG, 2> masterAmount{0, 0};  // amounts 33 and 34
+    std::array<LONG, 2> masterAmount{0, 0}; // amounts 33 and 34
 
     bool operator==(const CardMidiChannel&) const = default;
 };
 
 struct CardWaveChannel {
-    std::array<DWORD, CARD_SENDS> sendAmount{0, 0, 0, 0};  // parameters 33-36
+    std::array<DWORD, CARD_SENDS> sendAmount{0, 0, 0, 0}; // parameters 33-36
     std::array<DWORD, CARD_SENDS> sendInput{CARD_FX_INPUT_NONE, CARD_FX_INPUT_NONE, CARD_FX_INPUT_NONE,
-                                            CARD_FX_INPUT_NONE};  // parameters 46-49
+                                            CARD_FX_INPUT_NONE}; // parameters 46-49
 
     bool operator==(const CardWaveChannel&) const = default;
 };
@@ -42,9 +42,9 @@ struct CardState {
     bool multiOut = false;
     std::string serial = "ZARN-SIM-0001";
 
-    DWORD analogGains = 0;  // control 12
-    std::array<DWORD, 2> digitalSource{CARD_DIGITAL_SOURCE_COAXIAL, CARD_DIGITAL_SOURCE_COAXIAL};  // 13, 14
-    DWORD fxRouting = 0;    // control 15
+    DWORD analogGains = 0; // control 12
+    std::array<DWORD, 2> digitalSource{CARD_DIGITAL_SOURCE_COAXIAL, CARD_DIGITAL_SOURCE_COAXIAL}; // 13, 14
+    DWORD fxRouting = 0; // control 15
 
     // Counts every change of the driver's status word (StatusWord below), so a
     // process that watches the card can tell that it changed even when it
@@ -68,7 +68,7 @@ DWORD CardBankOfSlot(size_t slot);
 // Value checks shared by the card libraries and the text parser.
 bool CardIsValidSerial(std::string_view text);
 bool CardIsValidDigitalSource(DWORD value);
-bool CardIsValidFxInput(DWORD input);  // 0-15 or CARD_FX_INPUT_NONE
+bool CardIsValidFxInput(DWORD input); // 0-15 or CARD_FX_INPUT_NONE
 bool CardIsValidMasterAmount(LONG value);
 
 // The text form: one "key values" line each, '#' lines are comments.

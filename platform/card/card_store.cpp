@@ -85,7 +85,7 @@ bool WriteState(const fs::path& dir, const CardState& state, std::string* error)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<fs::path> CardStateDir(std::string* error)
 {
@@ -142,7 +142,7 @@ CardStateLock& CardStateLock::operator=(CardStateLock&& other) noexcept
 
 CardStateLock::~CardStateLock()
 {
-    if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the flock
+    if (fd_ >= 0) ::close(fd_); // closing the descriptor releases the flock
 }
 
 std::optional<CardState> CardReadStateLocked(const CardStateLock& lock, std::string* error)

@@ -23,11 +23,12 @@ std::optional<std::filesystem::path> CardStateDir(std::string* error);
 
 // An flock on the card's lock file, shared or exclusive, released on destruction.
 class CardStateLock {
-public:
+  public:
     enum class Mode { Shared, Exclusive };
     static std::optional<CardStateLock> Take(Mode mode, std::string* error);
     // The same in a card folder the caller found earlier with CardStateDir.
-    static std::optional<CardStateLock> TakeIn(const std::filesystem::path& dir, Mode mode, std::string* error);
+    static std::optional<CardStateLock> TakeIn(const std::filesystem::path& dir, Mode mode,
+                                               std::string* error);
 
     CardStateLock(CardStateLock&& other) noexcept;
     CardStateLock& operator=(CardStateLock&& other) noexcept;
@@ -36,7 +37,7 @@ public:
 
     const std::filesystem::path& Dir() const { return dir_; }
 
-private:
+  private:
     CardStateLock(int fd, std::filesystem::path dir) : fd_(fd), dir_(std::move(dir)) {}
     int fd_;
     std::filesystem::path dir_;

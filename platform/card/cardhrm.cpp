@@ -24,13 +24,20 @@ DWORD Instances(DWORD count, DWORD* handles, DWORD handle)
 std::optional<DWORD> ControlValue(const CardState& state, DWORD control)
 {
     switch (control) {
-    case CARD_CONTROL_ANALOG_GAINS: return state.analogGains;
-    case CARD_CONTROL_DIGITAL_SOURCE_0: return state.digitalSource[0];
-    case CARD_CONTROL_DIGITAL_SOURCE_1: return state.digitalSource[1];
-    case CARD_CONTROL_FX_ROUTING: return state.fxRouting;
-    case CARD_CONTROL_FRONT_UNIT: return state.frontUnit ? 1 : 0;
-    case CARD_CONTROL_MULTI_OUT: return state.multiOut ? 1 : 0;
-    default: return std::nullopt;
+    case CARD_CONTROL_ANALOG_GAINS:
+        return state.analogGains;
+    case CARD_CONTROL_DIGITAL_SOURCE_0:
+        return state.digitalSource[0];
+    case CARD_CONTROL_DIGITAL_SOURCE_1:
+        return state.digitalSource[1];
+    case CARD_CONTROL_FX_ROUTING:
+        return state.fxRouting;
+    case CARD_CONTROL_FRONT_UNIT:
+        return state.frontUnit ? 1 : 0;
+    case CARD_CONTROL_MULTI_OUT:
+        return state.multiOut ? 1 : 0;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -38,14 +45,19 @@ std::optional<DWORD> ControlValue(const CardState& state, DWORD control)
 DWORD CheckSetting(DWORD control, DWORD value)
 {
     switch (control) {
-    case CARD_CONTROL_ANALOG_GAINS: return value <= 0xFFFF ? CARD_OK : CARD_ERR_BAD_ARGUMENT;
+    case CARD_CONTROL_ANALOG_GAINS:
+        return value <= 0xFFFF ? CARD_OK : CARD_ERR_BAD_ARGUMENT;
     case CARD_CONTROL_DIGITAL_SOURCE_0:
-    case CARD_CONTROL_DIGITAL_SOURCE_1: return CardIsValidDigitalSource(value) ? CARD_OK : CARD_ERR_BAD_ARGUMENT;
-    case CARD_CONTROL_FX_ROUTING: return value <= 1 ? CARD_OK : CARD_ERR_BAD_ARGUMENT;
+    case CARD_CONTROL_DIGITAL_SOURCE_1:
+        return CardIsValidDigitalSource(value) ? CARD_OK : CARD_ERR_BAD_ARGUMENT;
+    case CARD_CONTROL_FX_ROUTING:
+        return value <= 1 ? CARD_OK : CARD_ERR_BAD_ARGUMENT;
     case CARD_CONTROL_FRONT_UNIT:
     case CARD_CONTROL_MULTI_OUT:
-    case CARD_CONTROL_SERIAL: return CARD_ERR_READ_ONLY;
-    default: return CARD_ERR_BAD_CONTROL;
+    case CARD_CONTROL_SERIAL:
+        return CARD_ERR_READ_ONLY;
+    default:
+        return CARD_ERR_BAD_CONTROL;
     }
 }
 
@@ -55,10 +67,18 @@ DWORD SetControl(DWORD mixer, DWORD control, DWORD value)
     if (DWORD check = CheckSetting(control, value); check != CARD_OK) return check;
     return CardChangeFor(mixer, CARD_MIXER_HANDLE, [control, value](CardState& state) {
         switch (control) {
-        case CARD_CONTROL_ANALOG_GAINS: state.analogGains = value; break;
-        case CARD_CONTROL_DIGITAL_SOURCE_0: state.digitalSource[0] = value; break;
-        case CARD_CONTROL_DIGITAL_SOURCE_1: state.digitalSource[1] = value; break;
-        default: state.fxRouting = value; break;
+        case CARD_CONTROL_ANALOG_GAINS:
+            state.analogGains = value;
+            break;
+        case CARD_CONTROL_DIGITAL_SOURCE_0:
+            state.digitalSource[0] = value;
+            break;
+        case CARD_CONTROL_DIGITAL_SOURCE_1:
+            state.digitalSource[1] = value;
+            break;
+        default:
+            state.fxRouting = value;
+            break;
         }
         return CARD_OK;
     });
@@ -85,7 +105,7 @@ DWORD DisplayString(DWORD mixer, DWORD control, DWORD size, char* buffer)
     return CARD_OK;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -118,4 +138,4 @@ DWORD mxrGetControlDisplayString(DWORD mixer, DWORD control, DWORD size, char* b
                       DisplayString(mixer, control, size, buffer));
 }
 
-}  // extern "C"
+} // extern "C"

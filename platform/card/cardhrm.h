@@ -40,4 +40,4 @@ DWORD mxrGetControlValue(DWORD mixer, DWORD control);
 // CARD_ERR_NO_CARD, CARD_ERR_BAD_CONTROL, CARD_ERR_STATE.
 DWORD mxrGetControlDisplayString(DWORD mixer, DWORD control, DWORD size, char* buffer);
 
-}  // extern "C"
+} // extern "C"

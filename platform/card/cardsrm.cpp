@@ -29,10 +29,12 @@ DWORD SetMasterAmount(DWORD hardware, DWORD bank, DWORD channel, DWORD amount, L
 
 DWORD SetWaveParameter(DWORD hardware, DWORD channel, DWORD parameter, DWORD value)
 {
-    bool isAmount = parameter >= CARD_WAVE_SEND_AMOUNT_FIRST && parameter < CARD_WAVE_SEND_AMOUNT_FIRST + CARD_SENDS;
-    bool isInput = parameter >= CARD_WAVE_SEND_INPUT_FIRST && parameter < CARD_WAVE_SEND_INPUT_FIRST + CARD_SENDS;
-    bool valid = channel < CARD_WAVE_CHANNELS && ((isAmount && value <= CARD_WAVE_AMOUNT_MAX) ||
-                                                  (isInput && value < CARD_FX_INPUTS));
+    bool isAmount =
+        parameter >= CARD_WAVE_SEND_AMOUNT_FIRST && parameter < CARD_WAVE_SEND_AMOUNT_FIRST + CARD_SENDS;
+    bool isInput =
+        parameter >= CARD_WAVE_SEND_INPUT_FIRST && parameter < CARD_WAVE_SEND_INPUT_FIRST + CARD_SENDS;
+    bool valid = channel < CARD_WAVE_CHANNELS &&
+                 ((isAmount && value <= CARD_WAVE_AMOUNT_MAX) || (isInput && value < CARD_FX_INPUTS));
     if (!valid) return hardware == CARD_HARDWARE_HANDLE ? CARD_ERR_BAD_ARGUMENT : CARD_ERR_BAD_HANDLE;
     return CardChangeFor(hardware, CARD_HARDWARE_HANDLE, [&](CardState& state) {
         CardWaveChannel& wave = state.wave[channel];
@@ -44,11 +46,12 @@ DWORD SetWaveParameter(DWORD hardware, DWORD channel, DWORD parameter, DWORD val
     });
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
-DWORD srmAssignMIDIChannelSendToFXEngInput(DWORD hardware, DWORD bank, DWORD channel, DWORD send, DWORD fxInput)
+DWORD srmAssignMIDIChannelSendToFXEngInput(DWORD hardware, DWORD bank, DWORD channel, DWORD send,
+                                           DWORD fxInput)
 {
     return CardLogged("srmAssignMIDIChannelSendToFXEngInput", {hardware, bank, channel, send, fxInput},
                       AssignSend(hardware, bank, channel, send, fxInput));
@@ -66,4 +69,4 @@ DWORD srmSetWaveChannelSoundEngineParameter(DWORD hardware, DWORD channel, DWORD
                       SetWaveParameter(hardware, channel, parameter, value));
 }
 
-}  // extern "C"
+} // extern "C"

@@ -15,7 +15,8 @@ extern "C" {
 
 // Routes effect send `send` (0-3) of one channel to effects-engine input
 // `fxInput` (0-15: the I/O ports applet output of that number).
-DWORD srmAssignMIDIChannelSendToFXEngInput(DWORD hardware, DWORD bank, DWORD channel, DWORD send, DWORD fxInput);
+DWORD srmAssignMIDIChannelSendToFXEngInput(DWORD hardware, DWORD bank, DWORD channel, DWORD send,
+                                           DWORD fxInput);
 
 // Sets master amount 33 (send 0) or 34 (send 1) of one channel, in hundredths
 // of a decibel: -20000 (silent) to 0 (full level).
@@ -25,4 +26,4 @@ DWORD srmSetMIDIChannelMasterAmount(DWORD hardware, DWORD bank, DWORD channel, D
 // sends 0-3 (0-255), 46-49 the effects-engine inputs of sends 0-3 (0-15).
 DWORD srmSetWaveChannelSoundEngineParameter(DWORD hardware, DWORD channel, DWORD parameter, DWORD value);
 
-}  // extern "C"
+} // extern "C"

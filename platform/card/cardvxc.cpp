@@ -18,4 +18,4 @@ DWORD UnRegisterWin32Event(DWORD hardware, HANDLE event)
     return CardLogged("UnRegisterWin32Event", {hardware}, code);
 }
 
-}  // extern "C"
+} // extern "C"

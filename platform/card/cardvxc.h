@@ -27,7 +27,10 @@ DWORD* RegisterWin32Event(DWORD hardware, HANDLE event);
 // CARD_ERR_NOT_REGISTERED.
 DWORD UnRegisterWin32Event(DWORD hardware, HANDLE event);
 
-}  // extern "C"
+} // extern "C"
 
 // Reads the status word RegisterWin32Event answered.
-inline DWORD CardReadStatusWord(DWORD* statusWord) { return std::atomic_ref<DWORD>(*statusWord).load(); }
+inline DWORD CardReadStatusWord(DWORD* statusWord)
+{
+    return std::atomic_ref<DWORD>(*statusWord).load();
+}

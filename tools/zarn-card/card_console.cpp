@@ -34,9 +34,12 @@ int Usage(std::ostream& err, const std::string& complaint)
 const char* DigitalSourceName(DWORD value)
 {
     switch (value) {
-    case CARD_DIGITAL_SOURCE_COAXIAL: return "coaxial input";
-    case CARD_DIGITAL_SOURCE_FRONT_UNIT: return "front unit input";
-    default: return "internal header";
+    case CARD_DIGITAL_SOURCE_COAXIAL:
+        return "coaxial input";
+    case CARD_DIGITAL_SOURCE_FRONT_UNIT:
+        return "front unit input";
+    default:
+        return "internal header";
     }
 }
 
@@ -62,8 +65,8 @@ int ShowStatus(std::ostream& out, std::ostream& err)
         << "front unit:     " << (state->frontUnit ? "connected" : "not connected") << "\n"
         << "multi-out card: " << (state->multiOut ? "connected" : "not connected") << "\n"
         << "serial number:  " << state->serial << "\n"
-        << "analog gains:   " << Hex(state->analogGains, 4) << " (input 0 " << Hex(state->analogGains & 0xFF, 2)
-        << ", input 1 " << Hex(state->analogGains >> 8, 2) << ")\n"
+        << "analog gains:   " << Hex(state->analogGains, 4) << " (input 0 "
+        << Hex(state->analogGains & 0xFF, 2) << ", input 1 " << Hex(state->analogGains >> 8, 2) << ")\n"
         << "digital pair 0: " << DigitalSourceName(state->digitalSource[0]) << " (" << state->digitalSource[0]
         << ")\n"
         << "digital pair 1: " << DigitalSourceName(state->digitalSource[1]) << " (" << state->digitalSource[1]
@@ -133,7 +136,7 @@ int OnOff(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return SetFlag(out, err, flag, args[1] == "on", name, "connected", "disconnected");
 }
 
-}  // namespace
+} // namespace
 
 int RunCardConsole(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -147,7 +150,8 @@ int RunCardConsole(const std::vector<std::string>& args, std::ostream& out, std:
     if (command == "multi-out") return OnOff(args, out, err, &CardState::multiOut, "multi-out card");
     if (command == "serial") {
         if (args.size() != 2) return Usage(err, "serial takes one argument, the serial number text");
-        if (!CardIsValidSerial(args[1])) return Usage(err, "a serial number is 1-63 printable ASCII characters");
+        if (!CardIsValidSerial(args[1]))
+            return Usage(err, "a serial number is 1-63 printable ASCII characters");
         std::string serial = args[1];
         return Change(
             out, err,
@@ -159,8 +163,10 @@ int RunCardConsole(const std::vector<std::string>& args, std::ostream& out, std:
     }
     const std::pair<const char*, std::function<int()>> plain[] = {
         {"status", [&] { return ShowStatus(out, err); }},
-        {"plug", [&] { return SetFlag(out, err, &CardState::present, true, "card", "plugged in", "unplugged"); }},
-        {"unplug", [&] { return SetFlag(out, err, &CardState::present, false, "card", "plugged in", "unplugged"); }},
+        {"plug",
+         [&] { return SetFlag(out, err, &CardState::present, true, "card", "plugged in", "unplugged"); }},
+        {"unplug",
+         [&] { return SetFlag(out, err, &CardState::present, false, "card", "plugged in", "unplugged"); }},
         {"enable", [&] { return SetEnabled(out, err, true); }},
         {"disable", [&] { return SetEnabled(out, err, false); }},
     };

@@ -9,7 +9,10 @@
 
 namespace {
 
-std::filesystem::path StateFile() { return testing_support::CurrentPlaces().runtime() / "card" / "state"; }
+std::filesystem::path StateFile()
+{
+    return testing_support::CurrentPlaces().runtime() / "card" / "state";
+}
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -139,8 +142,15 @@ TEST(CardStore, ReadsDefaultsBeforeAnythingWasWritten)
 TEST(CardStore, UpdateWritesAPrivateFileOthersReadBack)
 {
     std::string error;
-    ASSERT_EQ(CardUpdateState([](CardState& s) { s.serial = "ABC-1"; s.multiOut = true; return CARD_OK; }, &error),
-              CARD_OK) << error;
+    ASSERT_EQ(CardUpdateState(
+                  [](CardState& s) {
+                      s.serial = "ABC-1";
+                      s.multiOut = true;
+                      return CARD_OK;
+                  },
+                  &error),
+              CARD_OK)
+        << error;
     EXPECT_EQ((std::filesystem::status(StateFile()).permissions() & std::filesystem::perms::all),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     auto state = CardReadState(&error);
@@ -160,14 +170,24 @@ TEST(CardStore, CountsEveryChangeOfTheStatusWordAndNothingElse)
     } steps[] = {
         {[](CardState& s) { s.frontUnit = false; }, 0},
         {[](CardState& s) { s.enabled = false; }, 1},
-        {[](CardState& s) { s.present = false; }, 1},  // already 0: the word stays
-        {[](CardState& s) { s.enabled = true; }, 1},   // unplugged: still 0
+        {[](CardState& s) { s.present = false; }, 1}, // already 0: the word stays
+        {[](CardState& s) { s.enabled = true; }, 1},  // unplugged: still 0
         {[](CardState& s) { s.present = true; }, 2},
-        {[](CardState& s) { s.enabled = false; s.enabled = true; }, 2},
+        {[](CardState& s) {
+             s.enabled = false;
+             s.enabled = true;
+         },
+         2},
     };
     for (const Step& step : steps) {
         auto change = step.change;
-        ASSERT_EQ(CardUpdateState([change](CardState& s) { change(s); return CARD_OK; }, &error, &after), CARD_OK);
+        ASSERT_EQ(CardUpdateState(
+                      [change](CardState& s) {
+                          change(s);
+                          return CARD_OK;
+                      },
+                      &error, &after),
+                  CARD_OK);
         EXPECT_EQ(after.statusChanges, step.changes);
     }
 }
@@ -175,7 +195,12 @@ TEST(CardStore, CountsEveryChangeOfTheStatusWordAndNothingElse)
 TEST(CardStore, RefusedChangeWritesNothing)
 {
     std::string error;
-    EXPECT_EQ(CardUpdateState([](CardState& s) { s.serial = "X"; return CARD_ERR_NO_CARD; }, &error),
+    EXPECT_EQ(CardUpdateState(
+                  [](CardState& s) {
+                      s.serial = "X";
+                      return CARD_ERR_NO_CARD;
+                  },
+                  &error),
               CARD_ERR_NO_CARD);
     EXPECT_FALSE(std::filesystem::exists(StateFile()));
 }
@@ -190,7 +215,13 @@ TEST(CardStore, DamagedFileIsReportedAndKept)
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
 
     error.clear();
-    EXPECT_EQ(CardUpdateState([](CardState& s) { s.enabled = false; return CARD_OK; }, &error), CARD_ERR_STATE);
+    EXPECT_EQ(CardUpdateState(
+                  [](CardState& s) {
+                      s.enabled = false;
+                      return CARD_OK;
+                  },
+                  &error),
+              CARD_ERR_STATE);
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
     EXPECT_EQ(ReadFile(StateFile()), damaged);
 }
@@ -207,4 +238,4 @@ TEST(CardStore, OversizedOrForeignFileIsRefused)
     EXPECT_FALSE(CardReadState(&error));
 }
 
-}  // namespace
+} // namespace

@@ -41,7 +41,7 @@ void Collect(int outFd, int errFd, std::string* out, std::string* err)
     }
 }
 
-}  // namespace
+} // namespace
 
 CardToolRun RunCardTool(const std::vector<std::string>& args)
 {
@@ -50,7 +50,8 @@ CardToolRun RunCardTool(const std::vector<std::string>& args)
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argp;
-    for (std::string& a : argv) argp.push_back(a.data());
+    for (std::string& a : argv)
+        argp.push_back(a.data());
     argp.push_back(nullptr);
 
     int outPipe[2], errPipe[2];

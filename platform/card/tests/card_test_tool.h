@@ -7,7 +7,7 @@
 #include <vector>
 
 struct CardToolRun {
-    int exitCode = -1;  // 128 + signal when a signal ended it
+    int exitCode = -1; // 128 + signal when a signal ended it
     std::string out;
     std::string err;
 };

@@ -6,7 +6,10 @@
 
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 TEST(CardTool, UsageErrorsExitWithTwoAndExplain)
 {
@@ -42,7 +45,8 @@ TEST(CardTool, HelpListsEveryCommand)
     CardToolRun run = RunCardTool({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
-    for (const char* command : {"status", "plug", "unplug", "enable", "disable", "front-unit", "multi-out", "serial"})
+    for (const char* command :
+         {"status", "plug", "unplug", "enable", "disable", "front-unit", "multi-out", "serial"})
         EXPECT_TRUE(Has(run.out, command)) << command;
 }
 
@@ -58,7 +62,8 @@ TEST(CardTool, CommandsChangeTheSharedCard)
         {{"enable"}, "card enabled", [](const CardState& s) { return s.enabled && s.statusChanges == 2; }},
         {{"front-unit", "off"}, "front unit disconnected", [](const CardState& s) { return !s.frontUnit; }},
         {{"multi-out", "on"}, "multi-out card connected", [](const CardState& s) { return s.multiOut; }},
-        {{"serial", "AB 12-34"}, "serial number set to AB 12-34",
+        {{"serial", "AB 12-34"},
+         "serial number set to AB 12-34",
          [](const CardState& s) { return s.serial == "AB 12-34"; }},
         {{"unplug"}, "card unplugged", [](const CardState& s) { return !s.present && s.statusChanges == 3; }},
         {{"unplug"}, "card already unplugged", [](const CardState& s) { return !s.present; }},
@@ -89,8 +94,8 @@ TEST(CardTool, StatusShowsTheCard)
     CardToolRun run = RunCardTool({"status"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     for (const char* line : {"card:           plugged in", "driver:         disabled (status word 0)",
-                             "front unit:     connected", "multi-out card: connected", "serial number:  SN-77",
-                             "analog gains:   0xAB12 (input 0 0x12, input 1 0xAB)",
+                             "front unit:     connected", "multi-out card: connected",
+                             "serial number:  SN-77", "analog gains:   0xAB12 (input 0 0x12, input 1 0xAB)",
                              "digital pair 0: coaxial input (0)", "digital pair 1: internal header (4)"})
         EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
 }
@@ -126,4 +131,4 @@ TEST(CardTool, DamagedStateFailsWithItsPathAndIsKept)
     EXPECT_EQ(second, "enabled yes");
 }
 
-}  // namespace
+} // namespace

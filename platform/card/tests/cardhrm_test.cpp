@@ -16,12 +16,10 @@ struct HardwareCase {
 };
 
 const HardwareCase kHardwareCases[] = {
-    {{true, true, false, false}, 1, 0, 0},
-    {{true, true, true, false}, 1, 1, 0},
-    {{true, true, false, true}, 1, 0, 1},
-    {{true, true, true, true}, 1, 1, 1},
-    {{true, false, true, true}, 1, 1, 1},  // a disabled card still reports its hardware
-    {{false, true, true, true}, 0, 0, 0},  // no card: nothing to report
+    {{true, true, false, false}, 1, 0, 0},   {{true, true, true, false}, 1, 1, 0},
+    {{true, true, false, true}, 1, 0, 1},    {{true, true, true, true}, 1, 1, 1},
+    {{true, false, true, true}, 1, 1, 1}, // a disabled card still reports its hardware
+    {{false, true, true, true}, 0, 0, 0}, // no card: nothing to report
     {{false, false, false, false}, 0, 0, 0},
 };
 
@@ -112,7 +110,13 @@ TEST(Cardhrm, WrongHandleIsRefused)
 TEST(Cardhrm, DisplayStringWritesAtMostSizeBytes)
 {
     std::string error;
-    ASSERT_EQ(CardUpdateState([](CardState& s) { s.serial = "SN-12345678"; return CARD_OK; }, &error), CARD_OK);
+    ASSERT_EQ(CardUpdateState(
+                  [](CardState& s) {
+                      s.serial = "SN-12345678";
+                      return CARD_OK;
+                  },
+                  &error),
+              CARD_OK);
     ASSERT_EQ(mxrSetControlValue(CARD_MIXER_HANDLE, CARD_CONTROL_ANALOG_GAINS, 0xAB12), CARD_OK);
     struct Case {
         DWORD control, size, code;
@@ -132,18 +136,21 @@ TEST(Cardhrm, DisplayStringWritesAtMostSizeBytes)
         std::memset(buffer, '@', sizeof buffer);
         EXPECT_EQ(mxrGetControlDisplayString(CARD_MIXER_HANDLE, c.control, c.size, buffer), c.code);
         EXPECT_STREQ(buffer, c.text);
-        EXPECT_EQ(buffer[c.size], '@');  // nothing written past size
+        EXPECT_EQ(buffer[c.size], '@'); // nothing written past size
     }
 }
 
 TEST(Cardhrm, DisplayStringRefusesNoBufferAndAbsentCard)
 {
     char buffer[4] = "abc";
-    EXPECT_EQ(mxrGetControlDisplayString(CARD_MIXER_HANDLE, CARD_CONTROL_SERIAL, 4, nullptr), CARD_ERR_BAD_ARGUMENT);
-    EXPECT_EQ(mxrGetControlDisplayString(CARD_MIXER_HANDLE, CARD_CONTROL_SERIAL, 0, buffer), CARD_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(mxrGetControlDisplayString(CARD_MIXER_HANDLE, CARD_CONTROL_SERIAL, 4, nullptr),
+              CARD_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(mxrGetControlDisplayString(CARD_MIXER_HANDLE, CARD_CONTROL_SERIAL, 0, buffer),
+              CARD_ERR_BAD_ARGUMENT);
     EXPECT_STREQ(buffer, "abc");
     SetCardShape({false, true, true, false});
-    EXPECT_EQ(mxrGetControlDisplayString(CARD_MIXER_HANDLE, CARD_CONTROL_SERIAL, 4, buffer), CARD_ERR_NO_CARD);
+    EXPECT_EQ(mxrGetControlDisplayString(CARD_MIXER_HANDLE, CARD_CONTROL_SERIAL, 4, buffer),
+              CARD_ERR_NO_CARD);
     EXPECT_STREQ(buffer, "");
 }
 
@@ -182,4 +189,4 @@ TEST(Cardhrm, CallLogKeepsCallsInOrderWithArgumentsAndResults)
     EXPECT_TRUE(CardCallLog().empty());
 }
 
-}  // namespace
+} // namespace

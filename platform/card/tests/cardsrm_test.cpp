@@ -32,7 +32,8 @@ TEST(Cardsrm, MidiSendsAndAmountsLandOnTheirBankAndChannel)
 TEST(Cardsrm, WaveParametersSetAmountsAndInputs)
 {
     const DWORD startup[][2] = {{46, 0}, {47, 1}, {48, 14}, {49, 15}, {35, 255}, {36, 255}, {33, 0}, {34, 0}};
-    for (const auto& p : startup) EXPECT_EQ(srmSetWaveChannelSoundEngineParameter(kHw, 0, p[0], p[1]), CARD_OK);
+    for (const auto& p : startup)
+        EXPECT_EQ(srmSetWaveChannelSoundEngineParameter(kHw, 0, p[0], p[1]), CARD_OK);
     CardWaveChannel expected;
     expected.sendInput = {0, 1, 14, 15};
     expected.sendAmount = {0, 0, 255, 255};
@@ -48,10 +49,14 @@ TEST(Cardsrm, OutOfRangeArgumentsChangeNothing)
         DWORD (*call)();
         DWORD code;
     } cases[] = {
-        {"bank 2", [] { return srmAssignMIDIChannelSendToFXEngInput(kHw, 2, 0, 0, 0); }, CARD_ERR_BAD_ARGUMENT},
-        {"channel 16", [] { return srmAssignMIDIChannelSendToFXEngInput(kHw, 0, 16, 0, 0); }, CARD_ERR_BAD_ARGUMENT},
-        {"send 4", [] { return srmAssignMIDIChannelSendToFXEngInput(kHw, 0, 0, 4, 0); }, CARD_ERR_BAD_ARGUMENT},
-        {"input 16", [] { return srmAssignMIDIChannelSendToFXEngInput(kHw, 0, 0, 0, 16); }, CARD_ERR_BAD_ARGUMENT},
+        {"bank 2", [] { return srmAssignMIDIChannelSendToFXEngInput(kHw, 2, 0, 0, 0); },
+         CARD_ERR_BAD_ARGUMENT},
+        {"channel 16", [] { return srmAssignMIDIChannelSendToFXEngInput(kHw, 0, 16, 0, 0); },
+         CARD_ERR_BAD_ARGUMENT},
+        {"send 4", [] { return srmAssignMIDIChannelSendToFXEngInput(kHw, 0, 0, 4, 0); },
+         CARD_ERR_BAD_ARGUMENT},
+        {"input 16", [] { return srmAssignMIDIChannelSendToFXEngInput(kHw, 0, 0, 0, 16); },
+         CARD_ERR_BAD_ARGUMENT},
         {"amount 35", [] { return srmSetMIDIChannelMasterAmount(kHw, 0, 0, 35, 0); }, CARD_ERR_BAD_ARGUMENT},
         {"amount +1", [] { return srmSetMIDIChannelMasterAmount(kHw, 0, 0, 33, 1); }, CARD_ERR_BAD_ARGUMENT},
         {"amount -20001", [] { return srmSetMIDIChannelMasterAmount(kHw, 0, 0, 33, -20001); },
@@ -105,4 +110,4 @@ TEST(Cardsrm, CallsAreLoggedWithSignedAmounts)
     EXPECT_EQ(CardCallLog(), expected);
 }
 
-}  // namespace
+} // namespace

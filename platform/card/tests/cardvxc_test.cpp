@@ -16,7 +16,7 @@ constexpr DWORD kHw = CARD_HARDWARE_HANDLE;
 constexpr DWORD kGuardMs = 30000;
 
 class DriverEvent : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         event_ = CreateEvent(nullptr, FALSE, FALSE, nullptr);
@@ -58,7 +58,7 @@ TEST_F(DriverEvent, RegisterAnswersTheStatusWordOfAPluggedInCard)
         ASSERT_EQ(word != nullptr, c.registers);
         if (!word) continue;
         EXPECT_EQ(CardReadStatusWord(word), c.word);
-        EXPECT_FALSE(Signalled());  // registering is no change
+        EXPECT_FALSE(Signalled()); // registering is no change
         EXPECT_EQ(UnRegisterWin32Event(kHw, event_), CARD_OK);
         registered_ = false;
     }
@@ -96,7 +96,13 @@ TEST_F(DriverEvent, EveryChangeOfTheWordSetsTheEventAfterWritingIt)
     for (const Step& step : steps) {
         auto change = step.change;
         std::string error;
-        ASSERT_EQ(CardUpdateState([change](CardState& s) { change(s); return CARD_OK; }, &error), CARD_OK);
+        ASSERT_EQ(CardUpdateState(
+                      [change](CardState& s) {
+                          change(s);
+                          return CARD_OK;
+                      },
+                      &error),
+                  CARD_OK);
         EXPECT_EQ(Signalled(), step.signalled) << step.what;
         EXPECT_EQ(CardReadStatusWord(word), step.word) << step.what;
     }
@@ -106,7 +112,7 @@ TEST_F(DriverEvent, EveryRegisteredEventIsSetAndAnUnregisteredOneIsNot)
 {
     HANDLE second = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     ASSERT_NE(Register(), nullptr);
-    ASSERT_EQ(RegisterWin32Event(kHw, second), RegisterWin32Event(kHw, second));  // twice: one registration
+    ASSERT_EQ(RegisterWin32Event(kHw, second), RegisterWin32Event(kHw, second)); // twice: one registration
     SetCardShape({true, false, false, false});
     EXPECT_TRUE(Signalled());
     EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_OBJECT_0);
@@ -144,4 +150,4 @@ TEST_F(DriverEvent, WaiterWakesWhenAnotherProcessChangesTheDriver)
     }
 }
 
-}  // namespace
+} // namespace
