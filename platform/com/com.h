@@ -25,6 +25,7 @@
 
 #include "platform/com/classfactory.h"
 #include "platform/com/object.h"
+#include "platform/base/wide.h"
 
 #include <functional>
 

@@ -14,9 +14,9 @@
 //     };
 
 #include "platform/base/unknown.h"
+#include "platform/base/variant.h"
 #include "platform/base/wide.h"
 
-struct VARIANT;
 struct EXCEPINFO;
 struct ITypeInfo;
 

@@ -83,8 +83,10 @@ public:
     // call with its HRESULT; classes written before stay registered.
     HRESULT RegisterServer(const std::string& serverPath) const;
 
-    // Removes the ProgID keys and the whole class key of every class. Keys
-    // already missing are not an error; the first other failure is returned.
+    // Removes the ProgID keys (unless another class has taken them over since)
+    // and the whole class key of every class, categories included. Keys
+    // already missing are not an error; every class is tried and the first
+    // failure is returned.
     HRESULT UnregisterServer() const;
 
     // The same for one class.
