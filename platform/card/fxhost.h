@@ -16,24 +16,35 @@ using FxProgramHandle = DWORD;
 using FxRegisterId = DWORD;
 constexpr FxRegisterId FxRegister(DWORD n) { return 0x8000u + n; }
 
+// The chip's register file: ids 0x8000 to 0x80FF.
+constexpr DWORD kFxRegisterCount = 0x100;
+constexpr bool IsFxRegister(DWORD reg) { return reg >= 0x8000u && reg < 0x8000u + kFxRegisterCount; }
+
 // One field of one instruction: the field selector (0x0000, 0x2000, 0x4000,
-// 0x6000 or 0x8000 for the five fields in record order) plus the instruction index.
+// 0x6000 or 0x8000 for the five fields in record order) plus the instruction
+// index (below 0x2000).
 using FxProgramLocation = DWORD;
 constexpr DWORD kFxFieldOpcode = 0x0000;
-constexpr DWORD kFxFieldResult = 0x2000;
-constexpr DWORD kFxFieldOperandA = 0x4000;
-constexpr DWORD kFxFieldOperandX = 0x6000;
-constexpr DWORD kFxFieldOperandY = 0x8000;
+constexpr DWORD kFxFieldOperand1 = 0x2000;
+constexpr DWORD kFxFieldOperand2 = 0x4000;
+constexpr DWORD kFxFieldOperand3 = 0x6000;
+constexpr DWORD kFxFieldOperand4 = 0x8000;
+constexpr DWORD kFxLocationIndexMask = 0x1FFF;
 constexpr FxProgramLocation FxLocation(DWORD field, DWORD index) { return field + index; }
 
-// One DSP instruction: an 8-bit opcode and four 16-bit operand words, packed (9 bytes).
+// One DSP instruction: an 8-bit opcode and four 16-bit operand words, packed
+// (9 bytes). Operands are register ids (0x80nn) or chip constants (0x0040 and
+// up; 0x0040 reads zero). Operands 1 to 3 are read; operand 4 is the result
+// register that the instruction writes.
 #pragma pack(push, 1)
 struct FxInstruction {
     BYTE opcode;
-    WORD result;
-    WORD operandA;
-    WORD operandX;
-    WORD operandY;
+    WORD operand1;
+    WORD operand2;
+    WORD operand3;
+    WORD operand4;
+
+    friend constexpr bool operator==(const FxInstruction&, const FxInstruction&) = default;
 };
 #pragma pack(pop)
 static_assert(sizeof(FxInstruction) == 9);

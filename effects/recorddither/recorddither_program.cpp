@@ -1,0 +1,50 @@
+#include "effects/recorddither/recorddither_program.h"
+
+#include "effects/program/fx_dsp_code.h"
+
+namespace {
+using namespace fxcode;
+
+// Both channels are scaled by the recording level (0x8002) and get the same
+// triangular dither: the difference of two noise generators at one 16-bit step.
+constexpr WORD kLevel = Reg(2);
+constexpr WORD kNoise1 = Reg(3);
+constexpr WORD kNoise2 = Reg(4);
+constexpr WORD kDither = Reg(5);
+constexpr WORD kLeft = Reg(6);
+constexpr WORD kRight = Reg(7);
+
+constexpr FxInstruction kCode[] = {
+    Op(kMacIntWrap, kOne, kNoise1, kThree, kNoise1),    // 0: noise 1 = 1 + 3 * noise 1
+    Op(kMacIntWrap, kNoise1, kNoise2, kThree, kNoise2),  // 1: noise 2 = noise 1 + 3 * noise 2
+    Mac(kZero, kNoise1, k2Pow15, kDither),               // 2: dither = noise 1 at one step ...
+    MacNeg(kDither, kNoise2, k2Pow15, kDither),          // 3: ... minus noise 2 at one step
+    Mac(kZero, kZero, kLevel, kLeft),                    // 4: left input (operand 2) * level
+    Sum(kLeft, kDither, kZero, Reg(0)),                  // 5: left output
+    Mac(kZero, kZero, kLevel, kRight),                   // 6: right input (operand 2) * level
+    Sum(kRight, kDither, kZero, Reg(1)),                 // 7: right output
+};
+constexpr WORD kInputs[] = {Operand2(4), Operand2(6)};
+constexpr WORD kOutputs[] = {Reg(0), Reg(1)};
+
+constexpr FxProgramDescription kDescription{
+    .name = "Record Dither",
+    .gprs = {},
+    .tram = {},
+    .emptyTramChunk = false,
+    .xtra = Reg(1),
+    .inputs = kInputs,
+    .outputs = kOutputs,
+    .scale = FxScaleChunk::None,
+    .scaleRegister = 0,
+    .code = kCode,
+    .allocation = {1, 0, 0, 1, 0, 0},
+    .delayMemory = {0, 0},
+};
+
+constexpr auto kRecord = MakeFxProgramRecord<FxImageSize(kDescription)>(CLSID_RecordDitherApplet, kDescription);
+}  // namespace
+
+FxProgramView RecordDitherProgram() { return kRecord.View(); }
+
+const FxProgramDescription& RecordDitherProgramDescription() { return kDescription; }
