@@ -14,6 +14,7 @@
 // pointer (from EnumPorts, EnumParams, EnumConnections or Next) must release it
 // before it releases the applet, and must never use it afterwards.
 
+#include "effects/framework/fxparam_if.h"
 #include "platform/base/unknown.h"
 #include "platform/base/wide.h"
 #include "platform/card/fxhost.h"

@@ -1,0 +1,57 @@
+// Algolib: the in-process COM server of the applet classes. Its module holds
+// the object map (the classes served so far, with the registration data of
+// algolib_classes.h) and exports the four entry points of an in-process server.
+
+#include "effects/algolib/algolib_module.h"
+
+#include "effects/framework/fxregistration.h"
+#include "platform/com/object.h"
+
+#include <initializer_list>
+
+namespace {
+
+// The applet classes this library serves, by CLSID. Each applet class adds
+// its line here (and its library to this folder's CMakeLists.txt):
+//     {CLSID_WireApplet, &CreateComObject<CWireApplet>},
+struct ServedClass {
+    CLSID clsid;
+    ComCreateFunction create;
+};
+const std::initializer_list<ServedClass> kServedClasses = {
+};
+
+} // namespace
+
+std::vector<ComClassEntry> AlgolibObjectMap()
+{
+    std::vector<ComClassEntry> map;
+    for (const AlgolibClassInfo& info : kAlgolibClasses) {
+        for (const ServedClass& served : kServedClasses) {
+            if (served.clsid == info.clsid)
+                map.push_back({info.clsid, AlgolibProgId(info), AlgolibVersionIndependentProgId(info),
+                               info.description, "Apartment", false, served.create});
+        }
+    }
+    return map;
+}
+
+ComModule& ThisModule()
+{
+    static ComModule module(AlgolibObjectMap());
+    return module;
+}
+
+extern "C" ZARN_FX_EXPORT HRESULT DllCanUnloadNow() { return ModuleCanUnloadNow(); }
+
+extern "C" ZARN_FX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
+{
+    return ModuleGetClassObject(clsid, riid, ppv);
+}
+
+extern "C" ZARN_FX_EXPORT HRESULT DllRegisterServer()
+{
+    return RegisterFxAppletServer(ThisModule(), ThisModulePath(), kAlgolibCategoryOrder);
+}
+
+extern "C" ZARN_FX_EXPORT HRESULT DllUnregisterServer() { return ModuleUnregisterServer(); }
