@@ -14,6 +14,8 @@
 // "mutex-<name>.owner" in the runtime folder, so a process that dies releases
 // it (a later wait then succeeds with WAIT_OBJECT_0; abandonment is not
 // reported). A named mutex exists while some process holds a handle to it.
+// A thread that ends while owning a mutex leaves it owned (our threads release
+// what they take; there is no abandonment within a process).
 //
 // Names: any text. "Global\" and "Local\" prefixes are dropped (there is one
 // namespace per user). Other characters outside [A-Za-z0-9_-] are escaped
@@ -22,9 +24,9 @@
 // have separate namespaces.
 //
 // Waiting never spins: waiters sleep on futex words (shared between processes
-// for named objects). A wait involving a mutex, or objects created under two
-// different runtime folders, also wakes at least every 20 ms to notice what
-// no futex announces (a mutex owner that died).
+// for named objects). A wait involving a named mutex, or objects created under
+// two different runtime folders, also wakes every 20 ms to notice what no
+// futex announces (a mutex owner process that died).
 //
 // All functions are thread-safe. `security` and `inherit` arguments are ignored.
 
