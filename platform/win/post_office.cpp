@@ -1,0 +1,323 @@
+#include "platform/win/post_office.h"
+
+#include "platform/os/errors.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/runtime_slot.h"
+#include "platform/win/window_types.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace win_detail {
+namespace {
+
+// Outlets are kept open for speed; beyond this many, idle ones are closed.
+constexpr std::size_t kMaxIdleOutlets = 64;
+// Datagrams read per wake-up before the outlets get their turn.
+constexpr int kReadBurst = 256;
+
+bool MakeAddress(const fs::path& path, sockaddr_un* addr)
+{
+    std::memset(addr, 0, sizeof *addr);
+    addr->sun_family = AF_UNIX;
+    const std::string& s = path.native();
+    if (s.size() >= sizeof addr->sun_path) return false;
+    std::memcpy(addr->sun_path, s.c_str(), s.size() + 1);
+    return true;
+}
+
+bool IsPeerGone(int err)
+{
+    return err == ECONNREFUSED || err == ENOENT || err == ENOTCONN || err == ECONNRESET || err == EPIPE;
+}
+
+}  // namespace
+
+PostOffice::PostOffice(DeliverFn deliver)
+    : deliver_(std::move(deliver)), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+{
+    if (wakeFd_ < 0) throw std::runtime_error("cannot create the post office's eventfd");
+}
+
+PostOffice::~PostOffice()
+{
+    Shutdown();
+    ::close(wakeFd_);
+}
+
+void PostOffice::Wake()
+{
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
+}
+
+void PostOffice::EnsureThreadLocked()
+{
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+}
+
+bool PostOffice::OpenInbox(const fs::path& winDir, DWORD slot, std::string* error)
+{
+    fs::path path = InboxPath(winDir, slot);
+    sockaddr_un addr;
+    if (!MakeAddress(path, &addr)) {
+        if (error) *error = "inbox path too long for a socket: " + path.string();
+        return false;
+    }
+    int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        if (error) *error = std::string("cannot create the inbox socket: ") + std::strerror(errno);
+        return false;
+    }
+    int on = 1;
+    // The kernel then attaches each sender's credentials to its datagrams.
+    ::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
+    ::unlink(path.c_str());  // a dead owner's socket file; the slot is ours now
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        if (error) *error = "cannot bind " + path.string() + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    inboxFd_ = fd;
+    inboxPath_ = path;
+    EnsureThreadLocked();
+    Wake();
+    return true;
+}
+
+std::map<DWORD, PostOffice::Outlet>::iterator PostOffice::ConnectLocked(DWORD slot, const fs::path& path, int* err)
+{
+    sockaddr_un addr;
+    if (!MakeAddress(path, &addr)) {
+        *err = ENAMETOOLONG;
+        return outlets_.end();
+    }
+    int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *err = errno;
+        return outlets_.end();
+    }
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        *err = errno;
+        ::close(fd);
+        return outlets_.end();
+    }
+    if (outlets_.size() >= kMaxIdleOutlets) {
+        for (auto it = outlets_.begin(); it != outlets_.end(); ++it)
+            if (it->second.pending.empty()) {
+                DropOutletLocked(it);
+                break;
+            }
+    }
+    auto [it, inserted] = outlets_.try_emplace(slot);
+    if (!inserted) ::close(it->second.fd);
+    it->second.path = path;
+    it->second.fd = fd;
+    return it;
+}
+
+void PostOffice::DropOutletLocked(std::map<DWORD, Outlet>::iterator it)
+{
+    ::close(it->second.fd);
+    outlets_.erase(it);
+}
+
+BOOL PostOffice::Send(const fs::path& winDir, DWORD slot, const PostedMessage& message)
+{
+    const auto bytes = EncodePostedMessage(message);
+    const fs::path path = InboxPath(winDir, slot);
+    std::lock_guard lock(mutex_);
+    auto it = outlets_.find(slot);
+    if (it != outlets_.end() && it->second.path != path) {
+        DropOutletLocked(it);
+        it = outlets_.end();
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (it == outlets_.end()) {
+            int err = 0;
+            it = ConnectLocked(slot, path, &err);
+            if (it == outlets_.end()) {
+                // Nobody holds the slot (no socket, or nobody bound to it): the
+                // window's process is gone. Fail now; nothing is retried later.
+                SetLastError(IsPeerGone(err) ? ERROR_INVALID_WINDOW_HANDLE : os_detail::Win32ErrorFromErrno(err));
+                return FALSE;
+            }
+        }
+        Outlet& outlet = it->second;
+        if (!outlet.pending.empty()) {
+            // Earlier posts still wait: keep the order.
+            if (outlet.pending.size() >= kMaxPendingPerProcess) {
+                SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+                return FALSE;
+            }
+            outlet.pending.push_back(bytes);
+            return TRUE;
+        }
+        ssize_t n = ::send(outlet.fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n == static_cast<ssize_t>(bytes.size())) return TRUE;
+        int err = n < 0 ? errno : EMSGSIZE;
+        if (err == EAGAIN || err == EWOULDBLOCK) {
+            outlet.pending.push_back(bytes);
+            EnsureThreadLocked();
+            Wake();
+            return TRUE;
+        }
+        DropOutletLocked(it);
+        it = outlets_.end();
+        // The process we were connected to has ended; its slot may have a new
+        // owner, so connect once more to whoever holds it now.
+        if (!IsPeerGone(err) || attempt == 1) {
+            SetLastError(IsPeerGone(err) ? ERROR_INVALID_WINDOW_HANDLE : os_detail::Win32ErrorFromErrno(err));
+            return FALSE;
+        }
+    }
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+}
+
+std::size_t PostOffice::PendingFor(DWORD slot) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = outlets_.find(slot);
+    return it == outlets_.end() ? 0 : it->second.pending.size();
+}
+
+void PostOffice::Run()
+{
+    for (;;) {
+        std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
+        int inbox = -1;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            // While a datagram is held for a full queue the inbox is left alone.
+            if (inboxFd_ >= 0 && !held_) {
+                inbox = inboxFd_;
+                fds.push_back({inbox, POLLIN, 0});
+            }
+            for (auto& [slot, outlet] : outlets_)
+                if (!outlet.pending.empty()) fds.push_back({outlet.fd, POLLOUT, 0});
+        }
+        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
+        std::uint64_t value;
+        [[maybe_unused]] ssize_t n = ::read(wakeFd_, &value, sizeof value);
+
+        if (held_) {
+            DeliverResult r = deliver_(*held_, [this] { Wake(); });
+            if (r != DeliverResult::Full) held_.reset();
+        }
+        if (inbox >= 0 && !held_) ReadInbox(inbox);
+        FlushOutlets();
+    }
+}
+
+void PostOffice::ReadInbox(int fd)
+{
+    for (int i = 0; i < kReadBurst; ++i) {
+        if (held_) return;
+        BYTE data[kPostedDatagramSize + 1];
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+        iovec iov{data, sizeof data};
+        msghdr msg{};
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        ssize_t n = ::recvmsg(fd, &msg, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+        if (n < 0) return;  // drained
+
+        const ucred* cred = nullptr;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS &&
+                c->cmsg_len == CMSG_LEN(sizeof(ucred)))
+                cred = reinterpret_cast<const ucred*>(CMSG_DATA(c));
+            else if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
+                // Nobody should send us descriptors; close any that came along.
+                std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+                for (std::size_t k = 0; k < count; ++k) {
+                    int passed;
+                    std::memcpy(&passed, CMSG_DATA(c) + k * sizeof(int), sizeof passed);
+                    ::close(passed);
+                }
+            }
+        }
+        if (!cred || cred->uid != ::getuid()) continue;  // another user's datagram: dropped
+        if (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) continue;
+        auto decoded = DecodePostedMessage(std::span<const BYTE>(data, static_cast<std::size_t>(n)));
+        if (!decoded) continue;
+        if (deliver_(*decoded, [this] { Wake(); }) == DeliverResult::Full) held_ = *decoded;
+    }
+    Wake();  // a full burst: more may wait; come back after the outlets had their turn
+}
+
+void PostOffice::DrainPending(int timeoutMs)
+{
+    std::unique_lock lock(mutex_);
+    drained_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+        for (const auto& [slot, outlet] : outlets_)
+            if (!outlet.pending.empty()) return false;
+        return true;
+    });
+}
+
+void PostOffice::FlushOutlets()
+{
+    std::lock_guard lock(mutex_);
+    for (auto it = outlets_.begin(); it != outlets_.end();) {
+        Outlet& outlet = it->second;
+        bool gone = false;
+        while (!outlet.pending.empty()) {
+            const auto& bytes = outlet.pending.front();
+            ssize_t n = ::send(outlet.fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n == static_cast<ssize_t>(bytes.size())) {
+                outlet.pending.pop_front();
+                continue;
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            gone = true;  // the receiver ended: what waited for it is dropped
+            break;
+        }
+        if (gone) {
+            auto dead = it++;
+            DropOutletLocked(dead);
+        } else {
+            ++it;
+        }
+    }
+    drained_.notify_all();
+}
+
+void PostOffice::Shutdown()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    Wake();
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+    if (inboxFd_ >= 0) {
+        ::close(inboxFd_);
+        ::unlink(inboxPath_.c_str());
+        inboxFd_ = -1;
+        inboxPath_.clear();
+    }
+    while (!outlets_.empty()) DropOutletLocked(outlets_.begin());
+    drained_.notify_all();
+    held_.reset();
+    thread_ = std::thread();
+}
+
+}  // namespace win_detail

@@ -1,0 +1,94 @@
+#pragma once
+// Posting between processes. Each process with windows binds a datagram inbox
+// (inbox-N in the runtime "win" folder, N its slot); a post to another
+// process's window is one datagram (post_wire.h) to that process's inbox.
+//
+// Sending never blocks: one connected, non-blocking socket per receiving
+// process. When the receiver's socket queue is full (the kernel keeps only a
+// few datagrams per inbox), posts wait in order in an outgoing queue of this
+// process, up to kMaxPendingPerProcess, and the post-office thread sends them
+// as the receiver reads. A receiver that has died makes the post fail at once
+// (the connection is refused); pending posts to it are dropped.
+//
+// Receiving: the post-office thread reads the inbox, keeps only datagrams from
+// processes of our own user (checked on each datagram's kernel credentials)
+// that decode cleanly, and hands each to the deliver function, which queues it
+// to the window's thread. When that queue is full the datagram is held and the
+// inbox is not read until the queue has room, so the back-pressure reaches the
+// senders instead of messages being lost.
+
+#include "platform/win/post_wire.h"
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace win_detail {
+
+enum class DeliverResult { Delivered, Dropped, Full };
+
+class PostOffice {
+public:
+    // Queues one message from the inbox; on Full it calls onRoom later.
+    using DeliverFn = std::function<DeliverResult(const PostedMessage&, std::function<void()> onRoom)>;
+
+    explicit PostOffice(DeliverFn deliver);
+    ~PostOffice();
+    PostOffice(const PostOffice&) = delete;
+    PostOffice& operator=(const PostOffice&) = delete;
+
+    // Binds this process's inbox for the slot (removing a dead owner's socket
+    // file first: the caller holds the slot). False with a reason.
+    bool OpenInbox(const std::filesystem::path& winDir, DWORD slot, std::string* error);
+
+    // Sends one message to the inbox of the process holding `slot`. Sets the
+    // last error and answers FALSE as PostMessage documents.
+    BOOL Send(const std::filesystem::path& winDir, DWORD slot, const PostedMessage& message);
+
+    // Stops the thread, closes and removes the inbox, drops every outlet and
+    // pending post (tests; a process that simply exits needs none of this).
+    void Shutdown();
+
+    // Posts waiting for one receiver (tests and benchmarks).
+    std::size_t PendingFor(DWORD slot) const;
+
+    // Waits up to timeoutMs until every pending post has been sent (or dropped
+    // because its receiver ended). Runs at process exit, so that a program
+    // that posts and then ends does not lose what still waited.
+    void DrainPending(int timeoutMs);
+
+private:
+    struct Outlet {
+        std::filesystem::path path;
+        int fd = -1;
+        std::deque<std::array<BYTE, kPostedDatagramSize>> pending;
+    };
+
+    void EnsureThreadLocked();
+    void Wake();
+    void Run();
+    void ReadInbox(int fd);
+    void FlushOutlets();
+    void DropOutletLocked(std::map<DWORD, Outlet>::iterator it);
+    std::map<DWORD, Outlet>::iterator ConnectLocked(DWORD slot, const std::filesystem::path& path, int* err);
+
+    const DeliverFn deliver_;
+    const int wakeFd_;
+    mutable std::mutex mutex_;
+    std::condition_variable drained_;
+    std::thread thread_;
+    bool stopping_ = false;
+    int inboxFd_ = -1;
+    std::filesystem::path inboxPath_;
+    std::map<DWORD, Outlet> outlets_;
+    // Touched by the post-office thread only.
+    std::optional<PostedMessage> held_;
+};
+
+}  // namespace win_detail

@@ -1,0 +1,181 @@
+// Posting and FindWindow between this process and wintest_peer.
+
+#include "platform/os/errors.h"
+#include "platform/win/runtime_slot.h"
+#include "platform/win/tests/peer_process.h"
+#include "platform/win/tests/peer_protocol.h"
+#include "platform/win/tests/win_fixture.h"
+#include "platform/win/window_table.h"
+
+#include <csignal>
+#include <thread>
+
+using namespace win_tests;
+
+namespace {
+
+// A guard against a broken transport hanging the test: far beyond anything
+// the tests need; it ends the loop and the test fails on its counts.
+constexpr UINT kGuardMs = 60000;
+
+class CrossProcess : public WinTest {
+protected:
+    // Our window: records kPeerSequence, kPeerDone and kPeerReply; ends the
+    // loop on kPeerDone, kPeerReply or the guard timer.
+    HWND CreateReceiver()
+    {
+        log_.handler = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (msg == kPeerDone || msg == kPeerReply || msg == WM_TIMER) PostQuitMessage(0);
+            return std::nullopt;
+        };
+        HWND hwnd = CreateLogged(&log_, nullptr, 0, "Receiver");
+        EXPECT_NE(hwnd, nullptr);
+        EXPECT_NE(SetTimer(hwnd, 1, kGuardMs, nullptr), 0u);
+        return hwnd;
+    }
+    std::vector<const LoggedMessage*> Received(UINT msg) const
+    {
+        std::vector<const LoggedMessage*> out;
+        for (const auto& m : log_.messages)
+            if (m.message == msg) out.push_back(&m);
+        return out;
+    }
+    // Posts, waiting while kMaxPendingPerProcess posts already wait.
+    static bool PostPatiently(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        while (!PostMessage(hwnd, msg, wParam, lParam)) {
+            if (GetLastError() != ERROR_NOT_ENOUGH_QUOTA) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    WindowLog log_;
+};
+
+TEST_F(CrossProcess, TenThousandPostsFromAnotherProcessAllArriveInOrder)
+{
+    HWND hwnd = CreateReceiver();
+    PeerProcess peer({"post", std::to_string(HwndValue(hwnd)), "10000"});
+    ASSERT_TRUE(peer.started());
+    RunLoop();
+    EXPECT_EQ(peer.Wait(), 0);
+
+    auto done = Received(kPeerDone);
+    ASSERT_EQ(done.size(), 1u) << "the peer's last post did not arrive";
+    EXPECT_EQ(done[0]->wParam, 10000u);
+    auto seq = Received(kPeerSequence);
+    ASSERT_EQ(seq.size(), 10000u);
+    for (std::size_t i = 0; i < seq.size(); ++i) {
+        ASSERT_EQ(seq[i]->wParam, i);
+        ASSERT_EQ(seq[i]->lParam, static_cast<LPARAM>(~static_cast<WPARAM>(i)));
+        ASSERT_EQ(seq[i]->hwnd, hwnd);
+    }
+}
+
+TEST_F(CrossProcess, PostToAWindowWhoseProcessDiedFailsAtOnce)
+{
+    for (bool postedBefore : {false, true}) {
+        PeerProcess peer({"serve", "ZarnPeer", "Doomed"});
+        HWND target = peer.ReadWindow();
+        ASSERT_NE(target, nullptr);
+        if (postedBefore) {
+            EXPECT_TRUE(PostMessage(target, WM_USER, 0, 0));  // leaves a connected outlet behind
+        }
+        peer.Signal(SIGKILL);
+        EXPECT_EQ(peer.Wait(), 128 + SIGKILL);
+
+        SetLastError(0);
+        EXPECT_FALSE(PostMessage(target, WM_USER, 1, 0)) << postedBefore;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE)) << postedBefore;
+        // Nothing was kept back to be tried again later.
+        EXPECT_EQ(win_testing::PendingPostsFor(HwndValue(target) >> 20), 0u);
+        EXPECT_FALSE(IsWindow(target));
+    }
+}
+
+TEST_F(CrossProcess, PostingNeverBlocksWhenTheReceiverIsStuckAndLosesNothing)
+{
+    HWND self = CreateReceiver();
+    PeerProcess peer({"serve", "ZarnPeer", "Stuck"});
+    HWND target = peer.ReadWindow();
+    ASSERT_NE(target, nullptr);
+    DWORD slot = HwndValue(target) >> 20;
+
+    peer.Signal(SIGSTOP);  // the whole receiver stops: nothing reads its inbox
+    std::size_t accepted = 0;
+    DWORD error = 0;
+    for (std::size_t i = 0; i < 3 * kMaxPendingPerProcess; ++i) {
+        if (!PostMessage(target, kPeerSequence, accepted, static_cast<LPARAM>(~accepted))) {
+            error = GetLastError();
+            break;
+        }
+        ++accepted;
+    }
+    // The inbox took what the kernel queues, the rest waited here until the
+    // outgoing queue was full; then posts failed at once instead of blocking.
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+    EXPECT_EQ(win_testing::PendingPostsFor(slot), kMaxPendingPerProcess);
+    EXPECT_GT(accepted, kMaxPendingPerProcess);
+
+    peer.Signal(SIGCONT);
+    ASSERT_TRUE(PostPatiently(target, kPeerReport, HwndValue(self), 0));
+    RunLoop();
+    auto reply = Received(kPeerReply);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(reply[0]->wParam, accepted);
+    EXPECT_EQ(reply[0]->lParam, 1) << "messages arrived out of order";
+    peer.CloseInput();
+    EXPECT_EQ(peer.Wait(), 0);
+}
+
+TEST_F(CrossProcess, FindWindowSeesAnotherProcessesWindowUntilItExits)
+{
+    PeerProcess peer({"serve", "ZarnPeerClass", "Peer Title"});
+    HWND target = peer.ReadWindow();
+    ASSERT_NE(target, nullptr);
+
+    EXPECT_EQ(FindWindow("zarnpeerclass", nullptr), target);
+    EXPECT_EQ(FindWindow(nullptr, "PEER TITLE"), target);
+    EXPECT_EQ(FindWindow("ZarnPeerClass", "Peer Title"), target);
+    EXPECT_EQ(FindWindow("ZarnPeerClass", "Other Title"), nullptr);
+    EXPECT_TRUE(IsWindow(target));
+    char title[64];
+    EXPECT_EQ(GetWindowText(target, title, sizeof title), 10);
+    EXPECT_STREQ(title, "Peer Title");
+
+    peer.Signal(SIGKILL);
+    peer.Wait();
+    EXPECT_EQ(FindWindow("ZarnPeerClass", nullptr), nullptr);
+    EXPECT_FALSE(IsWindow(target));
+    EXPECT_EQ(GetWindowText(target, title, sizeof title), 0);
+}
+
+TEST_F(CrossProcess, TheSlotOfADeadProcessIsTakenOverCleanly)
+{
+    // The peer takes the lowest slot (we hold none yet) and dies, leaving its
+    // lock file, inbox socket and window entry behind.
+    DWORD deadSlot;
+    {
+        PeerProcess peer({"serve", "ZarnPeerClass", "Gone"});
+        HWND target = peer.ReadWindow();
+        ASSERT_NE(target, nullptr);
+        deadSlot = HwndValue(target) >> 20;
+        peer.Signal(SIGKILL);
+        peer.Wait();
+    }
+    HWND hwnd = CreateReceiver();
+    EXPECT_EQ(win_testing::OwnSlot(), deadSlot);
+    auto dir = win_detail::WinRuntimeDir(nullptr);
+    ASSERT_TRUE(dir);
+    EXPECT_EQ(win_detail::ListTopLevelWindows(*dir, 0).size(), 1u);  // only ours
+    EXPECT_EQ(FindWindow("ZarnPeerClass", nullptr), nullptr);
+
+    // Our inbox took the dead one's place: another process reaches us there.
+    PeerProcess sender({"post", std::to_string(HwndValue(hwnd)), "10"});
+    RunLoop();
+    EXPECT_EQ(sender.Wait(), 0);
+    EXPECT_EQ(Received(kPeerSequence).size(), 10u);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// Messages between the window tests (and the benchmark) and wintest_peer, the
+// helper program that owns or posts to windows in a second process.
+//
+//   wintest_peer serve <class> <title>
+//       creates a top-level window, prints "hwnd <value>\n", runs its message
+//       loop and ends when its standard input closes.
+//   wintest_peer post <hwnd value> <count>
+//       posts kPeerSequence 0..count-1, then kPeerDone, and ends.
+
+#include "platform/win/window_types.h"
+
+namespace win_tests {
+
+constexpr UINT kPeerSequence = WM_APP + 1;  // wParam n, lParam ~n
+constexpr UINT kPeerReport = WM_APP + 2;    // wParam: the window value to answer
+constexpr UINT kPeerReply = WM_APP + 3;     // wParam: messages counted; lParam: 1 when all came in order
+constexpr UINT kPeerDone = WM_APP + 4;      // wParam: messages posted
+
+}  // namespace win_tests

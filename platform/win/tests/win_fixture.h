@@ -1,0 +1,56 @@
+#pragma once
+// Shared pieces of the window-layer tests: a fixture that starts and ends every
+// case with a fresh window system, and a window class whose procedure records
+// every message into a WindowLog handed over as the creation parameter.
+
+#include "platform/win/message_queue.h"
+#include "platform/win/win_testing.h"
+#include "platform/win/window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace win_tests {
+
+struct LoggedMessage {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD threadId;
+};
+
+struct WindowLog {
+    std::vector<LoggedMessage> messages;
+    // Answers a message instead of DefWindowProc when it returns a value.
+    std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> handler;
+
+    std::vector<UINT> MessagesOf(HWND hwnd) const;
+    int Count(UINT message) const;
+};
+
+constexpr char kLogClass[] = "ZarnLogWindow";
+
+// Registers kLogClass (once per fresh window system).
+void RegisterLogClass();
+
+// A window of kLogClass recording into log (several windows may share one log).
+HWND CreateLogged(WindowLog* log, HWND parent = nullptr, DWORD style = 0, const char* title = "");
+
+// Retrieves and dispatches messages until WM_QUIT; answers its exit code.
+int RunLoop();
+
+class WinTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win_testing::ResetWindowSystem();
+        RegisterLogClass();
+    }
+    void TearDown() override { win_testing::ResetWindowSystem(); }
+};
+
+}  // namespace win_tests

@@ -1,0 +1,112 @@
+#include "platform/testing/temp_places.h"
+#include "platform/win/runtime_slot.h"
+#include "platform/win/window_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace win_detail;
+
+namespace {
+
+class WindowTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = testing_support::CurrentPlaces().runtime() / "table";
+        std::filesystem::create_directories(dir_ / "windows");
+    }
+    const std::filesystem::path& dir() const { return dir_; }
+
+    // An entry file written by hand, as a process that died would leave it;
+    // with `hold`, a descriptor keeps it locked as a live owner would.
+    int WriteRaw(DWORD hwnd, const std::string& text, bool hold)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "%08X", static_cast<unsigned>(hwnd));
+        std::ofstream(dir_ / "windows" / name, std::ios::binary) << text;
+        if (!hold) return -1;
+        int fd = ::open((dir_ / "windows" / name).c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+        return fd;
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+std::string Entry(const std::string& cls, const std::string& title, const std::string& pid)
+{
+    return std::string("ZWIN1\n") + cls + '\0' + title + '\0' + pid + '\0';
+}
+
+TEST_F(WindowTable, PublishedEntriesAreListedUntilRemoved)
+{
+    auto a = WindowTableEntry::Publish(dir(), ListedWindow{MakeHandleValue(3, 9), "ClassA", "Title A", 100}, nullptr);
+    auto b = WindowTableEntry::Publish(dir(), ListedWindow{MakeHandleValue(2, 1), "ClassB", "Title B", 200}, nullptr);
+    ASSERT_TRUE(a && b);
+    auto all = ListTopLevelWindows(dir(), 0);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].hwnd, MakeHandleValue(2, 1));  // ordered by handle
+    EXPECT_EQ(all[1].className, "ClassA");
+    EXPECT_EQ(all[1].title, "Title A");
+    EXPECT_EQ(all[1].processId, 100u);
+    EXPECT_EQ(ListTopLevelWindows(dir(), 2).size(), 1u);
+
+    ASSERT_TRUE(a->SetTitle("Renamed"));
+    EXPECT_EQ(FindListedWindow(dir(), MakeHandleValue(3, 9))->title, "Renamed");
+    a.reset();
+    EXPECT_FALSE(FindListedWindow(dir(), MakeHandleValue(3, 9)));
+    EXPECT_EQ(ListTopLevelWindows(dir(), 0).size(), 1u);
+}
+
+TEST_F(WindowTable, EntriesNobodyHoldsOrThatDoNotParseAreIgnored)
+{
+    WriteRaw(MakeHandleValue(4, 1), Entry("Dead", "Owner gone", "1"), false);
+    int held[] = {
+        WriteRaw(MakeHandleValue(4, 2), Entry("Live", "Held", "7"), true),
+        WriteRaw(MakeHandleValue(4, 3), "ZWIN1\nno terminators", true),
+        WriteRaw(MakeHandleValue(4, 4), Entry("Bad", "pid", "12x"), true),
+        WriteRaw(MakeHandleValue(4, 5), "garbage", true),
+        WriteRaw(MakeHandleValue(4, 6), Entry("Trailing", "bytes", "1") + "x", true),
+    };
+    std::ofstream(dir() / "windows" / "not-a-handle") << Entry("X", "Y", "1");
+    auto all = ListTopLevelWindows(dir(), 0);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].className, "Live");
+    EXPECT_EQ(all[0].processId, 7u);
+    for (int fd : held) ::close(fd);
+    EXPECT_TRUE(ListTopLevelWindows(dir(), 0).empty());
+}
+
+TEST_F(WindowTable, ANewOwnerOfASlotRemovesWhatTheOldOneLeft)
+{
+    WriteRaw(MakeHandleValue(5, 1), Entry("Old", "one", "1"), false);
+    WriteRaw(MakeHandleValue(6, 1), Entry("Other", "slot", "1"), false);
+    std::ofstream(dir() / "windows" / ".tmp-00500002-1-0") << "half";
+    RemoveEntriesOfSlot(dir(), 5);
+    EXPECT_FALSE(std::filesystem::exists(dir() / "windows" / "00500001"));
+    EXPECT_FALSE(std::filesystem::exists(dir() / "windows" / ".tmp-00500002-1-0"));
+    EXPECT_TRUE(std::filesystem::exists(dir() / "windows" / "00600001"));
+}
+
+TEST(RuntimeSlots, EachClaimTakesTheLowestFreeSlot)
+{
+    auto dir = testing_support::CurrentPlaces().runtime() / "slots";
+    std::filesystem::create_directories(dir);
+    auto first = RuntimeSlot::Claim(dir, nullptr);
+    auto second = RuntimeSlot::Claim(dir, nullptr);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->number(), kFirstSlot);
+    EXPECT_EQ(second->number(), kFirstSlot + 1);
+    first.reset();
+    auto third = RuntimeSlot::Claim(dir, nullptr);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->number(), kFirstSlot);
+}
+
+}  // namespace

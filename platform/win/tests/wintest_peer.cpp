@@ -1,0 +1,85 @@
+// The second process of the cross-process window tests: see peer_protocol.h.
+
+#include "platform/os/errors.h"
+#include "platform/os/thread.h"
+#include "platform/win/tests/peer_protocol.h"
+#include "platform/win/win.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+
+using namespace win_tests;
+
+namespace {
+
+WPARAM g_count = 0;
+bool g_inOrder = true;
+
+// Posts, waiting while the receiver's queue is full; false on any other failure.
+bool PostPatiently(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    while (!PostMessage(hwnd, msg, wParam, lParam)) {
+        if (GetLastError() != ERROR_NOT_ENOUGH_QUOTA) return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+LRESULT ServeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case kPeerSequence:
+        if (wParam != g_count || lParam != static_cast<LPARAM>(~wParam)) g_inOrder = false;
+        ++g_count;
+        return 0;
+    case kPeerReport:
+        PostPatiently(HwndFromValue(static_cast<DWORD>(wParam)), kPeerReply, g_count, g_inOrder ? 1 : 0);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+int Serve(const char* className, const char* title)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ServeProc;
+    wc.lpszClassName = className;
+    if (!RegisterClass(&wc)) return 3;
+    HWND hwnd = CreateWindowEx(0, className, title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                               nullptr);
+    if (!hwnd) return 4;
+    std::printf("hwnd %u\n", static_cast<unsigned>(HwndValue(hwnd)));
+    std::fflush(stdout);
+    WatchDescriptor(STDIN_FILENO, POLLIN, [](int fd, short) {
+        char buffer[64];
+        if (::read(fd, buffer, sizeof buffer) <= 0) {
+            UnwatchDescriptor(fd);
+            PostQuitMessage(0);
+        }
+    });
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0) > 0) DispatchMessage(&m);
+    return static_cast<int>(m.wParam);
+}
+
+int Post(DWORD target, WPARAM count)
+{
+    HWND hwnd = HwndFromValue(target);
+    for (WPARAM i = 0; i < count; ++i)
+        if (!PostPatiently(hwnd, kPeerSequence, i, static_cast<LPARAM>(~i))) return 2;
+    return PostPatiently(hwnd, kPeerDone, count, 0) ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "serve") return Serve(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "post")
+        return Post(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)), std::strtoull(argv[3], nullptr, 10));
+    std::fprintf(stderr, "usage: wintest_peer serve <class> <title> | post <hwnd> <count>\n");
+    return 64;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Small text helpers of the window layer.
+
+#include <cstddef>
+#include <string_view>
+
+namespace win_detail {
+
+// The longest prefix of text of at most maxBytes bytes that does not end in
+// the middle of a UTF-8 character.
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
+
+// Copies text into buffer (capacity maxCount, including the terminator) the
+// Win32 way: truncated at a character boundary, always terminated. Returns the
+// bytes copied, 0 when there is no room.
+int CopyText(std::string_view text, char* buffer, int maxCount);
+
+// ASCII case-insensitive equality, as class names and FindWindow compare.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+}  // namespace win_detail

@@ -1,0 +1,350 @@
+#include "platform/win/thread_queue.h"
+
+#include "platform/win/clock.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/eventfd.h>
+#include <utility>
+#include <unistd.h>
+
+namespace win_detail {
+namespace {
+
+int MakeEventFd()
+{
+    int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot create the eventfd of a message queue");
+    return fd;
+}
+
+void Complete(SentMessage& sent, LRESULT result, bool delivered)
+{
+    sent.result = result;
+    sent.delivered = delivered;
+    auto sender = sent.sender;
+    sent.done.store(true, std::memory_order_release);
+    if (sender) sender->Wake();
+}
+
+}  // namespace
+
+bool MessageFilter::Matches(HWND target, UINT message) const
+{
+    if (hwnd == kThreadMessagesOnly) {
+        if (target != nullptr) return false;
+    } else if (hwnd != nullptr && target != hwnd) {
+        return false;
+    }
+    if (minMsg == 0 && maxMsg == 0) return true;
+    return message >= minMsg && message <= maxMsg;
+}
+
+ThreadQueue::ThreadQueue(DWORD threadId) : threadId_(threadId), wakeFd_(MakeEventFd()) {}
+
+ThreadQueue::~ThreadQueue() { ::close(wakeFd_); }
+
+void ThreadQueue::Wake()
+{
+    std::uint64_t one = 1;
+    // A full counter means a wake-up is already pending, which is all we need.
+    [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
+}
+
+void ThreadQueue::ClearWake()
+{
+    std::uint64_t value;
+    [[maybe_unused]] ssize_t n = ::read(wakeFd_, &value, sizeof value);
+}
+
+void ThreadQueue::WaitForWake()
+{
+    pollfd p{wakeFd_, POLLIN, 0};
+    ::poll(&p, 1, -1);
+}
+
+PostResult ThreadQueue::Post(MSG msg)
+{
+    return PostFromInbox(msg, nullptr);
+}
+
+PostResult ThreadQueue::PostFromInbox(MSG msg, std::function<void()> onRoom)
+{
+    msg.time = static_cast<DWORD>(ClockNowMs());
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_) return PostResult::Closed;
+        if (posted_.size() >= kMaxPostedMessages) {
+            if (onRoom) onRoom_ = std::move(onRoom);
+            return PostResult::Full;
+        }
+        posted_.push_back(msg);
+    }
+    Wake();
+    return PostResult::Queued;
+}
+
+bool ThreadQueue::EnqueueSent(std::shared_ptr<SentMessage> sent)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_) return false;
+        sent_.push_back(std::move(sent));
+    }
+    Wake();
+    return true;
+}
+
+void ThreadQueue::RemoveMessagesFor(HWND hwnd)
+{
+    std::function<void()> onRoom;
+    {
+        std::lock_guard lock(mutex_);
+        posted_.erase(std::remove_if(posted_.begin(), posted_.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
+                      posted_.end());
+        onRoom = TakeRoomCallbackLocked();
+    }
+    if (onRoom) onRoom();
+}
+
+std::function<void()> ThreadQueue::TakeRoomCallbackLocked()
+{
+    if (!onRoom_ || posted_.size() >= kMaxPostedMessages) return nullptr;
+    return std::exchange(onRoom_, nullptr);
+}
+
+void ThreadQueue::Close()
+{
+    std::deque<std::shared_ptr<SentMessage>> sent;
+    std::map<int, std::shared_ptr<DescriptorWatch>> watches;
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        sent.swap(sent_);
+        watches.swap(watches_);
+        posted_.clear();
+        timers_.clear();
+        onRoom_ = nullptr;
+    }
+    for (auto& s : sent) Complete(*s, 0, false);
+}
+
+void ThreadQueue::Clear()
+{
+    std::deque<std::shared_ptr<SentMessage>> sent;
+    std::map<int, std::shared_ptr<DescriptorWatch>> watches;
+    {
+        std::lock_guard lock(mutex_);
+        sent.swap(sent_);
+        watches.swap(watches_);
+        posted_.clear();
+        timers_.clear();
+        quit_ = false;
+        quitCode_ = 0;
+        onRoom_ = nullptr;
+    }
+    for (auto& s : sent) Complete(*s, 0, false);
+}
+
+void ThreadQueue::PostQuit(int exitCode)
+{
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        quitCode_ = exitCode;
+    }
+    Wake();
+}
+
+void ThreadQueue::HandleSentMessages()
+{
+    for (;;) {
+        std::shared_ptr<SentMessage> sent;
+        {
+            std::lock_guard lock(mutex_);
+            if (sent_.empty()) return;
+            sent = std::move(sent_.front());
+            sent_.pop_front();
+        }
+        auto result = WindowSystem::Get().CallOwnWindow(sent->hwnd, sent->message, sent->wParam, sent->lParam);
+        Complete(*sent, result.value_or(0), result.has_value());
+    }
+}
+
+bool ThreadQueue::Retrieve(MSG* out, const MessageFilter& filter, bool remove, bool wait)
+{
+    bool servedOnce = false;
+    for (;;) {
+        ClearWake();
+        HandleSentMessages();
+        if (TakeMessage(out, filter, remove)) return true;
+        if (!wait) {
+            // A look without waiting still serves descriptors that are ready, once.
+            if (servedOnce) return false;
+            servedOnce = true;
+            WaitAndServe(0);
+            continue;
+        }
+        WaitAndServe(NextTimeoutMs(filter));
+    }
+}
+
+bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove)
+{
+    std::function<void()> onRoom;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(posted_.begin(), posted_.end(),
+                               [&](const MSG& m) { return filter.Matches(m.hwnd, m.message); });
+        if (it != posted_.end()) {
+            *out = *it;
+            if (remove) {
+                posted_.erase(it);
+                onRoom = TakeRoomCallbackLocked();
+            }
+        } else if (quit_) {
+            *out = MSG{};
+            out->message = WM_QUIT;
+            out->wParam = static_cast<WPARAM>(quitCode_);
+            out->time = static_cast<DWORD>(ClockNowMs());
+            if (remove) quit_ = false;
+        } else {
+            const std::uint64_t now = ClockNowMs();
+            Timer* best = nullptr;
+            for (auto& t : timers_) {
+                if (t.due > now || !filter.Matches(t.hwnd, WM_TIMER)) continue;
+                if (!best || t.due < best->due || (t.due == best->due && t.order < best->order)) best = &t;
+            }
+            if (!best) return false;
+            *out = MSG{};
+            out->hwnd = best->hwnd;
+            out->message = WM_TIMER;
+            out->wParam = best->id;
+            out->lParam = reinterpret_cast<LPARAM>(best->proc);
+            out->time = static_cast<DWORD>(now);
+            if (remove) best->due = now + best->period;
+        }
+    }
+    if (onRoom) onRoom();
+    return true;
+}
+
+int ThreadQueue::NextTimeoutMs(const MessageFilter& filter) const
+{
+    // On the manual clock only TestClock::Advance moves time, and it wakes us.
+    if (ClockIsManual()) return -1;
+    std::lock_guard lock(mutex_);
+    std::uint64_t now = ClockNowMs();
+    std::uint64_t best = UINT64_MAX;
+    for (const auto& t : timers_)
+        if (filter.Matches(t.hwnd, WM_TIMER)) best = std::min(best, t.due);
+    if (best == UINT64_MAX) return -1;
+    if (best <= now) return 0;
+    return static_cast<int>(std::min<std::uint64_t>(best - now, INT_MAX));
+}
+
+bool ThreadQueue::WaitAndServe(int timeoutMs)
+{
+    std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
+    std::vector<std::shared_ptr<DescriptorWatch>> watched;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [fd, w] : watches_) {
+            if (w->busy) continue;  // its callback runs further up this thread's stack
+            fds.push_back({fd, w->events, 0});
+            watched.push_back(w);
+        }
+    }
+    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return false;
+    bool served = false;
+    for (std::size_t i = 1; i < fds.size(); ++i) {
+        if (fds[i].revents == 0) continue;
+        auto& w = watched[i - 1];
+        {
+            std::lock_guard lock(mutex_);
+            auto it = watches_.find(w->fd);
+            // Unwatched or replaced by an earlier callback of this round.
+            if (it == watches_.end() || it->second != w || w->busy) continue;
+            w->busy = true;
+        }
+        w->callback(w->fd, fds[i].revents);
+        {
+            std::lock_guard lock(mutex_);
+            w->busy = false;
+        }
+        served = true;
+    }
+    return served;
+}
+
+UINT_PTR ThreadQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    UINT period = std::clamp(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+    std::lock_guard lock(mutex_);
+    auto existing = std::find_if(timers_.begin(), timers_.end(),
+                                 [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    if (hwnd == nullptr && (id == 0 || existing == timers_.end())) {
+        // A new thread timer gets an id of its own.
+        do {
+            id = nextThreadTimerId_++;
+            if (nextThreadTimerId_ == 0) nextThreadTimerId_ = 1;
+        } while (id == 0 || std::any_of(timers_.begin(), timers_.end(),
+                                        [&](const Timer& t) { return t.hwnd == nullptr && t.id == id; }));
+        existing = timers_.end();
+    }
+    Timer timer{hwnd, id, period, ClockNowMs() + period, proc, timerOrder_++};
+    if (existing != timers_.end())
+        *existing = timer;
+    else
+        timers_.push_back(timer);
+    return id;
+}
+
+bool ThreadQueue::KillTimer(HWND hwnd, UINT_PTR id)
+{
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(timers_.begin(), timers_.end(),
+                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    if (it == timers_.end()) return false;
+    timers_.erase(it);
+    return true;
+}
+
+void ThreadQueue::KillTimersOf(HWND hwnd)
+{
+    std::lock_guard lock(mutex_);
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
+                  timers_.end());
+}
+
+TIMERPROC ThreadQueue::TimerProcOf(HWND hwnd, UINT_PTR id) const
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& t : timers_)
+        if (t.hwnd == hwnd && t.id == id) return t.proc;
+    return nullptr;
+}
+
+bool ThreadQueue::Watch(int fd, short events, std::function<void(int, short)> callback)
+{
+    auto w = std::make_shared<DescriptorWatch>();
+    w->fd = fd;
+    w->events = events;
+    w->callback = std::move(callback);
+    std::lock_guard lock(mutex_);
+    watches_[fd] = std::move(w);
+    return true;
+}
+
+bool ThreadQueue::Unwatch(int fd)
+{
+    std::lock_guard lock(mutex_);
+    return watches_.erase(fd) > 0;
+}
+
+}  // namespace win_detail

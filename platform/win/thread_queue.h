@@ -1,0 +1,121 @@
+#pragma once
+// The message queue of one thread: posted messages, messages sent from other
+// threads, the quit flag, the thread's timers and the descriptors its loop
+// serves. Any thread may post to it or hand it a sent message; only the owning
+// thread retrieves. An eventfd wakes the owner whenever something arrives.
+
+#include "platform/win/window_types.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace win_detail {
+
+class ThreadQueue;
+
+struct MessageFilter {
+    HWND hwnd = nullptr;  // nullptr: every message; (HWND)-1: thread messages only
+    UINT minMsg = 0;
+    UINT maxMsg = 0;
+    bool Matches(HWND target, UINT message) const;
+};
+
+inline HWND const kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1));
+
+// A SendMessage waiting for another thread. The sender keeps it alive and
+// waits until `done`; result and delivered are written before done is set.
+struct SentMessage {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    LRESULT result = 0;
+    bool delivered = false;
+    std::atomic<bool> done{false};
+    std::shared_ptr<ThreadQueue> sender;
+};
+
+enum class PostResult { Queued, Full, Closed };
+
+class ThreadQueue {
+public:
+    explicit ThreadQueue(DWORD threadId);
+    ~ThreadQueue();
+    ThreadQueue(const ThreadQueue&) = delete;
+    ThreadQueue& operator=(const ThreadQueue&) = delete;
+
+    DWORD threadId() const { return threadId_; }
+
+    // Any thread.
+    PostResult Post(MSG msg);
+    // A post from the inbox: when the queue is full, onRoom runs (on the thread
+    // that makes room) once the queue has room again.
+    PostResult PostFromInbox(MSG msg, std::function<void()> onRoom);
+    bool EnqueueSent(std::shared_ptr<SentMessage> sent);
+    void RemoveMessagesFor(HWND hwnd);
+    void Wake();
+    // The owning thread ended: pending sends fail, everything is dropped and
+    // later posts are refused.
+    void Close();
+    // Drops messages, sends, timers, watches and the quit flag (tests).
+    void Clear();
+
+    // The owning thread.
+    void PostQuit(int exitCode);
+    bool Retrieve(MSG* out, const MessageFilter& filter, bool remove, bool wait);
+    void HandleSentMessages();
+    // Waits for the eventfd only (a SendMessage waiting for its answer).
+    void ClearWake();
+    void WaitForWake();
+
+    UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+    bool KillTimer(HWND hwnd, UINT_PTR id);
+    void KillTimersOf(HWND hwnd);
+    TIMERPROC TimerProcOf(HWND hwnd, UINT_PTR id) const;
+
+    bool Watch(int fd, short events, std::function<void(int, short)> callback);
+    bool Unwatch(int fd);
+
+private:
+    struct Timer {
+        HWND hwnd;
+        UINT_PTR id;
+        UINT period;
+        std::uint64_t due;
+        TIMERPROC proc;
+        std::uint64_t order;  // ties between equal due times go to the older timer
+    };
+    struct DescriptorWatch {
+        int fd;
+        short events;
+        std::function<void(int, short)> callback;
+        bool busy = false;
+    };
+
+    bool TakeMessage(MSG* out, const MessageFilter& filter, bool remove);
+    int NextTimeoutMs(const MessageFilter& filter) const;
+    bool WaitAndServe(int timeoutMs);
+    std::function<void()> TakeRoomCallbackLocked();
+
+    const DWORD threadId_;
+    const int wakeFd_;
+    mutable std::mutex mutex_;
+    std::deque<MSG> posted_;
+    std::deque<std::shared_ptr<SentMessage>> sent_;
+    bool quit_ = false;
+    int quitCode_ = 0;
+    bool closed_ = false;
+    std::function<void()> onRoom_;
+    std::vector<Timer> timers_;
+    std::uint64_t timerOrder_ = 0;
+    UINT_PTR nextThreadTimerId_ = 1;
+    std::map<int, std::shared_ptr<DescriptorWatch>> watches_;
+};
+
+}  // namespace win_detail

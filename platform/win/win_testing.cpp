@@ -1,0 +1,18 @@
+#include "platform/win/win_testing.h"
+
+#include "platform/win/window_system.h"
+
+namespace win_testing {
+
+void ResetWindowSystem() { win_detail::WindowSystem::Get().ResetForTesting(); }
+
+DWORD OwnSlot()
+{
+    auto& sys = win_detail::WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    return sys.OwnSlotLocked().value_or(0);
+}
+
+std::size_t PendingPostsFor(DWORD slot) { return win_detail::WindowSystem::Get().postOffice().PendingFor(slot); }
+
+}  // namespace win_testing

@@ -1,0 +1,22 @@
+#pragma once
+// Test support of the window layer.
+
+#include "platform/base/types.h"
+
+#include <cstddef>
+
+namespace win_testing {
+
+// Returns the process to the state of a fresh start: windows dropped without
+// messages, classes unregistered, every thread queue emptied (posts, timers,
+// watches, quit), the slot, inbox and window-table entries released. Tests
+// that run one after another in one process call it between cases.
+void ResetWindowSystem();
+
+// The slot this process holds in the runtime folder, 0 before its first window.
+DWORD OwnSlot();
+
+// Posts waiting in this process for the inbox of the process holding `slot`.
+std::size_t PendingPostsFor(DWORD slot);
+
+}  // namespace win_testing

@@ -1,0 +1,43 @@
+#pragma once
+// The window classes of the process, by name (ASCII case ignored).
+
+#include "platform/win/window_types.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace win_detail {
+
+struct WindowClass {
+    std::string name;
+    WNDPROC proc = nullptr;
+    UINT style = 0;
+    int classExtra = 0;
+    int windowExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    std::string menuName;
+    ATOM atom = 0;
+    std::atomic<int> windows{0};  // live windows of the class
+};
+
+class ClassRegistry {
+public:
+    // The atom, or 0 with the last error set (see RegisterClass).
+    ATOM Register(const WNDCLASS& wc);
+    BOOL Unregister(const char* name);
+    std::shared_ptr<WindowClass> Find(const char* name) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::shared_ptr<WindowClass>> classes_;
+    ATOM nextAtom_ = 0xC000;
+};
+
+}  // namespace win_detail

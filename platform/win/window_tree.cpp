@@ -1,0 +1,231 @@
+// Window classes and the window tree: creation, destruction, parents.
+
+#include "platform/os/errors.h"
+#include "platform/os/thread.h"
+#include "platform/win/window.h"
+#include "platform/win/window_system.h"
+
+#include <unistd.h>
+
+using win_detail::Window;
+using win_detail::WindowSystem;
+
+namespace {
+
+// Sends to a window of the calling thread; 0 when it is gone.
+LRESULT CallOwn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return WindowSystem::Get().CallOwnWindow(hwnd, msg, wParam, lParam).value_or(0);
+}
+
+void CollectPreOrderLocked(WindowSystem& sys, const std::shared_ptr<Window>& w, std::vector<HWND>* out)
+{
+    out->push_back(w->hwnd);
+    for (HWND child : w->children)
+        if (auto c = sys.FindLocked(child)) CollectPreOrderLocked(sys, c, out);
+}
+
+void CollectPostOrderLocked(WindowSystem& sys, const std::shared_ptr<Window>& w, std::vector<HWND>* out)
+{
+    for (HWND child : w->children)
+        if (auto c = sys.FindLocked(child)) CollectPostOrderLocked(sys, c, out);
+    out->push_back(w->hwnd);
+}
+
+// Publishes a top-level window in the user's window table.
+bool PublishLocked(WindowSystem& sys, Window& w)
+{
+    auto dir = sys.SessionDirLocked();
+    if (!dir) return false;
+    win_detail::ListedWindow listed{HwndValue(w.hwnd), w.cls->name, w.text, static_cast<DWORD>(::getpid())};
+    w.entry = win_detail::WindowTableEntry::Publish(*dir, listed, nullptr);
+    return w.entry != nullptr;
+}
+
+}  // namespace
+
+ATOM RegisterClass(const WNDCLASS* wc)
+{
+    if (!wc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return WindowSystem::Get().classes().Register(*wc);
+}
+
+BOOL UnregisterClass(const char* className, HINSTANCE)
+{
+    return WindowSystem::Get().classes().Unregister(className);
+}
+
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
+{
+    auto& sys = WindowSystem::Get();
+    auto cls = sys.classes().Find(className);
+    if (!cls) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+    const bool messageOnly = parent == HWND_MESSAGE;
+    if ((style & WS_CHILD) && (!parent || messageOnly)) {
+        SetLastError(ERROR_TLW_WITH_WSCHILD);
+        return nullptr;
+    }
+    auto queue = sys.CurrentQueue();
+    if (!sys.EnsureSession(nullptr)) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return nullptr;
+    }
+
+    HWND hwnd;
+    {
+        std::lock_guard lock(sys.mutex());
+        std::shared_ptr<Window> parentWindow;
+        if (parent && !messageOnly) {
+            parentWindow = sys.FindLocked(parent);
+            if (!parentWindow || parentWindow->destroying) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return nullptr;
+            }
+            if (parentWindow->queue != queue) {
+                SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
+                return nullptr;
+            }
+        }
+        auto w = sys.AllocateLocked();
+        if (!w) {
+            SetLastError(ERROR_NO_SYSTEM_RESOURCES);
+            return nullptr;
+        }
+        w->cls = cls;
+        cls->windows.fetch_add(1);
+        w->proc = cls->proc;
+        w->queue = queue;
+        w->messageOnly = messageOnly;
+        w->text = windowName ? windowName : "";
+        w->style = style;
+        w->exStyle = exStyle;
+        w->instance = instance;
+        w->extra.assign(static_cast<std::size_t>(cls->windowExtra), 0);
+        w->x = x;
+        w->y = y;
+        w->width = width;
+        w->height = height;
+        if (parentWindow) {
+            w->parent = parent;
+            w->id = reinterpret_cast<LONG_PTR>(menu);
+            parentWindow->children.push_back(w->hwnd);
+        } else if (!messageOnly && !PublishLocked(sys, *w)) {
+            sys.RemoveLocked(w);
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return nullptr;
+        }
+        hwnd = w->hwnd;
+    }
+
+    CREATESTRUCT cs{param,  instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
+                    className, exStyle};
+    if (!CallOwn(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
+        CallOwn(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindow(hwnd);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    // The procedure may have destroyed the window while it was being created.
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return hwnd;
+}
+
+BOOL DestroyWindow(HWND hwnd)
+{
+    auto& sys = WindowSystem::Get();
+    auto queue = sys.CurrentQueue();
+    std::vector<HWND> preOrder;
+    {
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLocked(hwnd);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (w->queue != queue) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        if (w->destroying) return TRUE;  // called again from a WM_DESTROY handler
+        CollectPreOrderLocked(sys, w, &preOrder);
+        for (HWND h : preOrder) {
+            auto d = sys.FindLocked(h);
+            d->destroying = true;
+            d->entry.reset();  // FindWindow stops finding it at once
+        }
+    }
+    for (HWND h : preOrder) queue->KillTimersOf(h);
+    for (HWND h : preOrder) CallOwn(h, WM_DESTROY, 0, 0);
+
+    std::vector<HWND> postOrder;
+    {
+        std::lock_guard lock(sys.mutex());
+        if (auto w = sys.FindLocked(hwnd)) CollectPostOrderLocked(sys, w, &postOrder);
+    }
+    for (HWND h : postOrder) {
+        CallOwn(h, WM_NCDESTROY, 0, 0);
+        std::lock_guard lock(sys.mutex());
+        if (auto d = sys.FindLocked(h)) sys.RemoveLocked(d);
+    }
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd)
+{
+    auto& sys = WindowSystem::Get();
+    {
+        std::lock_guard lock(sys.mutex());
+        if (sys.IsLocalLocked(hwnd)) return sys.FindLocked(hwnd) ? TRUE : FALSE;
+    }
+    auto raw = reinterpret_cast<std::uintptr_t>(hwnd);
+    if (raw == 0 || raw > 0xFFFFFFFFu) return FALSE;
+    auto dir = sys.TableDir();
+    return dir && win_detail::FindListedWindow(*dir, static_cast<DWORD>(raw)) ? TRUE : FALSE;
+}
+
+HWND GetParent(HWND hwnd)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLocked(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return w->parent;
+}
+
+BOOL IsChild(HWND parent, HWND child)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLocked(child);
+    while (w && w->parent) {
+        if (w->parent == parent) return TRUE;
+        w = sys.FindLocked(w->parent);
+    }
+    return FALSE;
+}
+
+DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLocked(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (processId) *processId = static_cast<DWORD>(::getpid());
+    return w->queue->threadId();
+}
