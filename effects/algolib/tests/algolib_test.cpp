@@ -1,12 +1,156 @@
+// Algolib as the engine uses it: loaded from the install folder, registered
+// through DllRegisterServer, its classes created by version-independent ProgID.
+// The object map grows as the applet classes are built, so the test finds the
+// served classes by asking DllGetClassObject for each class of the table.
+
 #include "effects/algolib/algolib_classes.h"
-#include "effects/framework/fxinterfaces.h"
+#include "effects/autowah/autowah_program.h"
+#include "effects/chorus/chorus_program.h"
+#include "effects/compressor/compressor_program.h"
+#include "effects/distortion/distortion_program.h"
+#include "effects/flanger/flanger_program.h"
+#include "effects/framework/testing/fxtest_util.h"
+#include "effects/framework/testing/registry_dump.h"
+#include "effects/mixer/mixer_program.h"
+#include "effects/parametriceq/parametriceq_program.h"
+#include "effects/peakmeter/peakmeter_program.h"
+#include "effects/pitchshifter/pitchshifter_program.h"
+#include "effects/recorddither/recorddither_program.h"
+#include "effects/reverb/reverb_program.h"
+#include "effects/shelvingeq/shelvingeq_program.h"
+#include "effects/stereoecho/stereoecho_program.h"
+#include "effects/wire/wire_program.h"
 #include "platform/com/com.h"
 #include "platform/os/module.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
-TEST(AlgolibTest, Placeholder) { SUCCEED(); }
+class AlgolibTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(S_OK, CoInitialize(nullptr));
+        module_ = LoadLibrary("Algolib.dll");
+        ASSERT_NE(nullptr, module_) << LastLoadErrorText();
+        ASSERT_EQ(ERROR_SUCCESS, RegSetString(HKEY_CLASSES_ROOT, "CLSID", "", ""));
+    }
+    void TearDown() override
+    {
+        if (module_) FreeLibrary(module_);
+        CoUninitialize();
+    }
+
+    HRESULT Call(const char* name)
+    {
+        auto fn = reinterpret_cast<HRESULT (*)()>(GetProcAddress(module_, name));
+        return fn ? fn() : E_NOTIMPL;
+    }
+
+    // The rows of the table whose class the library serves.
+    std::vector<AlgolibClassInfo> ServedClasses()
+    {
+        auto get = reinterpret_cast<DllGetClassObjectFunction>(GetProcAddress(module_, "DllGetClassObject"));
+        std::vector<AlgolibClassInfo> served;
+        if (!get) {
+            ADD_FAILURE() << "DllGetClassObject is not exported";
+            return served;
+        }
+        for (const AlgolibClassInfo& c : kAlgolibClasses) {
+            ComPtr<IClassFactory> factory;
+            HRESULT hr = get(c.clsid, IID_IClassFactory, factory.ReceiveVoid());
+            if (hr == CLASS_E_CLASSNOTAVAILABLE) continue;
+            EXPECT_EQ(S_OK, hr) << c.key;
+            served.push_back(c);
+        }
+        return served;
+    }
+
+    std::string ModulePath() const { return ModuleFileName(module_).string(); }
+
+    HMODULE module_ = nullptr;
+};
+
+TEST(AlgolibTableTest, ClassIdsMatchTheProgramRecordsAndProgIdsFollowTheKey)
+{
+    const CLSID byTable[] = {
+        CLSID_AutoWahApplet, CLSID_ChorusApplet,       CLSID_CompressorApplet,   CLSID_DistortionApplet,
+        CLSID_FlangerApplet, CLSID_MixerApplet,        CLSID_ParametricEqApplet, CLSID_PeakMeterApplet,
+        CLSID_PitchShifterApplet, MakeGuid("{E5699B01-9EF3-11D1-B253-00A024D13CE1}"), CLSID_ReverbApplet,
+        CLSID_RecordDitherApplet, CLSID_ShelvingEqApplet, CLSID_StereoEchoApplet, CLSID_WireApplet,
+    };
+    ASSERT_EQ(std::size(byTable), std::size(kAlgolibClasses));
+    for (std::size_t i = 0; i < std::size(byTable); ++i)
+        EXPECT_EQ(GuidToString(byTable[i]), GuidToString(kAlgolibClasses[i].clsid)) << kAlgolibClasses[i].key;
+
+    EXPECT_EQ("FXApplet.ZarnMixer.1", AlgolibProgId(kAlgolibClasses[5]));
+    EXPECT_EQ("FXApplet.ZarnMixer", AlgolibVersionIndependentProgId(kAlgolibClasses[5]));
+    // The registry describes the record dither differently from its own long name.
+    EXPECT_STREQ("Zarn Host Record and Dither", kAlgolibClasses[11].description);
+
+    // The category order names every class once.
+    std::vector<std::string> order, all;
+    for (const CLSID& c : kAlgolibCategoryOrder) order.push_back(GuidToString(c));
+    for (const AlgolibClassInfo& c : kAlgolibClasses) all.push_back(GuidToString(c.clsid));
+    EXPECT_EQ(GuidToString(kAlgolibClasses[9].clsid), order.front()); // Ports first
+    EXPECT_EQ(GuidToString(kAlgolibClasses[13].clsid), order.back()); // Stereo echo last
+    std::sort(order.begin(), order.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, order);
+}
+
+TEST_F(AlgolibTest, RegistersEveryServedClassAndUnregistersWithoutTrace)
+{
+    const std::vector<AlgolibClassInfo> served = ServedClasses();
+    const auto before = fxtest::DumpRegistry(HKEY_CLASSES_ROOT, nullptr);
+    ASSERT_EQ(S_OK, Call("DllRegisterServer"));
+    const auto registered = fxtest::DumpRegistry(HKEY_CLASSES_ROOT, nullptr);
+
+    std::vector<std::string> expected = before;
+    for (const AlgolibClassInfo& c : served) {
+        auto lines = fxtest::AppletClassKeys(c.clsid, AlgolibProgId(c), AlgolibVersionIndependentProgId(c),
+                                             c.description, ModulePath());
+        expected.insert(expected.end(), lines.begin(), lines.end());
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, registered);
+
+    ASSERT_EQ(S_OK, Call("DllUnregisterServer"));
+    EXPECT_EQ(before, fxtest::DumpRegistry(HKEY_CLASSES_ROOT, nullptr));
+    ASSERT_EQ(S_OK, Call("DllRegisterServer"));
+    EXPECT_EQ(registered, fxtest::DumpRegistry(HKEY_CLASSES_ROOT, nullptr));
+}
+
+TEST_F(AlgolibTest, EveryServedClassResolvesByVersionIndependentProgIdAndCreates)
+{
+    ASSERT_EQ(S_OK, Call("DllRegisterServer"));
+    for (const AlgolibClassInfo& c : ServedClasses()) {
+        const std::string progId = AlgolibVersionIndependentProgId(c);
+        CLSID clsid{};
+        ASSERT_EQ(S_OK, CLSIDFromProgID(progId.c_str(), &clsid)) << progId;
+        EXPECT_EQ(GuidToString(c.clsid), GuidToString(clsid)) << progId;
+        ComPtr<IFxApplet> applet;
+        ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IFxApplet::iid, applet.ReceiveVoid()))
+            << progId;
+        FxAppletInfo info = fxtest::Info(applet.Get());
+        EXPECT_EQ(0u, info.programHandle) << progId;
+        EXPECT_EQ(u"1.0", WString(info.version)) << progId;
+        EXPECT_EQ(S_FALSE, Call("DllCanUnloadNow")) << progId << " alive";
+    }
+    EXPECT_EQ(S_OK, Call("DllCanUnloadNow"));
+}
+
+TEST_F(AlgolibTest, ClassesOutsideTheTableAreNotAvailable)
+{
+    auto get = reinterpret_cast<DllGetClassObjectFunction>(GetProcAddress(module_, "DllGetClassObject"));
+    ASSERT_NE(nullptr, get);
+    void* factory = nullptr;
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, get(CLSID_FxHost, IID_IClassFactory, &factory));
+    EXPECT_EQ(nullptr, factory);
+    EXPECT_EQ(S_OK, Call("DllCanUnloadNow"));
+}
 
 } // namespace
