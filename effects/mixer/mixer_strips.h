@@ -3,6 +3,7 @@
 // send paths, which strip parameters apply), its four aux-send buses and the
 // master gain registers, as the "Mixer" DSP program places them.
 
+#include "platform/base/wide.h"
 #include "platform/card/fxhost.h"
 
 #include <array>
