@@ -5,7 +5,12 @@
 #include "effects/algolib/algolib_module.h"
 
 #include "effects/framework/fxregistration.h"
+#include "effects/peakmeter/peakmeter_applet.h"
+#include "effects/ports/ports_applet.h"
+#include "effects/recorddither/recorddither_applet.h"
+#include "effects/wire/wire_applet.h"
 #include "platform/com/object.h"
+#include "effects/mixer/mixer_applet.h"
 
 #include <initializer_list>
 
@@ -19,6 +24,11 @@ struct ServedClass {
     ComCreateFunction create;
 };
 const std::initializer_list<ServedClass> kServedClasses = {
+    {CLSID_MixerApplet, &CreateComObject<CMixerApplet>},
+    {CLSID_PortsApplet, &CreateComObject<CPortsApplet>},
+    {CLSID_PeakMeterApplet, &CreateComObject<CPeakMeterApplet>},
+    {CLSID_WireApplet, &CreateComObject<CWireApplet>},
+    {CLSID_RecordDitherApplet, &CreateComObject<CRecordDitherApplet>},
 };
 
 } // namespace
