@@ -102,7 +102,7 @@ TEST_F(CrossProcess, PostingNeverBlocksWhenTheReceiverIsStuckAndLosesNothing)
     ASSERT_NE(target, nullptr);
     DWORD slot = HwndValue(target) >> 20;
 
-    peer.Signal(SIGSTOP);  // the whole receiver stops: nothing reads its inbox
+    ASSERT_TRUE(peer.Stop());  // the whole receiver stops: nothing reads its inbox
     std::size_t accepted = 0;
     DWORD error = 0;
     for (std::size_t i = 0; i < 3 * kMaxPendingPerProcess; ++i) {

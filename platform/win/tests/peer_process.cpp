@@ -2,6 +2,7 @@
 
 #include "platform/os/places.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -83,6 +84,15 @@ void PeerProcess::CloseInput()
 void PeerProcess::Signal(int sig)
 {
     if (pid_ > 0) ::kill(pid_, sig);
+}
+
+bool PeerProcess::Stop()
+{
+    if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0) return false;
+    int status = 0;
+    while (::waitpid(pid_, &status, WUNTRACED) < 0)
+        if (errno != EINTR) return false;
+    return WIFSTOPPED(status);
 }
 
 int PeerProcess::Wait()

@@ -26,6 +26,8 @@ public:
     HWND ReadWindow();
     void CloseInput();
     void Signal(int sig);
+    // Stops the peer (SIGSTOP) and returns once the kernel reports it stopped.
+    bool Stop();
     // Waits for the end: the exit status, or 128 + the signal that ended it.
     int Wait();
 

@@ -15,14 +15,15 @@ using WindowTree = WinTest;
 TEST_F(WindowTree, CreationSendsNcCreateThenCreateWithTheCreateStruct)
 {
     WindowLog log;
-    int param = 42;
     CREATESTRUCT seen{};
     log.handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
         if (msg == WM_CREATE) seen = *reinterpret_cast<CREATESTRUCT*>(lParam);
         return std::nullopt;
     };
-    HWND hwnd = CreateWindowEx(7, kLogClass, "Title", WS_OVERLAPPED, 1, 2, 30, 40, nullptr, nullptr, nullptr, &param);
+    HWND hwnd = CreateWindowEx(7, kLogClass, "Title", WS_OVERLAPPED, 1, 2, 30, 40, nullptr, nullptr, nullptr, &log);
     ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(seen.lpCreateParams, &log);
+    EXPECT_EQ(seen.hwndParent, nullptr);
     // The log is handed over in WM_NCCREATE, so WM_NCCREATE itself is its first entry.
     EXPECT_EQ(log.MessagesOf(hwnd), (std::vector<UINT>{WM_NCCREATE, WM_CREATE}));
     EXPECT_EQ(GetWindowLongPtr(hwnd, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(&log));
@@ -247,7 +248,7 @@ TEST_F(WindowTree, TitlesTravelThroughMessagesAndTruncateOnCharacterBoundaries)
         int capacity;
         const char* expected;
     };
-    for (const Case& c : {Case{64, "Grüße"}, Case{8, "Grüße"}, Case{7, "Grü"}, Case{4, "Gr"}, Case{3, "Gr"},
+    for (const Case& c : {Case{64, "Grüße"}, Case{8, "Grüße"}, Case{7, "Grüß"}, Case{6, "Grü"}, Case{5, "Grü"}, Case{4, "Gr"},
                           Case{1, ""}}) {
         char buffer[64];
         std::memset(buffer, 'x', sizeof buffer);
