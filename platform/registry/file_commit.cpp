@@ -60,7 +60,7 @@ ExclusiveFileLock::~ExclusiveFileLock()
 }
 
 ReadStatus ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize, std::string* text,
-                         FileIdentity* identity, std::string* error)
+                         FileIdentity* identity, std::string* error, int* keepFd)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -77,7 +77,8 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize,
     if (identity) *identity = IdentityOf(st);
     if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
         *error = path.string() + " is larger than " + std::to_string(maxSize) + " bytes";
-        ::close(fd);
+        if (keepFd) *keepFd = fd;
+        else ::close(fd);
         return ReadStatus::TooLarge;
     }
     text->assign(static_cast<std::size_t>(st.st_size), '\0');
@@ -94,12 +95,13 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize,
         done += static_cast<std::size_t>(n);
     }
     text->resize(done);
-    ::close(fd);
+    if (keepFd) *keepFd = fd;
+    else ::close(fd);
     return ReadStatus::Ok;
 }
 
 bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
-                           FileIdentity* identity, std::string* error)
+                           FileIdentity* identity, std::string* error, int* keepFd)
 {
     std::string temp = target.string() + ".tmp-XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -110,16 +112,18 @@ bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view
     struct stat st {};
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
     if (!ok) *error = Reason("cannot write", temp);
-    ::close(fd);
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         *error = Reason("cannot rename the new file over", target);
         ok = false;
     }
     if (!ok) {
+        ::close(fd);
         ::unlink(temp.c_str());
         return false;
     }
     if (identity) *identity = IdentityOf(st);
+    if (keepFd) *keepFd = fd;
+    else ::close(fd);
     return true;
 }
 

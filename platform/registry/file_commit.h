@@ -45,15 +45,18 @@ enum class ReadStatus { Ok, Missing, TooLarge, Failed };
 
 // Reads the whole file at path (at most maxSize bytes) into *text; *identity
 // (optional) receives the identity of the file, also when it is too large.
+// With keepFd, the open descriptor of the file is handed to the caller
+// (Ok and TooLarge only), who closes it.
 ReadStatus ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize, std::string* text,
-                         FileIdentity* identity, std::string* error);
+                         FileIdentity* identity, std::string* error, int* keepFd = nullptr);
 
 // Replaces target with `bytes`: writes a temporary file "<target>.tmp-XXXXXX"
 // in the same folder with `mode`, fsyncs it and renames it over target. On
 // failure the temporary file is removed and target is untouched. *identity
-// (optional) receives the identity of the file now at target.
+// (optional) receives the identity of the file now at target; with keepFd,
+// its open descriptor is handed to the caller, who closes it.
 bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
-                           FileIdentity* identity, std::string* error);
+                           FileIdentity* identity, std::string* error, int* keepFd = nullptr);
 
 // Removes leftovers "<target>.tmp-*" of writers that died mid-write. Only call
 // while holding target's lock.

@@ -11,12 +11,6 @@
 #include <unistd.h>
 
 namespace registry_detail {
-namespace {
-
-// Enough of the file's start to hold the magic line and the generation.
-constexpr std::size_t kHeaderPeek = 128;
-
-}  // namespace
 
 HiveStore::HiveStore(std::filesystem::path file, std::string title, std::vector<std::string> ensured)
     : file_(std::move(file)), title_(std::move(title)), ensured_(std::move(ensured))
@@ -25,21 +19,19 @@ HiveStore::HiveStore(std::filesystem::path file, std::string title, std::vector<
     lockFile_.replace_extension(".lock");
 }
 
+HiveStore::~HiveStore() { Hold(-1); }
+
+void HiveStore::Hold(int fd)
+{
+    if (heldFd_ >= 0) ::close(heldFd_);
+    heldFd_ = fd;
+}
+
 bool HiveStore::Unchanged() const
 {
-    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT && !exists_;
     struct stat st {};
-    bool same = exists_ && ::fstat(fd, &st) == 0 && IdentityOf(st) == identity_;
-    if (same) {
-        // The identity alone can repeat (inode reused within one timestamp
-        // tick); the generation that every write bumps cannot.
-        char head[kHeaderPeek];
-        ssize_t n = ::pread(fd, head, sizeof head, 0);
-        same = n >= 0 && PeekGeneration(std::string_view(head, static_cast<std::size_t>(n))) == headerGeneration_;
-    }
-    ::close(fd);
-    return same;
+    if (::stat(file_.c_str(), &st) != 0) return errno == ENOENT && !exists_;
+    return exists_ && heldFd_ >= 0 && IdentityOf(st) == identity_;
 }
 
 LONG HiveStore::Refresh()
@@ -68,11 +60,13 @@ LONG HiveStore::Load()
 {
     std::string text, error;
     FileIdentity identity;
-    switch (ReadWholeFile(file_, kMaxHiveFileSize, &text, &identity, &error)) {
+    int fd = -1;
+    const ReadStatus status = ReadWholeFile(file_, kMaxHiveFileSize, &text, &identity, &error, &fd);
+    Hold(fd);
+    switch (status) {
     case ReadStatus::Missing:
         root_ = HiveKey();
         generation_ = 0;
-        headerGeneration_.reset();
         exists_ = false;
         damaged_ = false;
         loaded_ = true;
@@ -80,7 +74,6 @@ LONG HiveStore::Load()
         return ERROR_SUCCESS;
     case ReadStatus::TooLarge:
         identity_ = identity;
-        headerGeneration_.reset();
         return Damaged("is damaged: larger than a hive may be");
     case ReadStatus::Failed:
         loaded_ = false;
@@ -90,7 +83,6 @@ LONG HiveStore::Load()
         break;
     }
     identity_ = identity;
-    headerGeneration_ = PeekGeneration(std::string_view(text).substr(0, kHeaderPeek));
     HiveParseResult parsed = ParseHive(text);
     if (!parsed.ok) {
         std::string where = parsed.errorLine ? " at line " + std::to_string(parsed.errorLine) : std::string();
@@ -116,6 +108,12 @@ void HiveStore::EnsureKeys()
 
 LONG HiveStore::Modify(const Change& change)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(file_.parent_path(), ec)) {
+        // Removed while we ran: make it again, private as the places are.
+        std::filesystem::create_directories(file_.parent_path(), ec);
+        ::chmod(file_.parent_path().c_str(), 0700);
+    }
     ExclusiveFileLock lock(lockFile_);
     if (!lock.ok()) {
         SetErrorText(lock.error());
@@ -136,13 +134,14 @@ LONG HiveStore::Modify(const Change& change)
     std::string text = SerializeHive(root_, generation_ + 1, title_);
     std::string error;
     FileIdentity identity;
+    int fd = -1;
     if (text.size() > kMaxHiveFileSize) {
         error = "registry hive " + title_ + " would grow beyond " + std::to_string(kMaxHiveFileSize) +
                 " bytes; the change is refused";
-    } else if (ReplaceFileAtomically(file_, text, 0600, &identity, &error)) {
+    } else if (ReplaceFileAtomically(file_, text, 0600, &identity, &error, &fd)) {
+        Hold(fd);
         ++generation_;
         identity_ = identity;
-        headerGeneration_ = generation_;
         exists_ = true;
         return ERROR_SUCCESS;
     }

@@ -24,6 +24,9 @@ public:
     // `title` names the hive in messages and in the file's comment; every key
     // in `ensured` exists in the tree at all times (HKEY_CLASSES_ROOT's home).
     HiveStore(std::filesystem::path file, std::string title, std::vector<std::string> ensured = {});
+    ~HiveStore();
+    HiveStore(const HiveStore&) = delete;
+    HiveStore& operator=(const HiveStore&) = delete;
 
     // Brings the cached tree up to date. ERROR_SUCCESS, ERROR_REGISTRY_CORRUPT
     // (the file does not parse) or ERROR_CANTREAD; the reason of a failure is
@@ -47,6 +50,7 @@ private:
     LONG Load();
     void EnsureKeys();
     LONG Damaged(const std::string& reason);
+    void Hold(int fd);
 
     std::filesystem::path file_;
     std::filesystem::path lockFile_;
@@ -56,7 +60,7 @@ private:
     bool loaded_ = false;
     bool exists_ = false;  // the file existed at the last load
     FileIdentity identity_;
-    std::optional<std::uint64_t> headerGeneration_;
+    int heldFd_ = -1;  // the file of identity_, kept open
     std::uint64_t generation_ = 0;
     HiveKey root_;
 

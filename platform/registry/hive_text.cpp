@@ -414,20 +414,4 @@ std::string SerializeHive(const HiveKey& root, std::uint64_t generation, std::st
     return out;
 }
 
-std::optional<std::uint64_t> PeekGeneration(std::string_view head)
-{
-    std::size_t lineStart = head.find('\n');
-    if (head.substr(0, kMagic.size()) != kMagic || lineStart == std::string_view::npos) return std::nullopt;
-    std::string_view rest = head.substr(lineStart + 1);
-    constexpr std::string_view kKey = "generation ";
-    if (rest.substr(0, kKey.size()) != kKey) return std::nullopt;
-    rest.remove_prefix(kKey.size());
-    std::size_t end = rest.find_first_of("\r\n");
-    if (end == std::string_view::npos) return std::nullopt;
-    std::uint64_t g = 0;
-    auto [p, ec] = std::from_chars(rest.data(), rest.data() + end, g);
-    if (ec != std::errc() || p != rest.data() + end) return std::nullopt;
-    return g;
-}
-
 }  // namespace registry_detail

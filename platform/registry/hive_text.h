@@ -19,8 +19,7 @@
 // hex:... (the bytes exactly). Inside quotes \\ \" \n \r \t and \xHH escape
 // bytes; the writer escapes every control byte and every byte that is not
 // part of valid UTF-8, so the file stays one line per entry and valid UTF-8.
-// The generation counts the writes and tells readers cheaply that the file
-// changed.
+// The generation counts the writes, for the reader of the file.
 //
 // The parser is strict: anything it cannot read exactly (bad quoting, a
 // duplicate key or value, a name or value beyond the limits) is an error with
@@ -47,10 +46,6 @@ HiveParseResult ParseHive(std::string_view text);
 
 // `title` goes into the leading comment (e.g. "HKEY_LOCAL_MACHINE").
 std::string SerializeHive(const HiveKey& root, std::uint64_t generation, std::string_view title);
-
-// The generation from the first lines of a hive file, without parsing the
-// rest; nothing when the header is not there.
-std::optional<std::uint64_t> PeekGeneration(std::string_view head);
 
 // Quoting of one name or text as the hive file writes it (shared with tests).
 std::string QuoteText(std::string_view bytes);

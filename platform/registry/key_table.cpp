@@ -4,11 +4,25 @@
 
 #include <pthread.h>
 
+#include <cstdlib>
+
 namespace registry_detail {
 namespace {
 
 void LockForFork() { KeyTable::Instance().Mutex().lock(); }
 void UnlockAfterFork() { KeyTable::Instance().Mutex().unlock(); }
+
+// The variables places::RegistryDir() is computed from.
+std::string PlacesEnvironment()
+{
+    std::string key;
+    for (const char* name : {"ZARN_HOME", "XDG_DATA_HOME", "HOME"}) {
+        const char* v = std::getenv(name);
+        key += v ? v : "";
+        key += '\0';
+    }
+    return key;
+}
 
 }  // namespace
 
@@ -28,7 +42,14 @@ KeyTable::KeyTable()
 
 HiveStore& KeyTable::Store(const std::string& fileName, const std::string& title, std::vector<std::string> ensured)
 {
-    std::string file = (places::RegistryDir() / fileName).string();
+    // Resolving the folder creates it and costs several system calls; do it
+    // again only when the environment that places it changed.
+    std::string environment = PlacesEnvironment();
+    if (environment != placesEnvironment_ || registryDir_.empty()) {
+        registryDir_ = places::RegistryDir();
+        placesEnvironment_ = std::move(environment);
+    }
+    std::string file = (registryDir_ / fileName).string();
     auto it = stores_.find(file);
     if (it == stores_.end())
         it = stores_.emplace(file, std::make_unique<HiveStore>(file, title, std::move(ensured))).first;

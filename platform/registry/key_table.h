@@ -42,6 +42,8 @@ private:
 
     std::mutex mutex_;
     std::map<std::string, std::unique_ptr<HiveStore>> stores_;  // by full file path
+    std::string placesEnvironment_;                               // what registryDir_ was resolved from
+    std::filesystem::path registryDir_;
     std::unordered_map<std::uintptr_t, KeyRef> handles_;
     std::uintptr_t next_ = 0x1000;
 };

@@ -10,8 +10,11 @@
 // exclusive flock on the hive's lock file, reloads the file when another
 // process changed it, writes the whole hive to a temporary file in the same
 // folder, fsyncs it and renames it over the hive. Readers reload whenever the
-// file changed. So several processes share one registry, and a process killed
-// at any moment leaves the old or the new hive, never a torn one.
+// file changed (a stat per call; see hive_store.h). So several processes share
+// one registry, and a process killed at any moment leaves the old or the new
+// hive, never a torn one. A hand edit that rewrites the file in place with the
+// same size within one file-system timestamp tick can go unseen until the
+// next change; editors that save a new file are always seen.
 //
 // A hive file that does not parse (damaged by hand, truncated by a full disk
 // outside our control) makes every call on that hive fail with

@@ -38,7 +38,6 @@ TEST(HiveText, RoundTripsAnyNamesAndBytes)
     EXPECT_EQ(parsed.generation, 42u);
     EXPECT_TRUE(parsed.root == root);
     EXPECT_EQ(SerializeHive(parsed.root, 42, "HKEY_LOCAL_MACHINE"), text);
-    EXPECT_EQ(PeekGeneration(text), 42u);
 }
 
 TEST(HiveText, WritesOneReadableLinePerEntry)
@@ -134,15 +133,6 @@ TEST(HiveText, RefusesTreesBeyondTheLimits)
     const std::string bigValue =
         "zarn-registry-hive 1\n[]\n\"v\" = binary hex:" + std::string(2 * ((1u << 20) + 1), 'a') + "\n";
     EXPECT_FALSE(ParseHive(bigValue).ok);
-}
-
-TEST(HiveText, PeekGenerationNeedsTheExactHeader)
-{
-    EXPECT_EQ(PeekGeneration("zarn-registry-hive 1\ngeneration 12\n[]"), 12u);
-    EXPECT_EQ(PeekGeneration("zarn-registry-hive 1\r\ngeneration 12\r\n"), 12u);
-    EXPECT_EQ(PeekGeneration("zarn-registry-hive 1\ngeneration 12"), std::nullopt);  // cut: maybe 123
-    EXPECT_EQ(PeekGeneration("# x\nzarn-registry-hive 1\ngeneration 12\n"), std::nullopt);
-    EXPECT_EQ(PeekGeneration("zarn-registry-hive 1\n[]\n"), std::nullopt);
 }
 
 }  // namespace

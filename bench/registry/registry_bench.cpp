@@ -1,0 +1,98 @@
+// Registry throughput: reads and writes per second in one process, and
+// writes while a second process writes to the same hive. Each write is a
+// whole-hive rewrite with fsync, so the disk's fsync time dominates writes.
+// Runs in a private temporary ZARN_HOME (TMPDIR or /tmp).
+
+#include "platform/registry/registry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr const char* kKey = "Software\\Qor Systems, Inc.\\Qor Zarn\\Bench";
+
+// A hive of realistic size: a few hundred values in a few keys.
+void Populate()
+{
+    for (int k = 0; k < 8; ++k)
+        for (int v = 0; v < 40; ++v)
+            RegSetString(HKEY_LOCAL_MACHINE, (std::string(kKey) + "\\Key" + std::to_string(k)).c_str(),
+                         ("Value " + std::to_string(v)).c_str(), "/opt/zarn/bin/some/path/of/typical/length");
+}
+
+void BM_QueryOpenKey(benchmark::State& state)
+{
+    Populate();
+    HKEY key = nullptr;
+    RegOpenKeyEx(HKEY_LOCAL_MACHINE, (std::string(kKey) + "\\Key3").c_str(), 0, KEY_READ, &key);
+    char buf[128];
+    for (auto _ : state) {
+        DWORD size = sizeof buf;
+        if (RegQueryValueEx(key, "Value 17", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS)
+            state.SkipWithError("query failed");
+        benchmark::DoNotOptimize(buf);
+    }
+    RegCloseKey(key);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QueryOpenKey);
+
+void BM_GetStringByPath(benchmark::State& state)
+{
+    Populate();
+    const std::string path = std::string(kKey) + "\\Key5";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RegGetString(HKEY_LOCAL_MACHINE, path.c_str(), "Value 3"));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GetStringByPath);
+
+void BM_SetDword(benchmark::State& state)
+{
+    Populate();
+    DWORD i = 0;
+    for (auto _ : state)
+        if (RegSetDword(HKEY_LOCAL_MACHINE, kKey, "Counter", ++i) != ERROR_SUCCESS) state.SkipWithError("write failed");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetDword)->Unit(benchmark::kMicrosecond);
+
+void BM_SetDwordWithRivalWriter(benchmark::State& state)
+{
+    Populate();
+    pid_t rival = ::fork();
+    if (rival == 0) {
+        for (DWORD i = 0;; ++i)
+            RegSetDword(HKEY_LOCAL_MACHINE, kKey, "Rival", i);
+    }
+    DWORD i = 0;
+    for (auto _ : state)
+        if (RegSetDword(HKEY_LOCAL_MACHINE, kKey, "Counter", ++i) != ERROR_SUCCESS) state.SkipWithError("write failed");
+    ::kill(rival, SIGKILL);
+    ::waitpid(rival, nullptr, 0);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetDwordWithRivalWriter)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zarn-registry-bench-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) return 1;
+    ::setenv("ZARN_HOME", tmpl.c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+    return 0;
+}
