@@ -2,6 +2,7 @@
 // concurrent writers lose nothing, and a writer killed mid-stream leaves a
 // readable hive.
 
+#include "platform/registry/ini.h"
 #include "platform/registry/registry.h"
 
 #include "platform/os/places.h"
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,8 @@ private:
     fs::path home_;
 };
 
+using RegistryThreads = RegistryProcesses;
+
 std::string Payload(long i)
 {
     std::string p;
@@ -196,6 +200,49 @@ TEST_F(RegistryProcesses, AWriterKilledMidStreamLeavesAConsistentHive)
             << "last " << *last << " highest " << highest;
         ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, key), ERROR_SUCCESS);  // the survivor can write
     }
+}
+
+TEST_F(RegistryProcesses, ConcurrentIniWritersLoseNothing)
+{
+    constexpr int kCount = 100;
+    Child a = Spawn({"ini-many", "Shared.ini", "a", std::to_string(kCount)});
+    Child b = Spawn({"ini-many", "Shared.ini", "b", std::to_string(kCount)});
+    EXPECT_EQ(Wait(a), 0);
+    EXPECT_EQ(Wait(b), 0);
+    for (const char* prefix : {"a", "b"})
+        for (int i = 0; i < kCount; ++i) {
+            const std::string key = prefix + std::to_string(i);
+            ASSERT_EQ(GetPrivateProfileInt("Keys", key.c_str(), -1, "shared.ini"), static_cast<UINT>(i)) << key;
+        }
+}
+
+TEST_F(RegistryThreads, ThreadsOfOneProcessShareItSafely)
+{
+    const char* key = "Software\\Threads";
+    constexpr int kThreads = 4, kCount = 40;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, key] {
+            for (int i = 0; i < kCount; ++i) {
+                const std::string name = "t" + std::to_string(t) + "-" + std::to_string(i);
+                EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, key, name.c_str(), static_cast<DWORD>(i)), ERROR_SUCCESS);
+                EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, key, name.c_str()), static_cast<DWORD>(i));
+                HKEY k = nullptr;
+                if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &k) == ERROR_SUCCESS) {
+                    DWORD values = 0;
+                    EXPECT_EQ(RegQueryInfoKey(k, nullptr, nullptr, &values, nullptr, nullptr), ERROR_SUCCESS);
+                    RegCloseKey(k);
+                }
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    HKEY k = nullptr;
+    DWORD values = 0;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &k), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryInfoKey(k, nullptr, nullptr, &values, nullptr, nullptr), ERROR_SUCCESS);
+    RegCloseKey(k);
+    EXPECT_EQ(values, static_cast<DWORD>(kThreads * kCount));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,19 @@ TEST(RegistryStorage, UnchangedWritesDoNotRewriteTheFile)
     const std::string before = ReadFile(MachineHive());
     ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Same", "v", 1), ERROR_SUCCESS);
     EXPECT_EQ(ReadFile(MachineHive()), before);  // same generation: nothing was written
+}
+
+TEST(RegistryStorage, AnUnwritableFolderFailsLoudly)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    ASSERT_EQ(RegSetDword(HKEY_CURRENT_USER, "Software\\Locked", "v", 1), ERROR_SUCCESS);
+    const fs::path dir = places::RegistryDir();
+    ::chmod(dir.c_str(), 0500);
+    EXPECT_EQ(RegSetDword(HKEY_CURRENT_USER, "Software\\Locked", "v", 2), ERROR_CANTWRITE);
+    EXPECT_NE(std::string(RegLastErrorText()).find(dir.string()), std::string::npos) << RegLastErrorText();
+    EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, "Software\\Locked", "v"), 1u);  // the old hive reads on
+    ::chmod(dir.c_str(), 0700);
+    EXPECT_EQ(RegSetDword(HKEY_CURRENT_USER, "Software\\Locked", "v", 3), ERROR_SUCCESS);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 //   write-many <subkey> <prefix> <count>  write <prefix><i> = "value-<prefix><i>"
 //   write-forever <subkey> <n>            write v<i> = Payload(i), then "last" = i,
 //                                         for ever; print "ready" after n rounds
+//   ini-many <file> <prefix> <count>      write key <prefix><i> = <i> in section "Keys"
 
+#include "platform/registry/ini.h"
 #include "platform/registry/registry.h"
 
 #include <cstdio>
@@ -67,6 +69,15 @@ int main(int argc, char** argv)
             }
         }
         return 2;  // never killed: the test went wrong
+    }
+    if (command == "ini-many" && argc == 5) {
+        const long count = std::atol(argv[4]);
+        for (long i = 0; i < count; ++i) {
+            const std::string key = argv[3] + std::to_string(i);
+            if (!WritePrivateProfileString("Keys", key.c_str(), std::to_string(i).c_str(), argv[2]))
+                return Fail(key.c_str(), 0);
+        }
+        return 0;
     }
     std::fprintf(stderr, "registry_test_helper: bad arguments\n");
     return 64;
