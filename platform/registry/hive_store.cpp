@@ -97,6 +97,14 @@ LONG HiveStore::Load()
     return ERROR_SUCCESS;
 }
 
+bool HiveStore::IsEnsured(const std::vector<std::string>& path) const
+{
+    if (path.size() > ensured_.size()) return false;
+    for (std::size_t i = 0; i < path.size(); ++i)
+        if (FoldName(path[i]) != FoldName(ensured_[i])) return false;
+    return true;
+}
+
 void HiveStore::EnsureKeys()
 {
     HiveKey* key = &root_;

@@ -45,6 +45,11 @@ public:
 
     const std::filesystem::path& File() const { return file_; }
 
+    // True when `path` is one of the keys that always exist (a prefix of the
+    // ensured path): such keys are the homes of predefined roots and cannot
+    // be deleted.
+    bool IsEnsured(const std::vector<std::string>& path) const;
+
 private:
     bool Unchanged() const;
     LONG Load();

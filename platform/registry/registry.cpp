@@ -199,7 +199,7 @@ LONG RegDeleteKey(HKEY key, const char* subKey)
         if (relative.empty() && ref.predefined) return ERROR_ACCESS_DENIED;
         std::vector<std::string> target = ref.path;
         target.insert(target.end(), relative.begin(), relative.end());
-        if (target.empty()) return ERROR_ACCESS_DENIED;
+        if (ref.store->IsEnsured(target)) return ERROR_ACCESS_DENIED;  // a root's home, or the hive's root
         return ref.store->Modify([&](HiveKey& root, bool& changed) -> LONG {
             if (!FindPath(root, ref.path)) return ERROR_KEY_DELETED;
             HiveKey* parent = FindPath(root, std::vector<std::string>(target.begin(), target.end() - 1));

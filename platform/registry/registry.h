@@ -112,8 +112,10 @@ LONG RegSetValueEx(HKEY key, const char* name, DWORD reserved, DWORD type, const
 LONG RegQueryValueEx(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size);
 
 // Deletes subKey with its whole subtree. subKey "" deletes the key of the
-// handle itself (not a predefined root: ERROR_ACCESS_DENIED); null is
-// ERROR_INVALID_PARAMETER. ERROR_FILE_NOT_FOUND when it does not exist.
+// handle itself; null is ERROR_INVALID_PARAMETER. A predefined root and the
+// keys that hold one (HKLM\Software\Classes, HKLM\Software, HKCU\Software)
+// cannot be deleted: ERROR_ACCESS_DENIED. ERROR_FILE_NOT_FOUND when subKey
+// does not exist.
 LONG RegDeleteKey(HKEY key, const char* subKey);
 
 // Deletes one value (null or "": the default value). Needs KEY_SET_VALUE.

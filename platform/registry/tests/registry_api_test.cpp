@@ -225,6 +225,13 @@ TEST(Registry, DeleteKeyRemovesTheWholeSubtree)
     EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "Software\\Tree\\A"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, nullptr), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, ""), ERROR_ACCESS_DENIED);  // a root stays
+    EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "software"), ERROR_ACCESS_DENIED);  // holds HKEY_CLASSES_ROOT
+    EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software"), ERROR_ACCESS_DENIED);
+
+    HKEY classes = nullptr;  // an ordinary handle to the home of HKEY_CLASSES_ROOT
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, nullptr, 0, KEY_ALL_ACCESS, &classes), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKey(classes, ""), ERROR_ACCESS_DENIED);
+    RegCloseKey(classes);
 }
 
 TEST(Registry, HandlesOfDeletedKeysFailWithoutHarm)
