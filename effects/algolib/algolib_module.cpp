@@ -11,6 +11,9 @@
 #include "effects/wire/wire_applet.h"
 #include "platform/com/object.h"
 #include "effects/mixer/mixer_applet.h"
+#include "effects/reverb/reverb_applet.h"
+#include "effects/chorus/chorus_applet.h"
+#include "effects/flanger/flanger_applet.h"
 
 #include <initializer_list>
 
@@ -29,6 +32,9 @@ const std::initializer_list<ServedClass> kServedClasses = {
     {CLSID_PeakMeterApplet, &CreateComObject<CPeakMeterApplet>},
     {CLSID_WireApplet, &CreateComObject<CWireApplet>},
     {CLSID_RecordDitherApplet, &CreateComObject<CRecordDitherApplet>},
+    {CLSID_ReverbApplet, &CreateComObject<CReverbApplet>},
+    {CLSID_ChorusApplet, &CreateComObject<CChorusApplet>},
+    {CLSID_FlangerApplet, &CreateComObject<CFlangerApplet>},
 };
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "effects/chorus/chorus_applet.h"
+
+void CChorusApplet::InitInfo() { SetInfoTexts(u"Zarn Chorus", u"Chorus", kCopyright, kAuthor); }

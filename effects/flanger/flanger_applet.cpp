@@ -1,0 +1,3 @@
+#include "effects/flanger/flanger_applet.h"
+
+void CFlangerApplet::InitInfo() { SetInfoTexts(u"Zarn Flanger", u"Flanger", kCopyright, kAuthor); }
