@@ -1,6 +1,38 @@
 # The DSP effects host: program image reader, the in-memory host behind
-# IFxHost / IFxProgram, its test-facing read-outs and fault injection.
-add_library(zarn_fxhost SHARED
+# IFxHost / IFxProgram (FxHost), its test-facing read-outs and fault injection,
+# the in-process server Fxhostif and the registration program Fxhostsvr.
+#
+# zarn_fxhost is a static library: the COM objects hold a lock on the module
+# that created them (its hidden ThisModule()), so their code is compiled into
+# each binary that creates hosts (libfxhostif.so, tests) and stays hidden there.
+add_library(zarn_fxhost STATIC
   fximage_reader.cpp
+  fxhost_core.cpp
+  fxhost_readouts.cpp
+  fxhost_object.cpp
 )
-target_link_libraries(zarn_fxhost PUBLIC zarn_base)
+target_compile_options(zarn_fxhost PUBLIC -fvisibility=hidden -fvisibility-inlines-hidden)
+# g++ 12 inlines ComObject's class operator new and then reports its matching
+# class operator delete as mismatched; the pair is the class's own and balanced.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(zarn_fxhost PUBLIC -Wno-mismatched-new-delete)
+endif()
+target_link_libraries(zarn_fxhost PUBLIC zarn_base zarn_com zarn_registry)
+
+# Fxhostif: serves FxHost in-process (the host lives in the engine server's process).
+add_library(fxhostif SHARED fxhostif_module.cpp)
+set_target_properties(fxhostif PROPERTIES OUTPUT_NAME fxhostif)
+target_link_libraries(fxhostif PRIVATE zarn_fxhost)
+
+# Fxhostsvr: "-RegServer" registers FxHost to Fxhostif, "-UnregServer" removes it.
+add_executable(fxhostsvr fxhostsvr_main.cpp)
+target_link_libraries(fxhostsvr PRIVATE zarn_fxhost zarn_os)
+
+zarn_test(fxhost_tests LABEL fxhost SOURCES
+  tests/fxhost_test_module.cpp
+  tests/fximage_reader_test.cpp
+  tests/fxhost_core_test.cpp
+  tests/fxhost_testing_test.cpp
+  tests/fxhost_registration_test.cpp
+  LIBS zarn_fxhost zarn_fxprogram fxprogram_wire fxprogram_stereoecho fxprogram_chorus zarn_os)
+add_dependencies(fxhost_tests fxhostif fxhostsvr)

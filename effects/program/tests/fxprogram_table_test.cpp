@@ -70,6 +70,8 @@ const ProgramRow kPrograms[] = {
      0x8000, FxScaleKind::None, 0, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
+void PrintTo(const ProgramRow& row, std::ostream* os) { *os << row.applet; }
+
 DWORD BigEndian32(const BYTE* p) { return (DWORD(p[0]) << 24) | (DWORD(p[1]) << 16) | (DWORD(p[2]) << 8) | p[3]; }
 
 std::string Code(const BYTE* p) { return std::string(reinterpret_cast<const char*>(p), 4); }
