@@ -207,6 +207,7 @@ bool CFxApplet::AdoptParam(CFxParam* param)
         return false;
     }
     param->SetOwner(this);
+    param->Prepare();
     return true;
 }
 

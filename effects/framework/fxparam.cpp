@@ -13,6 +13,12 @@ HRESULT CFxParam::get_OutputOnly(LONG* outputOnly)
     return S_OK;
 }
 
+void CFxParam::Prepare()
+{
+    auto hold = LockObject();
+    Init();
+}
+
 HRESULT CFxParam::Attach()
 {
     auto hold = LockObject();

@@ -31,6 +31,9 @@
 // parameter's lock. A parameter that needs its applet's state casts its owner:
 // Owner<CMixerApplet>().
 //
+// Init runs when the applet creates the parameter and again at every attach;
+// it only describes (Describe in fxparam_kinds.h) and must not touch the DSP.
+//
 // Threading: the parameter lock (the object's recursive lock) guards the
 // value, the attached flag and the sinks; Attach and Detach run under the
 // owner applet's lock, which is always taken first.
@@ -52,6 +55,10 @@ public:
     HRESULT get_Help(BSTR* help) override;
     HRESULT get_OutputOnly(LONG* outputOnly) override;
 
+    // Describes the parameter (Init) without touching the DSP, so that name,
+    // range and default read right from the applet's Initialize on; the
+    // value is the default until the first attach.
+    void Prepare();
     // Sets the description (Init) and writes the default (Reset); the flag is
     // set when Reset succeeds. S_FALSE when already attached (nothing written).
     HRESULT Attach();

@@ -130,6 +130,7 @@ void CContinuousParam::Describe(const WCHAR* name, double min, double max, doubl
     min_ = min;
     step_ = step;
     default_ = defaultValue;
+    value_ = defaultValue;
 }
 
 HRESULT CContinuousParam::WriteToDsp(double) { return S_OK; }
@@ -204,6 +205,7 @@ void CIntegerParam::Describe(const WCHAR* name, INT min, INT max, INT step, INT 
     min_ = min;
     step_ = step;
     default_ = defaultValue;
+    value_ = defaultValue;
 }
 
 HRESULT CIntegerParam::WriteToDsp(INT) { return S_OK; }

@@ -53,7 +53,8 @@ public:
 
 protected:
     // The description Init gives: name, range, step, default and the
-    // output-only flag; help "No help".
+    // output-only flag; help "No help". The value becomes the default too
+    // (Init runs at creation and at attach, before Reset writes the default).
     void Describe(const WCHAR* name, double min, double max, double step, double defaultValue,
                   LONG outputOnly = 0);
 

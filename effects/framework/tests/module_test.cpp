@@ -2,6 +2,7 @@
 // categories, activation by ProgID, aggregation, and DllCanUnloadNow while any
 // of its objects lives.
 
+#include "effects/framework/testing/fxapplet_testbed.h"
 #include "effects/framework/testing/fxtest_util.h"
 #include "effects/framework/testing/registry_dump.h"
 #include "effects/framework/tests/testapplet/test_applet.h"
@@ -125,6 +126,68 @@ TEST_F(FxModuleTest, AppletsAreAggregatable)
     ComPtr<IFxApplet> refused;
     EXPECT_EQ(CLASS_E_NOAGGREGATION, CoCreateInstance(CLSID_FxTestWire, outer.Get(), CLSCTX_INPROC_SERVER,
                                                       IFxApplet::iid, refused.ReceiveVoid()));
+}
+
+TEST_F(FxModuleTest, CannotUnloadWhileAnyAppletPortParameterOrEnumeratorLives)
+{
+    ASSERT_EQ(S_OK, Register());
+    ComPtr<IFxHost> host;
+    ASSERT_EQ(S_OK, CreateFxHost(host.Receive()));
+    EXPECT_EQ(S_OK, CanUnloadNow());
+
+    ComPtr<IFxApplet> applet = CreateByProgId(kFxTestAppletIndependentProgId);
+    ASSERT_TRUE(applet);
+    EXPECT_EQ(S_FALSE, CanUnloadNow());
+    ASSERT_EQ(S_OK, applet->Initialize(host.Get()));
+    ASSERT_EQ(S_OK, applet->Load());
+
+    // Clients take ports, parameters and enumerators, and drop the ports and
+    // parameters before the applet, as they must.
+    {
+        ComPtr<IFxPort> port = fxtest::FindPort(applet.Get(), FxPortOutput, 0);
+        ComPtr<IFxParam> param = fxtest::FindParam(applet.Get(), u"Gain");
+        ComPtr<IEnumFxPorts> connections;
+        ASSERT_EQ(S_OK, port->EnumConnections(connections.Receive()));
+        ASSERT_TRUE(param);
+    }
+    ComPtr<IEnumFxParams> params, clone;
+    ASSERT_EQ(S_OK, applet->EnumParams(params.Receive()));
+    ASSERT_EQ(S_OK, params->Clone(clone.Receive()));
+    params = nullptr;
+    ASSERT_EQ(S_OK, applet->Unload());
+    applet = nullptr;
+
+    // The applet is gone; the enumerator a client kept still holds the module
+    // and reads nothing of the parameters that went with the applet.
+    EXPECT_EQ(S_FALSE, CanUnloadNow());
+    IFxParam* item = nullptr;
+    ULONG fetched = 7;
+    EXPECT_EQ(S_FALSE, clone->Next(1, &item, &fetched));
+    EXPECT_EQ(0u, fetched);
+    clone = nullptr;
+    EXPECT_EQ(S_OK, CanUnloadNow());
+}
+
+TEST(FxModuleLockTest, EveryAppletPortParameterAndEnumeratorHoldsTheModule)
+{
+    ComPtr<IFxHost> host;
+    ASSERT_EQ(S_OK, CreateFxHost(host.Receive()));
+    const LONG baseline = ThisModule().LockCount();
+    CTestApplet* applet = nullptr;
+    ASSERT_EQ(S_OK, CreateComInstance(&applet));
+    EXPECT_EQ(baseline + 1, ThisModule().LockCount());
+    ASSERT_EQ(S_OK, applet->Initialize(host.Get()));
+    // The applet, four ports, five parameters, two enumerators.
+    EXPECT_EQ(baseline + 12, ThisModule().LockCount());
+    {
+        ComPtr<IEnumFxPorts> clone;
+        ComPtr<IEnumFxPorts> ports;
+        ASSERT_EQ(S_OK, applet->EnumPorts(ports.Receive()));
+        ASSERT_EQ(S_OK, ports->Clone(clone.Receive()));
+        EXPECT_EQ(baseline + 13, ThisModule().LockCount());
+    }
+    applet->Release();
+    EXPECT_EQ(baseline, ThisModule().LockCount());
 }
 
 TEST_F(FxModuleTest, UnknownClassIsNotAvailable)
