@@ -15,7 +15,9 @@
 // Posting never blocks. A post to another process's window is a datagram to
 // that process's inbox; when the inbox is full it waits in this process's
 // outgoing queue (kMaxPendingPerProcess per receiving process, sent in order as
-// the receiver reads) and PostMessage still answers TRUE.
+// the receiver reads) and PostMessage still answers TRUE. A process that ends
+// normally (exit) waits up to two seconds for such posts to go out; posts
+// still waiting then, or when it is killed, are lost.
 
 #include "platform/win/window_types.h"
 

@@ -209,7 +209,12 @@ void PostOffice::Run()
             for (auto& [slot, outlet] : outlets_)
                 if (!outlet.pending.empty()) fds.push_back({outlet.fd, POLLOUT, 0});
         }
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            // Never give up: without this thread nothing reaches our windows
+            // from other processes. Out of memory passes; wait a little.
+            if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
         std::uint64_t value;
         [[maybe_unused]] ssize_t n = ::read(wakeFd_, &value, sizeof value);
 

@@ -76,6 +76,7 @@ PostResult ThreadQueue::Post(MSG msg)
 PostResult ThreadQueue::PostFromInbox(MSG msg, std::function<void()> onRoom)
 {
     msg.time = static_cast<DWORD>(ClockNowMs());
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         if (closed_) return PostResult::Closed;
@@ -84,8 +85,10 @@ PostResult ThreadQueue::PostFromInbox(MSG msg, std::function<void()> onRoom)
             return PostResult::Full;
         }
         posted_.push_back(msg);
+        wake = waiting_;
     }
-    Wake();
+    // An owner that is not waiting looks at the queue before it waits again.
+    if (wake) Wake();
     return PostResult::Queued;
 }
 
@@ -180,12 +183,11 @@ bool ThreadQueue::Retrieve(MSG* out, const MessageFilter& filter, bool remove, b
 {
     bool servedOnce = false;
     for (;;) {
-        ClearWake();
         HandleSentMessages();
-        if (TakeMessage(out, filter, remove)) return true;
+        if (TakeMessage(out, filter, remove, wait)) return true;
         if (!wait) {
             // A look without waiting still serves descriptors that are ready, once.
-            if (servedOnce) return false;
+            if (servedOnce || !HasWatches()) return false;
             servedOnce = true;
             WaitAndServe(0);
             continue;
@@ -194,7 +196,13 @@ bool ThreadQueue::Retrieve(MSG* out, const MessageFilter& filter, bool remove, b
     }
 }
 
-bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove)
+bool ThreadQueue::HasWatches() const
+{
+    std::lock_guard lock(mutex_);
+    return !watches_.empty();
+}
+
+bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove, bool armWait)
 {
     std::function<void()> onRoom;
     {
@@ -220,7 +228,11 @@ bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove
                 if (t.due > now || !filter.Matches(t.hwnd, WM_TIMER)) continue;
                 if (!best || t.due < best->due || (t.due == best->due && t.order < best->order)) best = &t;
             }
-            if (!best) return false;
+            if (!best) {
+                // Decided under the lock that posters take: a post from now on wakes us.
+                if (armWait) waiting_ = true;
+                return false;
+            }
             *out = MSG{};
             out->hwnd = best->hwnd;
             out->message = WM_TIMER;
@@ -260,7 +272,13 @@ bool ThreadQueue::WaitAndServe(int timeoutMs)
             watched.push_back(w);
         }
     }
-    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return false;
+    int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+    {
+        std::lock_guard lock(mutex_);
+        waiting_ = false;
+    }
+    if (ready <= 0) return false;
+    if (fds[0].revents) ClearWake();
     bool served = false;
     for (std::size_t i = 1; i < fds.size(); ++i) {
         if (fds[i].revents == 0) continue;

@@ -98,7 +98,10 @@ private:
         bool busy = false;
     };
 
-    bool TakeMessage(MSG* out, const MessageFilter& filter, bool remove);
+    // Takes the next matching message. When there is none and armWait is set,
+    // marks the owner as about to wait, so that the next post wakes it.
+    bool TakeMessage(MSG* out, const MessageFilter& filter, bool remove, bool armWait);
+    bool HasWatches() const;
     int NextTimeoutMs(const MessageFilter& filter) const;
     bool WaitAndServe(int timeoutMs);
     std::function<void()> TakeRoomCallbackLocked();
@@ -111,6 +114,7 @@ private:
     bool quit_ = false;
     int quitCode_ = 0;
     bool closed_ = false;
+    bool waiting_ = false;  // the owner found nothing and waits (or is about to)
     std::function<void()> onRoom_;
     std::vector<Timer> timers_;
     std::uint64_t timerOrder_ = 0;

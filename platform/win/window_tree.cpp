@@ -5,6 +5,8 @@
 #include "platform/win/window.h"
 #include "platform/win/window_system.h"
 
+#include <cstdio>
+#include <string>
 #include <unistd.h>
 
 using win_detail::Window;
@@ -73,7 +75,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         return nullptr;
     }
     auto queue = sys.CurrentQueue();
-    if (!sys.EnsureSession(nullptr)) {
+    std::string reason;
+    if (!sys.EnsureSession(&reason)) {
+        // The last error alone would not say which folder or why.
+        std::fprintf(stderr, "zarn: cannot create windows: %s\n", reason.c_str());
         SetLastError(ERROR_PATH_NOT_FOUND);
         return nullptr;
     }

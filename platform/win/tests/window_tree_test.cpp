@@ -1,8 +1,10 @@
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
+#include "platform/testing/temp_places.h"
 #include "platform/win/tests/win_fixture.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <string>
 #include <thread>
 
@@ -147,6 +149,20 @@ TEST_F(WindowTree, CreationFailuresSayWhy)
             << c.name;
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.error)) << c.name;
     }
+}
+
+TEST_F(WindowTree, NoWindowsWithoutAPrivateRuntimeFolder)
+{
+    // A runtime folder open to other users is refused, and with it windows:
+    // their handles and inbox live there.
+    auto runtime = testing_support::CurrentPlaces().runtime();
+    ASSERT_EQ(::chmod(runtime.c_str(), 0755), 0);
+    WindowLog log;
+    EXPECT_EQ(CreateLogged(&log), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(log.messages.size(), 0u);
+    ASSERT_EQ(::chmod(runtime.c_str(), 0700), 0);
+    EXPECT_NE(CreateLogged(&log), nullptr);
 }
 
 TEST_F(WindowTree, ChildOfAnotherThreadsWindowIsRefused)
