@@ -68,10 +68,12 @@ BENCHMARK(BM_SetDword)->Unit(benchmark::kMicrosecond);
 void BM_SetDwordWithRivalWriter(benchmark::State& state)
 {
     Populate();
+    const pid_t parent = ::getpid();
     pid_t rival = ::fork();
     if (rival == 0) {
-        for (DWORD i = 0;; ++i)
+        for (DWORD i = 0; ::getppid() == parent; ++i)  // ends with its parent at the latest
             RegSetDword(HKEY_LOCAL_MACHINE, kKey, "Rival", i);
+        ::_exit(0);
     }
     DWORD i = 0;
     for (auto _ : state)
