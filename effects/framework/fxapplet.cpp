@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 CFxApplet::CFxApplet() = default;
 
@@ -39,6 +40,8 @@ HRESULT CFxApplet::Initialize(IFxHost* host)
     auto hold = LockObject();
     if (initialized_) return S_FALSE;
     if (!host) return E_FAIL;
+    host->AddRef();
+    host_ = host;
     initFailure_ = S_OK;
     try {
         InitPorts();
@@ -50,10 +53,9 @@ HRESULT CFxApplet::Initialize(IFxHost* host)
     if (FAILED(initFailure_)) {
         // Nothing half-built stays: a later Initialize may try again.
         DestroyPortsAndParams();
+        std::exchange(host_, nullptr)->Release();
         return initFailure_;
     }
-    host->AddRef();
-    host_ = host;
     initialized_ = true;
     return S_OK;
 }

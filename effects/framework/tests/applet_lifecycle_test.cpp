@@ -76,6 +76,24 @@ TEST(FxAppletInitializeTest, SecondInitializeReturnsFalseAndCreatesNothing)
     EXPECT_TRUE(bed.host().Calls().empty());
 }
 
+TEST(FxAppletInitializeTest, CreationFailureLeavesNothingBehindAndMayBeRetried)
+{
+    Bed bed;
+    const LONG withApplet = ThisModule().LockCount();
+    bed.applet().failInitParams = true;
+    EXPECT_EQ(E_OUTOFMEMORY, bed.Initialize());
+    EXPECT_FALSE(bed.applet().IsInitialized());
+    EXPECT_EQ(nullptr, bed.applet().Host());
+    EXPECT_EQ(0u, bed.applet().PortCount());
+    EXPECT_EQ(0u, bed.applet().ParamCount());
+    EXPECT_EQ(withApplet, ThisModule().LockCount());
+
+    bed.applet().failInitParams = false;
+    EXPECT_EQ(S_OK, bed.Initialize());
+    EXPECT_EQ(4u, bed.applet().PortCount());
+    EXPECT_EQ(5u, bed.applet().ParamCount());
+}
+
 TEST(FxAppletLifecycleTest, EverythingBeforeInitializeOrLoadFails)
 {
     Bed bed;

@@ -4,6 +4,8 @@
 #include "effects/program/fx_dsp_code.h"
 #include "platform/base/format.h"
 
+#include <new>
+
 namespace {
 using namespace fxcode;
 
@@ -138,6 +140,7 @@ void CTestApplet::InitParams()
 {
     AddParam<CGainParam>();
     AddParam<CRouteParam>();
+    if (failInitParams) throw std::bad_alloc();
     AddParam<CBypassParam>();
     AddParam<CFetchParam>();
     meter_ = AddParam<CMeterParam>();

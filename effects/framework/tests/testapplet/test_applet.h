@@ -46,6 +46,8 @@ public:
     HRESULT startResult = S_OK;
     HRESULT stopResult = S_OK;
     int infoCalls = 0;
+    // InitParams runs out of memory after creating two parameters.
+    bool failInitParams = false;
 
     CIntegerParam* Meter() const { return meter_; }
 
