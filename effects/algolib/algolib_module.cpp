@@ -14,6 +14,8 @@
 #include "effects/reverb/reverb_applet.h"
 #include "effects/chorus/chorus_applet.h"
 #include "effects/flanger/flanger_applet.h"
+#include "effects/stereoecho/stereoecho_applet.h"
+#include "effects/pitchshifter/pitchshifter_applet.h"
 
 #include <initializer_list>
 
@@ -35,6 +37,8 @@ const std::initializer_list<ServedClass> kServedClasses = {
     {CLSID_ReverbApplet, &CreateComObject<CReverbApplet>},
     {CLSID_ChorusApplet, &CreateComObject<CChorusApplet>},
     {CLSID_FlangerApplet, &CreateComObject<CFlangerApplet>},
+    {CLSID_StereoEchoApplet, &CreateComObject<CStereoEchoApplet>},
+    {CLSID_PitchShifterApplet, &CreateComObject<CPitchShifterApplet>},
 };
 
 } // namespace

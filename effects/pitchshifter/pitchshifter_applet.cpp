@@ -1,0 +1,139 @@
+#include "effects/pitchshifter/pitchshifter_applet.h"
+
+#include "effects/framework/dsp_convert.h"
+#include "platform/base/format.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const WCHAR* kCopyright = u"Copyright (C) Qor. All rights reserved.";
+constexpr const WCHAR* kAuthor = u"Qor DSP Group";
+
+// One twelfth: an octave per 12 semitones.
+constexpr double kOctavesPerSemitone = 0.08333333333333333;
+// The sweep rate in Hz of a playback ratio r is (1 - r) * 23.4375 (48000 / 2048),
+// so that its phase increment per sample is (1 - r) * 2^21.
+constexpr double kSweepHzPerUnit = 23.4375;
+
+// The wet level goes through the host's wet-mix control of the program.
+class ZARN_MODULE_LOCAL CPitchWetMixParam : public CContinuousParam {
+protected:
+    // Init runs at attach, under the applet's lock after the program is
+    // loaded: the binding is taken here, so a put needs no applet lock inside
+    // the parameter's own (the lock order is applet, then parameter).
+    HRESULT Init() override
+    {
+        CFxApplet& applet = Owner<CFxApplet>();
+        host_ = applet.Host();
+        handle_ = applet.ProgramHandle();
+        Describe(u"Wet Mix", 0, 100, 0.1, 100);
+        return S_OK;
+    }
+    HRESULT WriteToDsp(double percent) override
+    {
+        if (!host_) return E_FAIL;
+        return host_->SetProgramWetMix(handle_, DspFraction(PercentToFraction(percent)));
+    }
+    WString ValueToText(double percent) override { return WideFormat(u"%g%%", percent); }
+
+private:
+    IFxHost* host_ = nullptr; // the applet's, which holds it as long as this parameter lives
+    FxProgramHandle handle_ = 0;
+};
+
+class ZARN_MODULE_LOCAL CSemitonesParam : public CIntegerParam {
+protected:
+    HRESULT Init() override
+    {
+        Describe(u"Semitones", -12, 12, 1, 0);
+        return S_OK;
+    }
+    HRESULT WriteToDsp(INT semitones) override
+    {
+        return Owner<CPitchShifterApplet>().SetSemitones(Program(), static_cast<double>(semitones));
+    }
+    WString ValueToText(INT semitones) override { return WideFormat(u"%d semitones", semitones); }
+};
+
+// The text keeps the decimal point and trailing zeros ("25.0000 cents").
+class ZARN_MODULE_LOCAL CCentsParam : public CContinuousParam {
+protected:
+    HRESULT Init() override
+    {
+        Describe(u"Cents", -50, 50, 1, 0);
+        return S_OK;
+    }
+    HRESULT WriteToDsp(double cents) override { return Owner<CPitchShifterApplet>().SetCents(Program(), cents); }
+    WString ValueToText(double cents) override { return WideFormat(u"%#g cents", cents); }
+};
+
+} // namespace
+
+PitchWords PitchShiftWords(double semitones, double cents)
+{
+    // (semitones + cents / 100) / 12, in the operation order that fixes the
+    // words' last bits.
+    const double octaves = (semitones - cents * -0.01) * kOctavesPerSemitone;
+    const double ratio = std::pow(2.0, octaves);
+    const double sweepHz = (1 - ratio) * kSweepHzPerUnit;
+    return {DspTruncate(FrequencyToPhaseIncrement(sweepHz)),
+            DspFraction(2 * std::sin(FrequencyToQuarterAngle(sweepHz)))};
+}
+
+HRESULT CPitchShifterApplet::SetSemitones(IFxProgram* program, double semitones)
+{
+    std::lock_guard hold(pitchLock_);
+    semitones_ = semitones;
+    return WritePitch(program);
+}
+
+HRESULT CPitchShifterApplet::SetCents(IFxProgram* program, double cents)
+{
+    std::lock_guard hold(pitchLock_);
+    cents_ = cents;
+    return WritePitch(program);
+}
+
+HRESULT CPitchShifterApplet::UpdatePitch(IFxProgram* program)
+{
+    std::lock_guard hold(pitchLock_);
+    return WritePitch(program);
+}
+
+double CPitchShifterApplet::Semitones() const
+{
+    std::lock_guard hold(pitchLock_);
+    return semitones_;
+}
+
+double CPitchShifterApplet::Cents() const
+{
+    std::lock_guard hold(pitchLock_);
+    return cents_;
+}
+
+HRESULT CPitchShifterApplet::WritePitch(IFxProgram* program)
+{
+    if (!program) return E_FAIL;
+    const PitchWords words = PitchShiftWords(semitones_, cents_);
+    program->WriteRegister(kPitchSweepRate, words.sweepRate);
+    return program->WriteRegister(kPitchOscillator, words.oscillator);
+}
+
+void CPitchShifterApplet::InitInfo() { SetInfoTexts(u"Zarn Pitch Shifter", u"Pitch Shifter", kCopyright, kAuthor); }
+
+void CPitchShifterApplet::InitPorts()
+{
+    AddPort(FxPortInput, u"Left", 0, 0);
+    AddPort(FxPortInput, u"Right", 1, 1);
+    AddPort(FxPortOutput, u"Left", 0, 0);
+    AddPort(FxPortOutput, u"Right", 1, 1);
+}
+
+void CPitchShifterApplet::InitParams()
+{
+    AddParam<CPitchWetMixParam>();
+    AddParam<CSemitonesParam>();
+    AddParam<CCentsParam>();
+}
