@@ -33,7 +33,10 @@
 // Inside a method, `auto hold = LockObject();` holds the object's recursive
 // lock until the end of the scope.
 //
-// Every binary that creates objects defines ThisModule() (module.h).
+// Every binary that creates objects defines ThisModule() (module.h), and an
+// object counts in the binary whose code created it: code that creates
+// objects for several servers (a framework) is compiled into each of them (a
+// static library), not shared from a library of its own.
 
 #include "platform/base/unknown.h"
 #include "platform/com/module.h"
@@ -186,14 +189,15 @@ public:
     IUnknown* InnerUnknown() { return &inner_; }
 
     // The module lock is taken with the memory and given back with it, so it
-    // also balances when a constructor throws.
-    static void* operator new(std::size_t size)
+    // also balances when a constructor throws. Kept out of line: g++ inlining
+    // one of the pair but not the other takes them for a mismatched pair.
+    [[gnu::noinline]] static void* operator new(std::size_t size)
     {
         void* p = ::operator new(size);
         ThisModule().Lock();
         return p;
     }
-    static void operator delete(void* p)
+    [[gnu::noinline]] static void operator delete(void* p)
     {
         ThisModule().Unlock();
         ::operator delete(p);
