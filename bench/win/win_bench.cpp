@@ -30,7 +30,9 @@ WPARAM g_replyCount = 0;
 LRESULT BenchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case kPeerSequence: ++g_received; return 0;
+    case kPeerSequence:
+        ++g_received;
+        return 0;
     case kPeerReply:
         g_replyCount = wParam;
         g_replyInOrder = lParam;
@@ -55,7 +57,8 @@ HWND CreateBenchWindow()
 void DispatchAll()
 {
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&m);
 }
 
 bool PostPatiently(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -73,7 +76,8 @@ void BM_PostWithinThread(benchmark::State& state)
     const auto batch = static_cast<WPARAM>(state.range(0));
     g_received = 0;
     for (auto _ : state) {
-        for (WPARAM i = 0; i < batch; ++i) PostMessage(hwnd, kPeerSequence, i, 0);
+        for (WPARAM i = 0; i < batch; ++i)
+            PostMessage(hwnd, kPeerSequence, i, 0);
         DispatchAll();
     }
     if (g_received != batch * state.iterations()) state.SkipWithError("messages were lost");
@@ -90,10 +94,12 @@ void BM_PostFromWorkerThread(benchmark::State& state)
     for (auto _ : state) {
         const WPARAM target = g_received + batch;
         std::thread worker([&] {
-            for (WPARAM i = 0; i < batch; ++i) PostPatiently(hwnd, kPeerSequence, i, 0);
+            for (WPARAM i = 0; i < batch; ++i)
+                PostPatiently(hwnd, kPeerSequence, i, 0);
         });
         MSG m;
-        while (g_received < target && GetMessage(&m, nullptr, 0, 0) > 0) DispatchMessage(&m);
+        while (g_received < target && GetMessage(&m, nullptr, 0, 0) > 0)
+            DispatchMessage(&m);
         worker.join();
     }
     if (g_received != batch * state.iterations()) state.SkipWithError("messages were lost");
@@ -121,7 +127,8 @@ void BM_PostAcrossProcesses(benchmark::State& state)
             }
         PostPatiently(target, kPeerReport, HwndValue(self), 0);
         MSG m;
-        while (GetMessage(&m, nullptr, 0, 0) > 0) DispatchMessage(&m);
+        while (GetMessage(&m, nullptr, 0, 0) > 0)
+            DispatchMessage(&m);
     }
     if (g_replyCount != sent || g_replyInOrder != 1) state.SkipWithError("messages were lost or reordered");
     state.SetItemsProcessed(static_cast<std::int64_t>(sent));
@@ -131,7 +138,7 @@ void BM_PostAcrossProcesses(benchmark::State& state)
 }
 BENCHMARK(BM_PostAcrossProcesses)->Arg(1000)->UseRealTime();
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

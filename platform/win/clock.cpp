@@ -13,7 +13,7 @@ namespace {
 std::atomic<bool> g_manual{false};
 std::atomic<std::uint64_t> g_manualNow{0};
 
-}  // namespace
+} // namespace
 
 std::uint64_t ClockNowMs()
 {
@@ -23,9 +23,12 @@ std::uint64_t ClockNowMs()
     return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
-bool ClockIsManual() { return g_manual.load(std::memory_order_acquire); }
+bool ClockIsManual()
+{
+    return g_manual.load(std::memory_order_acquire);
+}
 
-}  // namespace win_detail
+} // namespace win_detail
 
 TestClock::TestClock(std::uint64_t startMs)
 {
@@ -46,4 +49,7 @@ void TestClock::Advance(std::uint64_t ms)
     win_detail::WindowSystem::Get().WakeAllQueues();
 }
 
-std::uint64_t TestClock::Now() const { return win_detail::g_manualNow.load(std::memory_order_acquire); }
+std::uint64_t TestClock::Now() const
+{
+    return win_detail::g_manualNow.load(std::memory_order_acquire);
+}

@@ -12,4 +12,4 @@ std::uint64_t ClockNowMs();
 // are woken by TestClock::Advance instead.
 bool ClockIsManual();
 
-}  // namespace win_detail
+} // namespace win_detail

@@ -53,7 +53,8 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Queues a thread message (hwnd nullptr) to a thread of this process that has a
-// queue. Thread ids are the kernel's thread ids (gettid). FALSE with ERROR_INVALID_THREAD_ID or ERROR_NOT_ENOUGH_QUOTA.
+// queue. Thread ids are the kernel's thread ids (gettid). FALSE with ERROR_INVALID_THREAD_ID or
+// ERROR_NOT_ENOUGH_QUOTA.
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Makes the calling thread's GetMessage answer WM_QUIT (wParam = exitCode)

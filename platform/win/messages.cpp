@@ -32,9 +32,13 @@ BOOL Queue(ThreadQueue& queue, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     m.wParam = wParam;
     m.lParam = lParam;
     switch (queue.Post(m)) {
-    case PostResult::Queued: return TRUE;
-    case PostResult::Full: SetLastError(ERROR_NOT_ENOUGH_QUOTA); return FALSE;
-    case PostResult::Closed: break;
+    case PostResult::Queued:
+        return TRUE;
+    case PostResult::Full:
+        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        return FALSE;
+    case PostResult::Closed:
+        break;
     }
     SetLastError(closedError);
     return FALSE;
@@ -78,7 +82,7 @@ LRESULT SendToOtherThread(const std::shared_ptr<ThreadQueue>& owner, HWND hwnd, 
     return sent->result;
 }
 
-}  // namespace
+} // namespace
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -148,7 +152,10 @@ BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam)
     return Queue(*queue, nullptr, msg, wParam, lParam, ERROR_INVALID_THREAD_ID);
 }
 
-void PostQuitMessage(int exitCode) { WindowSystem::Get().CurrentQueue()->PostQuit(exitCode); }
+void PostQuitMessage(int exitCode)
+{
+    WindowSystem::Get().CurrentQueue()->PostQuit(exitCode);
+}
 
 BOOL GetMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg)
 {
@@ -170,11 +177,15 @@ BOOL PeekMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, UINT removeFla
     }
     auto queue = WindowSystem::Get().CurrentQueue();
     if (!CheckFilter(filter, queue)) return FALSE;
-    bool found = queue->Retrieve(msg, MessageFilter{filter, minMsg, maxMsg}, (removeFlags & PM_REMOVE) != 0, false);
+    bool found =
+        queue->Retrieve(msg, MessageFilter{filter, minMsg, maxMsg}, (removeFlags & PM_REMOVE) != 0, false);
     return found ? TRUE : FALSE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG*)
+{
+    return FALSE;
+}
 
 LRESULT DispatchMessage(const MSG* msg)
 {
@@ -184,7 +195,8 @@ LRESULT DispatchMessage(const MSG* msg)
         // Only a procedure that was really set for this timer is called: the
         // address in lParam alone is never trusted.
         TIMERPROC proc = sys.CurrentQueue()->TimerProcOf(msg->hwnd, msg->wParam);
-        if (proc && reinterpret_cast<LPARAM>(proc) == msg->lParam) proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        if (proc && reinterpret_cast<LPARAM>(proc) == msg->lParam)
+            proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         return 0;
     }
     if (!msg->hwnd) return 0;

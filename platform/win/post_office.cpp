@@ -41,7 +41,7 @@ bool IsPeerGone(int err)
     return err == ECONNREFUSED || err == ENOENT || err == ENOTCONN || err == ECONNRESET || err == EPIPE;
 }
 
-}  // namespace
+} // namespace
 
 PostOffice::PostOffice(DeliverFn deliver)
     : deliver_(std::move(deliver)), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
@@ -82,7 +82,7 @@ bool PostOffice::OpenInbox(const fs::path& winDir, DWORD slot, std::string* erro
     int on = 1;
     // The kernel then attaches each sender's credentials to its datagrams.
     ::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
-    ::unlink(path.c_str());  // a dead owner's socket file; the slot is ours now
+    ::unlink(path.c_str()); // a dead owner's socket file; the slot is ours now
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         if (error) *error = "cannot bind " + path.string() + ": " + std::strerror(errno);
         ::close(fd);
@@ -96,7 +96,8 @@ bool PostOffice::OpenInbox(const fs::path& winDir, DWORD slot, std::string* erro
     return true;
 }
 
-std::map<DWORD, PostOffice::Outlet>::iterator PostOffice::ConnectLocked(DWORD slot, const fs::path& path, int* err)
+std::map<DWORD, PostOffice::Outlet>::iterator PostOffice::ConnectLocked(DWORD slot, const fs::path& path,
+                                                                        int* err)
 {
     sockaddr_un addr;
     if (!MakeAddress(path, &addr)) {
@@ -150,7 +151,8 @@ BOOL PostOffice::Send(const fs::path& winDir, DWORD slot, const PostedMessage& m
             if (it == outlets_.end()) {
                 // Nobody holds the slot (no socket, or nobody bound to it): the
                 // window's process is gone. Fail now; nothing is retried later.
-                SetLastError(IsPeerGone(err) ? ERROR_INVALID_WINDOW_HANDLE : os_detail::Win32ErrorFromErrno(err));
+                SetLastError(IsPeerGone(err) ? ERROR_INVALID_WINDOW_HANDLE
+                                             : os_detail::Win32ErrorFromErrno(err));
                 return FALSE;
             }
         }
@@ -240,7 +242,7 @@ void PostOffice::ReadInbox(int fd)
         msg.msg_control = control;
         msg.msg_controllen = sizeof control;
         ssize_t n = ::recvmsg(fd, &msg, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-        if (n < 0) return;  // drained
+        if (n < 0) return; // drained
 
         const ucred* cred = nullptr;
         for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
@@ -257,13 +259,13 @@ void PostOffice::ReadInbox(int fd)
                 }
             }
         }
-        if (!cred || cred->uid != ::getuid()) continue;  // another user's datagram: dropped
+        if (!cred || cred->uid != ::getuid()) continue; // another user's datagram: dropped
         if (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) continue;
         auto decoded = DecodePostedMessage(std::span<const BYTE>(data, static_cast<std::size_t>(n)));
         if (!decoded) continue;
         if (deliver_(*decoded, [this] { Wake(); }) == DeliverResult::Full) held_ = *decoded;
     }
-    Wake();  // a full burst: more may wait; come back after the outlets had their turn
+    Wake(); // a full burst: more may wait; come back after the outlets had their turn
 }
 
 void PostOffice::DrainPending(int timeoutMs)
@@ -290,7 +292,7 @@ void PostOffice::FlushOutlets()
                 continue;
             }
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-            gone = true;  // the receiver ended: what waited for it is dropped
+            gone = true; // the receiver ended: what waited for it is dropped
             break;
         }
         if (gone) {
@@ -319,10 +321,11 @@ void PostOffice::Shutdown()
         inboxFd_ = -1;
         inboxPath_.clear();
     }
-    while (!outlets_.empty()) DropOutletLocked(outlets_.begin());
+    while (!outlets_.empty())
+        DropOutletLocked(outlets_.begin());
     drained_.notify_all();
     held_.reset();
     thread_ = std::thread();
 }
 
-}  // namespace win_detail
+} // namespace win_detail

@@ -19,10 +19,10 @@
 
 #include "platform/win/post_wire.h"
 
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -34,7 +34,7 @@ namespace win_detail {
 enum class DeliverResult { Delivered, Dropped, Full };
 
 class PostOffice {
-public:
+  public:
     // Queues one message from the inbox; on Full it calls onRoom later.
     using DeliverFn = std::function<DeliverResult(const PostedMessage&, std::function<void()> onRoom)>;
 
@@ -63,7 +63,7 @@ public:
     // that posts and then ends does not lose what still waited.
     void DrainPending(int timeoutMs);
 
-private:
+  private:
     struct Outlet {
         std::filesystem::path path;
         int fd = -1;
@@ -91,4 +91,4 @@ private:
     std::optional<PostedMessage> held_;
 };
 
-}  // namespace win_detail
+} // namespace win_detail

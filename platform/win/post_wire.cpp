@@ -7,29 +7,33 @@ namespace {
 
 void Put32(BYTE* p, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<BYTE>(v >> (8 * i));
 }
 
 void Put64(BYTE* p, std::uint64_t v)
 {
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<BYTE>(v >> (8 * i));
 }
 
 std::uint32_t Get32(const BYTE* p)
 {
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
     return v;
 }
 
 std::uint64_t Get64(const BYTE* p)
 {
     std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+    for (int i = 0; i < 8; ++i)
+        v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
     return v;
 }
 
-}  // namespace
+} // namespace
 
 bool IsPostableAcrossProcesses(UINT message)
 {
@@ -62,4 +66,4 @@ std::optional<PostedMessage> DecodePostedMessage(std::span<const BYTE> bytes)
     return m;
 }
 
-}  // namespace win_detail
+} // namespace win_detail

@@ -17,7 +17,7 @@
 namespace win_detail {
 
 constexpr std::size_t kPostedDatagramSize = 32;
-constexpr DWORD kPostedDatagramMagic = 0x314D505A;  // "ZPM1"
+constexpr DWORD kPostedDatagramMagic = 0x314D505A; // "ZPM1"
 
 struct PostedMessage {
     DWORD hwnd = 0;
@@ -36,4 +36,4 @@ std::array<BYTE, kPostedDatagramSize> EncodePostedMessage(const PostedMessage& m
 // nullopt for anything but a well-formed datagram of a postable message.
 std::optional<PostedMessage> DecodePostedMessage(std::span<const BYTE> bytes);
 
-}  // namespace win_detail
+} // namespace win_detail

@@ -30,7 +30,10 @@ std::optional<fs::path> WinRuntimeDir(std::string* error)
     return dir;
 }
 
-fs::path InboxPath(const fs::path& winDir, DWORD slot) { return winDir / ("inbox-" + std::to_string(slot)); }
+fs::path InboxPath(const fs::path& winDir, DWORD slot)
+{
+    return winDir / ("inbox-" + std::to_string(slot));
+}
 
 std::unique_ptr<RuntimeSlot> RuntimeSlot::Claim(const fs::path& winDir, std::string* error)
 {
@@ -43,7 +46,8 @@ std::unique_ptr<RuntimeSlot> RuntimeSlot::Claim(const fs::path& winDir, std::str
             if (error) *error = "cannot open " + lock.string() + ": " + std::strerror(errno);
             return nullptr;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::unique_ptr<RuntimeSlot>(new RuntimeSlot(winDir, n, fd));
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return std::unique_ptr<RuntimeSlot>(new RuntimeSlot(winDir, n, fd));
         int err = errno;
         ::close(fd);
         if (err != EWOULDBLOCK) {
@@ -55,6 +59,9 @@ std::unique_ptr<RuntimeSlot> RuntimeSlot::Claim(const fs::path& winDir, std::str
     return nullptr;
 }
 
-RuntimeSlot::~RuntimeSlot() { ::close(fd_); }
+RuntimeSlot::~RuntimeSlot()
+{
+    ::close(fd_);
+}
 
-}  // namespace win_detail
+} // namespace win_detail

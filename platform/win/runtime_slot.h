@@ -22,9 +22,18 @@ constexpr DWORD kIndexMask = (1u << kSlotShift) - 1;
 constexpr DWORD kFirstSlot = 1;
 constexpr DWORD kLastSlot = 2047;
 
-constexpr DWORD SlotOfHandle(DWORD value) { return value >> kSlotShift; }
-constexpr DWORD IndexOfHandle(DWORD value) { return value & kIndexMask; }
-constexpr DWORD MakeHandleValue(DWORD slot, DWORD index) { return (slot << kSlotShift) | index; }
+constexpr DWORD SlotOfHandle(DWORD value)
+{
+    return value >> kSlotShift;
+}
+constexpr DWORD IndexOfHandle(DWORD value)
+{
+    return value & kIndexMask;
+}
+constexpr DWORD MakeHandleValue(DWORD slot, DWORD index)
+{
+    return (slot << kSlotShift) | index;
+}
 
 // The "win" folder of the runtime folder (created 0700), or nullopt with a reason.
 std::optional<std::filesystem::path> WinRuntimeDir(std::string* error);
@@ -32,7 +41,7 @@ std::optional<std::filesystem::path> WinRuntimeDir(std::string* error);
 std::filesystem::path InboxPath(const std::filesystem::path& winDir, DWORD slot);
 
 class RuntimeSlot {
-public:
+  public:
     // Takes the lowest free slot; nullopt with a reason when none is free or the
     // folder cannot be used.
     static std::unique_ptr<RuntimeSlot> Claim(const std::filesystem::path& winDir, std::string* error);
@@ -43,11 +52,14 @@ public:
     DWORD number() const { return number_; }
     const std::filesystem::path& dir() const { return dir_; }
 
-private:
-    RuntimeSlot(std::filesystem::path dir, DWORD number, int fd) : dir_(std::move(dir)), number_(number), fd_(fd) {}
+  private:
+    RuntimeSlot(std::filesystem::path dir, DWORD number, int fd)
+        : dir_(std::move(dir)), number_(number), fd_(fd)
+    {
+    }
     std::filesystem::path dir_;
     DWORD number_;
     int fd_;
 };
 
-}  // namespace win_detail
+} // namespace win_detail

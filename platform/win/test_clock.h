@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class TestClock {
-public:
+  public:
     explicit TestClock(std::uint64_t startMs = 0);
     ~TestClock();
     TestClock(const TestClock&) = delete;

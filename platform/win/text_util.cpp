@@ -9,7 +9,8 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes)
     if (text.size() <= maxBytes) return text;
     std::size_t n = maxBytes;
     // Step back over continuation bytes to the start of the cut character.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
     return text.substr(0, n);
 }
 
@@ -34,4 +35,4 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-}  // namespace win_detail
+} // namespace win_detail

@@ -18,4 +18,4 @@ int CopyText(std::string_view text, char* buffer, int maxCount);
 // ASCII case-insensitive equality, as class names and FindWindow compare.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
-}  // namespace win_detail
+} // namespace win_detail

@@ -10,8 +10,8 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace win_detail {
 namespace {
@@ -32,7 +32,7 @@ void Complete(SentMessage& sent, LRESULT result, bool delivered)
     if (sender) sender->Wake();
 }
 
-}  // namespace
+} // namespace
 
 bool MessageFilter::Matches(HWND target, UINT message) const
 {
@@ -47,7 +47,10 @@ bool MessageFilter::Matches(HWND target, UINT message) const
 
 ThreadQueue::ThreadQueue(DWORD threadId) : threadId_(threadId), wakeFd_(MakeEventFd()) {}
 
-ThreadQueue::~ThreadQueue() { ::close(wakeFd_); }
+ThreadQueue::~ThreadQueue()
+{
+    ::close(wakeFd_);
+}
 
 void ThreadQueue::Wake()
 {
@@ -108,8 +111,9 @@ void ThreadQueue::RemoveMessagesFor(HWND hwnd)
     std::function<void()> onRoom;
     {
         std::lock_guard lock(mutex_);
-        posted_.erase(std::remove_if(posted_.begin(), posted_.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
-                      posted_.end());
+        posted_.erase(
+            std::remove_if(posted_.begin(), posted_.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
+            posted_.end());
         onRoom = TakeRoomCallbackLocked();
     }
     if (onRoom) onRoom();
@@ -134,7 +138,8 @@ void ThreadQueue::Close()
         timers_.clear();
         onRoom_ = nullptr;
     }
-    for (auto& s : sent) Complete(*s, 0, false);
+    for (auto& s : sent)
+        Complete(*s, 0, false);
 }
 
 void ThreadQueue::Clear()
@@ -151,7 +156,8 @@ void ThreadQueue::Clear()
         quitCode_ = 0;
         onRoom_ = nullptr;
     }
-    for (auto& s : sent) Complete(*s, 0, false);
+    for (auto& s : sent)
+        Complete(*s, 0, false);
 }
 
 void ThreadQueue::PostQuit(int exitCode)
@@ -174,7 +180,8 @@ void ThreadQueue::HandleSentMessages()
             sent = std::move(sent_.front());
             sent_.pop_front();
         }
-        auto result = WindowSystem::Get().CallOwnWindow(sent->hwnd, sent->message, sent->wParam, sent->lParam);
+        auto result =
+            WindowSystem::Get().CallOwnWindow(sent->hwnd, sent->message, sent->wParam, sent->lParam);
         Complete(*sent, result.value_or(0), result.has_value());
     }
 }
@@ -267,7 +274,7 @@ bool ThreadQueue::WaitAndServe(int timeoutMs)
     {
         std::lock_guard lock(mutex_);
         for (auto& [fd, w] : watches_) {
-            if (w->busy) continue;  // its callback runs further up this thread's stack
+            if (w->busy) continue; // its callback runs further up this thread's stack
             fds.push_back({fd, w->events, 0});
             watched.push_back(w);
         }
@@ -336,8 +343,9 @@ bool ThreadQueue::KillTimer(HWND hwnd, UINT_PTR id)
 void ThreadQueue::KillTimersOf(HWND hwnd)
 {
     std::lock_guard lock(mutex_);
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
-                  timers_.end());
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
+        timers_.end());
 }
 
 TIMERPROC ThreadQueue::TimerProcOf(HWND hwnd, UINT_PTR id) const
@@ -365,4 +373,4 @@ bool ThreadQueue::Unwatch(int fd)
     return watches_.erase(fd) > 0;
 }
 
-}  // namespace win_detail
+} // namespace win_detail

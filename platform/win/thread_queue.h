@@ -20,7 +20,7 @@ namespace win_detail {
 class ThreadQueue;
 
 struct MessageFilter {
-    HWND hwnd = nullptr;  // nullptr: every message; (HWND)-1: thread messages only
+    HWND hwnd = nullptr; // nullptr: every message; (HWND)-1: thread messages only
     UINT minMsg = 0;
     UINT maxMsg = 0;
     bool Matches(HWND target, UINT message) const;
@@ -44,7 +44,7 @@ struct SentMessage {
 enum class PostResult { Queued, Full, Closed };
 
 class ThreadQueue {
-public:
+  public:
     explicit ThreadQueue(DWORD threadId);
     ~ThreadQueue();
     ThreadQueue(const ThreadQueue&) = delete;
@@ -82,14 +82,14 @@ public:
     bool Watch(int fd, short events, std::function<void(int, short)> callback);
     bool Unwatch(int fd);
 
-private:
+  private:
     struct Timer {
         HWND hwnd;
         UINT_PTR id;
         UINT period;
         std::uint64_t due;
         TIMERPROC proc;
-        std::uint64_t order;  // ties between equal due times go to the older timer
+        std::uint64_t order; // ties between equal due times go to the older timer
     };
     struct DescriptorWatch {
         int fd;
@@ -114,7 +114,7 @@ private:
     bool quit_ = false;
     int quitCode_ = 0;
     bool closed_ = false;
-    bool waiting_ = false;  // the owner found nothing and waits (or is about to)
+    bool waiting_ = false; // the owner found nothing and waits (or is about to)
     std::function<void()> onRoom_;
     std::vector<Timer> timers_;
     std::uint64_t timerOrder_ = 0;
@@ -122,4 +122,4 @@ private:
     std::map<int, std::shared_ptr<DescriptorWatch>> watches_;
 };
 
-}  // namespace win_detail
+} // namespace win_detail

@@ -13,7 +13,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
     auto queue = sys.CurrentQueue();
     if (hwnd) {
         if (id == 0) {
-            SetLastError(ERROR_INVALID_PARAMETER);  // 0 would read as failure
+            SetLastError(ERROR_INVALID_PARAMETER); // 0 would read as failure
             return 0;
         }
         std::lock_guard lock(sys.mutex());
@@ -37,7 +37,10 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id)
     return FALSE;
 }
 
-DWORD GetMessageClock() { return static_cast<DWORD>(win_detail::ClockNowMs()); }
+DWORD GetMessageClock()
+{
+    return static_cast<DWORD>(win_detail::ClockNowMs());
+}
 
 BOOL WatchDescriptor(int fd, short events, std::function<void(int fd, short revents)> callback)
 {

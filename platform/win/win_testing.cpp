@@ -4,7 +4,10 @@
 
 namespace win_testing {
 
-void ResetWindowSystem() { win_detail::WindowSystem::Get().ResetForTesting(); }
+void ResetWindowSystem()
+{
+    win_detail::WindowSystem::Get().ResetForTesting();
+}
 
 DWORD OwnSlot()
 {
@@ -13,6 +16,9 @@ DWORD OwnSlot()
     return sys.OwnSlotLocked().value_or(0);
 }
 
-std::size_t PendingPostsFor(DWORD slot) { return win_detail::WindowSystem::Get().postOffice().PendingFor(slot); }
+std::size_t PendingPostsFor(DWORD slot)
+{
+    return win_detail::WindowSystem::Get().postOffice().PendingFor(slot);
+}
 
-}  // namespace win_testing
+} // namespace win_testing

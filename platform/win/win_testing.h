@@ -19,4 +19,4 @@ DWORD OwnSlot();
 // Posts waiting in this process for the inbox of the process holding `slot`.
 std::size_t PendingPostsFor(DWORD slot);
 
-}  // namespace win_testing
+} // namespace win_testing

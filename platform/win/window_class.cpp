@@ -9,7 +9,8 @@ namespace win_detail {
 
 ATOM ClassRegistry::Register(const WNDCLASS& wc)
 {
-    if (!wc.lpszClassName || !*wc.lpszClassName || !wc.lpfnWndProc || wc.cbWndExtra < 0 || wc.cbClsExtra < 0) {
+    if (!wc.lpszClassName || !*wc.lpszClassName || !wc.lpfnWndProc || wc.cbWndExtra < 0 ||
+        wc.cbClsExtra < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -72,4 +73,4 @@ void ClassRegistry::Clear()
     classes_.clear();
 }
 
-}  // namespace win_detail
+} // namespace win_detail

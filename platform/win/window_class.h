@@ -23,21 +23,21 @@ struct WindowClass {
     HBRUSH background = nullptr;
     std::string menuName;
     ATOM atom = 0;
-    std::atomic<int> windows{0};  // live windows of the class
+    std::atomic<int> windows{0}; // live windows of the class
 };
 
 class ClassRegistry {
-public:
+  public:
     // The atom, or 0 with the last error set (see RegisterClass).
     ATOM Register(const WNDCLASS& wc);
     BOOL Unregister(const char* name);
     std::shared_ptr<WindowClass> Find(const char* name) const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<WindowClass>> classes_;
     ATOM nextAtom_ = 0xC000;
 };
 
-}  // namespace win_detail
+} // namespace win_detail

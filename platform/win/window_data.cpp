@@ -33,7 +33,7 @@ std::optional<win_detail::ListedWindow> ListedForeign(HWND hwnd)
     return win_detail::FindListedWindow(*dir, static_cast<DWORD>(raw));
 }
 
-}  // namespace
+} // namespace
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
 {
@@ -45,13 +45,20 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
         return 0;
     }
     switch (index) {
-    case GWLP_USERDATA: return w->userData;
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWLP_ID: return w->id;
-    case GWL_STYLE: return static_cast<LONG_PTR>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(w->exStyle);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
-    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(w->parent);
+    case GWLP_USERDATA:
+        return w->userData;
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWLP_ID:
+        return w->id;
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(w->exStyle);
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(w->parent);
     }
     if (!ExtraRange(*w, index)) {
         SetLastError(ERROR_INVALID_INDEX);
@@ -72,10 +79,14 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
         return 0;
     }
     switch (index) {
-    case GWLP_USERDATA: return std::exchange(w->userData, value);
-    case GWLP_ID: return std::exchange(w->id, value);
-    case GWL_STYLE: return static_cast<LONG_PTR>(std::exchange(w->style, static_cast<DWORD>(value)));
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(std::exchange(w->exStyle, static_cast<DWORD>(value)));
+    case GWLP_USERDATA:
+        return std::exchange(w->userData, value);
+    case GWLP_ID:
+        return std::exchange(w->id, value);
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(std::exchange(w->style, static_cast<DWORD>(value)));
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(std::exchange(w->exStyle, static_cast<DWORD>(value)));
     case GWLP_HINSTANCE:
         return reinterpret_cast<LONG_PTR>(std::exchange(w->instance, reinterpret_cast<HINSTANCE>(value)));
     case GWLP_WNDPROC:
@@ -118,8 +129,8 @@ int GetWindowText(HWND hwnd, char* buffer, int maxCount)
             local = sys.FindLocked(hwnd) != nullptr;
         }
         if (local)
-            return static_cast<int>(
-                SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+            return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount),
+                                                reinterpret_cast<LPARAM>(buffer)));
         // Another process's top-level window: its published title, as Win32
         // reads a foreign window's title without asking its procedure.
         if (auto listed = ListedForeign(hwnd)) return win_detail::CopyText(listed->title, buffer, maxCount);
@@ -162,8 +173,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     auto& sys = WindowSystem::Get();
     switch (msg) {
-    case WM_NCCREATE: return TRUE;
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_NCCREATE:
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
     case WM_SETTEXT: {
         std::lock_guard lock(sys.mutex());
         auto w = sys.FindLocked(hwnd);

@@ -12,7 +12,7 @@ namespace {
 // still wait for room in their inboxes.
 constexpr int kExitDrainMs = 2000;
 
-}  // namespace
+} // namespace
 
 // Registers the thread's queue on first use and retires it when the thread
 // ends. Windows the thread still owns then are dropped without messages: a
@@ -81,7 +81,8 @@ void WindowSystem::OnThreadExit(const std::shared_ptr<ThreadQueue>& queue)
         std::lock_guard lock(mutex_);
         for (auto& [index, w] : windows_)
             if (w->queue == queue) dropped.push_back(w);
-        for (auto& w : dropped) RemoveLocked(w);
+        for (auto& w : dropped)
+            RemoveLocked(w);
         auto it = queues_.find(queue->threadId());
         if (it != queues_.end() && it->second.lock() == queue) queues_.erase(it);
     }
@@ -150,7 +151,8 @@ std::vector<std::shared_ptr<Window>> WindowSystem::WindowsLocked() const
 {
     std::vector<std::shared_ptr<Window>> all;
     all.reserve(windows_.size());
-    for (const auto& [index, w] : windows_) all.push_back(w);
+    for (const auto& [index, w] : windows_)
+        all.push_back(w);
     return all;
 }
 
@@ -202,9 +204,12 @@ DeliverResult WindowSystem::DeliverFromInbox(const PostedMessage& message, std::
     auto window = FindLocked(msg.hwnd);
     if (!window) return DeliverResult::Dropped;
     switch (window->queue->PostFromInbox(msg, std::move(onRoom))) {
-    case PostResult::Queued: return DeliverResult::Delivered;
-    case PostResult::Full: return DeliverResult::Full;
-    case PostResult::Closed: break;
+    case PostResult::Queued:
+        return DeliverResult::Delivered;
+    case PostResult::Full:
+        return DeliverResult::Full;
+    case PostResult::Closed:
+        break;
     }
     return DeliverResult::Dropped;
 }
@@ -226,9 +231,10 @@ void WindowSystem::ResetForTesting()
             if (auto q = weak.lock()) queues.push_back(q);
         slot = std::move(slot_);
     }
-    for (auto& q : queues) q->Clear();
-    dropped.clear();  // removes the table entries while the slot is still held
+    for (auto& q : queues)
+        q->Clear();
+    dropped.clear(); // removes the table entries while the slot is still held
     classes_.Clear();
 }
 
-}  // namespace win_detail
+} // namespace win_detail

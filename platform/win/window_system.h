@@ -30,7 +30,7 @@ struct Window {
     std::uint64_t creationOrder = 0;
     std::shared_ptr<WindowClass> cls;
     WNDPROC proc = nullptr;
-    HWND parent = nullptr;  // nullptr for top-level and message-only windows
+    HWND parent = nullptr; // nullptr for top-level and message-only windows
     bool messageOnly = false;
     std::vector<HWND> children;
     std::shared_ptr<ThreadQueue> queue;
@@ -43,11 +43,11 @@ struct Window {
     std::vector<BYTE> extra;
     int x = 0, y = 0, width = 0, height = 0;
     bool destroying = false;
-    std::unique_ptr<WindowTableEntry> entry;  // top-level windows only
+    std::unique_ptr<WindowTableEntry> entry; // top-level windows only
 };
 
 class WindowSystem {
-public:
+  public:
     static WindowSystem& Get();
 
     std::mutex& mutex() { return mutex_; }
@@ -86,7 +86,7 @@ public:
     // table entries released (tests that run in one process, one after another).
     void ResetForTesting();
 
-private:
+  private:
     WindowSystem();
     friend struct QueueHolder;
     void OnThreadExit(const std::shared_ptr<ThreadQueue>& queue);
@@ -94,7 +94,7 @@ private:
 
     mutable std::mutex mutex_;
     ClassRegistry classes_;
-    std::unordered_map<DWORD, std::shared_ptr<Window>> windows_;  // by local index
+    std::unordered_map<DWORD, std::shared_ptr<Window>> windows_; // by local index
     std::unordered_map<DWORD, std::weak_ptr<ThreadQueue>> queues_;
     std::unique_ptr<RuntimeSlot> slot_;
     DWORD nextIndex_;
@@ -102,4 +102,4 @@ private:
     PostOffice postOffice_;
 };
 
-}  // namespace win_detail
+} // namespace win_detail

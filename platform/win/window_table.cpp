@@ -24,7 +24,10 @@ constexpr std::size_t kMaxTitleBytes = 4000;
 constexpr std::size_t kMaxClassBytes = 256;
 constexpr std::size_t kMaxEntryBytes = 8192;
 
-fs::path EntriesDir(const fs::path& winDir) { return winDir / "windows"; }
+fs::path EntriesDir(const fs::path& winDir)
+{
+    return winDir / "windows";
+}
 
 std::string EntryName(DWORD hwnd)
 {
@@ -138,8 +141,7 @@ std::optional<ListedWindow> ReadLiveEntry(const fs::path& dir, DWORD hwnd)
     return result;
 }
 
-template <typename F>
-void ForEachEntryName(const fs::path& dir, F&& f)
+template <typename F> void ForEachEntryName(const fs::path& dir, F&& f)
 {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
@@ -148,7 +150,7 @@ void ForEachEntryName(const fs::path& dir, F&& f)
     ::closedir(d);
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<WindowTableEntry> WindowTableEntry::Publish(const fs::path& winDir, const ListedWindow& w,
                                                             std::string* error)
@@ -212,4 +214,4 @@ void RemoveEntriesOfSlot(const fs::path& winDir, DWORD slot)
     ::closedir(d);
 }
 
-}  // namespace win_detail
+} // namespace win_detail

@@ -28,10 +28,10 @@ struct ListedWindow {
 };
 
 class WindowTableEntry {
-public:
+  public:
     // Publishes an entry; nullptr with a reason when the file cannot be written.
-    static std::unique_ptr<WindowTableEntry> Publish(const std::filesystem::path& winDir, const ListedWindow& w,
-                                                     std::string* error);
+    static std::unique_ptr<WindowTableEntry> Publish(const std::filesystem::path& winDir,
+                                                     const ListedWindow& w, std::string* error);
     // Removes the entry.
     ~WindowTableEntry();
     WindowTableEntry(const WindowTableEntry&) = delete;
@@ -40,9 +40,11 @@ public:
     // Replaces the title. False (the old entry stays) when it cannot be written.
     bool SetTitle(const std::string& title);
 
-private:
+  private:
     WindowTableEntry(std::filesystem::path dir, ListedWindow w, int fd)
-        : dir_(std::move(dir)), window_(std::move(w)), fd_(fd) {}
+        : dir_(std::move(dir)), window_(std::move(w)), fd_(fd)
+    {
+    }
     std::filesystem::path dir_;
     ListedWindow window_;
     int fd_;
@@ -59,4 +61,4 @@ std::optional<ListedWindow> FindListedWindow(const std::filesystem::path& winDir
 // the slot lock, so none of them can be live.
 void RemoveEntriesOfSlot(const std::filesystem::path& winDir, DWORD slot);
 
-}  // namespace win_detail
+} // namespace win_detail

@@ -44,7 +44,7 @@ bool PublishLocked(WindowSystem& sys, Window& w)
     return w.entry != nullptr;
 }
 
-}  // namespace
+} // namespace
 
 ATOM RegisterClass(const WNDCLASS* wc)
 {
@@ -129,8 +129,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         hwnd = w->hwnd;
     }
 
-    CREATESTRUCT cs{param,  instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
-                    className, exStyle};
+    CREATESTRUCT cs{param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+                    windowName, className, exStyle};
     if (!CallOwn(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
         CallOwn(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);
@@ -161,16 +161,18 @@ BOOL DestroyWindow(HWND hwnd)
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
         }
-        if (w->destroying) return TRUE;  // called again from a WM_DESTROY handler
+        if (w->destroying) return TRUE; // called again from a WM_DESTROY handler
         CollectPreOrderLocked(sys, w, &preOrder);
         for (HWND h : preOrder) {
             auto d = sys.FindLocked(h);
             d->destroying = true;
-            d->entry.reset();  // FindWindow stops finding it at once
+            d->entry.reset(); // FindWindow stops finding it at once
         }
     }
-    for (HWND h : preOrder) queue->KillTimersOf(h);
-    for (HWND h : preOrder) CallOwn(h, WM_DESTROY, 0, 0);
+    for (HWND h : preOrder)
+        queue->KillTimersOf(h);
+    for (HWND h : preOrder)
+        CallOwn(h, WM_DESTROY, 0, 0);
 
     std::vector<HWND> postOrder;
     {

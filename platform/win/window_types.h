@@ -48,7 +48,7 @@ struct MSG {
     UINT message = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
-    DWORD time = 0;  // the message clock in milliseconds when the message was queued
+    DWORD time = 0; // the message clock in milliseconds when the message was queued
     POINT pt;
 };
 
@@ -56,7 +56,7 @@ struct WNDCLASS {
     UINT style = 0;
     WNDPROC lpfnWndProc = nullptr;
     int cbClsExtra = 0;
-    int cbWndExtra = 0;  // bytes of window data at offsets 0.. for Get/SetWindowLongPtr
+    int cbWndExtra = 0; // bytes of window data at offsets 0.. for Get/SetWindowLongPtr
     HINSTANCE hInstance = nullptr;
     HICON hIcon = nullptr;
     HCURSOR hCursor = nullptr;

@@ -19,7 +19,7 @@ namespace {
 constexpr UINT kGuardMs = 60000;
 
 class CrossProcess : public WinTest {
-protected:
+  protected:
     // Our window: records kPeerSequence, kPeerDone and kPeerReply; ends the
     // loop on kPeerDone, kPeerReply or the guard timer.
     HWND CreateReceiver()
@@ -80,7 +80,7 @@ TEST_F(CrossProcess, PostToAWindowWhoseProcessDiedFailsAtOnce)
         HWND target = peer.ReadWindow();
         ASSERT_NE(target, nullptr);
         if (postedBefore) {
-            EXPECT_TRUE(PostMessage(target, WM_USER, 0, 0));  // leaves a connected outlet behind
+            EXPECT_TRUE(PostMessage(target, WM_USER, 0, 0)); // leaves a connected outlet behind
         }
         peer.Signal(SIGKILL);
         EXPECT_EQ(peer.Wait(), 128 + SIGKILL);
@@ -102,7 +102,7 @@ TEST_F(CrossProcess, PostingNeverBlocksWhenTheReceiverIsStuckAndLosesNothing)
     ASSERT_NE(target, nullptr);
     DWORD slot = HwndValue(target) >> 20;
 
-    ASSERT_TRUE(peer.Stop());  // the whole receiver stops: nothing reads its inbox
+    ASSERT_TRUE(peer.Stop()); // the whole receiver stops: nothing reads its inbox
     std::size_t accepted = 0;
     DWORD error = 0;
     for (std::size_t i = 0; i < 3 * kMaxPendingPerProcess; ++i) {
@@ -168,7 +168,7 @@ TEST_F(CrossProcess, TheSlotOfADeadProcessIsTakenOverCleanly)
     EXPECT_EQ(win_testing::OwnSlot(), deadSlot);
     auto dir = win_detail::WinRuntimeDir(nullptr);
     ASSERT_TRUE(dir);
-    EXPECT_EQ(win_detail::ListTopLevelWindows(*dir, 0).size(), 1u);  // only ours
+    EXPECT_EQ(win_detail::ListTopLevelWindows(*dir, 0).size(), 1u); // only ours
     EXPECT_EQ(FindWindow("ZarnPeerClass", nullptr), nullptr);
 
     // Our inbox took the dead one's place: another process reaches us there.
@@ -178,4 +178,4 @@ TEST_F(CrossProcess, TheSlotOfADeadProcessIsTakenOverCleanly)
     EXPECT_EQ(Received(kPeerSequence).size(), 10u);
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,7 @@ using namespace win_tests;
 namespace {
 
 class Descriptors : public WinTest {
-protected:
+  protected:
     void SetUp() override
     {
         WinTest::SetUp();
@@ -27,7 +27,7 @@ protected:
     int readEnd() const { return fds_[0]; }
     void Write(char c) { ASSERT_EQ(::write(fds_[1], &c, 1), 1); }
 
-private:
+  private:
     int fds_[2] = {-1, -1};
 };
 
@@ -39,7 +39,8 @@ TEST_F(Descriptors, CallbackRunsOnTheLoopThreadWhenTheDescriptorIsReady)
         EXPECT_TRUE(revents & POLLIN);
         callbackThread = GetCurrentThreadId();
         char c;
-        while (::read(fd, &c, 1) == 1) received += c;
+        while (::read(fd, &c, 1) == 1)
+            received += c;
         if (received.find('!') != std::string::npos) PostQuitMessage(0);
     }));
     std::thread writer([this] {
@@ -110,4 +111,4 @@ TEST_F(Descriptors, WatchesBelongToTheThreadThatMadeThem)
     UnwatchDescriptor(readEnd());
 }
 
-}  // namespace
+} // namespace

@@ -16,14 +16,16 @@ std::vector<MSG> Drain(HWND filter = nullptr, UINT minMsg = 0, UINT maxMsg = 0)
 {
     std::vector<MSG> out;
     MSG m;
-    while (PeekMessage(&m, filter, minMsg, maxMsg, PM_REMOVE)) out.push_back(m);
+    while (PeekMessage(&m, filter, minMsg, maxMsg, PM_REMOVE))
+        out.push_back(m);
     return out;
 }
 
 std::vector<UINT> Codes(const std::vector<MSG>& msgs)
 {
     std::vector<UINT> out;
-    for (const auto& m : msgs) out.push_back(m.message);
+    for (const auto& m : msgs)
+        out.push_back(m.message);
     return out;
 }
 
@@ -34,7 +36,7 @@ TEST_F(MessageQueue, PostedMessagesComeInOrderAndQuitAfterThem)
     ASSERT_TRUE(PostMessage(hwnd, WM_USER + 1, 10, 20));
     PostQuitMessage(5);
     ASSERT_TRUE(PostMessage(hwnd, WM_USER + 2, 0, 0));
-    ASSERT_TRUE(PostMessage(nullptr, WM_USER + 3, 0, 0));  // a thread message
+    ASSERT_TRUE(PostMessage(nullptr, WM_USER + 3, 0, 0)); // a thread message
 
     MSG m;
     ASSERT_EQ(GetMessage(&m, nullptr, 0, 0), TRUE);
@@ -52,7 +54,7 @@ TEST_F(MessageQueue, PostedMessagesComeInOrderAndQuitAfterThem)
     EXPECT_EQ(GetMessage(&m, nullptr, 0, 0), FALSE);
     EXPECT_EQ(m.message, WM_QUIT);
     EXPECT_EQ(m.wParam, 5u);
-    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));  // WM_QUIT is reported once
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)); // WM_QUIT is reported once
 }
 
 TEST_F(MessageQueue, FiltersPickWindowsAndRanges)
@@ -70,9 +72,19 @@ TEST_F(MessageQueue, FiltersPickWindowsAndRanges)
     const Case cases[] = {
         {"everything", nullptr, 0, 0, {WM_USER, WM_USER + 1, WM_USER + 2, WM_USER + 3}, {}},
         {"window b", b, 0, 0, {WM_USER + 1, WM_USER + 3}, {WM_USER, WM_USER + 2}},
-        {"thread messages", reinterpret_cast<HWND>(-1), 0, 0, {WM_USER + 2}, {WM_USER, WM_USER + 1, WM_USER + 3}},
+        {"thread messages",
+         reinterpret_cast<HWND>(-1),
+         0,
+         0,
+         {WM_USER + 2},
+         {WM_USER, WM_USER + 1, WM_USER + 3}},
         {"range", nullptr, WM_USER + 1, WM_USER + 2, {WM_USER + 1, WM_USER + 2}, {WM_USER, WM_USER + 3}},
-        {"window a in range", a, WM_USER + 1, WM_USER + 3, {}, {WM_USER, WM_USER + 1, WM_USER + 2, WM_USER + 3}},
+        {"window a in range",
+         a,
+         WM_USER + 1,
+         WM_USER + 3,
+         {},
+         {WM_USER, WM_USER + 1, WM_USER + 2, WM_USER + 3}},
     };
     for (const auto& c : cases) {
         PostMessage(a, WM_USER, 0, 0);
@@ -109,7 +121,8 @@ TEST_F(MessageQueue, AFullQueueRefusesFurtherPosts)
 {
     WindowLog log;
     HWND hwnd = CreateLogged(&log);
-    for (std::size_t i = 0; i < kMaxPostedMessages; ++i) ASSERT_TRUE(PostMessage(hwnd, WM_USER, i, 0)) << i;
+    for (std::size_t i = 0; i < kMaxPostedMessages; ++i)
+        ASSERT_TRUE(PostMessage(hwnd, WM_USER, i, 0)) << i;
     EXPECT_FALSE(PostMessage(hwnd, WM_USER, 0, 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
     EXPECT_FALSE(PostThreadMessage(GetCurrentThreadId(), WM_USER, 0, 0));
@@ -143,7 +156,8 @@ TEST_F(MessageQueue, PostFromAWorkerThreadReachesTheMainThreadsWindow)
     };
     HWND hwnd = CreateLogged(&log);
     std::thread worker([hwnd] {
-        for (WPARAM i = 0; i < 100; ++i) EXPECT_TRUE(PostMessage(hwnd, WM_USER, i, 0));
+        for (WPARAM i = 0; i < 100; ++i)
+            EXPECT_TRUE(PostMessage(hwnd, WM_USER, i, 0));
     });
     EXPECT_EQ(RunLoop(), 0);
     worker.join();
@@ -154,7 +168,8 @@ TEST_F(MessageQueue, PostFromAWorkerThreadReachesTheMainThreadsWindow)
             EXPECT_EQ(m.threadId, GetCurrentThreadId());
         }
     ASSERT_EQ(seen.size(), 100u);
-    for (WPARAM i = 0; i < 100; ++i) EXPECT_EQ(seen[i], i);
+    for (WPARAM i = 0; i < 100; ++i)
+        EXPECT_EQ(seen[i], i);
 }
 
 TEST_F(MessageQueue, ThreadMessagesReachTheThreadThatOwnsTheQueue)
@@ -165,14 +180,15 @@ TEST_F(MessageQueue, ThreadMessagesReachTheThreadThatOwnsTheQueue)
     WPARAM value = 0;
     std::thread worker([&] {
         MSG m;
-        PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE);  // makes the queue, as in Win32
+        PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE); // makes the queue, as in Win32
         workerId = GetCurrentThreadId();
         ready = true;
         ASSERT_EQ(GetMessage(&m, nullptr, 0, 0), TRUE);
         received = m.message;
         value = m.wParam;
     });
-    while (!ready) std::this_thread::yield();
+    while (!ready)
+        std::this_thread::yield();
     EXPECT_TRUE(PostThreadMessage(workerId, WM_APP + 7, 3, 0));
     worker.join();
     EXPECT_EQ(received, WM_APP + 7);
@@ -193,13 +209,14 @@ TEST_F(MessageQueue, SendFromAnotherThreadRunsOnTheOwnerAndAnswers)
     LRESULT answer = 0;
     std::thread worker([&] {
         answer = SendMessage(hwnd, WM_USER, 21, 0);
-        PostMessage(hwnd, WM_CLOSE, 0, 0);  // ends the loop below
+        PostMessage(hwnd, WM_CLOSE, 0, 0); // ends the loop below
     });
     RunLoop();
     worker.join();
     EXPECT_EQ(answer, 42);
     EXPECT_EQ(log.Count(WM_USER), 1);
-    for (const auto& m : log.messages) EXPECT_EQ(m.threadId, GetCurrentThreadId());
+    for (const auto& m : log.messages)
+        EXPECT_EQ(m.threadId, GetCurrentThreadId());
 }
 
 TEST_F(MessageQueue, ThreadsSendingToEachOtherDoNotDeadlock)
@@ -222,7 +239,8 @@ TEST_F(MessageQueue, ThreadsSendingToEachOtherDoNotDeadlock)
         workerWindow = CreateLogged(&workerLog);
         RunLoop();
     });
-    while (!workerWindow.load()) std::this_thread::yield();
+    while (!workerWindow.load())
+        std::this_thread::yield();
     EXPECT_EQ(SendMessage(workerWindow, WM_APP, 0, 0), 6);
     EXPECT_EQ(mainLog.Count(WM_USER), 1);
     PostMessage(workerWindow, WM_CLOSE, 0, 0);
@@ -236,15 +254,17 @@ TEST_F(MessageQueue, SendToAWindowWhoseThreadEndsFails)
     std::atomic<bool> leave{false};
     std::thread worker([&] {
         hwnd = CreateLogged(&log);
-        while (!leave) std::this_thread::yield();
+        while (!leave)
+            std::this_thread::yield();
     });
-    while (!hwnd.load()) std::this_thread::yield();
+    while (!hwnd.load())
+        std::this_thread::yield();
     std::thread sender([&] {
         SetLastError(0);
         EXPECT_EQ(SendMessage(hwnd, WM_USER, 0, 0), 0);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     });
-    leave = true;  // the worker ends without ever looking at its queue
+    leave = true; // the worker ends without ever looking at its queue
     worker.join();
     sender.join();
     EXPECT_EQ(log.Count(WM_USER), 0);
@@ -283,4 +303,4 @@ TEST_F(MessageQueue, WindowsOfOtherProcessesTakeOnlyPlainPosts)
     EXPECT_TRUE(IsWindow(own));
 }
 
-}  // namespace
+} // namespace

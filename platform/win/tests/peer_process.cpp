@@ -26,7 +26,8 @@ PeerProcess::PeerProcess(const std::vector<std::string>& args)
     std::string program = (places::InstallDir() / "wintest_peer").string();
     std::vector<char*> argv{program.data()};
     std::vector<std::string> copies = args;
-    for (auto& a : copies) argv.push_back(a.data());
+    for (auto& a : copies)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -108,4 +109,4 @@ int PeerProcess::Wait()
     return -1;
 }
 
-}  // namespace win_tests
+} // namespace win_tests

@@ -11,9 +11,9 @@
 namespace win_tests {
 
 class PeerProcess {
-public:
+  public:
     explicit PeerProcess(const std::vector<std::string>& args);
-    ~PeerProcess();  // kills the peer if it still runs
+    ~PeerProcess(); // kills the peer if it still runs
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
 
@@ -31,11 +31,11 @@ public:
     // Waits for the end: the exit status, or 128 + the signal that ended it.
     int Wait();
 
-private:
+  private:
     pid_t pid_ = -1;
     int toPeer_ = -1;
     int fromPeer_ = -1;
     std::string buffered_;
 };
 
-}  // namespace win_tests
+} // namespace win_tests

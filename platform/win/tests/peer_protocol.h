@@ -12,9 +12,9 @@
 
 namespace win_tests {
 
-constexpr UINT kPeerSequence = WM_APP + 1;  // wParam n, lParam ~n
-constexpr UINT kPeerReport = WM_APP + 2;    // wParam: the window value to answer
-constexpr UINT kPeerReply = WM_APP + 3;     // wParam: messages counted; lParam: 1 when all came in order
-constexpr UINT kPeerDone = WM_APP + 4;      // wParam: messages posted
+constexpr UINT kPeerSequence = WM_APP + 1; // wParam n, lParam ~n
+constexpr UINT kPeerReport = WM_APP + 2;   // wParam: the window value to answer
+constexpr UINT kPeerReply = WM_APP + 3;    // wParam: messages counted; lParam: 1 when all came in order
+constexpr UINT kPeerDone = WM_APP + 4;     // wParam: messages posted
 
-}  // namespace win_tests
+} // namespace win_tests

@@ -19,7 +19,7 @@ TEST(PostWire, RoundTripsEveryField)
     PostedMessage m{0x00312345u, WM_APP + 9, static_cast<WPARAM>(0xFEDCBA9876543210ull), -2};
     auto bytes = EncodePostedMessage(m);
     EXPECT_EQ(bytes[0], 'Z');
-    EXPECT_EQ(bytes[4], 0x45);  // little-endian
+    EXPECT_EQ(bytes[4], 0x45); // little-endian
     auto back = DecodePostedMessage(bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->hwnd, m.hwnd);
@@ -56,7 +56,8 @@ TEST(PostWire, OnlyValueCarryingMessagesCrossProcesses)
 {
     for (UINT ok : {WM_NULL, WM_CLOSE, WM_COMMAND, WM_USER, WM_USER + 123, WM_APP, 0xC000u, 0xFFFFu})
         EXPECT_TRUE(IsPostableAcrossProcesses(ok)) << ok;
-    for (UINT refused : {WM_CREATE, WM_SETTEXT, WM_GETTEXT, WM_TIMER, WM_NCCREATE, WM_QUIT, 0x10000u, 0xFFFFFFFFu})
+    for (UINT refused :
+         {WM_CREATE, WM_SETTEXT, WM_GETTEXT, WM_TIMER, WM_NCCREATE, WM_QUIT, 0x10000u, 0xFFFFFFFFu})
         EXPECT_FALSE(IsPostableAcrossProcesses(refused)) << refused;
 }
 
@@ -112,4 +113,4 @@ TEST_F(Inbox, DropsWhatIsNotAPlainMessageForALiveWindow)
     EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
 }
 
-}  // namespace
+} // namespace

@@ -30,14 +30,14 @@ TEST_F(Timers, FireOnTheTestClockInDueOrder)
     EXPECT_EQ(SetTimer(hwnd, 1, 300, nullptr), 1u);
     EXPECT_EQ(SetTimer(hwnd, 2, 100, nullptr), 2u);
     EXPECT_EQ(SetTimer(hwnd, 3, 200, nullptr), 3u);
-    EXPECT_EQ(SetTimer(hwnd, 4, 200, nullptr), 4u);  // due with 3: the older timer goes first
+    EXPECT_EQ(SetTimer(hwnd, 4, 200, nullptr), 4u); // due with 3: the older timer goes first
 
     EXPECT_EQ(DueTimers(), std::vector<WPARAM>{});
     clock.Advance(99);
     EXPECT_EQ(DueTimers(), std::vector<WPARAM>{});
-    clock.Advance(151);  // +250: timer 2 (due +100) and timers 3, 4 (due +200)
+    clock.Advance(151); // +250: timer 2 (due +100) and timers 3, 4 (due +200)
     EXPECT_EQ(DueTimers(), (std::vector<WPARAM>{2, 3, 4}));
-    clock.Advance(50);  // +300: timer 1; the others next fall due at +350 and +450
+    clock.Advance(50); // +300: timer 1; the others next fall due at +350 and +450
     EXPECT_EQ(DueTimers(), (std::vector<WPARAM>{1}));
     clock.Advance(50);
     EXPECT_EQ(DueTimers(), (std::vector<WPARAM>{2}));
@@ -115,7 +115,7 @@ TEST_F(Timers, ThreadTimersCallTheirProcedureAndNothingElse)
     ASSERT_NE(first, 0u);
     ASSERT_NE(second, 0u);
     EXPECT_NE(first, second);
-    EXPECT_EQ(SetTimer(nullptr, first, 50, CountingTimerProc), first);  // replaces, keeps its id
+    EXPECT_EQ(SetTimer(nullptr, first, 50, CountingTimerProc), first); // replaces, keeps its id
 
     clock.Advance(20);
     MSG m;
@@ -186,4 +186,4 @@ TEST_F(Timers, TheMonotonicClockDrivesTimersWithoutATestClock)
     EXPECT_EQ(log.Count(WM_TIMER), 1);
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,7 @@ LRESULT LogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<UINT> WindowLog::MessagesOf(HWND hwnd) const
 {
@@ -33,7 +33,8 @@ std::vector<UINT> WindowLog::MessagesOf(HWND hwnd) const
 int WindowLog::Count(UINT message) const
 {
     int n = 0;
-    for (const auto& m : messages) n += m.message == message;
+    for (const auto& m : messages)
+        n += m.message == message;
     return n;
 }
 
@@ -62,4 +63,4 @@ int RunLoop()
     return r < 0 ? -1 : static_cast<int>(msg.wParam);
 }
 
-}  // namespace win_tests
+} // namespace win_tests

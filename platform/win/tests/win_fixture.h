@@ -44,7 +44,7 @@ HWND CreateLogged(WindowLog* log, HWND parent = nullptr, DWORD style = 0, const 
 int RunLoop();
 
 class WinTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         win_testing::ResetWindowSystem();
@@ -53,4 +53,4 @@ protected:
     void TearDown() override { win_testing::ResetWindowSystem(); }
 };
 
-}  // namespace win_tests
+} // namespace win_tests

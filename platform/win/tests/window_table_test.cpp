@@ -14,7 +14,7 @@ using namespace win_detail;
 namespace {
 
 class WindowTable : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         dir_ = testing_support::CurrentPlaces().runtime() / "table";
@@ -35,7 +35,7 @@ protected:
         return fd;
     }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
@@ -46,12 +46,14 @@ std::string Entry(const std::string& cls, const std::string& title, const std::s
 
 TEST_F(WindowTable, PublishedEntriesAreListedUntilRemoved)
 {
-    auto a = WindowTableEntry::Publish(dir(), ListedWindow{MakeHandleValue(3, 9), "ClassA", "Title A", 100}, nullptr);
-    auto b = WindowTableEntry::Publish(dir(), ListedWindow{MakeHandleValue(2, 1), "ClassB", "Title B", 200}, nullptr);
+    auto a = WindowTableEntry::Publish(dir(), ListedWindow{MakeHandleValue(3, 9), "ClassA", "Title A", 100},
+                                       nullptr);
+    auto b = WindowTableEntry::Publish(dir(), ListedWindow{MakeHandleValue(2, 1), "ClassB", "Title B", 200},
+                                       nullptr);
     ASSERT_TRUE(a && b);
     auto all = ListTopLevelWindows(dir(), 0);
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].hwnd, MakeHandleValue(2, 1));  // ordered by handle
+    EXPECT_EQ(all[0].hwnd, MakeHandleValue(2, 1)); // ordered by handle
     EXPECT_EQ(all[1].className, "ClassA");
     EXPECT_EQ(all[1].title, "Title A");
     EXPECT_EQ(all[1].processId, 100u);
@@ -79,7 +81,8 @@ TEST_F(WindowTable, EntriesNobodyHoldsOrThatDoNotParseAreIgnored)
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].className, "Live");
     EXPECT_EQ(all[0].processId, 7u);
-    for (int fd : held) ::close(fd);
+    for (int fd : held)
+        ::close(fd);
     EXPECT_TRUE(ListTopLevelWindows(dir(), 0).empty());
 }
 
@@ -109,4 +112,4 @@ TEST(RuntimeSlots, EachClaimTakesTheLowestFreeSlot)
     EXPECT_EQ(third->number(), kFirstSlot);
 }
 
-}  // namespace
+} // namespace

@@ -4,8 +4,8 @@
 #include "platform/win/tests/win_fixture.h"
 
 #include <cstring>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace win_tests;
@@ -22,7 +22,8 @@ TEST_F(WindowTree, CreationSendsNcCreateThenCreateWithTheCreateStruct)
         if (msg == WM_CREATE) seen = *reinterpret_cast<CREATESTRUCT*>(lParam);
         return std::nullopt;
     };
-    HWND hwnd = CreateWindowEx(7, kLogClass, "Title", WS_OVERLAPPED, 1, 2, 30, 40, nullptr, nullptr, nullptr, &log);
+    HWND hwnd =
+        CreateWindowEx(7, kLogClass, "Title", WS_OVERLAPPED, 1, 2, 30, 40, nullptr, nullptr, nullptr, &log);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(seen.lpCreateParams, &log);
     EXPECT_EQ(seen.hwndParent, nullptr);
@@ -74,13 +75,15 @@ TEST_F(WindowTree, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst)
     ASSERT_TRUE(DestroyWindow(parent));
 
     std::vector<std::pair<HWND, UINT>> order;
-    for (const auto& m : log.messages) order.emplace_back(m.hwnd, m.message);
+    for (const auto& m : log.messages)
+        order.emplace_back(m.hwnd, m.message);
     std::vector<std::pair<HWND, UINT>> expected{
-        {parent, WM_DESTROY},      {child1, WM_DESTROY},    {grandchild, WM_DESTROY}, {child2, WM_DESTROY},
-        {grandchild, WM_NCDESTROY}, {child1, WM_NCDESTROY}, {child2, WM_NCDESTROY},    {parent, WM_NCDESTROY},
+        {parent, WM_DESTROY},       {child1, WM_DESTROY},   {grandchild, WM_DESTROY}, {child2, WM_DESTROY},
+        {grandchild, WM_NCDESTROY}, {child1, WM_NCDESTROY}, {child2, WM_NCDESTROY},   {parent, WM_NCDESTROY},
     };
     EXPECT_EQ(order, expected);
-    for (HWND h : {parent, child1, grandchild, child2}) EXPECT_FALSE(IsWindow(h));
+    for (HWND h : {parent, child1, grandchild, child2})
+        EXPECT_FALSE(IsWindow(h));
 }
 
 TEST_F(WindowTree, DestroyingAChildUnlinksItFromItsParent)
@@ -128,7 +131,7 @@ TEST_F(WindowTree, CreationFailuresSayWhy)
     WindowLog log;
     HWND top = CreateLogged(&log);
     HWND other = nullptr;
-    std::thread([&] { other = CreateLogged(&log); }).join();  // the thread ends: its window goes with it
+    std::thread([&] { other = CreateLogged(&log); }).join(); // the thread ends: its window goes with it
     struct Case {
         const char* name;
         const char* cls;
@@ -140,12 +143,14 @@ TEST_F(WindowTree, CreationFailuresSayWhy)
         {"unknown class", "NoSuchClass", 0, nullptr, ERROR_CANNOT_FIND_WND_CLASS},
         {"child without parent", kLogClass, WS_CHILD, nullptr, ERROR_TLW_WITH_WSCHILD},
         {"message-only child", kLogClass, WS_CHILD, HWND_MESSAGE, ERROR_TLW_WITH_WSCHILD},
-        {"parent that never was", kLogClass, WS_CHILD, HwndFromValue(HwndValue(top) ^ 0x1), ERROR_INVALID_WINDOW_HANDLE},
+        {"parent that never was", kLogClass, WS_CHILD, HwndFromValue(HwndValue(top) ^ 0x1),
+         ERROR_INVALID_WINDOW_HANDLE},
         {"parent of an ended thread", kLogClass, WS_CHILD, other, ERROR_INVALID_WINDOW_HANDLE},
     };
     for (const auto& c : cases) {
         SetLastError(0);
-        EXPECT_EQ(CreateWindowEx(0, c.cls, "", c.style, 0, 0, 1, 1, c.parent, nullptr, nullptr, &log), nullptr)
+        EXPECT_EQ(CreateWindowEx(0, c.cls, "", c.style, 0, 0, 1, 1, c.parent, nullptr, nullptr, &log),
+                  nullptr)
             << c.name;
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.error)) << c.name;
     }
@@ -256,7 +261,7 @@ TEST_F(WindowTree, TitlesTravelThroughMessagesAndTruncateOnCharacterBoundaries)
     WindowLog log;
     HWND hwnd = CreateLogged(&log, nullptr, 0, "first");
     ASSERT_NE(hwnd, nullptr);
-    EXPECT_TRUE(SetWindowText(hwnd, "Grüße"));  // 7 bytes: ü and ß take two each
+    EXPECT_TRUE(SetWindowText(hwnd, "Grüße")); // 7 bytes: ü and ß take two each
     EXPECT_EQ(log.Count(WM_SETTEXT), 1);
     EXPECT_EQ(GetWindowTextLength(hwnd), 7);
 
@@ -264,8 +269,8 @@ TEST_F(WindowTree, TitlesTravelThroughMessagesAndTruncateOnCharacterBoundaries)
         int capacity;
         const char* expected;
     };
-    for (const Case& c : {Case{64, "Grüße"}, Case{8, "Grüße"}, Case{7, "Grüß"}, Case{6, "Grü"}, Case{5, "Grü"}, Case{4, "Gr"},
-                          Case{1, ""}}) {
+    for (const Case& c : {Case{64, "Grüße"}, Case{8, "Grüße"}, Case{7, "Grüß"}, Case{6, "Grü"},
+                          Case{5, "Grü"}, Case{4, "Gr"}, Case{1, ""}}) {
         char buffer[64];
         std::memset(buffer, 'x', sizeof buffer);
         int n = GetWindowText(hwnd, buffer, c.capacity);
@@ -325,4 +330,4 @@ TEST_F(WindowTree, WindowsOfAnEndedThreadAreGone)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_THREAD_ID));
 }
 
-}  // namespace
+} // namespace

@@ -48,8 +48,8 @@ int Serve(const char* className, const char* title)
     wc.lpfnWndProc = ServeProc;
     wc.lpszClassName = className;
     if (!RegisterClass(&wc)) return 3;
-    HWND hwnd = CreateWindowEx(0, className, title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                               nullptr);
+    HWND hwnd = CreateWindowEx(0, className, title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
     if (!hwnd) return 4;
     std::printf("hwnd %u\n", static_cast<unsigned>(HwndValue(hwnd)));
     std::fflush(stdout);
@@ -61,7 +61,8 @@ int Serve(const char* className, const char* title)
         }
     });
     MSG m;
-    while (GetMessage(&m, nullptr, 0, 0) > 0) DispatchMessage(&m);
+    while (GetMessage(&m, nullptr, 0, 0) > 0)
+        DispatchMessage(&m);
     return static_cast<int>(m.wParam);
 }
 
@@ -73,13 +74,14 @@ int Post(DWORD target, WPARAM count)
     return PostPatiently(hwnd, kPeerDone, count, 0) ? 0 : 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "serve") return Serve(argv[2], argv[3]);
     if (argc == 4 && std::string(argv[1]) == "post")
-        return Post(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)), std::strtoull(argv[3], nullptr, 10));
+        return Post(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)),
+                    std::strtoull(argv[3], nullptr, 10));
     std::fprintf(stderr, "usage: wintest_peer serve <class> <title> | post <hwnd> <count>\n");
     return 64;
 }
