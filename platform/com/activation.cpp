@@ -58,12 +58,14 @@ HRESULT ClassObjectFromLibrary(const std::string& path, REFCLSID clsid, REFIID r
     if (server) {
         FreeLibrary(module);  // the table already holds its one reference
     } else {
-        auto getClassObject = reinterpret_cast<DllGetClassObjectFunction>(GetProcAddress(module, "DllGetClassObject"));
+        auto getClassObject =
+            reinterpret_cast<DllGetClassObjectFunction>(GetProcAddress(module, "DllGetClassObject"));
         if (!getClassObject) {
             FreeLibrary(module);
             return CO_E_ERRORINDLL;
         }
-        auto canUnloadNow = reinterpret_cast<DllCanUnloadNowFunction>(GetProcAddress(module, "DllCanUnloadNow"));
+        auto canUnloadNow =
+            reinterpret_cast<DllCanUnloadNowFunction>(GetProcAddress(module, "DllCanUnloadNow"));
         try {
             table.servers.push_back({module, getClassObject, canUnloadNow});
         } catch (...) {
@@ -116,13 +118,15 @@ HRESULT CLSIDFromProgID(const char* progId, CLSID* clsid)
     std::string name = progId;
     for (int depth = 0; depth < 4; ++depth) {
         if (!IsValidProgId(name)) return CO_E_CLASSSTRING;
-        if (std::optional<std::string> text = RegGetString(HKEY_CLASSES_ROOT, (name + "\\CLSID").c_str(), nullptr)) {
+        if (std::optional<std::string> text =
+                RegGetString(HKEY_CLASSES_ROOT, (name + "\\CLSID").c_str(), nullptr)) {
             std::optional<GUID> parsed = GuidFromString(*text);
             if (!parsed) return CO_E_CLASSSTRING;
             *clsid = *parsed;
             return S_OK;
         }
-        std::optional<std::string> current = RegGetString(HKEY_CLASSES_ROOT, (name + "\\CurVer").c_str(), nullptr);
+        std::optional<std::string> current =
+            RegGetString(HKEY_CLASSES_ROOT, (name + "\\CurVer").c_str(), nullptr);
         if (!current) return CO_E_CLASSSTRING;
         name = *current;
     }
@@ -152,9 +156,11 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* serverInfo, REFIID
         return SUCCEEDED(hr);
     };
 
-    if ((context & CLSCTX_INPROC_SERVER) && attempt(ClassObjectFromRegistry(clsid, "InprocServer32", riid, ppv)))
+    if ((context & CLSCTX_INPROC_SERVER) &&
+        attempt(ClassObjectFromRegistry(clsid, "InprocServer32", riid, ppv)))
         return S_OK;
-    if ((context & CLSCTX_INPROC_HANDLER) && attempt(ClassObjectFromRegistry(clsid, "InprocHandler32", riid, ppv)))
+    if ((context & CLSCTX_INPROC_HANDLER) &&
+        attempt(ClassObjectFromRegistry(clsid, "InprocHandler32", riid, ppv)))
         return S_OK;
     if (attempt(class_table::Find(clsid, context, riid, ppv))) return S_OK;
     if (context & CLSCTX_INPROC_SERVER) {

@@ -139,8 +139,8 @@ HRESULT CPropertyNotifyContainer::EnumConnectionPoints(IEnumConnectionPoints** o
 {
     if (!out) return E_POINTER;
     IConnectionPoint* points[] = {&point_};
-    return CreateEnumSnapshot<IEnumConnectionPoints, IConnectionPoint*>(points, points + 1,
-                                                                       static_cast<IConnectionPointContainer*>(this), out);
+    return CreateEnumSnapshot<IEnumConnectionPoints, IConnectionPoint*>(
+        points, points + 1, static_cast<IConnectionPointContainer*>(this), out);
 }
 
 HRESULT CPropertyNotifyContainer::FindConnectionPoint(REFIID riid, IConnectionPoint** point)

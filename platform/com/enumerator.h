@@ -179,7 +179,8 @@ ZARN_MODULE_LOCAL HRESULT CreateEnumOverArray(Item* first, Item* last, IEnum** o
 // reference) that holds a reference on owner (may be null) until it and its
 // clones are gone.
 template <class IEnum, class Item>
-ZARN_MODULE_LOCAL HRESULT CreateEnumSnapshot(const Item* first, const Item* last, IUnknown* owner, IEnum** out)
+ZARN_MODULE_LOCAL HRESULT CreateEnumSnapshot(const Item* first, const Item* last, IUnknown* owner,
+                                             IEnum** out)
 {
     if (!out) return E_POINTER;
     *out = nullptr;

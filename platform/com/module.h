@@ -23,7 +23,10 @@
 // An in-process server exports the entry points by forwarding to the inline
 // helpers at the end of this file:
 //
-//     extern "C" HRESULT DllGetClassObject(REFCLSID c, REFIID i, void** p) { return ModuleGetClassObject(c, i, p); }
+//     extern "C" HRESULT DllGetClassObject(REFCLSID c, REFIID i, void** p)
+//     {
+//         return ModuleGetClassObject(c, i, p);
+//     }
 //     extern "C" HRESULT DllCanUnloadNow() { return ModuleCanUnloadNow(); }
 //     extern "C" HRESULT DllRegisterServer() { return ModuleRegisterServer(); }
 //     extern "C" HRESULT DllUnregisterServer() { return ModuleUnregisterServer(); }
@@ -120,7 +123,10 @@ ZARN_MODULE_LOCAL inline HRESULT ModuleGetClassObject(REFCLSID clsid, REFIID rii
     return ThisModule().GetClassObject(clsid, riid, ppv);
 }
 ZARN_MODULE_LOCAL inline HRESULT ModuleCanUnloadNow() { return ThisModule().CanUnloadNow(); }
-ZARN_MODULE_LOCAL inline HRESULT ModuleRegisterServer() { return ThisModule().RegisterServer(ThisModulePath()); }
+ZARN_MODULE_LOCAL inline HRESULT ModuleRegisterServer()
+{
+    return ThisModule().RegisterServer(ThisModulePath());
+}
 ZARN_MODULE_LOCAL inline HRESULT ModuleUnregisterServer() { return ThisModule().UnregisterServer(); }
 
 // Entry points of an in-process server, as the COM layer finds them by name.

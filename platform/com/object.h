@@ -55,7 +55,8 @@
 template <class... I>
 struct ComInterfaces {
     static_assert(sizeof...(I) > 0, "a COM class answers at least one interface");
-    static_assert((!std::is_same_v<I, IUnknown> && ...), "IUnknown is answered by every object; do not list it");
+    static_assert((!std::is_same_v<I, IUnknown> && ...),
+                  "IUnknown is answered by every object; do not list it");
 
     using First = std::tuple_element_t<0, std::tuple<I...>>;
 
@@ -207,7 +208,10 @@ private:
     // The non-delegating IUnknown of an aggregated object.
     struct Inner final : IUnknown {
         explicit Inner(ComObject& object) : object_(object) {}
-        HRESULT QueryInterface(REFIID riid, void** ppv) override { return object_.InternalQueryInterface(riid, ppv); }
+        HRESULT QueryInterface(REFIID riid, void** ppv) override
+        {
+            return object_.InternalQueryInterface(riid, ppv);
+        }
         ULONG AddRef() override { return object_.InternalAddRef(); }
         ULONG Release() override { return object_.InternalRelease(); }
         ComObject& object_;

@@ -58,7 +58,8 @@ TEST_F(ActivationTest, CreatesByProgIdAnObjectOfTheRegisteredLibrary)
     EXPECT_EQ(CLSID_TestCounter, clsid);
 
     ComPtr<ICounter> counter;
-    ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, ICounter::iid, counter.ReceiveVoid()));
+    ASSERT_EQ(S_OK,
+              CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, ICounter::iid, counter.ReceiveVoid()));
     LONG value = 0;
     ASSERT_EQ(S_OK, counter->Increment(&value));
     ASSERT_EQ(S_OK, counter->Increment(&value));
@@ -76,10 +77,14 @@ TEST_F(ActivationTest, CreatesByProgIdAnObjectOfTheRegisteredLibrary)
 
 TEST_F(ActivationTest, ProgIdLookupFollowsCurVerAndRefusesTheRest)
 {
-    ASSERT_EQ(ERROR_SUCCESS, RegSetString(HKEY_CLASSES_ROOT, "ZarnTest.Alias\\CurVer", nullptr, "ZarnTest.Counter.1"));
-    ASSERT_EQ(ERROR_SUCCESS, RegSetString(HKEY_CLASSES_ROOT, "ZarnTest.Broken\\CLSID", nullptr, "{not a clsid}"));
-    ASSERT_EQ(ERROR_SUCCESS, RegSetString(HKEY_CLASSES_ROOT, "ZarnTest.LoopA\\CurVer", nullptr, "ZarnTest.LoopB"));
-    ASSERT_EQ(ERROR_SUCCESS, RegSetString(HKEY_CLASSES_ROOT, "ZarnTest.LoopB\\CurVer", nullptr, "ZarnTest.LoopA"));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegSetString(HKEY_CLASSES_ROOT, "ZarnTest.Alias\\CurVer", nullptr, "ZarnTest.Counter.1"));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegSetString(HKEY_CLASSES_ROOT, "ZarnTest.Broken\\CLSID", nullptr, "{not a clsid}"));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegSetString(HKEY_CLASSES_ROOT, "ZarnTest.LoopA\\CurVer", nullptr, "ZarnTest.LoopB"));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegSetString(HKEY_CLASSES_ROOT, "ZarnTest.LoopB\\CurVer", nullptr, "ZarnTest.LoopA"));
     struct Case {
         const char* progId;
         HRESULT result;
@@ -130,7 +135,8 @@ TEST_F(ActivationTest, UnknownOrBrokenRegistrationsFailClearly)
 {
     const CLSID unknown = MakeGuid("{6D2A1C40-5B7E-4C1A-9E21-0F3C5A7B2FFF}");
     ComPtr<IUnknown> object;
-    EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(unknown, nullptr, CLSCTX_ALL, IID_IUnknown, object.ReceiveVoid()));
+    EXPECT_EQ(REGDB_E_CLASSNOTREG,
+              CoCreateInstance(unknown, nullptr, CLSCTX_ALL, IID_IUnknown, object.ReceiveVoid()));
 
     const std::string key = "CLSID\\" + GuidToString(unknown) + "\\InprocServer32";
     struct Case {
@@ -152,7 +158,8 @@ TEST_F(ActivationTest, UnknownOrBrokenRegistrationsFailClearly)
             << c.path;
         EXPECT_FALSE(object);
     }
-    EXPECT_EQ(E_POINTER, CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, nullptr));
+    EXPECT_EQ(E_POINTER,
+              CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, nullptr));
 }
 
 TEST_F(ActivationTest, ServerCannotUnloadWhileAnyOfItsObjectsLives)
@@ -241,10 +248,10 @@ TEST_F(ActivationTest, AggregatesAcrossTheLibraryBoundary)
     EXPECT_EQ(1u, CountOf(static_cast<CCounterHolder*>(holder.Get())->Inner()));
 
     ComPtr<IUnknown> refused;
-    EXPECT_EQ(CLASS_E_NOAGGREGATION,
-              CoCreateInstance(CLSID_TestCounter, holder.Get(), CLSCTX_INPROC_SERVER, ICounter::iid, refused.ReceiveVoid()));
-    EXPECT_EQ(CLASS_E_NOAGGREGATION,
-              CoCreateInstance(CLSID_TestPlain, holder.Get(), CLSCTX_INPROC_SERVER, IID_IUnknown, refused.ReceiveVoid()));
+    EXPECT_EQ(CLASS_E_NOAGGREGATION, CoCreateInstance(CLSID_TestCounter, holder.Get(), CLSCTX_INPROC_SERVER,
+                                                      ICounter::iid, refused.ReceiveVoid()));
+    EXPECT_EQ(CLASS_E_NOAGGREGATION, CoCreateInstance(CLSID_TestPlain, holder.Get(), CLSCTX_INPROC_SERVER,
+                                                      IID_IUnknown, refused.ReceiveVoid()));
     EXPECT_FALSE(refused);
 
     counter = nullptr;
@@ -280,10 +287,12 @@ TEST_F(ActivationTest, RegisteredClassObjectsServeTheirContexts)
     };
     const Case cases[] = {
         {CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, CLSCTX_INPROC_SERVER, S_OK, S_OK},
-        {CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, CLSCTX_LOCAL_SERVER, REGDB_E_CLASSNOTREG, REGDB_E_CLASSNOTREG},
+        {CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, CLSCTX_LOCAL_SERVER, REGDB_E_CLASSNOTREG,
+         REGDB_E_CLASSNOTREG},
         {CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, CLSCTX_LOCAL_SERVER, S_OK, S_OK},
         {CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, CLSCTX_INPROC_SERVER, S_OK, S_OK},
-        {CLSCTX_LOCAL_SERVER, REGCLS_MULTI_SEPARATE, CLSCTX_INPROC_SERVER, REGDB_E_CLASSNOTREG, REGDB_E_CLASSNOTREG},
+        {CLSCTX_LOCAL_SERVER, REGCLS_MULTI_SEPARATE, CLSCTX_INPROC_SERVER, REGDB_E_CLASSNOTREG,
+         REGDB_E_CLASSNOTREG},
         {CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE, CLSCTX_LOCAL_SERVER, S_OK, REGDB_E_CLASSNOTREG},
         {CLSCTX_INPROC_HANDLER, REGCLS_MULTIPLEUSE, CLSCTX_ALL, S_OK, S_OK},
     };
@@ -296,7 +305,8 @@ TEST_F(ActivationTest, RegisteredClassObjectsServeTheirContexts)
         EXPECT_NE(0u, cookie);
         for (HRESULT expected : {c.first, c.second}) {
             ComPtr<IItem> item;
-            EXPECT_EQ(expected, CoCreateInstance(CLSID_Local, nullptr, c.askedFor, IItem::iid, item.ReceiveVoid()));
+            EXPECT_EQ(expected,
+                      CoCreateInstance(CLSID_Local, nullptr, c.askedFor, IItem::iid, item.ReceiveVoid()));
             if (item) {
                 EXPECT_EQ(11, item->Id());
             }
@@ -304,7 +314,8 @@ TEST_F(ActivationTest, RegisteredClassObjectsServeTheirContexts)
         EXPECT_EQ(S_OK, CoRevokeClassObject(cookie));
         EXPECT_EQ(1u, CountOf(factory.Get()));
         ComPtr<IItem> item;
-        EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(CLSID_Local, nullptr, CLSCTX_ALL, IItem::iid, item.ReceiveVoid()));
+        EXPECT_EQ(REGDB_E_CLASSNOTREG,
+                  CoCreateInstance(CLSID_Local, nullptr, CLSCTX_ALL, IItem::iid, item.ReceiveVoid()));
         EXPECT_EQ(CO_E_OBJNOTREG, CoRevokeClassObject(cookie));
     }
 }
@@ -313,10 +324,14 @@ TEST_F(ActivationTest, RegistrationOfClassObjectsRefusesBadArguments)
 {
     ComPtr<IClassFactory> factory = LocalFactory();
     DWORD cookie = 0;
-    EXPECT_EQ(E_INVALIDARG, CoRegisterClassObject(CLSID_Local, factory.Get(), 0, REGCLS_MULTIPLEUSE, &cookie));
-    EXPECT_EQ(E_INVALIDARG, CoRegisterClassObject(CLSID_Local, factory.Get(), CLSCTX_REMOTE_SERVER, REGCLS_MULTIPLEUSE, &cookie));
-    EXPECT_EQ(E_INVALIDARG, CoRegisterClassObject(CLSID_Local, factory.Get(), CLSCTX_LOCAL_SERVER, 8, &cookie));
-    EXPECT_EQ(E_POINTER, CoRegisterClassObject(CLSID_Local, factory.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, nullptr));
+    EXPECT_EQ(E_INVALIDARG,
+              CoRegisterClassObject(CLSID_Local, factory.Get(), 0, REGCLS_MULTIPLEUSE, &cookie));
+    EXPECT_EQ(E_INVALIDARG, CoRegisterClassObject(CLSID_Local, factory.Get(), CLSCTX_REMOTE_SERVER,
+                                                  REGCLS_MULTIPLEUSE, &cookie));
+    EXPECT_EQ(E_INVALIDARG,
+              CoRegisterClassObject(CLSID_Local, factory.Get(), CLSCTX_LOCAL_SERVER, 8, &cookie));
+    EXPECT_EQ(E_POINTER, CoRegisterClassObject(CLSID_Local, factory.Get(), CLSCTX_LOCAL_SERVER,
+                                               REGCLS_MULTIPLEUSE, nullptr));
     EXPECT_EQ(1u, CountOf(factory.Get()));
     EXPECT_EQ(CO_E_OBJNOTREG, CoRevokeClassObject(0));
 }
@@ -331,9 +346,11 @@ TEST_F(ActivationTest, LocalServerActivatorAnswersWhatNothingInProcessServes)
     });
 
     ComPtr<IItem> item;
-    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_Local, nullptr, CLSCTX_LOCAL_SERVER, IItem::iid, item.ReceiveVoid()));
+    ASSERT_EQ(S_OK,
+              CoCreateInstance(CLSID_Local, nullptr, CLSCTX_LOCAL_SERVER, IItem::iid, item.ReceiveVoid()));
     EXPECT_EQ(11, item->Id());
-    EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(CLSID_Local, nullptr, CLSCTX_INPROC_SERVER, IItem::iid, item.ReceiveVoid()));
+    EXPECT_EQ(REGDB_E_CLASSNOTREG,
+              CoCreateInstance(CLSID_Local, nullptr, CLSCTX_INPROC_SERVER, IItem::iid, item.ReceiveVoid()));
     EXPECT_EQ(1u, asked.size());
 
     // The in-process server comes first when the caller allows both.
@@ -342,7 +359,8 @@ TEST_F(ActivationTest, LocalServerActivatorAnswersWhatNothingInProcessServes)
     EXPECT_EQ(1u, asked.size());
 
     SetLocalServerActivator(nullptr);
-    EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(CLSID_Local, nullptr, CLSCTX_LOCAL_SERVER, IItem::iid, item.ReceiveVoid()));
+    EXPECT_EQ(REGDB_E_CLASSNOTREG,
+              CoCreateInstance(CLSID_Local, nullptr, CLSCTX_LOCAL_SERVER, IItem::iid, item.ReceiveVoid()));
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST(Dispatch, DualInterfaceAnswersOneTypeInfoThatIsNotRegistered)
     LPOLESTR names[] = {name};
     EXPECT_EQ(TYPE_E_LIBNOTREGISTERED, dispatch->GetIDsOfNames(GUID_NULL, names, 1, 0, &id));
     DISPPARAMS params{};
-    EXPECT_EQ(TYPE_E_LIBNOTREGISTERED, dispatch->Invoke(0, GUID_NULL, 0, 1, &params, nullptr, nullptr, nullptr));
+    EXPECT_EQ(TYPE_E_LIBNOTREGISTERED,
+              dispatch->Invoke(0, GUID_NULL, 0, 1, &params, nullptr, nullptr, nullptr));
     ComPtr<IDual> dual;
     EXPECT_EQ(S_OK, dispatch.As(dual));
 }
@@ -76,8 +77,8 @@ TEST(Apartment, ActivationAndRegistrationNeedInitialization)
     ComPtr<IDispatch> classObject;
     ASSERT_EQ(S_OK, CreateComObject<CDual>(nullptr, IID_IDispatch, classObject.ReceiveVoid()));
     DWORD cookie = 0;
-    EXPECT_EQ(CO_E_NOTINITIALIZED,
-              CoRegisterClassObject(IDual::iid, classObject.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie));
+    EXPECT_EQ(CO_E_NOTINITIALIZED, CoRegisterClassObject(IDual::iid, classObject.Get(), CLSCTX_INPROC_SERVER,
+                                                         REGCLS_MULTIPLEUSE, &cookie));
 }
 
 }  // namespace

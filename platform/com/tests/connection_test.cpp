@@ -142,7 +142,8 @@ TEST_F(ConnectionPointTest, CookiesAreSlotNumbersAndFreedSlotsAreTakenAgain)
 TEST_F(ConnectionPointTest, UnadviseRefusesCookiesThatNameNoSink)
 {
     DWORD cookie = Advise(static_cast<IPropertyNotifySink*>(AddSink("a")));
-    for (DWORD bad : {DWORD{0}, cookie + 1, DWORD{0xFFFFFFFF}}) EXPECT_EQ(CONNECT_E_NOCONNECTION, point_->Unadvise(bad));
+    for (DWORD bad : {DWORD{0}, cookie + 1, DWORD{0xFFFFFFFF}})
+        EXPECT_EQ(CONNECT_E_NOCONNECTION, point_->Unadvise(bad));
     EXPECT_EQ(S_OK, point_->Unadvise(cookie));
     EXPECT_EQ(CONNECT_E_NOCONNECTION, point_->Unadvise(cookie));
 }

@@ -40,7 +40,10 @@ public:
 class COuter : public IGamma, public ComObjectRoot {
 public:
     using Interfaces = ComInterfaces<IGamma>;
-    HRESULT FinalConstruct() { return CreateComObject<CTwo>(ControllingUnknown(), IID_IUnknown, inner_.ReceiveVoid()); }
+    HRESULT FinalConstruct()
+    {
+        return CreateComObject<CTwo>(ControllingUnknown(), IID_IUnknown, inner_.ReceiveVoid());
+    }
     void FinalRelease() { inner_ = nullptr; }
     HRESULT QueryInterfaceFallback(REFIID riid, void** ppv) { return inner_->QueryInterface(riid, ppv); }
     int Gamma() override { return 3; }
@@ -237,7 +240,8 @@ TEST_F(ComObjectTest, ModuleHandsOutFactoriesOnlyForItsClasses)
     EXPECT_EQ(2, beta->Beta());
 
     ComPtr<IClassFactory> other;
-    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, module.GetClassObject(IBeta::iid, IID_IClassFactory, other.ReceiveVoid()));
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE,
+              module.GetClassObject(IBeta::iid, IID_IClassFactory, other.ReceiveVoid()));
     EXPECT_EQ(E_POINTER, module.GetClassObject(IAlpha::iid, IID_IClassFactory, nullptr));
 }
 

@@ -15,8 +15,9 @@ protected:
         ServerTest::SetUp();
         // Every system has the CLSID container; registration never removes it.
         HKEY key = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CLASSES_ROOT, "CLSID", 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                                KEY_ALL_ACCESS, nullptr, &key, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegCreateKeyEx(HKEY_CLASSES_ROOT, "CLSID", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                 KEY_ALL_ACCESS, nullptr, &key, nullptr));
         RegCloseKey(key);
     }
 
@@ -126,7 +127,8 @@ TEST_F(RegistrationTest, CategoriesManagerWritesAndRemovesCategoryKeys)
     ComPtr<ICatRegister> categories;
     ASSERT_EQ(S_OK, CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER,
                                      IID_ICatRegister, categories.ReceiveVoid()));
-    CATID ids[] = {MakeGuid("{54E5B480-90DC-11D1-B253-00A024D13CE1}"), MakeGuid("{00000000-1111-2222-3333-444444444444}")};
+    CATID ids[] = {MakeGuid("{54E5B480-90DC-11D1-B253-00A024D13CE1}"),
+                   MakeGuid("{00000000-1111-2222-3333-444444444444}")};
     const std::string classKey = "CLSID\\" + GuidToString(CLSID_TestCounter);
     ASSERT_EQ(S_OK, categories->RegisterClassImplCategories(CLSID_TestCounter, 2, ids));
     ASSERT_EQ(S_OK, categories->RegisterClassReqCategories(CLSID_TestCounter, 1, ids + 1));
@@ -141,7 +143,8 @@ TEST_F(RegistrationTest, CategoriesManagerWritesAndRemovesCategoryKeys)
 
     ASSERT_EQ(S_OK, categories->UnRegisterClassImplCategories(CLSID_TestCounter, 1, ids));
     ASSERT_EQ(S_OK, categories->UnRegisterClassReqCategories(CLSID_TestCounter, 1, ids + 1));
-    EXPECT_EQ((std::vector<std::string>{"Implemented Categories", "Implemented Categories\\" + GuidToString(ids[1])}),
+    EXPECT_EQ((std::vector<std::string>{"Implemented Categories",
+                                        "Implemented Categories\\" + GuidToString(ids[1])}),
               DumpRegistry(HKEY_CLASSES_ROOT, classKey.c_str()));
     ASSERT_EQ(S_OK, categories->UnRegisterClassImplCategories(CLSID_TestCounter, 2, ids));
     EXPECT_TRUE(DumpRegistry(HKEY_CLASSES_ROOT, classKey.c_str()).empty());
