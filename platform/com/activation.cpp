@@ -83,12 +83,20 @@ HRESULT ClassObjectFromRegistry(REFCLSID clsid, const char* keyName, REFIID riid
 {
     std::string keyPath = "CLSID\\" + GuidToString(clsid) + "\\" + keyName;
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return REGDB_E_CLASSNOTREG;
+    LONG error = RegOpenKeyEx(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, KEY_READ, &key);
+    if (error == ERROR_FILE_NOT_FOUND) return REGDB_E_CLASSNOTREG;
+    if (error != ERROR_SUCCESS) return REGDB_E_READREGDB;
+    char buffer[4096];
+    DWORD size = sizeof buffer - 1;
+    DWORD type = REG_NONE;
+    error = RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
     RegCloseKey(key);
-    std::optional<std::string> path = RegGetString(HKEY_CLASSES_ROOT, keyPath.c_str(), nullptr);
-    if (!path || path->empty()) return CO_E_DLLNOTFOUND;
-    return ClassObjectFromLibrary(*path, clsid, riid, ppv);
+    if (error == ERROR_FILE_NOT_FOUND) return CO_E_DLLNOTFOUND;
+    if (error != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return REGDB_E_READREGDB;
+    buffer[size] = '\0';
+    const std::string path(buffer);  // up to the first NUL
+    if (path.empty()) return CO_E_DLLNOTFOUND;
+    return ClassObjectFromLibrary(path, clsid, riid, ppv);
 }
 
 HRESULT ClassObjectFromActivator(REFCLSID clsid, REFIID riid, void** ppv)

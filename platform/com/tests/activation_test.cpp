@@ -158,6 +158,15 @@ TEST_F(ActivationTest, UnknownOrBrokenRegistrationsFailClearly)
             << c.path;
         EXPECT_FALSE(object);
     }
+    ASSERT_EQ(ERROR_SUCCESS, RegSetDword(HKEY_CLASSES_ROOT, key.c_str(), nullptr, 7));
+    EXPECT_EQ(REGDB_E_READREGDB,
+              CoCreateInstance(unknown, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.ReceiveVoid()));
+    HKEY serverKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_ALL_ACCESS, &serverKey));
+    ASSERT_EQ(ERROR_SUCCESS, RegDeleteValue(serverKey, nullptr));
+    RegCloseKey(serverKey);
+    EXPECT_EQ(CO_E_DLLNOTFOUND,
+              CoCreateInstance(unknown, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.ReceiveVoid()));
     EXPECT_EQ(E_POINTER,
               CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, nullptr));
 }
