@@ -7,8 +7,8 @@
 // program, its six texts, its ports, its parameters and, where it needs them,
 // the four hooks. Its tables are written as code:
 //
-//     // Program: derive from the class's program record (fxprogram_applet.h).
-//     class CReverbApplet : public CFxProgramApplet<kReverbProgram> {
+//     // Program: derive through the class's program record (fxprogram_applet.h).
+//     class CReverbApplet : public CFxProgramApplet<&ReverbProgram> {
 //     protected:
 //         void InitInfo() override
 //         {
@@ -29,8 +29,16 @@
 //         HRESULT OnPostLoad() override { ... }             // hooks: only where needed
 //     };
 //
-// and it is served through the object map with CreateComObject<CReverbApplet>
-// (instances support aggregation; the interface map is IFxApplet only).
+// and it is served through Algolib's object map with
+// CreateComObject<CReverbApplet> (effects/algolib/algolib_module.cpp;
+// instances support aggregation; the interface map is IFxApplet only).
+// Descriptions of the parameters read right from Initialize on (each Init
+// runs once at creation); values reach the DSP only once the applet is loaded.
+//
+// Tests: effects/framework/testing gives FxAppletTestBed<CReverbApplet> (the
+// applet on a fresh in-memory host, with the host's read-outs and fault
+// injection), CheckParamTable (one row per parameter, one call) and helpers
+// over the interfaces (fxtest_util.h, recording_sink.h). Link zarn_fxtesting.
 // AddParam returns the parameter object, which the applet may keep (without a
 // reference: the framework owns it) to set output-only values or to read
 // its siblings' values.

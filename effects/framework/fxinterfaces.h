@@ -93,7 +93,8 @@ struct IFxApplet : IUnknown {
     virtual HRESULT GetInfo(FxAppletInfo* info) = 0;
     // The applet's one parameter enumerator, rewound, with a reference for the
     // caller. Every caller gets the same object, so a second call rewinds the
-    // first caller's position: use Clone for an independent one. S_OK.
+    // first caller's position: use Clone for an independent one. S_OK; E_FAIL
+    // before Initialize (the parameters do not exist yet).
     virtual HRESULT EnumParams(IEnumFxParams** out) = 0;
     // As EnumParams, for the ports.
     virtual HRESULT EnumPorts(IEnumFxPorts** out) = 0;
@@ -102,7 +103,9 @@ struct IFxApplet : IUnknown {
     virtual HRESULT Initialize(IFxHost* host) = 0;
     // Loads the DSP program into the host, binds the ports and attaches the
     // parameters (each writes its default). E_FAIL without a host, or the
-    // failing step's HRESULT.
+    // failing step's HRESULT: a refused load leaves nothing loaded; a failing
+    // program interface or post-load hook leaves the program loaded with
+    // ports and parameters unbound (Unload then works as usual).
     virtual HRESULT Load() = 0;
     // Detaches the parameters, disconnects every port (peers lose their
     // connections too) and unloads the program. E_FAIL without a program, else
@@ -128,7 +131,8 @@ struct IFxPort : IUnknown {
     // when it does. E_FAIL on an input or for a null `input`, else Accept's result.
     virtual HRESULT Connect(IFxPort* input) = 0;
     // On an input: patches `output`'s program output into every channel of this
-    // input through the host. E_FAIL on an output or when already connected;
+    // input through the host. E_FAIL on an output, for a null or non-output
+    // source, when already connected, or when either applet is not loaded;
     // else the host's result. A connection is recorded only when every channel
     // patched; a failure undoes the channels already patched.
     virtual HRESULT Accept(IFxPort* output) = 0;
