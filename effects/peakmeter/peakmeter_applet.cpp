@@ -19,7 +19,7 @@ INT PeakWordToDecibels(DWORD word)
 }
 
 class ZARN_MODULE_LOCAL CFetchAndResetParam : public CActionParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Fetch and reset", 0, 1, 1, 0);
@@ -34,7 +34,7 @@ protected:
 };
 
 class ZARN_MODULE_LOCAL CPeakParam : public CIntegerParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Peak", -186, 0, 1, -186, 1);
@@ -60,7 +60,10 @@ void CPeakMeterApplet::InitInfo()
     SetInfoTexts(u"Zarn Peak Meter", u"Peak Meter", kCopyright, kAuthor);
 }
 
-void CPeakMeterApplet::InitPorts() { AddPort(FxPortInput, u"In", 0, 0); }
+void CPeakMeterApplet::InitPorts()
+{
+    AddPort(FxPortInput, u"In", 0, 0);
+}
 
 void CPeakMeterApplet::InitParams()
 {

@@ -24,18 +24,18 @@ INT PeakWordToDecibels(DWORD word);
 class CPeakParam;
 
 class ZARN_MODULE_LOCAL CPeakMeterApplet : public CFxProgramApplet<&PeakMeterProgram> {
-public:
+  public:
     // Reads the hold register of `program` and clears it, then stores the
     // level in "Peak" and notifies Peak's sinks. When the read fails nothing
     // is cleared and "Peak" keeps its value: a lost peak or a garbage level
     // would be worse than a late one. Returns the read's failure, else S_OK.
     HRESULT FetchAndReset(IFxProgram* program);
 
-protected:
+  protected:
     void InitInfo() override;
     void InitPorts() override;
     void InitParams() override;
 
-private:
+  private:
     CPeakParam* peak_ = nullptr; // owned by the framework
 };

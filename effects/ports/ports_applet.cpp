@@ -107,17 +107,26 @@ HRESULT CPortsApplet::Unload()
     return hr;
 }
 
-HRESULT CPortsApplet::Start() { return S_FALSE; }
+HRESULT CPortsApplet::Start()
+{
+    return S_FALSE;
+}
 
-HRESULT CPortsApplet::Stop() { return S_FALSE; }
+HRESULT CPortsApplet::Stop()
+{
+    return S_FALSE;
+}
 
 void CPortsApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Ports", u"FX I/O Busses", u"Copyright (C) Qor. All rights reserved.", u"Qor DSP Group");
+    SetInfoTexts(u"Zarn Ports", u"FX I/O Busses", u"Copyright (C) Qor. All rights reserved.",
+                 u"Qor DSP Group");
 }
 
 void CPortsApplet::InitPorts()
 {
-    for (WORD bus = 0; bus < kIoBusCount; ++bus) AddPort(FxPortInput, kIoInputBusNames[bus], bus, bus);
-    for (WORD bus = 0; bus < kIoBusCount; ++bus) AddPort(FxPortOutput, kIoOutputBusNames[bus], bus, bus);
+    for (WORD bus = 0; bus < kIoBusCount; ++bus)
+        AddPort(FxPortInput, kIoInputBusNames[bus], bus, bus);
+    for (WORD bus = 0; bus < kIoBusCount; ++bus)
+        AddPort(FxPortOutput, kIoOutputBusNames[bus], bus, bus);
 }

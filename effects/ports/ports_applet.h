@@ -27,7 +27,7 @@ extern const WCHAR* const kIoInputBusNames[kIoBusCount];
 extern const WCHAR* const kIoOutputBusNames[kIoBusCount];
 
 class ZARN_MODULE_LOCAL CPortsApplet : public CFxApplet {
-public:
+  public:
     // Opens the I/O program (both arguments 0xFFFFFFFF) and binds the ports to
     // it. E_FAIL without a host; a failing OpenIoProgram is returned with the
     // ports unbound and the program handle unchanged. The host's program
@@ -41,7 +41,7 @@ public:
     HRESULT Start() override;
     HRESULT Stop() override;
 
-protected:
+  protected:
     // No program: an empty image of 0 bytes (Load never hands it to the host).
     const BYTE* GetProgram() override { return nullptr; }
     DWORD GetProgramSize() override { return 0; }

@@ -6,7 +6,7 @@
 namespace {
 
 class ZARN_MODULE_LOCAL CRecordingLevelParam : public CContinuousParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Recording Level", 0, 1, 0.1, 1);
@@ -35,4 +35,7 @@ void CRecordDitherApplet::InitPorts()
     AddPort(FxPortOutput, u"Right", 1, 1);
 }
 
-void CRecordDitherApplet::InitParams() { AddParam<CRecordingLevelParam>(); }
+void CRecordDitherApplet::InitParams()
+{
+    AddParam<CRecordingLevelParam>();
+}

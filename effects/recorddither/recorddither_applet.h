@@ -17,7 +17,7 @@
 inline constexpr FxRegisterId kRecordDitherLevelRegister = 0x8002;
 
 class ZARN_MODULE_LOCAL CRecordDitherApplet : public CFxProgramApplet<&RecordDitherProgram> {
-protected:
+  protected:
     void InitInfo() override;
     void InitPorts() override;
     void InitParams() override;

@@ -10,7 +10,7 @@
 #include "effects/wire/wire_program.h"
 
 class ZARN_MODULE_LOCAL CWireApplet : public CFxProgramApplet<&WireProgram> {
-protected:
+  protected:
     void InitInfo() override;
     void InitPorts() override;
     void InitParams() override {}

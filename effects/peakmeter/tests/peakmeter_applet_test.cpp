@@ -13,7 +13,7 @@ namespace {
 constexpr FxRegisterId kHold = kPeakMeterHoldRegister;
 
 class PeakMeterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(S_OK, bed_.InitializeAndLoad()); }
 
     // Leaves `word` in the hold register as the running program would.
@@ -78,11 +78,9 @@ TEST_F(PeakMeterTest, FetchTurnsTheHoldWordIntoDecibelsAndClearsIt)
         {0x7FFFFFFF, 0, u"0 dB"},       // full scale
         {0x00000000, -186, u"-186 dB"}, // silence
         {0xFFFFFFFF, 186, u"186 dB"},   // beyond full scale: not clamped to the range
-        {0x80000000, 0, u"0 dB"},
-        {0x3FFFFFFF, -93, u"-93 dB"},
-        {0x40000000, -92, u"-92 dB"},   // -92.99999996 truncates toward zero
-        {0x00000001, -185, u"-185 dB"},
-        {0x7FFFFFFE, 0, u"0 dB"},       // just below full scale
+        {0x80000000, 0, u"0 dB"},       {0x3FFFFFFF, -93, u"-93 dB"},
+        {0x40000000, -92, u"-92 dB"},                             // -92.99999996 truncates toward zero
+        {0x00000001, -185, u"-185 dB"}, {0x7FFFFFFE, 0, u"0 dB"}, // just below full scale
     };
     ComPtr<IFxParam> peak = bed_.Param(u"Peak");
     ComPtr<IFxParam> fetch = bed_.Param(u"Fetch and reset");

@@ -16,7 +16,7 @@
 namespace {
 
 class EngineGraphTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_EQ(S_OK, CoInitialize(nullptr));
@@ -60,7 +60,8 @@ protected:
 TEST_F(EngineGraphTest, InputThroughAWireToAMeterAndAnOutputThenCleanShutdown)
 {
     ComPtr<IFxHost> host;
-    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_FxHost, nullptr, CLSCTX_INPROC_SERVER, IFxHost::iid, host.ReceiveVoid()));
+    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_FxHost, nullptr, CLSCTX_INPROC_SERVER, IFxHost::iid,
+                                     host.ReceiveVoid()));
     FxHostTesting* dsp = AsTesting(host.Get());
     ASSERT_NE(nullptr, dsp);
 
@@ -76,13 +77,17 @@ TEST_F(EngineGraphTest, InputThroughAWireToAMeterAndAnOutputThenCleanShutdown)
         ASSERT_EQ(S_OK, applet->Load());
     }
     EXPECT_EQ(S_FALSE, ports->Start());
-    for (IFxApplet* applet : {wire.Get(), meter.Get(), dither.Get()}) ASSERT_EQ(S_OK, applet->Start());
+    for (IFxApplet* applet : {wire.Get(), meter.Get(), dither.Get()})
+        ASSERT_EQ(S_OK, applet->Start());
 
     const FxProgramHandle io = fxtest::Info(ports.Get()).programHandle;
     const FxProgramHandle wireHandle = fxtest::Info(wire.Get()).programHandle;
     const FxProgramHandle meterHandle = fxtest::Info(meter.Get()).programHandle;
     EXPECT_EQ(FxProgramState::Io, dsp->State(io));
     EXPECT_EQ(FxProgramState::Running, dsp->State(meterHandle));
+    // The record dither registers under one name and calls itself by another.
+    EXPECT_EQ("Zarn Host Record and Dither",
+              RegGetString(HKEY_CLASSES_ROOT, "FXApplet.ZarnRecordDither", ""));
     EXPECT_EQ(WString(u"Zarn Record Dither"), fxtest::Info(dither.Get()).longName);
 
     {
@@ -100,7 +105,8 @@ TEST_F(EngineGraphTest, InputThroughAWireToAMeterAndAnOutputThenCleanShutdown)
         ASSERT_EQ(S_OK, wireOut->Connect(meterIn.Get()));
         ASSERT_EQ(S_OK, wireOut->Connect(cardOut.Get()));
     }
-    EXPECT_EQ((std::vector<FxPatch>{{io, 16, wireHandle, 0}, {wireHandle, 0, meterHandle, 0}, {wireHandle, 0, io, 0}}),
+    EXPECT_EQ((std::vector<FxPatch>{
+                  {io, 16, wireHandle, 0}, {wireHandle, 0, meterHandle, 0}, {wireHandle, 0, io, 0}}),
               dsp->Patches());
 
     {
@@ -122,14 +128,17 @@ TEST_F(EngineGraphTest, InputThroughAWireToAMeterAndAnOutputThenCleanShutdown)
     }
 
     EXPECT_EQ(S_FALSE, ports->Stop());
-    for (IFxApplet* applet : {wire.Get(), meter.Get(), dither.Get()}) EXPECT_EQ(S_OK, applet->Stop());
-    for (IFxApplet* applet : applets) EXPECT_EQ(S_OK, applet->Unload());
+    for (IFxApplet* applet : {wire.Get(), meter.Get(), dither.Get()})
+        EXPECT_EQ(S_OK, applet->Stop());
+    for (IFxApplet* applet : applets)
+        EXPECT_EQ(S_OK, applet->Unload());
     EXPECT_TRUE(dsp->Programs().empty());
     EXPECT_TRUE(dsp->Patches().empty());
     EXPECT_EQ(0, dsp->LiveProgramReferences());
 
     // The engine releases its applets last; then nothing of Algolib lives.
-    for (ComPtr<IFxApplet>* applet : {&ports, &wire, &meter, &dither}) *applet = nullptr;
+    for (ComPtr<IFxApplet>* applet : {&ports, &wire, &meter, &dither})
+        *applet = nullptr;
     EXPECT_EQ(S_OK, CallExport(algolib_, "DllCanUnloadNow"));
 }
 

@@ -12,33 +12,81 @@ namespace {
 
 // The bus names by bus number, as the engine and the mixer know them.
 const WCHAR* const kInputNames[32] = {
-    u"Tessel Analog 1",        u"Tessel Analog 2",        u"Tessel Digital Left",
-    u"Tessel Digital Right",   u"Fronta Digital Left",    u"Fronta Digital Right",
-    u"Unused",                 u"Unused",                 u"Unused",
-    u"Unused",                 u"Multirate SRC to Host Left", u"Multirate SRC to Host Right",
-    u"Unassigned - to Host 0", u"Unassigned - to Host 1", u"Unassigned - to Host 2",
-    u"Unassigned - to Host 3", u"Unassigned - to Host 4", u"Unassigned - to Host 5",
-    u"Unassigned - to Host 6", u"Unassigned - to Host 7", u"Unassigned - to Host 8",
-    u"Unassigned - to Host 9", u"Unassigned - to Host 10", u"Unassigned - to Host 11",
-    u"Unassigned - to Host 12", u"Unassigned - to Host 13", u"Unassigned - to Host 14",
-    u"Unassigned - to Host 15", u"Unassigned - to Host 16", u"Unassigned - to Host 17",
-    u"8KHz SRC to Host",       u"Unassigned - to Host 18",
+    u"Tessel Analog 1",
+    u"Tessel Analog 2",
+    u"Tessel Digital Left",
+    u"Tessel Digital Right",
+    u"Fronta Digital Left",
+    u"Fronta Digital Right",
+    u"Unused",
+    u"Unused",
+    u"Unused",
+    u"Unused",
+    u"Multirate SRC to Host Left",
+    u"Multirate SRC to Host Right",
+    u"Unassigned - to Host 0",
+    u"Unassigned - to Host 1",
+    u"Unassigned - to Host 2",
+    u"Unassigned - to Host 3",
+    u"Unassigned - to Host 4",
+    u"Unassigned - to Host 5",
+    u"Unassigned - to Host 6",
+    u"Unassigned - to Host 7",
+    u"Unassigned - to Host 8",
+    u"Unassigned - to Host 9",
+    u"Unassigned - to Host 10",
+    u"Unassigned - to Host 11",
+    u"Unassigned - to Host 12",
+    u"Unassigned - to Host 13",
+    u"Unassigned - to Host 14",
+    u"Unassigned - to Host 15",
+    u"Unassigned - to Host 16",
+    u"Unassigned - to Host 17",
+    u"8KHz SRC to Host",
+    u"Unassigned - to Host 18",
 };
 const WCHAR* const kOutputNames[32] = {
-    u"Sound Engine 0",  u"Sound Engine 1",  u"Sound Engine 2",      u"Sound Engine 3",
-    u"Sound Engine 4",  u"Sound Engine 5",  u"Sound Engine 6",      u"Sound Engine 7",
-    u"Sound Engine 8",  u"Sound Engine 9",  u"Sound Engine 10",     u"Sound Engine 11",
-    u"Sound Engine 12", u"Sound Engine 13", u"Sound Engine 14",     u"Sound Engine 15",
-    u"Tessel Analog 1", u"Tessel Analog 2", u"Tessel Digital Left", u"Tessel Digital Right",
-    u"Fronta Analog 1", u"Fronta Analog 2", u"Fronta Digital Left", u"Fronta Digital Right",
-    u"Unused",          u"Unused",          u"Unused",              u"Unused",
-    u"Unused",          u"Unused",          u"Unused",              u"Unused",
+    u"Sound Engine 0",
+    u"Sound Engine 1",
+    u"Sound Engine 2",
+    u"Sound Engine 3",
+    u"Sound Engine 4",
+    u"Sound Engine 5",
+    u"Sound Engine 6",
+    u"Sound Engine 7",
+    u"Sound Engine 8",
+    u"Sound Engine 9",
+    u"Sound Engine 10",
+    u"Sound Engine 11",
+    u"Sound Engine 12",
+    u"Sound Engine 13",
+    u"Sound Engine 14",
+    u"Sound Engine 15",
+    u"Tessel Analog 1",
+    u"Tessel Analog 2",
+    u"Tessel Digital Left",
+    u"Tessel Digital Right",
+    u"Fronta Analog 1",
+    u"Fronta Analog 2",
+    u"Fronta Digital Left",
+    u"Fronta Digital Right",
+    u"Unused",
+    u"Unused",
+    u"Unused",
+    u"Unused",
+    u"Unused",
+    u"Unused",
+    u"Unused",
+    u"Unused",
 };
 
 constexpr DWORD kAllBusses = 0xFFFFFFFF;
 
 // Host calls the applet made, whatever their kind.
-std::size_t HostCallCount(const FxAppletTestBed<CPortsApplet>& bed) { return bed.host().Calls().size(); }
+std::size_t HostCallCount(const FxAppletTestBed<CPortsApplet>& bed)
+{
+    return bed.host().Calls().size();
+}
 
 bool PortsBoundTo(const CPortsApplet& applet, IFxHost* host, FxProgramHandle handle)
 {
@@ -218,8 +266,8 @@ TEST(PortsFailureTest, MissingProgramInterfaceDoesNotStopTheBusses)
     EXPECT_EQ(0, bed.host().LiveProgramReferences());
     EXPECT_TRUE(PortsBoundTo(bed.applet(), bed.Host(), bed.Handle()));
     ComPtr<IFxApplet> wire = LoadedWire(bed);
-    ASSERT_EQ(S_OK, fxtest::FindPort(bed.Applet(), FxPortOutput, 0)->Connect(
-                        fxtest::FindPort(wire.Get(), FxPortInput, 0).Get()));
+    ASSERT_EQ(S_OK, fxtest::FindPort(bed.Applet(), FxPortOutput, 0)
+                        ->Connect(fxtest::FindPort(wire.Get(), FxPortInput, 0).Get()));
     EXPECT_EQ(1u, bed.host().Patches().size());
     EXPECT_EQ(S_OK, bed.Unload());
     EXPECT_TRUE(bed.host().Patches().empty());

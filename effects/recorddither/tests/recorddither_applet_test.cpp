@@ -14,7 +14,7 @@ namespace {
 constexpr FxRegisterId kLevel = kRecordDitherLevelRegister;
 
 class RecordDitherTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(S_OK, bed_.InitializeAndLoad()); }
 
     FxAppletTestBed<CRecordDitherApplet> bed_;
@@ -99,8 +99,8 @@ TEST_F(RecordDitherTest, EachPutRampsTheClampedLevelOnce)
         {0, 0, 0},
         {0.25, 0.25, 0x1FFFFFFF},
         {1, 1, 0x7FFFFFFF},
-        {1.5, 1, 0x7FFFFFFF},  // clamped to max before the write
-        {-0.3, 0, 0},          // clamped to min
+        {1.5, 1, 0x7FFFFFFF}, // clamped to max before the write
+        {-0.3, 0, 0},         // clamped to min
         {std::numeric_limits<double>::quiet_NaN(), 0, 0},
     };
     for (const Row& row : rows) {
