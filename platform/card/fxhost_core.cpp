@@ -16,15 +16,27 @@ bool HasOutput(const FxProgramSnapshot& p, WORD output)
     return output < p.outputCount;
 }
 
-// The instruction and field a location names, or nullptr when it names none.
-WORD* FieldWord(FxInstruction& ins, DWORD field)
+// One field of an instruction by its selector. By value: the packed record's
+// 16-bit fields are not aligned, so no pointer to one may be formed.
+WORD GetField(const FxInstruction& ins, DWORD field)
 {
     switch (field) {
-    case kFxFieldOperand1: return &ins.operand1;
-    case kFxFieldOperand2: return &ins.operand2;
-    case kFxFieldOperand3: return &ins.operand3;
-    case kFxFieldOperand4: return &ins.operand4;
-    default: return nullptr;
+    case kFxFieldOperand1: return ins.operand1;
+    case kFxFieldOperand2: return ins.operand2;
+    case kFxFieldOperand3: return ins.operand3;
+    case kFxFieldOperand4: return ins.operand4;
+    default: return ins.opcode;
+    }
+}
+
+void SetField(FxInstruction& ins, DWORD field, WORD value)
+{
+    switch (field) {
+    case kFxFieldOperand1: ins.operand1 = value; break;
+    case kFxFieldOperand2: ins.operand2 = value; break;
+    case kFxFieldOperand3: ins.operand3 = value; break;
+    case kFxFieldOperand4: ins.operand4 = value; break;
+    default: ins.opcode = BYTE(value); break;
     }
 }
 
@@ -312,14 +324,15 @@ HRESULT FxHostCore::WriteRegister(FxProgramHandle program, FxRegisterId reg, DWO
 HRESULT FxHostCore::WriteRegisters(FxProgramHandle program, FxRegisterId first, DWORD count, const DWORD* values)
 {
     Lock lock(mutex_);
+    // The values are read (and logged) only when the range lies inside the register file.
+    const bool inFile = IsFxRegister(first) && count <= 0x8000u + kFxRegisterCount - first;
     std::vector<DWORD> args{first, count};
-    if (values) args.insert(args.end(), values, values + std::min<DWORD>(count, kFxRegisterCount));
+    if (inFile && values) args.insert(args.end(), values, values + count);
     HRESULT hr = S_OK;
     if (TakeFault(FxOp::WriteRegisters, &hr)) return Log(FxOp::WriteRegisters, program, args, hr);
     Snapshot* p = Find(program, &hr);
     if (!p) return Log(FxOp::WriteRegisters, program, args, hr);
     if (!values && count) return Log(FxOp::WriteRegisters, program, args, E_POINTER);
-    const bool inFile = IsFxRegister(first) && count <= 0x8000u + kFxRegisterCount - first;
     if (!inFile) return Log(FxOp::WriteRegisters, program, args, E_INVALIDARG);
     for (DWORD i = 0; i < count; ++i) p->registers[first - 0x8000 + i] = values[i];
     return Log(FxOp::WriteRegisters, program, args, S_OK);
@@ -336,9 +349,7 @@ HRESULT FxHostCore::ReadProgramWord(FxProgramHandle program, FxProgramLocation l
     DWORD field = 0, index = 0;
     if (!DecodeLocation(location, p->code.size(), &field, &index))
         return Log(FxOp::ReadProgramWord, program, {location}, E_INVALIDARG);
-    FxInstruction& ins = p->code[index];
-    const WORD* word = FieldWord(ins, field);
-    *value = word ? *word : ins.opcode;
+    *value = GetField(p->code[index], field);
     return Log(FxOp::ReadProgramWord, program, {location, *value}, S_OK);
 }
 
@@ -365,13 +376,9 @@ HRESULT FxHostCore::WriteProgramWord(FxProgramHandle program, FxProgramLocation 
     DWORD field = 0, index = 0;
     if (!DecodeLocation(location, p->code.size(), &field, &index))
         return Log(FxOp::WriteProgramWord, program, {location, value}, E_INVALIDARG);
-    FxInstruction& ins = p->code[index];
-    WORD* word = FieldWord(ins, field);
-    if (value > (word ? 0xFFFFu : 0xFFu)) return Log(FxOp::WriteProgramWord, program, {location, value}, E_INVALIDARG);
-    if (word)
-        *word = WORD(value);
-    else
-        ins.opcode = BYTE(value);
+    if (value > (field == kFxFieldOpcode ? 0xFFu : 0xFFFFu))
+        return Log(FxOp::WriteProgramWord, program, {location, value}, E_INVALIDARG);
+    SetField(p->code[index], field, WORD(value));
     return Log(FxOp::WriteProgramWord, program, {location, value}, S_OK);
 }
 

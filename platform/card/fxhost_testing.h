@@ -72,7 +72,8 @@ const char* FxOpName(FxOp op);
 //     ReadInstruction     index, opcode, operand1..4 read
 //     WriteInstruction    index, opcode, operand1..4
 //     SetDelayTap         reg, offset
-//   A null out pointer or a refused call logs no read value.
+//   A null out pointer or a refused call logs no read value; WriteRegisters logs
+//   its values only when first..first+count-1 lies in the register file.
 struct FxCall {
     FxOp op;
     FxProgramHandle program;

@@ -83,8 +83,8 @@ TEST_F(FxHostTest, ProgramWordsAddressTheFiveFieldsOfAnInstruction)
     }
     EXPECT_EQ(program->WriteProgramWord(0x2000, 0x800D), S_OK);
     EXPECT_EQ(program->WriteProgramWord(0x0009, 0xFF), S_OK);
-    EXPECT_EQ(testing->Instruction(echo, 0)->operand1, 0x800D);
-    EXPECT_EQ(testing->Instruction(echo, 9)->opcode, 0xFF);
+    EXPECT_EQ(WORD(testing->Instruction(echo, 0)->operand1), 0x800D);
+    EXPECT_EQ(BYTE(testing->Instruction(echo, 9)->opcode), 0xFF);
     FxInstruction read{};
     ASSERT_EQ(program->ReadInstruction(3, &read), S_OK);
     EXPECT_EQ(read, kSample);
@@ -105,7 +105,7 @@ TEST_F(FxHostTest, ProgramWordsOutsideTheCodeAreRefused)
     FxInstruction ins{};
     EXPECT_EQ(program->ReadInstruction(10, &ins), E_INVALIDARG);
     EXPECT_EQ(program->ReadInstruction(0, nullptr), E_POINTER);
-    EXPECT_EQ(testing->Instruction(echo, 0)->operand1, 0x800B);
+    EXPECT_EQ(WORD(testing->Instruction(echo, 0)->operand1), 0x800B);
 }
 
 TEST_F(FxHostTest, DelayTapsMoveOnlyDeclaredReadLinesWithinTheirMemory)
@@ -223,8 +223,20 @@ TEST_F(FxHostTest, IoProgramBussesFollowTheMasks)
     EXPECT_EQ(host->ConnectPatch(io, 0, wire, 0), E_INVALIDARG);
 }
 
+enum class Call { Activate, Run, Halt, Deactivate };
+
+HRESULT Invoke(IFxHost* host, Call call, FxProgramHandle program)
+{
+    switch (call) {
+    case Call::Activate: return host->ActivateProgram(program);
+    case Call::Run: return host->RunProgram(program);
+    case Call::Halt: return host->HaltProgram(program);
+    default: return host->DeactivateProgram(program);
+    }
+}
+
 struct StateStep {
-    HRESULT (IFxHost::*call)(FxProgramHandle);
+    Call call;
     HRESULT result;
     FxProgramState after;
 };
@@ -234,21 +246,21 @@ TEST_F(FxHostTest, ProgramStatesFollowActivateRunHaltDeactivate)
     const FxProgramHandle wire = Load(WireProgram());
     using S = FxProgramState;
     const StateStep steps[] = {
-        {&IFxHost::RunProgram, E_UNEXPECTED, S::Loaded},      // Run needs Activate first
-        {&IFxHost::HaltProgram, S_FALSE, S::Loaded},
-        {&IFxHost::DeactivateProgram, S_FALSE, S::Loaded},
-        {&IFxHost::ActivateProgram, S_OK, S::Active},
-        {&IFxHost::ActivateProgram, S_FALSE, S::Active},
-        {&IFxHost::RunProgram, S_OK, S::Running},
-        {&IFxHost::RunProgram, S_FALSE, S::Running},
-        {&IFxHost::ActivateProgram, S_FALSE, S::Running},
-        {&IFxHost::DeactivateProgram, E_UNEXPECTED, S::Running},  // Halt comes first
-        {&IFxHost::HaltProgram, S_OK, S::Active},
-        {&IFxHost::HaltProgram, S_FALSE, S::Active},
-        {&IFxHost::DeactivateProgram, S_OK, S::Loaded},
+        {Call::Run, E_UNEXPECTED, S::Loaded},  // Run needs Activate first
+        {Call::Halt, S_FALSE, S::Loaded},
+        {Call::Deactivate, S_FALSE, S::Loaded},
+        {Call::Activate, S_OK, S::Active},
+        {Call::Activate, S_FALSE, S::Active},
+        {Call::Run, S_OK, S::Running},
+        {Call::Run, S_FALSE, S::Running},
+        {Call::Activate, S_FALSE, S::Running},
+        {Call::Deactivate, E_UNEXPECTED, S::Running},  // Halt comes first
+        {Call::Halt, S_OK, S::Active},
+        {Call::Halt, S_FALSE, S::Active},
+        {Call::Deactivate, S_OK, S::Loaded},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
-        EXPECT_EQ((host.Get()->*steps[i].call)(wire), steps[i].result) << "step " << i;
+        EXPECT_EQ(Invoke(host.Get(), steps[i].call, wire), steps[i].result) << "step " << i;
         EXPECT_EQ(testing->State(wire), steps[i].after) << "step " << i;
     }
     EXPECT_EQ(host->ActivateProgram(999), E_HANDLE);
