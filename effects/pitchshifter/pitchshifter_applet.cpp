@@ -18,7 +18,7 @@ constexpr double kSweepHzPerUnit = 23.4375;
 
 // The wet level goes through the host's wet-mix control of the program.
 class ZARN_MODULE_LOCAL CPitchWetMixParam : public CContinuousParam {
-protected:
+  protected:
     // Init runs at attach, under the applet's lock after the program is
     // loaded: the binding is taken here, so a put needs no applet lock inside
     // the parameter's own (the lock order is applet, then parameter).
@@ -37,13 +37,13 @@ protected:
     }
     WString ValueToText(double percent) override { return WideFormat(u"%g%%", percent); }
 
-private:
+  private:
     IFxHost* host_ = nullptr; // the applet's, which holds it as long as this parameter lives
     FxProgramHandle handle_ = 0;
 };
 
 class ZARN_MODULE_LOCAL CSemitonesParam : public CIntegerParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Semitones", -12, 12, 1, 0);
@@ -58,13 +58,16 @@ protected:
 
 // The text keeps the decimal point and trailing zeros ("25.0000 cents").
 class ZARN_MODULE_LOCAL CCentsParam : public CContinuousParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Cents", -50, 50, 1, 0);
         return S_OK;
     }
-    HRESULT WriteToDsp(double cents) override { return Owner<CPitchShifterApplet>().SetCents(Program(), cents); }
+    HRESULT WriteToDsp(double cents) override
+    {
+        return Owner<CPitchShifterApplet>().SetCents(Program(), cents);
+    }
     WString ValueToText(double cents) override { return WideFormat(u"%#g cents", cents); }
 };
 
@@ -121,7 +124,10 @@ HRESULT CPitchShifterApplet::WritePitch(IFxProgram* program)
     return program->WriteRegister(kPitchOscillator, words.oscillator);
 }
 
-void CPitchShifterApplet::InitInfo() { SetInfoTexts(u"Zarn Pitch Shifter", u"Pitch Shifter", kCopyright, kAuthor); }
+void CPitchShifterApplet::InitInfo()
+{
+    SetInfoTexts(u"Zarn Pitch Shifter", u"Pitch Shifter", kCopyright, kAuthor);
+}
 
 void CPitchShifterApplet::InitPorts()
 {

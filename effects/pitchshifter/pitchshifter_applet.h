@@ -40,7 +40,7 @@ struct PitchWords {
 PitchWords PitchShiftWords(double semitones, double cents);
 
 class ZARN_MODULE_LOCAL CPitchShifterApplet : public CFxProgramApplet<&PitchShifterProgram> {
-public:
+  public:
     // Store one part of the transposition, then UpdatePitch through `program`
     // (the calling parameter's program interface); the result of the second
     // register write.
@@ -53,12 +53,12 @@ public:
     double Semitones() const;
     double Cents() const;
 
-protected:
+  protected:
     void InitInfo() override;
     void InitPorts() override;
     void InitParams() override;
 
-private:
+  private:
     HRESULT WritePitch(IFxProgram* program);
 
     mutable std::mutex pitchLock_;

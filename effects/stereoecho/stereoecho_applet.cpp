@@ -20,7 +20,7 @@ constexpr double kRightLineStart = 96016;
 // The wet level goes through the host's wet-mix control of the program (its
 // 'wscl' chunk), not through the program interface.
 class ZARN_MODULE_LOCAL CEchoWetMixParam : public CContinuousParam {
-protected:
+  protected:
     // Init runs at attach, under the applet's lock after the program is
     // loaded: the binding is taken here, so a put needs no applet lock inside
     // the parameter's own (the lock order is applet, then parameter).
@@ -39,7 +39,7 @@ protected:
     }
     WString ValueToText(double percent) override { return WideFormat(u"%g%%", percent); }
 
-private:
+  private:
     IFxHost* host_ = nullptr; // the applet's, which holds it as long as this parameter lives
     FxProgramHandle handle_ = 0;
 };
@@ -47,7 +47,7 @@ private:
 // Half the amount is fed back; the second register gets its power complement.
 // put_Value has clamped to 0..100 %, so 1 - a^2 is never negative.
 class ZARN_MODULE_LOCAL CEchoFeedbackParam : public CContinuousParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Feedback", 0, 100, 1, 50);
@@ -63,7 +63,7 @@ protected:
 };
 
 class ZARN_MODULE_LOCAL CLeftDelayTimeParam : public CContinuousParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Left Delay Time", kDelayMinimum, kDelayMaximum, 10, 500);
@@ -77,7 +77,7 @@ protected:
 };
 
 class ZARN_MODULE_LOCAL CRightDelayTimeParam : public CContinuousParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Right Delay Time", kDelayMinimum, kDelayMaximum, 10, 500);
@@ -94,7 +94,7 @@ protected:
 // On, each channel hears the other channel's echo line: the two data
 // registers trade places in operand 1 of instructions 0 and 5.
 class ZARN_MODULE_LOCAL CPannedDelayParam : public CToggleParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Panned Delay", 0, 1, 1, 0);
@@ -112,7 +112,10 @@ protected:
 
 } // namespace
 
-void CStereoEchoApplet::InitInfo() { SetInfoTexts(u"Zarn Stereo Echo", u"Stereo Echo", kCopyright, kAuthors); }
+void CStereoEchoApplet::InitInfo()
+{
+    SetInfoTexts(u"Zarn Stereo Echo", u"Stereo Echo", kCopyright, kAuthors);
+}
 
 void CStereoEchoApplet::InitPorts()
 {

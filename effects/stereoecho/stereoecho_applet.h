@@ -32,7 +32,7 @@ inline constexpr FxProgramLocation kEchoLeftSource = FxLocation(kFxFieldOperand1
 inline constexpr FxProgramLocation kEchoRightSource = FxLocation(kFxFieldOperand1, 5);
 
 class ZARN_MODULE_LOCAL CStereoEchoApplet : public CFxProgramApplet<&StereoEchoProgram> {
-protected:
+  protected:
     void InitInfo() override;
     void InitPorts() override;
     void InitParams() override;

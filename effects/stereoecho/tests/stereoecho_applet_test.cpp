@@ -68,7 +68,8 @@ TEST(StereoEchoTest, LoadResetsEachParameterOnceToItsDefault)
         {FxOp::WriteProgramWord, {kEchoRightSource, kEchoRightData}},
     };
     ExpectCalls(calls, expected);
-    for (const FxCall& call : calls) EXPECT_EQ(S_OK, call.result) << call.ToString();
+    for (const FxCall& call : calls)
+        EXPECT_EQ(S_OK, call.result) << call.ToString();
 
     std::vector<DspExpect> defaults = {
         WetMixIs(0x3FFFFFFF),
@@ -77,10 +78,12 @@ TEST(StereoEchoTest, LoadResetsEachParameterOnceToItsDefault)
         TapIs(kEchoLeftTap, 24000),
         TapIs(kEchoRightTap, 120016),
     };
-    for (const DspExpect& e : EchoSources(false)) defaults.push_back(e);
+    for (const DspExpect& e : EchoSources(false))
+        defaults.push_back(e);
     ExpectReadouts(bed, defaults);
     EXPECT_EQ(std::vector<FxProgramHandle>{bed.Handle()}, bed.host().FindPrograms("echo1"));
-    for (const FxParamRow& row : kRows) EXPECT_EQ(row.defaultValue, bed.Value(row.name)) << WideToUtf8(row.name);
+    for (const FxParamRow& row : kRows)
+        EXPECT_EQ(row.defaultValue, bed.Value(row.name)) << WideToUtf8(row.name);
 }
 
 TEST(StereoEchoTest, PutsConvertValuesIntoRegistersTapsProgramWordsAndTheWetMix)
@@ -103,14 +106,23 @@ TEST(StereoEchoTest, PutsConvertValuesIntoRegistersTapsProgramWordsAndTheWetMix)
          {{kFeedback, 150}},
          {RegisterIs(kEchoFeedback, 0x3FFFFFFF), RegisterIs(kEchoFeedbackComplement, 0)},
          u"100%"},
-        {"left delay at its minimum", {{kLeftDelay, kDelayMinimum}}, {TapIs(kEchoLeftTap, 32)}, u"0.666667 msec"},
+        {"left delay at its minimum",
+         {{kLeftDelay, kDelayMinimum}},
+         {TapIs(kEchoLeftTap, 32)},
+         u"0.666667 msec"},
         {"left delay 2000 ms", {{kLeftDelay, 2000}}, {TapIs(kEchoLeftTap, 96000)}, u"2000 msec"},
         {"left delay 0 ms clamped to the minimum, not to 0",
          {{kLeftDelay, 0}},
          {TapIs(kEchoLeftTap, 32), TapIs(kEchoRightTap, 120016)},
          u"0.666667 msec"},
-        {"left delay 500 ms", {{kLeftDelay, 2000}, {kLeftDelay, 500}}, {TapIs(kEchoLeftTap, 24000)}, u"500 msec"},
-        {"right delay at its minimum", {{kRightDelay, kDelayMinimum}}, {TapIs(kEchoRightTap, 96048)}, u"0.666667 msec"},
+        {"left delay 500 ms",
+         {{kLeftDelay, 2000}, {kLeftDelay, 500}},
+         {TapIs(kEchoLeftTap, 24000)},
+         u"500 msec"},
+        {"right delay at its minimum",
+         {{kRightDelay, kDelayMinimum}},
+         {TapIs(kEchoRightTap, 96048)},
+         u"0.666667 msec"},
         {"right delay 2000 ms", {{kRightDelay, 2000}}, {TapIs(kEchoRightTap, 192016)}, u"2000 msec"},
         {"right delay 0 ms clamped to the minimum, not to 0",
          {{kRightDelay, 0}},
@@ -141,7 +153,8 @@ TEST(StereoEchoTest, FeedbackWritesTheComplementWhenTheFirstWriteFails)
     ASSERT_EQ(S_OK, bed.InitializeAndLoad());
     bed.host().InjectFault(FxOp::WriteRegister, 1, E_FAIL);
     EXPECT_EQ(S_OK, bed.Put(kFeedback, 100));
-    const DspExpect expected[] = {RegisterIs(kEchoFeedback, 0x1FFFFFFF), RegisterIs(kEchoFeedbackComplement, 0)};
+    const DspExpect expected[] = {RegisterIs(kEchoFeedback, 0x1FFFFFFF),
+                                  RegisterIs(kEchoFeedbackComplement, 0)};
     ExpectReadouts(bed, expected);
 }
 

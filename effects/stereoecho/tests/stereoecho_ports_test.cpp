@@ -50,7 +50,7 @@ TEST(StereoEchoPortTableTest, PortsCarryTheirNumbersPatchIndicesAndChannels)
 
 // Two loaded echoes on one host: the source's outputs feed the echo's inputs.
 class StereoEchoPortTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_EQ(S_OK, CreateFxHost(host_.Receive()));
@@ -78,7 +78,8 @@ protected:
     std::vector<DWORD> ArgsOf(FxOp op) const
     {
         std::vector<DWORD> args;
-        for (const FxCall& call : t_->CallsOf(op)) args.push_back(call.args.at(0));
+        for (const FxCall& call : t_->CallsOf(op))
+            args.push_back(call.args.at(0));
         return args;
     }
 
