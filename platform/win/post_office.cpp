@@ -222,7 +222,10 @@ void PostOffice::Run()
 
         if (held_) {
             DeliverResult r = deliver_(*held_, [this] { Wake(); });
-            if (r != DeliverResult::Full) held_.reset();
+            if (r != DeliverResult::Full) {
+                held_.reset();
+                holding_ = false;
+            }
         }
         if (inbox >= 0 && !held_) ReadInbox(inbox);
         FlushOutlets();
@@ -263,7 +266,10 @@ void PostOffice::ReadInbox(int fd)
         if (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) continue;
         auto decoded = DecodePostedMessage(std::span<const BYTE>(data, static_cast<std::size_t>(n)));
         if (!decoded) continue;
-        if (deliver_(*decoded, [this] { Wake(); }) == DeliverResult::Full) held_ = *decoded;
+        if (deliver_(*decoded, [this] { Wake(); }) == DeliverResult::Full) {
+            held_ = *decoded;
+            holding_ = true;
+        }
     }
     Wake(); // a full burst: more may wait; come back after the outlets had their turn
 }
@@ -325,6 +331,7 @@ void PostOffice::Shutdown()
         DropOutletLocked(outlets_.begin());
     drained_.notify_all();
     held_.reset();
+    holding_ = false;
     thread_ = std::thread();
 }
 

@@ -19,6 +19,7 @@
 
 #include "platform/win/post_wire.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -58,6 +59,10 @@ class PostOffice {
     // Posts waiting for one receiver (tests and benchmarks).
     std::size_t PendingFor(DWORD slot) const;
 
+    // True while a datagram waits for room in a full queue and the inbox is
+    // not read (tests).
+    bool IsHolding() const { return holding_.load(); }
+
     // Waits up to timeoutMs until every pending post has been sent (or dropped
     // because its receiver ended). Runs at process exit, so that a program
     // that posts and then ends does not lose what still waited.
@@ -89,6 +94,7 @@ class PostOffice {
     std::map<DWORD, Outlet> outlets_;
     // Touched by the post-office thread only.
     std::optional<PostedMessage> held_;
+    std::atomic<bool> holding_{false};
 };
 
 } // namespace win_detail

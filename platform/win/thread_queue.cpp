@@ -129,6 +129,7 @@ void ThreadQueue::Close()
 {
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::map<int, std::shared_ptr<DescriptorWatch>> watches;
+    std::function<void()> onRoom;
     {
         std::lock_guard lock(mutex_);
         closed_ = true;
@@ -136,16 +137,20 @@ void ThreadQueue::Close()
         watches.swap(watches_);
         posted_.clear();
         timers_.clear();
-        onRoom_ = nullptr;
+        // Whoever waits for room (the post office, holding a datagram) must
+        // look again, or it would wait for ever.
+        onRoom = std::exchange(onRoom_, nullptr);
     }
     for (auto& s : sent)
         Complete(*s, 0, false);
+    if (onRoom) onRoom();
 }
 
 void ThreadQueue::Clear()
 {
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::map<int, std::shared_ptr<DescriptorWatch>> watches;
+    std::function<void()> onRoom;
     {
         std::lock_guard lock(mutex_);
         sent.swap(sent_);
@@ -154,10 +159,13 @@ void ThreadQueue::Clear()
         timers_.clear();
         quit_ = false;
         quitCode_ = 0;
-        onRoom_ = nullptr;
+        // Whoever waits for room (the post office, holding a datagram) must
+        // look again, or it would wait for ever.
+        onRoom = std::exchange(onRoom_, nullptr);
     }
     for (auto& s : sent)
         Complete(*s, 0, false);
+    if (onRoom) onRoom();
 }
 
 void ThreadQueue::PostQuit(int exitCode)

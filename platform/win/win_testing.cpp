@@ -21,4 +21,6 @@ std::size_t PendingPostsFor(DWORD slot)
     return win_detail::WindowSystem::Get().postOffice().PendingFor(slot);
 }
 
+bool InboxIsHolding() { return win_detail::WindowSystem::Get().postOffice().IsHolding(); }
+
 } // namespace win_testing

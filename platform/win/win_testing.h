@@ -19,4 +19,8 @@ DWORD OwnSlot();
 // Posts waiting in this process for the inbox of the process holding `slot`.
 std::size_t PendingPostsFor(DWORD slot);
 
+// True while this process's inbox holds a datagram for a full queue and
+// reads nothing more until that queue has room.
+bool InboxIsHolding();
+
 } // namespace win_testing

@@ -7,6 +7,7 @@
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/window_table.h"
 
+#include <atomic>
 #include <csignal>
 #include <thread>
 
@@ -127,6 +128,39 @@ TEST_F(CrossProcess, PostingNeverBlocksWhenTheReceiverIsStuckAndLosesNothing)
     EXPECT_EQ(reply[0]->lParam, 1) << "messages arrived out of order";
     peer.CloseInput();
     EXPECT_EQ(peer.Wait(), 0);
+}
+
+TEST_F(CrossProcess, AFullQueueHoldsTheInboxOnlyUntilItsThreadEnds)
+{
+    HWND self = CreateReceiver();
+    std::atomic<HWND> workerWindow{nullptr};
+    std::atomic<bool> leave{false};
+    WindowLog workerLog;
+    std::thread worker([&] {
+        workerWindow = CreateLogged(&workerLog);
+        while (!leave) std::this_thread::yield();  // never looks at its queue
+    });
+    while (!workerWindow.load()) std::this_thread::yield();
+
+    // Fill the worker's queue; the next post from another process must wait.
+    std::size_t posted = 0;
+    while (PostMessage(workerWindow, WM_USER, 0, 0)) ++posted;
+    EXPECT_EQ(posted, kMaxPostedMessages);
+    PeerProcess first({"post", std::to_string(HwndValue(workerWindow.load())), "1"});
+    EXPECT_EQ(first.Wait(), 0);
+    while (!win_testing::InboxIsHolding()) std::this_thread::yield();
+
+    // While the inbox is held, posts to our window wait in the kernel and in
+    // the sender; when the worker ends, the held datagram is dropped with its
+    // window and the inbox flows again.
+    PeerProcess second({"post", std::to_string(HwndValue(self)), "10"});
+    leave = true;
+    worker.join();
+    RunLoop();
+    EXPECT_EQ(second.Wait(), 0);
+    EXPECT_EQ(Received(kPeerSequence).size(), 10u);
+    EXPECT_EQ(Received(kPeerDone).size(), 1u);
+    EXPECT_EQ(workerLog.Count(kPeerSequence), 0);
 }
 
 TEST_F(CrossProcess, FindWindowSeesAnotherProcessesWindowUntilItExits)
