@@ -11,26 +11,32 @@ constexpr LONG kNotForThisStrip = 3;
 
 // The program inputs in port order; each port is one channel.
 constexpr const WCHAR* kInputNames[] = {
-    u"Midi Left",          u"Midi Right",         u"GM Reverb",          u"GM Chorus",
-    u"Wave Left",          u"Wave Right",         u"Analog 1",           u"Analog 2",
-    u"Analog 3",           u"Analog 4",           u"Digital 1 Left",     u"Digital 1 Right",
-    u"Digital 2 Left",     u"Digital 2 Right",    u"Fx 1 Left",          u"Fx 1 Right",
-    u"Fx 2 Left",          u"Fx 2 Right",         u"Fx 3 Left",          u"Fx 3 Right",
-    u"Fx 4 Left",          u"Fx 4 Right",         u"Fx 5 Left",          u"Fx 5 Right",
-    u"Aux Return 1 Left",  u"Aux Return 1 Right", u"Aux Return 2 Left",  u"Aux Return 2 Right",
-    u"Aux Return 3 Left",  u"Aux Return 3 Right", u"Aux Return 4 Left",  u"Aux Return 4 Right",
+    u"Midi Left",         u"Midi Right",         u"GM Reverb",         u"GM Chorus",
+    u"Wave Left",         u"Wave Right",         u"Analog 1",          u"Analog 2",
+    u"Analog 3",          u"Analog 4",           u"Digital 1 Left",    u"Digital 1 Right",
+    u"Digital 2 Left",    u"Digital 2 Right",    u"Fx 1 Left",         u"Fx 1 Right",
+    u"Fx 2 Left",         u"Fx 2 Right",         u"Fx 3 Left",         u"Fx 3 Right",
+    u"Fx 4 Left",         u"Fx 4 Right",         u"Fx 5 Left",         u"Fx 5 Right",
+    u"Aux Return 1 Left", u"Aux Return 1 Right", u"Aux Return 2 Left", u"Aux Return 2 Right",
+    u"Aux Return 3 Left", u"Aux Return 3 Right", u"Aux Return 4 Left", u"Aux Return 4 Right",
 };
 constexpr const WCHAR* kOutputNames[] = {
-    u"Main Left",         u"Main Right",         u"Aux Send 1 Left", u"Aux Send 1 Right",
-    u"Aux Send 2 Left",   u"Aux Send 2 Right",   u"Aux Send 3 Left", u"Aux Send 3 Right",
-    u"Aux Send 4 Left",   u"Aux Send 4 Right",   u"Record Left",     u"Record Right",
+    u"Main Left",       u"Main Right",       u"Aux Send 1 Left", u"Aux Send 1 Right",
+    u"Aux Send 2 Left", u"Aux Send 2 Right", u"Aux Send 3 Left", u"Aux Send 3 Right",
+    u"Aux Send 4 Left", u"Aux Send 4 Right", u"Record Left",     u"Record Right",
 };
 
-constexpr FxRegisterId MasterRegister(bool right) { return right ? kMixerMasterRight : kMixerMasterLeft; }
+constexpr FxRegisterId MasterRegister(bool right)
+{
+    return right ? kMixerMasterRight : kMixerMasterLeft;
+}
 
 } // namespace
 
-void CMixerApplet::InitInfo() { SetInfoTexts(u"Zarn Mixer", u"24 Channel Mixer", kCopyright, kAuthors); }
+void CMixerApplet::InitInfo()
+{
+    SetInfoTexts(u"Zarn Mixer", u"24 Channel Mixer", kCopyright, kAuthors);
+}
 
 void CMixerApplet::InitPorts()
 {
@@ -81,8 +87,10 @@ HRESULT CMixerApplet::OnStart()
     for (INT s = 0; s < kMixerStripCount; ++s) {
         SelectStrip(s);
         const MixerStripState& row = SelectedState();
-        for (int k = 0; k < kMixerSendCount; ++k) SetSendLevel(*program, k, row.sendLevel[k]);
-        for (int k = 0; k < kMixerSendCount; ++k) SetSendAssign(*program, k, assigned_.bus[s][k]);
+        for (int k = 0; k < kMixerSendCount; ++k)
+            SetSendLevel(*program, k, row.sendLevel[k]);
+        for (int k = 0; k < kMixerSendCount; ++k)
+            SetSendAssign(*program, k, assigned_.bus[s][k]);
         ApplyGain(*program);
     }
     SelectStrip(0);
@@ -99,7 +107,8 @@ void CMixerApplet::SetMasterMute(IFxProgram& program, INT mute)
 {
     masterMute_ = mute;
     for (bool right : {false, true})
-        program.WriteRegisterRamped(MasterRegister(right), mute != 0 ? 0 : DspFraction(master_[right ? 1 : 0]));
+        program.WriteRegisterRamped(MasterRegister(right),
+                                    mute != 0 ? 0 : DspFraction(master_[right ? 1 : 0]));
 }
 
 LONG CMixerApplet::StripParamOutputOnly(MixerStripParam param) const
@@ -121,7 +130,8 @@ void CMixerApplet::SelectStrip(INT strip)
     }
     for (int p = 0; p < kMixerStripParamCount; ++p)
         stripParams_[p]->SetOutputOnly(StripParamOutputOnly(static_cast<MixerStripParam>(p)));
-    for (CFxParam* param : stripParams_) param->NotifyChanged(DISPID_UNKNOWN);
+    for (CFxParam* param : stripParams_)
+        param->NotifyChanged(DISPID_UNKNOWN);
 }
 
 void CMixerApplet::WriteStripGain(IFxProgram& program, double left, double right)

@@ -38,7 +38,7 @@ struct MixerStripState {
 };
 
 class CMixerApplet : public CFxProgramApplet<&MixerProgram> {
-public:
+  public:
     // The parameters' DSP writes. `program` is the putting parameter's program
     // interface; values arrive clamped to the parameter's range.
     void SetMasterLevel(IFxProgram& program, bool right, double level);
@@ -64,14 +64,14 @@ public:
     int SendBus(int strip, int send) const { return assigned_.bus[strip][send]; }
     const MixerSendChains& SendChains() const { return chains_; }
 
-protected:
+  protected:
     void InitInfo() override;
     void InitPorts() override;
     void InitParams() override;
     HRESULT OnPostLoad() override;
     HRESULT OnStart() override;
 
-private:
+  private:
     void ApplyGain(IFxProgram& program);
     void WriteStripGain(IFxProgram& program, double left, double right);
     const MixerStripLayout& Selected() const { return kMixerStrips[static_cast<std::size_t>(selected_)]; }
@@ -83,7 +83,8 @@ private:
     std::array<MixerStripState, kMixerStripCount> strips_{};
     MixerSendAssignments assigned_ = [] {
         MixerSendAssignments a;
-        for (auto& row : a.bus) row = {0, 1};
+        for (auto& row : a.bus)
+            row = {0, 1};
         return a;
     }();
     MixerSendChains chains_;

@@ -5,7 +5,10 @@
 
 namespace {
 
-WString GainText(double value) { return WideFormat(u"%g", value); }
+WString GainText(double value)
+{
+    return WideFormat(u"%g", value);
+}
 
 } // namespace
 
@@ -21,7 +24,10 @@ HRESULT CMasterVolumeLeftParam::WriteToDsp(double level)
     return S_OK;
 }
 
-WString CMasterVolumeLeftParam::ValueToText(double level) { return GainText(level); }
+WString CMasterVolumeLeftParam::ValueToText(double level)
+{
+    return GainText(level);
+}
 
 HRESULT CMasterVolumeRightParam::Init()
 {
@@ -35,7 +41,10 @@ HRESULT CMasterVolumeRightParam::WriteToDsp(double level)
     return S_OK;
 }
 
-WString CMasterVolumeRightParam::ValueToText(double level) { return GainText(level); }
+WString CMasterVolumeRightParam::ValueToText(double level)
+{
+    return GainText(level);
+}
 
 HRESULT CMasterMuteParam::Init()
 {
@@ -75,7 +84,10 @@ HRESULT CStripLevelParam::WriteToDsp(double level)
     return S_OK;
 }
 
-WString CStripLevelParam::ValueToText(double level) { return GainText(level); }
+WString CStripLevelParam::ValueToText(double level)
+{
+    return GainText(level);
+}
 
 HRESULT CStripMuteParam::Init()
 {
@@ -102,7 +114,10 @@ HRESULT CStripBalanceParam::WriteToDsp(double balance)
     return S_OK;
 }
 
-WString CStripBalanceParam::ValueToText(double balance) { return GainText(balance); }
+WString CStripBalanceParam::ValueToText(double balance)
+{
+    return GainText(balance);
+}
 
 HRESULT CSend1AssignParam::Init()
 {
@@ -144,7 +159,10 @@ HRESULT CSend1LevelParam::WriteToDsp(double level)
     return S_OK;
 }
 
-WString CSend1LevelParam::ValueToText(double level) { return GainText(level); }
+WString CSend1LevelParam::ValueToText(double level)
+{
+    return GainText(level);
+}
 
 HRESULT CSend2LevelParam::Init()
 {
@@ -158,4 +176,7 @@ HRESULT CSend2LevelParam::WriteToDsp(double level)
     return S_OK;
 }
 
-WString CSend2LevelParam::ValueToText(double level) { return GainText(level); }
+WString CSend2LevelParam::ValueToText(double level)
+{
+    return GainText(level);
+}

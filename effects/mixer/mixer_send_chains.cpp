@@ -49,8 +49,8 @@ const MixerSendPath* MixerSendChains::FirstMember(const MixerSendAssignments& as
     return nullptr;
 }
 
-void MixerSendChains::Leave(IFxProgram& program, const MixerSendAssignments& assigned, const MixerSendPath& path,
-                            int bus)
+void MixerSendChains::Leave(IFxProgram& program, const MixerSendAssignments& assigned,
+                            const MixerSendPath& path, int bus)
 {
     Bus& b = buses_[bus];
     // A later member leaves the sum without disturbing it; only the first
@@ -64,8 +64,8 @@ void MixerSendChains::Leave(IFxProgram& program, const MixerSendAssignments& ass
         WritePair(program, kFxFieldOperand1, MixerBusOutputLeft(bus), MixerBusOutputRight(bus), b.savedLeft,
                   b.savedRight);
     } else {
-        WritePair(program, kFxFieldOperand1, MixerBusOutputLeft(bus), MixerBusOutputRight(bus), kMixerZeroOperand,
-                  kMixerZeroOperand);
+        WritePair(program, kFxFieldOperand1, MixerBusOutputLeft(bus), MixerBusOutputRight(bus),
+                  kMixerZeroOperand, kMixerZeroOperand);
     }
 }
 

@@ -26,7 +26,7 @@ struct MixerSendAssignments {
 };
 
 class MixerSendChains {
-public:
+  public:
     // After the program is loaded: reads each bus's saved words from its
     // output instructions, clears every chain head and silences every bus
     // output. Fails (with nothing written) when a word cannot be read.
@@ -37,7 +37,8 @@ public:
     // written again). `assigned` holds every send's bus before the move (the
     // moving send's entry is `from`). Does nothing for a strip without that
     // send or a bus outside 0..3.
-    void Move(IFxProgram& program, const MixerSendAssignments& assigned, int strip, int send, int from, int to);
+    void Move(IFxProgram& program, const MixerSendAssignments& assigned, int strip, int send, int from,
+              int to);
 
     // Read-outs: a bus's first member (its left send instruction, 0 for none)
     // and its saved words.
@@ -45,7 +46,7 @@ public:
     WORD SavedLeft(int bus) const { return MixerBusValid(bus) ? buses_[bus].savedLeft : 0; }
     WORD SavedRight(int bus) const { return MixerBusValid(bus) ? buses_[bus].savedRight : 0; }
 
-private:
+  private:
     struct Bus {
         WORD headLeft = 0; // 0: no member (no send instruction is 0)
         WORD headRight = 0;

@@ -19,8 +19,14 @@ inline constexpr FxRegisterId kMixerMasterLeft = 0x800C;
 inline constexpr FxRegisterId kMixerMasterRight = 0x800E;
 
 // Bus b is output by instructions 120 + 2b (left) and 121 + 2b (right).
-constexpr WORD MixerBusOutputLeft(int bus) { return static_cast<WORD>(120 + 2 * bus); }
-constexpr WORD MixerBusOutputRight(int bus) { return static_cast<WORD>(121 + 2 * bus); }
+constexpr WORD MixerBusOutputLeft(int bus)
+{
+    return static_cast<WORD>(120 + 2 * bus);
+}
+constexpr WORD MixerBusOutputRight(int bus)
+{
+    return static_cast<WORD>(121 + 2 * bus);
+}
 
 // The seven strip parameters, in parameter order; a strip lists the ones that
 // accept puts as a mask of these bits.
@@ -34,7 +40,10 @@ enum MixerStripParam : int {
     MixerStripSend2Level,
     kMixerStripParamCount,
 };
-constexpr unsigned MixerParamBit(MixerStripParam p) { return 1u << p; }
+constexpr unsigned MixerParamBit(MixerStripParam p)
+{
+    return 1u << p;
+}
 inline constexpr unsigned kMixerAllStripParams = (1u << kMixerStripParamCount) - 1;
 
 // How a strip's level reaches the DSP.
@@ -64,7 +73,10 @@ struct MixerStripLayout {
 };
 
 namespace mixer_layout {
-constexpr MixerSendPath Send(WORD left, WORD right, FxRegisterId level) { return {true, left, right, level}; }
+constexpr MixerSendPath Send(WORD left, WORD right, FxRegisterId level)
+{
+    return {true, left, right, level};
+}
 constexpr MixerSendPath kNoSend{};
 constexpr unsigned kGainParams =
     MixerParamBit(MixerStripLevel) | MixerParamBit(MixerStripMute) | MixerParamBit(MixerStripBalance);
@@ -116,11 +128,18 @@ inline constexpr std::array<MixerStripLayout, kMixerStripCount> kMixerStrips = {
 // Choice texts of "Strip Selection" and of the two send assigns.
 inline constexpr std::array<const WCHAR*, kMixerStripCount> kMixerStripNames = [] {
     std::array<const WCHAR*, kMixerStripCount> names{};
-    for (int s = 0; s < kMixerStripCount; ++s) names[s] = kMixerStrips[s].name;
+    for (int s = 0; s < kMixerStripCount; ++s)
+        names[s] = kMixerStrips[s].name;
     return names;
 }();
 inline constexpr std::array<const WCHAR*, kMixerBusCount> kMixerBusNames = {u"Aux Send 1", u"Aux Send 2",
-                                                                          u"Aux Send 3", u"Aux Send 4"};
+                                                                            u"Aux Send 3", u"Aux Send 4"};
 
-constexpr bool MixerStripValid(int strip) { return strip >= 0 && strip < kMixerStripCount; }
-constexpr bool MixerBusValid(int bus) { return bus >= 0 && bus < kMixerBusCount; }
+constexpr bool MixerStripValid(int strip)
+{
+    return strip >= 0 && strip < kMixerStripCount;
+}
+constexpr bool MixerBusValid(int bus)
+{
+    return bus >= 0 && bus < kMixerBusCount;
+}

@@ -27,8 +27,8 @@ TEST(MixerAlgolibTest, CreatedByProgIdAfterRegistrationAndDrivenLikeTheEngine)
     EXPECT_EQ(GuidToString(CLSID_MixerApplet), GuidToString(clsid));
     {
         ComPtr<IFxApplet> applet;
-        ASSERT_EQ(S_OK,
-                  CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IFxApplet::iid, applet.ReceiveVoid()));
+        ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IFxApplet::iid,
+                                         applet.ReceiveVoid()));
         EXPECT_EQ(u"Zarn Mixer", WString(fxtest::Info(applet.Get()).longName));
 
         ComPtr<IFxHost> host;

@@ -6,6 +6,7 @@
 #include "effects/framework/testing/recording_sink.h"
 #include "effects/mixer/tests/mixer_test_support.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -31,17 +32,19 @@ TEST(MixerAppletTest, DescribesItselfAsTheTwentyFourChannelMixer)
 TEST(MixerAppletTest, HasThirtyTwoInputsThenTwelveOutputsOneChannelEach)
 {
     const char* kInputs[] = {
-        "Midi Left",         "Midi Right",         "GM Reverb",         "GM Chorus",          "Wave Left",
-        "Wave Right",        "Analog 1",           "Analog 2",          "Analog 3",           "Analog 4",
-        "Digital 1 Left",    "Digital 1 Right",    "Digital 2 Left",    "Digital 2 Right",    "Fx 1 Left",
-        "Fx 1 Right",        "Fx 2 Left",          "Fx 2 Right",        "Fx 3 Left",          "Fx 3 Right",
-        "Fx 4 Left",         "Fx 4 Right",         "Fx 5 Left",         "Fx 5 Right",         "Aux Return 1 Left",
-        "Aux Return 1 Right", "Aux Return 2 Left", "Aux Return 2 Right", "Aux Return 3 Left", "Aux Return 3 Right",
-        "Aux Return 4 Left", "Aux Return 4 Right",
+        "Midi Left",         "Midi Right",         "GM Reverb",         "GM Chorus",
+        "Wave Left",         "Wave Right",         "Analog 1",          "Analog 2",
+        "Analog 3",          "Analog 4",           "Digital 1 Left",    "Digital 1 Right",
+        "Digital 2 Left",    "Digital 2 Right",    "Fx 1 Left",         "Fx 1 Right",
+        "Fx 2 Left",         "Fx 2 Right",         "Fx 3 Left",         "Fx 3 Right",
+        "Fx 4 Left",         "Fx 4 Right",         "Fx 5 Left",         "Fx 5 Right",
+        "Aux Return 1 Left", "Aux Return 1 Right", "Aux Return 2 Left", "Aux Return 2 Right",
+        "Aux Return 3 Left", "Aux Return 3 Right", "Aux Return 4 Left", "Aux Return 4 Right",
     };
     const char* kOutputs[] = {
-        "Main Left",       "Main Right",       "Aux Send 1 Left", "Aux Send 1 Right", "Aux Send 2 Left", "Aux Send 2 Right",
-        "Aux Send 3 Left", "Aux Send 3 Right", "Aux Send 4 Left", "Aux Send 4 Right", "Record Left",     "Record Right",
+        "Main Left",       "Main Right",       "Aux Send 1 Left", "Aux Send 1 Right",
+        "Aux Send 2 Left", "Aux Send 2 Right", "Aux Send 3 Left", "Aux Send 3 Right",
+        "Aux Send 4 Left", "Aux Send 4 Right", "Record Left",     "Record Right",
     };
     MixerBed bed;
     ASSERT_EQ(S_OK, bed.Initialize());
@@ -90,13 +93,14 @@ TEST(MixerAppletTest, ParameterTable)
 
 TEST(MixerAppletTest, ListTextsNameEveryChoiceAndNothingOutsideTheList)
 {
-    const char* kStrips[] = {"Midi",      "GM Reverb", "GM Chorus", "Wave",         "Analog 1",
-                             "Analog 2",  "Analog 3",  "Analog 4",  "Digital 1",    "Digital 2",
-                             "Fx 1",      "Fx 2",      "Fx 3",      "Fx 4",         "Fx 5",
+    const char* kStrips[] = {"Midi",         "GM Reverb",    "GM Chorus",    "Wave",        "Analog 1",
+                             "Analog 2",     "Analog 3",     "Analog 4",     "Digital 1",   "Digital 2",
+                             "Fx 1",         "Fx 2",         "Fx 3",         "Fx 4",        "Fx 5",
                              "Aux Return 1", "Aux Return 2", "Aux Return 3", "Aux Return 4"};
     MixerBed bed;
     bed.Bring(false);
-    for (int s = 0; s < 19; ++s) EXPECT_EQ(kStrips[s], WideToUtf8(bed.FormatValue(u"Strip Selection", s)));
+    for (int s = 0; s < 19; ++s)
+        EXPECT_EQ(kStrips[s], WideToUtf8(bed.FormatValue(u"Strip Selection", s)));
     for (int b = 0; b < 4; ++b) {
         const std::string bus = "Aux Send " + std::to_string(b + 1);
         EXPECT_EQ(bus, WideToUtf8(bed.FormatValue(u"Send 1 Assign", b)));
@@ -188,6 +192,50 @@ TEST(MixerStripSelectionTest, SelectingAnnouncesAllSevenStripParametersInOrder)
     EXPECT_EQ((std::vector<int>{4, 5, 6, 7, 8, 9, 10, 3}), order);
     for (int p = 3; p < 11; ++p)
         EXPECT_EQ(std::vector<DISPID>{DISPID_UNKNOWN}, sinks[p]->changes()) << p;
+}
+
+} // namespace
+
+namespace {
+
+// The strip layout the applet writes through is the one the program image
+// reads: every send instruction scales by its strip's send level register and
+// writes a bus sum, every gain register scales something, and the send pairs
+// are in program order strip by strip.
+TEST(MixerLayoutTest, StripTableMatchesTheProgramImage)
+{
+    const auto& code = MixerProgramDescription().code;
+    ASSERT_EQ(128u, code.size());
+    EXPECT_EQ(32u, MixerProgramDescription().inputs.size());
+    EXPECT_EQ(12u, MixerProgramDescription().outputs.size());
+    std::vector<WORD> sumsLeft, sumsRight;
+    for (int b = 0; b < 4; ++b) {
+        sumsLeft.push_back(WORD{code[MixerBusOutputLeft(b)].operand1});
+        sumsRight.push_back(WORD{code[MixerBusOutputRight(b)].operand1});
+    }
+    auto scales = [&](FxRegisterId reg) {
+        for (const FxInstruction& ins : code)
+            if (ins.operand3 == reg) return true;
+        return false;
+    };
+    WORD previous = 0;
+    for (int s = 0; s < kMixerStripCount; ++s) {
+        const MixerStripLayout& strip = kMixerStrips[s];
+        SCOPED_TRACE(WideToUtf8(strip.name));
+        EXPECT_TRUE(strip.gain == MixerGainKind::None || scales(strip.gainLeft));
+        EXPECT_TRUE(strip.gain != MixerGainKind::Stereo || scales(strip.gainRight));
+        for (const MixerSendPath& send : strip.sends) {
+            if (!send.present) continue;
+            EXPECT_GT(send.left, previous);
+            previous = send.left;
+            EXPECT_EQ(send.left + 1, send.right);
+            EXPECT_EQ(send.level, FxRegisterId{code[send.left].operand3});
+            EXPECT_EQ(send.level, FxRegisterId{code[send.right].operand3});
+            const WORD writesLeft = code[send.left].operand4, writesRight = code[send.right].operand4;
+            EXPECT_NE(sumsLeft.end(), std::find(sumsLeft.begin(), sumsLeft.end(), writesLeft));
+            EXPECT_NE(sumsRight.end(), std::find(sumsRight.begin(), sumsRight.end(), writesRight));
+        }
+    }
 }
 
 } // namespace

@@ -21,25 +21,26 @@ using namespace mixertest;
 
 struct SendPair {
     int strip;
-    int send; // 0: "Send 1", 1: "Send 2"
+    int send;  // 0: "Send 1", 1: "Send 2"
     WORD left; // right is left + 1
 };
 
 // Every send of the mixer, from the strip table of the design.
 constexpr SendPair kSends[] = {
-    {1, 0, 3},    {2, 0, 6},    {3, 0, 12},   {3, 1, 14},   {4, 0, 21},   {4, 1, 23},   {5, 0, 30},
-    {5, 1, 32},   {6, 0, 39},   {6, 1, 41},   {7, 0, 48},   {7, 1, 50},   {8, 0, 56},   {8, 1, 58},
-    {9, 0, 64},   {9, 1, 66},   {10, 0, 72},  {10, 1, 74},  {11, 0, 80},  {11, 1, 82},  {12, 0, 88},
-    {12, 1, 90},  {13, 0, 96},  {13, 1, 98},  {14, 0, 104}, {14, 1, 106},
+    {1, 0, 3},   {2, 0, 6},   {3, 0, 12},  {3, 1, 14},   {4, 0, 21},   {4, 1, 23},  {5, 0, 30},
+    {5, 1, 32},  {6, 0, 39},  {6, 1, 41},  {7, 0, 48},   {7, 1, 50},   {8, 0, 56},  {8, 1, 58},
+    {9, 0, 64},  {9, 1, 66},  {10, 0, 72}, {10, 1, 74},  {11, 0, 80},  {11, 1, 82}, {12, 0, 88},
+    {12, 1, 90}, {13, 0, 96}, {13, 1, 98}, {14, 0, 104}, {14, 1, 106},
 };
 constexpr int kSendCount = static_cast<int>(std::size(kSends));
 
 class ChainModel {
-public:
+  public:
     // After Start: every send 1 on bus 0, every send 2 on bus 1.
     ChainModel()
     {
-        for (const SendPair& p : kSends) bus_[p.left] = p.send;
+        for (const SendPair& p : kSends)
+            bus_[p.left] = p.send;
     }
 
     void Move(const SendPair& p, int bus) { bus_[p.left] = bus; }
@@ -68,7 +69,7 @@ public:
         return code;
     }
 
-private:
+  private:
     std::map<WORD, int> bus_; // left send instruction -> bus
 };
 
@@ -84,7 +85,7 @@ std::string Describe(const std::vector<FxInstruction>& code)
 }
 
 class ChainTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         bed_.Bring();
@@ -135,10 +136,13 @@ struct OrderScenario {
     int leave;
 };
 
-void PrintTo(const OrderScenario& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const OrderScenario& s, std::ostream* os)
+{
+    *os << s.name;
+}
 
 class ChainOrderTest : public ChainTest, public ::testing::WithParamInterface<OrderScenario> {
-protected:
+  protected:
     // Every interleaving of "member i joins" and "member i leaves" with each
     // join before its leave, run one after another on the same mixer.
     bool RunAll(std::vector<int>& joined, std::vector<int>& left, std::string& trail)
@@ -185,7 +189,8 @@ TEST_P(ChainOrderTest, EveryOrderOfJoiningAndLeavingMatchesTheModel)
     ASSERT_TRUE(RunAll(joined, left, trail));
     // (2n)! / 2^n orders of n members.
     int expected = 1;
-    for (std::size_t k = 1; k <= 2 * s.members.size(); ++k) expected *= static_cast<int>(k);
+    for (std::size_t k = 1; k <= 2 * s.members.size(); ++k)
+        expected *= static_cast<int>(k);
     expected >>= s.members.size();
     EXPECT_EQ(expected, sequences_);
 }
@@ -224,7 +229,8 @@ TEST_F(ChainTest, ReloadRebuildsTheChainsFromTheKeptAssignments)
     ASSERT_EQ(S_OK, bed_.Load());
     ASSERT_EQ(S_OK, bed_.Start());
     ExpectModel("after reload");
-    for (const SendPair& p : kSends) EXPECT_EQ(model_.BusOf(p), bed_.applet().SendBus(p.strip, p.send)) << p.left;
+    for (const SendPair& p : kSends)
+        EXPECT_EQ(model_.BusOf(p), bed_.applet().SendBus(p.strip, p.send)) << p.left;
 }
 
 } // namespace

@@ -28,12 +28,21 @@ inline std::ostream& operator<<(std::ostream& os, const DspWrite& w)
 {
     return os << FxOpName(w.op) << "(0x" << std::hex << w.what << ", 0x" << w.value << std::dec << ")";
 }
-inline DspWrite Ramp(FxRegisterId reg, DWORD value) { return {FxOp::WriteRegisterRamped, reg, value}; }
-inline DspWrite Op1(DWORD instruction, DWORD word) { return {FxOp::WriteProgramWord, 0x2000 + instruction, word}; }
-inline DspWrite Op4(DWORD instruction, DWORD word) { return {FxOp::WriteProgramWord, 0x8000 + instruction, word}; }
+inline DspWrite Ramp(FxRegisterId reg, DWORD value)
+{
+    return {FxOp::WriteRegisterRamped, reg, value};
+}
+inline DspWrite Op1(DWORD instruction, DWORD word)
+{
+    return {FxOp::WriteProgramWord, 0x2000 + instruction, word};
+}
+inline DspWrite Op4(DWORD instruction, DWORD word)
+{
+    return {FxOp::WriteProgramWord, 0x8000 + instruction, word};
+}
 
 class MixerBed : public FxAppletTestBed<CMixerApplet> {
-public:
+  public:
     // Initialize, Load and (unless told otherwise) Start; a failure is fatal to the test.
     void Bring(bool start = true)
     {

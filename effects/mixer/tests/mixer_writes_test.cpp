@@ -14,10 +14,10 @@ constexpr DWORD kF1 = 0x7FFFFFFF, kF08 = 0x66666665, kF04 = 0x33333332, kF06 = 0
                 kF025 = 0x1FFFFFFF, kF07 = 0x59999998, kF03 = 0x26666666;
 
 struct WriteRow {
-    INT strip;          // selected first; -1: no selection (master parameters)
+    INT strip; // selected first; -1: no selection (master parameters)
     const WCHAR* param;
     double value;
-    HRESULT result;     // of the value put
+    HRESULT result; // of the value put
     std::vector<DspWrite> writes;
 };
 
@@ -63,25 +63,44 @@ const WriteRow kRows[] = {
     {-1, u"Master Volume Right", 0.25, S_OK, {}},
     {-1, u"Master Mute", 0, S_OK, {Ramp(0x800C, kF05), Ramp(0x800E, kF025)}},
     // Sends: a later joiner of an empty bus becomes its first member.
-    {4, u"Send 1 Assign", 2, S_OK,
+    {4,
+     u"Send 1 Assign",
+     2,
+     S_OK,
      {Op1(21, kZero), Op1(22, kZero), Op4(21, 0x808C), Op4(22, 0x808D), Op1(124, 0x808C), Op1(125, 0x808D)}},
     // The first member of bus 0 moves on: the next one in program order (GM Chorus) starts the sum.
-    {1, u"Send 1 Assign", 3, S_OK,
+    {1,
+     u"Send 1 Assign",
+     3,
+     S_OK,
      {Op1(6, kZero), Op1(7, kZero), Op1(120, 0x8088), Op1(121, 0x8089), Op1(3, kZero), Op1(4, kZero),
       Op4(3, 0x808E), Op4(4, 0x808F), Op1(126, 0x808E), Op1(127, 0x808F)}},
     // The bus it already has: the same words again, nothing else.
-    {1, u"Send 1 Assign", 3, S_OK,
+    {1,
+     u"Send 1 Assign",
+     3,
+     S_OK,
      {Op1(3, kZero), Op1(4, kZero), Op4(3, 0x808E), Op4(4, 0x808F), Op1(126, 0x808E), Op1(127, 0x808F)}},
     // A member after the first adds to the sum; a later member leaving bus 0 leaves it untouched.
-    {5, u"Send 1 Assign", 2, S_OK,
-     {Op1(30, 0x808C), Op1(31, 0x808D), Op4(30, 0x808C), Op4(31, 0x808D), Op1(124, 0x808C), Op1(125, 0x808D)}},
+    {5,
+     u"Send 1 Assign",
+     2,
+     S_OK,
+     {Op1(30, 0x808C), Op1(31, 0x808D), Op4(30, 0x808C), Op4(31, 0x808D), Op1(124, 0x808C),
+      Op1(125, 0x808D)}},
     // A member before the first: it starts the sum and the old first member (21) adds.
-    {3, u"Send 2 Assign", 2, S_OK,
+    {3,
+     u"Send 2 Assign",
+     2,
+     S_OK,
      {Op1(23, kZero), Op1(24, kZero), Op1(122, 0x808A), Op1(123, 0x808B), Op1(14, kZero), Op1(15, kZero),
       Op4(14, 0x808C), Op4(15, 0x808D), Op1(21, 0x808C), Op1(22, 0x808D), Op4(14, 0x808C), Op4(15, 0x808D),
       Op1(124, 0x808C), Op1(125, 0x808D)}},
     // The only member leaves: its old bus's outputs read zero.
-    {1, u"Send 1 Assign", 0, S_OK,
+    {1,
+     u"Send 1 Assign",
+     0,
+     S_OK,
      {Op1(126, kZero), Op1(127, kZero), Op1(3, kZero), Op1(4, kZero), Op4(3, 0x8088), Op4(4, 0x8089),
       Op1(6, 0x8088), Op1(7, 0x8089), Op4(3, 0x8088), Op4(4, 0x8089), Op1(120, 0x8088), Op1(121, 0x8089)}},
     // Selecting writes nothing.
@@ -91,10 +110,14 @@ const WriteRow kRows[] = {
 WORD Operand(const FxInstruction& ins, DWORD field)
 {
     switch (field) {
-    case 0x2000: return ins.operand1;
-    case 0x4000: return ins.operand2;
-    case 0x6000: return ins.operand3;
-    default: return ins.operand4;
+    case 0x2000:
+        return ins.operand1;
+    case 0x4000:
+        return ins.operand2;
+    case 0x6000:
+        return ins.operand3;
+    default:
+        return ins.operand4;
     }
 }
 
@@ -175,8 +198,8 @@ TEST(MixerLoadStartTest, LoadWritesTheDefaultsOfMasterAndStripZero)
         EXPECT_TRUE(reg == 0x800C || reg == 0x800E || reg == 0x8010 || reg == 0x8012) << call.ToString();
     }
     for (DWORD bus = 0; bus < 4; ++bus) {
-        EXPECT_EQ(kZero, bed.Instruction(120 + 2 * bus)->operand1) << bus;
-        EXPECT_EQ(kZero, bed.Instruction(121 + 2 * bus)->operand1) << bus;
+        EXPECT_EQ(kZero, Operand(bed.Instruction(120 + 2 * bus).value(), 0x2000)) << bus;
+        EXPECT_EQ(kZero, Operand(bed.Instruction(121 + 2 * bus).value(), 0x2000)) << bus;
     }
 }
 
@@ -189,20 +212,21 @@ TEST(MixerLoadStartTest, StartWritesEveryStripsGainAndSendLevels)
         DWORD value;
     };
     const GainRow kAfterStart[] = {
-        {0x8010, kF1},      {0x8012, kF1},      {0x8014, 0},
-        {0x8016, 0},        {0x8018, kF1},      {0x801A, kF1},      {0x801C, 0},        {0x801E, 0},
-        {0x8020, kF1 >> 2}, {0x8022, kF1 >> 2}, {0x8024, 0},        {0x8026, 0},        {0x8028, kF1 >> 2},
-        {0x802A, kF1 >> 2}, {0x8030, kF1 >> 2}, {0x8032, kF1 >> 2}, {0x8038, kF1 >> 2}, {0x803A, kF1 >> 2},
-        {0x8040, kF1 >> 2}, {0x8042, kF1 >> 2}, {0x8048, kF1 >> 2}, {0x804A, kF1 >> 2}, {0x804E, 0},
-        {0x8050, kF1},      {0x8052, kF1},      {0x8058, kF1},      {0x805A, kF1},      {0x8060, kF1},
-        {0x8062, kF1},      {0x8068, kF1},      {0x806A, kF1},      {0x8070, kF1},      {0x8072, kF1},
-        {0x8076, 0},        {0x8078, kF1},      {0x807A, kF1},      {0x807C, kF1},      {0x807E, kF1},
+        {0x8010, kF1},      {0x8012, kF1},      {0x8014, 0},        {0x8016, 0},        {0x8018, kF1},
+        {0x801A, kF1},      {0x801C, 0},        {0x801E, 0},        {0x8020, kF1 >> 2}, {0x8022, kF1 >> 2},
+        {0x8024, 0},        {0x8026, 0},        {0x8028, kF1 >> 2}, {0x802A, kF1 >> 2}, {0x8030, kF1 >> 2},
+        {0x8032, kF1 >> 2}, {0x8038, kF1 >> 2}, {0x803A, kF1 >> 2}, {0x8040, kF1 >> 2}, {0x8042, kF1 >> 2},
+        {0x8048, kF1 >> 2}, {0x804A, kF1 >> 2}, {0x804E, 0},        {0x8050, kF1},      {0x8052, kF1},
+        {0x8058, kF1},      {0x805A, kF1},      {0x8060, kF1},      {0x8062, kF1},      {0x8068, kF1},
+        {0x806A, kF1},      {0x8070, kF1},      {0x8072, kF1},      {0x8076, 0},        {0x8078, kF1},
+        {0x807A, kF1},      {0x807C, kF1},      {0x807E, kF1},
     };
     MixerBed bed;
     bed.Bring(false);
     // Put something other than the defaults everywhere Start must write (the
     // strips' registers; the master gains are the master parameters' own).
-    for (DWORD n = 0x10; n < 0x80; ++n) bed.host().SetRegister(bed.Handle(), 0x8000 + n, 0x12345678);
+    for (DWORD n = 0x10; n < 0x80; ++n)
+        bed.host().SetRegister(bed.Handle(), 0x8000 + n, 0x12345678);
     ASSERT_EQ(S_OK, bed.Start());
     for (const GainRow& row : kAfterStart) {
         EXPECT_EQ(row.value, bed.Register(row.reg)) << std::hex << row.reg;
@@ -225,7 +249,8 @@ TEST(MixerLoadStartTest, RestartKeepsEachStripsValues)
     ASSERT_EQ(S_OK, bed.PutStrip(16, u"Level", 0.7));
     ASSERT_EQ(S_OK, bed.PutStrip(3, u"Mute", 1));
     ASSERT_EQ(S_OK, bed.Stop());
-    for (DWORD n = 0; n < 0x80; ++n) bed.host().SetRegister(bed.Handle(), 0x8000 + n, 0x12345678);
+    for (DWORD n = 0; n < 0x80; ++n)
+        bed.host().SetRegister(bed.Handle(), 0x8000 + n, 0x12345678);
     ASSERT_EQ(S_OK, bed.Start());
 
     EXPECT_EQ(kF03 >> 2, bed.Register(0x8028));
