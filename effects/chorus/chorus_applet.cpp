@@ -1,3 +1,6 @@
 #include "effects/chorus/chorus_applet.h"
 
-void CChorusApplet::InitInfo() { SetInfoTexts(u"Zarn Chorus", u"Chorus", kCopyright, kAuthor); }
+void CChorusApplet::InitInfo()
+{
+    SetInfoTexts(u"Zarn Chorus", u"Chorus", kCopyright, kAuthor);
+}

@@ -22,6 +22,6 @@ inline constexpr LfoDelaySettings kChorusSettings{
 };
 
 class ZARN_MODULE_LOCAL CChorusApplet : public CLfoDelayApplet<&ChorusProgram, kChorusSettings> {
-protected:
+  protected:
     void InitInfo() override;
 };

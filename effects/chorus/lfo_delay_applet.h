@@ -26,13 +26,13 @@
 
 template <FxProgramView (*Record)(), const LfoDelaySettings& Settings>
 class ZARN_MODULE_LOCAL CLfoDelayApplet : public CFxProgramApplet<Record> {
-public:
+  public:
     static constexpr const LfoDelaySettings& kSettings = Settings;
 
     // The waveform, frequency, delay and depth that the parameters share.
     CLfoDelayLine& LfoDelay() { return line_; }
 
-protected:
+  protected:
     static constexpr const WCHAR* kCopyright = u"Copyright (C) Qor. All rights reserved.";
     static constexpr const WCHAR* kAuthor = u"Qor DSP Group";
 
@@ -55,6 +55,6 @@ protected:
         this->template AddParam<CLfoDelayParam<CLfoDelayApplet>>();
     }
 
-private:
+  private:
     CLfoDelayLine line_{Settings.taps};
 };

@@ -33,9 +33,11 @@ HRESULT CLfoDelayLine::UpdateLfoRate(IFxProgram* program) const
 HRESULT CLfoDelayLine::UpdateLfoWaveform(IFxProgram* program) const
 {
     const LfoWaveformPatch& patch = PatchOf(waveform_);
-    for (DWORD k = 0; k < patch.code.size(); ++k) program->WriteInstruction(kLfoFirstPatchInstruction + k, patch.code[k]);
+    for (DWORD k = 0; k < patch.code.size(); ++k)
+        program->WriteInstruction(kLfoFirstPatchInstruction + k, patch.code[k]);
     UpdateLfoRate(program);
-    return program->WriteRegisters(kLfoStateRegister, static_cast<DWORD>(patch.states.size()), patch.states.data());
+    return program->WriteRegisters(kLfoStateRegister, static_cast<DWORD>(patch.states.size()),
+                                   patch.states.data());
 }
 
 HRESULT CLfoDelayLine::UpdateLfoDepth(IFxProgram* program) const
@@ -49,7 +51,8 @@ HRESULT CLfoDelayLine::UpdateDelay(IFxProgram* program) const
     const double samples = MillisecondsToSamples(delay_);
     program->StopRegisterRamp(kLfoExcursionRegister);
     HRESULT hr = program->WriteRegister(kLfoExcursionRegister, ExcursionWord());
-    for (const LfoDelayTap& tap : taps_) hr = program->SetDelayTap(tap.reg, DspTruncate(samples + tap.offset));
+    for (const LfoDelayTap& tap : taps_)
+        hr = program->SetDelayTap(tap.reg, DspTruncate(samples + tap.offset));
     return hr;
 }
 

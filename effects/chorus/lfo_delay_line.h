@@ -87,7 +87,7 @@ struct LfoDelayTap {
 };
 
 class CLfoDelayLine {
-public:
+  public:
     // The taps that UpdateDelay moves, in call order; the array must outlive
     // the line (a static table).
     explicit CLfoDelayLine(std::span<const LfoDelayTap> taps) : taps_(taps) {}
@@ -110,7 +110,7 @@ public:
     // The four phase words of a choice (0..4); E_INVALIDARG for another value.
     static HRESULT WritePhase(IFxProgram* program, INT choice);
 
-private:
+  private:
     // The excursion in delay-line address units (11 fraction bits).
     DWORD ExcursionWord() const;
 

@@ -23,9 +23,8 @@ struct LfoDelaySettings {
 
 // The wet level goes through the host's wet-mix control of the program (its
 // 'wscl' chunk), not through the program interface.
-template <class Applet>
-class ZARN_MODULE_LOCAL CLfoWetMixParam : public CContinuousParam {
-protected:
+template <class Applet> class ZARN_MODULE_LOCAL CLfoWetMixParam : public CContinuousParam {
+  protected:
     // Attach runs under the applet's lock after the program is loaded: the
     // binding is taken here, so a later put needs no applet lock inside the
     // parameter's own.
@@ -44,14 +43,13 @@ protected:
     }
     WString ValueToText(double percent) override { return WideFormat(u"%g%%", percent); }
 
-private:
+  private:
     IFxHost* host_ = nullptr; // the applet's, which holds it as long as this parameter lives
     FxProgramHandle handle_ = 0;
 };
 
-template <class Applet>
-class ZARN_MODULE_LOCAL CLfoWaveformParam : public CListParam {
-protected:
+template <class Applet> class ZARN_MODULE_LOCAL CLfoWaveformParam : public CListParam {
+  protected:
     HRESULT Init() override
     {
         Describe(u"LFO Waveform", 0, 1, 1, static_cast<INT>(kLfoTriangle));
@@ -70,9 +68,8 @@ protected:
     }
 };
 
-template <class Applet>
-class ZARN_MODULE_LOCAL CLfoFrequencyParam : public CContinuousParam {
-protected:
+template <class Applet> class ZARN_MODULE_LOCAL CLfoFrequencyParam : public CContinuousParam {
+  protected:
     HRESULT Init() override
     {
         Describe(u"LFO Frequency", 0, 10, 0.01, Applet::kSettings.frequencyDefault);
@@ -87,9 +84,8 @@ protected:
     WString ValueToText(double hertz) override { return WideFormat(u"%g Hz", hertz); }
 };
 
-template <class Applet>
-class ZARN_MODULE_LOCAL CLfoDepthParam : public CContinuousParam {
-protected:
+template <class Applet> class ZARN_MODULE_LOCAL CLfoDepthParam : public CContinuousParam {
+  protected:
     HRESULT Init() override
     {
         Describe(u"LFO Depth", 0, 100, 1, Applet::kSettings.depthDefault);
@@ -104,9 +100,8 @@ protected:
     WString ValueToText(double percent) override { return WideFormat(u"%g%%", percent); }
 };
 
-template <class Applet>
-class ZARN_MODULE_LOCAL CLfoPhaseParam : public CListParam {
-protected:
+template <class Applet> class ZARN_MODULE_LOCAL CLfoPhaseParam : public CListParam {
+  protected:
     HRESULT Init() override
     {
         Describe(u"LFO L->R Phase Difference", 0, static_cast<INT>(kLfoPhaseChoices.size()) - 1, 1,
@@ -117,9 +112,8 @@ protected:
     HRESULT WriteToDsp(INT choice) override { return CLfoDelayLine::WritePhase(Program(), choice); }
 };
 
-template <class Applet>
-class ZARN_MODULE_LOCAL CLfoFeedbackParam : public CContinuousParam {
-protected:
+template <class Applet> class ZARN_MODULE_LOCAL CLfoFeedbackParam : public CContinuousParam {
+  protected:
     HRESULT Init() override
     {
         Describe(u"Feedback", -99, 99, 1, Applet::kSettings.feedbackDefault);
@@ -132,9 +126,8 @@ protected:
     WString ValueToText(double percent) override { return WideFormat(u"%g%%", percent); }
 };
 
-template <class Applet>
-class ZARN_MODULE_LOCAL CLfoDelayParam : public CContinuousParam {
-protected:
+template <class Applet> class ZARN_MODULE_LOCAL CLfoDelayParam : public CContinuousParam {
+  protected:
     HRESULT Init() override
     {
         Describe(u"Delay", 0, Applet::kSettings.delayMax, 0.1, Applet::kSettings.delayDefault);

@@ -1,3 +1,6 @@
 #include "effects/flanger/flanger_applet.h"
 
-void CFlangerApplet::InitInfo() { SetInfoTexts(u"Zarn Flanger", u"Flanger", kCopyright, kAuthor); }
+void CFlangerApplet::InitInfo()
+{
+    SetInfoTexts(u"Zarn Flanger", u"Flanger", kCopyright, kAuthor);
+}

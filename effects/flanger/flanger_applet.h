@@ -23,6 +23,6 @@ inline constexpr LfoDelaySettings kFlangerSettings{
 };
 
 class ZARN_MODULE_LOCAL CFlangerApplet : public CLfoDelayApplet<&FlangerProgram, kFlangerSettings> {
-protected:
+  protected:
     void InitInfo() override;
 };

@@ -31,7 +31,7 @@ DWORD DecayWord(double seconds)
 }
 
 class ZARN_MODULE_LOCAL CDecayTimeParam : public CContinuousParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Decay Time", kDecayMinimum, 30, 0.1, 8);
@@ -45,7 +45,7 @@ protected:
 };
 
 class ZARN_MODULE_LOCAL CEarlyReflectionLevelParam : public CContinuousParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Early Reflection Level", 0, 100, 1, 50);
@@ -60,7 +60,7 @@ protected:
 
 // The only parameter of the reverb written with a ramp.
 class ZARN_MODULE_LOCAL CReverbLevelParam : public CContinuousParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Reverb Level", 0, 100, 1, 50);
@@ -74,7 +74,7 @@ protected:
 };
 
 class ZARN_MODULE_LOCAL CLateReverbDelayParam : public CContinuousParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Late Reverb Delay", 1, 350, 5, 50);
@@ -91,7 +91,7 @@ protected:
 };
 
 class ZARN_MODULE_LOCAL CDiffusionParam : public CContinuousParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Diffusion", 0, 100, 1, 100);
@@ -107,7 +107,7 @@ protected:
 // The low-frequency damping pair from an amplitude ratio (0.05 * dB). A boost
 // (gain strictly above 1) is normalised by c so the loop gain stays below 1.
 class ZARN_MODULE_LOCAL CLowFrequencyDecayParam : public CContinuousParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"Low Frequency Decay Factor", -10, 3, 0.5, 0);
@@ -133,7 +133,7 @@ protected:
 // The high-frequency damping pair from a power ratio (0.1 * dB) with a 0.4 dB
 // offset, without the low-frequency pair's normalisation.
 class ZARN_MODULE_LOCAL CHighFrequencyDecayParam : public CContinuousParam {
-protected:
+  protected:
     HRESULT Init() override
     {
         Describe(u"High Frequency Decay Factor", -10, 3, 0.5, 0);
@@ -151,7 +151,10 @@ protected:
 
 } // namespace
 
-void CReverbApplet::InitInfo() { SetInfoTexts(u"Zarn Reverb", u"Halora", kCopyright, kAuthor); }
+void CReverbApplet::InitInfo()
+{
+    SetInfoTexts(u"Zarn Reverb", u"Halora", kCopyright, kAuthor);
+}
 
 void CReverbApplet::InitPorts()
 {

@@ -33,7 +33,7 @@ inline constexpr FxRegisterId kReverbLateTapLeft = 0x806D;
 inline constexpr FxRegisterId kReverbLateTapRight = 0x806F;
 
 class ZARN_MODULE_LOCAL CReverbApplet : public CFxProgramApplet<&ReverbProgram> {
-protected:
+  protected:
     void InitInfo() override;
     void InitPorts() override;
     void InitParams() override;

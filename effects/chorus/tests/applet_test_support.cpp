@@ -6,32 +6,47 @@
 
 namespace {
 
-std::string Hex(DWORD value) { return Format("0x%X", value); }
+std::string Hex(DWORD value)
+{
+    return Format("0x%X", value);
+}
 
+// The fields are copied out first: a packed record's fields are not aligned
+// for binding to references.
 std::string Text(const FxInstruction& i)
 {
-    return Format("%02X: %04X %04X %04X %04X", i.opcode, i.operand1, i.operand2, i.operand3, i.operand4);
+    const DWORD fields[] = {i.opcode, i.operand1, i.operand2, i.operand3, i.operand4};
+    return Format("%02X: %04X %04X %04X %04X", fields[0], fields[1], fields[2], fields[3], fields[4]);
 }
 
 std::string Text(FxOp op, const std::vector<DWORD>& args, std::size_t count)
 {
     std::string text = std::string(FxOpName(op)) + "(";
-    for (std::size_t i = 0; i < args.size() && i < count; ++i) text += (i ? ", " : "") + Hex(args[i]);
+    for (std::size_t i = 0; i < args.size() && i < count; ++i)
+        text += (i ? ", " : "") + Hex(args[i]);
     return text + ")";
 }
 
 // A 1.31 register word as the signed fraction it stands for.
-double AsFraction(DWORD word) { return static_cast<double>(static_cast<INT>(word)) / 2147483648.0; }
+double AsFraction(DWORD word)
+{
+    return static_cast<double>(static_cast<INT>(word)) / 2147483648.0;
+}
 
 // The 16-bit field (or the 8-bit opcode) of an instruction at a location.
 DWORD FieldAt(const FxInstruction& i, FxProgramLocation location)
 {
     switch (location & ~kFxLocationIndexMask) {
-    case kFxFieldOpcode: return i.opcode;
-    case kFxFieldOperand1: return i.operand1;
-    case kFxFieldOperand2: return i.operand2;
-    case kFxFieldOperand3: return i.operand3;
-    default: return i.operand4;
+    case kFxFieldOpcode:
+        return i.opcode;
+    case kFxFieldOperand1:
+        return i.operand1;
+    case kFxFieldOperand2:
+        return i.operand2;
+    case kFxFieldOperand3:
+        return i.operand3;
+    default:
+        return i.operand4;
     }
 }
 
@@ -48,17 +63,36 @@ DspExpect Make(DspExpect::Kind kind, DWORD id, DWORD word, double fraction, bool
 
 void ExpectRampMark(const FxAppletTestBedBase& bed, const DspExpect& e)
 {
-    EXPECT_EQ(e.ramped, bed.IsRamped(e.id)) << "register " << Hex(e.id) << (e.ramped ? " not ramped" : " ramped");
+    EXPECT_EQ(e.ramped, bed.IsRamped(e.id))
+        << "register " << Hex(e.id) << (e.ramped ? " not ramped" : " ramped");
 }
 
 } // namespace
 
-DspExpect RegisterIs(FxRegisterId reg, DWORD word) { return Make(DspExpect::Kind::Word, reg, word, 0, false); }
-DspExpect RampedRegisterIs(FxRegisterId reg, DWORD word) { return Make(DspExpect::Kind::Word, reg, word, 0, true); }
-DspExpect FractionIs(FxRegisterId reg, double f) { return Make(DspExpect::Kind::Fraction, reg, 0, f, false); }
-DspExpect RampedFractionIs(FxRegisterId reg, double f) { return Make(DspExpect::Kind::Fraction, reg, 0, f, true); }
-DspExpect TapIs(FxRegisterId reg, DWORD offset) { return Make(DspExpect::Kind::Tap, reg, offset, 0, false); }
-DspExpect WetMixIs(DWORD level) { return Make(DspExpect::Kind::WetMix, 0, level, 0, false); }
+DspExpect RegisterIs(FxRegisterId reg, DWORD word)
+{
+    return Make(DspExpect::Kind::Word, reg, word, 0, false);
+}
+DspExpect RampedRegisterIs(FxRegisterId reg, DWORD word)
+{
+    return Make(DspExpect::Kind::Word, reg, word, 0, true);
+}
+DspExpect FractionIs(FxRegisterId reg, double f)
+{
+    return Make(DspExpect::Kind::Fraction, reg, 0, f, false);
+}
+DspExpect RampedFractionIs(FxRegisterId reg, double f)
+{
+    return Make(DspExpect::Kind::Fraction, reg, 0, f, true);
+}
+DspExpect TapIs(FxRegisterId reg, DWORD offset)
+{
+    return Make(DspExpect::Kind::Tap, reg, offset, 0, false);
+}
+DspExpect WetMixIs(DWORD level)
+{
+    return Make(DspExpect::Kind::WetMix, 0, level, 0, false);
+}
 DspExpect ProgramWordIs(FxProgramLocation location, DWORD value)
 {
     return Make(DspExpect::Kind::ProgramWord, location, value, 0, false);
@@ -120,8 +154,10 @@ void ExpectStereoPorts(const FxAppletTestBedBase& bed, const CFxApplet& applet)
         const char* name;
         WORD number;
     };
-    const Row rows[] = {
-        {FxPortInput, "Left", 0}, {FxPortInput, "Right", 1}, {FxPortOutput, "Left", 0}, {FxPortOutput, "Right", 1}};
+    const Row rows[] = {{FxPortInput, "Left", 0},
+                        {FxPortInput, "Right", 1},
+                        {FxPortOutput, "Left", 0},
+                        {FxPortOutput, "Right", 1}};
     const auto ports = fxtest::Ports(bed.Applet());
     ASSERT_EQ(std::size(rows), ports.size());
     ASSERT_EQ(std::size(rows), applet.PortCount());
@@ -182,7 +218,8 @@ ComPtr<IFxApplet> AlgolibSession::Create(const char* progId, const CLSID& clsid)
     EXPECT_EQ(S_OK, CLSIDFromProgID(progId, &found)) << progId;
     EXPECT_EQ(GuidToString(clsid), GuidToString(found)) << progId;
     ComPtr<IFxApplet> applet;
-    EXPECT_EQ(S_OK, CoCreateInstance(found, nullptr, CLSCTX_INPROC_SERVER, IFxApplet::iid, applet.ReceiveVoid()))
+    EXPECT_EQ(S_OK,
+              CoCreateInstance(found, nullptr, CLSCTX_INPROC_SERVER, IFxApplet::iid, applet.ReceiveVoid()))
         << progId;
     return applet;
 }

@@ -26,11 +26,11 @@
 struct DspExpect {
     enum class Kind { Word, Fraction, Tap, WetMix, Instruction, ProgramWord };
     Kind kind = Kind::Word;
-    DWORD id = 0;         // register, tap register, instruction index or program location
-    DWORD word = 0;       // Word, Tap, WetMix, ProgramWord
-    double fraction = 0;  // Fraction: the register as a 1.31 value
+    DWORD id = 0;        // register, tap register, instruction index or program location
+    DWORD word = 0;      // Word, Tap, WetMix, ProgramWord
+    double fraction = 0; // Fraction: the register as a 1.31 value
     FxInstruction instruction{};
-    bool ramped = false;  // Word, Fraction: the register's ramp mark
+    bool ramped = false; // Word, Fraction: the register's ramp mark
 };
 
 // A register written immediately (no ramp mark) or ramped.
@@ -75,14 +75,14 @@ struct PutCase {
     const WCHAR* text = nullptr;
 };
 
-template <class Applet>
-void RunPutCases(std::span<const PutCase> cases)
+template <class Applet> void RunPutCases(std::span<const PutCase> cases)
 {
     for (const PutCase& c : cases) {
         SCOPED_TRACE(c.what);
         FxAppletTestBed<Applet> bed;
         ASSERT_EQ(S_OK, bed.InitializeAndLoad());
-        for (const auto& [name, value] : c.puts) EXPECT_EQ(S_OK, bed.Put(name, value)) << WideToUtf8(name);
+        for (const auto& [name, value] : c.puts)
+            EXPECT_EQ(S_OK, bed.Put(name, value)) << WideToUtf8(name);
         ExpectReadouts(bed, c.expect);
         if (c.text && !c.puts.empty()) {
             EXPECT_EQ(WideToUtf8(c.text), WideToUtf8(bed.ValueText(c.puts.back().first)));
@@ -91,8 +91,7 @@ void RunPutCases(std::span<const PutCase> cases)
 }
 
 // Loads the applet with a clean call log; the log of the Load call itself.
-template <class Applet>
-std::vector<FxCall> LoadCalls(FxAppletTestBed<Applet>& bed)
+template <class Applet> std::vector<FxCall> LoadCalls(FxAppletTestBed<Applet>& bed)
 {
     if (bed.Initialize() != S_OK) return {};
     bed.host().ClearCalls();
@@ -104,7 +103,7 @@ std::vector<FxCall> LoadCalls(FxAppletTestBed<Applet>& bed)
 // with COM initialised on the thread, for the session's lifetime. Applets
 // created through it must be released before the session ends.
 class AlgolibSession {
-public:
+  public:
     AlgolibSession();
     ~AlgolibSession();
     AlgolibSession(const AlgolibSession&) = delete;
@@ -117,7 +116,7 @@ public:
     // created through CoCreateInstance; null (with a test failure) otherwise.
     ComPtr<IFxApplet> Create(const char* progId, const CLSID& clsid);
 
-private:
+  private:
     HMODULE module_ = nullptr;
     bool registered_ = false;
 };

@@ -90,22 +90,34 @@ inline std::vector<PutCase> LfoCases(DWORD defaultTriangleRate)
         {"triangle at 10 Hz", {{kFrequency, 10}}, {RampedRegisterIs(kRate, 894784)}, u"10 Hz"},
         {"triangle at 0 Hz", {{kFrequency, 0}}, {RampedRegisterIs(kRate, 0)}, u"0 Hz"},
         {"sinusoid at 0 Hz", {{kWaveform, 0}, {kFrequency, 0}}, {RampedRegisterIs(kRate, 0)}, u"0 Hz"},
-        {"sinusoid at 1.1 Hz", {{kWaveform, 0}, {kFrequency, 1.1}}, {RampedRegisterIs(kRate, 0x0004B7DF)}, u"1.1 Hz"},
+        {"sinusoid at 1.1 Hz",
+         {{kWaveform, 0}, {kFrequency, 1.1}},
+         {RampedRegisterIs(kRate, 0x0004B7DF)},
+         u"1.1 Hz"},
         {"waveform 0 selects the sinusoid", {{kWaveform, 0}}, SinusoidPatch(), u"Sinusoid"},
         {"waveform 1 selects the triangle and rewrites the rate",
          {{kWaveform, 0}, {kWaveform, 1}},
          Join(TrianglePatch(), {RampedRegisterIs(kRate, defaultTriangleRate)}),
          u"Triangle"},
-        {"waveform 7 is clamped to the triangle", {{kWaveform, 0}, {kWaveform, 7}}, TrianglePatch(), u"Triangle"},
+        {"waveform 7 is clamped to the triangle",
+         {{kWaveform, 0}, {kWaveform, 7}},
+         TrianglePatch(),
+         u"Triangle"},
         {"phase -180 degrees", {{kPhase, 0}}, PhaseWords(0, 0x8009, 1, 0x8009), u"-180 Degrees"},
         {"phase -90 degrees", {{kPhase, 1}}, PhaseWords(0, 0x8009, 1, 0x800A), u"-90 Degrees"},
         {"phase 0 degrees", {{kPhase, 4}, {kPhase, 2}}, PhaseWords(0, 0x8009, 0, 0x8009), u"0 Degrees"},
         {"phase 90 degrees", {{kPhase, 0}, {kPhase, 3}}, PhaseWords(0, 0x8009, 0, 0x800A), u"90 Degrees"},
         {"phase 180 degrees", {{kPhase, 4}}, PhaseWords(1, 0x8009, 0, 0x8009), u"180 Degrees"},
-        {"phase 9 is clamped to 180 degrees", {{kPhase, 9}}, PhaseWords(1, 0x8009, 0, 0x8009), u"180 Degrees"},
+        {"phase 9 is clamped to 180 degrees",
+         {{kPhase, 9}},
+         PhaseWords(1, 0x8009, 0, 0x8009),
+         u"180 Degrees"},
         {"feedback -99 %", {{kFeedback, -99}}, {RampedFractionIs(kFeedbackRegister, -0.99)}, u"-99%"},
         {"feedback 99 %", {{kFeedback, 99}}, {RampedFractionIs(kFeedbackRegister, 0.99)}, u"99%"},
-        {"feedback -150 % is clamped", {{kFeedback, -150}}, {RampedFractionIs(kFeedbackRegister, -0.99)}, u"-99%"},
+        {"feedback -150 % is clamped",
+         {{kFeedback, -150}},
+         {RampedFractionIs(kFeedbackRegister, -0.99)},
+         u"-99%"},
         {"wet mix 100 %", {{kWetMix, 100}}, {WetMixIs(0x7FFFFFFF)}, u"100%"},
         {"wet mix 0 %", {{kWetMix, 0}}, {WetMixIs(0)}, u"0%"},
     };
@@ -113,9 +125,8 @@ inline std::vector<PutCase> LfoCases(DWORD defaultTriangleRate)
 
 } // namespace lfo_delay_test
 
-template <class Traits>
-class LfoDelayAppletTest : public ::testing::Test {
-protected:
+template <class Traits> class LfoDelayAppletTest : public ::testing::Test {
+  protected:
     using Applet = typename Traits::Applet;
     using Bed = FxAppletTestBed<Applet>;
 };
@@ -171,7 +182,8 @@ TYPED_TEST_P(LfoDelayAppletTest, WaveformPatchGoesOnPastAFailingWrite)
     std::vector<DspExpect> expected = lfo_delay_test::SinusoidPatch();
     expected.erase(expected.begin()); // instruction 4 kept its triangle code
     ExpectReadouts(bed, expected);
-    EXPECT_EQ(std::optional<FxInstruction>(FxInstruction{0x03, 0x800B, 0x800B, 0x8008, 0x004E}), bed.Instruction(4));
+    EXPECT_EQ(std::optional<FxInstruction>(FxInstruction{0x03, 0x800B, 0x800B, 0x8008, 0x004E}),
+              bed.Instruction(4));
 }
 
 TYPED_TEST_P(LfoDelayAppletTest, ServedByAlgolibUnderItsProgId)
@@ -187,7 +199,8 @@ TYPED_TEST_P(LfoDelayAppletTest, ServedByAlgolibUnderItsProgId)
     ASSERT_EQ(S_OK, applet->Initialize(host.Get()));
     ASSERT_EQ(S_OK, applet->Load());
     const FxProgramHandle handle = fxtest::Info(applet.Get()).programHandle;
-    EXPECT_EQ(std::vector<FxProgramHandle>{handle}, AsTesting(host.Get())->FindPrograms(TypeParam::kProgramName));
+    EXPECT_EQ(std::vector<FxProgramHandle>{handle},
+              AsTesting(host.Get())->FindPrograms(TypeParam::kProgramName));
     {
         ComPtr<IFxParam> wet = fxtest::FindParam(applet.Get(), lfo_delay_test::kWetMix);
         ASSERT_TRUE(wet);

@@ -65,7 +65,7 @@ struct FlangerTraits {
                     {
                         WetMixIs(0x3FFFFFFF),
                         RampedRegisterIs(kRate, 22369),
-                        RegisterIs(kExcursion, 196608), // 2 ms * 48 * 1.0, 11 fraction bits
+                        RegisterIs(kExcursion, 196608),                  // 2 ms * 48 * 1.0, 11 fraction bits
                         RampedRegisterIs(kFeedbackRegister, 0xC0000000), // -0.5
                         TapIs(kFlangerTap1, 98),
                         TapIs(kFlangerTap2, 485),

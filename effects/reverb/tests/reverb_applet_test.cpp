@@ -82,7 +82,8 @@ TEST(ReverbTest, LoadResetsEachParameterOnceToItsDefault)
     ExpectReadouts(bed, kDefaults);
     // No 'wscl' chunk: the reverb never sets a wet mix.
     EXPECT_EQ(std::nullopt, bed.host().WetMix(bed.Handle()));
-    for (const FxParamRow& row : kRows) EXPECT_EQ(row.defaultValue, bed.Value(row.name)) << WideToUtf8(row.name);
+    for (const FxParamRow& row : kRows)
+        EXPECT_EQ(row.defaultValue, bed.Value(row.name)) << WideToUtf8(row.name);
 }
 
 TEST(ReverbTest, PutsConvertValuesIntoRegistersAndTaps)
@@ -102,16 +103,25 @@ TEST(ReverbTest, PutsConvertValuesIntoRegistersAndTaps)
          {TapIs(kReverbLateTapLeft, 45758), TapIs(kReverbLateTapRight, 62574)},
          u"350 msec"},
         {"early reflections 100 %", {{kEarly, 100}}, {RegisterIs(kReverbEarlyLevel, 0x7FFFFFFF)}, u"100%"},
-        {"early reflections 50 %", {{kEarly, 0}, {kEarly, 50}}, {RegisterIs(kReverbEarlyLevel, 0x3FFFFFFF)}, u"50%"},
+        {"early reflections 50 %",
+         {{kEarly, 0}, {kEarly, 50}},
+         {RegisterIs(kReverbEarlyLevel, 0x3FFFFFFF)},
+         u"50%"},
         {"early reflections 0 %", {{kEarly, 0}}, {RegisterIs(kReverbEarlyLevel, 0)}, u"0%"},
         {"reverb level 100 % ramped", {{kLevel, 100}}, {RampedRegisterIs(kReverbLevel, 0x7FFFFFFF)}, u"100%"},
-        {"diffusion 100 %", {{kDiffusion, 0}, {kDiffusion, 100}}, {RegisterIs(kReverbDiffusion, 0x4F1BBCF4)}, u"100%"},
+        {"diffusion 100 %",
+         {{kDiffusion, 0}, {kDiffusion, 100}},
+         {RegisterIs(kReverbDiffusion, 0x4F1BBCF4)},
+         u"100%"},
         {"diffusion 50 %", {{kDiffusion, 50}}, {RegisterIs(kReverbDiffusion, 0x278DDE7A)}, u"50%"},
         {"low decay 0 dB",
          {{kLow, 3}, {kLow, 0}},
          {RegisterIs(kReverbLowDecayP, 0), RegisterIs(kReverbLowDecayQ, 0x3FFFFFFF)},
          u"0"},
-        {"low decay 3 dB", {{kLow, 3}}, {FractionIs(kReverbLowDecayP, 0.07754), FractionIs(kReverbLowDecayQ, 0.45347)}, u"3"},
+        {"low decay 3 dB",
+         {{kLow, 3}},
+         {FractionIs(kReverbLowDecayP, 0.07754), FractionIs(kReverbLowDecayQ, 0.45347)},
+         u"3"},
         {"low decay -10 dB",
          {{kLow, -10}},
          {FractionIs(kReverbLowDecayP, -0.17094), FractionIs(kReverbLowDecayQ, 0.32906)},
