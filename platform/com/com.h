@@ -45,7 +45,6 @@ constexpr DWORD REGCLS_MULTIPLEUSE = 1;
 constexpr DWORD REGCLS_MULTI_SEPARATE = 2;
 
 constexpr HRESULT CO_E_OBJNOTREG = MakeHResult(0x800401FB);
-constexpr HRESULT RPC_E_CHANGED_MODE = MakeHResult(0x80010106);
 
 // Initialises COM on the calling thread. S_OK the first time, S_FALSE for each
 // nested call; E_INVALIDARG for a non-null reserved pointer.
