@@ -30,7 +30,8 @@ BOOL UnregisterClass(const char* className, HINSTANCE instance);
 // answers FALSE or WM_CREATE answers -1 the window is destroyed again and the
 // result is nullptr. parent may be nullptr (a top-level window), HWND_MESSAGE
 // (a message-only window, never listed) or a window of the calling thread.
-// For a child window `menu` is its id (GWLP_ID). Failures: nullptr with
+// For a child window `menu` is its id (GWLP_ID). The title is in place before
+// WM_NCCREATE, so a procedure that answers WM_NCCREATE itself keeps it. Failures: nullptr with
 // ERROR_CANNOT_FIND_WND_CLASS, ERROR_TLW_WITH_WSCHILD (WS_CHILD without a
 // parent), ERROR_INVALID_WINDOW_HANDLE (bad parent), ERROR_WINDOW_OF_OTHER_THREAD
 // (parent of another thread), ERROR_PATH_NOT_FOUND (no runtime folder),
