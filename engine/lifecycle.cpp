@@ -2,6 +2,8 @@
 
 #include "engine/mixcore.h"
 
+#include "engine/engine_state.h"
+
 int ZarnInitializeVarimix()
 {
     // NOT BUILT YET: lifecycle. Nothing is started, so the server sees "no card".
@@ -23,14 +25,12 @@ int ZarnVarimixInitialisedOk()
 
 int ZarnTesselVxDEnabled()
 {
-    // NOT BUILT YET: lifecycle.
-    return 0;
+    return Engine().cardEnabled ? 1 : 0;
 }
 
 int ZarnTesselFXLoadedOk()
 {
-    // NOT BUILT YET: lifecycle.
-    return 0;
+    return Engine().effectsLoaded ? 1 : 0;
 }
 
 int ZarnHardwareDetect(WORD /*hardwareId*/)
