@@ -62,7 +62,6 @@ class CMixerApplet : public CFxProgramApplet<&MixerProgram> {
     INT SelectedStrip() const { return selected_; }
     const MixerStripState& StripState(int strip) const { return strips_[static_cast<std::size_t>(strip)]; }
     int SendBus(int strip, int send) const { return assigned_.bus[strip][send]; }
-    const MixerSendChains& SendChains() const { return chains_; }
 
   protected:
     void InitInfo() override;

@@ -40,12 +40,6 @@ class MixerSendChains {
     void Move(IFxProgram& program, const MixerSendAssignments& assigned, int strip, int send, int from,
               int to);
 
-    // Read-outs: a bus's first member (its left send instruction, 0 for none)
-    // and its saved words.
-    WORD HeadLeft(int bus) const { return MixerBusValid(bus) ? buses_[bus].headLeft : 0; }
-    WORD SavedLeft(int bus) const { return MixerBusValid(bus) ? buses_[bus].savedLeft : 0; }
-    WORD SavedRight(int bus) const { return MixerBusValid(bus) ? buses_[bus].savedRight : 0; }
-
   private:
     struct Bus {
         WORD headLeft = 0; // 0: no member (no send instruction is 0)
