@@ -16,6 +16,9 @@
 #include "effects/flanger/flanger_applet.h"
 #include "effects/stereoecho/stereoecho_applet.h"
 #include "effects/pitchshifter/pitchshifter_applet.h"
+#include "effects/compressor/compressor_applet.h"
+#include "effects/shelvingeq/shelvingeq_applet.h"
+#include "effects/parametriceq/parametriceq_applet.h"
 
 #include <initializer_list>
 
@@ -39,6 +42,9 @@ const std::initializer_list<ServedClass> kServedClasses = {
     {CLSID_FlangerApplet, &CreateComObject<CFlangerApplet>},
     {CLSID_StereoEchoApplet, &CreateComObject<CStereoEchoApplet>},
     {CLSID_PitchShifterApplet, &CreateComObject<CPitchShifterApplet>},
+    {CLSID_CompressorApplet, &CreateComObject<CCompressorApplet>},
+    {CLSID_ShelvingEqApplet, &CreateComObject<CShelvingEqApplet>},
+    {CLSID_ParametricEqApplet, &CreateComObject<CParametricEqApplet>},
 };
 
 } // namespace
