@@ -19,6 +19,7 @@
 #include "effects/compressor/compressor_applet.h"
 #include "effects/shelvingeq/shelvingeq_applet.h"
 #include "effects/parametriceq/parametriceq_applet.h"
+#include "effects/autowah/autowah_applet.h"
 
 #include <initializer_list>
 
@@ -45,6 +46,7 @@ const std::initializer_list<ServedClass> kServedClasses = {
     {CLSID_CompressorApplet, &CreateComObject<CCompressorApplet>},
     {CLSID_ShelvingEqApplet, &CreateComObject<CShelvingEqApplet>},
     {CLSID_ParametricEqApplet, &CreateComObject<CParametricEqApplet>},
+    {CLSID_AutoWahApplet, &CreateComObject<CAutoWahApplet>},
 };
 
 } // namespace
