@@ -20,6 +20,7 @@
 #include "effects/shelvingeq/shelvingeq_applet.h"
 #include "effects/parametriceq/parametriceq_applet.h"
 #include "effects/autowah/autowah_applet.h"
+#include "effects/distortion/distortion_applet.h"
 
 #include <initializer_list>
 
@@ -47,6 +48,7 @@ const std::initializer_list<ServedClass> kServedClasses = {
     {CLSID_ShelvingEqApplet, &CreateComObject<CShelvingEqApplet>},
     {CLSID_ParametricEqApplet, &CreateComObject<CParametricEqApplet>},
     {CLSID_AutoWahApplet, &CreateComObject<CAutoWahApplet>},
+    {CLSID_DistortionApplet, &CreateComObject<CDistortionApplet>},
 };
 
 } // namespace
