@@ -27,7 +27,10 @@ DWORD ThresholdWord(double decibels)
 }
 
 // A hold word read as unsigned, on the meter scale: 0x7FFFFFFF is 0 dB.
-double HoldLevel(DWORD word) { return (static_cast<double>(word) - kLargestWord) * kMeterDecibelsPerStep; }
+double HoldLevel(DWORD word)
+{
+    return (static_cast<double>(word) - kLargestWord) * kMeterDecibelsPerStep;
+}
 
 class ZARN_MODULE_LOCAL CAttackTimeParam : public CContinuousParam {
   protected:
@@ -194,7 +197,10 @@ HRESULT CCompressorApplet::UpdateMeters(IFxProgram* program)
     return result;
 }
 
-void CCompressorApplet::InitInfo() { SetInfoTexts(u"Zarn Compressor", u"Compressor", kCopyright, kAuthor); }
+void CCompressorApplet::InitInfo()
+{
+    SetInfoTexts(u"Zarn Compressor", u"Compressor", kCopyright, kAuthor);
+}
 
 void CCompressorApplet::InitPorts()
 {

@@ -22,7 +22,10 @@ class ZARN_MODULE_LOCAL CCenterFrequencyParam : public CContinuousParam {
         Describe(u"Center Frequency", 80, 16000, 1, 8000);
         return S_OK;
     }
-    HRESULT WriteToDsp(double hertz) override { return Owner<CParametricEqApplet>().SetCentre(Program(), hertz); }
+    HRESULT WriteToDsp(double hertz) override
+    {
+        return Owner<CParametricEqApplet>().SetCentre(Program(), hertz);
+    }
     WString ValueToText(double hertz) override { return WideFormat(u"%g Hz", hertz); }
 };
 

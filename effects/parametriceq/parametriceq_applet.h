@@ -25,11 +25,11 @@
 #include <mutex>
 
 // Registers of the parametric "Eq1" program.
-inline constexpr FxRegisterId kBandMix1 = 0x8002;      // band part, (1 - A) / 2 / s
-inline constexpr FxRegisterId kBandMix2 = 0x8003;      // dry part, (1 + A) / 2 / s
+inline constexpr FxRegisterId kBandMix1 = 0x8002; // band part, (1 - A) / 2 / s
+inline constexpr FxRegisterId kBandMix2 = 0x8003; // dry part, (1 + A) / 2 / s
 inline constexpr FxRegisterId kBandWidthCoefficient = 0x8004;
 inline constexpr FxRegisterId kBandCentreCoefficient = 0x8005; // -cos w
-inline constexpr FxRegisterId kBandScale = 0x8006;     // -4 * s (see EqScaleWord)
+inline constexpr FxRegisterId kBandScale = 0x8006;             // -4 * s (see EqScaleWord)
 
 // The five coefficients UpdateBand computes, before the 1.31 conversion.
 struct EqBandCoefficients {

@@ -13,7 +13,10 @@ double EqMixScale(double mixA, double mixB)
     return largest <= 1 ? 1.0 : std::ceil(largest);
 }
 
-DWORD EqScaleWord(double scale) { return DspFraction(4 * scale); }
+DWORD EqScaleWord(double scale)
+{
+    return DspFraction(4 * scale);
+}
 
 double EqAlpha(double angle, double width, double divisor)
 {

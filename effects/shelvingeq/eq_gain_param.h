@@ -6,8 +6,7 @@
 #include "effects/framework/fxparam_kinds.h"
 #include "platform/base/format.h"
 
-template <class Applet>
-class ZARN_MODULE_LOCAL CEqGainParam : public CContinuousParam {
+template <class Applet> class ZARN_MODULE_LOCAL CEqGainParam : public CContinuousParam {
   protected:
     HRESULT Init() override
     {

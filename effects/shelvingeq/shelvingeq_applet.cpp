@@ -24,7 +24,10 @@ class ZARN_MODULE_LOCAL CShelvingTypeParam : public CToggleParam {
         SetToggleTexts(u"Low Shelving", u"High Shelving");
         return S_OK;
     }
-    HRESULT WriteToDsp(INT type) override { return Owner<CShelvingEqApplet>().SetShelvingType(Program(), type); }
+    HRESULT WriteToDsp(INT type) override
+    {
+        return Owner<CShelvingEqApplet>().SetShelvingType(Program(), type);
+    }
 };
 
 class ZARN_MODULE_LOCAL CCutoffFrequencyParam : public CContinuousParam {
@@ -34,7 +37,10 @@ class ZARN_MODULE_LOCAL CCutoffFrequencyParam : public CContinuousParam {
         Describe(u"Cutoff Frequency", 80, 16000, 1, 8000);
         return S_OK;
     }
-    HRESULT WriteToDsp(double hertz) override { return Owner<CShelvingEqApplet>().SetCutoff(Program(), hertz); }
+    HRESULT WriteToDsp(double hertz) override
+    {
+        return Owner<CShelvingEqApplet>().SetCutoff(Program(), hertz);
+    }
     WString ValueToText(double hertz) override { return WideFormat(u"%g Hz", hertz); }
 };
 

@@ -22,8 +22,8 @@
 #include <mutex>
 
 // Registers of the shelving "Eq1" program.
-inline constexpr FxRegisterId kShelfMix1 = 0x8002;        // shelf part, (A - 1) / 2 / s, negated for a high shelf
-inline constexpr FxRegisterId kShelfMix2 = 0x8003;        // dry part, (1 + A) / 2 / s
+inline constexpr FxRegisterId kShelfMix1 = 0x8002; // shelf part, (A - 1) / 2 / s, negated for a high shelf
+inline constexpr FxRegisterId kShelfMix2 = 0x8003; // dry part, (1 + A) / 2 / s
 inline constexpr FxRegisterId kShelfCoefficient = 0x8004; // all-pass coefficient
 inline constexpr FxRegisterId kShelfScale = 0x8005;       // -4 * s (see EqScaleWord)
 

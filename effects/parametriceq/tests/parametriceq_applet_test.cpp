@@ -102,7 +102,9 @@ TEST(ParametricEqTest, EachPutWritesWhatItChanges)
         std::vector<CallExpect> calls;
     };
     const Case cases[] = {
-        {kCentre, 80, {{FxOp::WriteRegister, {kBandWidthCoefficient}}, {FxOp::WriteRegister, {kBandCentreCoefficient}}}},
+        {kCentre,
+         80,
+         {{FxOp::WriteRegister, {kBandWidthCoefficient}}, {FxOp::WriteRegister, {kBandCentreCoefficient}}}},
         {kBandwidth, 1, {{FxOp::WriteRegister, {kBandWidthCoefficient}}}},
         {kGain,
          15,
@@ -128,14 +130,16 @@ TEST(ParametricEqTest, PutsComputeTheBand)
         {"0 dB: scale 1, mix terms 0 and 1.0", {{kGain, 5}, {kGain, 0}}, kDefaultBand, u"0 dB"},
         {"+15 dB: scale 4",
          {{kGain, 15}},
-         {RegisterIs(kBandScale, 0xFFFFFFF0), FractionIs(kBandMix1, -0.577927), FractionIs(kBandMix2, 0.827927),
-          FractionIs(kBandWidthCoefficient, 0.727763), RegisterIs(kBandCentreCoefficient, kDefaultCentreWord)},
+         {RegisterIs(kBandScale, 0xFFFFFFF0), FractionIs(kBandMix1, -0.577927),
+          FractionIs(kBandMix2, 0.827927), FractionIs(kBandWidthCoefficient, 0.727763),
+          RegisterIs(kBandCentreCoefficient, kDefaultCentreWord)},
          u"15 dB"},
         {"+6 dB: scale 2", {{kGain, 6}}, {RegisterIs(kBandScale, 0xFFFFFFF8)}, u"6 dB"},
         {"+10 dB: scale 3", {{kGain, 10}}, {RegisterIs(kBandScale, 0xFFFFFFF4)}, u"10 dB"},
         {"-15 dB keeps scale 1",
          {{kGain, -15}},
-         {RegisterIs(kBandScale, 0xFFFFFFFC), FractionIs(kBandMix1, 0.411086), FractionIs(kBandMix2, 0.588914)},
+         {RegisterIs(kBandScale, 0xFFFFFFFC), FractionIs(kBandMix1, 0.411086),
+          FractionIs(kBandMix2, 0.588914)},
          u"-15 dB"},
         {"-20 dB clamped to -15", {{kGain, -20}}, {FractionIs(kBandMix1, 0.411086)}, u"-15 dB"},
         {"16000 Hz, 36 semitones, 0 dB",
@@ -155,7 +159,10 @@ TEST(ParametricEqTest, PutsComputeTheBand)
          {FractionIs(kBandWidthCoefficient, -0.683393), RegisterIs(kBandCentreCoefficient, 0x3FFFFFFF)},
          u"36 semitones"},
         {"centre back to 8000 Hz", {{kCentre, 80}, {kCentre, 8000}}, kDefaultBand, u"8000 Hz"},
-        {"bandwidth back to 12 semitones", {{kBandwidth, 1}, {kBandwidth, 12}}, kDefaultBand, u"12 semitones"},
+        {"bandwidth back to 12 semitones",
+         {{kBandwidth, 1}, {kBandwidth, 12}},
+         kDefaultBand,
+         u"12 semitones"},
     };
     RunPutCases<CParametricEqApplet>(cases);
 }
@@ -168,12 +175,14 @@ TEST(ParametricEqTest, StartRewritesTheWholeBand)
         const char* what;
         unsigned failingWrite; // 0: none
     };
-    const Case cases[] = {{"all writes succeed", 0}, {"the first write fails", 1}, {"the last write fails", 5}};
+    const Case cases[] = {
+        {"all writes succeed", 0}, {"the first write fails", 1}, {"the last write fails", 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Bed bed;
         ASSERT_EQ(S_OK, bed.InitializeAndLoad());
-        for (FxRegisterId reg : {kBandScale, kBandMix1, kBandMix2, kBandWidthCoefficient, kBandCentreCoefficient})
+        for (FxRegisterId reg :
+             {kBandScale, kBandMix1, kBandMix2, kBandWidthCoefficient, kBandCentreCoefficient})
             ASSERT_TRUE(bed.host().SetRegister(bed.Handle(), reg, 0x12345678));
         bed.host().ClearCalls();
         if (c.failingWrite) bed.host().InjectFault(FxOp::WriteRegister, c.failingWrite, E_FAIL);
