@@ -71,7 +71,13 @@ class ZARN_MODULE_LOCAL CCentsParam : public CContinuousParam {
     WString ValueToText(double cents) override { return WideFormat(u"%#g cents", cents); }
 };
 
-} // namespace
+// The two pitch register words of a transposition: the signed sweep rate
+// (2^21 per unit of 1 - ratio, truncated toward zero) and the 1.31 oscillator
+// coefficient 2 sin(k * pi / 96000) of the sweep rate k in Hz.
+struct PitchWords {
+    DWORD sweepRate;
+    DWORD oscillator;
+};
 
 PitchWords PitchShiftWords(double semitones, double cents)
 {
@@ -83,6 +89,8 @@ PitchWords PitchShiftWords(double semitones, double cents)
     return {DspTruncate(FrequencyToPhaseIncrement(sweepHz)),
             DspFraction(2 * std::sin(FrequencyToQuarterAngle(sweepHz)))};
 }
+
+} // namespace
 
 HRESULT CPitchShifterApplet::SetSemitones(IFxProgram* program, double semitones)
 {

@@ -30,15 +30,6 @@
 inline constexpr FxRegisterId kPitchOscillator = 0x8006;
 inline constexpr FxRegisterId kPitchSweepRate = 0x8007;
 
-// The two pitch register words of a transposition: the signed sweep rate
-// (2^21 per unit of 1 - ratio, truncated toward zero) and the 1.31 oscillator
-// coefficient 2 sin(k * pi / 96000) of the sweep rate k in Hz.
-struct PitchWords {
-    DWORD sweepRate;
-    DWORD oscillator;
-};
-PitchWords PitchShiftWords(double semitones, double cents);
-
 class ZARN_MODULE_LOCAL CPitchShifterApplet : public CFxProgramApplet<&PitchShifterProgram> {
   public:
     // Store one part of the transposition, then UpdatePitch through `program`
