@@ -213,13 +213,13 @@ WahInstructionForms CAutoWahApplet::KeptForms() const
 
 HRESULT CAutoWahApplet::OnPostLoad()
 {
-    IFxProgram* program = Program();
-    if (!program) return S_OK; // the framework never calls without one; nothing to keep
-    WahInstructionForms forms;
-    forms.inverted = ReadKept(program, kWahInvertedInstruction);
-    forms.normal = ReadKept(program, kWahNormalInstruction);
-    forms.invertedOff = InvertedOff(forms.inverted);
-    forms.normalOff = NormalOff(forms.normal);
+    WahInstructionForms forms; // unread, unless the reads below succeed
+    if (IFxProgram* program = Program()) {
+        forms.inverted = ReadKept(program, kWahInvertedInstruction);
+        forms.normal = ReadKept(program, kWahNormalInstruction);
+        forms.invertedOff = InvertedOff(forms.inverted);
+        forms.normalOff = NormalOff(forms.normal);
+    }
     std::lock_guard hold(formsLock_);
     forms_ = forms;
     return S_OK;
