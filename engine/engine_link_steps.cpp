@@ -1,0 +1,32 @@
+#include "engine/engine_link_steps.h"
+
+#include "engine/effect_binding.h"
+#include "engine/fxlink.h"
+#include "engine/lifecycle.h"
+#include "engine/startup_routing.h"
+
+namespace {
+
+EngineLinkSteps g_steps = RealEngineLinkSteps();
+
+} // namespace
+
+EngineLinkSteps RealEngineLinkSteps()
+{
+    return {LinkEffectsHost, BindEffectParameters, ApplyStartupRouting, UnlinkEffectsHost};
+}
+
+const EngineLinkSteps& CurrentEngineLinkSteps()
+{
+    return g_steps;
+}
+
+BOOL SetEngineLinkSteps(const EngineLinkSteps& steps)
+{
+    if (IsEngineRunning()) return FALSE;
+    if (!steps.linkEffectsHost || !steps.bindEffectParameters || !steps.applyStartupRouting ||
+        !steps.unlinkEffectsHost)
+        return FALSE;
+    g_steps = steps;
+    return TRUE;
+}

@@ -1,0 +1,122 @@
+#include "engine/tests/lifecycle_test_support.h"
+
+#include "engine/card_watcher.h"
+#include "engine/engine_state.h"
+#include "engine/lifecycle.h"
+#include "engine/mixcore.h"
+#include "engine/engine_model.h"
+#include "engine/tracked_alloc.h"
+
+#include "platform/card/card_store.h"
+#include "platform/os/process.h"
+#include "platform/os/thread.h"
+#include "platform/win/win_testing.h"
+
+#include <chrono>
+
+namespace engine_tests {
+
+std::vector<std::string> RecordedLinkSteps::calls;
+int RecordedLinkSteps::linkResult = 1;
+
+EngineLinkSteps RecordedLinkSteps::Steps()
+{
+    return {
+        [] {
+            calls.push_back("link");
+            return linkResult;
+        },
+        [] { calls.push_back("bind"); },
+        [] {
+            calls.push_back("routing");
+            return 1;
+        },
+        [](bool cardEnabled) { calls.push_back(cardEnabled ? "unlink enabled" : "unlink disabled"); },
+    };
+}
+
+void ResetEngineForTest()
+{
+    EngineSharedState& engine = Engine();
+    for (WORD slot = 0; slot < kMaxClients; ++slot)
+        engine.clientWindows[slot] = 0;
+    engine.clientCount = 0;
+    engine.primaryClientPresent = FALSE;
+    engine.primaryClientWindow = 0;
+    ZarnUninitializeVarimix();
+    StopCardWatcher();
+    FreeTrackedAllocations();
+
+    for (WORD slot = 0; slot < kMaxClients; ++slot)
+        engine.notificationEnabled[slot] = slot == 0 ? TRUE : FALSE;
+    engine.notificationsHeldBack = FALSE;
+    engine.initialised = FALSE;
+    engine.mixerBuilt = FALSE;
+    engine.cardEnabled = TRUE;
+    engine.effectsLoaded = FALSE;
+    engine.automaticBackup = TRUE;
+    engine.loadingBackup = FALSE;
+    engine.backupPath.clear();
+    SetEngineLinkSteps(RealEngineLinkSteps());
+    RecordedLinkSteps::calls.clear();
+    RecordedLinkSteps::linkResult = 1;
+}
+
+void EngineTest::SetUp()
+{
+    ResetEngineForTest();
+    win_testing::ResetWindowSystem();
+}
+
+void EngineTest::TearDown()
+{
+    ResetEngineForTest();
+    win_testing::ResetWindowSystem();
+}
+
+void EngineTest::BuildInitialisedEngine()
+{
+    ASSERT_TRUE(BuildEngineModel());
+    Engine().initialised = TRUE;
+}
+
+void SetCard(bool present, bool enabled, bool frontUnit, bool multiOut)
+{
+    std::string error;
+    ASSERT_EQ(CardUpdateState(
+                  [&](CardState& s) {
+                      s.present = present;
+                      s.enabled = enabled;
+                      s.frontUnit = frontUnit;
+                      s.multiOut = multiOut;
+                      return CARD_OK;
+                  },
+                  &error),
+              CARD_OK)
+        << error;
+}
+
+int RunZarnCard(const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv{"zarn-card"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessOptions options;
+    options.hidden = true;
+    options.wait = true;
+    ProcessResult result = StartProcess(argv, options);
+    EXPECT_TRUE(result.started) << result.error;
+    return result.exitCode;
+}
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    // Only a guard: the watcher reacts in far less.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+} // namespace engine_tests
