@@ -95,7 +95,8 @@ BOOL StartCardWatcher()
     // the start, not only from its first change.
     engine.cardEnabled = CardReadStatusWord(status) == 1 ? TRUE : FALSE;
 
-    engine.cardWatcherThread = CreateThread(nullptr, kCardWatcherStackSize, CardWatcherThread, nullptr, 0, nullptr);
+    engine.cardWatcherThread =
+        CreateThread(nullptr, kCardWatcherStackSize, CardWatcherThread, nullptr, 0, nullptr);
     if (!engine.cardWatcherThread) {
         std::fprintf(stderr, "mixcore: card watcher: cannot start the thread (error %ld)\n",
                      static_cast<long>(GetLastError()));

@@ -23,10 +23,13 @@
 
 // Starts the engine: card detection, card watcher, model, effects host,
 // start-up routing, default mixer, backup snapshot. 1 on success (also when it
-// already runs for registered clients), 0 when no card is present.
+// already runs, for registered clients or not), 0 when no card is present or
+// the model cannot be built (nothing is left started then).
 int ZarnInitializeVarimix();
 // Saves the backup snapshot and, when no client is registered, stops the
-// engine. Always 1.
+// engine: the model freed, the effects host unlinked, the card watcher ended,
+// the initialised and effects-loaded flags cleared. Nothing while the engine
+// is not running. Always 1.
 int ZarnUninitializeVarimix();
 // 1 when the engine is initialised and the effects are loaded, else 0.
 int ZarnVarimixInitialisedOk();
@@ -39,14 +42,15 @@ int ZarnHardwareDetect(WORD hardwareId);
 // ZarnHardwareDetect(HardwareDriveBay).
 int ZarnIsDriveBayConnected();
 // Writes the card's serial-number text, at most `size` bytes, into buffer;
-// hardwareId is accepted and not consulted.
+// hardwareId is accepted and not consulted. A null buffer or a size below 1
+// is left alone.
 void ZarnHardwareSerialNumber(WORD hardwareId, char* buffer, int size);
 
 // Client registry (clients.cpp).
 
 // Registers a client window (32-bit handle); clientType 1 is the primary
 // client, 0 an ordinary one. The client id 0-9, or kNone before the engine is
-// initialised, with 10 clients, or for a second primary.
+// initialised, with 10 clients, for a second primary or for a window of 0.
 WORD ZarnRegisterVarimixClient(DWORD window, WORD clientType);
 // Frees the client's slot; unknown ids change nothing.
 void ZarnUnRegisterVarimixClient(WORD client);

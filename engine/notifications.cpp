@@ -4,7 +4,7 @@
 
 #include "platform/win/win.h"
 
-void PostVarimixNotification(DWORD code, DWORD param)
+void PostVarimixNotification(DWORD code, VarimixEventParam param)
 {
     EngineSharedState& engine = Engine();
     if (engine.notificationsHeldBack) return;

@@ -16,7 +16,7 @@
 // client whose notifications are enabled, in slot order. While notifications
 // are held back the event is dropped, not queued. Results of the posts are not
 // examined: a client that cannot be reached only loses the message.
-void PostVarimixNotification(DWORD code, DWORD param);
+void PostVarimixNotification(DWORD code, VarimixEventParam param);
 
 // Holds notifications back for its lifetime, for a function that makes many
 // changes in a row and then posts one summary event (after this is gone).

@@ -31,8 +31,8 @@ class Clients : public EngineTest {
     }
     static HWND NewWindow()
     {
-        HWND hwnd = CreateWindowEx(0, kClientClass, "client", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
-                                   nullptr, nullptr);
+        HWND hwnd = CreateWindowEx(0, kClientClass, "client", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
+                                   nullptr, nullptr, nullptr);
         EXPECT_NE(hwnd, nullptr);
         return hwnd;
     }

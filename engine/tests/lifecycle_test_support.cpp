@@ -1,10 +1,10 @@
 #include "engine/tests/lifecycle_test_support.h"
 
 #include "engine/card_watcher.h"
+#include "engine/engine_model.h"
 #include "engine/engine_state.h"
 #include "engine/lifecycle.h"
 #include "engine/mixcore.h"
-#include "engine/engine_model.h"
 #include "engine/tracked_alloc.h"
 
 #include "platform/card/card_store.h"

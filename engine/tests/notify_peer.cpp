@@ -30,7 +30,8 @@ int IndexOf(HWND hwnd)
 void Report(const char* what, HWND hwnd, WPARAM wParam, const unsigned long long* lParam)
 {
     if (lParam)
-        std::printf("%s %d %llu %llu\n", what, IndexOf(hwnd), static_cast<unsigned long long>(wParam), *lParam);
+        std::printf("%s %d %llu %llu\n", what, IndexOf(hwnd), static_cast<unsigned long long>(wParam),
+                    *lParam);
     else
         std::printf("%s %d %llu\n", what, IndexOf(hwnd), static_cast<unsigned long long>(wParam));
     std::fflush(stdout);
@@ -57,8 +58,8 @@ int Serve(int count)
     wc.lpszClassName = kClassName;
     if (!RegisterClass(&wc)) return 3;
     for (g_count = 0; g_count < count; ++g_count) {
-        g_windows[g_count] = CreateWindowEx(0, kClassName, "client", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                                            nullptr, nullptr, nullptr);
+        g_windows[g_count] = CreateWindowEx(0, kClassName, "client", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                            nullptr, nullptr, nullptr, nullptr);
         if (!g_windows[g_count]) return 4;
         std::printf("hwnd %d %u\n", g_count, static_cast<unsigned>(HwndValue(g_windows[g_count])));
     }
