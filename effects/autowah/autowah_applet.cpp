@@ -1,4 +1,5 @@
 #include "effects/autowah/autowah_applet.h"
+#include "effects/framework/fxapplet_texts.h"
 
 #include "effects/framework/dsp_convert.h"
 #include "platform/base/format.h"
@@ -7,9 +8,6 @@
 #include <limits>
 
 namespace {
-
-constexpr const WCHAR* kCopyright = u"Copyright (C) Qor. All rights reserved.";
-constexpr const WCHAR* kAuthor = u"Qor DSP Group";
 
 // Chip constants the disabled variants use: the zero constant as a result
 // register discards the result; +1.0 and -1.0 as harmless operands.
@@ -227,7 +225,7 @@ HRESULT CAutoWahApplet::OnPostLoad()
 
 void CAutoWahApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Auto Wah", u"Auto Wah", kCopyright, kAuthor);
+    SetInfoTexts(u"Zarn Auto Wah", u"Auto Wah", kFxMakerCopyright, kFxAlgorithmAuthors);
 }
 
 void CAutoWahApplet::InitPorts()

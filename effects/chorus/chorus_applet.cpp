@@ -2,5 +2,5 @@
 
 void CChorusApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Chorus", u"Chorus", kCopyright, kAuthor);
+    SetInfoTexts(u"Zarn Chorus", u"Chorus", kFxMakerCopyright, kFxAlgorithmAuthors);
 }

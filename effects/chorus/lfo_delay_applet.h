@@ -22,6 +22,7 @@
 // delay), and the last reset leaves every register at the defaults' values.
 
 #include "effects/chorus/lfo_delay_params.h"
+#include "effects/framework/fxapplet_texts.h"
 #include "effects/framework/fxprogram_applet.h"
 
 template <FxProgramView (*Record)(), const LfoDelaySettings& Settings>
@@ -33,8 +34,6 @@ class ZARN_MODULE_LOCAL CLfoDelayApplet : public CFxProgramApplet<Record> {
     CLfoDelayLine& LfoDelay() { return line_; }
 
   protected:
-    static constexpr const WCHAR* kCopyright = u"Copyright (C) Qor. All rights reserved.";
-    static constexpr const WCHAR* kAuthor = u"Qor DSP Group";
 
     void InitPorts() override
     {

@@ -1,4 +1,5 @@
 #include "effects/compressor/compressor_applet.h"
+#include "effects/framework/fxapplet_texts.h"
 
 #include "effects/framework/dsp_convert.h"
 #include "platform/base/format.h"
@@ -6,9 +7,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr const WCHAR* kCopyright = u"Copyright (C) Qor. All rights reserved.";
-constexpr const WCHAR* kAuthor = u"Qor DSP Group";
 
 // The log word's unit: 2^26 per octave of level, 0 dB of full scale at 2^31.
 constexpr double kLogWordPerOctave = 67108864.0;
@@ -199,7 +197,7 @@ HRESULT CCompressorApplet::UpdateMeters(IFxProgram* program)
 
 void CCompressorApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Compressor", u"Compressor", kCopyright, kAuthor);
+    SetInfoTexts(u"Zarn Compressor", u"Compressor", kFxMakerCopyright, kFxAlgorithmAuthors);
 }
 
 void CCompressorApplet::InitPorts()

@@ -1,4 +1,5 @@
 #include "effects/distortion/distortion_applet.h"
+#include "effects/framework/fxapplet_texts.h"
 
 #include "effects/framework/dsp_convert.h"
 #include "platform/base/format.h"
@@ -8,9 +9,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr const WCHAR* kCopyright = u"Copyright (C) Qor. All rights reserved.";
-constexpr const WCHAR* kAuthors = u"Qor DSP Group";
 
 // The level compensation of each edge index. It climbs after each of the
 // indices 3, 7 and 15 and falls back to 1.0 at the next; indices 0, 1 and 31
@@ -177,7 +175,7 @@ HRESULT CDistortionApplet::WriteLevel(IFxProgram* program)
 
 void CDistortionApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Distortion", u"Fuzz", kCopyright, kAuthors);
+    SetInfoTexts(u"Zarn Distortion", u"Fuzz", kFxMakerCopyright, kFxAlgorithmAuthors);
 }
 
 void CDistortionApplet::InitPorts()

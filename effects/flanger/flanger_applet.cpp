@@ -2,5 +2,5 @@
 
 void CFlangerApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Flanger", u"Flanger", kCopyright, kAuthor);
+    SetInfoTexts(u"Zarn Flanger", u"Flanger", kFxMakerCopyright, kFxAlgorithmAuthors);
 }

@@ -12,7 +12,7 @@
 //     protected:
 //         void InitInfo() override
 //         {
-//             SetInfoTexts(u"Zarn Reverb", u"Halora", kCopyright, kAuthors);  // version "1.0", extra ""
+//             SetInfoTexts(u"Zarn Reverb", u"Halora", kFxMakerCopyright, kFxAlgorithmAuthors);  // version "1.0", extra ""
 //         }
 //         void InitPorts() override
 //         {

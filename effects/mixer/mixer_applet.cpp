@@ -1,12 +1,10 @@
 #include "effects/mixer/mixer_applet.h"
+#include "effects/framework/fxapplet_texts.h"
 
 #include "effects/framework/dsp_convert.h"
 #include "effects/mixer/mixer_params.h"
 
 namespace {
-
-constexpr const WCHAR* kCopyright = u"Copyright (C) Qor Systems, Inc. All rights reserved.";
-constexpr const WCHAR* kAuthors = u"The Qor Zarn DSP mixer team";
 constexpr LONG kNotForThisStrip = 3;
 
 // The program inputs in port order; each port is one channel.
@@ -35,7 +33,7 @@ constexpr FxRegisterId MasterRegister(bool right)
 
 void CMixerApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Mixer", u"24 Channel Mixer", kCopyright, kAuthors);
+    SetInfoTexts(u"Zarn Mixer", u"24 Channel Mixer", kFxMakerCopyright, kFxAlgorithmAuthors);
 }
 
 void CMixerApplet::InitPorts()

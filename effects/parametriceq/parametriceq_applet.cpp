@@ -1,4 +1,5 @@
 #include "effects/parametriceq/parametriceq_applet.h"
+#include "effects/framework/fxapplet_texts.h"
 
 #include "effects/framework/dsp_convert.h"
 #include "effects/shelvingeq/eq_coefficients.h"
@@ -7,9 +8,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr const WCHAR* kCopyright = u"Copyright (C) Qor. All rights reserved.";
-constexpr const WCHAR* kAuthor = u"Qor DSP Group";
 
 // The bandwidth in semitones, as bandwidth / 12 octaves in the
 // bandwidth-in-octaves form of alpha (width / (24 / 2)).
@@ -139,7 +137,7 @@ void CParametricEqApplet::ComputeBand()
 
 void CParametricEqApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Parametric EQ", u"Parametric EQ", kCopyright, kAuthor);
+    SetInfoTexts(u"Zarn Parametric EQ", u"Parametric EQ", kFxMakerCopyright, kFxAlgorithmAuthors);
 }
 
 void CParametricEqApplet::InitPorts()

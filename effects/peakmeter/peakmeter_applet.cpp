@@ -1,4 +1,5 @@
 #include "effects/peakmeter/peakmeter_applet.h"
+#include "effects/framework/fxapplet_texts.h"
 
 #include "effects/framework/dsp_convert.h"
 #include "platform/base/format.h"
@@ -7,9 +8,6 @@ namespace {
 
 // The factor 186 / 2147483647 as the meter has always held it.
 constexpr double kDecibelsPerStep = 8.661299947957182e-08;
-
-constexpr const WCHAR* kCopyright = u"Copyright (C) Qor. All rights reserved.";
-constexpr const WCHAR* kAuthor = u"Qor DSP Group";
 
 } // namespace
 
@@ -57,7 +55,7 @@ HRESULT CPeakMeterApplet::FetchAndReset(IFxProgram* program)
 
 void CPeakMeterApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Peak Meter", u"Peak Meter", kCopyright, kAuthor);
+    SetInfoTexts(u"Zarn Peak Meter", u"Peak Meter", kFxMakerCopyright, kFxAlgorithmAuthors);
 }
 
 void CPeakMeterApplet::InitPorts()

@@ -1,4 +1,5 @@
 #include "effects/pitchshifter/pitchshifter_applet.h"
+#include "effects/framework/fxapplet_texts.h"
 
 #include "effects/framework/dsp_convert.h"
 #include "platform/base/format.h"
@@ -6,9 +7,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr const WCHAR* kCopyright = u"Copyright (C) Qor. All rights reserved.";
-constexpr const WCHAR* kAuthor = u"Qor DSP Group";
 
 // One twelfth: an octave per 12 semitones.
 constexpr double kOctavesPerSemitone = 0.08333333333333333;
@@ -134,7 +132,7 @@ HRESULT CPitchShifterApplet::WritePitch(IFxProgram* program)
 
 void CPitchShifterApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Pitch Shifter", u"Pitch Shifter", kCopyright, kAuthor);
+    SetInfoTexts(u"Zarn Pitch Shifter", u"Pitch Shifter", kFxMakerCopyright, kFxAlgorithmAuthors);
 }
 
 void CPitchShifterApplet::InitPorts()

@@ -1,4 +1,5 @@
 #include "effects/ports/ports_applet.h"
+#include "effects/framework/fxapplet_texts.h"
 
 const WCHAR* const kIoInputBusNames[kIoBusCount] = {
     u"Tessel Analog 1",
@@ -119,8 +120,8 @@ HRESULT CPortsApplet::Stop()
 
 void CPortsApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Ports", u"FX I/O Busses", u"Copyright (C) Qor. All rights reserved.",
-                 u"Qor DSP Group");
+    SetInfoTexts(u"Zarn Ports", u"FX I/O Busses", kFxMakerCopyright,
+                 kFxAlgorithmAuthors);
 }
 
 void CPortsApplet::InitPorts()

@@ -1,4 +1,5 @@
 #include "effects/recorddither/recorddither_applet.h"
+#include "effects/framework/fxapplet_texts.h"
 
 #include "effects/framework/dsp_convert.h"
 #include "platform/base/format.h"
@@ -23,8 +24,8 @@ class ZARN_MODULE_LOCAL CRecordingLevelParam : public CContinuousParam {
 
 void CRecordDitherApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Record Dither", u"Record Dither", u"Copyright (C) Qor. All rights reserved.",
-                 u"Qor DSP Group");
+    SetInfoTexts(u"Zarn Record Dither", u"Record Dither", kFxMakerCopyright,
+                 kFxAlgorithmAuthors);
 }
 
 void CRecordDitherApplet::InitPorts()

@@ -1,4 +1,5 @@
 #include "effects/reverb/reverb_applet.h"
+#include "effects/framework/fxapplet_texts.h"
 
 #include "effects/framework/dsp_convert.h"
 #include "platform/base/format.h"
@@ -6,9 +7,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr const WCHAR* kCopyright = u"Copyright (C) Qor. All rights reserved.";
-constexpr const WCHAR* kAuthor = u"Qor DSP Group";
 
 // The decay word grows with the square root of the decay time above 1.5 s:
 // 1 / 0.00285 scales the time, 0.006875 * 2^31 the root, so 30 s gives
@@ -153,7 +151,7 @@ class ZARN_MODULE_LOCAL CHighFrequencyDecayParam : public CContinuousParam {
 
 void CReverbApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Reverb", u"Halora", kCopyright, kAuthor);
+    SetInfoTexts(u"Zarn Reverb", u"Halora", kFxMakerCopyright, kFxAlgorithmAuthors);
 }
 
 void CReverbApplet::InitPorts()

@@ -1,4 +1,5 @@
 #include "effects/shelvingeq/shelvingeq_applet.h"
+#include "effects/framework/fxapplet_texts.h"
 
 #include "effects/framework/dsp_convert.h"
 #include "effects/shelvingeq/eq_coefficients.h"
@@ -7,9 +8,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr const WCHAR* kCopyright = u"Copyright (C) Qor. All rights reserved.";
-constexpr const WCHAR* kAuthor = u"Qor DSP Group";
 
 // The shelf's fixed width, sqrt(2) octaves in the bandwidth-in-octaves form
 // of alpha (width / (2 / 2)).
@@ -116,7 +114,7 @@ HRESULT CShelvingEqApplet::WriteShelf(IFxProgram* program)
 
 void CShelvingEqApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Shelving EQ", u"Shelving EQ", kCopyright, kAuthor);
+    SetInfoTexts(u"Zarn Shelving EQ", u"Shelving EQ", kFxMakerCopyright, kFxAlgorithmAuthors);
 }
 
 void CShelvingEqApplet::InitPorts()

@@ -1,4 +1,5 @@
 #include "effects/stereoecho/stereoecho_applet.h"
+#include "effects/framework/fxapplet_texts.h"
 
 #include "effects/framework/dsp_convert.h"
 #include "platform/base/format.h"
@@ -6,9 +7,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr const WCHAR* kCopyright = u"Copyright (C) Qor. All rights reserved.";
-constexpr const WCHAR* kAuthors = u"Qor DSP Group";
 
 // Two thirds of a millisecond: 32 samples, the shortest echo the lines take.
 constexpr double kDelayMinimum = 2.0 / 3.0;
@@ -114,7 +112,7 @@ class ZARN_MODULE_LOCAL CPannedDelayParam : public CToggleParam {
 
 void CStereoEchoApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Stereo Echo", u"Stereo Echo", kCopyright, kAuthors);
+    SetInfoTexts(u"Zarn Stereo Echo", u"Stereo Echo", kFxMakerCopyright, kFxAlgorithmAuthors);
 }
 
 void CStereoEchoApplet::InitPorts()

@@ -1,8 +1,9 @@
 #include "effects/wire/wire_applet.h"
+#include "effects/framework/fxapplet_texts.h"
 
 void CWireApplet::InitInfo()
 {
-    SetInfoTexts(u"Zarn Wire", u"Wire", u"Copyright (C) Qor. All rights reserved.", u"Qor DSP Group");
+    SetInfoTexts(u"Zarn Wire", u"Wire", kFxMakerCopyright, kFxAlgorithmAuthors);
 }
 
 void CWireApplet::InitPorts()
