@@ -117,17 +117,30 @@ void ReleaseParam(IFxParam*& param)
 }
 
 constexpr ParamSlot kBoundParams[] = {
-    &MixerAppletBinding::masterVolumeLeft, &MixerAppletBinding::masterVolumeRight,
-    &MixerAppletBinding::masterMute,       &MixerAppletBinding::stripSelection,
-    &MixerAppletBinding::mute,             &MixerAppletBinding::level,
-    &MixerAppletBinding::balance,          &MixerAppletBinding::send1Assign,
-    &MixerAppletBinding::send2Assign,      &MixerAppletBinding::send1Level,
+    &MixerAppletBinding::masterVolumeLeft,
+    &MixerAppletBinding::masterVolumeRight,
+    &MixerAppletBinding::masterMute,
+    &MixerAppletBinding::stripSelection,
+    &MixerAppletBinding::mute,
+    &MixerAppletBinding::level,
+    &MixerAppletBinding::balance,
+    &MixerAppletBinding::send1Assign,
+    &MixerAppletBinding::send2Assign,
+    &MixerAppletBinding::send1Level,
     &MixerAppletBinding::send2Level,
 };
 constexpr const char16_t* kBoundParamNames[] = {
-    u"Master Volume Left", u"Master Volume Right", u"Master Mute", u"Strip Selection",
-    u"Mute",               u"Level",               u"Balance",     u"Send 1 Assign",
-    u"Send 2 Assign",      u"Send 1 Level",        u"Send 2 Level",
+    u"Master Volume Left",
+    u"Master Volume Right",
+    u"Master Mute",
+    u"Strip Selection",
+    u"Mute",
+    u"Level",
+    u"Balance",
+    u"Send 1 Assign",
+    u"Send 2 Assign",
+    u"Send 1 Level",
+    u"Send 2 Level",
 };
 static_assert(std::size(kBoundParams) == std::size(kBoundParamNames));
 

@@ -3,6 +3,8 @@
 #include "engine/dsp_patch.h"
 #include "engine/engine_state.h"
 
+#include <initializer_list>
+
 namespace {
 
 const EnginePortTables& kPorts = kEnginePortTables;
@@ -28,9 +30,13 @@ WORD DigitalWire(WORD output)
     return output < kPhysicalDigitalOutputs ? DspObjectDigitalOutputWire0 + output : kNone;
 }
 
-int Both(int first, int second)
+// 1 when every step succeeded. The steps are the list's elements, which run
+// in order (left before right), unlike the arguments of a call.
+int AllDone(std::initializer_list<int> steps)
 {
-    return first && second ? 1 : 0;
+    for (int done : steps)
+        if (!done) return 0;
+    return 1;
 }
 
 int SourceToMixer(WORD portsOut, WORD mixerInput)
@@ -42,15 +48,15 @@ int SourceToMixer(WORD portsOut, WORD mixerInput)
 int MixerOutputsToWires(WORD outLeft, WORD outRight, WORD wireLeft, WORD wireRight)
 {
     if (!DspPatchingEnabled() || !AllValid(outLeft, outRight, wireLeft, wireRight)) return 0;
-    return Both(ConnectDspObjects(DspObjectMixer, outLeft, wireLeft, 0),
-                ConnectDspObjects(DspObjectMixer, outRight, wireRight, 0));
+    return AllDone({ConnectDspObjects(DspObjectMixer, outLeft, wireLeft, 0),
+                    ConnectDspObjects(DspObjectMixer, outRight, wireRight, 0)});
 }
 
 int SourcePairToMixer(WORD portsLeft, WORD portsRight, WORD mixerLeft, WORD mixerRight)
 {
     if (!DspPatchingEnabled() || !AllValid(portsLeft, portsRight, mixerLeft, mixerRight)) return 0;
-    return Both(ConnectIoToObject(portsLeft, DspObjectMixer, mixerLeft),
-                ConnectIoToObject(portsRight, DspObjectMixer, mixerRight));
+    return AllDone({ConnectIoToObject(portsLeft, DspObjectMixer, mixerLeft),
+                    ConnectIoToObject(portsRight, DspObjectMixer, mixerRight)});
 }
 
 int SourceToObject(WORD portsOut, WORD object, WORD objectInput)
@@ -100,7 +106,8 @@ int ConnectAnalogInputToMixer(WORD input, WORD slot)
 
 int ConnectDigitalInputToMixer(WORD input, WORD mixerInput)
 {
-    return SourceToMixer(PortAt(kPorts.physicalDigitalInput, input), PortAt(kPorts.mixerDigitalInput, mixerInput));
+    return SourceToMixer(PortAt(kPorts.physicalDigitalInput, input),
+                         PortAt(kPorts.mixerDigitalInput, mixerInput));
 }
 
 int ConnectUserSourceToMixer(WORD source, WORD mixerInput)
@@ -110,7 +117,8 @@ int ConnectUserSourceToMixer(WORD source, WORD mixerInput)
 
 int ConnectStereoMixToAnalogOutputs(WORD left, WORD right)
 {
-    return MixerOutputsToWires(kPorts.mixerMainOut[0], kPorts.mixerMainOut[1], AnalogWire(left), AnalogWire(right));
+    return MixerOutputsToWires(kPorts.mixerMainOut[0], kPorts.mixerMainOut[1], AnalogWire(left),
+                               AnalogWire(right));
 }
 
 int ConnectStereoMixToDigitalOutputs(WORD left, WORD right)
@@ -136,8 +144,8 @@ int ConnectAuxSendToEffect(WORD sendLeft, WORD sendRight, WORD effect, WORD inpu
     const WORD outLeft = PortAt(kPorts.mixerAuxSend, sendLeft);
     const WORD outRight = PortAt(kPorts.mixerAuxSend, sendRight);
     if (!DspPatchingEnabled() || !AllValid(outLeft, outRight) || effect >= kEffectCount) return 0;
-    return Both(ConnectDspObjects(DspObjectMixer, outLeft, effect, inputLeft),
-                ConnectDspObjects(DspObjectMixer, outRight, effect, inputRight));
+    return AllDone({ConnectDspObjects(DspObjectMixer, outLeft, effect, inputLeft),
+                    ConnectDspObjects(DspObjectMixer, outRight, effect, inputRight)});
 }
 
 int DisconnectAuxSend(WORD sendLeft, WORD sendRight)
@@ -145,41 +153,44 @@ int DisconnectAuxSend(WORD sendLeft, WORD sendRight)
     const WORD outLeft = PortAt(kPorts.mixerAuxSend, sendLeft);
     const WORD outRight = PortAt(kPorts.mixerAuxSend, sendRight);
     if (!DspPatchingEnabled() || !AllValid(outLeft, outRight)) return 0;
-    return Both(DisconnectDspObjectOutput(DspObjectMixer, outLeft),
-                DisconnectDspObjectOutput(DspObjectMixer, outRight));
+    return AllDone({DisconnectDspObjectOutput(DspObjectMixer, outLeft),
+                    DisconnectDspObjectOutput(DspObjectMixer, outRight)});
 }
 
-int ConnectEffectToAuxReturn(WORD effect, WORD outputLeft, WORD outputRight, WORD returnLeft, WORD returnRight)
+int ConnectEffectToAuxReturn(WORD effect, WORD outputLeft, WORD outputRight, WORD returnLeft,
+                             WORD returnRight)
 {
     const WORD inLeft = PortAt(kPorts.mixerAuxReturn, returnLeft);
     const WORD inRight = PortAt(kPorts.mixerAuxReturn, returnRight);
     if (!DspPatchingEnabled() || !AllValid(inLeft, inRight) || effect >= kEffectCount) return 0;
-    return Both(ConnectDspObjects(effect, outputLeft, DspObjectMixer, inLeft),
-                ConnectDspObjects(effect, outputRight, DspObjectMixer, inRight));
+    return AllDone({ConnectDspObjects(effect, outputLeft, DspObjectMixer, inLeft),
+                    ConnectDspObjects(effect, outputRight, DspObjectMixer, inRight)});
 }
 
 int ConnectAnalogInputsToAuxReturn(WORD inputLeft, WORD inputRight, WORD returnLeft, WORD returnRight)
 {
-    return SourcePairToMixer(PortAt(kPorts.physicalAnalogInput, inputLeft),
-                             PortAt(kPorts.physicalAnalogInput, inputRight),
-                             PortAt(kPorts.mixerAuxReturn, returnLeft), PortAt(kPorts.mixerAuxReturn, returnRight));
+    return SourcePairToMixer(
+        PortAt(kPorts.physicalAnalogInput, inputLeft), PortAt(kPorts.physicalAnalogInput, inputRight),
+        PortAt(kPorts.mixerAuxReturn, returnLeft), PortAt(kPorts.mixerAuxReturn, returnRight));
 }
 
 int ConnectDigitalInputsToAuxReturn(WORD inputLeft, WORD inputRight, WORD returnLeft, WORD returnRight)
 {
-    return SourcePairToMixer(PortAt(kPorts.physicalDigitalInput, inputLeft),
-                             PortAt(kPorts.physicalDigitalInput, inputRight),
-                             PortAt(kPorts.mixerAuxReturn, returnLeft), PortAt(kPorts.mixerAuxReturn, returnRight));
+    return SourcePairToMixer(
+        PortAt(kPorts.physicalDigitalInput, inputLeft), PortAt(kPorts.physicalDigitalInput, inputRight),
+        PortAt(kPorts.mixerAuxReturn, returnLeft), PortAt(kPorts.mixerAuxReturn, returnRight));
 }
 
 int ConnectMidiToMixer()
 {
-    return SourcePairToMixer(kPorts.midiSource[0], kPorts.midiSource[1], kPorts.mixerMidi[0], kPorts.mixerMidi[1]);
+    return SourcePairToMixer(kPorts.midiSource[0], kPorts.midiSource[1], kPorts.mixerMidi[0],
+                             kPorts.mixerMidi[1]);
 }
 
 int ConnectWaveToMixer()
 {
-    return SourcePairToMixer(kPorts.waveSource[0], kPorts.waveSource[1], kPorts.mixerWave[0], kPorts.mixerWave[1]);
+    return SourcePairToMixer(kPorts.waveSource[0], kPorts.waveSource[1], kPorts.mixerWave[0],
+                             kPorts.mixerWave[1]);
 }
 
 int ConnectGmReverbToMixer()
@@ -195,8 +206,8 @@ int ConnectGmChorusToMixer()
 int ConnectRecordDitherToHostRecord()
 {
     if (!DspPatchingEnabled()) return 0;
-    return Both(ConnectObjectToIo(DspObjectRecordDither, 0, kPorts.hostRecord[0]),
-                ConnectObjectToIo(DspObjectRecordDither, 1, kPorts.hostRecord[1]));
+    return AllDone({ConnectObjectToIo(DspObjectRecordDither, 0, kPorts.hostRecord[0]),
+                    ConnectObjectToIo(DspObjectRecordDither, 1, kPorts.hostRecord[1])});
 }
 
 int ConnectAnalogInputToObject(WORD input, WORD object, WORD objectInput)

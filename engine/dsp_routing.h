@@ -42,7 +42,8 @@ int ConnectAuxSendToEffect(WORD sendLeft, WORD sendRight, WORD effect, WORD inpu
 // Drops every connection of aux send entries sl and sr.
 int DisconnectAuxSend(WORD sendLeft, WORD sendRight);
 // Effect output ol -> mixer aux return entry rl, or -> rr.
-int ConnectEffectToAuxReturn(WORD effect, WORD outputLeft, WORD outputRight, WORD returnLeft, WORD returnRight);
+int ConnectEffectToAuxReturn(WORD effect, WORD outputLeft, WORD outputRight, WORD returnLeft,
+                             WORD returnRight);
 // Physical inputs il, ir -> mixer aux return entries rl, rr.
 int ConnectAnalogInputsToAuxReturn(WORD inputLeft, WORD inputRight, WORD returnLeft, WORD returnRight);
 int ConnectDigitalInputsToAuxReturn(WORD inputLeft, WORD inputRight, WORD returnLeft, WORD returnRight);

@@ -42,7 +42,8 @@ bool LoadPath(WORD type, WORD index, WORD channel, Path& path)
     if (!DspPatchingEnabled()) return false;
     path.source = StripSourcePort(type, index, channel);
     path.mixerInput = StripMixerInputPort(type, index, channel);
-    return path.source != kNone && path.mixerInput != kNone && StripInsertChain(type, index, channel, path.chain);
+    return path.source != kNone && path.mixerInput != kNone &&
+           StripInsertChain(type, index, channel, path.chain);
 }
 
 // The insert at position p feeds its neighbour; an insert before the

@@ -13,22 +13,27 @@ namespace {
 
 // Effect parameter names by EffectId, bound to indices 0, 1, 2, ... in order.
 using ParamNames = std::array<const char16_t*, kMaxEffectParams>;
-constexpr ParamNames kReverbNames = {
-    u"Decay Time", u"Early Reflection Level", u"Reverb Level", u"Late Reverb Delay", u"Diffusion",
-    u"High Frequency Decay Factor", u"Low Frequency Decay Factor"};
-constexpr ParamNames kChorusFlangerNames = {u"LFO Depth", u"Feedback", u"Delay", u"LFO Frequency",
-                                            u"LFO L->R Phase Difference", u"LFO Waveform", u"Wet Mix"};
+constexpr ParamNames kReverbNames = {u"Decay Time",
+                                     u"Early Reflection Level",
+                                     u"Reverb Level",
+                                     u"Late Reverb Delay",
+                                     u"Diffusion",
+                                     u"High Frequency Decay Factor",
+                                     u"Low Frequency Decay Factor"};
+constexpr ParamNames kChorusFlangerNames = {
+    u"LFO Depth",    u"Feedback", u"Delay", u"LFO Frequency", u"LFO L->R Phase Difference",
+    u"LFO Waveform", u"Wet Mix"};
 constexpr ParamNames kStereoEchoNames = {u"Left Delay Time", u"Right Delay Time", u"Feedback",
                                          u"Panned Delay", u"Wet Mix"};
-constexpr ParamNames kAutoWahNames = {u"Envelope Response", u"Attack Time", u"Release Time",
-                                      u"Range", u"Base Center Frequency", u"Bandwidth",
-                                      u"Envelope Sensitivity"};
+constexpr ParamNames kAutoWahNames = {
+    u"Envelope Response",     u"Attack Time", u"Release Time",        u"Range",
+    u"Base Center Frequency", u"Bandwidth",   u"Envelope Sensitivity"};
 constexpr ParamNames kPitchShifterNames = {u"Semitones", u"Cents", u"Wet Mix"};
 constexpr ParamNames kDistortionNames = {u"Edge", u"Gain", u"Pre Lowpass Cutoff", u"Post EQ Center Frequency",
                                          u"Post EQ Bandwidth"};
-constexpr ParamNames kCompressorNames = {u"Attack Time", u"Release Time",  u"Threshold",
-                                         u"Compression Ratio", u"Post Gain", u"Pre Delay",
-                                         u"Input Meter", u"Reduction Meter", u"Update meters"};
+constexpr ParamNames kCompressorNames = {u"Attack Time",       u"Release Time",    u"Threshold",
+                                         u"Compression Ratio", u"Post Gain",       u"Pre Delay",
+                                         u"Input Meter",       u"Reduction Meter", u"Update meters"};
 constexpr ParamNames kShelvingEqNames = {u"Shelving Type", u"Cutoff Frequency", u"Gain"};
 constexpr ParamNames kParametricEqNames = {u"Center Frequency", u"Bandwidth", u"Gain"};
 
@@ -82,7 +87,8 @@ bool IsParamChoice(const WCHAR* name, IFxParam* param, int index)
 {
     if (!name || !param) return false;
     BSTR text = nullptr;
-    const bool equal = SUCCEEDED(param->FormatValue(CVariant::Int(index), &text)) && BstrView(text) == WStringView(name);
+    const bool equal =
+        SUCCEEDED(param->FormatValue(CVariant::Int(index), &text)) && BstrView(text) == WStringView(name);
     SysFreeString(text);
     return equal;
 }

@@ -41,7 +41,8 @@ bool RegisterServerLibrary(const char* name)
         std::fprintf(stderr, "mixcore: %s cannot be loaded: %s\n", name, LastLoadErrorText().c_str());
         return false;
     }
-    auto registerServer = reinterpret_cast<DllRegisterServerFunction>(GetProcAddress(module, "DllRegisterServer"));
+    auto registerServer =
+        reinterpret_cast<DllRegisterServerFunction>(GetProcAddress(module, "DllRegisterServer"));
     if (!registerServer) {
         std::fprintf(stderr, "mixcore: %s has no DllRegisterServer\n", name);
         FreeLibrary(module);
@@ -62,7 +63,8 @@ int StartHostRegistration()
     options.hidden = true;
     const ProcessResult started = StartProcess({"Fxhostsvr.exe", "-RegServer"}, options);
     if (!started.started) {
-        std::fprintf(stderr, "mixcore: the host registration could not be started: %s\n", started.error.c_str());
+        std::fprintf(stderr, "mixcore: the host registration could not be started: %s\n",
+                     started.error.c_str());
         return 0;
     }
     return started.pid;
@@ -80,7 +82,8 @@ void AwaitHostRegistration(int pid)
         g_lateRegistration = pid;
         return;
     }
-    if (exitCode != 0) std::fprintf(stderr, "mixcore: the host registration ended with status %d\n", exitCode);
+    if (exitCode != 0)
+        std::fprintf(stderr, "mixcore: the host registration ended with status %d\n", exitCode);
 }
 
 std::string InstanceName(WORD instance)
@@ -166,7 +169,8 @@ int LinkEffectsHost()
 
     CoInitialize(nullptr);
     ComPtr<IFxHost> host;
-    const HRESULT hr = CoCreateInstance(CLSID_FxHost, nullptr, kLinkContext, IFxHost::iid, host.ReceiveVoid());
+    const HRESULT hr =
+        CoCreateInstance(CLSID_FxHost, nullptr, kLinkContext, IFxHost::iid, host.ReceiveVoid());
     int linked = 0;
     if (FAILED(hr) || !host)
         Report("the effects host cannot be created", FAILED(hr) ? hr : E_POINTER);

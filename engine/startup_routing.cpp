@@ -23,8 +23,8 @@ struct WaveParameter {
     DWORD parameter;
     DWORD value;
 };
-constexpr WaveParameter kWaveParameters[] = {{46, 0}, {47, 1}, {48, 14}, {49, 15},
-                                             {35, 255}, {36, 255}, {33, 0}, {34, 0}};
+constexpr WaveParameter kWaveParameters[] = {{46, 0},   {47, 1},   {48, 14}, {49, 15},
+                                             {35, 255}, {36, 255}, {33, 0},  {34, 0}};
 
 DWORD CardHardware()
 {
@@ -60,7 +60,8 @@ int RouteMidiFxSendsToDsp()
 {
     if (!DspPatchingEnabled()) return 0;
     const DWORD hardware = CardHardware();
-    bool ok = RouteChannelSends(hardware, CARD_BANK_DEFAULT, 0, kMidiSendInputs.size(), kMidiSendInputs.data());
+    bool ok =
+        RouteChannelSends(hardware, CARD_BANK_DEFAULT, 0, kMidiSendInputs.size(), kMidiSendInputs.data());
     for (DWORD bank : {CARD_BANK_SYNTH_0, CARD_BANK_SYNTH_1})
         for (DWORD channel = 0; channel < kMidiChannels; ++channel)
             ok &= RouteChannelSends(hardware, bank, channel, kMidiSendInputs.size(), kMidiSendInputs.data());

@@ -32,7 +32,7 @@ DWORD Fraction(double x)
 }
 
 class DspMixerTest : public LinkedEngineTest {
-protected:
+  protected:
     void SetUp() override
     {
         LinkedEngineTest::SetUp();
@@ -46,8 +46,14 @@ protected:
     DWORD Register(DWORD reg) const { return dsp_->Register(mixer_, reg); }
 
     // Operand 1 and operand 4 of a mixer program instruction.
-    WORD Operand1(DWORD index) const { return dsp_->Instruction(mixer_, index).value_or(FxInstruction{}).operand1; }
-    WORD Operand4(DWORD index) const { return dsp_->Instruction(mixer_, index).value_or(FxInstruction{}).operand4; }
+    WORD Operand1(DWORD index) const
+    {
+        return dsp_->Instruction(mixer_, index).value_or(FxInstruction{}).operand1;
+    }
+    WORD Operand4(DWORD index) const
+    {
+        return dsp_->Instruction(mixer_, index).value_or(FxInstruction{}).operand4;
+    }
 
     FxProgramHandle mixer_ = 0;
 };
@@ -57,11 +63,16 @@ TEST_F(DspMixerTest, BindsTheElevenParametersAndTheBaseChoices)
     const MixerAppletBinding& m = Engine().mixer;
     EXPECT_EQ(Instance(AppletMixer), m.applet);
     const std::pair<IFxParam*, const char16_t*> params[] = {
-        {m.masterVolumeLeft, u"Master Volume Left"}, {m.masterVolumeRight, u"Master Volume Right"},
-        {m.masterMute, u"Master Mute"},               {m.stripSelection, u"Strip Selection"},
-        {m.mute, u"Mute"},                            {m.level, u"Level"},
-        {m.balance, u"Balance"},                      {m.send1Assign, u"Send 1 Assign"},
-        {m.send2Assign, u"Send 2 Assign"},            {m.send1Level, u"Send 1 Level"},
+        {m.masterVolumeLeft, u"Master Volume Left"},
+        {m.masterVolumeRight, u"Master Volume Right"},
+        {m.masterMute, u"Master Mute"},
+        {m.stripSelection, u"Strip Selection"},
+        {m.mute, u"Mute"},
+        {m.level, u"Level"},
+        {m.balance, u"Balance"},
+        {m.send1Assign, u"Send 1 Assign"},
+        {m.send2Assign, u"Send 2 Assign"},
+        {m.send1Level, u"Send 1 Level"},
         {m.send2Level, u"Send 2 Level"},
     };
     for (const auto& [param, name] : params) {
@@ -94,47 +105,137 @@ struct SetterCase {
 constexpr double kHalf = 32768.0 / 65535.0;
 
 const SetterCase kSetterCases[] = {
-    {"AnalogLevel", [] { SetDspAnalogStripLevel(2, 32768); }, Analog1 + 2, &MixerAppletBinding::level, kHalf,
+    {"AnalogLevel",
+     [] { SetDspAnalogStripLevel(2, 32768); },
+     Analog1 + 2,
+     &MixerAppletBinding::level,
+     kHalf,
      {{0x8030, Fraction(kHalf) >> 2}, {0x8032, Fraction(kHalf) >> 2}}},
-    {"AnalogBalanceLeft", [] { SetDspAnalogStripBalance(2, 0); }, Analog1 + 2, &MixerAppletBinding::balance, -1.0,
+    {"AnalogBalanceLeft",
+     [] { SetDspAnalogStripBalance(2, 0); },
+     Analog1 + 2,
+     &MixerAppletBinding::balance,
+     -1.0,
      {{0x8030, Fraction(kHalf) >> 2}, {0x8032, 0}}}, // the level of the row before
-    {"AnalogMute", [] { SetDspAnalogStripMute(3, 1); }, Analog1 + 3, &MixerAppletBinding::mute, 1,
+    {"AnalogMute",
+     [] { SetDspAnalogStripMute(3, 1); },
+     Analog1 + 3,
+     &MixerAppletBinding::mute,
+     1,
      {{0x8038, 0}, {0x803A, 0}}},
-    {"DigitalLevel", [] { SetDspDigitalStripLevel(1, 0); }, Digital1 + 1, &MixerAppletBinding::level, 0.0,
+    {"DigitalLevel",
+     [] { SetDspDigitalStripLevel(1, 0); },
+     Digital1 + 1,
+     &MixerAppletBinding::level,
+     0.0,
      {{0x8048, 0}, {0x804A, 0}}},
-    {"DigitalBalanceRight", [] { SetDspDigitalStripBalance(0, 65535); }, Digital1, &MixerAppletBinding::balance,
-     0.999969482421875, {{0x8040, Fraction(1.0 - 0.999969482421875) >> 2}, {0x8042, Fraction(1.0) >> 2}}},
-    {"DigitalMute", [] { SetDspDigitalStripMute(0, 1); }, Digital1, &MixerAppletBinding::mute, 1,
+    {"DigitalBalanceRight",
+     [] { SetDspDigitalStripBalance(0, 65535); },
+     Digital1,
+     &MixerAppletBinding::balance,
+     0.999969482421875,
+     {{0x8040, Fraction(1.0 - 0.999969482421875) >> 2}, {0x8042, Fraction(1.0) >> 2}}},
+    {"DigitalMute",
+     [] { SetDspDigitalStripMute(0, 1); },
+     Digital1,
+     &MixerAppletBinding::mute,
+     1,
      {{0x8040, 0}, {0x8042, 0}}},
-    {"WaveLevel", [] { SetDspWaveStripLevel(16384); }, Wave, &MixerAppletBinding::level, 16384.0 / 65535.0,
+    {"WaveLevel",
+     [] { SetDspWaveStripLevel(16384); },
+     Wave,
+     &MixerAppletBinding::level,
+     16384.0 / 65535.0,
      {{0x8018, Fraction(16384.0 / 65535.0)}, {0x801A, Fraction(16384.0 / 65535.0)}}},
-    {"WaveBalance", [] { SetDspWaveStripBalance(49152); }, Wave, &MixerAppletBinding::balance, 0.5,
+    {"WaveBalance",
+     [] { SetDspWaveStripBalance(49152); },
+     Wave,
+     &MixerAppletBinding::balance,
+     0.5,
      {{0x8018, Fraction(0.5 * 16384.0 / 65535.0)}, {0x801A, Fraction(16384.0 / 65535.0)}}},
-    {"WaveMute", [] { SetDspWaveStripMute(1); }, Wave, &MixerAppletBinding::mute, 1, {{0x8018, 0}, {0x801A, 0}}},
-    {"MidiLevel", [] { SetDspMidiStripLevel(65535); }, Midi, &MixerAppletBinding::level, 1.0,
+    {"WaveMute",
+     [] { SetDspWaveStripMute(1); },
+     Wave,
+     &MixerAppletBinding::mute,
+     1,
+     {{0x8018, 0}, {0x801A, 0}}},
+    {"MidiLevel",
+     [] { SetDspMidiStripLevel(65535); },
+     Midi,
+     &MixerAppletBinding::level,
+     1.0,
      {{0x8010, Fraction(1.0)}, {0x8012, Fraction(1.0)}}},
-    {"MidiBalance", [] { SetDspMidiStripBalance(16384); }, Midi, &MixerAppletBinding::balance, -0.5,
+    {"MidiBalance",
+     [] { SetDspMidiStripBalance(16384); },
+     Midi,
+     &MixerAppletBinding::balance,
+     -0.5,
      {{0x8010, Fraction(1.0)}, {0x8012, Fraction(0.5)}}},
-    {"MidiMute", [] { SetDspMidiStripMute(1); }, Midi, &MixerAppletBinding::mute, 1, {{0x8010, 0}, {0x8012, 0}}},
-    {"UserLevel", [] { SetDspUserStripLevel(4, 32768); }, Fx1 + 4, &MixerAppletBinding::level, kHalf,
+    {"MidiMute",
+     [] { SetDspMidiStripMute(1); },
+     Midi,
+     &MixerAppletBinding::mute,
+     1,
+     {{0x8010, 0}, {0x8012, 0}}},
+    {"UserLevel",
+     [] { SetDspUserStripLevel(4, 32768); },
+     Fx1 + 4,
+     &MixerAppletBinding::level,
+     kHalf,
      {{0x8070, Fraction(kHalf)}, {0x8072, Fraction(kHalf)}}},
-    {"UserBalance", [] { SetDspUserStripBalance(0, 0); }, Fx1, &MixerAppletBinding::balance, -1.0,
+    {"UserBalance",
+     [] { SetDspUserStripBalance(0, 0); },
+     Fx1,
+     &MixerAppletBinding::balance,
+     -1.0,
      {{0x8050, Fraction(1.0)}, {0x8052, 0}}},
-    {"UserMute", [] { SetDspUserStripMute(2, 1); }, Fx1 + 2, &MixerAppletBinding::mute, 1,
+    {"UserMute",
+     [] { SetDspUserStripMute(2, 1); },
+     Fx1 + 2,
+     &MixerAppletBinding::mute,
+     1,
      {{0x8060, 0}, {0x8062, 0}}},
-    {"MidiSecondSendLevel", [] { SetDspStripSendLevel(StripMidi, 0, 1, 65535); }, GmChorus,
-     &MixerAppletBinding::send1Level, 1.0, {{0x8016, Fraction(1.0)}}},
-    {"MidiFirstSendLevel", [] { SetDspStripSendLevel(StripMidi, 0, 0, 32768); }, GmReverb,
-     &MixerAppletBinding::send1Level, kHalf, {{0x8014, Fraction(kHalf)}}},
-    {"AnalogSecondSendLevel", [] { SetDspStripSendLevel(StripMonoAnalog, 1, 1, 65535); }, Analog1 + 1,
-     &MixerAppletBinding::send2Level, 1.0, {{0x802E, Fraction(1.0)}}},
-    {"DigitalFirstSendLevel", [] { SetDspStripSendLevel(StripStereoDigital, 1, 0, 32768); }, Digital1 + 1,
-     &MixerAppletBinding::send1Level, kHalf, {{0x804C, Fraction(kHalf)}}},
-    {"WaveSecondSendLevel", [] { SetDspStripSendLevel(StripWave, 0, 1, 65535); }, Wave,
-     &MixerAppletBinding::send2Level, 1.0, {{0x801E, Fraction(1.0)}}},
-    {"UserFirstSendLevel", [] { SetDspStripSendLevel(StripUser, 3, 0, 65535); }, Fx1 + 3,
-     &MixerAppletBinding::send1Level, 1.0, {{0x806C, Fraction(1.0)}}},
-    {"AuxReturnLevel", [] { SetDspAuxReturnLevel(3, 32768); }, AuxReturn1 + 3, &MixerAppletBinding::level, kHalf,
+    {"MidiSecondSendLevel",
+     [] { SetDspStripSendLevel(StripMidi, 0, 1, 65535); },
+     GmChorus,
+     &MixerAppletBinding::send1Level,
+     1.0,
+     {{0x8016, Fraction(1.0)}}},
+    {"MidiFirstSendLevel",
+     [] { SetDspStripSendLevel(StripMidi, 0, 0, 32768); },
+     GmReverb,
+     &MixerAppletBinding::send1Level,
+     kHalf,
+     {{0x8014, Fraction(kHalf)}}},
+    {"AnalogSecondSendLevel",
+     [] { SetDspStripSendLevel(StripMonoAnalog, 1, 1, 65535); },
+     Analog1 + 1,
+     &MixerAppletBinding::send2Level,
+     1.0,
+     {{0x802E, Fraction(1.0)}}},
+    {"DigitalFirstSendLevel",
+     [] { SetDspStripSendLevel(StripStereoDigital, 1, 0, 32768); },
+     Digital1 + 1,
+     &MixerAppletBinding::send1Level,
+     kHalf,
+     {{0x804C, Fraction(kHalf)}}},
+    {"WaveSecondSendLevel",
+     [] { SetDspStripSendLevel(StripWave, 0, 1, 65535); },
+     Wave,
+     &MixerAppletBinding::send2Level,
+     1.0,
+     {{0x801E, Fraction(1.0)}}},
+    {"UserFirstSendLevel",
+     [] { SetDspStripSendLevel(StripUser, 3, 0, 65535); },
+     Fx1 + 3,
+     &MixerAppletBinding::send1Level,
+     1.0,
+     {{0x806C, Fraction(1.0)}}},
+    {"AuxReturnLevel",
+     [] { SetDspAuxReturnLevel(3, 32768); },
+     AuxReturn1 + 3,
+     &MixerAppletBinding::level,
+     kHalf,
      {{0x807E, Fraction(kHalf)}}},
 };
 
@@ -228,13 +329,13 @@ TEST_F(DspMixerTest, NumbersOutsideAKindReachNoOtherStrip)
 {
     SetDspAnalogStripLevel(0, 0);
     dsp_->ClearCalls();
-    SetDspAnalogStripLevel(4, 65535);                    // would be "Digital 1"
-    SetDspDigitalStripMute(2, 1);                        // would be "Fx 1"
-    SetDspUserStripBalance(5, 0);                        // would be "Aux Return 1"
-    SetDspAuxReturnLevel(4, 65535);                      // past the list
-    SetDspStripSendLevel(StripWave, 1, 0, 65535);        // would be "Analog 1"
-    SetDspStripSendAssign(StripMonoAnalog, 0, 2, 1);     // no third send
-    SetDspStripSendLevel(StripStereoMix, 0, 0, 65535);   // the stereo mix has no sends
+    SetDspAnalogStripLevel(4, 65535);                  // would be "Digital 1"
+    SetDspDigitalStripMute(2, 1);                      // would be "Fx 1"
+    SetDspUserStripBalance(5, 0);                      // would be "Aux Return 1"
+    SetDspAuxReturnLevel(4, 65535);                    // past the list
+    SetDspStripSendLevel(StripWave, 1, 0, 65535);      // would be "Analog 1"
+    SetDspStripSendAssign(StripMonoAnalog, 0, 2, 1);   // no third send
+    SetDspStripSendLevel(StripStereoMix, 0, 0, 65535); // the stereo mix has no sends
     EXPECT_TRUE(dsp_->Calls().empty());
     EXPECT_EQ(Analog1, Selection());
 }

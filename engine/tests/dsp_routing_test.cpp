@@ -44,11 +44,11 @@ TEST_F(LinkedEngineTest, StartupRoutingLeavesExactlyTheFixedPatches)
     // the host record busses 10 and 11; each wire to its physical output: the
     // analog outputs on busses 0, 1, 6, 7, 8, 9, the digital ones on 2-5.
     const std::vector<FxPatch> expected = {
-        {io, 14, mixer, 2},    {io, 15, mixer, 3},    {io, 0, mixer, 4},     {io, 1, mixer, 5},
-        {io, 2, mixer, 0},     {io, 3, mixer, 1},     {dither, 0, io, 10},   {dither, 1, io, 11},
-        {wire(0), 0, io, 0},   {wire(1), 0, io, 1},   {wire(2), 0, io, 6},   {wire(3), 0, io, 7},
-        {wire(4), 0, io, 8},   {wire(5), 0, io, 9},   {wire(6), 0, io, 2},   {wire(7), 0, io, 3},
-        {wire(8), 0, io, 4},   {wire(9), 0, io, 5},
+        {io, 14, mixer, 2},  {io, 15, mixer, 3},  {io, 0, mixer, 4},   {io, 1, mixer, 5},
+        {io, 2, mixer, 0},   {io, 3, mixer, 1},   {dither, 0, io, 10}, {dither, 1, io, 11},
+        {wire(0), 0, io, 0}, {wire(1), 0, io, 1}, {wire(2), 0, io, 6}, {wire(3), 0, io, 7},
+        {wire(4), 0, io, 8}, {wire(5), 0, io, 9}, {wire(6), 0, io, 2}, {wire(7), 0, io, 3},
+        {wire(8), 0, io, 4}, {wire(9), 0, io, 5},
     };
     EXPECT_EQ(expected, dsp_->Patches());
 }
@@ -112,10 +112,18 @@ constexpr WORD kDigitalWire0 = AppletDigitalOutputWire0;
 
 const RoutingCase kRoutingCases[] = {
     {"AnalogOutputWire", [] { return ConnectAnalogOutputWire(3); }, {{kWire0 + 3, 0, AppletPorts, 7}}},
-    {"DigitalOutputWire", [] { return ConnectDigitalOutputWire(1); }, {{kDigitalWire0 + 1, 0, AppletPorts, 3}}},
-    {"AnalogInputToMixer", [] { return ConnectAnalogInputToMixer(2, 1); }, {{AppletPorts, 24, AppletMixer, 7}}},
-    {"DigitalInputToMixer", [] { return ConnectDigitalInputToMixer(3, 2); }, {{AppletPorts, 23, AppletMixer, 12}}},
-    {"UserSourceToMixer", [] { return ConnectUserSourceToMixer(9, 8); }, {{AppletPorts, 13, AppletMixer, 22}}},
+    {"DigitalOutputWire",
+     [] { return ConnectDigitalOutputWire(1); },
+     {{kDigitalWire0 + 1, 0, AppletPorts, 3}}},
+    {"AnalogInputToMixer",
+     [] { return ConnectAnalogInputToMixer(2, 1); },
+     {{AppletPorts, 24, AppletMixer, 7}}},
+    {"DigitalInputToMixer",
+     [] { return ConnectDigitalInputToMixer(3, 2); },
+     {{AppletPorts, 23, AppletMixer, 12}}},
+    {"UserSourceToMixer",
+     [] { return ConnectUserSourceToMixer(9, 8); },
+     {{AppletPorts, 13, AppletMixer, 22}}},
     {"StereoMixToAnalogOutputs",
      [] { return ConnectStereoMixToAnalogOutputs(0, 5); },
      {{AppletMixer, 0, kWire0, 0}, {AppletMixer, 1, kWire0 + 5, 0}}},
@@ -140,8 +148,12 @@ const RoutingCase kRoutingCases[] = {
     {"DigitalInputsToAuxReturn",
      [] { return ConnectDigitalInputsToAuxReturn(1, 2, 0, 1); },
      {{AppletPorts, 19, AppletMixer, 24}, {AppletPorts, 22, AppletMixer, 25}}},
-    {"MidiToMixer", [] { return ConnectMidiToMixer(); }, {{AppletPorts, 2, AppletMixer, 0}, {AppletPorts, 3, AppletMixer, 1}}},
-    {"WaveToMixer", [] { return ConnectWaveToMixer(); }, {{AppletPorts, 0, AppletMixer, 4}, {AppletPorts, 1, AppletMixer, 5}}},
+    {"MidiToMixer",
+     [] { return ConnectMidiToMixer(); },
+     {{AppletPorts, 2, AppletMixer, 0}, {AppletPorts, 3, AppletMixer, 1}}},
+    {"WaveToMixer",
+     [] { return ConnectWaveToMixer(); },
+     {{AppletPorts, 0, AppletMixer, 4}, {AppletPorts, 1, AppletMixer, 5}}},
     {"GmReverbToMixer", [] { return ConnectGmReverbToMixer(); }, {{AppletPorts, 14, AppletMixer, 2}}},
     {"GmChorusToMixer", [] { return ConnectGmChorusToMixer(); }, {{AppletPorts, 15, AppletMixer, 3}}},
     {"RecordDitherToHostRecord",

@@ -16,7 +16,7 @@ struct Insert {
 };
 
 class SpliceTest : public LinkedEngineTest {
-protected:
+  protected:
     void SetUp() override
     {
         LinkedEngineTest::SetUp();
@@ -56,7 +56,8 @@ protected:
             strip.insertOutput[p][channel] = strip.insertOutput[p + 1][channel];
         }
         --count;
-        return SpliceInsertOut(StripWave, 0, channel, position, removed.effect, removed.input, removed.output);
+        return SpliceInsertOut(StripWave, 0, channel, position, removed.effect, removed.input,
+                               removed.output);
     }
 
     // The channel's whole path: the source feeds the first insert, each insert
@@ -108,7 +109,8 @@ TEST_F(SpliceTest, InsertingAtTheFrontOfThreeMovesTheSource)
     ExpectPath(1, {{EffectReverb, 1, 1}, {EffectChorus, 1, 0}, {EffectFlanger, 1, 1}});
 
     ASSERT_EQ(1, Add(1, 0, {EffectStereoEcho, 1, 1}));
-    ExpectPath(1, {{EffectStereoEcho, 1, 1}, {EffectReverb, 1, 1}, {EffectChorus, 1, 0}, {EffectFlanger, 1, 1}});
+    ExpectPath(1,
+               {{EffectStereoEcho, 1, 1}, {EffectReverb, 1, 1}, {EffectChorus, 1, 0}, {EffectFlanger, 1, 1}});
     EXPECT_EQ(1u, ConnectionCount(AppletReverb, FxPortInput, 1)); // fed by the echo alone now
     ExpectPath(0, {});
 }

@@ -20,11 +20,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <tuple>
 #include <vector>
 
+// Patches print as "source:output -> destination:input" in failure messages.
+inline void PrintTo(const FxPatch& patch, std::ostream* os)
+{
+    *os << patch.source << ":" << patch.output << " -> " << patch.destination << ":" << patch.input;
+}
+
 class LinkedEngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_EQ(S_OK, CoInitialize(nullptr));

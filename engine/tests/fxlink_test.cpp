@@ -10,6 +10,7 @@
 #include "platform/registry/registry.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -85,7 +86,8 @@ TEST_F(LinkedEngineTest, HostHoldsTheThirtyOneInstancesRunning)
         ASSERT_NE(nullptr, Instance(i));
         const FxAppletInfo info = fxtest::Info(Instance(i));
         EXPECT_EQ(WString(kInstanceLongNames[i]), WString(info.longName));
-        EXPECT_EQ(i == AppletPorts ? FxProgramState::Io : FxProgramState::Running, dsp_->State(info.programHandle));
+        EXPECT_EQ(i == AppletPorts ? FxProgramState::Io : FxProgramState::Running,
+                  dsp_->State(info.programHandle));
         handles.insert(info.programHandle);
     }
     EXPECT_EQ(size_t{kAppletInstanceCount}, handles.size());
@@ -97,8 +99,8 @@ TEST_F(LinkedEngineTest, HostHoldsTheThirtyOneInstancesRunning)
 TEST_F(LinkedEngineTest, LinkLeavesEveryClassAndTheHostRegistered)
 {
     EXPECT_EQ((places::InstallDir() / "libfxhostif.so").string(),
-              RegGetString(HKEY_CLASSES_ROOT, ("CLSID\\" + GuidToString(CLSID_FxHost) + "\\InprocServer32").c_str(),
-                           nullptr));
+              RegGetString(HKEY_CLASSES_ROOT,
+                           ("CLSID\\" + GuidToString(CLSID_FxHost) + "\\InprocServer32").c_str(), nullptr));
     for (const char16_t* progId : kAppletProgIds) {
         CLSID clsid{};
         EXPECT_EQ(S_OK, CLSIDFromProgID(progId, &clsid)) << WideToUtf8(progId);
@@ -157,7 +159,8 @@ TEST_F(LinkedEngineTest, LinkInPlaceIsKept)
 
 TEST_F(LinkedEngineTest, FindsPortsByDirectionAndNumber)
 {
-    ComPtr<IFxPort> recordRight = ComPtr<IFxPort>::Adopt(FindAppletPort(Instance(AppletMixer), FxPortOutput, 11));
+    ComPtr<IFxPort> recordRight =
+        ComPtr<IFxPort>::Adopt(FindAppletPort(Instance(AppletMixer), FxPortOutput, 11));
     ASSERT_TRUE(recordRight);
     EXPECT_EQ(u"Record Right", fxtest::PortName(recordRight.Get()));
     ComPtr<IFxPort> last = ComPtr<IFxPort>::Adopt(FindAppletPort(Instance(AppletMixer), FxPortInput, 31));
@@ -194,7 +197,8 @@ TEST_F(LinkedEngineTest, PortOperationsConnectAndDisconnect)
 
 TEST_F(LinkedEngineTest, FindsParametersAndListChoicesByText)
 {
-    ComPtr<IFxParam> selection = ComPtr<IFxParam>::Adopt(FindAppletParam(u"Strip Selection", Instance(AppletMixer)));
+    ComPtr<IFxParam> selection =
+        ComPtr<IFxParam>::Adopt(FindAppletParam(u"Strip Selection", Instance(AppletMixer)));
     ASSERT_TRUE(selection);
     EXPECT_EQ(u"Strip Selection", fxtest::Name(selection.Get()));
     EXPECT_EQ(nullptr, FindAppletParam(u"strip selection", Instance(AppletMixer))); // case counts
@@ -218,10 +222,9 @@ struct EffectBinding {
     WORD count;
 };
 
-const std::vector<std::u16string> kChorusFlanger = {u"LFO Depth",     u"Feedback",
-                                                    u"Delay",         u"LFO Frequency",
-                                                    u"LFO L->R Phase Difference", u"LFO Waveform",
-                                                    u"Wet Mix"};
+const std::vector<std::u16string> kChorusFlanger = {
+    u"LFO Depth",    u"Feedback", u"Delay", u"LFO Frequency", u"LFO L->R Phase Difference",
+    u"LFO Waveform", u"Wet Mix"};
 const std::vector<std::u16string> kShelving = {u"Shelving Type", u"Cutoff Frequency", u"Gain"};
 const std::vector<std::u16string> kParametric = {u"Center Frequency", u"Bandwidth", u"Gain"};
 
@@ -314,10 +317,17 @@ TEST_F(LinkedEngineTest, BindingNeedsTheCardAndTheEffects)
 struct LinkFault {
     const char* name;
     std::function<void(FxHostTesting*)> inject;
+    // The host operation that must have failed, for host faults.
+    std::optional<FxOp> failedOp;
 };
 
+void PrintTo(const LinkFault& fault, std::ostream* os)
+{
+    *os << fault.name;
+}
+
 class LinkFailureTest : public ::testing::TestWithParam<LinkFault> {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_EQ(S_OK, CoInitialize(nullptr));
@@ -345,6 +355,11 @@ TEST_P(LinkFailureTest, LeavesNothingLoadedAndNothingHeld)
 {
     GetParam().inject(dsp_);
     EXPECT_EQ(0, LinkAppletInstances(host_.Get()));
+    if (const std::optional<FxOp> op = GetParam().failedOp) {
+        const std::vector<FxCall> calls = dsp_->CallsOf(*op);
+        EXPECT_TRUE(
+            std::any_of(calls.begin(), calls.end(), [](const FxCall& c) { return c.result == E_FAIL; }));
+    }
     ExpectNothingHeld();
     ExpectHostEmpty(dsp_);
     EXPECT_EQ(0u, OtherHostReferences(host_.Get()));
@@ -379,18 +394,20 @@ std::function<void(FxHostTesting*)> UnservedClass(WORD instance)
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, LinkFailureTest,
-    ::testing::Values(LinkFault{"FirstProgIdUnknown", UnknownProgId(AppletPorts)},
-                      LinkFault{"MiddleProgIdUnknown", UnknownProgId(AppletShelvingEq1 + 3)},
-                      LinkFault{"LastProgIdUnknown", UnknownProgId(AppletRecordDither)},
-                      LinkFault{"ClassNotServed", UnservedClass(AppletCompressor)},
-                      LinkFault{"PortsIoProgramRefused", HostFault(FxOp::OpenIoProgram, 1)},
-                      LinkFault{"MixerLoadRefused", HostFault(FxOp::LoadProgram, 1)},
-                      LinkFault{"MiddleLoadRefused", HostFault(FxOp::LoadProgram, 15)},
-                      LinkFault{"LastLoadRefused", HostFault(FxOp::LoadProgram, 30)},
-                      LinkFault{"MixerProgramInterfaceRefused", HostFault(FxOp::GetProgramInterface, 2)},
-                      LinkFault{"MixerActivationRefused", HostFault(FxOp::ActivateProgram, 1)},
-                      LinkFault{"MiddleRunRefused", HostFault(FxOp::RunProgram, 12)},
-                      LinkFault{"LastRunRefused", HostFault(FxOp::RunProgram, 30)}),
+    ::testing::Values(
+        LinkFault{"FirstProgIdUnknown", UnknownProgId(AppletPorts), std::nullopt},
+        LinkFault{"MiddleProgIdUnknown", UnknownProgId(AppletShelvingEq1 + 3), std::nullopt},
+        LinkFault{"LastProgIdUnknown", UnknownProgId(AppletRecordDither), std::nullopt},
+        LinkFault{"ClassNotServed", UnservedClass(AppletCompressor), std::nullopt},
+        LinkFault{"PortsIoProgramRefused", HostFault(FxOp::OpenIoProgram, 1), FxOp::OpenIoProgram},
+        LinkFault{"MixerLoadRefused", HostFault(FxOp::LoadProgram, 1), FxOp::LoadProgram},
+        LinkFault{"MiddleLoadRefused", HostFault(FxOp::LoadProgram, 15), FxOp::LoadProgram},
+        LinkFault{"LastLoadRefused", HostFault(FxOp::LoadProgram, 30), FxOp::LoadProgram},
+        LinkFault{"MixerProgramInterfaceRefused", HostFault(FxOp::GetProgramInterface, 2),
+                  FxOp::GetProgramInterface},
+        LinkFault{"MixerActivationRefused", HostFault(FxOp::ActivateProgram, 1), FxOp::ActivateProgram},
+        LinkFault{"MiddleRunRefused", HostFault(FxOp::RunProgram, 12), FxOp::RunProgram},
+        LinkFault{"LastRunRefused", HostFault(FxOp::RunProgram, 30), FxOp::RunProgram}),
     [](const ::testing::TestParamInfo<LinkFault>& info) { return std::string(info.param.name); });
 
 TEST(LinkArgumentsTest, NullHostIsRefused)

@@ -12,7 +12,7 @@
 namespace {
 
 class StripPortsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(BuildEngineModel());
