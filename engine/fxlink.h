@@ -12,6 +12,7 @@
 // Contract with the start/stop sequence:
 //   start:  Engine().effectsLoaded = LinkEffectsHost();   (the link sets it too)
 //           BindEffectParameters();                        (effect_binding.h)
+//           ApplyStartupRouting();                         (startup_routing.h)
 //   stop:   UnlinkEffectsHost(cardEnabled);                (safe when nothing is linked)
 
 #include "platform/base/types.h"
