@@ -7,8 +7,6 @@
 namespace format_detail {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 // One parsed conversion: everything between '%' and the conversion letter.
 struct Spec {
     bool minus = false, plus = false, space = false, hash = false, zero = false;
@@ -51,25 +49,6 @@ std::string CPrint(const std::string& cfmt, T value)
     std::vector<char> big(static_cast<std::size_t>(n) + 1);
     std::snprintf(big.data(), big.size(), cfmt.c_str(), value);
     return std::string(big.data(), static_cast<std::size_t>(n));
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Longest prefix of at most `limit` units that ends on a character boundary.
@@ -328,8 +307,9 @@ private:
         if (a.kind == ArgKind::RawByte) {
             body += static_cast<CharT>(a.u);
         } else {
-            char32_t cp = a.kind == ArgKind::Signed && a.i < 0 ? kReplacement : static_cast<char32_t>(a.u);
-            if (a.u > 0x10FFFF) cp = kReplacement;
+            char32_t cp =
+                a.kind == ArgKind::Signed && a.i < 0 ? kReplacementCharacter : static_cast<char32_t>(a.u);
+            if (a.u > 0x10FFFF) cp = kReplacementCharacter;
             AppendCodePoint(body, cp, a.kind == ArgKind::Char && a.size == 2);
         }
         Pad(s, body);
@@ -339,18 +319,12 @@ private:
     static void AppendCodePoint(Text& body, char32_t cp, bool fromUtf16Unit)
     {
         if constexpr (std::is_same_v<CharT, char>) {
-            if (cp >= 0xD800 && cp <= 0xDFFF) cp = kReplacement;
+            if (IsSurrogate(cp)) cp = kReplacementCharacter;
             AppendUtf8(body, cp);
         } else {
             // A lone UTF-16 unit passes as it is, so texts can be built unit by unit.
-            if (!fromUtf16Unit && cp >= 0xD800 && cp <= 0xDFFF) cp = kReplacement;
-            if (cp < 0x10000) {
-                body += static_cast<CharT>(cp);
-            } else {
-                cp -= 0x10000;
-                body += static_cast<CharT>(0xD800 + (cp >> 10));
-                body += static_cast<CharT>(0xDC00 + (cp & 0x3FF));
-            }
+            if (!fromUtf16Unit && IsSurrogate(cp)) cp = kReplacementCharacter;
+            AppendUtf16(body, cp);
         }
     }
 

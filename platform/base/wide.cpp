@@ -1,9 +1,5 @@
 #include "platform/base/wide.h"
 
-namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
 void AppendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
@@ -34,30 +30,32 @@ void AppendUtf16(WString& out, char32_t cp)
     }
 }
 
-// Decodes one UTF-8 sequence at s[i]; advances i past what was consumed.
-char32_t DecodeUtf8(std::string_view s, std::size_t& i)
+std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& i)
 {
     auto b0 = static_cast<unsigned char>(s[i++]);
     if (b0 < 0x80) return b0;
     int extra;
     char32_t cp;
     char32_t min;
-    if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; min = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; min = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; min = 0x10000; }
-    else return kReplacement;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        return std::nullopt;
+    }
     for (int k = 0; k < extra; ++k) {
-        if (i >= s.size()) return kReplacement;
+        if (i >= s.size()) return std::nullopt;
         auto b = static_cast<unsigned char>(s[i]);
-        if ((b & 0xC0) != 0x80) return kReplacement;
+        if ((b & 0xC0) != 0x80) return std::nullopt;
         cp = (cp << 6) | (b & 0x3F);
         ++i;
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+    if (cp < min || cp > 0x10FFFF || IsSurrogate(cp)) return std::nullopt;
     return cp;
 }
-
-}  // namespace
 
 WString Utf8ToWide(std::string_view utf8)
 {
@@ -65,7 +63,7 @@ WString Utf8ToWide(std::string_view utf8)
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size())
-        AppendUtf16(out, DecodeUtf8(utf8, i));
+        AppendUtf16(out, DecodeUtf8(utf8, i).value_or(kReplacementCharacter));
     return out;
 }
 
@@ -80,10 +78,10 @@ std::string WideToUtf8(WStringView wide)
                 u = 0x10000 + ((u - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
                 ++i;
             } else {
-                u = kReplacement;
+                u = kReplacementCharacter;
             }
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            u = kReplacement;
+            u = kReplacementCharacter;
         }
         AppendUtf8(out, u);
     }

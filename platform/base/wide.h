@@ -4,6 +4,7 @@
 
 #include "platform/base/types.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,27 @@ WString Utf8ToWide(std::string_view utf8);
 
 // UTF-16 to UTF-8. An unpaired surrogate becomes U+FFFD.
 std::string WideToUtf8(WStringView wide);
+
+// What stands for a character that cannot be decoded or encoded.
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+constexpr bool IsSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// Appends one code point (at most U+10FFFF) as UTF-8. A surrogate is encoded
+// as it is; callers replace it first where the text must stay valid.
+void AppendUtf8(std::string& out, char32_t cp);
+
+// Appends one code point (at most U+10FFFF) as UTF-16: a surrogate pair from
+// U+10000 on, one unit below (a lone surrogate unit too, as it is).
+void AppendUtf16(WString& out, char32_t cp);
+
+// Decodes the UTF-8 sequence that starts at s[i] (i < s.size()) and advances i
+// past the bytes it consumed. Nothing for a malformed sequence (bad lead or
+// continuation byte, truncated, overlong, a surrogate, beyond U+10FFFF).
+std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& i);
 
 // Length of a NUL-terminated wide text (0 for null).
 std::size_t WideLength(const WCHAR* text);

@@ -2,6 +2,8 @@
 
 #include "platform/registry/registry.h"
 
+#include "platform/base/wide.h"
+
 #include <charconv>
 #include <unordered_set>
 
@@ -27,27 +29,6 @@ int HexValue(char c)
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i)
-{
-    auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t n;
-    char32_t cp;
-    if ((b0 & 0xE0) == 0xC0) { n = 2; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { n = 3; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { n = 4; cp = b0 & 0x07; }
-    else return 0;
-    if (i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
 }
 
 // A cursor over one line of the file.
@@ -371,10 +352,10 @@ std::string QuoteText(std::string_view bytes)
     for (std::size_t i = 0; i < bytes.size();) {
         auto b = static_cast<unsigned char>(bytes[i]);
         if (b >= 0x80) {
-            std::size_t n = Utf8SequenceLength(bytes, i);
-            if (n) {
-                out.append(bytes.substr(i, n));
-                i += n;
+            std::size_t end = i;
+            if (DecodeUtf8(bytes, end)) {
+                out.append(bytes.substr(i, end - i));
+                i = end;
                 continue;
             }
         }

@@ -21,6 +21,31 @@ TEST(Wide, ReplacesMalformedInputInsteadOfDroppingIt)
     EXPECT_EQ(WideToUtf8(WString(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
+TEST(Wide, DecodesOneSequenceAndSaysWhenItIsMalformed)
+{
+    struct Case {
+        std::string bytes;
+        std::optional<char32_t> decoded;
+        std::size_t consumed;
+    };
+    const Case cases[] = {
+        {"A", U'A', 1},
+        {"\xE2\x82\xAC!", U'\u20AC', 3},
+        {"\xF0\x9F\x8E\xB9", U'\U0001F3B9', 4},
+        {"\xEF\xBF\xBD", kReplacementCharacter, 3}, // a real U+FFFD is not a failure
+        {"\x80", std::nullopt, 1},                  // stray continuation byte
+        {"\xE2\x82", std::nullopt, 2},              // truncated
+        {"\xE0\x80\x80", std::nullopt, 3},          // overlong
+        {"\xED\xA0\x80", std::nullopt, 3},          // a surrogate
+        {"\xF4\x90\x80\x80", std::nullopt, 4},      // beyond U+10FFFF
+    };
+    for (const Case& c : cases) {
+        std::size_t i = 0;
+        EXPECT_EQ(DecodeUtf8(c.bytes, i), c.decoded) << c.bytes;
+        EXPECT_EQ(i, c.consumed) << c.bytes;
+    }
+}
+
 TEST(Wide, CopyIntoFixedArrayAlwaysTerminates)
 {
     WCHAR buf[4];
