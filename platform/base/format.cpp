@@ -23,7 +23,7 @@ bool IsIntegerKind(ArgKind k)
 }
 
 // The C format string for one number conversion, with the flags, width and
-// precision of the spec; `length` is the C length modifier to use.
+// precision of the conversion; `length` is the C length modifier to use.
 std::string CSpec(const Spec& s, const char* length, char conv)
 {
     std::string f = "%";
