@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,20 +15,6 @@ bool Fail(std::string* error, const std::string& what, int err)
 {
     if (error) *error = what + ": " + std::strerror(err);
     return false;
-}
-
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 fs::path FolderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
@@ -82,7 +69,98 @@ bool FinishTemp(int fd, const fs::path& tmp, const fs::path& target, mode_t mode
     return true;
 }
 
+std::string Reason(const std::string& what, const fs::path& path)
+{
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
 }  // namespace
+
+FileIdentity FileIdentityOf(const struct stat& st)
+{
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                        static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                        static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+bool WriteFully(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+ReadFileStatus ReadWholeFile(const fs::path& path, std::size_t maxSize, std::string* text,
+                             FileIdentity* identity, std::string* error, int* keepFd)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadFileStatus::Missing;
+        *error = Reason("cannot open", path);
+        return ReadFileStatus::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *error = "cannot read " + path.string() + ": not a regular file";
+        ::close(fd);
+        return ReadFileStatus::Failed;
+    }
+    if (identity) *identity = FileIdentityOf(st);
+    if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
+        *error = path.string() + " is larger than " + std::to_string(maxSize) + " bytes";
+        if (keepFd)
+            *keepFd = fd;
+        else
+            ::close(fd);
+        return ReadFileStatus::TooLarge;
+    }
+    text->assign(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    while (done < text->size()) {
+        ssize_t n = ::pread(fd, text->data() + done, text->size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = Reason("cannot read", path);
+            ::close(fd);
+            return ReadFileStatus::Failed;
+        }
+        if (n == 0) break; // shrank under us: what we have is what is there
+        done += static_cast<std::size_t>(n);
+    }
+    text->resize(done);
+    if (keepFd)
+        *keepFd = fd;
+    else
+        ::close(fd);
+    return ReadFileStatus::Ok;
+}
+
+ExclusiveFileLock::ExclusiveFileLock(const fs::path& lockFile)
+{
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error_ = Reason("cannot open lock file", lockFile);
+        return;
+    }
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        error_ = Reason("cannot lock", lockFile);
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+ExclusiveFileLock::~ExclusiveFileLock()
+{
+    if (fd_ >= 0) ::close(fd_); // closing the only descriptor releases the lock
+}
 
 bool AtomicReplaceFile(const fs::path& target, std::string_view bytes, std::string* error, mode_t mode)
 {
@@ -91,7 +169,7 @@ bool AtomicReplaceFile(const fs::path& target, std::string_view bytes, std::stri
     int fd = CreateTempBeside(target, &tmp);
     if (fd < 0) return Fail(error, "cannot create a temporary file beside " + target.string(), errno);
     auto fill = [&](int out, std::string* what) {
-        if (WriteAll(out, bytes.data(), bytes.size())) return true;
+        if (WriteFully(out, bytes)) return true;
         *what = "cannot write " + tmp.string();
         return false;
     };
@@ -131,7 +209,7 @@ bool MoveByCopy(const fs::path& src, const fs::path& dst, std::string* error)
                 *what = "cannot read " + src.string();
                 return false;
             }
-            if (!WriteAll(fd, buffer, static_cast<size_t>(n))) {
+            if (!WriteFully(fd, std::string_view(buffer, static_cast<size_t>(n)))) {
                 *what = "cannot write " + tmp.string();
                 return false;
             }

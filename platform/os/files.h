@@ -1,12 +1,59 @@
 #pragma once
 // File helpers with the write discipline of the suite: a file is written to a
 // temporary name and renamed over its target only when complete, so a reader
-// (or a crash) sees the old content or the new one, never a mixture.
+// (or a crash) sees the old content or the new one, never a mixture. Beside
+// them the pieces such writers share: whole writes and capped whole-file
+// reads on descriptors, file identities that tell a replaced file, and an
+// exclusive lock-file guard.
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
+
+// What tells one version of a file from the next without reading it.
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t mtimeSec = 0, mtimeNsec = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+FileIdentity FileIdentityOf(const struct stat& st);
+
+// Writes all of bytes to fd, through short writes and interruptions. False
+// (errno set) when a write fails.
+bool WriteFully(int fd, std::string_view bytes);
+
+enum class ReadFileStatus { Ok, Missing, TooLarge, Failed };
+
+// Reads the whole regular file at path (at most maxSize bytes) into *text;
+// *identity (optional) receives the identity of the file, also when it is too
+// large. Missing: there is no such file; TooLarge and Failed set *error. With
+// keepFd, the open descriptor of the file is handed to the caller (Ok and
+// TooLarge only), who closes it.
+ReadFileStatus ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize, std::string* text,
+                             FileIdentity* identity, std::string* error, int* keepFd = nullptr);
+
+// Holds an exclusive flock on a lock file for its lifetime (created 0600 when
+// missing). ok() is false when the file cannot be opened or locked; error()
+// then says why.
+class ExclusiveFileLock {
+  public:
+    explicit ExclusiveFileLock(const std::filesystem::path& lockFile);
+    ~ExclusiveFileLock();
+    ExclusiveFileLock(const ExclusiveFileLock&) = delete;
+    ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    const std::string& error() const { return error_; }
+
+  private:
+    int fd_ = -1;
+    std::string error_;
+};
 
 // Replaces target's content by bytes: writes a temporary file in the same
 // folder (mode `mode`, 0600 unless told), fsyncs it, renames it over the target

@@ -31,7 +31,7 @@ bool HiveStore::Unchanged() const
 {
     struct stat st {};
     if (::stat(file_.c_str(), &st) != 0) return errno == ENOENT && !exists_;
-    return exists_ && heldFd_ >= 0 && IdentityOf(st) == identity_;
+    return exists_ && heldFd_ >= 0 && FileIdentityOf(st) == identity_;
 }
 
 LONG HiveStore::Refresh()
@@ -61,10 +61,10 @@ LONG HiveStore::Load()
     std::string text, error;
     FileIdentity identity;
     int fd = -1;
-    const ReadStatus status = ReadWholeFile(file_, kMaxHiveFileSize, &text, &identity, &error, &fd);
+    const ReadFileStatus status = ReadWholeFile(file_, kMaxHiveFileSize, &text, &identity, &error, &fd);
     Hold(fd);
     switch (status) {
-    case ReadStatus::Missing:
+    case ReadFileStatus::Missing:
         root_ = HiveKey();
         generation_ = 0;
         exists_ = false;
@@ -72,14 +72,14 @@ LONG HiveStore::Load()
         loaded_ = true;
         EnsureKeys();
         return ERROR_SUCCESS;
-    case ReadStatus::TooLarge:
+    case ReadFileStatus::TooLarge:
         identity_ = identity;
         return Damaged("is damaged: larger than a hive may be");
-    case ReadStatus::Failed:
+    case ReadFileStatus::Failed:
         loaded_ = false;
         SetErrorText(error);
         return ERROR_CANTREAD;
-    case ReadStatus::Ok:
+    case ReadFileStatus::Ok:
         break;
     }
     identity_ = identity;

@@ -51,10 +51,13 @@ std::optional<IniDocument> Load(const fs::path& file)
 {
     std::string text, error;
     switch (ReadWholeFile(file, kMaxIniFileSize, &text, nullptr, &error)) {
-    case ReadStatus::Ok: return IniDocument::Parse(text);
-    case ReadStatus::Missing: return IniDocument();
-    case ReadStatus::TooLarge:
-    case ReadStatus::Failed: break;
+    case ReadFileStatus::Ok:
+        return IniDocument::Parse(text);
+    case ReadFileStatus::Missing:
+        return IniDocument();
+    case ReadFileStatus::TooLarge:
+    case ReadFileStatus::Failed:
+        break;
     }
     SetErrorText(error);
     return std::nullopt;

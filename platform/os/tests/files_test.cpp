@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace os_test;
@@ -146,4 +149,56 @@ TEST(MoveFileAnywhere, CopyRefusesWhatItCannotCopy)
     EXPECT_FALSE(os_detail::MoveByCopy(src, Folder() / "missing" / "a.txt", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Slurp(src), "a");  // the source stays when the copy fails
+}
+
+TEST(ReadWholeFile, ReadsUpToItsCapAndTellsMissingFromUnreadable)
+{
+    const fs::path file = Folder() / "hive";
+    ASSERT_TRUE(AtomicReplaceFile(file, "twelve bytes", nullptr));
+    std::string text, error;
+    FileIdentity identity;
+    EXPECT_EQ(ReadWholeFile(file, 12, &text, &identity, &error), ReadFileStatus::Ok);
+    EXPECT_EQ(text, "twelve bytes");
+    EXPECT_EQ(identity.size, 12u);
+    EXPECT_EQ(ReadWholeFile(file, 11, &text, nullptr, &error), ReadFileStatus::TooLarge);
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_EQ(ReadWholeFile(Folder() / "none", 64, &text, nullptr, &error), ReadFileStatus::Missing);
+    EXPECT_EQ(ReadWholeFile(Folder(), 64, &text, nullptr, &error), ReadFileStatus::Failed);
+}
+
+TEST(ReadWholeFile, IdentityChangesWhenTheFileIsReplaced)
+{
+    const fs::path file = Folder() / "hive";
+    ASSERT_TRUE(AtomicReplaceFile(file, "same", nullptr));
+    std::string text, error;
+    FileIdentity first, again, replaced;
+    int fd = -1;
+    ASSERT_EQ(ReadWholeFile(file, 64, &text, &first, &error, &fd), ReadFileStatus::Ok);
+    ASSERT_EQ(ReadWholeFile(file, 64, &text, &again, &error), ReadFileStatus::Ok);
+    EXPECT_EQ(first, again);
+    ASSERT_TRUE(AtomicReplaceFile(file, "same", nullptr)); // same content, new file
+    ASSERT_EQ(ReadWholeFile(file, 64, &text, &replaced, &error), ReadFileStatus::Ok);
+    EXPECT_NE(first, replaced); // the kept descriptor holds the old inode, so it is not reused
+    ::close(fd);
+}
+
+TEST(ExclusiveFileLock, HoldsTheLockFileUntilItGoes)
+{
+    const fs::path lockFile = Folder() / "hive.lock";
+    auto tryLock = [&] {
+        int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+        bool got = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0) ::close(fd);
+        return got;
+    };
+    {
+        ExclusiveFileLock lock(lockFile);
+        ASSERT_TRUE(lock.ok()) << lock.error();
+        EXPECT_EQ(ModeOf(lockFile), 0600u);
+        EXPECT_FALSE(tryLock());
+    }
+    EXPECT_TRUE(tryLock());
+    ExclusiveFileLock refused(Folder() / "missing" / "hive.lock");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("missing"), std::string::npos) << refused.error();
 }
