@@ -1,19 +1,17 @@
 #pragma once
 // Registry read-outs for registration tests: a subtree as sorted text lines
-//   "CLSID\{...}"                                         a key
-//   "CLSID\{...}\InprocServer32 @ThreadingModel = Apartment"  a value ("@ =": the default value)
-// and the lines one applet class's registration must produce.
+// (platform/registry/testing/registry_dump.h) and the lines one applet
+// class's registration must produce.
 
 #include "platform/base/guid.h"
-#include "platform/registry/registry.h"
+#include "platform/registry/testing/registry_dump.h"
 
 #include <string>
 #include <vector>
 
 namespace fxtest {
 
-// Every key and value below root\subKey, paths relative to it; empty when missing.
-std::vector<std::string> DumpRegistry(HKEY root, const char* subKey);
+using registry_testing::DumpRegistry;
 
 // The lines of one applet class under HKEY_CLASSES_ROOT: its two ProgID keys
 // (description, CLSID subkey, no CurVer), its class key (description, ProgID,

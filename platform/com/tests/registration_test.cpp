@@ -1,12 +1,12 @@
 #include "platform/com/categories.h"
-#include "platform/com/tests/registry_dump.h"
 #include "platform/com/tests/server_fixture.h"
+#include "platform/registry/testing/registry_dump.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using com_test::DumpRegistry;
+using registry_testing::DumpRegistry;
 
 class RegistrationTest : public com_test::ServerTest {
 protected:
