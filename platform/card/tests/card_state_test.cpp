@@ -1,11 +1,9 @@
 #include "platform/card/card_state.h"
 #include "platform/card/card_store.h"
+#include "platform/testing/file_text.h"
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -14,18 +12,11 @@ std::filesystem::path StateFile()
     return testing_support::CurrentPlaces().runtime() / "card" / "state";
 }
 
-std::string ReadFile(const std::filesystem::path& path)
+// Plants a state file as another writer (or damage) would leave it.
+void WriteStateFile(const std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+    std::filesystem::create_directories(StateFile().parent_path());
+    testing_support::WriteFileText(StateFile(), text);
 }
 
 CardState BusyState()
@@ -208,7 +199,7 @@ TEST(CardStore, RefusedChangeWritesNothing)
 TEST(CardStore, DamagedFileIsReportedAndKept)
 {
     const std::string damaged = "format 1\npresent maybe\n";
-    WriteFile(StateFile(), damaged);
+    WriteStateFile(damaged);
     std::string error;
     EXPECT_FALSE(CardReadState(&error));
     EXPECT_NE(error.find(StateFile().string()), std::string::npos) << error;
@@ -223,12 +214,12 @@ TEST(CardStore, DamagedFileIsReportedAndKept)
                   &error),
               CARD_ERR_STATE);
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
-    EXPECT_EQ(ReadFile(StateFile()), damaged);
+    EXPECT_EQ(testing_support::ReadFileText(StateFile()), damaged);
 }
 
 TEST(CardStore, OversizedOrForeignFileIsRefused)
 {
-    WriteFile(StateFile(), std::string(200 * 1024, '#'));
+    WriteStateFile(std::string(200 * 1024, '#'));
     std::string error;
     EXPECT_FALSE(CardReadState(&error));
     EXPECT_NE(error.find("not a card state"), std::string::npos) << error;

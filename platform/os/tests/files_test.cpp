@@ -1,7 +1,8 @@
 #include "platform/os/files.h"
 #include "platform/os/sync.h"
-#include "platform/os/thread.h"
 #include "platform/os/tests/os_test_support.h"
+#include "platform/os/thread.h"
+#include "platform/testing/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,9 @@
 
 namespace fs = std::filesystem;
 using namespace os_test;
+using testing_support::ReadFileText;
 
 namespace {
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 unsigned ModeOf(const fs::path& p)
 {
@@ -49,12 +45,12 @@ TEST(AtomicReplaceFile, WritesNewContentPrivately)
     fs::path target = Folder() / "settings.ini";
     std::string error;
     ASSERT_TRUE(AtomicReplaceFile(target, "first", &error)) << error;
-    EXPECT_EQ(Slurp(target), "first");
+    EXPECT_EQ(ReadFileText(target), "first");
     EXPECT_EQ(ModeOf(target), 0600u);
     ASSERT_TRUE(AtomicReplaceFile(target, std::string("second\0binary", 13), &error)) << error;
-    EXPECT_EQ(Slurp(target), std::string("second\0binary", 13));
+    EXPECT_EQ(ReadFileText(target), std::string("second\0binary", 13));
     ASSERT_TRUE(AtomicReplaceFile(target, "", &error, 0644)) << error;
-    EXPECT_EQ(Slurp(target), "");
+    EXPECT_EQ(ReadFileText(target), "");
     EXPECT_EQ(ModeOf(target), 0644u);
     EXPECT_EQ(EntriesIn(Folder()), 1u);  // no temporary file left
 }
@@ -73,7 +69,7 @@ TEST(AtomicReplaceFile, FailureLeavesTheTargetAndNoLitter)
     error.clear();
     EXPECT_FALSE(AtomicReplaceFile(dir, "data", &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(Slurp(keep), "kept");
+    EXPECT_EQ(ReadFileText(keep), "kept");
     EXPECT_EQ(EntriesIn(folder), 1u);
 }
 
@@ -92,7 +88,7 @@ TEST(AtomicReplaceFile, ReadersSeeTheOldOrTheNewContentNeverAMixture)
     auto read = [](void* p) -> DWORD {
         auto* r = static_cast<Reader*>(p);
         while (!r->stop.load()) {
-            std::string got = Slurp(r->target);
+            std::string got = ReadFileText(r->target);
             if (got != *r->a && got != *r->b) ++r->torn;
         }
         return 0;
@@ -114,9 +110,9 @@ TEST(MoveFileAnywhere, RenamesAndReplaces)
     std::string error;
     ASSERT_TRUE(MoveFileAnywhere(src, dst, &error)) << error;
     EXPECT_FALSE(fs::exists(src));
-    EXPECT_EQ(Slurp(dst), "new");
+    EXPECT_EQ(ReadFileText(dst), "new");
     EXPECT_FALSE(MoveFileAnywhere(src, dst, &error));  // the source is gone
-    EXPECT_EQ(Slurp(dst), "new");
+    EXPECT_EQ(ReadFileText(dst), "new");
 }
 
 TEST(MoveFileAnywhere, CopyThenDeleteKeepsContentAndMode)
@@ -129,7 +125,7 @@ TEST(MoveFileAnywhere, CopyThenDeleteKeepsContentAndMode)
     std::string error;
     ASSERT_TRUE(os_detail::MoveByCopy(src, dst, &error)) << error;
     EXPECT_FALSE(fs::exists(src));
-    EXPECT_EQ(Slurp(dst), content);
+    EXPECT_EQ(ReadFileText(dst), content);
     EXPECT_EQ(ModeOf(dst), 0640u);
     EXPECT_EQ(EntriesIn(dst.parent_path()), 1u);
 }
@@ -148,7 +144,7 @@ TEST(MoveFileAnywhere, CopyRefusesWhatItCannotCopy)
     error.clear();
     EXPECT_FALSE(os_detail::MoveByCopy(src, Folder() / "missing" / "a.txt", &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(Slurp(src), "a");  // the source stays when the copy fails
+    EXPECT_EQ(ReadFileText(src), "a"); // the source stays when the copy fails
 }
 
 TEST(ReadWholeFile, ReadsUpToItsCapAndTellsMissingFromUnreadable)

@@ -6,30 +6,17 @@
 #include "platform/registry/registry.h"
 
 #include "platform/os/places.h"
+#include "platform/testing/file_text.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using testing_support::ReadFileText;
+using testing_support::WriteFileText;
 
 std::string Get(const char* section, const char* key, const char* dflt = "", const char* file = "Midiremote.INI")
 {
@@ -42,7 +29,7 @@ TEST(Ini, WritesAndReadsInTheWindowsFolder)
 {
     ASSERT_TRUE(WritePrivateProfileString("Program Options", "ActivePage", "3", "Midiremote.INI"));
     ASSERT_TRUE(WritePrivateProfileString("Midi Options", "DefaultMidiIn", "-1", "Midiremote.INI"));
-    EXPECT_EQ(ReadFile(places::WindowsDir() / "Midiremote.INI"),
+    EXPECT_EQ(ReadFileText(places::WindowsDir() / "Midiremote.INI"),
               "[Program Options]\nActivePage=3\n\n[Midi Options]\nDefaultMidiIn=-1\n");
     EXPECT_EQ(Get("program options", "ACTIVEPAGE"), "3");
     EXPECT_EQ(GetPrivateProfileInt("Midi Options", "DefaultMidiIn", 7, "midiremote.ini"), 0xFFFFFFFFu);
@@ -50,10 +37,10 @@ TEST(Ini, WritesAndReadsInTheWindowsFolder)
 
 TEST(Ini, FindsAnExistingFileWhateverTheCaseOfItsName)
 {
-    WriteFile(places::WindowsDir() / "midiremote.ini", "[Midi Options]\nDefaultMidiOut=2\n");
+    WriteFileText(places::WindowsDir() / "midiremote.ini", "[Midi Options]\nDefaultMidiOut=2\n");
     EXPECT_EQ(Get("Midi Options", "DefaultMidiOut"), "2");
     ASSERT_TRUE(WritePrivateProfileString("Midi Options", "DefaultMidiOut", "4", "MIDIREMOTE.INI"));
-    EXPECT_EQ(ReadFile(places::WindowsDir() / "midiremote.ini"), "[Midi Options]\nDefaultMidiOut=4\n");
+    EXPECT_EQ(ReadFileText(places::WindowsDir() / "midiremote.ini"), "[Midi Options]\nDefaultMidiOut=4\n");
     EXPECT_FALSE(fs::exists(places::WindowsDir() / "MIDIREMOTE.INI"));
 }
 
@@ -66,18 +53,17 @@ TEST(Ini, MissingKeysGiveTheDefaultWithoutTrailingBlanks)
 
 TEST(Ini, ValuesAreTrimmedAndUnquoted)
 {
-    WriteFile(places::WindowsDir() / "Midiremote.INI",
-              "; comment=not a key\n"
-              "orphan=before any section\n"
-              "[ Spaced ]  \n"
-              "  Key  =  value with spaces  \n"
-              "Quoted=\"  kept  \"\n"
-              "Single='x'\n"
-              "Half=\"x\n"
-              "Bare\n"
-              "Empty=\n"
-              "Dup=first\n"
-              "Dup=second\n");
+    WriteFileText(places::WindowsDir() / "Midiremote.INI", "; comment=not a key\n"
+                                                           "orphan=before any section\n"
+                                                           "[ Spaced ]  \n"
+                                                           "  Key  =  value with spaces  \n"
+                                                           "Quoted=\"  kept  \"\n"
+                                                           "Single='x'\n"
+                                                           "Half=\"x\n"
+                                                           "Bare\n"
+                                                           "Empty=\n"
+                                                           "Dup=first\n"
+                                                           "Dup=second\n");
     EXPECT_EQ(Get("Spaced", "key"), "value with spaces");
     EXPECT_EQ(Get("spaced", "Quoted"), "  kept  ");
     EXPECT_EQ(Get("Spaced", "Single"), "x");
@@ -116,8 +102,8 @@ TEST(Ini, TruncatesByTheWin32Rules)
 
 TEST(Ini, IntegersReadLikeAtoi)
 {
-    WriteFile(places::WindowsDir() / "n.ini",
-              "[N]\na=42\nb=  -17\nc=+8x\nd=x8\ne=99999999999\nf=-99999999999\ng=007\n");
+    WriteFileText(places::WindowsDir() / "n.ini",
+                  "[N]\na=42\nb=  -17\nc=+8x\nd=x8\ne=99999999999\nf=-99999999999\ng=007\n");
     const struct {
         const char* key;
         UINT expected;
@@ -132,15 +118,16 @@ TEST(Ini, IntegersReadLikeAtoi)
 TEST(Ini, EditsKeepTheRestOfTheFile)
 {
     const fs::path file = places::WindowsDir() / "keep.ini";
-    WriteFile(file, "; settings\r\n[One]\r\nA = 1\r\n; note\r\n\r\n[Two]\r\nB=2\r\n");
+    WriteFileText(file, "; settings\r\n[One]\r\nA = 1\r\n; note\r\n\r\n[Two]\r\nB=2\r\n");
     ASSERT_TRUE(WritePrivateProfileString("one", "a", "10", "keep.ini"));
     ASSERT_TRUE(WritePrivateProfileString("One", "New", "x", "keep.ini"));
     ASSERT_TRUE(WritePrivateProfileString("Three", "C", "3", "keep.ini"));
-    EXPECT_EQ(ReadFile(file), "; settings\r\n[One]\r\nA=10\r\n; note\r\nNew=x\r\n\r\n[Two]\r\nB=2\r\n\r\n[Three]\r\nC=3\r\n");
+    EXPECT_EQ(ReadFileText(file),
+              "; settings\r\n[One]\r\nA=10\r\n; note\r\nNew=x\r\n\r\n[Two]\r\nB=2\r\n\r\n[Three]\r\nC=3\r\n");
 
     ASSERT_TRUE(WritePrivateProfileString("ONE", "new", nullptr, "keep.ini"));  // delete a key
     ASSERT_TRUE(WritePrivateProfileString("two", nullptr, nullptr, "keep.ini"));  // delete a section
-    EXPECT_EQ(ReadFile(file), "; settings\r\n[One]\r\nA=10\r\n; note\r\n\r\n[Three]\r\nC=3\r\n");
+    EXPECT_EQ(ReadFileText(file), "; settings\r\n[One]\r\nA=10\r\n; note\r\n\r\n[Three]\r\nC=3\r\n");
     EXPECT_EQ(Get("Two", "B", "gone", "keep.ini"), "gone");
 
     ASSERT_TRUE(WritePrivateProfileString("One", "Missing", nullptr, "keep.ini"));  // nothing to delete
@@ -170,7 +157,7 @@ TEST(Ini, AbsolutePathsAreUsedAsGiven)
 {
     const fs::path file = places::TempDir() / "abs.ini";
     ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", file.c_str()));
-    EXPECT_EQ(ReadFile(file), "[S]\nk=v\n");
+    EXPECT_EQ(ReadFileText(file), "[S]\nk=v\n");
     EXPECT_EQ(Get("S", "k", "", file.c_str()), "v");
 }
 

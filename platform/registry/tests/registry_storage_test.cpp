@@ -3,6 +3,7 @@
 #include "platform/registry/registry.h"
 
 #include "platform/os/places.h"
+#include "platform/testing/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +11,14 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadFileText;
+using testing_support::WriteFileText;
 
 fs::path MachineHive() { return places::RegistryDir() / "machine.hive"; }
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 TEST(RegistryStorage, HiveIsAPrivateReadableTextFile)
 {
@@ -43,22 +30,23 @@ TEST(RegistryStorage, HiveIsAPrivateReadableTextFile)
     struct stat st {};
     ASSERT_EQ(::stat(MachineHive().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    const std::string text = ReadFile(MachineHive());
+    const std::string text = ReadFileText(MachineHive());
     EXPECT_NE(text.find("[\"Software\" \"Qor Systems, Inc.\" \"Qor Zarn\"]\n"
                         "\"Zarn Mixer Path\" = sz \"/opt/zarn/bin/mixdesk\"\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(ReadFile(places::RegistryDir() / "user.hive").find("\"Mode\" = dword 0x00000002\n"), std::string::npos);
+    EXPECT_NE(ReadFileText(places::RegistryDir() / "user.hive").find("\"Mode\" = dword 0x00000002\n"),
+              std::string::npos);
 }
 
 TEST(RegistryStorage, PicksUpChangesMadeToTheFile)
 {
     ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level", 1), ERROR_SUCCESS);
-    std::string text = ReadFile(MachineHive());
+    std::string text = ReadFileText(MachineHive());
     const std::string from = "\"Level\" = dword 0x00000001";
     ASSERT_NE(text.find(from), std::string::npos);
     text.replace(text.find(from), from.size(), "\"Level\" = dword 0x00000007\n\"Added\" = sz \"by hand\"");
-    WriteFile(MachineHive(), text);
+    WriteFileText(MachineHive(), text);
 
     EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level"), 7u);
     EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, "Software\\Edit", "Added"), "by hand");
@@ -93,12 +81,12 @@ TEST(RegistryStorage, DamagedHiveGivesAClearErrorAndIsNeverOverwritten)
 {
     ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level", 1), ERROR_SUCCESS);
     ASSERT_EQ(RegSetDword(HKEY_CURRENT_USER, "Software\\Other", "Level", 5), ERROR_SUCCESS);
-    const std::string good = ReadFile(MachineHive());
+    const std::string good = ReadFileText(MachineHive());
 
     for (const auto& d : kDamages) {
         SCOPED_TRACE(d.what);
         const std::string damaged = d.apply(good);
-        WriteFile(MachineHive(), damaged);
+        WriteFileText(MachineHive(), damaged);
 
         HKEY key = nullptr;
         EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Damage", 0, KEY_READ, &key), ERROR_REGISTRY_CORRUPT);
@@ -110,12 +98,12 @@ TEST(RegistryStorage, DamagedHiveGivesAClearErrorAndIsNeverOverwritten)
         EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level", 2), ERROR_REGISTRY_CORRUPT);
         EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "Software\\Damage"), ERROR_REGISTRY_CORRUPT);
         EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level"), std::nullopt);
-        EXPECT_EQ(ReadFile(MachineHive()), damaged);  // the user's data is still there to repair
+        EXPECT_EQ(ReadFileText(MachineHive()), damaged); // the user's data is still there to repair
 
         EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, "Software\\Other", "Level"), 5u);  // other hives work on
     }
 
-    WriteFile(MachineHive(), good);  // repaired by hand
+    WriteFileText(MachineHive(), good); // repaired by hand
     EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level"), 1u);
     EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level", 3), ERROR_SUCCESS);
     EXPECT_STREQ(RegLastErrorText(), "");
@@ -127,7 +115,7 @@ TEST(RegistryStorage, DamageFoundWhileAHandleIsOpenFailsThatHandleToo)
     ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Open", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                              nullptr),
               ERROR_SUCCESS);
-    WriteFile(MachineHive(), "zarn-registry-hive 1\n[\"Software\"\n");
+    WriteFileText(MachineHive(), "zarn-registry-hive 1\n[\"Software\"\n");
     DWORD size = 0;
     EXPECT_EQ(RegQueryValueEx(key, "x", nullptr, nullptr, nullptr, &size), ERROR_REGISTRY_CORRUPT);
     EXPECT_NE(std::string(RegLastErrorText()).find("line 2"), std::string::npos) << RegLastErrorText();
@@ -137,7 +125,7 @@ TEST(RegistryStorage, DamageFoundWhileAHandleIsOpenFailsThatHandleToo)
 TEST(RegistryStorage, LeftoversOfADeadWriterAreIgnoredAndSweptAway)
 {
     const fs::path stale = MachineHive().string() + ".tmp-Ab12Cd";
-    WriteFile(stale, "zarn-registry-hive 1\ngeneration 99\n[\"Software\" \"Cra");  // a writer died here
+    WriteFileText(stale, "zarn-registry-hive 1\ngeneration 99\n[\"Software\" \"Cra"); // a writer died here
 
     EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Crash", "v"), std::nullopt);
     ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Crash", "v", 2), ERROR_SUCCESS);
@@ -148,9 +136,9 @@ TEST(RegistryStorage, LeftoversOfADeadWriterAreIgnoredAndSweptAway)
 TEST(RegistryStorage, UnchangedWritesDoNotRewriteTheFile)
 {
     ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Same", "v", 1), ERROR_SUCCESS);
-    const std::string before = ReadFile(MachineHive());
+    const std::string before = ReadFileText(MachineHive());
     ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Same", "v", 1), ERROR_SUCCESS);
-    EXPECT_EQ(ReadFile(MachineHive()), before);  // same generation: nothing was written
+    EXPECT_EQ(ReadFileText(MachineHive()), before); // same generation: nothing was written
 }
 
 TEST(RegistryStorage, AnUnwritableFolderFailsLoudly)
