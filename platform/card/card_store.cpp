@@ -1,6 +1,7 @@
 #include "platform/card/card_store.h"
 
 #include "platform/card/card_events.h"
+#include "platform/os/files.h"
 #include "platform/os/places.h"
 
 #include <cerrno>
@@ -65,17 +66,11 @@ bool WriteState(const fs::path& dir, const CardState& state, std::string* error)
         *error = Errno("cannot write card state file", tmp);
         return false;
     }
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            *error = Errno("cannot write card state file", tmp);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
+    if (!WriteFully(fd, text)) {
+        *error = Errno("cannot write card state file", tmp);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
     }
     if (::close(fd) != 0 || ::rename(tmp.c_str(), (dir / kStateName).c_str()) != 0) {
         *error = Errno("cannot replace card state file", dir / kStateName);

@@ -24,7 +24,7 @@ struct FileIdentity {
 FileIdentity FileIdentityOf(const struct stat& st);
 
 // Writes all of bytes to fd, through short writes and interruptions. False
-// (errno set) when a write fails.
+// (errno set) when a write fails or makes no progress.
 bool WriteFully(int fd, std::string_view bytes);
 
 enum class ReadFileStatus { Ok, Missing, TooLarge, Failed };

@@ -3,6 +3,8 @@
 #include "platform/win/runtime_slot.h"
 #include "platform/win/text_util.h"
 
+#include "platform/os/files.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -61,18 +63,6 @@ std::string EntryText(const ListedWindow& w)
     return text;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Writes a locked file under a temporary name and renames it over the entry.
 // Returns the open, locked descriptor, or -1 with a reason.
 int WriteLockedEntry(const fs::path& winDir, const ListedWindow& w, std::string* error)
@@ -90,7 +80,7 @@ int WriteLockedEntry(const fs::path& winDir, const ListedWindow& w, std::string*
         if (error) *error = "cannot create " + tmp.string() + ": " + std::strerror(errno);
         return -1;
     }
-    bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && WriteAll(fd, EntryText(w)) &&
+    bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && WriteFully(fd, EntryText(w)) &&
               ::rename(tmp.c_str(), (dir / EntryName(w.hwnd)).c_str()) == 0;
     if (!ok) {
         if (error) *error = "cannot write window entry " + tmp.string() + ": " + std::strerror(errno);
