@@ -115,11 +115,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
         std::lock_guard lock(sys.mutex());
         if (sys.IsLocalLocked(hwnd)) {
-            auto w = sys.FindLocked(hwnd);
-            if (!w) {
-                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-                return FALSE;
-            }
+            auto w = sys.FindLockedOrFail(hwnd);
+            if (!w) return FALSE;
             // Queued under the lock: DestroyWindow drops a window's messages under it too.
             return Queue(*w->queue, hwnd, msg, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE);
         }

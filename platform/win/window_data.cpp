@@ -39,11 +39,8 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
 {
     auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
-    auto w = sys.FindLocked(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    auto w = sys.FindLockedOrFail(hwnd);
+    if (!w) return 0;
     switch (index) {
     case GWLP_USERDATA:
         return w->userData;
@@ -73,11 +70,8 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
 {
     auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
-    auto w = sys.FindLocked(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    auto w = sys.FindLockedOrFail(hwnd);
+    if (!w) return 0;
     switch (index) {
     case GWLP_USERDATA:
         return std::exchange(w->userData, value);
@@ -159,11 +153,8 @@ int GetClassName(HWND hwnd, char* buffer, int maxCount)
     {
         auto& sys = WindowSystem::Get();
         std::lock_guard lock(sys.mutex());
-        auto w = sys.FindLocked(hwnd);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
+        auto w = sys.FindLockedOrFail(hwnd);
+        if (!w) return 0;
         name = w->cls->name;
     }
     return win_detail::CopyText(name, buffer, maxCount);

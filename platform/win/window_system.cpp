@@ -1,5 +1,6 @@
 #include "platform/win/window_system.h"
 
+#include "platform/os/errors.h"
 #include "platform/os/thread.h"
 
 #include <cstdlib>
@@ -115,6 +116,13 @@ std::shared_ptr<Window> WindowSystem::FindLocked(HWND hwnd) const
     if (!IsLocalLocked(hwnd)) return nullptr;
     auto it = windows_.find(IndexOfHandle(HwndValue(hwnd)));
     return it == windows_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Window> WindowSystem::FindLockedOrFail(HWND hwnd) const
+{
+    auto window = FindLocked(hwnd);
+    if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return window;
 }
 
 std::shared_ptr<Window> WindowSystem::AllocateLocked()

@@ -65,6 +65,9 @@ class WindowSystem {
     // Locked: the mutex is held by the caller.
     bool IsLocalLocked(HWND hwnd) const;
     std::shared_ptr<Window> FindLocked(HWND hwnd) const;
+    // The same, setting ERROR_INVALID_WINDOW_HANDLE as the thread's last error
+    // when there is no such window of this process.
+    std::shared_ptr<Window> FindLockedOrFail(HWND hwnd) const;
     // A new window registered under a fresh handle; nullptr when every index is used.
     std::shared_ptr<Window> AllocateLocked();
     // Forgets a window: unlinks it from its parent and drops its queued messages.

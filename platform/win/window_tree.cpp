@@ -152,11 +152,8 @@ BOOL DestroyWindow(HWND hwnd)
     std::vector<HWND> preOrder;
     {
         std::lock_guard lock(sys.mutex());
-        auto w = sys.FindLocked(hwnd);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        auto w = sys.FindLockedOrFail(hwnd);
+        if (!w) return FALSE;
         if (w->queue != queue) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
@@ -204,11 +201,8 @@ HWND GetParent(HWND hwnd)
 {
     auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
-    auto w = sys.FindLocked(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    auto w = sys.FindLockedOrFail(hwnd);
+    if (!w) return nullptr;
     return w->parent;
 }
 
@@ -228,11 +222,8 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
 {
     auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
-    auto w = sys.FindLocked(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    auto w = sys.FindLockedOrFail(hwnd);
+    if (!w) return 0;
     if (processId) *processId = static_cast<DWORD>(::getpid());
     return w->queue->threadId();
 }
