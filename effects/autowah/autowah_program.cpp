@@ -69,23 +69,16 @@ constexpr std::array<FxInstruction, kCount> MakeCode()
 }
 
 constexpr auto kCode = MakeCode();
-constexpr WORD kInputs[] = {Operand1(0), Operand1(1)};
-constexpr WORD kOutputs[] = {Reg(0), Reg(1)};
 constexpr FxRegisterInit kGprs[] = {{kEnvelope, 0}};
 
 constexpr FxProgramDescription kDescription{
     .name = "Auto Wah",
     .gprs = kGprs,
-    .tram = {},
-    .emptyTramChunk = false,
     .xtra = Reg(1),
-    .inputs = kInputs,
-    .outputs = kOutputs,
-    .scale = FxScaleChunk::None,
-    .scaleRegister = 0,
+    .inputs = kStereoInputsAt0And1,
+    .outputs = kStereoOutputs,
     .code = kCode,
     .allocation = {11, 0, 0, 4, 0, 0},
-    .delayMemory = {0, 0},
 };
 
 constexpr auto kRecord = MakeFxProgramRecord<FxImageSize(kDescription)>(CLSID_AutoWahApplet, kDescription);

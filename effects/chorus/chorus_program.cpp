@@ -63,8 +63,6 @@ constexpr std::array<FxInstruction, 22> MakeCode()
 }
 
 constexpr auto kCode = MakeCode();
-constexpr WORD kInputs[] = {Operand1(0), Operand1(1)};
-constexpr WORD kOutputs[] = {Reg(0), Reg(1)};
 constexpr FxRegisterInit kGprs[] = {
     {kMask, 0x7FF},
     {kLfoState1, kLfoState1Start},
@@ -85,10 +83,9 @@ constexpr FxProgramDescription kDescription{
     .name = "Chorus",
     .gprs = kGprs,
     .tram = kTram,
-    .emptyTramChunk = false,
     .xtra = Reg(1),
-    .inputs = kInputs,
-    .outputs = kOutputs,
+    .inputs = kStereoInputsAt0And1,
+    .outputs = kStereoOutputs,
     .scale = FxScaleChunk::WetMix,
     .scaleRegister = kWet,
     .code = kCode,

@@ -68,8 +68,6 @@ constexpr FxInstruction kCode[] = {
     MacInt(kPartRight, kOutRight, kGainInteger, Reg(1)),   // 22
 };
 
-constexpr WORD kInputs[] = {Operand1(0), Operand1(1)};
-constexpr WORD kOutputs[] = {Reg(0), Reg(1)};
 constexpr FxRegisterInit kGprs[] = {{kGain, 0x7FFFFFFF}};
 
 // Delay memory of 400 samples: left line at 0..199, right line at 200..399.
@@ -84,12 +82,9 @@ constexpr FxProgramDescription kDescription{
     .name = "RadeDari",
     .gprs = kGprs,
     .tram = kTram,
-    .emptyTramChunk = false,
     .xtra = Reg(1),
-    .inputs = kInputs,
-    .outputs = kOutputs,
-    .scale = FxScaleChunk::None,
-    .scaleRegister = 0,
+    .inputs = kStereoInputsAt0And1,
+    .outputs = kStereoOutputs,
     .code = kCode,
     .allocation = {10, 4, 0, 3, 0, 0},
     .delayMemory = {400, 0},

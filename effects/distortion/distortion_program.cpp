@@ -47,21 +47,14 @@ constexpr std::array<FxInstruction, 2 * kPerChannel> MakeCode()
 
 constexpr auto kCode = MakeCode();
 constexpr WORD kInputs[] = {Operand2(0), Operand2(kPerChannel)};
-constexpr WORD kOutputs[] = {Reg(0), Reg(1)};
 
 constexpr FxProgramDescription kDescription{
     .name = "Fuzz",
-    .gprs = {},
-    .tram = {},
-    .emptyTramChunk = false,
     .xtra = Reg(1),
     .inputs = kInputs,
-    .outputs = kOutputs,
-    .scale = FxScaleChunk::None,
-    .scaleRegister = 0,
+    .outputs = kStereoOutputs,
     .code = kCode,
     .allocation = {12, 0, 0, 1, 0, 0},
-    .delayMemory = {0, 0},
 };
 
 constexpr auto kRecord = MakeFxProgramRecord<FxImageSize(kDescription)>(CLSID_DistortionApplet, kDescription);

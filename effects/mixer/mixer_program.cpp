@@ -151,17 +151,12 @@ constexpr WORD kOutputs[] = {Reg(0), Reg(1), Reg(2), Reg(3), Reg(4),  Reg(5),
 
 constexpr FxProgramDescription kDescription{
     .name = "Mixer",
-    .gprs = {},
-    .tram = {},
     .emptyTramChunk = true,
     .xtra = Reg(0x0B),
     .inputs = kMixer.inputs,
     .outputs = kOutputs,
-    .scale = FxScaleChunk::None,
-    .scaleRegister = 0,
     .code = kMixer.code,
     .allocation = {0, 58, 0, 10, 0, 0},
-    .delayMemory = {0, 0},
 };
 
 constexpr auto kRecord = MakeFxProgramRecord<FxImageSize(kDescription)>(CLSID_MixerApplet, kDescription);

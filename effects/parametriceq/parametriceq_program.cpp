@@ -44,21 +44,14 @@ constexpr std::array<FxInstruction, 2 * kPerChannel> MakeCode()
 
 constexpr auto kCode = MakeCode();
 constexpr WORD kInputs[] = {Operand1(0), Operand1(kPerChannel)};
-constexpr WORD kOutputs[] = {Reg(0), Reg(1)};
 
 constexpr FxProgramDescription kDescription{
     .name = "Eq1",
-    .gprs = {},
-    .tram = {},
-    .emptyTramChunk = false,
     .xtra = Reg(1),
     .inputs = kInputs,
-    .outputs = kOutputs,
-    .scale = FxScaleChunk::None,
-    .scaleRegister = 0,
+    .outputs = kStereoOutputs,
     .code = kCode,
     .allocation = {9, 0, 0, 3, 0, 0},
-    .delayMemory = {0, 0},
 };
 
 constexpr auto kRecord = MakeFxProgramRecord<FxImageSize(kDescription)>(CLSID_ParametricEqApplet, kDescription);

@@ -20,16 +20,11 @@ constexpr FxRegisterInit kGprs[] = {{kHold, 0}};
 constexpr FxProgramDescription kDescription{
     .name = "Peak Meter",
     .gprs = kGprs,
-    .tram = {},
-    .emptyTramChunk = false,
     .xtra = Reg(2),
     .inputs = kInputs,
     .outputs = {},
-    .scale = FxScaleChunk::None,
-    .scaleRegister = 0,
     .code = kCode,
     .allocation = {3, 0, 0, 1, 0, 0},
-    .delayMemory = {0, 0},
 };
 
 constexpr auto kRecord = MakeFxProgramRecord<FxImageSize(kDescription)>(CLSID_PeakMeterApplet, kDescription);

@@ -65,8 +65,6 @@ constexpr FxInstruction kCode[] = {
     Max(kCosine, kMinusOne, kPlusOne, kCosine),                    // 24
 };
 
-constexpr WORD kInputs[] = {Operand1(0), Operand1(1)};
-constexpr WORD kOutputs[] = {Reg(0), Reg(1)};
 constexpr FxRegisterInit kGprs[] = {
     {kSine, 0},
     {kCosine, 0x7FFFFFFF},
@@ -90,10 +88,9 @@ constexpr FxProgramDescription kDescription{
     .name = "PitchShift",
     .gprs = kGprs,
     .tram = kTram,
-    .emptyTramChunk = false,
     .xtra = Reg(1),
-    .inputs = kInputs,
-    .outputs = kOutputs,
+    .inputs = kStereoInputsAt0And1,
+    .outputs = kStereoOutputs,
     .scale = FxScaleChunk::WetMix,
     .scaleRegister = kWet,
     .code = kCode,

@@ -52,6 +52,13 @@ constexpr WORD Operand1(unsigned index) { return static_cast<WORD>(kFxFieldOpera
 constexpr WORD Operand2(unsigned index) { return static_cast<WORD>(kFxFieldOperand2 + index); }
 constexpr WORD Operand3(unsigned index) { return static_cast<WORD>(kFxFieldOperand3 + index); }
 
+// Where a stereo program leaves its output: left in 0x8000, right in 0x8001.
+inline constexpr WORD kStereoOutputs[] = {Reg(0), Reg(1)};
+
+// The stereo inputs of a program whose instructions 0 and 1 read the left and
+// the right input at operand 1.
+inline constexpr WORD kStereoInputsAt0And1[] = {Operand1(0), Operand1(1)};
+
 constexpr FxInstruction Op(BYTE opcode, WORD a, WORD x, WORD y, WORD r) { return {opcode, a, x, y, r}; }
 constexpr FxInstruction Mac(WORD a, WORD x, WORD y, WORD r) { return Op(kMac, a, x, y, r); }
 constexpr FxInstruction MacNeg(WORD a, WORD x, WORD y, WORD r) { return Op(kMacNeg, a, x, y, r); }

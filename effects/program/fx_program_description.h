@@ -28,17 +28,20 @@ struct FxDelayLineDecl {
 
 enum class FxScaleChunk { None, WetMix, Input };  // 'scal' list: none, 'wscl', 'iscl'
 
+// Descriptions name only what their program has: the chunks and values a
+// program lacks (no registers, no delay lines, no scale register, no delay
+// memory) are the defaults below.
 struct FxProgramDescription {
-    std::string_view name;                   // 'ckid' program name
-    std::span<const FxRegisterInit> gprs;    // no 'gprs' chunk when empty
-    std::span<const FxDelayLineDecl> tram;   // no 'tram' chunk when empty ...
-    bool emptyTramChunk;                     // ... unless this asks for an empty one
+    std::string_view name;                       // 'ckid' program name
+    std::span<const FxRegisterInit> gprs = {};   // no 'gprs' chunk when empty
+    std::span<const FxDelayLineDecl> tram = {};  // no 'tram' chunk when empty ...
+    bool emptyTramChunk = false;                 // ... unless this asks for an empty one
     WORD xtra;
-    std::span<const WORD> inputs;            // 'inp ': the operand location that reads each input
-    std::span<const WORD> outputs;           // 'outp': the register that holds each output
-    FxScaleChunk scale;
-    WORD scaleRegister;
+    std::span<const WORD> inputs;                // 'inp ': the operand location that reads each input
+    std::span<const WORD> outputs;               // 'outp': the register that holds each output
+    FxScaleChunk scale = FxScaleChunk::None;
+    WORD scaleRegister = 0;
     std::span<const FxInstruction> code;
-    std::array<WORD, 6> allocation;          // 'rsrc' values 3 to 6, 11 and 12: the host's allocation counts
-    std::array<DWORD, 2> delayMemory;        // 'rsrc' values 7/8 and 9/10: delay memory sizes in samples
+    std::array<WORD, 6> allocation;              // 'rsrc' values 3 to 6, 11 and 12: the host's allocation counts
+    std::array<DWORD, 2> delayMemory = {0, 0};   // 'rsrc' values 7/8 and 9/10: delay memory sizes in samples
 };

@@ -25,21 +25,14 @@ constexpr FxInstruction kCode[] = {
     Sum(kRight, kDither, kZero, Reg(1)),                 // 7: right output
 };
 constexpr WORD kInputs[] = {Operand2(4), Operand2(6)};
-constexpr WORD kOutputs[] = {Reg(0), Reg(1)};
 
 constexpr FxProgramDescription kDescription{
     .name = "Record Dither",
-    .gprs = {},
-    .tram = {},
-    .emptyTramChunk = false,
     .xtra = Reg(1),
     .inputs = kInputs,
-    .outputs = kOutputs,
-    .scale = FxScaleChunk::None,
-    .scaleRegister = 0,
+    .outputs = kStereoOutputs,
     .code = kCode,
     .allocation = {1, 0, 0, 1, 0, 0},
-    .delayMemory = {0, 0},
 };
 
 constexpr auto kRecord = MakeFxProgramRecord<FxImageSize(kDescription)>(CLSID_RecordDitherApplet, kDescription);

@@ -256,8 +256,6 @@ constexpr ReverbCode MakeReverb()
 }
 
 constexpr ReverbCode kReverb = MakeReverb();
-constexpr WORD kInputs[] = {Operand1(0), Operand1(1)};
-constexpr WORD kOutputs[] = {Reg(0), Reg(1)};
 constexpr FxRegisterInit kGprs[] = {
     {kInputLowpass, 0x5A000000},
     {TankAllpassCoefficient(0), 0x50000000},
@@ -279,10 +277,9 @@ constexpr FxProgramDescription kDescription{
     .name = "Halora",
     .gprs = kGprs,
     .tram = kReverb.tram,
-    .emptyTramChunk = false,
     .xtra = Reg(1),
-    .inputs = kInputs,
-    .outputs = kOutputs,
+    .inputs = kStereoInputsAt0And1,
+    .outputs = kStereoOutputs,
     .scale = FxScaleChunk::Input,
     .scaleRegister = kInputScale,
     .code = kReverb.code,

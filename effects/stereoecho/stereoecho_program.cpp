@@ -40,7 +40,6 @@ constexpr FxInstruction kCode[] = {
 };
 
 constexpr WORD kInputs[] = {Operand2(2), Operand2(4), Operand2(7), Operand2(9)};
-constexpr WORD kOutputs[] = {Reg(0), Reg(1)};
 
 // 192032 samples: the left line at 0..96015, the right line at 96016..192031,
 // so each reaches 96000 samples (2000 ms) behind its write line.
@@ -53,12 +52,10 @@ constexpr FxDelayLineDecl kTram[] = {
 
 constexpr FxProgramDescription kDescription{
     .name = "echo1",
-    .gprs = {},
     .tram = kTram,
-    .emptyTramChunk = false,
     .xtra = Reg(1),
     .inputs = kInputs,
-    .outputs = kOutputs,
+    .outputs = kStereoOutputs,
     .scale = FxScaleChunk::WetMix,
     .scaleRegister = kWet,
     .code = kCode,

@@ -14,17 +14,11 @@ constexpr WORD kOutputs[] = {Reg(0)};
 
 constexpr FxProgramDescription kDescription{
     .name = "Wire",
-    .gprs = {},
-    .tram = {},
-    .emptyTramChunk = false,
     .xtra = Reg(0),
     .inputs = kInputs,
     .outputs = kOutputs,
-    .scale = FxScaleChunk::None,
-    .scaleRegister = 0,
     .code = kCode,
     .allocation = {0, 0, 0, 0, 0, 0},
-    .delayMemory = {0, 0},
 };
 
 constexpr auto kRecord = MakeFxProgramRecord<FxImageSize(kDescription)>(CLSID_WireApplet, kDescription);
