@@ -8,77 +8,36 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
-// The bus names by bus number, as the engine and the mixer know them.
-const WCHAR* const kInputNames[32] = {
-    u"Tessel Analog 1",
-    u"Tessel Analog 2",
-    u"Tessel Digital Left",
-    u"Tessel Digital Right",
-    u"Fronta Digital Left",
-    u"Fronta Digital Right",
-    u"Unused",
-    u"Unused",
-    u"Unused",
-    u"Unused",
-    u"Multirate SRC to Host Left",
-    u"Multirate SRC to Host Right",
-    u"Unassigned - to Host 0",
-    u"Unassigned - to Host 1",
-    u"Unassigned - to Host 2",
-    u"Unassigned - to Host 3",
-    u"Unassigned - to Host 4",
-    u"Unassigned - to Host 5",
-    u"Unassigned - to Host 6",
-    u"Unassigned - to Host 7",
-    u"Unassigned - to Host 8",
-    u"Unassigned - to Host 9",
-    u"Unassigned - to Host 10",
-    u"Unassigned - to Host 11",
-    u"Unassigned - to Host 12",
-    u"Unassigned - to Host 13",
-    u"Unassigned - to Host 14",
-    u"Unassigned - to Host 15",
-    u"Unassigned - to Host 16",
-    u"Unassigned - to Host 17",
-    u"8KHz SRC to Host",
-    u"Unassigned - to Host 18",
-};
-const WCHAR* const kOutputNames[32] = {
-    u"Sound Engine 0",
-    u"Sound Engine 1",
-    u"Sound Engine 2",
-    u"Sound Engine 3",
-    u"Sound Engine 4",
-    u"Sound Engine 5",
-    u"Sound Engine 6",
-    u"Sound Engine 7",
-    u"Sound Engine 8",
-    u"Sound Engine 9",
-    u"Sound Engine 10",
-    u"Sound Engine 11",
-    u"Sound Engine 12",
-    u"Sound Engine 13",
-    u"Sound Engine 14",
-    u"Sound Engine 15",
-    u"Tessel Analog 1",
-    u"Tessel Analog 2",
-    u"Tessel Digital Left",
-    u"Tessel Digital Right",
-    u"Fronta Analog 1",
-    u"Fronta Analog 2",
-    u"Fronta Digital Left",
-    u"Fronta Digital Right",
-    u"Unused",
-    u"Unused",
-    u"Unused",
-    u"Unused",
-    u"Unused",
-    u"Unused",
-    u"Unused",
-    u"Unused",
-};
+// The bus names by bus number, as the engine and the mixer look the ports up:
+// the numbered runs by their rule, the rest one by one.
+WString ExpectedInputName(WORD bus)
+{
+    static const char* const kNamed[12] = {
+        "Tessel Analog 1",     "Tessel Analog 2",      "Tessel Digital Left",        "Tessel Digital Right",
+        "Fronta Digital Left", "Fronta Digital Right", "Unused",                     "Unused",
+        "Unused",              "Unused",               "Multirate SRC to Host Left", "Multirate SRC to Host Right",
+    };
+    if (bus < 12) return W(kNamed[bus]);
+    if (bus == 30) return u"8KHz SRC to Host";
+    // Host channels 0 to 17 fill busses 12 to 29; channel 18 takes bus 31.
+    const int channel = bus == 31 ? 18 : bus - 12;
+    return W("Unassigned - to Host " + std::to_string(channel));
+}
+
+WString ExpectedOutputName(WORD bus)
+{
+    static const char* const kCardOutputs[8] = {
+        "Tessel Analog 1", "Tessel Analog 2", "Tessel Digital Left", "Tessel Digital Right",
+        "Fronta Analog 1", "Fronta Analog 2", "Fronta Digital Left", "Fronta Digital Right",
+    };
+    if (bus < 16) return W("Sound Engine " + std::to_string(bus));
+    if (bus < 24) return W(kCardOutputs[bus - 16]);
+    return u"Unused";
+}
 
 constexpr DWORD kAllBusses = 0xFFFFFFFF;
 
@@ -125,7 +84,7 @@ TEST(PortsDescriptionTest, ThirtyTwoInputsThenThirtyTwoOutputsNumberedByBus)
         ports[i]->GetNumber(&number);
         EXPECT_EQ(input ? FxPortInput : FxPortOutput, direction);
         EXPECT_EQ(bus, number);
-        EXPECT_EQ(input ? kInputNames[bus] : kOutputNames[bus], fxtest::PortName(ports[i].Get()));
+        EXPECT_EQ(input ? ExpectedInputName(bus) : ExpectedOutputName(bus), fxtest::PortName(ports[i].Get()));
         EXPECT_EQ(bus, bed.applet().Port(i)->PatchIndex());
         EXPECT_EQ(1, bed.applet().Port(i)->Channels());
         EXPECT_EQ(bed.Applet(), fxtest::PortOwner(ports[i].Get()));
