@@ -45,7 +45,7 @@ class ZARN_MODULE_LOCAL CLfoDelayApplet : public CFxProgramApplet<Record> {
 
     void InitParams() override
     {
-        this->template AddParam<CLfoWetMixParam<CLfoDelayApplet>>();
+        this->template AddParam<CWetMixParam<50>>();
         this->template AddParam<CLfoWaveformParam<CLfoDelayApplet>>();
         this->template AddParam<CLfoFrequencyParam<CLfoDelayApplet>>();
         this->template AddParam<CLfoDepthParam<CLfoDelayApplet>>();

@@ -1,13 +1,15 @@
 #pragma once
-// The seven parameters of the chorus and the flanger, written once as class
-// templates over the applet class (CLfoDelayApplet in lfo_delay_applet.h), so
-// that each applet still gets a class of its own per parameter. The applet
+// The parameters of the chorus and the flanger besides "Wet Mix" (the shared
+// CWetMixParam), written once as class templates over the applet class
+// (CLfoDelayApplet in lfo_delay_applet.h), so that each applet still gets a
+// class of its own per parameter. The applet
 // supplies kSettings (the defaults and the delay range that differ) and
 // LfoDelay() (the state its parameters share).
 
 #include "effects/chorus/lfo_delay_line.h"
 #include "effects/framework/dsp_convert.h"
 #include "effects/framework/fxapplet.h"
+#include "effects/framework/fxwetmix_param.h"
 #include "platform/base/format.h"
 
 // What differs between the chorus and the flanger.
@@ -19,33 +21,6 @@ struct LfoDelaySettings {
     double delayMax;         // milliseconds
     double delayDefault;     // milliseconds
     std::span<const LfoDelayTap> taps;
-};
-
-// The wet level goes through the host's wet-mix control of the program (its
-// 'wscl' chunk), not through the program interface.
-template <class Applet> class ZARN_MODULE_LOCAL CLfoWetMixParam : public CContinuousParam {
-  protected:
-    // Attach runs under the applet's lock after the program is loaded: the
-    // binding is taken here, so a later put needs no applet lock inside the
-    // parameter's own.
-    HRESULT Init() override
-    {
-        CFxApplet& applet = Owner<CFxApplet>();
-        host_ = applet.Host();
-        handle_ = applet.ProgramHandle();
-        Describe(u"Wet Mix", 0, 100, 0.1, 50);
-        return S_OK;
-    }
-    HRESULT WriteToDsp(double percent) override
-    {
-        if (!host_) return E_FAIL;
-        return host_->SetProgramWetMix(handle_, DspFraction(PercentToFraction(percent)));
-    }
-    WString ValueToText(double percent) override { return WideFormat(u"%g%%", percent); }
-
-  private:
-    IFxHost* host_ = nullptr; // the applet's, which holds it as long as this parameter lives
-    FxProgramHandle handle_ = 0;
 };
 
 template <class Applet> class ZARN_MODULE_LOCAL CLfoWaveformParam : public CListParam {

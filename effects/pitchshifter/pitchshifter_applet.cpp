@@ -2,6 +2,7 @@
 #include "effects/framework/fxapplet_texts.h"
 
 #include "effects/framework/dsp_convert.h"
+#include "effects/framework/fxwetmix_param.h"
 #include "platform/base/format.h"
 
 #include <cmath>
@@ -13,32 +14,6 @@ constexpr double kOctavesPerSemitone = 0.08333333333333333;
 // The sweep rate in Hz of a playback ratio r is (1 - r) * 23.4375 (48000 / 2048),
 // so that its phase increment per sample is (1 - r) * 2^21.
 constexpr double kSweepHzPerUnit = 23.4375;
-
-// The wet level goes through the host's wet-mix control of the program.
-class ZARN_MODULE_LOCAL CPitchWetMixParam : public CContinuousParam {
-  protected:
-    // Init runs at attach, under the applet's lock after the program is
-    // loaded: the binding is taken here, so a put needs no applet lock inside
-    // the parameter's own (the lock order is applet, then parameter).
-    HRESULT Init() override
-    {
-        CFxApplet& applet = Owner<CFxApplet>();
-        host_ = applet.Host();
-        handle_ = applet.ProgramHandle();
-        Describe(u"Wet Mix", 0, 100, 0.1, 100);
-        return S_OK;
-    }
-    HRESULT WriteToDsp(double percent) override
-    {
-        if (!host_) return E_FAIL;
-        return host_->SetProgramWetMix(handle_, DspFraction(PercentToFraction(percent)));
-    }
-    WString ValueToText(double percent) override { return WideFormat(u"%g%%", percent); }
-
-  private:
-    IFxHost* host_ = nullptr; // the applet's, which holds it as long as this parameter lives
-    FxProgramHandle handle_ = 0;
-};
 
 class ZARN_MODULE_LOCAL CSemitonesParam : public CIntegerParam {
   protected:
@@ -145,7 +120,7 @@ void CPitchShifterApplet::InitPorts()
 
 void CPitchShifterApplet::InitParams()
 {
-    AddParam<CPitchWetMixParam>();
+    AddParam<CWetMixParam<100>>();
     AddParam<CSemitonesParam>();
     AddParam<CCentsParam>();
 }

@@ -2,6 +2,7 @@
 #include "effects/framework/fxapplet_texts.h"
 
 #include "effects/framework/dsp_convert.h"
+#include "effects/framework/fxwetmix_param.h"
 #include "platform/base/format.h"
 
 #include <cmath>
@@ -14,33 +15,6 @@ constexpr double kDelayMaximum = 2000;
 // The right line starts this many samples into the delay memory: the left
 // line's 96000 samples of two seconds plus 16.
 constexpr double kRightLineStart = 96016;
-
-// The wet level goes through the host's wet-mix control of the program (its
-// 'wscl' chunk), not through the program interface.
-class ZARN_MODULE_LOCAL CEchoWetMixParam : public CContinuousParam {
-  protected:
-    // Init runs at attach, under the applet's lock after the program is
-    // loaded: the binding is taken here, so a put needs no applet lock inside
-    // the parameter's own (the lock order is applet, then parameter).
-    HRESULT Init() override
-    {
-        CFxApplet& applet = Owner<CFxApplet>();
-        host_ = applet.Host();
-        handle_ = applet.ProgramHandle();
-        Describe(u"Wet Mix", 0, 100, 0.1, 50);
-        return S_OK;
-    }
-    HRESULT WriteToDsp(double percent) override
-    {
-        if (!host_) return E_FAIL;
-        return host_->SetProgramWetMix(handle_, DspFraction(PercentToFraction(percent)));
-    }
-    WString ValueToText(double percent) override { return WideFormat(u"%g%%", percent); }
-
-  private:
-    IFxHost* host_ = nullptr; // the applet's, which holds it as long as this parameter lives
-    FxProgramHandle handle_ = 0;
-};
 
 // Half the amount is fed back; the second register gets its power complement.
 // put_Value has clamped to 0..100 %, so 1 - a^2 is never negative.
@@ -125,7 +99,7 @@ void CStereoEchoApplet::InitPorts()
 
 void CStereoEchoApplet::InitParams()
 {
-    AddParam<CEchoWetMixParam>();
+    AddParam<CWetMixParam<50>>();
     AddParam<CEchoFeedbackParam>();
     AddParam<CLeftDelayTimeParam>();
     AddParam<CRightDelayTimeParam>();
