@@ -71,7 +71,7 @@ constexpr FxRegisterInit kGprs[] = {
 
 // 1923 samples: the centre tap reaches 962 and the excursion as far again.
 constexpr FxDelayLineDecl kTram[] = {
-    {fximage::kWriteLineFlag | kWrite, 0, 0, Reg(kWrite)},
+    WriteLine(kWrite, 0),
     {kCentreTap, 770, 770, Operand2(3)},
     {kLeftTapA, 770, 770, Operand1(10)},
     {kLeftTapB, 771, 771, Operand2(10)},

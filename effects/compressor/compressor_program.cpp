@@ -72,9 +72,9 @@ constexpr FxRegisterInit kGprs[] = {{kGain, 0x7FFFFFFF}};
 
 // Delay memory of 400 samples: left line at 0..199, right line at 200..399.
 constexpr FxDelayLineDecl kTram[] = {
-    {fximage::kWriteLineFlag | kWriteLeft, 0, 0, Reg(kWriteLeft)},
+    WriteLine(kWriteLeft, 0),
     {kReadLeft, 194, 194, Operand2(17)},
-    {fximage::kWriteLineFlag | kWriteRight, 200, 0, Reg(kWriteRight)},
+    WriteLine(kWriteRight, 200),
     {kReadRight, 394, 194, Operand2(18)},
 };
 

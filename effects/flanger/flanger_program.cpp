@@ -71,13 +71,13 @@ constexpr FxRegisterInit kGprs[] = {
 // 780 samples: the left line at 0..388, the right line from 389 (the right
 // centre tap is the left one plus 387).
 constexpr FxDelayLineDecl kTram[] = {
-    {fximage::kWriteLineFlag | kLines[0].write, 0, 0, Reg(kLines[0].write)},
+    WriteLine(kLines[0].write, 0),
     {kLines[0].centre, 98, 98, Operand2(2)},
     {kLines[0].tapA, 98, 98, Operand1(10)},
     {kLines[0].tapB, 99, 99, Operand2(10)},
     {kLines[0].spreadA, 30, 30, Operand2(12)},
     {kLines[0].spreadB, 60, 60, Operand3(12)},
-    {fximage::kWriteLineFlag | kLines[1].write, 389, 0, Reg(kLines[1].write)},
+    WriteLine(kLines[1].write, 389),
     {kLines[1].centre, 485, 96, Operand2(3)},
     {kLines[1].tapA, 485, 96, Operand1(11)},
     {kLines[1].tapB, 486, 97, Operand2(11)},

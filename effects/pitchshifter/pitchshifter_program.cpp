@@ -76,10 +76,10 @@ constexpr FxRegisterInit kGprs[] = {
 
 // 2048 samples: the left line at 0..1023, the right line at 1024..2047.
 constexpr FxDelayLineDecl kTram[] = {
-    {fximage::kWriteLineFlag | kWriteLeft, 0, 0, Reg(kWriteLeft)},
+    WriteLine(kWriteLeft, 0),
     {kTapLeftA, 256, 256, Operand2(12)},
     {kTapLeftB, 768, 768, Operand2(13)},
-    {fximage::kWriteLineFlag | kWriteRight, 1024, 0, Reg(kWriteRight)},
+    WriteLine(kWriteRight, 1024),
     {kTapRightA, 1280, 256, Operand2(14)},
     {kTapRightB, 1792, 768, Operand2(15)},
 };

@@ -8,7 +8,9 @@
 // says integer. Writing to a chip constant (R = kZero) discards the result,
 // which is how a patch disables an instruction.
 
+#include "effects/program/fx_program_description.h"
 #include "platform/card/fxhost.h"
+#include "platform/card/fximage_format.h"
 
 namespace fxcode {
 
@@ -51,6 +53,13 @@ constexpr WORD Reg(unsigned n) { return static_cast<WORD>(0x8000u + n); }
 constexpr WORD Operand1(unsigned index) { return static_cast<WORD>(kFxFieldOperand1 + index); }
 constexpr WORD Operand2(unsigned index) { return static_cast<WORD>(kFxFieldOperand2 + index); }
 constexpr WORD Operand3(unsigned index) { return static_cast<WORD>(kFxFieldOperand3 + index); }
+
+// The declaration of write line n at `address` in the delay memory, fed by its
+// data register.
+constexpr FxDelayLineDecl WriteLine(WORD line, DWORD address)
+{
+    return {static_cast<WORD>(fximage::kWriteLineFlag | line), address, 0, Reg(line)};
+}
 
 // Where a stereo program leaves its output: left in 0x8000, right in 0x8001.
 inline constexpr WORD kStereoOutputs[] = {Reg(0), Reg(1)};

@@ -44,9 +44,9 @@ constexpr WORD kInputs[] = {Operand2(2), Operand2(4), Operand2(7), Operand2(9)};
 // 192032 samples: the left line at 0..96015, the right line at 96016..192031,
 // so each reaches 96000 samples (2000 ms) behind its write line.
 constexpr FxDelayLineDecl kTram[] = {
-    {fximage::kWriteLineFlag | kWriteLeft, 0, 0, Reg(kWriteLeft)},
+    WriteLine(kWriteLeft, 0),
     {kReadLeft, 24000, 24000, Operand1(0)},
-    {fximage::kWriteLineFlag | kWriteRight, 96016, 0, Reg(kWriteRight)},
+    WriteLine(kWriteRight, 96016),
     {kReadRight, 120016, 24000, Operand1(5)},
 };
 
