@@ -76,6 +76,16 @@ FxProgramSnapshot* FxHostCore::FindCodeProgram(FxProgramHandle program, HRESULT*
     return p;
 }
 
+FxProgramSnapshot* FxHostCore::Enter(FxOp op, FxProgramHandle program, HRESULT* hr)
+{
+    return TakeFault(op, hr) ? nullptr : Find(program, hr);
+}
+
+FxProgramSnapshot* FxHostCore::EnterCodeProgram(FxOp op, FxProgramHandle program, HRESULT* hr)
+{
+    return TakeFault(op, hr) ? nullptr : FindCodeProgram(program, hr);
+}
+
 bool FxHostCore::TakeFault(FxOp op, HRESULT* result)
 {
     bool fired = false;
@@ -118,8 +128,7 @@ HRESULT FxHostCore::ConnectPatch(FxProgramHandle source, WORD output, FxProgramH
     Lock lock(mutex_);
     const std::vector<DWORD> args{output, destination, input};
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::ConnectPatch, &hr)) return Log(FxOp::ConnectPatch, source, args, hr);
-    Snapshot* from = Find(source, &hr);
+    Snapshot* from = Enter(FxOp::ConnectPatch, source, &hr);
     Snapshot* to = from ? Find(destination, &hr) : nullptr;
     if (!to) return Log(FxOp::ConnectPatch, source, args, hr);
     if (!HasOutput(*from, output) || !HasInput(*to, input)) return Log(FxOp::ConnectPatch, source, args, E_INVALIDARG);
@@ -134,8 +143,7 @@ HRESULT FxHostCore::DisconnectInput(FxProgramHandle program, WORD input)
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::DisconnectInput, &hr)) return Log(FxOp::DisconnectInput, program, {input}, hr);
-    Snapshot* p = Find(program, &hr);
+    Snapshot* p = Enter(FxOp::DisconnectInput, program, &hr);
     if (!p) return Log(FxOp::DisconnectInput, program, {input}, hr);
     if (!HasInput(*p, input)) return Log(FxOp::DisconnectInput, program, {input}, E_INVALIDARG);
     const size_t removed = std::erase_if(
@@ -147,8 +155,7 @@ HRESULT FxHostCore::DisconnectOutput(FxProgramHandle program, WORD output)
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::DisconnectOutput, &hr)) return Log(FxOp::DisconnectOutput, program, {output}, hr);
-    Snapshot* p = Find(program, &hr);
+    Snapshot* p = Enter(FxOp::DisconnectOutput, program, &hr);
     if (!p) return Log(FxOp::DisconnectOutput, program, {output}, hr);
     if (!HasOutput(*p, output)) return Log(FxOp::DisconnectOutput, program, {output}, E_INVALIDARG);
     const size_t removed =
@@ -184,8 +191,8 @@ HRESULT FxHostCore::UnloadProgram(FxProgramHandle program)
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::UnloadProgram, &hr)) return Log(FxOp::UnloadProgram, program, {}, hr);
-    if (!FindCodeProgram(program, &hr)) return Log(FxOp::UnloadProgram, program, {}, hr);
+    if (!EnterCodeProgram(FxOp::UnloadProgram, program, &hr))
+        return Log(FxOp::UnloadProgram, program, {}, hr);
     RemovePatchesOf(program);
     programs_.erase(program);
     return Log(FxOp::UnloadProgram, program, {}, S_OK);
@@ -198,8 +205,7 @@ HRESULT FxHostCore::ChangeState(FxOp op, FxProgramHandle program, FxProgramState
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(op, &hr)) return Log(op, program, {}, hr);
-    Snapshot* p = FindCodeProgram(program, &hr);
+    Snapshot* p = EnterCodeProgram(op, program, &hr);
     if (!p) return Log(op, program, {}, hr);
     if (p->state == to) return Log(op, program, {}, S_FALSE);
     if (p->state != from) {
@@ -237,8 +243,7 @@ HRESULT FxHostCore::SetProgramWetMix(FxProgramHandle program, DWORD level)
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::SetProgramWetMix, &hr)) return Log(FxOp::SetProgramWetMix, program, {level}, hr);
-    Snapshot* p = FindCodeProgram(program, &hr);
+    Snapshot* p = EnterCodeProgram(FxOp::SetProgramWetMix, program, &hr);
     if (!p) return Log(FxOp::SetProgramWetMix, program, {level}, hr);
     if (p->declared.scale != FxScaleKind::WetMix || level > 0x7FFFFFFFu)
         return Log(FxOp::SetProgramWetMix, program, {level}, E_INVALIDARG);
@@ -273,8 +278,7 @@ HRESULT FxHostCore::CloseIoProgram(FxProgramHandle program)
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::CloseIoProgram, &hr)) return Log(FxOp::CloseIoProgram, program, {}, hr);
-    Snapshot* p = Find(program, &hr);
+    Snapshot* p = Enter(FxOp::CloseIoProgram, program, &hr);
     if (!p) return Log(FxOp::CloseIoProgram, program, {}, hr);
     if (!p->isIo) return Log(FxOp::CloseIoProgram, program, {}, E_INVALIDARG);
     RemovePatchesOf(program);
@@ -300,8 +304,7 @@ HRESULT FxHostCore::ReadRegister(FxProgramHandle program, FxRegisterId reg, DWOR
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::ReadRegister, &hr)) return Log(FxOp::ReadRegister, program, {reg}, hr);
-    Snapshot* p = Find(program, &hr);
+    Snapshot* p = Enter(FxOp::ReadRegister, program, &hr);
     if (!p) return Log(FxOp::ReadRegister, program, {reg}, hr);
     if (!value) return Log(FxOp::ReadRegister, program, {reg}, E_POINTER);
     if (!IsFxRegister(reg)) return Log(FxOp::ReadRegister, program, {reg}, E_INVALIDARG);
@@ -313,8 +316,7 @@ HRESULT FxHostCore::WriteRegister(FxProgramHandle program, FxRegisterId reg, DWO
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::WriteRegister, &hr)) return Log(FxOp::WriteRegister, program, {reg, value}, hr);
-    Snapshot* p = Find(program, &hr);
+    Snapshot* p = Enter(FxOp::WriteRegister, program, &hr);
     if (!p) return Log(FxOp::WriteRegister, program, {reg, value}, hr);
     if (!IsFxRegister(reg)) return Log(FxOp::WriteRegister, program, {reg, value}, E_INVALIDARG);
     p->registers[reg - 0x8000] = value;
@@ -329,8 +331,7 @@ HRESULT FxHostCore::WriteRegisters(FxProgramHandle program, FxRegisterId first, 
     std::vector<DWORD> args{first, count};
     if (inFile && values) args.insert(args.end(), values, values + count);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::WriteRegisters, &hr)) return Log(FxOp::WriteRegisters, program, args, hr);
-    Snapshot* p = Find(program, &hr);
+    Snapshot* p = Enter(FxOp::WriteRegisters, program, &hr);
     if (!p) return Log(FxOp::WriteRegisters, program, args, hr);
     if (!values && count) return Log(FxOp::WriteRegisters, program, args, E_POINTER);
     if (!inFile) return Log(FxOp::WriteRegisters, program, args, E_INVALIDARG);
@@ -342,8 +343,7 @@ HRESULT FxHostCore::ReadProgramWord(FxProgramHandle program, FxProgramLocation l
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::ReadProgramWord, &hr)) return Log(FxOp::ReadProgramWord, program, {location}, hr);
-    Snapshot* p = Find(program, &hr);
+    Snapshot* p = Enter(FxOp::ReadProgramWord, program, &hr);
     if (!p) return Log(FxOp::ReadProgramWord, program, {location}, hr);
     if (!value) return Log(FxOp::ReadProgramWord, program, {location}, E_POINTER);
     DWORD field = 0, index = 0;
@@ -357,8 +357,7 @@ HRESULT FxHostCore::ReadInstruction(FxProgramHandle program, DWORD index, FxInst
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::ReadInstruction, &hr)) return Log(FxOp::ReadInstruction, program, {index}, hr);
-    Snapshot* p = Find(program, &hr);
+    Snapshot* p = Enter(FxOp::ReadInstruction, program, &hr);
     if (!p) return Log(FxOp::ReadInstruction, program, {index}, hr);
     if (!instruction) return Log(FxOp::ReadInstruction, program, {index}, E_POINTER);
     if (index >= p->code.size()) return Log(FxOp::ReadInstruction, program, {index}, E_INVALIDARG);
@@ -370,8 +369,7 @@ HRESULT FxHostCore::WriteProgramWord(FxProgramHandle program, FxProgramLocation 
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::WriteProgramWord, &hr)) return Log(FxOp::WriteProgramWord, program, {location, value}, hr);
-    Snapshot* p = Find(program, &hr);
+    Snapshot* p = Enter(FxOp::WriteProgramWord, program, &hr);
     if (!p) return Log(FxOp::WriteProgramWord, program, {location, value}, hr);
     DWORD field = 0, index = 0;
     if (!DecodeLocation(location, p->code.size(), &field, &index))
@@ -387,8 +385,7 @@ HRESULT FxHostCore::WriteInstruction(FxProgramHandle program, DWORD index, FxIns
     Lock lock(mutex_);
     const std::vector<DWORD> args = InstructionArgs(index, instruction);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::WriteInstruction, &hr)) return Log(FxOp::WriteInstruction, program, args, hr);
-    Snapshot* p = Find(program, &hr);
+    Snapshot* p = Enter(FxOp::WriteInstruction, program, &hr);
     if (!p) return Log(FxOp::WriteInstruction, program, args, hr);
     if (index >= p->code.size()) return Log(FxOp::WriteInstruction, program, args, E_INVALIDARG);
     p->code[index] = instruction;
@@ -401,8 +398,7 @@ HRESULT FxHostCore::WriteRegisterRamped(FxProgramHandle program, FxRegisterId re
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::WriteRegisterRamped, &hr)) return Log(FxOp::WriteRegisterRamped, program, {reg, value}, hr);
-    Snapshot* p = Find(program, &hr);
+    Snapshot* p = Enter(FxOp::WriteRegisterRamped, program, &hr);
     if (!p) return Log(FxOp::WriteRegisterRamped, program, {reg, value}, hr);
     if (!IsFxRegister(reg)) return Log(FxOp::WriteRegisterRamped, program, {reg, value}, E_INVALIDARG);
     p->registers[reg - 0x8000] = value;
@@ -414,8 +410,7 @@ HRESULT FxHostCore::StopRegisterRamp(FxProgramHandle program, FxRegisterId reg)
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::StopRegisterRamp, &hr)) return Log(FxOp::StopRegisterRamp, program, {reg}, hr);
-    Snapshot* p = Find(program, &hr);
+    Snapshot* p = Enter(FxOp::StopRegisterRamp, program, &hr);
     if (!p) return Log(FxOp::StopRegisterRamp, program, {reg}, hr);
     if (!IsFxRegister(reg)) return Log(FxOp::StopRegisterRamp, program, {reg}, E_INVALIDARG);
     p->ramped.reset(reg - 0x8000);
@@ -427,8 +422,7 @@ HRESULT FxHostCore::SetDelayTap(FxProgramHandle program, FxRegisterId reg, DWORD
 {
     Lock lock(mutex_);
     HRESULT hr = S_OK;
-    if (TakeFault(FxOp::SetDelayTap, &hr)) return Log(FxOp::SetDelayTap, program, {reg, offset}, hr);
-    Snapshot* p = Find(program, &hr);
+    Snapshot* p = Enter(FxOp::SetDelayTap, program, &hr);
     if (!p) return Log(FxOp::SetDelayTap, program, {reg, offset}, hr);
     const auto& tram = p->declared.tram;
     auto line = std::find_if(tram.begin(), tram.end(),

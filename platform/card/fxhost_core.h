@@ -96,6 +96,12 @@ private:
     const Snapshot* FindConst(FxProgramHandle program) const;
     // Counts the call against armed faults; true with *result when one fires.
     bool TakeFault(FxOp op, HRESULT* result);
+    // The start of a call on one program: an injected fault for op comes
+    // first, then the program is looked up. Null, with *hr the call's result,
+    // when the call ends there.
+    Snapshot* Enter(FxOp op, FxProgramHandle program, HRESULT* hr);
+    // The same for the calls that concern programs with code only.
+    Snapshot* EnterCodeProgram(FxOp op, FxProgramHandle program, HRESULT* hr);
     HRESULT Log(FxOp op, FxProgramHandle program, std::vector<DWORD> args, HRESULT result);
     HRESULT ChangeState(FxOp op, FxProgramHandle program, FxProgramState from, FxProgramState to);
     void RemovePatchesOf(FxProgramHandle program);
