@@ -27,13 +27,14 @@ LONG SetSz(HKEY key, const char* name, const std::string& text)
                          static_cast<DWORD>(text.size() + 1));
 }
 
-std::vector<std::string> SubkeyNames(HKEY key)
+// The names an enumeration gives for index 0, 1, ... until ERROR_NO_MORE_ITEMS.
+template <class EnumAt> std::vector<std::string> EnumNames(EnumAt enumAt)
 {
     std::vector<std::string> names;
     char name[256];
     for (DWORD i = 0;; ++i) {
         DWORD len = sizeof name;
-        LONG r = RegEnumKeyEx(key, i, name, &len, nullptr, nullptr, nullptr, nullptr);
+        LONG r = enumAt(i, name, &len);
         if (r == ERROR_NO_MORE_ITEMS) break;
         EXPECT_EQ(r, ERROR_SUCCESS);
         if (r != ERROR_SUCCESS) break;
@@ -42,19 +43,18 @@ std::vector<std::string> SubkeyNames(HKEY key)
     return names;
 }
 
+std::vector<std::string> SubkeyNames(HKEY key)
+{
+    return EnumNames([key](DWORD i, char* name, DWORD* len) {
+        return RegEnumKeyEx(key, i, name, len, nullptr, nullptr, nullptr, nullptr);
+    });
+}
+
 std::vector<std::string> ValueNames(HKEY key)
 {
-    std::vector<std::string> names;
-    char name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD len = sizeof name;
-        LONG r = RegEnumValue(key, i, name, &len, nullptr, nullptr, nullptr, nullptr);
-        if (r == ERROR_NO_MORE_ITEMS) break;
-        EXPECT_EQ(r, ERROR_SUCCESS);
-        if (r != ERROR_SUCCESS) break;
-        names.emplace_back(name, len);
-    }
-    return names;
+    return EnumNames([key](DWORD i, char* name, DWORD* len) {
+        return RegEnumValue(key, i, name, len, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 TEST(Registry, QueryFollowsTheWin32BufferRules)
