@@ -3,6 +3,8 @@
 #include "platform/os/errors.h"
 #include "platform/os/places.h"
 
+#include "platform/base/ascii.h"
+
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -10,14 +12,6 @@ namespace fs = std::filesystem;
 
 namespace os_detail {
 namespace {
-
-std::string AsciiLower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 bool IsDrivePath(std::string_view name)
 {

@@ -1,15 +1,14 @@
 #include "platform/registry/hive.h"
 
+#include "platform/base/ascii.h"
+
 #include <algorithm>
 
 namespace registry_detail {
 
 std::string FoldName(std::string_view name)
 {
-    std::string folded(name);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return folded;
+    return AsciiLower(name);
 }
 
 bool IsValidKeyName(std::string_view name)
