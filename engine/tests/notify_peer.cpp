@@ -3,13 +3,12 @@
 #include "engine/tests/notify_peer_protocol.h"
 #include "engine/varimix_events.h"
 
+#include "platform/win/testing/peer_loop.h"
 #include "platform/win/win.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
 #include <string>
-#include <unistd.h>
 
 using namespace engine_tests;
 
@@ -64,17 +63,7 @@ int Serve(int count)
         std::printf("hwnd %d %u\n", g_count, static_cast<unsigned>(HwndValue(g_windows[g_count])));
     }
     std::fflush(stdout);
-    WatchDescriptor(STDIN_FILENO, POLLIN, [](int fd, short) {
-        char buffer[64];
-        if (::read(fd, buffer, sizeof buffer) <= 0) {
-            UnwatchDescriptor(fd);
-            PostQuitMessage(0);
-        }
-    });
-    MSG m;
-    while (GetMessage(&m, nullptr, 0, 0) > 0)
-        DispatchMessage(&m);
-    return static_cast<int>(m.wParam);
+    return win_testing::RunUntilInputCloses();
 }
 
 } // namespace

@@ -4,13 +4,12 @@
 // as it comes, so a peer that receives many messages never stalls on a full
 // pipe.
 
+#include "platform/win/testing/peer_process.h"
 #include "platform/win/window_types.h"
 
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <string>
-#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -55,9 +54,7 @@ class NotifyPeer {
     void ReadOutput();
     bool WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done);
 
-    pid_t pid_ = -1;
-    int toPeer_ = -1;
-    int fromPeer_ = -1;
+    win_testing::PeerProcess process_;
     bool ready_ = false;
     std::vector<DWORD> windows_;
 

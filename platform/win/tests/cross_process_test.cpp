@@ -2,6 +2,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/win/runtime_slot.h"
+#include "platform/win/testing/peer_loop.h"
 #include "platform/win/tests/peer_process.h"
 #include "platform/win/tests/peer_protocol.h"
 #include "platform/win/tests/win_fixture.h"
@@ -12,6 +13,7 @@
 #include <thread>
 
 using namespace win_tests;
+using win_testing::PostPatiently;
 
 namespace {
 
@@ -40,15 +42,6 @@ class CrossProcess : public WinTest {
         for (const auto& m : log_.messages)
             if (m.message == msg) out.push_back(&m);
         return out;
-    }
-    // Posts, waiting while kMaxPendingPerProcess posts already wait.
-    static bool PostPatiently(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-    {
-        while (!PostMessage(hwnd, msg, wParam, lParam)) {
-            if (GetLastError() != ERROR_NOT_ENOUGH_QUOTA) return false;
-            std::this_thread::yield();
-        }
-        return true;
     }
 
     WindowLog log_;

@@ -1,41 +1,29 @@
 #pragma once
-// Starts wintest_peer from the install folder with pipes on its standard input
-// and output, so a test can read what it prints and end it by closing its input.
+// Starts wintest_peer (peer_protocol.h) as a second process.
 
+#include "platform/win/testing/peer_process.h"
 #include "platform/win/window_types.h"
 
+#include <cstdlib>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace win_tests {
 
-class PeerProcess {
+class PeerProcess : public win_testing::PeerProcess {
   public:
-    explicit PeerProcess(const std::vector<std::string>& args);
-    ~PeerProcess(); // kills the peer if it still runs
-    PeerProcess(const PeerProcess&) = delete;
-    PeerProcess& operator=(const PeerProcess&) = delete;
+    explicit PeerProcess(const std::vector<std::string>& args)
+        : win_testing::PeerProcess("wintest_peer", args)
+    {
+    }
 
-    bool started() const { return pid_ > 0; }
-    pid_t pid() const { return pid_; }
-
-    // One line of the peer's output without its newline; empty at its end.
-    std::string ReadLine();
     // Reads the "hwnd <value>" line of serve mode; nullptr when it did not come.
-    HWND ReadWindow();
-    void CloseInput();
-    void Signal(int sig);
-    // Stops the peer (SIGSTOP) and returns once the kernel reports it stopped.
-    bool Stop();
-    // Waits for the end: the exit status, or 128 + the signal that ended it.
-    int Wait();
-
-  private:
-    pid_t pid_ = -1;
-    int toPeer_ = -1;
-    int fromPeer_ = -1;
-    std::string buffered_;
+    HWND ReadWindow()
+    {
+        std::string line = ReadLine();
+        if (line.rfind("hwnd ", 0) != 0) return nullptr;
+        return HwndFromValue(static_cast<DWORD>(std::strtoul(line.c_str() + 5, nullptr, 10)));
+    }
 };
 
 } // namespace win_tests

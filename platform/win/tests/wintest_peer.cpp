@@ -1,32 +1,20 @@
 // The second process of the cross-process window tests: see peer_protocol.h.
 
-#include "platform/os/errors.h"
-#include "platform/os/thread.h"
+#include "platform/win/testing/peer_loop.h"
 #include "platform/win/tests/peer_protocol.h"
 #include "platform/win/win.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
 #include <string>
-#include <unistd.h>
 
 using namespace win_tests;
+using win_testing::PostPatiently;
 
 namespace {
 
 WPARAM g_count = 0;
 bool g_inOrder = true;
-
-// Posts, waiting while the receiver's queue is full; false on any other failure.
-bool PostPatiently(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    while (!PostMessage(hwnd, msg, wParam, lParam)) {
-        if (GetLastError() != ERROR_NOT_ENOUGH_QUOTA) return false;
-        Sleep(1);
-    }
-    return true;
-}
 
 LRESULT ServeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -53,17 +41,7 @@ int Serve(const char* className, const char* title)
     if (!hwnd) return 4;
     std::printf("hwnd %u\n", static_cast<unsigned>(HwndValue(hwnd)));
     std::fflush(stdout);
-    WatchDescriptor(STDIN_FILENO, POLLIN, [](int fd, short) {
-        char buffer[64];
-        if (::read(fd, buffer, sizeof buffer) <= 0) {
-            UnwatchDescriptor(fd);
-            PostQuitMessage(0);
-        }
-    });
-    MSG m;
-    while (GetMessage(&m, nullptr, 0, 0) > 0)
-        DispatchMessage(&m);
-    return static_cast<int>(m.wParam);
+    return win_testing::RunUntilInputCloses();
 }
 
 int Post(DWORD target, WPARAM count)

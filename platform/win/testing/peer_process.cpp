@@ -1,0 +1,109 @@
+#include "platform/win/testing/peer_process.h"
+
+#include "platform/os/places.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace win_testing {
+
+PeerProcess::PeerProcess(const std::string& program, const std::vector<std::string>& args)
+{
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0) return;
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        ::close(in[0]);
+        ::close(in[1]);
+        return;
+    }
+    std::string path = (places::InstallDir() / program).string();
+    std::vector<char*> argv{path.data()};
+    std::vector<std::string> copies = args;
+    for (auto& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    pid_t pid;
+    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0) pid_ = pid;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    toPeer_ = in[1];
+    fromPeer_ = out[0];
+}
+
+PeerProcess::~PeerProcess()
+{
+    Kill();
+    if (toPeer_ >= 0) ::close(toPeer_);
+    if (fromPeer_ >= 0) ::close(fromPeer_);
+}
+
+std::string PeerProcess::ReadLine()
+{
+    for (;;) {
+        auto nl = buffered_.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = buffered_.substr(0, nl);
+            buffered_.erase(0, nl + 1);
+            return line;
+        }
+        char chunk[4096];
+        ssize_t n = fromPeer_ >= 0 ? ::read(fromPeer_, chunk, sizeof chunk) : 0;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::string();
+        buffered_.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+void PeerProcess::CloseInput()
+{
+    if (toPeer_ >= 0) ::close(toPeer_);
+    toPeer_ = -1;
+}
+
+void PeerProcess::Signal(int sig)
+{
+    if (pid_ > 0) ::kill(pid_, sig);
+}
+
+bool PeerProcess::Stop()
+{
+    if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0) return false;
+    int status = 0;
+    while (::waitpid(pid_, &status, WUNTRACED) < 0)
+        if (errno != EINTR) return false;
+    return WIFSTOPPED(status);
+}
+
+void PeerProcess::Kill()
+{
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    Wait();
+}
+
+int PeerProcess::Wait()
+{
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    pid_ = -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+} // namespace win_testing

@@ -1,0 +1,42 @@
+#pragma once
+// A helper program of the tests, started from the install folder as a second
+// process with pipes on its standard input and output: the test reads what it
+// prints, ends it by closing its input, or stops, signals and kills it.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace win_testing {
+
+class PeerProcess {
+  public:
+    // Starts <install folder>/<program> with `args`; started() tells whether it runs.
+    PeerProcess(const std::string& program, const std::vector<std::string>& args);
+    ~PeerProcess(); // kills the peer if it still runs
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+
+    // One line of the peer's output without its newline; empty at its end.
+    // Only one thread reads at a time.
+    std::string ReadLine();
+    void CloseInput();
+    void Signal(int sig);
+    // Stops the peer (SIGSTOP) and returns once the kernel reports it stopped.
+    bool Stop();
+    // Kills the peer (SIGKILL), even a stopped one, and reaps it.
+    void Kill();
+    // Waits for the end: the exit status, or 128 + the signal that ended it.
+    int Wait();
+
+  private:
+    pid_t pid_ = -1;
+    int toPeer_ = -1;
+    int fromPeer_ = -1;
+    std::string buffered_;
+};
+
+} // namespace win_testing
