@@ -1,6 +1,6 @@
 #include "effects/autowah/autowah_program.h"
 
-#include "effects/program/fx_dsp_code.h"
+#include "effects/program/fx_filter_code.h"
 
 #include <array>
 
@@ -31,44 +31,35 @@ constexpr WORD kAttacked = Reg(15);
 constexpr WORD kSwept = Reg(16);
 
 constexpr unsigned kShared = 11;
-constexpr unsigned kPerChannel = 6;
-constexpr unsigned kCount = kShared + 2 * kPerChannel;
+constexpr unsigned kPerChannel = kAllPassLatticeLength + 2;
 
-constexpr void Channel(std::array<FxInstruction, kCount>& code, unsigned channel)
+constexpr void Channel(FxInstruction* c, unsigned channel)
 {
     const unsigned t = 17 + 5 * channel;
-    const WORD x = channel == 0 ? kLeft : kRight;
-    const WORD f = Reg(t), allpass = Reg(t + 1), s1 = Reg(t + 2), s2 = Reg(t + 3), band = Reg(t + 4);
-    FxInstruction* c = code.data() + kShared + kPerChannel * channel;
-    c[0] = MacNeg(x, kBandwidth, s2, f);           // outer stage
-    c[1] = Mac(s2, kBandwidth, f, allpass);        // all-pass output
-    c[2] = MacNeg(s1, kSwept, f, s2);              // inner stage at the swept centre
-    c[3] = Mac(f, kSwept, s2, s1);
-    c[4] = MacNeg(x, allpass, kPlusOne, band);     // band-pass = signal - all-pass
+    const WORD x = channel == 0 ? kLeft : kRight, band = Reg(t + 4);
+    const AllPassLattice lattice{.input = x, .bandwidth = kBandwidth, .centre = kSwept,  // the swept centre
+                                 .f = Reg(t), .s1 = Reg(t + 2), .s2 = Reg(t + 3), .allpass = Reg(t + 1)};
+    AllPassLatticeCode(c, lattice);
+    c[4] = BandPass(x, lattice.allpass, band);
     c[5] = Mac(kZero, band, kHalf, Reg(channel));  // output
 }
 
-constexpr std::array<FxInstruction, kCount> MakeCode()
-{
-    std::array<FxInstruction, kCount> code{
-        Move(kZero, kLeft),                                    // 0: left input (operand 1)
-        Move(kZero, kRight),                                   // 1: right input (operand 1)
-        Interp(kLeft, kRight, kHalf, kMono),                   // 2: mono = (L + R) / 2
-        MacInt(kZero, kMono, kFour, kSensed),                  // 3: sensitivity gain
-        MacNeg(kPlusOne, kEnvelope, kPlusOne, kControl),       // 4: inverted: 1 - envelope
-        Op(kAbsMac, kZero, kSensed, kPlusOne, kRectified),     // 5: rectify
-        Interp(kRectified, kEnvelope, kAttack, kAttacked),     // 6: rise with the attack coefficient
-        Max(kAttacked, kEnvelope, kRelease, kEnvelope),        // 7: fall with the release coefficient
-        Move(kEnvelope, kControl),                             // 8: normal: the envelope
-        Mac(kCentre, kControl, kRange, kSwept),                // 9: centre + control * range
-        Max(kSwept, kCentre, kPlusOne, kSwept),                // 10: never below the base centre
-    };
-    Channel(code, 0);
-    Channel(code, 1);
-    return code;
-}
+// The shared part: the inputs, the mono sum and the envelope follower.
+constexpr std::array<FxInstruction, kShared> kSharedCode{
+    Move(kZero, kLeft),                                 // 0: left input (operand 1)
+    Move(kZero, kRight),                                // 1: right input (operand 1)
+    Interp(kLeft, kRight, kHalf, kMono),                // 2: mono = (L + R) / 2
+    MacInt(kZero, kMono, kFour, kSensed),               // 3: sensitivity gain
+    MacNeg(kPlusOne, kEnvelope, kPlusOne, kControl),    // 4: inverted: 1 - envelope
+    Op(kAbsMac, kZero, kSensed, kPlusOne, kRectified),  // 5: rectify
+    Interp(kRectified, kEnvelope, kAttack, kAttacked),  // 6: rise with the attack coefficient
+    Max(kAttacked, kEnvelope, kRelease, kEnvelope),     // 7: fall with the release coefficient
+    Move(kEnvelope, kControl),                          // 8: normal: the envelope
+    Mac(kCentre, kControl, kRange, kSwept),             // 9: centre + control * range
+    Max(kSwept, kCentre, kPlusOne, kSwept),             // 10: never below the base centre
+};
 
-constexpr auto kCode = MakeCode();
+constexpr auto kCode = StereoCode<kPerChannel>(kSharedCode, Channel);
 constexpr FxRegisterInit kGprs[] = {{kEnvelope, 0}};
 
 constexpr FxProgramDescription kDescription{

@@ -1,8 +1,6 @@
 #include "effects/distortion/distortion_program.h"
 
-#include "effects/program/fx_dsp_code.h"
-
-#include <array>
+#include "effects/program/fx_filter_code.h"
 
 namespace {
 using namespace fxcode;
@@ -20,32 +18,21 @@ constexpr WORD kEdge = Reg(7);
 
 constexpr unsigned kPerChannel = 9;
 
-constexpr void Channel(std::array<FxInstruction, 2 * kPerChannel>& code, unsigned channel)
+constexpr void Channel(FxInstruction* c, unsigned channel)
 {
     const unsigned t = 8 + 8 * channel;  // eight work registers per channel
-    const WORD scaled = Reg(t), lowpass = Reg(t + 1), fuzz = Reg(t + 2), f = Reg(t + 3);
-    const WORD allpass = Reg(t + 4), s1 = Reg(t + 5), s2 = Reg(t + 6), band = Reg(t + 7);
-    FxInstruction* c = code.data() + kPerChannel * channel;
-    c[0] = Mac(kZero, kZero, kPreInput, scaled);          // input (operand 2) into the low-pass
-    c[1] = Mac(scaled, lowpass, kPreFeedback, lowpass);   // low-pass state
-    c[2] = MacInt(kZero, lowpass, kEdge, fuzz);           // times the edge, saturating
-    c[3] = MacNeg(fuzz, s2, kBandwidth, f);               // lattice outer stage
-    c[4] = Mac(s2, f, kBandwidth, allpass);               // all-pass output
-    c[5] = MacNeg(s1, f, kCentre, s2);                    // lattice inner stage
-    c[6] = Mac(f, s2, kCentre, s1);
-    c[7] = MacNeg(fuzz, allpass, kPlusOne, band);         // band-pass = signal - all-pass
-    c[8] = Mac(kZero, band, kLevel, Reg(channel));        // output level
+    const WORD scaled = Reg(t), lowpass = Reg(t + 1), fuzz = Reg(t + 2), band = Reg(t + 7);
+    const AllPassLattice lattice{.input = fuzz, .bandwidth = kBandwidth, .centre = kCentre,
+                                 .f = Reg(t + 3), .s1 = Reg(t + 5), .s2 = Reg(t + 6), .allpass = Reg(t + 4)};
+    c[0] = Mac(kZero, kZero, kPreInput, scaled);         // input (operand 2) into the low-pass
+    c[1] = Mac(scaled, lowpass, kPreFeedback, lowpass);  // low-pass state
+    c[2] = MacInt(kZero, lowpass, kEdge, fuzz);          // times the edge, saturating
+    AllPassLatticeCode(c + 3, lattice, CoefficientIn::Y);
+    c[7] = BandPass(fuzz, lattice.allpass, band);
+    c[8] = Mac(kZero, band, kLevel, Reg(channel));       // output level
 }
 
-constexpr std::array<FxInstruction, 2 * kPerChannel> MakeCode()
-{
-    std::array<FxInstruction, 2 * kPerChannel> code{};
-    Channel(code, 0);
-    Channel(code, 1);
-    return code;
-}
-
-constexpr auto kCode = MakeCode();
+constexpr auto kCode = StereoCode<kPerChannel>(Channel);
 constexpr WORD kInputs[] = {Operand2(0), Operand2(kPerChannel)};
 
 constexpr FxProgramDescription kDescription{

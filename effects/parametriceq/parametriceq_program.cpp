@@ -1,8 +1,6 @@
 #include "effects/parametriceq/parametriceq_program.h"
 
-#include "effects/program/fx_dsp_code.h"
-
-#include <array>
+#include "effects/program/fx_filter_code.h"
 
 namespace {
 using namespace fxcode;
@@ -16,33 +14,21 @@ constexpr WORD kBandwidth = Reg(4);
 constexpr WORD kCentre = Reg(5);
 constexpr WORD kScale = Reg(6);
 
-constexpr unsigned kPerChannel = 8;
+constexpr unsigned kPerChannel = 1 + kAllPassLatticeLength + kEqMixLength;
 
-constexpr void Channel(std::array<FxInstruction, 2 * kPerChannel>& code, unsigned channel)
+constexpr void Channel(FxInstruction* c, unsigned channel)
 {
     const unsigned t = 7 + 6 * channel;
-    const WORD x = Reg(t), f = Reg(t + 1), allpass = Reg(t + 2), s1 = Reg(t + 3), s2 = Reg(t + 4);
-    const WORD mix = Reg(t + 5);
-    FxInstruction* c = code.data() + kPerChannel * channel;
-    c[0] = Move(kZero, x);                          // input (operand 1)
-    c[1] = MacNeg(x, kBandwidth, s2, f);            // outer stage
-    c[2] = Mac(s2, kBandwidth, f, allpass);         // all-pass output
-    c[3] = MacNeg(s1, kCentre, f, s2);              // inner stage
-    c[4] = Mac(f, kCentre, s2, s1);
-    c[5] = Mac(kZero, allpass, kMix1, mix);         // band mix ...
-    c[6] = Mac(mix, x, kMix2, mix);                 // ... plus the dry part
-    c[7] = Op(kMacIntNeg, kZero, mix, kScale, Reg(channel));  // times 4 * scale
+    const WORD x = Reg(t), mix = Reg(t + 5);
+    const AllPassLattice lattice{.input = x, .bandwidth = kBandwidth, .centre = kCentre,
+                                 .f = Reg(t + 1), .s1 = Reg(t + 3), .s2 = Reg(t + 4), .allpass = Reg(t + 2)};
+    c[0] = Move(kZero, x);  // input (operand 1)
+    AllPassLatticeCode(c + 1, lattice);
+    EqMixCode(c + 1 + kAllPassLatticeLength, {.filtered = lattice.allpass, .dry = x, .mix1 = kMix1, .mix2 = kMix2,
+                                              .scale = kScale, .mix = mix, .out = Reg(channel)});
 }
 
-constexpr std::array<FxInstruction, 2 * kPerChannel> MakeCode()
-{
-    std::array<FxInstruction, 2 * kPerChannel> code{};
-    Channel(code, 0);
-    Channel(code, 1);
-    return code;
-}
-
-constexpr auto kCode = MakeCode();
+constexpr auto kCode = StereoCode<kPerChannel>(Channel);
 constexpr WORD kInputs[] = {Operand1(0), Operand1(kPerChannel)};
 
 constexpr FxProgramDescription kDescription{

@@ -1,6 +1,8 @@
 #include "effects/recorddither/recorddither_program.h"
 
-#include "effects/program/fx_dsp_code.h"
+#include "effects/program/fx_filter_code.h"
+
+#include <array>
 
 namespace {
 using namespace fxcode;
@@ -14,17 +16,25 @@ constexpr WORD kDither = Reg(5);
 constexpr WORD kLeft = Reg(6);
 constexpr WORD kRight = Reg(7);
 
-constexpr FxInstruction kCode[] = {
+// The shared part: the dither.
+constexpr std::array<FxInstruction, 4> kSharedCode{
     Op(kMacIntWrap, kOne, kNoise1, kThree, kNoise1),    // 0: noise 1 = 1 + 3 * noise 1
     Op(kMacIntWrap, kNoise1, kNoise2, kThree, kNoise2),  // 1: noise 2 = noise 1 + 3 * noise 2
     Mac(kZero, kNoise1, k2Pow15, kDither),               // 2: dither = noise 1 at one step ...
     MacNeg(kDither, kNoise2, k2Pow15, kDither),          // 3: ... minus noise 2 at one step
-    Mac(kZero, kZero, kLevel, kLeft),                    // 4: left input (operand 2) * level
-    Sum(kLeft, kDither, kZero, Reg(0)),                  // 5: left output
-    Mac(kZero, kZero, kLevel, kRight),                   // 6: right input (operand 2) * level
-    Sum(kRight, kDither, kZero, Reg(1)),                 // 7: right output
 };
-constexpr WORD kInputs[] = {Operand2(4), Operand2(6)};
+
+constexpr unsigned kPerChannel = 2;
+
+constexpr void Channel(FxInstruction* c, unsigned channel)
+{
+    const WORD x = channel == 0 ? kLeft : kRight;
+    c[0] = Mac(kZero, kZero, kLevel, x);          // input (operand 2) * level
+    c[1] = Sum(x, kDither, kZero, Reg(channel));  // plus the dither: the output
+}
+
+constexpr auto kCode = StereoCode<kPerChannel>(kSharedCode, Channel);
+constexpr WORD kInputs[] = {Operand2(kSharedCode.size()), Operand2(kSharedCode.size() + kPerChannel)};
 
 constexpr FxProgramDescription kDescription{
     .name = "Record Dither",

@@ -1,8 +1,6 @@
 #include "effects/shelvingeq/shelvingeq_program.h"
 
-#include "effects/program/fx_dsp_code.h"
-
-#include <array>
+#include "effects/program/fx_filter_code.h"
 
 namespace {
 using namespace fxcode;
@@ -15,30 +13,20 @@ constexpr WORD kMix2 = Reg(3);
 constexpr WORD kCoefficient = Reg(4);
 constexpr WORD kScale = Reg(5);
 
-constexpr unsigned kPerChannel = 6;
+constexpr unsigned kPerChannel = 3 + kEqMixLength;
 
-constexpr void Channel(std::array<FxInstruction, 2 * kPerChannel>& code, unsigned channel)
+constexpr void Channel(FxInstruction* c, unsigned channel)
 {
     const unsigned t = 6 + 4 * channel;
     const WORD x = Reg(t), allpass = Reg(t + 1), state = Reg(t + 2), mix = Reg(t + 3);
-    FxInstruction* c = code.data() + kPerChannel * channel;
-    c[0] = Move(kZero, x);                               // input (operand 1)
-    c[1] = Mac(state, kCoefficient, x, allpass);         // all-pass = s + c * x
-    c[2] = MacNeg(x, kCoefficient, allpass, state);      // s = x - c * all-pass
-    c[3] = Mac(kZero, allpass, kMix1, mix);              // shelf mix ...
-    c[4] = Mac(mix, x, kMix2, mix);                      // ... plus the dry part
-    c[5] = Op(kMacIntNeg, kZero, mix, kScale, Reg(channel));  // times 4 * scale
+    c[0] = Move(kZero, x);                           // input (operand 1)
+    c[1] = Mac(state, kCoefficient, x, allpass);     // all-pass = s + c * x
+    c[2] = MacNeg(x, kCoefficient, allpass, state);  // s = x - c * all-pass
+    EqMixCode(c + 3, {.filtered = allpass, .dry = x, .mix1 = kMix1, .mix2 = kMix2, .scale = kScale, .mix = mix,
+                      .out = Reg(channel)});
 }
 
-constexpr std::array<FxInstruction, 2 * kPerChannel> MakeCode()
-{
-    std::array<FxInstruction, 2 * kPerChannel> code{};
-    Channel(code, 0);
-    Channel(code, 1);
-    return code;
-}
-
-constexpr auto kCode = MakeCode();
+constexpr auto kCode = StereoCode<kPerChannel>(Channel);
 constexpr WORD kInputs[] = {Operand1(0), Operand1(kPerChannel)};
 
 constexpr FxProgramDescription kDescription{
