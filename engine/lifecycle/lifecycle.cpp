@@ -1,13 +1,13 @@
 // Engine start and stop and the hardware queries.
 
-#include "engine/lifecycle.h"
+#include "engine/lifecycle/lifecycle.h"
 
-#include "engine/card_watcher.h"
-#include "engine/engine_link_steps.h"
-#include "engine/engine_model.h"
-#include "engine/engine_state.h"
+#include "engine/lifecycle/card_watcher.h"
+#include "engine/lifecycle/engine_link_steps.h"
+#include "engine/model/engine_model.h"
+#include "engine/model/engine_state.h"
 #include "engine/mixcore.h"
-#include "engine/tracked_alloc.h"
+#include "engine/model/tracked_alloc.h"
 
 #include "platform/card/cardhrm.h"
 #include "platform/os/places.h"

@@ -1,6 +1,6 @@
-#include "engine/applet_ports.h"
+#include "engine/dsp/applet_ports.h"
 
-#include "engine/fxlink.h"
+#include "engine/dsp/fxlink.h"
 
 #include "effects/framework/fxinterfaces.h"
 

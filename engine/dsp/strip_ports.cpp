@@ -1,6 +1,6 @@
-#include "engine/strip_ports.h"
+#include "engine/dsp/strip_ports.h"
 
-#include "engine/engine_state.h"
+#include "engine/model/engine_state.h"
 
 #include <algorithm>
 

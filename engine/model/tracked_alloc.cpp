@@ -1,7 +1,7 @@
-#include "engine/tracked_alloc.h"
+#include "engine/model/tracked_alloc.h"
 
-#include "engine/engine_model.h"
-#include "engine/engine_state.h"
+#include "engine/model/engine_model.h"
+#include "engine/model/engine_state.h"
 
 #include <algorithm>
 #include <cstdlib>

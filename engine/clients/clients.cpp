@@ -1,8 +1,8 @@
 // The client registry: registration of client windows and their notification flags.
 
-#include "engine/engine_state.h"
+#include "engine/model/engine_state.h"
 #include "engine/mixcore.h"
-#include "engine/notifications.h"
+#include "engine/clients/notifications.h"
 
 namespace {
 

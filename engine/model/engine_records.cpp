@@ -1,4 +1,4 @@
-#include "engine/engine_records.h"
+#include "engine/model/engine_records.h"
 
 #include <cstring>
 

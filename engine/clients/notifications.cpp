@@ -1,6 +1,6 @@
-#include "engine/notifications.h"
+#include "engine/clients/notifications.h"
 
-#include "engine/engine_state.h"
+#include "engine/model/engine_state.h"
 
 #include "platform/win/win.h"
 

@@ -13,9 +13,9 @@
 // here are null until BuildEngineModel and again after the model is freed.
 
 #include "engine/engine_ids.h"
-#include "engine/engine_records.h"
-#include "engine/engine_tables.h"
-#include "engine/tracked_alloc.h"
+#include "engine/model/engine_records.h"
+#include "engine/model/engine_tables.h"
+#include "engine/model/tracked_alloc.h"
 
 #include "platform/base/types.h"
 

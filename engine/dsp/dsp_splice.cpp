@@ -1,7 +1,7 @@
-#include "engine/dsp_splice.h"
+#include "engine/dsp/dsp_splice.h"
 
-#include "engine/dsp_patch.h"
-#include "engine/strip_ports.h"
+#include "engine/dsp/dsp_patch.h"
+#include "engine/dsp/strip_ports.h"
 
 namespace {
 

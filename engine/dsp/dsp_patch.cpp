@@ -1,7 +1,7 @@
-#include "engine/dsp_patch.h"
+#include "engine/dsp/dsp_patch.h"
 
-#include "engine/applet_ports.h"
-#include "engine/engine_state.h"
+#include "engine/dsp/applet_ports.h"
+#include "engine/model/engine_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/engine_state.h"
+#include "engine/model/engine_state.h"
 
 EngineSharedState& Engine()
 {

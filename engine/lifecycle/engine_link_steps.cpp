@@ -1,9 +1,9 @@
-#include "engine/engine_link_steps.h"
+#include "engine/lifecycle/engine_link_steps.h"
 
-#include "engine/effect_binding.h"
-#include "engine/fxlink.h"
-#include "engine/lifecycle.h"
-#include "engine/startup_routing.h"
+#include "engine/dsp/effect_binding.h"
+#include "engine/dsp/fxlink.h"
+#include "engine/lifecycle/lifecycle.h"
+#include "engine/dsp/startup_routing.h"
 
 namespace {
 

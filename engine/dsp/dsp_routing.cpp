@@ -1,7 +1,7 @@
-#include "engine/dsp_routing.h"
+#include "engine/dsp/dsp_routing.h"
 
-#include "engine/dsp_patch.h"
-#include "engine/engine_state.h"
+#include "engine/dsp/dsp_patch.h"
+#include "engine/model/engine_state.h"
 
 #include <initializer_list>
 

@@ -1,7 +1,7 @@
-#include "engine/fxlink.h"
+#include "engine/dsp/fxlink.h"
 
-#include "engine/effect_binding.h"
-#include "engine/engine_state.h"
+#include "engine/dsp/effect_binding.h"
+#include "engine/model/engine_state.h"
 
 #include "effects/framework/fxinterfaces.h"
 #include "platform/com/com.h"

@@ -1,8 +1,8 @@
-#include "engine/effect_binding.h"
+#include "engine/dsp/effect_binding.h"
 
-#include "engine/dsp_mixer.h"
-#include "engine/engine_state.h"
-#include "engine/fxlink.h"
+#include "engine/dsp/dsp_mixer.h"
+#include "engine/model/engine_state.h"
+#include "engine/dsp/fxlink.h"
 
 #include "effects/framework/fxinterfaces.h"
 

@@ -1,7 +1,7 @@
-#include "engine/startup_routing.h"
+#include "engine/dsp/startup_routing.h"
 
-#include "engine/dsp_patch.h"
-#include "engine/dsp_routing.h"
+#include "engine/dsp/dsp_patch.h"
+#include "engine/dsp/dsp_routing.h"
 #include "engine/engine_ids.h"
 
 #include "platform/card/cardhrm.h"
