@@ -21,7 +21,8 @@
 
 using EngineEvents = std::vector<std::pair<WPARAM, LPARAM>>;
 
-class EngineClientTest : public ::testing::Test {
+// Its own set-up replaces the linked fixture's; the port read-outs are shared.
+class EngineClientTest : public LinkedEngineTest {
   protected:
     explicit EngineClientTest(bool linked = true) : linked_(linked) {}
 
@@ -101,8 +102,6 @@ class EngineClientTest : public ::testing::Test {
 
     bool linked_;
     HWND window_ = nullptr;
-    ComPtr<IFxHost> host_;
-    FxHostTesting* dsp_ = nullptr;
 };
 
 // The same engine with the effects host never linked.

@@ -20,6 +20,9 @@ enum MixerStrip : LONG {
     GmReverb = 1,
     GmChorus = 2,
     Wave = 3,
+    Analog1 = 4,
+    Digital1 = 8,
+    Fx1 = 10,
 };
 
 using ParamSlot = IFxParam* MixerAppletBinding::*;
@@ -182,6 +185,107 @@ TEST_F(StripParams, WaveMidiAndCardSettingsReachTheDspTheCardAndTheClient)
     EXPECT_EQ(ZarnGetAnalogInputGain(1), 0xAB00);
 }
 
+TEST_F(StripParams, PooledStripsReachTheirOwnDspStripEvenWithAnUnchangedValue)
+{
+    using B = MixerAppletBinding;
+    ASSERT_EQ(ZarnCreateMonoAnalogInputStrip(3), 0); // mixer slot 0
+    ASSERT_EQ(ZarnCreateMonoAnalogInputStrip(2), 1); // mixer slot 1
+    ASSERT_EQ(ZarnCreateStereoDigitalInputStrip(0, 1), 0);
+    ASSERT_EQ(ZarnCreateStereoDigitalInputStrip(2, 3), 1); // digital strip number 1
+    ASSERT_EQ(ZarnCreateUserInputStrip(4, 5), 0);
+    Run({
+        {"mono level",
+         [] { ZarnSetStripLevel(StripMonoAnalog, 1, 32768); },
+         DspValue{Analog1 + 1, &B::level, 32768 * kScale},
+         {},
+         Event(VarimixLevel, VarimixParamBytes(0, 1, 0, 0))},
+        {"same mono level",
+         [] { ZarnSetStripLevel(StripMonoAnalog, 1, 32768); },
+         DspValue{Analog1 + 1, &B::level, 32768 * kScale},
+         {},
+         Event(VarimixLevel, VarimixParamBytes(0, 1, 0, 0))},
+        {"mono index 2", [] { ZarnSetStripLevel(StripMonoAnalog, 2, 5); }, {}, {}, {}},
+        {"mono pan",
+         [] { ZarnSetStripPan(StripMonoAnalog, 0, 0); },
+         DspValue{Analog1, &B::balance, -1.0},
+         {},
+         Event(VarimixPan, VarimixParamBytes(0, 0, 1, 0))},
+        {"digital mute",
+         [] { ZarnSetStripMute(StripStereoDigital, 1, 1); },
+         DspValue{Digital1 + 1, &B::mute, 1},
+         {},
+         Event(VarimixMute, VarimixParamBytes(1, 1, 2, 0))},
+        {"digital send 1 to bus 3",
+         [] { ZarnSetStripAuxBusSelect(StripStereoDigital, 1, 1, 3); },
+         DspValue{Digital1 + 1, &B::send2Assign, 3},
+         {},
+         Event(VarimixAuxBusSelect, VarimixParamBytes(1, 1, 3, 1))},
+        {"digital index 2", [] { ZarnSetStripMute(StripStereoDigital, 2, 1); }, {}, {}, {}},
+        {"user level",
+         [] { ZarnSetStripLevel(StripUser, 0, 65535); },
+         DspValue{Fx1, &B::level, 1.0},
+         {},
+         Event(VarimixLevel, VarimixParamBytes(4, 0, 0, 0))},
+        {"user send 0 amount",
+         [] { ZarnSetStripAuxSendAmount(StripUser, 0, 0, 16384); },
+         DspValue{Fx1, &B::send1Level, 16384 * kScale},
+         {},
+         Event(VarimixAuxSendAmount, VarimixParamBytes(4, 0, 4, 0))},
+        {"user index 1", [] { ZarnSetStripAuxSendAmount(StripUser, 1, 0, 5); }, {}, {}, {}},
+    });
+    EXPECT_EQ(ZarnGetStripCount(StripMonoAnalog), 2);
+    EXPECT_EQ(ZarnGetStripLevel(StripMonoAnalog, 2), 0);
+    EXPECT_EQ(ZarnGetStripAuxBusSelect(StripStereoDigital, 1, 1), 3);
+    EXPECT_EQ(ZarnGetStripAuxSendAmount(StripUser, 1, 0), kNone);
+}
+
+TEST_F(StripParams, InputAssignmentMovesTheStripsConnectionAndRefusesInputsInUse)
+{
+    ASSERT_EQ(ZarnCreateMonoAnalogInputStrip(2), 0);       // Ports out 24 -> mixer in 6
+    ASSERT_EQ(ZarnCreateStereoDigitalInputStrip(0, 1), 0); // Ports out 18, 19 -> mixer in 10, 11
+    ASSERT_EQ(ZarnCreateUserInputStrip(0, 1), 0);          // Ports out 4, 5 -> mixer in 14, 15
+    TakeEvents();
+    struct Case {
+        const char* name;
+        WORD type, in1, in2;
+        int result;
+        std::vector<std::pair<WORD, WORD>> connected; // Ports out -> mixer in, after the call
+    };
+    const Case cases[] = {
+        {"mono to its own input", StripMonoAnalog, 2, 0, 0, {{24, 6}}},
+        {"mono to input 4", StripMonoAnalog, 4, 0, 0, {{24, 6}}},
+        {"mono to input 3", StripMonoAnalog, 3, 9, 1, {{25, 6}}},
+        {"digital swapped", StripStereoDigital, 1, 0, 0, {{18, 10}, {19, 11}}},
+        {"digital onto one input twice", StripStereoDigital, 2, 2, 0, {{18, 10}, {19, 11}}},
+        {"digital to input 4", StripStereoDigital, 2, 4, 0, {{18, 10}, {19, 11}}},
+        {"digital to 3, 2", StripStereoDigital, 3, 2, 1, {{23, 10}, {22, 11}}},
+        {"user to 6, 7", StripUser, 6, 7, 1, {{10, 14}, {11, 15}}},
+        {"user to source 10", StripUser, 8, 10, 0, {{10, 14}, {11, 15}}},
+        {"wave", StripWave, 0, 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ZarnAssignPhysicalInputToStrip(c.type, 0, c.in1, c.in2), c.result);
+        for (const auto& [from, to] : c.connected)
+            EXPECT_TRUE(Connected(AppletPorts, from, AppletMixer, to)) << from << " -> " << to;
+        const EngineEvents expected =
+            c.result ? EngineEvents{{VarimixInputAssigned,
+                                     VarimixParamBytes(static_cast<BYTE>(c.type), 0, static_cast<BYTE>(c.in1),
+                                                       static_cast<BYTE>(c.in2))}}
+                     : EngineEvents{};
+        EXPECT_EQ(TakeEvents(), expected);
+    }
+    EXPECT_EQ(ConnectionCount(AppletPorts, FxPortOutput, 24), 0u) << "the old inputs are disconnected";
+    EXPECT_EQ(ConnectionCount(AppletPorts, FxPortOutput, 18), 0u);
+    EXPECT_EQ(ConnectionCount(AppletPorts, FxPortOutput, 4), 0u);
+    EXPECT_EQ(ZarnIsPhysicalMonoAnalogInputFree(2), 1);
+    EXPECT_EQ(ZarnIsPhysicalMonoAnalogInputFree(3), 0);
+    EXPECT_EQ(ZarnGetPhysicalInputToStrip(StripStereoDigital, 0, 0), 3);
+    EXPECT_EQ(ZarnGetPhysicalInputToStrip(StripStereoDigital, 0, 7), 2);
+    EXPECT_EQ(ZarnGetPhysicalInputToStrip(StripUser, 0, 1), 7);
+    EXPECT_EQ(ZarnGetPhysicalInputToStrip(StripUser, 1, 0), kNone);
+}
+
 TEST_F(StripParams, WaveAndMidiPostAnUnchangedLevelOnceAndCountsAreByType)
 {
     ZarnSetStripLevel(StripMidi, 0, 100);
@@ -243,7 +347,7 @@ TEST_F(StripParams, TagsAreCutAtNineteenCharactersAndShortBuffersAreLeftAlone)
     EXPECT_TRUE(TakeEvents().empty());
 }
 
-TEST_F(StripParams, StereoMixLevelAndPanCallsGoToTheStereoMix)
+TEST_F(StripParams, TheStereoMixHasNoPanAndTheFixedStripsTakeNoInputs)
 {
     EXPECT_EQ(ZarnGetStripPan(StripStereoMix, 0), kNone);
     ZarnSetStripPan(StripStereoMix, 0, 5);
