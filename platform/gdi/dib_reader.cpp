@@ -88,7 +88,7 @@ std::optional<DibLayout> ReadPackedDib(const void* data, std::size_t size, std::
         Fail(error, "colour table runs past the end");
         return std::nullopt;
     }
-    if (out.bitsPerPixel <= 8) {
+    if (out.bitsPerPixel <= 8 && entries > 0) {
         out.colors.resize(entries);
         std::memcpy(out.colors.data(), p + offset, tableBytes);
     }
@@ -113,7 +113,7 @@ std::optional<DibLayout> ReadBitmapInfo(const BITMAPINFO* info, UINT usage, cons
         if (!ValidMasks(table)) return std::nullopt;
         table += maskBytes;
     }
-    if (out.bitsPerPixel <= 8) {
+    if (out.bitsPerPixel <= 8 && entries > 0) {
         if (usage == DIB_PAL_COLORS) {
             out.paletteIndices.resize(entries);
             std::memcpy(out.paletteIndices.data(), table, entries * sizeof(WORD));

@@ -114,7 +114,7 @@ std::vector<BYTE> MakePackedDib(const std::vector<std::string>& rows, int bitsPe
     h.biHeight = topDown ? -height : height;
     h.biBitCount = static_cast<WORD>(bitsPerPixel);
     std::memcpy(block.data(), &h, sizeof h);
-    std::memcpy(block.data() + sizeof h, table.data(), table.size() * sizeof(RGBQUAD));
+    if (!table.empty()) std::memcpy(block.data() + sizeof h, table.data(), table.size() * sizeof(RGBQUAD));
     for (LONG y = 0; y < height; ++y) {
         BYTE* row =
             block.data() + headerBytes + stride * static_cast<std::size_t>(topDown ? y : height - 1 - y);
