@@ -100,5 +100,11 @@ inline BOOL EqualRect(const RECT* a, const RECT* b)
     return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }
 
-inline LONG RectWidth(const RECT& r) { return r.right - r.left; }
-inline LONG RectHeight(const RECT& r) { return r.bottom - r.top; }
+inline LONG RectWidth(const RECT& r)
+{
+    return r.right - r.left;
+}
+inline LONG RectHeight(const RECT& r)
+{
+    return r.bottom - r.top;
+}
