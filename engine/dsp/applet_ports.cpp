@@ -50,6 +50,13 @@ HRESULT DisconnectAppletOutput(WORD instance, WORD output)
     return port->Disconnect(nullptr);
 }
 
+HRESULT DisconnectAppletInput(WORD instance, WORD input)
+{
+    ComPtr<IFxPort> port = FindInstancePort(instance, FxPortInput, input);
+    if (!port) return E_INVALIDARG;
+    return port->Disconnect(nullptr);
+}
+
 HRESULT DisconnectAppletPorts(WORD source, WORD output, WORD destination, WORD input)
 {
     ComPtr<IFxPort> from = FindInstancePort(source, FxPortOutput, output);

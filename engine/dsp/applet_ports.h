@@ -25,6 +25,10 @@ HRESULT ConnectAppletPorts(WORD source, WORD output, WORD destination, WORD inpu
 // E_INVALIDARG when the port does not exist.
 HRESULT DisconnectAppletOutput(WORD instance, WORD output);
 
+// Drops whatever feeds the instance's input: Disconnect(NULL) on it.
+// E_INVALIDARG when the port does not exist.
+HRESULT DisconnectAppletInput(WORD instance, WORD input);
+
 // Drops the one connection output -> input: Disconnect(input) on the output.
 // E_INVALIDARG when a port does not exist; the port's E_FAIL when the two are
 // not connected.

@@ -61,6 +61,12 @@ int DisconnectDspObjectOutput(WORD object, WORD output)
     return Succeeded(DisconnectAppletOutput(DspObjectToInstance(object), output));
 }
 
+int DisconnectDspObjectInput(WORD object, WORD input)
+{
+    if (!DspPatchingEnabled()) return 0;
+    return Succeeded(DisconnectAppletInput(DspObjectToInstance(object), input));
+}
+
 int DisconnectDspObjects(WORD source, WORD output, WORD destination, WORD input)
 {
     if (!DspPatchingEnabled()) return 0;

@@ -30,6 +30,8 @@ int ConnectDspObjects(WORD source, WORD output, WORD destination, WORD input);
 int DisconnectIoSource(WORD portsOut);
 // Drops every connection of the object's output.
 int DisconnectDspObjectOutput(WORD object, WORD output);
+// Drops whatever feeds the object's input.
+int DisconnectDspObjectInput(WORD object, WORD input);
 // Drops the one connection source output -> destination input.
 int DisconnectDspObjects(WORD source, WORD output, WORD destination, WORD input);
 // Drops the connection object output -> Ports in.

@@ -141,6 +141,9 @@ BOOL BuildEngineModel()
         std::fill(std::begin(device), std::end(device), kNone);
     ClearInUseTables(engine);
     std::fill(std::begin(engine.digitalSources), std::end(engine.digitalSources), kNone);
+    // The meters watch nothing and record select reads nothing until told.
+    engine.peakMeterTap = {kNone, kNone};
+    engine.recordSelect = {};
 
     engine.modelBuilt = TRUE;
     return TRUE;
