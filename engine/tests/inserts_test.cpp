@@ -292,3 +292,20 @@ TEST_F(InsertsTest, RemovingAStripRemovesTheInsertsOfBothChannels)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InsertsTest, AnInsertPutsTheClientsWetMixBackOnTheDsp)
+{
+    constexpr WORD kChorusWetMix = 6;
+    ZarnSetEffectParam(EffectChorus, kChorusWetMix, 30.0, 1);
+    ZarnSetEffectParam(EffectChorus, kChorusWetMix, 100.0, 0); // fully wet, as an aux bus runs it
+    ASSERT_DOUBLE_EQ(100.0, ZarnGetEffectParam(EffectChorus, kChorusWetMix));
+    TakeEvents();
+
+    ASSERT_EQ(1, ZarnAddInsertEffect(StripUser, 0, 0, 0, EffectChorus, 0, 0));
+    EXPECT_DOUBLE_EQ(30.0, ZarnGetEffectParam(EffectChorus, kChorusWetMix));
+    EXPECT_EQ((std::vector<Event>{InsertEvent(VarimixInsertAdded, StripUser, 0, 0, 0)}), TakeEvents());
+}
+
+} // namespace
