@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-RGBQUAD PackedDib::Color(DWORD index) const
+DibColor PackedDib::Color(DWORD index) const
 {
-    RGBQUAD q{};
+    DibColor q{};
     if (index < colorCount) std::memcpy(&q, colors.data() + std::size_t(index) * 4, 4);
     return q;
 }
@@ -18,7 +18,7 @@ std::optional<PackedDib> Check(std::span<const BYTE> bytes, std::string* why, bo
 {
     ByteReader r(bytes);
     PackedDib dib{};
-    BITMAPINFOHEADER& h = dib.header;
+    DibInfoHeader& h = dib.header;
     h.biSize = r.U32();
     h.biWidth = static_cast<LONG>(r.U32());
     h.biHeight = static_cast<LONG>(r.U32());
@@ -34,7 +34,7 @@ std::optional<PackedDib> Check(std::span<const BYTE> bytes, std::string* why, bo
         *why = text;
         return std::nullopt;
     };
-    if (!r.Ok() || h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > bytes.size())
+    if (!r.Ok() || h.biSize < sizeof(DibInfoHeader) || h.biSize > bytes.size())
         return fail("bitmap header truncated");
     if (h.biWidth <= 0 || h.biWidth > kMaxDibDimension || h.biHeight == 0 || h.biHeight < -kMaxDibDimension ||
         h.biHeight > 2 * kMaxDibDimension)
@@ -42,8 +42,8 @@ std::optional<PackedDib> Check(std::span<const BYTE> bytes, std::string* why, bo
     WORD bpp = h.biBitCount;
     if (h.biPlanes != 1 || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32))
         return fail("unsupported bitmap depth");
-    bool bitFields = h.biCompression == BI_BITFIELDS;
-    if (h.biCompression != BI_RGB && !(bitFields && (bpp == 16 || bpp == 32)))
+    bool bitFields = h.biCompression == kDibBitFields;
+    if (h.biCompression != kDibRgb && !(bitFields && (bpp == 16 || bpp == 32)))
         return fail("compressed bitmaps are not supported");
     DWORD maxColors = bpp <= 8 ? (1u << bpp) : 0;
     dib.colorCount = h.biClrUsed ? h.biClrUsed : maxColors;
@@ -55,7 +55,7 @@ std::optional<PackedDib> Check(std::span<const BYTE> bytes, std::string* why, bo
     if (icon) dib.height /= 2;
     dib.topDown = h.biHeight < 0;
     dib.stride = (std::size_t(dib.width) * bpp + 31) / 32 * 4;
-    std::size_t masks = (bitFields && h.biSize == sizeof(BITMAPINFOHEADER)) ? 12 : 0;
+    std::size_t masks = (bitFields && h.biSize == sizeof(DibInfoHeader)) ? 12 : 0;
     std::size_t colorsAt = h.biSize + masks;
     std::size_t bitsAt = colorsAt + std::size_t(dib.colorCount) * 4;
     std::size_t bitsSize = dib.stride * std::size_t(dib.height);
@@ -88,7 +88,7 @@ std::optional<PackedDib> CheckIconDib(std::span<const BYTE> bytes, std::string* 
 
 std::optional<std::span<const BYTE>> PackedDibOfBmpFile(std::span<const BYTE> file, std::string* why)
 {
-    if (file.size() < 14 + sizeof(BITMAPINFOHEADER) || file[0] != 'B' || file[1] != 'M') {
+    if (file.size() < 14 + sizeof(DibInfoHeader) || file[0] != 'B' || file[1] != 'M') {
         *why = "not a BMP file";
         return std::nullopt;
     }
@@ -100,4 +100,51 @@ std::optional<std::span<const BYTE>> PackedDibOfBmpFile(std::span<const BYTE> fi
 std::optional<PackedDib> LoadDibResource(HINSTANCE module, UINT id)
 {
     return resources_detail::LoadTyped(module, id, RT_BITMAP, "bitmap", CheckPackedDib);
+}
+
+std::optional<std::vector<BYTE>> BuildBmpFile(int width, int height, WORD bitCount,
+                                              std::span<const DibColor> colors, std::span<const BYTE> bits,
+                                              std::string* why)
+{
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32) {
+        *why = "unsupported bitmap depth";
+        return std::nullopt;
+    }
+    if (colors.size() > (bitCount <= 8 ? (1u << bitCount) : 0u)) {
+        *why = "colour table too large for the depth";
+        return std::nullopt;
+    }
+    const DWORD headerBytes = 14 + sizeof(DibInfoHeader) + static_cast<DWORD>(colors.size()) * 4;
+    ByteWriter w;
+    w.U8('B');
+    w.U8('M');
+    w.U32(headerBytes + static_cast<DWORD>(bits.size()));
+    w.U32(0);
+    w.U32(headerBytes);
+    w.U32(sizeof(DibInfoHeader));
+    w.U32(static_cast<DWORD>(width));
+    w.U32(static_cast<DWORD>(height));
+    w.U16(1);
+    w.U16(bitCount);
+    w.U32(kDibRgb);
+    w.U32(static_cast<DWORD>(bits.size()));
+    w.U32(2835); // 72 dots per inch
+    w.U32(2835);
+    w.U32(static_cast<DWORD>(colors.size()));
+    w.U32(0);
+    for (const DibColor& c : colors) {
+        w.U8(c.rgbBlue);
+        w.U8(c.rgbGreen);
+        w.U8(c.rgbRed);
+        w.U8(0);
+    }
+    w.Bytes(bits);
+    std::vector<BYTE> file = w.Take();
+    auto dib = PackedDibOfBmpFile(file, why);
+    if (!dib) return std::nullopt;
+    if (CheckPackedDib(*dib, why)->bits.size() != bits.size()) {
+        *why = "pixel rows do not match the size";
+        return std::nullopt;
+    }
+    return file;
 }

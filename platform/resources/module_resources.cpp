@@ -104,7 +104,7 @@ std::unique_ptr<CachedImage> OpenImage(const LoadedObject& object)
     bool inside = false;
     for (auto [from, to] : object.fileBackedRanges)
         inside =
-            inside || (place->address >= from && place->size <= to - place->address && place->address <= to);
+            inside || (place->address >= from && place->address <= to && place->size <= to - place->address);
     if (!inside) {
         cached->error = ERROR_RESOURCE_FAILED;
         cached->errorText = path.string() + ": resource section is not part of the loaded module";

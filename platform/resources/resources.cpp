@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 using resources_detail::SetResourceError;
 
@@ -29,7 +30,9 @@ const ResourceEntry* OwnEntry(HMODULE module, HRSRC resource)
     const ResourceImage* image = ModuleResourceImage(module);
     if (!image) return nullptr;
     const auto& entries = image->Entries();
-    if (!resource || entries.empty() || resource < &entries.front() || resource > &entries.back()) {
+    std::less<const ResourceEntry*> before;
+    if (!resource || entries.empty() || before(resource, &entries.front()) ||
+        before(&entries.back(), resource)) {
         SetResourceError(ERROR_INVALID_HANDLE, "resource handle not of this module");
         return nullptr;
     }

@@ -43,6 +43,16 @@ int LoadStringW(HINSTANCE module, UINT id, WCHAR* buffer, int capacity);
 // The same in UTF-8 bytes; truncation never splits a character.
 int LoadStringA(HINSTANCE module, UINT id, char* buffer, int capacity);
 
+// The same by buffer type, as the programs call it.
+inline int LoadString(HINSTANCE module, UINT id, WCHAR* buffer, int capacity)
+{
+    return LoadStringW(module, id, buffer, capacity);
+}
+inline int LoadString(HINSTANCE module, UINT id, char* buffer, int capacity)
+{
+    return LoadStringA(module, id, buffer, capacity);
+}
+
 // String `id` whole; nullopt when the module lacks it.
 std::optional<WString> LoadWideString(HINSTANCE module, UINT id);
 

@@ -78,6 +78,24 @@ BOOL GetFileVersionInfoA(const char* path, DWORD handle, DWORD size, void* data)
 BOOL VerQueryValueA(const void* block, const char* subBlock, void** buffer, UINT* length);
 BOOL VerQueryValueW(const void* block, const WCHAR* subBlock, void** buffer, UINT* length);
 
+// The names the programs call.
+inline DWORD GetFileVersionInfoSize(const char* path, DWORD* handle)
+{
+    return GetFileVersionInfoSizeA(path, handle);
+}
+inline BOOL GetFileVersionInfo(const char* path, DWORD handle, DWORD size, void* data)
+{
+    return GetFileVersionInfoA(path, handle, size, data);
+}
+inline BOOL VerQueryValue(const void* block, const char* subBlock, void** buffer, UINT* length)
+{
+    return VerQueryValueA(block, subBlock, buffer, length);
+}
+inline BOOL VerQueryValue(const void* block, const WCHAR* subBlock, void** buffer, UINT* length)
+{
+    return VerQueryValueW(block, subBlock, buffer, length);
+}
+
 // The version record of a loaded module (nullptr: the program); nullopt with
 // the last error set.
 std::optional<VersionRecord> LoadVersionRecord(HINSTANCE module);

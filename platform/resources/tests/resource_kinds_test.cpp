@@ -142,6 +142,20 @@ TEST_F(ResourceKinds, BitmapIsTheFilesPackedDibInPlace)
     EXPECT_EQ(dib->bits[1 * dib->stride + 1], 3); // pixel (1, 1) = x + 2y
 }
 
+TEST_F(ResourceKinds, BitmapDrawnAtBuildTimeIsInTheModule)
+{
+    auto dib = LoadDibResource(module_, IDB_GRADIENT);
+    ASSERT_TRUE(dib) << LastResourceErrorText();
+    EXPECT_EQ(dib->width, 40);
+    EXPECT_EQ(dib->height, 30);
+    EXPECT_EQ(dib->header.biBitCount, 24);
+    // Pixel (x 5, y 2 from the top) lies in row 27 of the bottom-up rows.
+    const BYTE* pixel = &dib->bits[27 * dib->stride + 5 * 3];
+    EXPECT_EQ(pixel[0], 0x55);
+    EXPECT_EQ(pixel[1], 2 * 8);
+    EXPECT_EQ(pixel[2], 5 * 8);
+}
+
 TEST_F(ResourceKinds, IconAndCursorGroupsListTheirImages)
 {
     std::vector<BYTE> ico = DataFile("panel.ico");

@@ -9,6 +9,7 @@
 #define IDR_ACCEL 128
 #define IDD_SETTINGS 102
 #define IDB_SWATCH 152
+#define IDB_GRADIENT 153
 #define IDI_PANEL 132
 #define IDC_POINTER 140
 #define IDR_SERVER 100
