@@ -19,6 +19,10 @@
 
 #include "platform/base/types.h"
 
+// The exports carry their plain C names (as the interface table and any other
+// language's binding look them up), not C++-mangled ones.
+extern "C" {
+
 // Engine lifecycle and hardware (lifecycle.cpp).
 
 // Starts the engine: card detection, card watcher, model, effects host,
@@ -244,3 +248,5 @@ double ZarnGetEffectParam(WORD effectId, WORD paramIndex);
 // Writes the range through both pointers (0.0..65535.0 where nothing is bound).
 void ZarnGetEffectParamRange(WORD effectId, WORD paramIndex, double* minValue, double* maxValue);
 double ZarnGetEffectParamIncDecAmount(WORD effectId, WORD paramIndex);
+
+} // extern "C"

@@ -2,8 +2,8 @@
 // events it posts when zarn-card, run as another process, disables and
 // enables the card.
 
-#include "engine/card_watcher.h"
-#include "engine/engine_state.h"
+#include "engine/lifecycle/card_watcher.h"
+#include "engine/model/engine_state.h"
 #include "engine/mixcore.h"
 #include "engine/tests/lifecycle_test_support.h"
 #include "engine/tests/notify_peer_process.h"

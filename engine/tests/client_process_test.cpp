@@ -2,9 +2,9 @@
 // what arrives, what a disabled client misses, and that posting never waits
 // for a client whose process is stuck or gone.
 
-#include "engine/engine_state.h"
+#include "engine/model/engine_state.h"
 #include "engine/mixcore.h"
-#include "engine/notifications.h"
+#include "engine/clients/notifications.h"
 #include "engine/tests/lifecycle_test_support.h"
 #include "engine/tests/notify_peer_process.h"
 #include "engine/varimix_events.h"

@@ -2,9 +2,9 @@
 // process: registration within the ten slots, the notification flags, the
 // primary client, holding back, and what each post carries.
 
-#include "engine/engine_state.h"
+#include "engine/model/engine_state.h"
 #include "engine/mixcore.h"
-#include "engine/notifications.h"
+#include "engine/clients/notifications.h"
 #include "engine/tests/lifecycle_test_support.h"
 #include "engine/varimix_events.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/tests/fxlink_fixture.h"
 
-#include "engine/dsp_mixer.h"
+#include "engine/dsp/dsp_mixer.h"
 #include "engine/mixcore.h"
 
 #include <cmath>

@@ -4,9 +4,9 @@
 
 #include "engine/tests/fxlink_fixture.h"
 
-#include "engine/dsp_patch.h"
-#include "engine/dsp_routing.h"
-#include "engine/startup_routing.h"
+#include "engine/dsp/dsp_patch.h"
+#include "engine/dsp/dsp_routing.h"
+#include "engine/dsp/startup_routing.h"
 
 #include "platform/card/card_calllog.h"
 #include "platform/card/card_store.h"

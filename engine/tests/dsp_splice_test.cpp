@@ -5,9 +5,9 @@
 
 #include "engine/tests/fxlink_fixture.h"
 
-#include "engine/dsp_splice.h"
-#include "engine/startup_routing.h"
-#include "engine/strip_ports.h"
+#include "engine/dsp/dsp_splice.h"
+#include "engine/dsp/startup_routing.h"
+#include "engine/dsp/strip_ports.h"
 
 namespace {
 

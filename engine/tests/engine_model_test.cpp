@@ -1,6 +1,6 @@
-#include "engine/engine_model.h"
-#include "engine/engine_state.h"
-#include "engine/tracked_alloc.h"
+#include "engine/model/engine_model.h"
+#include "engine/model/engine_state.h"
+#include "engine/model/tracked_alloc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/engine_tables.h"
+#include "engine/model/engine_tables.h"
 
 #include <gtest/gtest.h>
 

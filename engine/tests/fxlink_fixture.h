@@ -5,12 +5,12 @@
 // choice. The host is the in-memory host of Fxhostif, read through its
 // testing side. Helpers name ports and programs by applet instance.
 
-#include "engine/applet_ports.h"
-#include "engine/effect_binding.h"
-#include "engine/engine_model.h"
-#include "engine/engine_state.h"
-#include "engine/fxlink.h"
-#include "engine/tracked_alloc.h"
+#include "engine/dsp/applet_ports.h"
+#include "engine/dsp/effect_binding.h"
+#include "engine/model/engine_model.h"
+#include "engine/model/engine_state.h"
+#include "engine/dsp/fxlink.h"
+#include "engine/model/tracked_alloc.h"
 
 #include "effects/framework/fxinterfaces.h"
 #include "effects/framework/testing/fxtest_util.h"

@@ -2,9 +2,9 @@
 // linked, bound and routed at the start and taken down at the stop, and a
 // disabled card that gets only the card's routing control.
 
-#include "engine/engine_state.h"
-#include "engine/fxlink.h"
-#include "engine/lifecycle.h"
+#include "engine/model/engine_state.h"
+#include "engine/dsp/fxlink.h"
+#include "engine/lifecycle/lifecycle.h"
 #include "engine/mixcore.h"
 #include "engine/tests/lifecycle_test_support.h"
 

@@ -2,10 +2,10 @@
 // with the card absent, present and disabled, a second start, clients that
 // keep the engine running, the backup path, and the hardware queries.
 
-#include "engine/card_watcher.h"
-#include "engine/engine_model.h"
-#include "engine/engine_state.h"
-#include "engine/lifecycle.h"
+#include "engine/lifecycle/card_watcher.h"
+#include "engine/model/engine_model.h"
+#include "engine/model/engine_state.h"
+#include "engine/lifecycle/lifecycle.h"
 #include "engine/mixcore.h"
 #include "engine/tests/lifecycle_test_support.h"
 #include "engine/varimix_events.h"

@@ -1,11 +1,11 @@
 #include "engine/tests/lifecycle_test_support.h"
 
-#include "engine/card_watcher.h"
-#include "engine/engine_model.h"
-#include "engine/engine_state.h"
-#include "engine/lifecycle.h"
+#include "engine/lifecycle/card_watcher.h"
+#include "engine/model/engine_model.h"
+#include "engine/model/engine_state.h"
+#include "engine/lifecycle/lifecycle.h"
 #include "engine/mixcore.h"
-#include "engine/tracked_alloc.h"
+#include "engine/model/tracked_alloc.h"
 
 #include "platform/card/card_store.h"
 #include "platform/os/process.h"

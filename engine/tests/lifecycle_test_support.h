@@ -4,7 +4,7 @@
 // and a fresh window system, recording link steps, the simulated card's
 // shape, and the real zarn-card run from the install folder.
 
-#include "engine/engine_link_steps.h"
+#include "engine/lifecycle/engine_link_steps.h"
 
 #include "platform/base/types.h"
 

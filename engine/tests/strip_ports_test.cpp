@@ -1,9 +1,9 @@
 // The ports a strip channel runs between, read from the strip records.
 
-#include "engine/engine_model.h"
-#include "engine/engine_state.h"
-#include "engine/strip_ports.h"
-#include "engine/tracked_alloc.h"
+#include "engine/model/engine_model.h"
+#include "engine/model/engine_state.h"
+#include "engine/dsp/strip_ports.h"
+#include "engine/model/tracked_alloc.h"
 
 #include <gtest/gtest.h>
 

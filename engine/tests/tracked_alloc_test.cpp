@@ -1,5 +1,5 @@
-#include "engine/engine_state.h"
-#include "engine/tracked_alloc.h"
+#include "engine/model/engine_state.h"
+#include "engine/model/tracked_alloc.h"
 
 #include <gtest/gtest.h>
 

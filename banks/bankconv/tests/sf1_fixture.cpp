@@ -1,0 +1,186 @@
+#include "banks/bankconv/tests/sf1_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace sf1_fixture {
+namespace {
+
+void Put16(std::string& out, std::uint32_t v)
+{
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void Put32(std::string& out, std::uint32_t v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+void PutName(std::string& out, const std::string& name)
+{
+    std::string field = name.substr(0, 20);
+    field.resize(20, '\0');
+    out += field;
+}
+
+std::string Chunk(const std::string& id, const std::string& data)
+{
+    std::string out = id;
+    Put32(out, static_cast<std::uint32_t>(data.size()));
+    return out + data;
+}
+
+std::string List(const std::string& type, const std::string& body)
+{
+    std::string out = "LIST";
+    Put32(out, static_cast<std::uint32_t>(body.size() + 4));
+    return out + type + body;
+}
+
+// bag, gen and the owners' bag indices for one owner kind, terminal included.
+template <class Owner>
+void Zones(const std::vector<Owner>& owners, std::string& bags, std::string& gens,
+           std::vector<std::uint16_t>& bagIndex)
+{
+    std::uint32_t zone = 0, gen = 0;
+    for (const Owner& owner : owners) {
+        bagIndex.push_back(static_cast<std::uint16_t>(zone));
+        for (const Zone& z : owner.zones) {
+            Put16(bags, gen);
+            Put16(bags, 0);
+            for (const Gen& g : z.gens) {
+                Put16(gens, g.oper);
+                Put16(gens, g.amount);
+                ++gen;
+            }
+            ++zone;
+        }
+    }
+    bagIndex.push_back(static_cast<std::uint16_t>(zone));
+    Put16(bags, gen);
+    Put16(bags, 0);
+    Put32(gens, 0);
+}
+
+} // namespace
+
+std::string Version(int major, int minor)
+{
+    std::string out;
+    Put16(out, major);
+    Put16(out, minor);
+    return out;
+}
+
+std::string Build(const Bank& bank)
+{
+    std::string info;
+    for (const auto& [id, data] : bank.info)
+        info += Chunk(id, data);
+
+    std::uint32_t points = bank.samplePoints;
+    if (points == 0)
+        for (const Sample& s : bank.samples)
+            points = std::max(points, s.end + 46);
+    std::string names, samples;
+    for (const Sample& s : bank.samples)
+        PutName(names, s.name);
+    for (std::uint32_t i = 0; i < points; ++i)
+        Put16(samples, (i * 37) & 0xFFFF);
+    const std::string sdta = Chunk("snam", names) + Chunk("smpl", samples);
+
+    std::string pbag, pgen, ibag, igen, phdr, inst, shdr;
+    std::vector<std::uint16_t> presetBags, instrumentBags;
+    Zones(bank.presets, pbag, pgen, presetBags);
+    Zones(bank.instruments, ibag, igen, instrumentBags);
+    for (std::size_t i = 0; i <= bank.presets.size(); ++i) {
+        const bool terminal = i == bank.presets.size();
+        PutName(phdr, terminal ? "EOP" : bank.presets[i].name);
+        Put16(phdr, terminal ? 0 : bank.presets[i].preset);
+        Put16(phdr, terminal ? 0 : bank.presets[i].bank);
+        Put16(phdr, presetBags[i]);
+        Put32(phdr, 0);
+        Put32(phdr, 0);
+        Put32(phdr, 0);
+    }
+    for (std::size_t i = 0; i <= bank.instruments.size(); ++i) {
+        PutName(inst, i == bank.instruments.size() ? "EOI" : bank.instruments[i].name);
+        Put16(inst, instrumentBags[i]);
+    }
+    for (const Sample& s : bank.samples) {
+        Put32(shdr, s.start);
+        Put32(shdr, s.end);
+        Put32(shdr, s.loopStart);
+        Put32(shdr, s.loopEnd);
+    }
+    const std::string pdta =
+        Chunk("phdr", phdr) + Chunk("pbag", pbag) + Chunk("pmod", std::string(6 * bank.pmodCount, '\0')) +
+        Chunk("pgen", pgen) + Chunk("inst", inst) + Chunk("ibag", ibag) +
+        Chunk("imod", std::string(6 * bank.imodCount, '\0')) + Chunk("igen", igen) + Chunk("shdr", shdr);
+    const std::string body = "sfbk" + List("INFO", info) + List("sdta", sdta) + List("pdta", pdta);
+    std::string out = "RIFF";
+    Put32(out, static_cast<std::uint32_t>(body.size()));
+    return out + body;
+}
+
+std::size_t FindChunk(const std::string& bytes, const char* id)
+{
+    for (std::size_t pos = 12; pos + 8 <= bytes.size();) {
+        if (bytes.compare(pos, 4, "LIST") == 0) {
+            if (bytes.compare(pos + 8, 4, id) == 0) return pos;
+            pos += 12;
+            continue;
+        }
+        if (bytes.compare(pos, 4, id) == 0) return pos;
+        pos += 8 + ReadU32(bytes, pos + 4);
+    }
+    return std::string::npos;
+}
+
+std::uint32_t ReadU32(const std::string& bytes, std::size_t offset)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<std::uint8_t>(bytes.at(offset + i));
+    return v;
+}
+
+void WriteU32(std::string& bytes, std::size_t offset, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.at(offset + i) = static_cast<char>(value >> (8 * i));
+}
+
+void WriteU16(std::string& bytes, std::size_t offset, std::uint16_t value)
+{
+    bytes.at(offset) = static_cast<char>(value);
+    bytes.at(offset + 1) = static_cast<char>(value >> 8);
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Bank SmallBank()
+{
+    Bank bank;
+    bank.samples = {{"Sine", 0, 1000, 100, 980}, {"Saw", 1046, 2046, 1100, 2040}};
+    bank.instruments = {
+        {"Sine Inst", {{{{43, Range(0, 63)}, {17, 40}, {53, 0}}}, {{{43, Range(64, 127)}, {53, 1}}}}},
+        {"Saw Inst", {{{{48, 100}, {53, 1}}}}}};
+    bank.presets = {{"Piano", 0, 0, {{{{41, 0}}}}}, {"Lead", 1, 0, {{{{43, Range(0, 127)}, {41, 1}}}}}};
+    return bank;
+}
+
+} // namespace sf1_fixture

@@ -1,0 +1,78 @@
+#pragma once
+// Builds SoundFont 1 bank files from a description, for the converter's tests:
+// presets with zones and generators, instruments, samples with names and
+// sample data, INFO sub-chunks. Terminal records are added as the format
+// wants them; tests corrupt the bytes afterwards where they need to.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sf1_fixture {
+
+struct Gen {
+    std::uint16_t oper;
+    std::uint16_t amount;
+};
+
+inline std::uint16_t Range(int lo, int hi)
+{
+    return static_cast<std::uint16_t>(lo | (hi << 8));
+}
+
+struct Zone {
+    std::vector<Gen> gens;
+};
+
+struct Preset {
+    std::string name;
+    std::uint16_t preset = 0;
+    std::uint16_t bank = 0;
+    std::vector<Zone> zones;
+};
+
+struct Instrument {
+    std::string name;
+    std::vector<Zone> zones;
+};
+
+struct Sample {
+    std::string name;
+    std::uint32_t start = 0, end = 0, loopStart = 0, loopEnd = 0;
+};
+
+struct Bank {
+    // INFO sub-chunks in order (identifier, data); the ifil of version 1.00 by default.
+    std::vector<std::pair<std::string, std::string>> info = {{"ifil", std::string("\1\0\0\0", 4)},
+                                                             {"INAM", std::string("Fixture\0", 8)}};
+    std::vector<Preset> presets;
+    std::vector<Instrument> instruments;
+    std::vector<Sample> samples;
+    std::uint32_t pmodCount = 0, imodCount = 0;
+    // Sample points of the sample data (16-bit); 0 takes the largest sample end + 46.
+    std::uint32_t samplePoints = 0;
+};
+
+// The whole bank file.
+std::string Build(const Bank& bank);
+
+// The ifil data of a version.
+std::string Version(int major, int minor);
+
+// Offset of the first chunk or list header whose identifier (or list type) is
+// id; npos when there is none. For a list type the offset of its "LIST" is given.
+std::size_t FindChunk(const std::string& bytes, const char* id);
+
+std::uint32_t ReadU32(const std::string& bytes, std::size_t offset);
+void WriteU32(std::string& bytes, std::size_t offset, std::uint32_t value);
+void WriteU16(std::string& bytes, std::size_t offset, std::uint16_t value);
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
+// A small working bank: two presets over two instruments and two samples.
+Bank SmallBank();
+
+} // namespace sf1_fixture

@@ -1,0 +1,24 @@
+#include "engine/clients/notifications.h"
+
+#include "engine/model/engine_state.h"
+
+#include "platform/win/win.h"
+
+void PostVarimixNotification(DWORD code, VarimixEventParam param)
+{
+    EngineSharedState& engine = Engine();
+    if (engine.notificationsHeldBack) return;
+    for (WORD slot = 0; slot < kMaxClients; ++slot) {
+        const DWORD window = engine.clientWindows[slot];
+        if (window == 0 || !engine.notificationEnabled[slot]) continue;
+        // lParam carries the 32-bit parameter zero-extended, as receivers unpack it.
+        PostMessage(HwndFromValue(window), WM_VARIMIX_NOTIFY, code, static_cast<LPARAM>(param));
+    }
+}
+
+NotificationHoldBack::NotificationHoldBack() : wasHeld_(Engine().notificationsHeldBack.exchange(TRUE)) {}
+
+NotificationHoldBack::~NotificationHoldBack()
+{
+    Engine().notificationsHeldBack = wasHeld_;
+}

@@ -1,8 +1,0 @@
-#include "engine/engine_state.h"
-
-EngineSharedState& Engine()
-{
-    // Built on first use, thread-safely; lives until the process ends.
-    static EngineSharedState state;
-    return state;
-}
