@@ -104,3 +104,10 @@ HRESULT class_table::Find(REFCLSID clsid, DWORD context, REFIID riid, void** ppv
     if (!object) return REGDB_E_CLASSNOTREG;
     return object->QueryInterface(riid, ppv);
 }
+
+HRESULT CoDisconnectObject(IUnknown* object, DWORD)
+{
+    if (!object) return E_INVALIDARG;
+    local_server::DisconnectObject(object);
+    return S_OK;
+}

@@ -85,6 +85,12 @@ HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* classObject, DWORD conte
 // unknown cookie.
 HRESULT CoRevokeClassObject(DWORD cookie);
 
+// Cuts every client connection to the object (a local server's object that
+// is about to go): the clients' proxies fail from then on with
+// RPC_E_DISCONNECTED. Call it on the thread that serves the connections.
+// E_INVALIDARG for a null object.
+HRESULT CoDisconnectObject(IUnknown* object, DWORD reserved);
+
 // Unloads every library loaded for a class whose DllCanUnloadNow answers S_OK.
 // Call it only when no other thread can still be returning from a release
 // into such a library.

@@ -13,7 +13,12 @@ VarimixHost::VarimixHost(EngineTable engine) : object_(engine)
     }
 }
 
-VarimixHost::~VarimixHost() { RevokeClassObject(); }
+VarimixHost::~VarimixHost()
+{
+    RevokeClassObject();
+    // Clients still connected lose the object with the host.
+    CoDisconnectObject(static_cast<IZarnVarimix*>(&object_), 0);
+}
 
 HRESULT VarimixHost::RegisterClassObject()
 {

@@ -36,6 +36,9 @@ class Connection {
     // whole. False when the connection is to be closed.
     bool OnReadable();
 
+    // The identity (IUnknown) of the object the connection serves, or null.
+    IUnknown* served() const { return served_; }
+
   private:
     HRESULT Activate(WireReader& args);
     HRESULT LockServer(WireReader& args);
@@ -44,6 +47,7 @@ class Connection {
     int fd_;
     FrameAssembler frame_;
     ComPtr<IRpcStub> stub_;
+    IUnknown* served_ = nullptr;
     ComPtr<IClassFactory> lockedFactory_;
     int serverLocks_ = 0;
     bool broken_ = false;
@@ -63,10 +67,12 @@ struct ServerState {
     std::map<int, std::unique_ptr<Connection>> connections;
 };
 
+// Never destroyed: connections still open when the process exits are simply
+// dropped with it, not run down against objects already gone.
 ServerState& State()
 {
-    static ServerState state;
-    return state;
+    static ServerState* state = new ServerState;
+    return *state;
 }
 
 void CloseConnection(int fd)
@@ -160,7 +166,10 @@ HRESULT Connection::Activate(WireReader& args)
     RETURN_IF_FAILED(factory->CreateInstance(nullptr, iid, object.ReceiveVoid()));
     ComPtr<IProxyStubFactory> marshal;
     RETURN_IF_FAILED(GetProxyStubFactory(iid, marshal.Receive()));
-    return marshal->CreateStub(iid, object.Get(), stub_.Receive());
+    RETURN_IF_FAILED(marshal->CreateStub(iid, object.Get(), stub_.Receive()));
+    ComPtr<IUnknown> identity;
+    if (SUCCEEDED(object->QueryInterface(IID_IUnknown, identity.ReceiveVoid()))) served_ = identity.Get();
+    return S_OK;
 }
 
 HRESULT Connection::LockServer(WireReader& args)
@@ -296,6 +305,21 @@ void StopListening(DWORD cookie)
     // Only our own socket file: a later server may have bound the name since.
     struct stat st {};
     if (::stat(gone.path.c_str(), &st) == 0 && st.st_ino == gone.inode) ::unlink(gone.path.c_str());
+}
+
+void DisconnectObject(IUnknown* object)
+{
+    ComPtr<IUnknown> identity;
+    if (!object || FAILED(object->QueryInterface(IID_IUnknown, identity.ReceiveVoid()))) return;
+    std::vector<int> served;
+    {
+        ServerState& state = State();
+        std::lock_guard hold(state.mutex);
+        for (const auto& [fd, connection] : state.connections)
+            if (connection->served() == identity.Get()) served.push_back(fd);
+    }
+    for (int fd : served)
+        CloseConnection(fd);
 }
 
 std::size_t ConnectionCount()

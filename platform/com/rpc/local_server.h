@@ -30,6 +30,11 @@ HRESULT Listen(DWORD cookie, REFCLSID clsid);
 // Call it on the thread that registered.
 void StopListening(DWORD cookie);
 
+// Closes every connection that serves the object (CoDisconnectObject): its
+// clients' proxies fail from then on with RPC_E_DISCONNECTED. Call it on the
+// thread that serves them.
+void DisconnectObject(IUnknown* object);
+
 // The number of open client connections of this process (tests, diagnostics).
 std::size_t ConnectionCount();
 
