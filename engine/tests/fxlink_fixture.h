@@ -7,9 +7,9 @@
 
 #include "engine/dsp/applet_ports.h"
 #include "engine/dsp/effect_binding.h"
+#include "engine/dsp/fxlink.h"
 #include "engine/model/engine_model.h"
 #include "engine/model/engine_state.h"
-#include "engine/dsp/fxlink.h"
 #include "engine/model/tracked_alloc.h"
 
 #include "effects/framework/fxinterfaces.h"
