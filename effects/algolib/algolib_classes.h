@@ -1,11 +1,13 @@
 #pragma once
 // Algolib's classes as the registry knows them: one row per applet class in
-// object-map order, with the key its ProgIDs are made from and its
-// description (the default value of its ProgID keys and of its class key).
-// The description is the registry's text; an applet's own long name may
-// differ (the record dither registers as "Zarn Host Record and Dither" and
-// calls itself "Zarn Record Dither").
+// object-map order, with the key its ProgIDs are made from and the string id
+// of its description in the module's string table (algolib.rc), the default
+// value of its ProgID keys and of its class key. The description is the
+// registry's text; an applet's own long name may differ (the record dither
+// registers as "Zarn Host Record and Dither" and calls itself
+// "Zarn Record Dither").
 
+#include "effects/algolib/algolib_ids.h"
 #include "platform/base/guid.h"
 
 #include <string>
@@ -13,25 +15,25 @@
 struct AlgolibClassInfo {
     CLSID clsid;
     const char* key;         // ProgID "FXApplet.Zarn<key>.1", version-independent "FXApplet.Zarn<key>"
-    const char* description;
+    UINT descriptionId;  // string id of the description
 };
 
 inline constexpr AlgolibClassInfo kAlgolibClasses[] = {
-    {MakeGuid("{66571EC0-A7C0-11D1-B253-00A024D13CE1}"), "AutoWah", "Zarn Auto Wah"},
-    {MakeGuid("{62422D20-9E88-11D1-B253-00A024D13CE1}"), "Chorus", "Zarn Chorus"},
-    {MakeGuid("{3DC379E0-AC7F-11D1-B253-00A024D13CE1}"), "Compressor", "Zarn Compressor"},
-    {MakeGuid("{1CECD4E0-A78F-11D1-B253-00A024D13CE1}"), "Distortion", "Zarn Distortion"},
-    {MakeGuid("{457DA0A0-A17D-11D1-B253-00A024D13CE1}"), "Flanger", "Zarn Flanger"},
-    {MakeGuid("{9240CAA0-9978-11D1-B253-00A024D13CE1}"), "Mixer", "Zarn Mixer"},
-    {MakeGuid("{B35D19E0-A2F7-11D1-B253-00A024D13CE1}"), "ParametricEQ", "Zarn Parametric EQ"},
-    {MakeGuid("{0D529460-A790-11D1-B253-00A024D13CE1}"), "PeakMeter", "Zarn Peak Meter"},
-    {MakeGuid("{19D2A8A0-9EF4-11D1-B253-00A024D13CE1}"), "PitchShifter", "Zarn Pitch Shifter"},
-    {MakeGuid("{E5699B01-9EF3-11D1-B253-00A024D13CE1}"), "Ports", "Zarn Ports"},
-    {MakeGuid("{92D53D20-AE9A-11D1-B253-00A024D13CE1}"), "Reverb", "Zarn Reverb"},
-    {MakeGuid("{AD532800-AEA5-11D1-B253-00A024D13CE1}"), "RecordDither", "Zarn Host Record and Dither"},
-    {MakeGuid("{37B4B080-A2F9-11D1-B253-00A024D13CE1}"), "ShelvingEQ", "Zarn Shelving EQ"},
-    {MakeGuid("{262AC100-9EF4-11D1-B253-00A024D13CE1}"), "StereoEcho", "Zarn Stereo Echo"},
-    {MakeGuid("{1114E1A0-A792-11D1-B253-00A024D13CE1}"), "Wire", "Zarn Wire"},
+    {MakeGuid("{66571EC0-A7C0-11D1-B253-00A024D13CE1}"), "AutoWah", IDS_AUTOWAH_DESCRIPTION},
+    {MakeGuid("{62422D20-9E88-11D1-B253-00A024D13CE1}"), "Chorus", IDS_CHORUS_DESCRIPTION},
+    {MakeGuid("{3DC379E0-AC7F-11D1-B253-00A024D13CE1}"), "Compressor", IDS_COMPRESSOR_DESCRIPTION},
+    {MakeGuid("{1CECD4E0-A78F-11D1-B253-00A024D13CE1}"), "Distortion", IDS_DISTORTION_DESCRIPTION},
+    {MakeGuid("{457DA0A0-A17D-11D1-B253-00A024D13CE1}"), "Flanger", IDS_FLANGER_DESCRIPTION},
+    {MakeGuid("{9240CAA0-9978-11D1-B253-00A024D13CE1}"), "Mixer", IDS_MIXER_DESCRIPTION},
+    {MakeGuid("{B35D19E0-A2F7-11D1-B253-00A024D13CE1}"), "ParametricEQ", IDS_PARAMETRICEQ_DESCRIPTION},
+    {MakeGuid("{0D529460-A790-11D1-B253-00A024D13CE1}"), "PeakMeter", IDS_PEAKMETER_DESCRIPTION},
+    {MakeGuid("{19D2A8A0-9EF4-11D1-B253-00A024D13CE1}"), "PitchShifter", IDS_PITCHSHIFTER_DESCRIPTION},
+    {MakeGuid("{E5699B01-9EF3-11D1-B253-00A024D13CE1}"), "Ports", IDS_PORTS_DESCRIPTION},
+    {MakeGuid("{92D53D20-AE9A-11D1-B253-00A024D13CE1}"), "Reverb", IDS_REVERB_DESCRIPTION},
+    {MakeGuid("{AD532800-AEA5-11D1-B253-00A024D13CE1}"), "RecordDither", IDS_RECORDDITHER_DESCRIPTION},
+    {MakeGuid("{37B4B080-A2F9-11D1-B253-00A024D13CE1}"), "ShelvingEQ", IDS_SHELVINGEQ_DESCRIPTION},
+    {MakeGuid("{262AC100-9EF4-11D1-B253-00A024D13CE1}"), "StereoEcho", IDS_STEREOECHO_DESCRIPTION},
+    {MakeGuid("{1114E1A0-A792-11D1-B253-00A024D13CE1}"), "Wire", IDS_WIRE_DESCRIPTION},
 };
 
 // The order in which DllRegisterServer registers the classes' category:

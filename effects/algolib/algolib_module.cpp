@@ -1,6 +1,7 @@
 // Algolib: the in-process COM server of the applet classes. Its module holds
 // the object map (the classes served so far, with the registration data of
-// algolib_classes.h) and exports the four entry points of an in-process server.
+// algolib_classes.h and the descriptions of its string table) and exports the
+// four entry points of an in-process server.
 
 #include "effects/algolib/algolib_module.h"
 
@@ -10,6 +11,7 @@
 #include "effects/recorddither/recorddither_applet.h"
 #include "effects/wire/wire_applet.h"
 #include "platform/com/object.h"
+#include "platform/resources/resources.h"
 #include "effects/mixer/mixer_applet.h"
 #include "effects/reverb/reverb_applet.h"
 #include "effects/chorus/chorus_applet.h"
@@ -51,6 +53,17 @@ const std::initializer_list<ServedClass> kServedClasses = {
     {CLSID_DistortionApplet, &CreateComObject<CDistortionApplet>},
 };
 
+// An object of this module: its address names the module whose string
+// table holds the descriptions.
+const char kModuleAnchor = 0;
+
+// The class's description from the string table; empty when it is missing.
+std::string Description(const AlgolibClassInfo& info)
+{
+    auto text = LoadWideString(ModuleHandleOfAddress(&kModuleAnchor), info.descriptionId);
+    return text ? WideToUtf8(*text) : std::string();
+}
+
 } // namespace
 
 std::vector<ComClassEntry> AlgolibObjectMap()
@@ -60,7 +73,7 @@ std::vector<ComClassEntry> AlgolibObjectMap()
         for (const ServedClass& served : kServedClasses) {
             if (served.clsid == info.clsid)
                 map.push_back({info.clsid, AlgolibProgId(info), AlgolibVersionIndependentProgId(info),
-                               info.description, "Apartment", false, served.create});
+                               Description(info), "Apartment", false, served.create});
         }
     }
     return map;
@@ -81,6 +94,10 @@ extern "C" ZARN_FX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid,
 
 extern "C" ZARN_FX_EXPORT HRESULT DllRegisterServer()
 {
+    // A class without its description would be registered with an empty
+    // name: refuse before writing anything.
+    for (const ComClassEntry& entry : ThisModule().ObjectMap())
+        if (entry.description.empty()) return HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND);
     return RegisterFxAppletServer(ThisModule(), ThisModulePath(), kAlgolibCategoryOrder);
 }
 

@@ -3,65 +3,267 @@
 
 #include "engine/mixcore.h"
 
-WORD ZarnGetStripInsertCount(WORD /*type*/, WORD /*index*/, WORD /*channel*/)
+#include "engine/clients/notifications.h"
+#include "engine/dsp/dsp_splice.h"
+#include "engine/mixer/meter_taps.h"
+#include "engine/mixer/strip_pools.h"
+#include "engine/mixer/wet_mix.h"
+#include "engine/model/engine_state.h"
+
+namespace {
+
+// One strip channel's chain inside its record: mono records keep one array
+// per field, stereo ones interleave the two channels, so position p of the
+// channel sits at element p * stride.
+struct ChainRef {
+    WORD* effect;
+    WORD* input;
+    WORD* output;
+    DWORD* bypass;
+    DWORD* count;
+    unsigned stride;
+
+    WORD& Effect(unsigned p) const { return effect[p * stride]; }
+    WORD& Input(unsigned p) const { return input[p * stride]; }
+    WORD& Output(unsigned p) const { return output[p * stride]; }
+    DWORD& Bypass(unsigned p) const { return bypass[p * stride]; }
+    // The count as stored, capped at the chain's positions.
+    WORD Count() const { return static_cast<WORD>(*count < kMaxInserts ? *count : kMaxInserts); }
+};
+
+// The chain of an existing strip's channel. The mono strip has one chain and
+// reads it for any channel; the Wave and MIDI strips are found whatever the
+// index. Adding and removing ask the stricter StripChannelValid as well.
+bool FindChain(WORD type, WORD index, WORD channel, ChainRef& chain)
 {
-    // NOT BUILT YET: inserts.
-    return kNone;
+    if (type == StripMonoAnalog) {
+        MonoStripRecord* strip = ExistingMonoStrip(index);
+        if (!strip) return false;
+        chain = {strip->insertEffect, strip->insertInput,  strip->insertOutput,
+                 strip->insertBypass, &strip->insertCount, 1};
+        return true;
+    }
+    if (channel > 1) return false;
+    StereoStripRecord* strip =
+        ExistingStereoStrip(type, type == StripWave || type == StripMidi ? WORD{0} : index);
+    if (!strip) return false;
+    chain = {&strip->insertEffect[0][channel], &strip->insertInput[0][channel],
+             &strip->insertOutput[0][channel], &strip->insertBypass[0][channel],
+             &strip->insertCount[channel],     2};
+    return true;
 }
 
-WORD ZarnGetStripInsertedEffectAt(WORD /*type*/, WORD /*index*/, WORD /*channel*/, WORD /*insertIndex*/)
+bool StripChannelValid(WORD type, WORD index, WORD channel)
 {
-    // NOT BUILT YET: inserts.
-    return kNone;
+    switch (type) {
+    case StripMonoAnalog:
+        return channel == 0 && StripExists(type, index);
+    case StripStereoDigital:
+    case StripUser:
+        return channel <= 1 && StripExists(type, index);
+    case StripWave:
+    case StripMidi:
+        return channel <= 1 && index == 0 && Engine().modelBuilt;
+    default:
+        return false;
+    }
 }
 
-WORD ZarnGetStripInsertedEffectInput(WORD /*type*/, WORD /*index*/, WORD /*channel*/, WORD /*insertIndex*/)
+// The usage entry of effect port `port` (0 or 1); null for anything else.
+EffectPortUsage* PortUsage(WORD effect, bool output)
 {
-    // NOT BUILT YET: inserts.
-    return kNone;
+    const EngineSharedState& engine = Engine();
+    if (!engine.modelBuilt || effect >= kEffectCount) return nullptr;
+    EffectUsageRecord* usage = engine.effectUsage[effect];
+    return output ? &usage->outputs : &usage->inputs;
 }
 
-WORD ZarnGetStripInsertedEffectOutput(WORD /*type*/, WORD /*index*/, WORD /*channel*/, WORD /*insertIndex*/)
+bool PortInUse(WORD effect, WORD port, bool output)
 {
-    // NOT BUILT YET: inserts.
-    return kNone;
+    const EffectPortUsage* usage = PortUsage(effect, output);
+    return !usage || port >= kEffectPorts || usage->inUse[port];
 }
 
-int ZarnAddInsertEffect(WORD /*type*/, WORD /*index*/, WORD /*channel*/, WORD /*insertIndex*/,
-                        WORD /*effectId*/, WORD /*effectInputToRouteTo*/, WORD /*effectOutputToRouteFrom*/)
+void TakePort(WORD effect, WORD port, bool output, WORD type, WORD index, WORD channel)
 {
-    // NOT BUILT YET: inserts.
-    return 0;
+    EffectPortUsage& usage = *PortUsage(effect, output);
+    usage.inUse[port] = TRUE;
+    usage.usageType[port] = type;
+    usage.usageIndex[port] = index;
+    usage.usageChannel[port] = channel;
 }
 
-int ZarnRemoveInsertEffect(WORD /*type*/, WORD /*index*/, WORD /*channel*/, WORD /*insertIndex*/)
+// Freeing clears only the flag; who used the port last stays readable.
+void FreePort(WORD effect, WORD port, bool output)
 {
-    // NOT BUILT YET: inserts.
-    return 0;
+    if (EffectPortUsage* usage = PortUsage(effect, output); usage && port < kEffectPorts)
+        usage->inUse[port] = FALSE;
 }
 
-int ZarnInsertStereoEffect(WORD /*type*/, WORD /*index*/, WORD /*insertIndex*/, WORD /*effectId*/)
+WORD UsageField(WORD effect, WORD port, bool output, WORD (EffectPortUsage::*field)[4])
 {
-    // NOT BUILT YET: inserts.
-    return 0;
+    const EffectPortUsage* usage = PortUsage(effect, output);
+    if (!usage || port >= kEffectPorts) return kNone;
+    return (usage->*field)[port];
 }
 
-int ZarnRemoveStereoEffect(WORD /*type*/, WORD /*index*/, WORD /*insertIndex*/)
+VarimixEventParam InsertParam(WORD type, WORD index, WORD channel, WORD position)
 {
-    // NOT BUILT YET: inserts.
-    return 0;
+    return VarimixParamBytes(static_cast<BYTE>(type), static_cast<BYTE>(index), static_cast<BYTE>(channel),
+                             static_cast<BYTE>(position));
 }
 
-void ZarnSetInsertBypassState(WORD /*type*/, WORD /*index*/, WORD /*channel*/, WORD /*insertIndex*/,
-                              int /*bypass*/)
+void Announce(DWORD code, VarimixEventParam param)
 {
-    // NOT BUILT YET: inserts.
+    ZarnSaveMixerSnapShotSystemBackup();
+    PostVarimixNotification(code, param);
 }
 
-int ZarnGetInsertBypassState(WORD /*type*/, WORD /*index*/, WORD /*channel*/, WORD /*insertIndex*/)
+} // namespace
+
+WORD ZarnGetStripInsertCount(WORD type, WORD index, WORD channel)
 {
-    // NOT BUILT YET: inserts. Where there is no insert the answer is non-zero.
+    ChainRef chain{};
+    return FindChain(type, index, channel, chain) ? chain.Count() : kNone;
+}
+
+WORD ZarnGetStripInsertedEffectAt(WORD type, WORD index, WORD channel, WORD insertIndex)
+{
+    ChainRef chain{};
+    if (!FindChain(type, index, channel, chain) || insertIndex >= chain.Count()) return kNone;
+    return chain.Effect(insertIndex);
+}
+
+WORD ZarnGetStripInsertedEffectInput(WORD type, WORD index, WORD channel, WORD insertIndex)
+{
+    ChainRef chain{};
+    if (!FindChain(type, index, channel, chain) || insertIndex >= chain.Count()) return kNone;
+    return chain.Input(insertIndex);
+}
+
+WORD ZarnGetStripInsertedEffectOutput(WORD type, WORD index, WORD channel, WORD insertIndex)
+{
+    ChainRef chain{};
+    if (!FindChain(type, index, channel, chain) || insertIndex >= chain.Count()) return kNone;
+    return chain.Output(insertIndex);
+}
+
+int ZarnAddInsertEffect(WORD type, WORD index, WORD channel, WORD insertIndex, WORD effectId,
+                        WORD effectInputToRouteTo, WORD effectOutputToRouteFrom)
+{
+    ChainRef chain{};
+    if (!FindChain(type, index, channel, chain)) return 0;
+    const WORD count = chain.Count();
+    if (count >= kMaxInserts) return 0;
+    const WORD position = insertIndex > count ? count : insertIndex;
+    if (PortInUse(effectId, effectInputToRouteTo, false) ||
+        PortInUse(effectId, effectOutputToRouteFrom, true))
+        return 0;
+    // An effect that ran fully wet on an aux bus gets the client's wet mix
+    // back on the DSP (the value equals the cache, so nothing is announced).
+    if (const WORD wetMix = WetMixParamIndex(effectId); wetMix != kNone)
+        ZarnSetEffectParam(effectId, wetMix, Engine().effectParamCache[effectId][wetMix], 1);
+    if (!StripChannelValid(type, index, channel)) return 0;
+
+    for (unsigned p = count; p > position; --p) {
+        chain.Effect(p) = chain.Effect(p - 1);
+        chain.Input(p) = chain.Input(p - 1);
+        chain.Output(p) = chain.Output(p - 1);
+        chain.Bypass(p) = chain.Bypass(p - 1);
+    }
+    chain.Effect(position) = effectId;
+    chain.Input(position) = effectInputToRouteTo;
+    chain.Output(position) = effectOutputToRouteFrom;
+    chain.Bypass(position) = 0;
+    *chain.count = count + 1u;
+
+    SpliceInsertIn(type, index, channel, position, effectId, effectInputToRouteTo, effectOutputToRouteFrom);
+    TakePort(effectId, effectInputToRouteTo, false, type, index, channel);
+    TakePort(effectId, effectOutputToRouteFrom, true, type, index, channel);
+    RetapPeakMeterIfWatching(type, index);
+    Announce(VarimixInsertAdded, InsertParam(type, index, channel, position));
     return 1;
+}
+
+int ZarnRemoveInsertEffect(WORD type, WORD index, WORD channel, WORD insertIndex)
+{
+    ChainRef chain{};
+    if (!FindChain(type, index, channel, chain) || !StripChannelValid(type, index, channel)) return 0;
+    const WORD count = chain.Count();
+    if (insertIndex >= count) return 0;
+
+    const WORD effect = chain.Effect(insertIndex);
+    const WORD input = chain.Input(insertIndex);
+    const WORD output = chain.Output(insertIndex);
+    for (unsigned p = insertIndex; p + 1 < count; ++p) {
+        chain.Effect(p) = chain.Effect(p + 1);
+        chain.Input(p) = chain.Input(p + 1);
+        chain.Output(p) = chain.Output(p + 1);
+        chain.Bypass(p) = chain.Bypass(p + 1);
+    }
+    *chain.count = count - 1u;
+
+    SpliceInsertOut(type, index, channel, insertIndex, effect, input, output);
+    FreePort(effect, input, false);
+    FreePort(effect, output, true);
+    RetapPeakMeterIfWatching(type, index);
+    Announce(VarimixInsertRemoved, InsertParam(type, index, channel, insertIndex));
+    return 1;
+}
+
+int ZarnInsertStereoEffect(WORD type, WORD index, WORD insertIndex, WORD effectId)
+{
+    EngineSharedState& engine = Engine();
+    engine.notificationsHeldBack = TRUE;
+    const WORD position = insertIndex > ZarnGetStripInsertCount(type, index, 0)
+                              ? ZarnGetStripInsertCount(type, index, 0)
+                              : insertIndex;
+    bool added = ZarnAddInsertEffect(type, index, 0, insertIndex, effectId, 0, 0) == 1;
+    if (added && !ZarnAddInsertEffect(type, index, 1, position, effectId, 1, 1)) {
+        // No half stereo insert stays behind.
+        ZarnRemoveInsertEffect(type, index, 0, position);
+        added = false;
+    }
+    // The stereo insert always ends with notifications flowing again.
+    engine.notificationsHeldBack = FALSE;
+    if (!added) return 0;
+    PostVarimixNotification(VarimixInsertAdded, InsertParam(type, index, 0, insertIndex));
+    return 1;
+}
+
+int ZarnRemoveStereoEffect(WORD type, WORD index, WORD insertIndex)
+{
+    // Only a stereo insert: the same effect at the position on both channels.
+    const WORD effect = ZarnGetStripInsertedEffectAt(type, index, 0, insertIndex);
+    if (effect == kNone || type == StripMonoAnalog ||
+        ZarnGetStripInsertedEffectAt(type, index, 1, insertIndex) != effect)
+        return 0;
+    bool removed = false;
+    {
+        NotificationHoldBack holdBack;
+        removed = ZarnRemoveInsertEffect(type, index, 0, insertIndex) == 1 &&
+                  ZarnRemoveInsertEffect(type, index, 1, insertIndex) == 1;
+    }
+    if (!removed) return 0;
+    PostVarimixNotification(VarimixInsertRemoved, InsertParam(type, index, 0, insertIndex));
+    return 1;
+}
+
+void ZarnSetInsertBypassState(WORD type, WORD index, WORD channel, WORD insertIndex, int bypass)
+{
+    ChainRef chain{};
+    if (!FindChain(type, index, channel, chain) || insertIndex >= chain.Count()) return;
+    DWORD& stored = chain.Bypass(insertIndex);
+    if (stored == static_cast<DWORD>(bypass)) return;
+    stored = static_cast<DWORD>(bypass);
+    Announce(VarimixInsertBypass, InsertParam(type, index, channel, insertIndex));
+}
+
+int ZarnGetInsertBypassState(WORD type, WORD index, WORD channel, WORD insertIndex)
+{
+    ChainRef chain{};
+    if (!FindChain(type, index, channel, chain) || insertIndex >= chain.Count()) return 1;
+    return static_cast<int>(chain.Bypass(insertIndex));
 }
 
 DWORD ZarnGetEffectCount()
@@ -74,62 +276,58 @@ int ZarnIsStereoEffect(WORD effectId)
     return effectId < kEffectCount ? 1 : 0;
 }
 
-int ZarnEffectInputInUse(WORD /*effectId*/, WORD /*inputId*/)
+int ZarnEffectInputInUse(WORD effectId, WORD inputId)
 {
-    // NOT BUILT YET: inserts. "In use" refuses the port, as for an unknown effect.
+    return PortInUse(effectId, inputId, false) ? 1 : 0;
+}
+
+WORD ZarnGetEffectInputUsageType(WORD effectId, WORD inputId)
+{
+    return UsageField(effectId, inputId, false, &EffectPortUsage::usageType);
+}
+
+WORD ZarnGetEffectInputUsageTypeIndex(WORD effectId, WORD inputId)
+{
+    return UsageField(effectId, inputId, false, &EffectPortUsage::usageIndex);
+}
+
+WORD ZarnGetEffectInputUsageTypeChnlIndex(WORD effectId, WORD inputId)
+{
+    return UsageField(effectId, inputId, false, &EffectPortUsage::usageChannel);
+}
+
+int ZarnEffectOuputInUse(WORD effectId, WORD outputId)
+{
+    return PortInUse(effectId, outputId, true) ? 1 : 0;
+}
+
+WORD ZarnGetEffectOutputUsageType(WORD effectId, WORD outputId)
+{
+    return UsageField(effectId, outputId, true, &EffectPortUsage::usageType);
+}
+
+WORD ZarnGetEffectOutputUsageTypeIndex(WORD effectId, WORD outputId)
+{
+    return UsageField(effectId, outputId, true, &EffectPortUsage::usageIndex);
+}
+
+WORD ZarnGetEffectOutputUsageTypeChnlIndex(WORD effectId, WORD outputId)
+{
+    return UsageField(effectId, outputId, true, &EffectPortUsage::usageChannel);
+}
+
+int ZarnIsEffectAvailableForStereoInsertion(WORD effectId)
+{
+    for (WORD port = 0; port < kEffectPorts; ++port)
+        if (PortInUse(effectId, port, false) || PortInUse(effectId, port, true)) return 0;
     return 1;
 }
 
-WORD ZarnGetEffectInputUsageType(WORD /*effectId*/, WORD /*inputId*/)
+int ZarnIsEffectAvailableForMonoInsertion(WORD effectId, WORD* whichInputs)
 {
-    // NOT BUILT YET: inserts.
-    return kNone;
-}
-
-WORD ZarnGetEffectInputUsageTypeIndex(WORD /*effectId*/, WORD /*inputId*/)
-{
-    // NOT BUILT YET: inserts.
-    return kNone;
-}
-
-WORD ZarnGetEffectInputUsageTypeChnlIndex(WORD /*effectId*/, WORD /*inputId*/)
-{
-    // NOT BUILT YET: inserts.
-    return kNone;
-}
-
-int ZarnEffectOuputInUse(WORD /*effectId*/, WORD /*outputId*/)
-{
-    // NOT BUILT YET: inserts. "In use" refuses the port, as for an unknown effect.
-    return 1;
-}
-
-WORD ZarnGetEffectOutputUsageType(WORD /*effectId*/, WORD /*outputId*/)
-{
-    // NOT BUILT YET: inserts.
-    return kNone;
-}
-
-WORD ZarnGetEffectOutputUsageTypeIndex(WORD /*effectId*/, WORD /*outputId*/)
-{
-    // NOT BUILT YET: inserts.
-    return kNone;
-}
-
-WORD ZarnGetEffectOutputUsageTypeChnlIndex(WORD /*effectId*/, WORD /*outputId*/)
-{
-    // NOT BUILT YET: inserts.
-    return kNone;
-}
-
-int ZarnIsEffectAvailableForStereoInsertion(WORD /*effectId*/)
-{
-    // NOT BUILT YET: inserts.
-    return 0;
-}
-
-int ZarnIsEffectAvailableForMonoInsertion(WORD /*effectId*/, WORD* /*whichInputs*/)
-{
-    // NOT BUILT YET: inserts.
-    return 0;
+    WORD which = 0;
+    for (WORD port = 0; port < kEffectPorts; ++port)
+        if (!PortInUse(effectId, port, false)) which |= static_cast<WORD>(1u << port);
+    if (whichInputs) *whichInputs = which;
+    return which != 0 ? 1 : 0;
 }

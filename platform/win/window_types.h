@@ -9,6 +9,7 @@
 // compare it with nullptr; it never points at anything. Convert with
 // HwndFromValue / HwndValue.
 
+#include "platform/base/geometry.h"
 #include "platform/base/types.h"
 
 using HWND = struct WindowHandle*;
@@ -37,11 +38,6 @@ inline DWORD HwndValue(HWND hwnd)
 // for FindWindow.
 inline HWND const HWND_MESSAGE = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-3));
 inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(0xFFFF));
-
-struct POINT {
-    LONG x = 0;
-    LONG y = 0;
-};
 
 struct MSG {
     HWND hwnd = nullptr;

@@ -22,6 +22,7 @@
 #include "effects/wire/wire_program.h"
 #include "platform/com/com.h"
 #include "platform/os/module.h"
+#include "platform/resources/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -88,9 +89,6 @@ TEST(AlgolibTableTest, ClassIdsMatchTheProgramRecordsAndProgIdsFollowTheKey)
 
     EXPECT_EQ("FXApplet.ZarnMixer.1", AlgolibProgId(kAlgolibClasses[5]));
     EXPECT_EQ("FXApplet.ZarnMixer", AlgolibVersionIndependentProgId(kAlgolibClasses[5]));
-    // The registry describes the record dither differently from its own long name.
-    EXPECT_STREQ("Zarn Host Record and Dither", kAlgolibClasses[11].description);
-
     // The category order names every class once.
     std::vector<std::string> order, all;
     for (const CLSID& c : kAlgolibCategoryOrder) order.push_back(GuidToString(c));
@@ -111,8 +109,11 @@ TEST_F(AlgolibTest, RegistersEveryServedClassAndUnregistersWithoutTrace)
 
     std::vector<std::string> expected = before;
     for (const AlgolibClassInfo& c : served) {
+        // The description is the string-table text of the class's id.
+        auto description = LoadWideString(module_, c.descriptionId);
+        ASSERT_TRUE(description) << c.key;
         auto lines = fxtest::AppletClassKeys(c.clsid, AlgolibProgId(c), AlgolibVersionIndependentProgId(c),
-                                             c.description, ModulePath());
+                                             WideToUtf8(*description), ModulePath());
         expected.insert(expected.end(), lines.begin(), lines.end());
     }
     std::sort(expected.begin(), expected.end());

@@ -1,0 +1,127 @@
+#include "platform/gdi/dib_reader.h"
+
+#include "platform/gdi/surface.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr DWORD kBiBitfields = 3;
+
+bool Fail(std::string* error, const char* why)
+{
+    if (error) *error = why;
+    return false;
+}
+
+// Checks the header's own fields and fills the layout's geometry; the colour
+// table count comes back in *tableEntries.
+bool ReadHeader(const BITMAPINFOHEADER& h, UINT usage, DibLayout& out, std::size_t& tableEntries,
+                std::size_t& maskBytes, std::string* error)
+{
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 1024) return Fail(error, "unknown header size");
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == LONG(0x80000000))
+        return Fail(error, "bad dimensions");
+    LONG height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    if (h.biWidth > Surface::kMaxSide || height > Surface::kMaxSide) return Fail(error, "too large");
+    if (h.biPlanes != 1) return Fail(error, "planes must be 1");
+    if (!Surface::IsSupportedDepth(h.biBitCount)) return Fail(error, "unsupported depth");
+    maskBytes = 0;
+    if (h.biCompression == kBiBitfields) {
+        if (h.biBitCount != 32) return Fail(error, "bit fields only for 32 bits");
+        if (h.biSize == sizeof(BITMAPINFOHEADER)) maskBytes = 12;
+    } else if (h.biCompression != BI_RGB) {
+        return Fail(error, "compressed bitmaps are not read");
+    }
+    if (h.biBitCount <= 8) {
+        std::size_t max = std::size_t{1} << h.biBitCount;
+        if (h.biClrUsed > max) return Fail(error, "colour table larger than the depth allows");
+        tableEntries = h.biClrUsed ? h.biClrUsed : max;
+    } else {
+        if (h.biClrUsed > 256) return Fail(error, "colour table too long");
+        tableEntries = h.biClrUsed; // an optional table, not used for true colour
+    }
+    if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) return Fail(error, "unknown colour usage");
+    out.width = h.biWidth;
+    out.height = height;
+    out.topDown = h.biHeight < 0;
+    out.bitsPerPixel = h.biBitCount;
+    out.stride = Surface::StrideFor(out.width, out.bitsPerPixel);
+    out.imageBytes = out.stride * static_cast<std::size_t>(height);
+    if (out.imageBytes > Surface::kMaxBytes) return Fail(error, "too large");
+    return true;
+}
+
+bool ValidMasks(const BYTE* masks)
+{
+    DWORD m[3];
+    std::memcpy(m, masks, sizeof m);
+    return m[0] == 0x00FF0000 && m[1] == 0x0000FF00 && m[2] == 0x000000FF;
+}
+
+} // namespace
+
+std::optional<DibLayout> ReadPackedDib(const void* data, std::size_t size, std::string* error)
+{
+    if (!data || size < sizeof(BITMAPINFOHEADER)) {
+        Fail(error, "shorter than a header");
+        return std::nullopt;
+    }
+    const BYTE* p = static_cast<const BYTE*>(data);
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, p, sizeof h);
+    DibLayout out;
+    std::size_t entries = 0, maskBytes = 0;
+    if (!ReadHeader(h, DIB_RGB_COLORS, out, entries, maskBytes, error)) return std::nullopt;
+    std::size_t offset = h.biSize;
+    if (offset > size || maskBytes > size - offset) {
+        Fail(error, "header runs past the end");
+        return std::nullopt;
+    }
+    if (maskBytes && !ValidMasks(p + offset)) {
+        Fail(error, "only the standard 8-8-8 bit fields are read");
+        return std::nullopt;
+    }
+    offset += maskBytes;
+    std::size_t tableBytes = entries * sizeof(RGBQUAD);
+    if (tableBytes > size - offset) {
+        Fail(error, "colour table runs past the end");
+        return std::nullopt;
+    }
+    if (out.bitsPerPixel <= 8 && entries > 0) {
+        out.colors.resize(entries);
+        std::memcpy(out.colors.data(), p + offset, tableBytes);
+    }
+    offset += tableBytes;
+    if (out.imageBytes > size - offset) {
+        Fail(error, "pixel rows run past the end");
+        return std::nullopt;
+    }
+    out.bits = p + offset;
+    return out;
+}
+
+std::optional<DibLayout> ReadBitmapInfo(const BITMAPINFO* info, UINT usage, const void* bits)
+{
+    if (!info) return std::nullopt;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    DibLayout out;
+    std::size_t entries = 0, maskBytes = 0;
+    if (!ReadHeader(h, usage, out, entries, maskBytes, nullptr)) return std::nullopt;
+    const BYTE* table = reinterpret_cast<const BYTE*>(info) + h.biSize;
+    if (maskBytes) {
+        if (!ValidMasks(table)) return std::nullopt;
+        table += maskBytes;
+    }
+    if (out.bitsPerPixel <= 8 && entries > 0) {
+        if (usage == DIB_PAL_COLORS) {
+            out.paletteIndices.resize(entries);
+            std::memcpy(out.paletteIndices.data(), table, entries * sizeof(WORD));
+        } else {
+            out.colors.resize(entries);
+            std::memcpy(out.colors.data(), table, entries * sizeof(RGBQUAD));
+        }
+    }
+    out.bits = static_cast<const BYTE*>(bits);
+    return out;
+}

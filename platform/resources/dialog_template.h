@@ -1,0 +1,43 @@
+#pragma once
+// Dialog templates (RT_DIALOG): a dialog's frame and its controls in dialog
+// units, from which the window layer creates the dialog.
+
+#include "platform/base/wide.h"
+#include "platform/resources/module_resources.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+struct DialogItemTemplate {
+    WString className{}; // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", ... or a registered class
+    WString text{};
+    UINT id = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    SHORT x = 0, y = 0, cx = 0, cy = 0; // dialog units
+    bool operator==(const DialogItemTemplate&) const = default;
+};
+
+struct DialogTemplate {
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    SHORT x = 0, y = 0, cx = 0, cy = 0; // dialog units
+    WString caption{};
+    WString className{};    // empty: the standard dialog class
+    UINT menuId = 0;        // 0: no menu
+    WORD fontPointSize = 0; // 0: no font given (the system font)
+    WString fontFace{};
+    std::vector<DialogItemTemplate> items{};
+    bool operator==(const DialogTemplate&) const = default;
+};
+
+constexpr std::size_t kMaxDialogItems = 1024;
+
+std::vector<BYTE> EncodeDialogTemplate(const DialogTemplate& dialog);
+// nullopt with *why for bytes that are not a well-formed dialog within the cap.
+std::optional<DialogTemplate> DecodeDialogTemplate(std::span<const BYTE> bytes, std::string* why);
+
+// Dialog template `id` of the module; nullopt with the last error set
+// (ERROR_RESOURCE_NAME_NOT_FOUND, ERROR_RESOURCE_FAILED).
+std::optional<DialogTemplate> LoadDialogTemplate(HINSTANCE module, UINT id);
