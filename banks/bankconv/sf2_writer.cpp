@@ -5,6 +5,7 @@
 #include "banks/bankconv/riff_bytes.h"
 #include "banks/bankconv/sf2_preset_data.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -80,6 +81,7 @@ class Sf2Writer {
     Sf1BankModel& bank_;
     std::vector<BankName> sampleNames_;
     bool namesRead_ = false;
+    bool infoWritten_ = false;
     bool ok_ = true;
 };
 
@@ -116,7 +118,8 @@ ConvertStatus Sf2Writer::CopyRange(std::uint64_t pos, std::uint64_t n)
 }
 
 // INFO: every sub-chunk but "ISFT" in source order, "ifil" as version 2 with
-// its minor kept, then our own "ISFT" padded with zero bytes to an even size.
+// its minor kept (a list without one starts with "ifil" 2.00, which the format
+// requires), then our own "ISFT" padded with zero bytes to an even size.
 ConvertStatus Sf2Writer::WriteInfo(std::uint64_t begin, std::uint64_t end)
 {
     struct SubChunk {
@@ -136,9 +139,18 @@ ConvertStatus Sf2Writer::WriteInfo(std::uint64_t begin, std::uint64_t end)
         }
         pos += 8 + static_cast<std::uint64_t>(n);
     }
+    const bool hasVersion = std::any_of(chunks.begin(), chunks.end(),
+                                        [](const SubChunk& c) { return IsFourCc(c.header, "ifil"); });
+    if (!hasVersion) size += 12;
     const std::size_t tagLength = std::strlen(kSoftwareTag);
     const std::uint32_t tagSize = static_cast<std::uint32_t>(tagLength + (tagLength % 2 ? 1 : 2));
     PutHeader("LIST", static_cast<std::uint32_t>(size + 8 + tagSize), "INFO");
+    if (!hasVersion) {
+        const std::uint8_t version[4] = {2, 0, 0, 0};
+        PutHeader("ifil", 4);
+        Put(version, 4);
+    }
+    infoWritten_ = true;
     std::vector<std::uint8_t> data;
     for (const SubChunk& c : chunks) {
         if (!src_.ReadBlock(c.pos, Le32(c.header + 4), data)) return CONVERT_BAD_CHUNK;
@@ -175,6 +187,8 @@ ConvertStatus Sf2Writer::WriteSampleData(std::uint64_t begin, std::uint64_t end)
         namesRead_ = true;
         pos += 8 + static_cast<std::uint64_t>(n);
     }
+    // Sample headers without sample data would name points that are not there.
+    if (pos >= end && !bank_.samples.empty()) return CONVERT_BAD_CHUNK;
     if (const ConvertStatus status = CopyRange(pos, end - pos); status != CONVERT_OK) return status;
     PutAt(headerPos + 4, static_cast<std::uint32_t>(4 + end - pos));
     return CONVERT_OK;
@@ -191,6 +205,9 @@ ConvertStatus Sf2Writer::Write()
         if (size < 4 || !src_.Fits(pos + 8, size)) return CONVERT_BAD_CHUNK;
         const std::uint64_t begin = pos + 12, end = pos + 8 + static_cast<std::uint64_t>(size);
         ConvertStatus status = CONVERT_OK;
+        // The output needs an INFO list ahead of the others, also when the source has none.
+        if (!infoWritten_ && !IsFourCc(header + 8, "INFO") && (status = WriteInfo(0, 0)) != CONVERT_OK)
+            return status;
         if (IsFourCc(header + 8, "INFO")) {
             status = WriteInfo(begin, end);
         } else if (IsFourCc(header + 8, "sdta")) {

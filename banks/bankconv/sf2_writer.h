@@ -18,7 +18,8 @@ inline constexpr char kSoftwareTag[] = "Bankconv 1.13:";
 // only when complete, so a failure leaves the old target (or none) and no
 // partial file. CONVERT_OK; CONVERT_CANNOT_OPEN when the target cannot be
 // created or written; CONVERT_BAD_CHUNK for an unknown list type, source sizes
-// beyond the file, a "snam" without a name for every sample header, or a bank
+// beyond the file, a "snam" without a name for every sample header, sample
+// headers without sample data, or a bank
 // beyond the 16-bit indices of the format; CONVERT_BAD_SAMPLE_ADDRESS when a
 // dropped sample is in use; CONVERT_NO_MEMORY.
 ConvertStatus WriteSf2Bank(std::FILE* source, const std::string& target, Sf1BankModel& bank);

@@ -274,6 +274,13 @@ TEST(ConversionTest, MalformedBanksGiveAnErrorAndLeaveNoFile)
              return s;
          }(),
          CONVERT_BAD_CHUNK},
+        {"sdta without sample data",
+         [&] {
+             std::string s = good;
+             s.replace(sf1_fixture::FindChunk(s, "smpl"), 4, "snam");
+             return s;
+         }(),
+         CONVERT_BAD_CHUNK},
     };
     for (const Case& c : cases) {
         const fs::path source = dir / "bad.sbk", target = dir / "out.sf2";
@@ -297,6 +304,32 @@ TEST(ConversionTest, MalformedBanksGiveAnErrorAndLeaveNoFile)
     EXPECT_EQ(ConvertBankFile((dir / "good.sbk").string(), target.string()), CONVERT_OK);
     EXPECT_EQ(sf2_check::Check(sf1_fixture::ReadFile(target), nullptr), "");
     EXPECT_EQ(FluidPresetCount(target.string()), 2);
+}
+
+TEST(ConversionTest, GivesEveryOutputAVersion)
+{
+    // A source INFO list without "ifil", or no INFO list at all: the output
+    // still opens with INFO and its "ifil" 2.00.
+    const fs::path dir = testing_support::CurrentPlaces().root();
+    sf1_fixture::Bank withoutVersion = sf1_fixture::SmallBank();
+    withoutVersion.info.erase(withoutVersion.info.begin());
+    std::string withoutInfo = sf1_fixture::Build(sf1_fixture::SmallBank());
+    const std::size_t info = sf1_fixture::FindChunk(withoutInfo, "INFO");
+    const std::uint32_t infoSize = 8 + sf1_fixture::ReadU32(withoutInfo, info + 4);
+    withoutInfo.erase(info, infoSize);
+    sf1_fixture::WriteU32(withoutInfo, 4, sf1_fixture::ReadU32(withoutInfo, 4) - infoSize);
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {sf1_fixture::Build(withoutVersion), {"ifil", "INAM", "ISFT"}},
+        {withoutInfo, {"ifil", "ISFT"}},
+    };
+    for (const auto& [bytes, ids] : cases) {
+        sf1_fixture::WriteFile(dir / "in.sbk", bytes);
+        ASSERT_EQ(ConvertBankFile((dir / "in.sbk").string(), (dir / "out.sf2").string()), CONVERT_OK);
+        sf2_check::File file;
+        EXPECT_EQ(sf2_check::Check(sf1_fixture::ReadFile(dir / "out.sf2"), &file), "");
+        EXPECT_EQ(file.infoIds, ids);
+        EXPECT_EQ(FluidPresetCount((dir / "out.sf2").string()), 2);
+    }
 }
 
 } // namespace

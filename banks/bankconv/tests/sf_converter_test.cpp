@@ -146,9 +146,7 @@ TEST_F(ConverterTableTest, EntryPointsAnswerAsPublished)
              return std::to_string(r) + " " + std::to_string(p != nullptr);
          },
          "0 1"},
-        {"converts a bank",
-         [&] { return Convert(m, bank, dir + "/small.sf2", SFC_TYPE_SF2); },
-         "0"},
+        {"converts a bank", [&] { return Convert(m, bank, dir + "/small.sf2", SFC_TYPE_SF2); }, "0"},
         {"convert to wav", [&] { return Convert(m, bank, dir + "/out.wav", SFC_TYPE_WAV); }, "404"},
         {"convert to sbk", [&] { return Convert(m, bank, dir + "/out.sbk", SFC_TYPE_SBK); }, "404"},
         {"missing source", [&] { return Convert(m, dir + "/none.sbk", dir + "/out.sf2", SFC_TYPE_SF2); },
