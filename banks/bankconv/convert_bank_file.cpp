@@ -1,6 +1,8 @@
 #include "banks/bankconv/convert_bank_file.h"
 
+#include "banks/bankconv/conversion_passes.h"
 #include "banks/bankconv/sf1_reader.h"
+#include "banks/bankconv/sf2_writer.h"
 
 #include <cstdio>
 #include <memory>
@@ -17,9 +19,11 @@ ConvertStatus ConvertBankFile(const std::string& source, const std::string& targ
 {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(source.c_str(), "rb"));
     if (!file) return CONVERT_CANNOT_OPEN;
+    // Sample data is streamed through in small blocks; a larger buffer keeps
+    // the reads few.
+    std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 16);
     Sf1BankModel bank;
     if (const ConvertStatus status = ReadSf1Bank(file.get(), bank); status != CONVERT_OK) return status;
-    (void)target;
-    // The bank is read and checked; reshaping and writing it come next.
-    return static_cast<ConvertStatus>(900);
+    if (const ConvertStatus status = RunConversionPasses(bank); status != CONVERT_OK) return status;
+    return WriteSf2Bank(file.get(), target, bank);
 }

@@ -3,6 +3,7 @@
 #include "platform/os/errors.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/post_wire.h"
+#include "platform/win/ui_internal.h"
 #include "platform/win/window_system.h"
 
 using win_detail::MessageFilter;
@@ -179,11 +180,6 @@ BOOL PeekMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, UINT removeFla
     return found ? TRUE : FALSE;
 }
 
-BOOL TranslateMessage(const MSG*)
-{
-    return FALSE;
-}
-
 LRESULT DispatchMessage(const MSG* msg)
 {
     if (!msg) return 0;
@@ -197,6 +193,10 @@ LRESULT DispatchMessage(const MSG* msg)
         return 0;
     }
     if (!msg->hwnd) return 0;
+    if (msg->message == win_detail::kRemoteWindowRequest) {
+        win_detail::CarryOutRemoteRequest(*msg);
+        return 0;
+    }
     auto result = sys.CallOwnWindow(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (!result) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

@@ -38,7 +38,8 @@ std::uint64_t Get64(const BYTE* p)
 bool IsPostableAcrossProcesses(UINT message)
 {
     if (message >= WM_USER) return message <= 0xFFFF;
-    return message == WM_NULL || message == WM_CLOSE || message == WM_COMMAND;
+    // kRemoteWindowRequest (ui_internal.h): show or bring forward a window.
+    return message == WM_NULL || message == WM_CLOSE || message == WM_COMMAND || message == 0x03F5;
 }
 
 std::array<BYTE, kPostedDatagramSize> EncodePostedMessage(const PostedMessage& m)

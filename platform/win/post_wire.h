@@ -26,8 +26,9 @@ struct PostedMessage {
     LPARAM lParam = 0;
 };
 
-// True for messages that may cross processes: WM_NULL, WM_CLOSE, WM_COMMAND
-// and the private ranges WM_USER..0xFFFF. Other system messages carry pointers
+// True for messages that may cross processes: WM_NULL, WM_CLOSE, WM_COMMAND,
+// the window layer's request to show or bring forward a window, and the
+// private ranges WM_USER..0xFFFF. Other system messages carry pointers
 // or handles that mean nothing (or harm) in another process.
 bool IsPostableAcrossProcesses(UINT message);
 

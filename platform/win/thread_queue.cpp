@@ -3,6 +3,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window_system.h"
+#include "platform/win/ui_internal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -91,6 +92,21 @@ PostResult ThreadQueue::PostFromInbox(MSG msg, std::function<void()> onRoom)
         wake = waiting_;
     }
     // An owner that is not waiting looks at the queue before it waits again.
+    if (wake) Wake();
+    return PostResult::Queued;
+}
+
+PostResult ThreadQueue::PostNext(MSG msg)
+{
+    msg.time = static_cast<DWORD>(ClockNowMs());
+    bool wake;
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_) return PostResult::Closed;
+        if (posted_.size() >= kMaxPostedMessages) return PostResult::Full;
+        posted_.push_front(msg);
+        wake = waiting_;
+    }
     if (wake) Wake();
     return PostResult::Queued;
 }
@@ -199,7 +215,10 @@ bool ThreadQueue::Retrieve(MSG* out, const MessageFilter& filter, bool remove, b
     bool servedOnce = false;
     for (;;) {
         HandleSentMessages();
-        if (TakeMessage(out, filter, remove, wait)) return true;
+        if (TakeMessage(out, filter, remove, wait)) {
+            if (remove) NoteRetrievedInput(*out);
+            return true;
+        }
         if (!wait) {
             // A look without waiting still serves descriptors that are ready, once.
             if (servedOnce || !HasWatches()) return false;

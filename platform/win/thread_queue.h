@@ -57,6 +57,9 @@ class ThreadQueue {
     // A post from the inbox: when the queue is full, onRoom runs (on the thread
     // that makes room) once the queue has room again.
     PostResult PostFromInbox(MSG msg, std::function<void()> onRoom);
+    // Queues a message to be retrieved before everything already posted (the
+    // characters TranslateMessage makes of a key go right after it).
+    PostResult PostNext(MSG msg);
     bool EnqueueSent(std::shared_ptr<SentMessage> sent);
     void RemoveMessagesFor(HWND hwnd);
     void Wake();

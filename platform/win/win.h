@@ -1,7 +1,14 @@
 #pragma once
 // The window layer in one include: window classes and the window tree,
-// messages, timers and the message loop.
+// messages, timers and the message loop, geometry and showing, focus and
+// input, menus, system metrics, and the dialogs answered by the presenter.
 
+#include "platform/win/dialogs.h"
+#include "platform/win/focus.h"
+#include "platform/win/input_types.h"
+#include "platform/win/menu.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/system_metrics.h"
 #include "platform/win/window.h"
+#include "platform/win/window_geometry.h"
 #include "platform/win/window_types.h"

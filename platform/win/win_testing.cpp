@@ -1,5 +1,7 @@
 #include "platform/win/win_testing.h"
 
+#include "platform/win/menu_data.h"
+#include "platform/win/ui_script.h"
 #include "platform/win/window_system.h"
 
 namespace win_testing {
@@ -7,6 +9,10 @@ namespace win_testing {
 void ResetWindowSystem()
 {
     win_detail::WindowSystem::Get().ResetForTesting();
+    win_detail::MenuTable::Get().Clear();
+    win_script::Reset();
+    ResetSystemMetrics();
+    ResetInput();
 }
 
 DWORD OwnSlot()

@@ -1,6 +1,7 @@
 #pragma once
 // Test support of the window layer.
 
+#include "platform/base/geometry.h"
 #include "platform/base/types.h"
 
 #include <cstddef>
@@ -22,5 +23,14 @@ std::size_t PendingPostsFor(DWORD slot);
 // True while this process's inbox holds a datagram for a full queue and
 // reads nothing more until that queue has room.
 bool InboxIsHolding();
+
+// Changes a system metric (SM_...) until the next reset.
+void SetSystemMetric(int index, int value);
+// Changes the screen size and the work area; top-level windows get WM_SETTINGCHANGE.
+void SetScreen(int width, int height, const RECT& workArea);
+
+// Parts of ResetWindowSystem, by concern.
+void ResetSystemMetrics();
+void ResetInput();
 
 } // namespace win_testing

@@ -3,6 +3,7 @@
 #include "platform/os/errors.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/text_util.h"
+#include "platform/win/ui_internal.h"
 #include "platform/win/window.h"
 #include "platform/win/window_system.h"
 
@@ -192,7 +193,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return w ? static_cast<LRESULT>(w->text.size()) : 0;
     }
     }
-    return 0;
+    return win_detail::DefaultInteractiveProc(hwnd, msg, wParam, lParam).value_or(0);
 }
 
 HWND FindWindow(const char* className, const char* windowName)

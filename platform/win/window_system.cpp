@@ -1,5 +1,7 @@
 #include "platform/win/window_system.h"
 
+#include "platform/win/ui_internal.h"
+
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
 
@@ -149,7 +151,11 @@ void WindowSystem::RemoveLocked(const std::shared_ptr<Window>& window)
     auto it = windows_.find(IndexOfHandle(HwndValue(window->hwnd)));
     if (it == windows_.end() || it->second != window) return;
     windows_.erase(it);
+    std::erase(desktop_.zOrder, window->hwnd);
+    for (HWND* held : {&desktop_.active, &desktop_.focus, &desktop_.capture, &desktop_.lastClick.hwnd})
+        if (*held == window->hwnd) *held = nullptr;
     window->entry.reset();
+    DestroyMenusOfLocked(*window);
     window->cls->windows.fetch_sub(1);
     window->queue->RemoveMessagesFor(window->hwnd);
     window->queue->KillTimersOf(window->hwnd);
@@ -238,6 +244,7 @@ void WindowSystem::ResetForTesting()
         for (auto& [id, weak] : queues_)
             if (auto q = weak.lock()) queues.push_back(q);
         slot = std::move(slot_);
+        desktop_ = Desktop{};
     }
     for (auto& q : queues)
         q->Clear();

@@ -9,6 +9,7 @@
 // The object lives for the whole process (it is never destroyed, so nothing
 // depends on the order of static destructors at exit).
 
+#include "platform/win/desktop.h"
 #include "platform/win/post_office.h"
 #include "platform/win/runtime_slot.h"
 #include "platform/win/thread_queue.h"
@@ -41,7 +42,14 @@ struct Window {
     LONG_PTR id = 0;
     HINSTANCE instance = nullptr;
     std::vector<BYTE> extra;
+    // The window rectangle: in the parent's client coordinates for a child,
+    // in screen coordinates otherwise.
     int x = 0, y = 0, width = 0, height = 0;
+    HWND owner = nullptr; // top-level windows: the owner given as parent
+    HMENU menuBar = nullptr;
+    HMENU systemMenu = nullptr; // the window's own copy, made on first request
+    // The rectangle to restore a minimized or maximized window to.
+    RECT restoreRect{};
     bool destroying = false;
     std::unique_ptr<WindowTableEntry> entry; // top-level windows only
 };
@@ -53,6 +61,8 @@ class WindowSystem {
     std::mutex& mutex() { return mutex_; }
     ClassRegistry& classes() { return classes_; }
     PostOffice& postOffice() { return postOffice_; }
+    // Locked: the mutex is held by the caller.
+    Desktop& desktop() { return desktop_; }
 
     // The calling thread's queue, created on first use.
     std::shared_ptr<ThreadQueue> CurrentQueue();
@@ -103,6 +113,7 @@ class WindowSystem {
     DWORD nextIndex_;
     std::uint64_t creationCounter_ = 0;
     PostOffice postOffice_;
+    Desktop desktop_;
 };
 
 } // namespace win_detail

@@ -2,7 +2,9 @@
 
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
+#include "platform/win/ui_internal.h"
 #include "platform/win/window.h"
+#include "platform/win/window_geometry.h"
 #include "platform/win/window_system.h"
 
 #include <cstdio>
@@ -98,6 +100,15 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
                 return nullptr;
             }
         }
+        // Without WS_CHILD the "parent" is the owner of a top-level window:
+        // the owner's top-level ancestor, as owners are always top-level.
+        HWND owner = nullptr;
+        if (parentWindow && !(style & WS_CHILD)) {
+            while (parentWindow->parent)
+                parentWindow = sys.FindLocked(parentWindow->parent);
+            owner = parentWindow->hwnd;
+            parentWindow = nullptr;
+        }
         auto w = sys.AllocateLocked();
         if (!w) {
             SetLastError(ERROR_NO_SYSTEM_RESOURCES);
@@ -113,18 +124,22 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         w->exStyle = exStyle;
         w->instance = instance;
         w->extra.assign(static_cast<std::size_t>(cls->windowExtra), 0);
-        w->x = x;
-        w->y = y;
-        w->width = width;
-        w->height = height;
+        w->owner = owner;
+        win_detail::PlaceNewWindowLocked(sys, *w, x, y, width, height, parentWindow != nullptr || messageOnly);
+        // The visible flag is set by the first ShowWindow, after WM_CREATE.
+        w->style &= ~WS_VISIBLE;
         if (parentWindow) {
-            w->parent = parent;
+            w->parent = parentWindow->hwnd;
             w->id = reinterpret_cast<LONG_PTR>(menu);
             parentWindow->children.push_back(w->hwnd);
-        } else if (!messageOnly && !PublishLocked(sys, *w)) {
-            sys.RemoveLocked(w);
-            SetLastError(ERROR_PATH_NOT_FOUND);
-            return nullptr;
+        } else if (!messageOnly) {
+            if (!PublishLocked(sys, *w)) {
+                sys.RemoveLocked(w);
+                SetLastError(ERROR_PATH_NOT_FOUND);
+                return nullptr;
+            }
+            w->menuBar = menu;
+            win_detail::InsertInZOrderLocked(sys, *w, HWND_TOP);
         }
         hwnd = w->hwnd;
     }
@@ -142,6 +157,12 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
+    win_detail::SendSizeAndMove(hwnd);
+    if ((style & WS_VISIBLE) && IsWindow(hwnd)) ShowWindow(hwnd, (style & WS_CHILD) ? SW_SHOWNA : SW_SHOW);
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
     return hwnd;
 }
 
@@ -149,6 +170,15 @@ BOOL DestroyWindow(HWND hwnd)
 {
     auto& sys = WindowSystem::Get();
     auto queue = sys.CurrentQueue();
+    // Windows it owns go first.
+    std::vector<HWND> owned;
+    {
+        std::lock_guard lock(sys.mutex());
+        for (const auto& w : sys.WindowsLocked())
+            if (w->owner == hwnd && w->queue == queue && !w->destroying) owned.push_back(w->hwnd);
+    }
+    for (HWND h : owned)
+        DestroyWindow(h);
     std::vector<HWND> preOrder;
     {
         std::lock_guard lock(sys.mutex());
@@ -168,6 +198,7 @@ BOOL DestroyWindow(HWND hwnd)
     }
     for (HWND h : preOrder)
         queue->KillTimersOf(h);
+    win_detail::ReleaseDesktopStateOf(hwnd, preOrder);
     for (HWND h : preOrder)
         CallOwn(h, WM_DESTROY, 0, 0);
 

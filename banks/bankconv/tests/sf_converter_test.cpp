@@ -146,6 +146,7 @@ TEST_F(ConverterTableTest, EntryPointsAnswerAsPublished)
              return std::to_string(r) + " " + std::to_string(p != nullptr);
          },
          "0 1"},
+        {"converts a bank", [&] { return Convert(m, bank, dir + "/small.sf2", SFC_TYPE_SF2); }, "0"},
         {"convert to wav", [&] { return Convert(m, bank, dir + "/out.wav", SFC_TYPE_WAV); }, "404"},
         {"convert to sbk", [&] { return Convert(m, bank, dir + "/out.sbk", SFC_TYPE_SBK); }, "404"},
         {"missing source", [&] { return Convert(m, dir + "/none.sbk", dir + "/out.sf2", SFC_TYPE_SF2); },
@@ -172,6 +173,7 @@ TEST_F(ConverterTableTest, EntryPointsAnswerAsPublished)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.call(), c.expected) << c.what;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/small.sf2"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/out.sf2"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/out.wav"));
 }

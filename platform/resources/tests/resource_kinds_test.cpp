@@ -1,8 +1,10 @@
 // The test library's script (testmod.rc) holds one resource of every kind;
 // each comes back exactly as the script and its files give it.
 
+#include "platform/gdi/gdi.h"
 #include "platform/os/errors.h"
 #include "platform/resources/accelerators.h"
+#include "platform/resources/bitmaps.h"
 #include "platform/resources/dialog_template.h"
 #include "platform/resources/dib.h"
 #include "platform/resources/icons.h"
@@ -154,6 +156,24 @@ TEST_F(ResourceKinds, BitmapDrawnAtBuildTimeIsInTheModule)
     EXPECT_EQ(pixel[0], 0x55);
     EXPECT_EQ(pixel[1], 2 * 8);
     EXPECT_EQ(pixel[2], 5 * 8);
+}
+
+TEST_F(ResourceKinds, LoadBitmapMakesADrawableCopy)
+{
+    HBITMAP bitmap = LoadBitmap(module_, IDB_GRADIENT);
+    ASSERT_NE(bitmap, nullptr) << LastResourceErrorText();
+    BITMAP info;
+    ASSERT_EQ(GetObjectW(bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+    EXPECT_EQ(info.bmWidth, 40);
+    EXPECT_EQ(info.bmHeight, 30);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    EXPECT_EQ(GetPixel(dc, 5, 2), RGB(5 * 8, 2 * 8, 0x55)); // (x 5, y 2) from the top
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_EQ(LoadBitmap(module_, 999), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
 }
 
 TEST_F(ResourceKinds, IconAndCursorGroupsListTheirImages)

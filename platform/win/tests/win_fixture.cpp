@@ -45,6 +45,25 @@ void RegisterLogClass()
     wc.lpszClassName = kLogClass;
     wc.cbWndExtra = 2 * sizeof(LONG_PTR);
     ASSERT_NE(RegisterClass(&wc), 0);
+    wc.lpszClassName = kLogDblClass;
+    wc.style = CS_DBLCLKS;
+    ASSERT_NE(RegisterClass(&wc), 0);
+}
+
+HWND CreateLoggedAt(WindowLog* log, const char* className, DWORD style, RECT place, HWND parent, UINT_PTR id,
+                    DWORD exStyle)
+{
+    return CreateWindowEx(exStyle, className, "", style, place.left, place.top, place.right - place.left,
+                          place.bottom - place.top, parent, reinterpret_cast<HMENU>(id), nullptr, log);
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
 }
 
 HWND CreateLogged(WindowLog* log, HWND parent, DWORD style, const char* title)

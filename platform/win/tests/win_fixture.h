@@ -33,12 +33,21 @@ struct WindowLog {
 };
 
 constexpr char kLogClass[] = "ZarnLogWindow";
+// The same, with CS_DBLCLKS: presses can become double clicks.
+constexpr char kLogDblClass[] = "ZarnLogDblWindow";
 
-// Registers kLogClass (once per fresh window system).
+// Registers kLogClass and kLogDblClass (once per fresh window system).
 void RegisterLogClass();
+
+// Drains the calling thread's queue: retrieves, translates and dispatches
+// until nothing is waiting.
+void Pump();
 
 // A window of kLogClass recording into log (several windows may share one log).
 HWND CreateLogged(WindowLog* log, HWND parent = nullptr, DWORD style = 0, const char* title = "");
+// A window of the given class at a place (client coordinates of parent for a child).
+HWND CreateLoggedAt(WindowLog* log, const char* className, DWORD style, RECT place, HWND parent = nullptr,
+                    UINT_PTR id = 0, DWORD exStyle = 0);
 
 // Retrieves and dispatches messages until WM_QUIT; answers its exit code.
 int RunLoop();

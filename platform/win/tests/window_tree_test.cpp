@@ -28,7 +28,7 @@ TEST_F(WindowTree, CreationSendsNcCreateThenCreateWithTheCreateStruct)
     EXPECT_EQ(seen.lpCreateParams, &log);
     EXPECT_EQ(seen.hwndParent, nullptr);
     // The log is handed over in WM_NCCREATE, so WM_NCCREATE itself is its first entry.
-    EXPECT_EQ(log.MessagesOf(hwnd), (std::vector<UINT>{WM_NCCREATE, WM_CREATE}));
+    EXPECT_EQ(log.MessagesOf(hwnd), (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE}));
     EXPECT_EQ(GetWindowLongPtr(hwnd, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(&log));
     EXPECT_EQ(seen.x, 1);
     EXPECT_EQ(seen.y, 2);

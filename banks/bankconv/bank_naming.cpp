@@ -1,0 +1,92 @@
+#include "banks/bankconv/bank_naming.h"
+
+#include "banks/bankconv/generator_amounts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::size_t NameLength(const BankName& name)
+{
+    return strnlen(name.data(), name.size());
+}
+
+// Writes " #NN" with the number into the name, within its 20 bytes.
+void AddSuffix(BankName& name, unsigned number)
+{
+    char suffix[16];
+    const int written = std::snprintf(suffix, sizeof suffix, " #%02u", number);
+    const std::size_t length = NameLength(name);
+    const std::size_t at = length < 16 ? length : 15;
+    const std::size_t room = name.size() - at;
+    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(written), room);
+    std::memcpy(name.data() + at, suffix, count);
+    std::fill(name.begin() + static_cast<long>(at + count), name.end(), '\0');
+}
+
+template <class Item> void RenameDuplicates(std::vector<Item>& items)
+{
+    std::vector<BankName> names;
+    names.reserve(items.size());
+    for (const Item& item : items)
+        names.push_back(item.name);
+    RenameDuplicateNames(names.data(), names.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i].name = names[i];
+}
+
+bool IsBlank(const BankName& name)
+{
+    for (std::size_t i = 0; i < NameLength(name); ++i)
+        if (name[i] != ' ') return false;
+    return true;
+}
+
+} // namespace
+
+void RenameDuplicateNames(BankName* names, std::size_t count)
+{
+    for (std::size_t x = 0; x < count; ++x) {
+        unsigned n = 0;
+        for (std::size_t y = x + 1; y < count; ++y) {
+            if (names[y] != names[x]) continue;
+            ++n;
+            AddSuffix(names[y], n + 1);
+        }
+    }
+}
+
+void RenameDuplicatePresets(std::vector<PresetNode>& presets)
+{
+    RenameDuplicates(presets);
+}
+
+void RenameDuplicateInstruments(std::vector<InstrumentNode>& instruments)
+{
+    RenameDuplicates(instruments);
+}
+
+void RenameDuplicateSamples(std::vector<BankName>& names)
+{
+    RenameDuplicateNames(names.data(), names.size());
+}
+
+void NameBlankInstruments(const std::vector<PresetNode>& presets, std::vector<InstrumentNode>& instruments)
+{
+    for (std::size_t i = 0; i < instruments.size(); ++i) {
+        if (!IsBlank(instruments[i].name)) continue;
+        for (const PresetNode& preset : presets) {
+            const bool names = std::any_of(preset.zones.begin(), preset.zones.end(), [&](const ZoneNode& z) {
+                return std::any_of(z.generators.begin(), z.generators.end(), [&](const GeneratorNode& g) {
+                    return g.oper == GEN_INSTRUMENT && g.amount == i;
+                });
+            });
+            if (names) {
+                instruments[i].name = preset.name;
+                break;
+            }
+        }
+    }
+}

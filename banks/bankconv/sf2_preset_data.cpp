@@ -1,0 +1,186 @@
+#include "banks/bankconv/sf2_preset_data.h"
+
+#include "banks/bankconv/generator_amounts.h"
+#include "banks/bankconv/riff_bytes.h"
+#include "banks/bankconv/sf2_writer.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr std::uint32_t kSampleRate = 44100;
+constexpr std::uint16_t kMonoSample = 1;
+constexpr std::uint16_t kRomMonoSample = 0x8001;
+
+class ByteSink {
+  public:
+    explicit ByteSink(std::string& out) : out_(out) {}
+    void U8(std::uint8_t v) { out_ += static_cast<char>(v); }
+    void U16(std::uint16_t v)
+    {
+        U8(static_cast<std::uint8_t>(v));
+        U8(static_cast<std::uint8_t>(v >> 8));
+    }
+    void U32(std::uint32_t v)
+    {
+        U16(static_cast<std::uint16_t>(v));
+        U16(static_cast<std::uint16_t>(v >> 16));
+    }
+    void Name(const BankName& name) { out_.append(name.data(), name.size()); }
+    void Id(const char* id) { out_.append(id, 4); }
+    void Chunk(const char* id, std::uint32_t size)
+    {
+        Id(id);
+        U32(size);
+    }
+
+  private:
+    std::string& out_;
+};
+
+void ReplaceTerminalZones(std::vector<ZoneNode>& zones)
+{
+    zones.assign(1, ZoneNode{0, {GeneratorNode{0, 0}}});
+}
+
+template <class Owner>
+bool CountZones(const std::vector<Owner>& owners, std::size_t& zones, std::size_t& gens)
+{
+    zones = gens = 0;
+    for (const Owner& owner : owners) {
+        zones += owner.zones.size();
+        for (const ZoneNode& zone : owner.zones)
+            gens += zone.generators.size();
+    }
+    constexpr std::size_t kMax = std::numeric_limits<std::uint16_t>::max();
+    return zones <= kMax && gens <= kMax;
+}
+
+// bag, mod and gen sub-chunks of one owner kind; the mod sub-chunk holds its
+// terminal record only.
+template <class Owner>
+void PutZones(ByteSink& sink, const std::vector<Owner>& owners, std::size_t zones, std::size_t gens,
+              const char* bag, const char* mod, const char* gen)
+{
+    sink.Chunk(bag, static_cast<std::uint32_t>(4 * zones));
+    std::uint32_t genIndex = 0;
+    for (const Owner& owner : owners)
+        for (const ZoneNode& zone : owner.zones) {
+            sink.U16(static_cast<std::uint16_t>(genIndex));
+            sink.U16(0);
+            genIndex += static_cast<std::uint32_t>(zone.generators.size());
+        }
+    sink.Chunk(mod, 10);
+    for (int i = 0; i < 10; ++i)
+        sink.U8(0);
+    sink.Chunk(gen, static_cast<std::uint32_t>(4 * gens));
+    for (const Owner& owner : owners)
+        for (const ZoneNode& zone : owner.zones)
+            for (const GeneratorNode& g : zone.generators) {
+                sink.U16(g.oper);
+                sink.U16(g.amount);
+            }
+}
+
+void PutSampleHeaders(ByteSink& sink, const std::vector<Sf1SampleHeader>& samples,
+                      const std::vector<BankName>& names, const SamplePlan& plan)
+{
+    sink.Chunk("shdr", static_cast<std::uint32_t>(46 * (plan.keptCount + 1)));
+    bool rom = true;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const Sf1SampleHeader& s = samples[i];
+        if (s.start == 0) rom = false;
+        if (!plan.kept[i]) continue;
+        const std::uint32_t loopStart = s.loopStart + 1 > s.end + 1 ? s.start : s.loopStart + 1;
+        const std::uint32_t loopEnd = std::min(s.loopEnd + 2, s.end + 16);
+        sink.Name(names[i]);
+        sink.U32(s.start);
+        sink.U32(s.end);
+        sink.U32(loopStart);
+        sink.U32(loopEnd);
+        sink.U32(kSampleRate);
+        sink.U8(60);
+        sink.U8(0);
+        sink.U16(0);
+        sink.U16(rom ? kRomMonoSample : kMonoSample);
+    }
+    BankName eos{};
+    std::memcpy(eos.data(), "EOS", 3);
+    sink.Name(eos);
+    for (int i = 0; i < 26; ++i)
+        sink.U8(0);
+}
+
+} // namespace
+
+SamplePlan PlanSamples(const std::vector<Sf1SampleHeader>& samples)
+{
+    SamplePlan plan;
+    plan.kept.assign(samples.size(), false);
+    plan.newIndex.assign(samples.size(), 0);
+    std::uint32_t last = 0;
+    bool zeroSeen = false;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const std::uint32_t start = samples[i].start;
+        if (start == 0) zeroSeen = true;
+        if (zeroSeen && start != 0 && start < last) continue;
+        plan.kept[i] = true;
+        plan.newIndex[i] = static_cast<std::uint16_t>(plan.keptCount++);
+        last = start;
+    }
+    return plan;
+}
+
+ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& sampleNames, std::string& out)
+{
+    if (bank.presets.empty() || bank.instruments.empty() || sampleNames.size() < bank.samples.size())
+        return CONVERT_BAD_CHUNK;
+    const SamplePlan plan = PlanSamples(bank.samples);
+    for (std::size_t i = 0; i < bank.samples.size(); ++i)
+        if (!plan.kept[i] && IsUsedSample(static_cast<std::uint32_t>(i), bank.instruments))
+            return CONVERT_BAD_SAMPLE_ADDRESS;
+    for (InstrumentNode& instrument : bank.instruments)
+        for (ZoneNode& zone : instrument.zones)
+            for (GeneratorNode& g : zone.generators)
+                if (g.oper == GEN_SAMPLE_ID && g.amount < plan.newIndex.size())
+                    g.amount = plan.newIndex[g.amount];
+    ReplaceTerminalZones(bank.presets.back().zones);
+    ReplaceTerminalZones(bank.instruments.back().zones);
+
+    std::size_t presetZones, presetGens, instrumentZones, instrumentGens;
+    if (!CountZones(bank.presets, presetZones, presetGens) ||
+        !CountZones(bank.instruments, instrumentZones, instrumentGens) ||
+        plan.keptCount > std::numeric_limits<std::uint16_t>::max())
+        return CONVERT_BAD_CHUNK;
+
+    out.clear();
+    ByteSink sink(out);
+    sink.Chunk("LIST", 0);
+    sink.Id("pdta");
+    sink.Chunk("phdr", static_cast<std::uint32_t>(38 * bank.presets.size()));
+    std::uint32_t bag = 0;
+    for (const PresetNode& p : bank.presets) {
+        sink.Name(p.name);
+        sink.U16(p.preset);
+        sink.U16(p.bank);
+        sink.U16(static_cast<std::uint16_t>(bag));
+        sink.U32(p.library);
+        sink.U32(p.genre);
+        sink.U32(p.morphology);
+        bag += static_cast<std::uint32_t>(p.zones.size());
+    }
+    PutZones(sink, bank.presets, presetZones, presetGens, "pbag", "pmod", "pgen");
+    sink.Chunk("inst", static_cast<std::uint32_t>(22 * bank.instruments.size()));
+    bag = 0;
+    for (const InstrumentNode& instrument : bank.instruments) {
+        sink.Name(instrument.name);
+        sink.U16(static_cast<std::uint16_t>(bag));
+        bag += static_cast<std::uint32_t>(instrument.zones.size());
+    }
+    PutZones(sink, bank.instruments, instrumentZones, instrumentGens, "ibag", "imod", "igen");
+    PutSampleHeaders(sink, bank.samples, sampleNames, plan);
+    if (out.size() - 8 > std::numeric_limits<std::uint32_t>::max()) return CONVERT_BAD_CHUNK;
+    PutLe32(reinterpret_cast<std::uint8_t*>(out.data()) + 4, static_cast<std::uint32_t>(out.size() - 8));
+    return CONVERT_OK;
+}

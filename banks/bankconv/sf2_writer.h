@@ -1,0 +1,28 @@
+#pragma once
+// Writes the converted bank as a SoundFont 2 file (RIFF form "sfbk", version
+// 2.00): the INFO list and the sample data copied from the still-open
+// SoundFont 1 source, the sample names moved from its "snam" sub-chunk into
+// the sample headers, and the nine preset-data sub-chunks from the model.
+
+#include "banks/bankconv/convert_status.h"
+#include "banks/bankconv/sf1_bank_model.h"
+
+#include <cstdio>
+#include <string>
+
+// The software tag written as the output's "ISFT".
+inline constexpr char kSoftwareTag[] = "Bankconv 1.13:";
+
+// Writes target from the source and the converted model. The file is written
+// under a temporary name in the target's folder and renamed over the target
+// only when complete, so a failure leaves the old target (or none) and no
+// partial file. CONVERT_OK; CONVERT_CANNOT_OPEN when the target cannot be
+// created or written; CONVERT_BAD_CHUNK for an unknown list type, source sizes
+// beyond the file, a "snam" without a name for every sample header, sample
+// headers without sample data, or a bank
+// beyond the 16-bit indices of the format; CONVERT_BAD_SAMPLE_ADDRESS when a
+// dropped sample is in use; CONVERT_NO_MEMORY.
+ConvertStatus WriteSf2Bank(std::FILE* source, const std::string& target, Sf1BankModel& bank);
+
+// True when a sampleID of any instrument zone names the sample.
+bool IsUsedSample(std::uint32_t index, const std::vector<InstrumentNode>& instruments);

@@ -1,0 +1,176 @@
+// Passes 1, 2, 3 and 5: shared-instrument copies, layered preset zones split
+// by key, preset global zones merged, and preset settings pushed into the
+// instruments.
+
+#include "banks/bankconv/conversion_passes.h"
+#include "banks/bankconv/zone_edit.h"
+
+#include <array>
+#include <limits>
+
+namespace {
+
+bool IsRangeOrInstrument(std::uint16_t oper)
+{
+    return oper == GEN_INSTRUMENT || oper == GEN_KEY_RANGE || oper == GEN_VEL_RANGE;
+}
+
+// Keys that an instrument's zones cover: the whole key range of each zone that
+// starts with one, or only its low key.
+std::array<bool, 128> KeyCoverage(const InstrumentNode& instrument, bool wholeRange)
+{
+    std::array<bool, 128> covered{};
+    for (const ZoneNode& zone : instrument.zones) {
+        if (!FirstIs(zone, GEN_KEY_RANGE)) continue;
+        const unsigned lo = zone.generators[0].amount & 0xFF, hi = zone.generators[0].amount >> 8;
+        if (lo > 127) continue;
+        if (!wholeRange) {
+            covered[lo] = true;
+            continue;
+        }
+        for (unsigned k = lo; k <= hi && k <= 127; ++k)
+            covered[k] = true;
+    }
+    return covered;
+}
+
+// The zones that replace a zone naming instruments a and b: one per run of
+// keys, a's runs with the zone's own settings, b's runs with none.
+std::vector<ZoneNode> SplitByKeys(const ZoneNode& zone, std::uint16_t a, std::uint16_t b,
+                                  const std::vector<InstrumentNode>& instruments)
+{
+    const std::array<bool, 128> coverA = KeyCoverage(instruments[a], true);
+    const std::array<bool, 128> coverB = KeyCoverage(instruments[b], false);
+    std::vector<GeneratorNode> settings;
+    for (const GeneratorNode& g : zone.generators)
+        if (!IsRangeOrInstrument(g.oper)) settings.push_back(g);
+    std::vector<ZoneNode> zones;
+    for (unsigned k = 0; k < 128;) {
+        const bool byA = coverA[k];
+        if (!byA && !coverB[k]) {
+            ++k;
+            continue;
+        }
+        unsigned last = k;
+        while (last + 1 < 128 && (byA ? coverA[last + 1] : coverB[last + 1] && !coverA[last + 1]))
+            ++last;
+        ZoneNode out;
+        out.generators.push_back({GEN_KEY_RANGE, static_cast<std::uint16_t>(k | (last << 8))});
+        if (byA) out.generators.insert(out.generators.end(), settings.begin(), settings.end());
+        out.generators.push_back({GEN_INSTRUMENT, byA ? a : b});
+        zones.push_back(std::move(out));
+        k = last + 1;
+    }
+    if (zones.empty()) zones.emplace_back();
+    zones.front().generatorIndex = zone.generatorIndex;
+    return zones;
+}
+
+// Copies a generator into a zone by the anchor rule: behind a leading
+// keyRange or velRange anchor, else in front as the new anchor.
+void CopyByAnchor(ZoneNode& zone, std::size_t& anchor, const GeneratorNode& g)
+{
+    auto& gens = zone.generators;
+    if (gens.empty()) {
+        gens.push_back(g);
+        anchor = 0;
+    } else if (gens[anchor].oper == GEN_KEY_RANGE || gens[anchor].oper == GEN_VEL_RANGE) {
+        gens.insert(gens.begin() + static_cast<long>(anchor) + 1, g);
+    } else {
+        gens.insert(gens.begin(), g);
+        anchor = 0;
+    }
+}
+
+} // namespace
+
+ConvertStatus CopySharedInstruments(Sf1BankModel& bank)
+{
+    std::vector<GeneratorNode*> refs;
+    for (PresetNode& preset : bank.presets) {
+        if (IsDrumPreset(preset)) continue;
+        for (ZoneNode& zone : preset.zones)
+            for (GeneratorNode& g : zone.generators)
+                if (g.oper == GEN_INSTRUMENT) refs.push_back(&g);
+    }
+    std::vector<std::size_t> lastRef(bank.instruments.size(), 0);
+    for (std::size_t i = 0; i < refs.size(); ++i)
+        lastRef.at(refs[i]->amount) = i;
+    std::vector<GeneratorNode*> marked;
+    for (std::size_t i = 0; i < refs.size(); ++i)
+        if (lastRef[refs[i]->amount] > i) marked.push_back(refs[i]);
+    if (marked.empty()) return CONVERT_OK;
+    const std::size_t terminal = bank.instruments.size() - 1;
+    if (terminal + marked.size() > std::numeric_limits<std::uint16_t>::max()) return CONVERT_BAD_CHUNK;
+    std::vector<InstrumentNode> copies;
+    for (std::size_t m = 0; m < marked.size(); ++m) {
+        InstrumentNode copy = bank.instruments.at(marked[m]->amount);
+        copy.bagIndex = 0;
+        copies.push_back(std::move(copy));
+        marked[m]->amount = static_cast<std::uint16_t>(terminal + m);
+    }
+    bank.instruments.insert(bank.instruments.begin() + static_cast<long>(terminal),
+                            std::make_move_iterator(copies.begin()), std::make_move_iterator(copies.end()));
+    return CONVERT_OK;
+}
+
+ConvertStatus SplitLayeredPresetZones(Sf1BankModel& bank)
+{
+    for (PresetNode& preset : bank.presets) {
+        for (std::size_t z = 0; z < preset.zones.size(); ++z) {
+            const ZoneNode& zone = preset.zones[z];
+            std::vector<std::uint16_t> named;
+            for (const GeneratorNode& g : zone.generators)
+                if (g.oper == GEN_INSTRUMENT) named.push_back(g.amount);
+            if (named.size() < 2) continue;
+            std::vector<ZoneNode> split = SplitByKeys(zone, named[0], named[1], bank.instruments);
+            const std::size_t added = split.size();
+            preset.zones[z] = std::move(split.front());
+            preset.zones.insert(preset.zones.begin() + static_cast<long>(z) + 1,
+                                std::make_move_iterator(split.begin() + 1),
+                                std::make_move_iterator(split.end()));
+            z += added - 1;
+        }
+    }
+    return CONVERT_OK;
+}
+
+ConvertStatus MergePresetGlobalZones(Sf1BankModel& bank)
+{
+    for (PresetNode& preset : bank.presets) {
+        if (preset.zones.empty() || !IsGlobalPresetZone(preset.zones.front())) continue;
+        const std::vector<GeneratorNode> global = preset.zones.front().generators;
+        for (std::size_t z = 1; z < preset.zones.size(); ++z) {
+            std::size_t anchor = 0;
+            for (const GeneratorNode& g : global)
+                CopyByAnchor(preset.zones[z], anchor, g);
+        }
+        preset.zones.erase(preset.zones.begin());
+    }
+    return CONVERT_OK;
+}
+
+ConvertStatus PushPresetGenerators(Sf1BankModel& bank)
+{
+    for (PresetNode& preset : bank.presets) {
+        for (ZoneNode& zone : preset.zones) {
+            std::vector<GeneratorNode> settings, kept;
+            for (const GeneratorNode& g : zone.generators)
+                (IsRangeOrInstrument(g.oper) ? kept : settings).push_back(g);
+            zone.generators = kept;
+            for (const GeneratorNode& g : kept) {
+                if (g.oper != GEN_INSTRUMENT) continue;
+                InstrumentNode& target = bank.instruments.at(g.amount);
+                if (target.zones.empty()) continue;
+                if (HasGlobalZone(target)) {
+                    ZoneNode& global = target.zones.front();
+                    for (const GeneratorNode& s : settings)
+                        if (!HasGenerator(global, s.oper)) global.generators.push_back(s);
+                } else if (!settings.empty()) {
+                    target.zones.insert(target.zones.begin(), ZoneNode{0, settings});
+                }
+            }
+        }
+    }
+    return CONVERT_OK;
+}

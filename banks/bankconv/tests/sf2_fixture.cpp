@@ -1,0 +1,122 @@
+#include "banks/bankconv/tests/sf2_fixture.h"
+
+#include <algorithm>
+
+namespace sf2_fixture {
+namespace {
+
+void Put16(std::string& out, std::uint32_t v)
+{
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void Put32(std::string& out, std::uint32_t v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+void PutName(std::string& out, const std::string& name)
+{
+    std::string field = name.substr(0, 20);
+    field.resize(20, '\0');
+    out += field;
+}
+
+std::string Chunk(const std::string& id, const std::string& data)
+{
+    std::string out = id;
+    Put32(out, static_cast<std::uint32_t>(data.size()));
+    return out + data;
+}
+
+std::string List(const std::string& type, const std::string& body)
+{
+    std::string out = "LIST";
+    Put32(out, static_cast<std::uint32_t>(body.size() + 4));
+    return out + type + body;
+}
+
+// Header records, bags and generators of one owner kind, with the terminal
+// owner holding one zone with one zero generator.
+template <class Owner>
+void Owners(const std::vector<Owner>& owners, const char* terminal, std::string& headers, std::string& bags,
+            std::string& gens, bool presets)
+{
+    std::uint32_t zone = 0, gen = 0;
+    const auto header = [&](const std::string& name, std::uint16_t preset, std::uint16_t bank) {
+        PutName(headers, name);
+        if (presets) {
+            Put16(headers, preset);
+            Put16(headers, bank);
+        }
+        Put16(headers, zone);
+        if (presets) headers += std::string(12, '\0');
+    };
+    for (const Owner& owner : owners) {
+        if constexpr (requires { owner.preset; })
+            header(owner.name, owner.preset, owner.bank);
+        else
+            header(owner.name, 0, 0);
+        for (const sf1_fixture::Zone& z : owner.zones) {
+            Put16(bags, gen);
+            Put16(bags, 0);
+            for (const sf1_fixture::Gen& g : z.gens) {
+                Put16(gens, g.oper);
+                Put16(gens, g.amount);
+                ++gen;
+            }
+            ++zone;
+        }
+    }
+    header(terminal, 0, 0);
+    Put16(bags, gen);
+    Put16(bags, 0);
+    Put32(gens, 0);
+}
+
+} // namespace
+
+std::string Build(const Bank& bank)
+{
+    std::string info;
+    for (const auto& [id, data] : bank.info)
+        info += Chunk(id, data);
+    std::uint32_t points = bank.samplePoints;
+    if (points == 0)
+        for (const Sample& s : bank.samples)
+            points = std::max(points, s.end + 46);
+    std::string samples;
+    for (std::uint32_t i = 0; i < points; ++i)
+        Put16(samples, (i * 37) & 0xFFFF);
+
+    std::string phdr, pbag, pgen, inst, ibag, igen, shdr;
+    Owners(bank.presets, "EOP", phdr, pbag, pgen, true);
+    Owners(bank.instruments, "EOI", inst, ibag, igen, false);
+    for (const Sample& s : bank.samples) {
+        PutName(shdr, s.name);
+        Put32(shdr, s.start);
+        Put32(shdr, s.end);
+        Put32(shdr, s.loopStart);
+        Put32(shdr, s.loopEnd);
+        Put32(shdr, 44100);
+        shdr += static_cast<char>(60);
+        shdr += '\0';
+        Put16(shdr, 0);
+        Put16(shdr, s.type);
+    }
+    PutName(shdr, "EOS");
+    shdr += std::string(26, '\0');
+    const std::string mod(10, '\0');
+    const std::string pdta = Chunk("phdr", phdr) + Chunk("pbag", pbag) + Chunk("pmod", mod) +
+                             Chunk("pgen", pgen) + Chunk("inst", inst) + Chunk("ibag", ibag) +
+                             Chunk("imod", mod) + Chunk("igen", igen) + Chunk("shdr", shdr);
+    const std::string body =
+        "sfbk" + List("INFO", info) + List("sdta", Chunk("smpl", samples)) + List("pdta", pdta);
+    std::string out = "RIFF";
+    Put32(out, static_cast<std::uint32_t>(body.size()));
+    return out + body;
+}
+
+} // namespace sf2_fixture

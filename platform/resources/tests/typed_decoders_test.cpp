@@ -1,0 +1,96 @@
+// Each typed decoder reads back what its encoder wrote and refuses every
+// shortened or lengthened copy, so a damaged payload never yields a partial
+// or misread resource.
+
+#include "platform/resources/accelerators.h"
+#include "platform/resources/dialog_template.h"
+#include "platform/resources/icons.h"
+#include "platform/resources/menu_template.h"
+#include "platform/resources/version_info.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct Kind {
+    const char* name;
+    std::vector<BYTE> encoded;
+    // nullopt when the decoder refuses the bytes, else whether it read the original.
+    std::function<std::optional<bool>(std::span<const BYTE>)> decode;
+};
+
+template <typename T> std::optional<bool> Compare(const std::optional<T>& decoded, const T& original)
+{
+    if (!decoded) return std::nullopt;
+    return *decoded == original;
+}
+
+std::vector<Kind> Kinds()
+{
+    MenuTemplate menu;
+    menu.items = {{.text = u"&File", .children = {{.text = u"&Open", .id = 5}, {.separator = true}}},
+                  {.text = u"&Help", .id = 9, .rightJustify = true}};
+    DialogTemplate dialog{.style = 0x80C80000,
+                          .cx = 100,
+                          .cy = 50,
+                          .caption = u"Title",
+                          .fontPointSize = 8,
+                          .fontFace = u"Face"};
+    dialog.items = {{u"BUTTON", u"OK", 1, 0x50010001, 0, 5, 5, 40, 14}};
+    std::vector<ACCEL> accelerators = {{FVIRTKEY | FCONTROL, 'O', 5}, {0, 'q', 6}};
+    IconGroup group{.cursor = false, .entries = {{16, 16, 16, 4, 296, 1}, {32, 32, 0, 32, 4264, 2}}};
+    VersionRecord version;
+    version.fixed.dwSignature = kFixedFileInfoSignature;
+    version.translations = {MAKELONG(0x0409, 1200)};
+    version.tables = {{u"040904B0", {{u"FileVersion", u"1, 5, 0, 0"}}}};
+    std::string why;
+    return {
+        {"menu", EncodeMenuTemplate(menu),
+         [=](auto b) mutable { return Compare(DecodeMenuTemplate(b, &why), menu); }},
+        {"dialog", EncodeDialogTemplate(dialog),
+         [=](auto b) mutable { return Compare(DecodeDialogTemplate(b, &why), dialog); }},
+        {"accelerators", EncodeAccelerators(accelerators),
+         [=](auto b) mutable { return Compare(DecodeAccelerators(b, &why), accelerators); }},
+        {"icon group", EncodeIconGroup(group),
+         [=](auto b) mutable { return Compare(DecodeIconGroup(b, false, &why), group); }},
+        {"version", EncodeVersionRecord(version),
+         [=](auto b) mutable { return Compare(DecodeVersionRecord(b, &why), version); }},
+    };
+}
+
+TEST(TypedDecoders, ReadBackWhatWasWrittenAndRefuseEveryCutOrExtraByte)
+{
+    for (Kind& kind : Kinds()) {
+        EXPECT_EQ(kind.decode(kind.encoded), std::optional(true)) << kind.name;
+        for (std::size_t cut = 0; cut < kind.encoded.size(); ++cut) {
+            std::vector<BYTE> shorter(kind.encoded.begin(), kind.encoded.begin() + long(cut));
+            EXPECT_EQ(kind.decode(shorter), std::nullopt) << kind.name << " cut at " << cut;
+        }
+        std::vector<BYTE> longer = kind.encoded;
+        longer.push_back(0);
+        EXPECT_EQ(kind.decode(longer), std::nullopt) << kind.name;
+    }
+}
+
+TEST(TypedDecoders, RefuseCountsBeyondTheirCaps)
+{
+    std::string why;
+    const BYTE manyAccelerators[] = {0xFF, 0xFF};
+    EXPECT_FALSE(DecodeAccelerators(manyAccelerators, &why));
+    EXPECT_NE(why.find("too large"), std::string::npos);
+    std::vector<BYTE> manyControls = EncodeDialogTemplate({});
+    manyControls[manyControls.size() - 2] = 0xFF;
+    manyControls[manyControls.size() - 1] = 0xFF;
+    EXPECT_FALSE(DecodeDialogTemplate(manyControls, &why));
+    EXPECT_NE(why.find("too many controls"), std::string::npos);
+    MenuTemplate deep;
+    MenuTemplateItem* level = &deep.items.emplace_back(MenuTemplateItem{.text = u"0"});
+    for (int i = 0; i < 12; ++i)
+        level = &level->children.emplace_back(MenuTemplateItem{.text = u"x"});
+    EXPECT_FALSE(DecodeMenuTemplate(EncodeMenuTemplate(deep), &why));
+    EXPECT_NE(why.find("nested too deeply"), std::string::npos);
+}
+
+} // namespace
