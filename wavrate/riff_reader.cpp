@@ -146,9 +146,6 @@ std::uint32_t CRiffReader::Next()
     if (stack_.size() < 2) return Fail(kStatusNoChunk); // the form has no siblings
     const RiffChunk& cur = stack_.back();
     const RiffChunk& parent = stack_[stack_.size() - 2];
-    // A chunk must start before the form-size offset: an empty chunk in the
-    // form's last 8 bytes is not visited.
-    if (cur.end >= formSize_) return Fail(kStatusNoChunk);
     RiffChunk next;
     std::uint32_t code = ReadChunkHeader(cur.end, parent.end, &next);
     if (code != 0) return code;

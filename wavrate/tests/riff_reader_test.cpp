@@ -154,9 +154,9 @@ TEST(RiffReader, FormSizeIsCutToTheFileAndBoundsTheChunks)
     // Claims less: what lies after the form is not part of it.
     ASSERT_EQ(OpenBytes(r, RawChunk("RIFF", 14, body)), 0u);
     EXPECT_EQ(WalkAll(r), (std::vector<std::string>{"RIFF:WAVE/14", "aaaa/2"}));
-    // An empty chunk right at the form-size offset is not visited.
+    // An empty chunk in the form's last 8 bytes is still a chunk.
     ASSERT_EQ(OpenBytes(r, Wave(Chunk("aaaa", "12") + Chunk("endx", ""))), 0u);
-    EXPECT_EQ(WalkAll(r), (std::vector<std::string>{"RIFF:WAVE/22", "aaaa/2"}));
+    EXPECT_EQ(WalkAll(r), (std::vector<std::string>{"RIFF:WAVE/22", "aaaa/2", "endx/0"}));
 }
 
 TEST(RiffReader, MalformedFilesNeverLeadOutsideTheFile)
