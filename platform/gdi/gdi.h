@@ -147,6 +147,49 @@ COLORREF GetNearestColor(HDC hdc, COLORREF color);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
 
+// Fonts and text. Fonts are DejaVu faces standing in for the Windows faces
+// (font_faces.h has the mapping). Texts are UTF-16; the overloads without a
+// suffix take UTF-16 or UTF-8. A length of -1 means up to the terminating NUL.
+HFONT CreateFontIndirectW(const LOGFONTW* font);
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, const WCHAR* face);
+BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* metrics);
+int GetTextFaceW(HDC hdc, int count, WCHAR* face); // the stand-in's family name; characters copied
+BOOL GetTextExtentPoint32W(HDC hdc, const WCHAR* text, int length, SIZE* size);
+BOOL TextOutW(HDC hdc, int x, int y, const WCHAR* text, int length); // aligned by SetTextAlign
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, const WCHAR* text, UINT length,
+                 const INT* dx);
+// Lines laid out in rect by format (DT_*); '&' marks the next character for
+// an underline unless DT_NOPREFIX ("&&" shows one '&'). Returns the height of
+// the text (with DT_VCENTER or DT_BOTTOM: from rect's top to the text's
+// bottom), 0 on failure. DT_CALCRECT measures into rect without drawing.
+int DrawTextW(HDC hdc, const WCHAR* text, int length, RECT* rect, UINT format);
+
+inline BOOL TextOut(HDC hdc, int x, int y, const WCHAR* text, int length)
+{
+    return TextOutW(hdc, x, y, text, length);
+}
+BOOL TextOut(HDC hdc, int x, int y, const char* utf8, int length);
+inline int DrawText(HDC hdc, const WCHAR* text, int length, RECT* rect, UINT format)
+{
+    return DrawTextW(hdc, text, length, rect, format);
+}
+int DrawText(HDC hdc, const char* utf8, int length, RECT* rect, UINT format);
+inline BOOL GetTextExtentPoint32(HDC hdc, const WCHAR* text, int length, SIZE* size)
+{
+    return GetTextExtentPoint32W(hdc, text, length, size);
+}
+BOOL GetTextExtentPoint32(HDC hdc, const char* utf8, int length, SIZE* size);
+inline HFONT CreateFontIndirect(const LOGFONTW* font)
+{
+    return CreateFontIndirectW(font);
+}
+inline BOOL GetTextMetrics(HDC hdc, TEXTMETRICW* metrics)
+{
+    return GetTextMetricsW(hdc, metrics);
+}
+
 // System colours of the classic look and their brushes (stock objects).
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);

@@ -1,0 +1,145 @@
+#include "platform/gdi/font.h"
+
+#include "platform/gdi/font_faces.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_SYNTHESIS_H
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace {
+
+FT_Library Library()
+{
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+        return lib;
+    }();
+    return library;
+}
+
+// What makes two logical fonts draw alike.
+struct FontKey {
+    std::string path;
+    bool slant;
+    LONG height;
+    LONG width;
+    BYTE underline;
+    BYTE strikeOut;
+    LONG weight;
+    auto operator<=>(const FontKey&) const = default;
+};
+
+} // namespace
+
+struct RealizedFont::Face {
+    FT_Face ft = nullptr;
+    ~Face()
+    {
+        if (ft) FT_Done_Face(ft);
+    }
+};
+
+std::mutex& FontLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+RealizedFont::~RealizedFont() = default;
+
+std::shared_ptr<RealizedFont> RealizedFont::For(const LOGFONTW& lf)
+{
+    static std::map<FontKey, std::shared_ptr<RealizedFont>> cache;
+    FaceFile file = ChooseFaceFile(lf);
+    if (file.path.empty() || !Library()) return nullptr;
+    FontKey key{file.path, file.slant, lf.lfHeight, lf.lfWidth, lf.lfUnderline, lf.lfStrikeOut, lf.lfWeight};
+    auto found = cache.find(key);
+    if (found != cache.end()) return found->second;
+
+    std::shared_ptr<RealizedFont> font(new RealizedFont());
+    font->face_ = std::make_unique<Face>();
+    if (FT_New_Face(Library(), file.path.c_str(), 0, &font->face_->ft) != 0 ||
+        !FT_IS_SCALABLE(font->face_->ft))
+        return nullptr;
+    FT_Face ft = font->face_->ft;
+    double upem = ft->units_per_EM;
+    double asc = ft->ascender, desc = -static_cast<double>(ft->descender);
+    // The em size in pixels, and what the ascent and descent come to.
+    double ppem;
+    LONG ascent, descent;
+    if (lf.lfHeight > 0 || lf.lfHeight == 0) {
+        LONG cell = lf.lfHeight > 0 ? lf.lfHeight : 16;
+        ppem = cell * upem / (asc + desc);
+        ascent = static_cast<LONG>(std::lround(asc * ppem / upem));
+        descent = cell - ascent;
+    } else {
+        ppem = -static_cast<double>(lf.lfHeight);
+        ascent = static_cast<LONG>(std::lround(asc * ppem / upem));
+        descent = static_cast<LONG>(std::lround(desc * ppem / upem));
+    }
+    TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    double avgUnits = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem / 2;
+    double ppemX = ppem;
+    if (lf.lfWidth > 0) ppemX = lf.lfWidth * upem / avgUnits;
+    if (FT_Set_Char_Size(ft, static_cast<FT_F26Dot6>(std::lround(ppemX * 64)),
+                         static_cast<FT_F26Dot6>(std::lround(ppem * 64)), 72, 72) != 0)
+        return nullptr;
+
+    TEXTMETRICW& tm = font->metrics_;
+    tm.tmAscent = ascent;
+    tm.tmDescent = descent;
+    tm.tmHeight = ascent + descent;
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - static_cast<LONG>(std::lround(ppem)));
+    tm.tmAveCharWidth = std::max<LONG>(1, static_cast<LONG>(std::lround(avgUnits * ppemX / upem)));
+    tm.tmMaxCharWidth = static_cast<LONG>(std::lround(ft->max_advance_width * ppemX / upem));
+    tm.tmWeight = lf.lfWeight >= FW_SEMIBOLD ? FW_BOLD : FW_NORMAL;
+    tm.tmItalic = lf.lfItalic ? 1 : 0;
+    tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+    // The low bit is set for a variable-pitch font.
+    tm.tmPitchAndFamily =
+        static_cast<BYTE>(file.familyBits | TMPF_TRUETYPE | (file.fixedPitch ? 0 : TMPF_FIXED_PITCH));
+    tm.tmCharSet = ANSI_CHARSET;
+    font->family_ = file.family;
+    font->underline_ = lf.lfUnderline != 0;
+    font->strikeOut_ = lf.lfStrikeOut != 0;
+    font->slant_ = file.slant;
+    font->lineThickness_ = std::max(1, static_cast<int>(std::lround(ft->underline_thickness * ppem / upem)));
+    font->underlineOffset_ =
+        std::max(1, static_cast<int>(std::lround(-ft->underline_position * ppem / upem)));
+    font->underlineOffset_ =
+        std::min<int>(font->underlineOffset_, std::max<LONG>(1, descent - font->lineThickness_));
+    font->strikeOffset_ = std::max(1, static_cast<int>(std::lround(ascent * 0.3)));
+    cache.emplace(key, font);
+    return font;
+}
+
+const GlyphImage& RealizedFont::Glyph(char32_t cp)
+{
+    auto found = glyphs_.find(cp);
+    if (found != glyphs_.end()) return found->second;
+    GlyphImage& g = glyphs_[cp];
+    FT_Face ft = face_->ft;
+    FT_UInt index = FT_Get_Char_Index(ft, cp);
+    if (FT_Load_Glyph(ft, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return g;
+    if (slant_) FT_GlyphSlot_Oblique(ft->glyph);
+    g.advance = static_cast<int>((ft->glyph->advance.x + 32) >> 6);
+    if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
+    const FT_Bitmap& bm = ft->glyph->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+    g.left = ft->glyph->bitmap_left;
+    g.top = ft->glyph->bitmap_top;
+    g.width = static_cast<int>(bm.width);
+    g.height = static_cast<int>(bm.rows);
+    g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
+    for (int y = 0; y < g.height; ++y)
+        std::memcpy(g.coverage.data() + static_cast<std::size_t>(y) * g.width, bm.buffer + y * bm.pitch,
+                    static_cast<std::size_t>(g.width));
+    return g;
+}
