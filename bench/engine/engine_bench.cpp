@@ -11,6 +11,7 @@
 #include "engine/model/engine_model.h"
 #include "engine/model/engine_state.h"
 
+#include "platform/card/card_calllog.h"
 #include "platform/com/com.h"
 #include "platform/os/files.h"
 
@@ -88,6 +89,10 @@ BENCHMARK(BM_WriteAndReadSameBytes)->Unit(benchmark::kMicrosecond);
 // The snapshot work alone, in memory: the image taken and applied.
 void BM_ImageAndApplyInMemory(benchmark::State& state)
 {
+    // The simulated card keeps its state in a file: each card call is a file rewrite.
+    CardCallLogClear();
+    ApplyMixerSnapshot(MixerSnapshotImage());
+    state.counters["card calls"] = static_cast<double>(CardCallLog().size());
     for (auto _ : state) {
         const std::vector<std::uint8_t> image = MixerSnapshotImage();
         if (!ApplyMixerSnapshot(image)) state.SkipWithError("apply failed");

@@ -1,4 +1,4 @@
-// Any bytes as a mixer snapshot, applied to an engine with the default mixer
+// Any bytes behind the snapshot signature as a mixer snapshot, applied to an engine with the default mixer
 // (the effects not linked, a private home and runtime folder): the reader must
 // never crash; a refused file must leave the mixer exactly as it was; an
 // accepted one must save to bytes that load back to the same mixer.
@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -30,8 +32,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The signature is fixed text; starting behind it lets the fuzzer reach the sections.
+    constexpr std::string_view kSignature = "Qor Zarn Mixer Snapshot";
+    std::vector<std::uint8_t> file(kSignature.begin(), kSignature.end());
+    file.insert(file.end(), data, data + size);
     const std::vector<std::uint8_t> before = MixerSnapshotImage();
-    if (!ApplyMixerSnapshot({data, size})) {
+    if (!ApplyMixerSnapshot(file)) {
         if (MixerSnapshotImage() != before) std::abort();
         return 0;
     }

@@ -5,6 +5,7 @@
 #include "platform/gdi/gdi_surface.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,10 +93,14 @@ BOOL RestoreDC(HDC hdc, int level)
         int depth = static_cast<int>(dc.saved.size());
         int target = level < 0 ? depth + level + 1 : level;
         if (level == 0 || target < 1 || target > depth) return FALSE;
-        std::shared_ptr<BitmapObject> before = dc.state.bitmap.shared();
+        // The bitmaps of the current state and of the states dropped may become free.
+        std::vector<std::shared_ptr<BitmapObject>> dropped{dc.state.bitmap.shared()};
+        for (std::size_t i = static_cast<std::size_t>(target); i < dc.saved.size(); ++i)
+            dropped.push_back(dc.saved[i].bitmap.shared());
         dc.state = dc.saved[static_cast<std::size_t>(target - 1)];
         dc.saved.resize(static_cast<std::size_t>(target - 1));
-        FreeBitmapIfUnused(before);
+        for (const auto& bitmap : dropped)
+            FreeBitmapIfUnused(bitmap);
         dc.ClipChanged();
         return TRUE;
     });

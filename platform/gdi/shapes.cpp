@@ -38,30 +38,47 @@ class PenPlotter {
     }
     bool Null() const { return null_; }
 
-    // A line in bitmap coordinates, without its end point.
+    // A line in bitmap coordinates, without its end point. Each step along
+    // the longer axis sets one pixel, the other coordinate rounded from the
+    // exact line; only the steps that can reach the clip are taken, so a line
+    // of any length costs at most the clip's size.
     void Line(POINT a, POINT b)
     {
         if (null_) return;
-        LONG dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-        LONG sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-        LONG err = dx + dy;
-        LONG x = a.x, y = a.y;
-        while (x != b.x || y != b.y) {
-            Dot(x, y);
-            LONG e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y += sy;
-            }
+        long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+        long long n = std::max(std::llabs(dx), std::llabs(dy));
+        if (n == 0) return;
+        RECT reach = dc_.ClipBounds();
+        InflateRect(&reach, width_, width_);
+        if (IsRectEmpty(&reach)) {
+            step_ += n;
+            return;
         }
+        bool alongX = std::llabs(dx) >= std::llabs(dy);
+        long long major = alongX ? a.x : a.y, dir = (alongX ? dx : dy) < 0 ? -1 : 1;
+        long long lo = alongX ? reach.left : reach.top, hi = alongX ? reach.right : reach.bottom;
+        // Steps i in [first, last) put the major coordinate major + dir * i inside [lo, hi).
+        long long first = dir > 0 ? lo - major : major - (hi - 1);
+        long long last = dir > 0 ? hi - major : major - lo + 1;
+        first = std::clamp(first, 0LL, n);
+        last = std::clamp(last, first, n);
+        for (long long i = first; i < last; ++i) {
+            long long x = a.x + Offset(i, dx, n);
+            long long y = a.y + Offset(i, dy, n);
+            Dot(static_cast<LONG>(x), static_cast<LONG>(y), step_ + i);
+        }
+        step_ += n;
     }
 
   private:
-    void Dot(LONG x, LONG y)
+    // i * d / n rounded to the nearest integer, halves away from zero.
+    static long long Offset(long long i, long long d, long long n)
+    {
+        long long q = (2 * i * std::llabs(d) + n) / (2 * n);
+        return d < 0 ? -q : q;
+    }
+
+    void Dot(LONG x, LONG y, long long step)
     {
         bool on = true;
         if (style_ >= PS_DASH && style_ <= PS_DASHDOTDOT && width_ == 1) {
@@ -69,7 +86,7 @@ class PenPlotter {
             int period = 0;
             for (int i = 0; i < d.count; ++i)
                 period += d.runs[i];
-            int pos = step_++ % period, run = 0;
+            int pos = static_cast<int>(step % period), run = 0;
             while (pos >= d.runs[run])
                 pos -= d.runs[run++];
             on = (run % 2) == 0;
@@ -93,7 +110,7 @@ class PenPlotter {
     DWORD gapValue_ = 0;
     bool opaqueGaps_ = false;
     BYTE rop_ = 0xF0;
-    int step_ = 0;
+    long long step_ = 0;
 };
 
 template <class F> BOOL WithDc(HDC hdc, F f)
@@ -202,7 +219,8 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
         std::vector<POINT> pts;
         for (int i = 0; i < count; ++i)
             pts.push_back(dc.ToBitmap(points[i]));
-        // Interior: pixel centres inside by the even-odd rule.
+        // Interior by the even-odd rule, sampled along each row's top edge so
+        // that the fill meets the outline the pen draws on the same rows.
         ResolvedBrush fill = ResolveBrush(dc, dc.state.brush.get());
         if (!fill.null) {
             LONG top = pts[0].y, bottom = pts[0].y;
@@ -210,8 +228,9 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
                 top = std::min(top, p.y);
                 bottom = std::max(bottom, p.y);
             }
-            for (LONG y = top; y < bottom; ++y) {
-                double cy = y + 0.5;
+            RECT reach = dc.ClipBounds();
+            for (LONG y = std::max(top, reach.top); y < std::min(bottom, reach.bottom); ++y) {
+                double cy = y;
                 std::vector<double> xs;
                 for (std::size_t i = 0; i < pts.size(); ++i) {
                     POINT a = pts[i], b = pts[(i + 1) % pts.size()];
@@ -220,8 +239,8 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
                 }
                 std::sort(xs.begin(), xs.end());
                 for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-                    LONG x0 = static_cast<LONG>(std::ceil(xs[i] - 0.5));
-                    LONG x1 = static_cast<LONG>(std::ceil(xs[i + 1] - 0.5));
+                    LONG x0 = static_cast<LONG>(std::ceil(xs[i]));
+                    LONG x1 = static_cast<LONG>(std::ceil(xs[i + 1]));
                     FillBitmapRect(dc, RECT{x0, y, x1, y + 1}, fill, Rop2ToRop3(dc.state.rop2));
                 }
             }
@@ -275,8 +294,11 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
         ResolvedBrush fill = ResolveBrush(dc, dc.state.brush.get());
         DWORD penValue = hasPen ? ColorValue(dc, *s, penObj->color) : 0;
         BYTE rop = Rop2ToRop3(dc.state.rop2);
-        for (LONG y = r.top; y < r.bottom; ++y)
-            for (LONG x = r.left; x < r.right; ++x) {
+        RECT visible;
+        RECT reach = dc.ClipBounds();
+        if (!IntersectRect(&visible, &r, &reach)) return TRUE;
+        for (LONG y = visible.top; y < visible.bottom; ++y)
+            for (LONG x = visible.left; x < visible.right; ++x) {
                 if (!inside(x, y, 0)) continue;
                 if (hasPen && !inside(x, y, penWidth))
                     PlotPixel(dc, x, y, penValue, rop);

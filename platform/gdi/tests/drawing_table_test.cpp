@@ -73,6 +73,15 @@ const std::vector<DrawCase>& Cases()
              MoveToEx(dc, 1, 1, nullptr);
              LineTo(dc, 4, 4);
          }},
+        {"HugeShapesDrawOnlyTheirVisiblePart",
+         {"rrrr", "####", "...."},
+         [](HDC dc, Scratch&) {
+             MoveToEx(dc, -1000000000, 1, nullptr);
+             LineTo(dc, 1000000000, 1);
+             TestCanvas src(1, 1);
+             src.Paint({"r"});
+             StretchBlt(dc, -1000000000, 0, 2000000000, 1, src.dc(), 0, 0, 1, 1, SRCCOPY);
+         }},
         {"PolylineJoinsItsPointsWithThePen",
          {"rrrr", "...r", "...r", "...."},
          [](HDC dc, Scratch& s) {
@@ -94,6 +103,27 @@ const std::vector<DrawCase>& Cases()
              DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
              // The adjusted rectangle is what lies inside both rings: nothing here.
              FillRect(dc, &r, s.Brush('y'));
+         }},
+        {"EllipseOutlinesAndFillsItsBox",
+         {"..###..", ".#rrr#.", "#rrrrr#", "#rrrrr#", "#rrrrr#", ".#rrr#.", "..###.."},
+         [](HDC dc, Scratch& s) {
+             SelectObject(dc, s.Brush('r'));
+             Ellipse(dc, 0, 0, 7, 7);
+         }},
+        {"PolygonFillMeetsItsOutline",
+         {"#######", "#rrrr#.", "#rrr#..", "#r##...", "##.....", "#......"},
+         [](HDC dc, Scratch& s) {
+             SelectObject(dc, s.Brush('r'));
+             POINT pts[] = {{0, 0}, {6, 0}, {0, 5}};
+             Polygon(dc, pts, 3);
+         }},
+        {"FocusRectangleDrawnTwiceIsGone",
+         {"SSSS", "SSSS", "SSSS"},
+         [](HDC dc, Scratch& s) {
+             FillAll(dc, s, 'S', 4, 3);
+             RECT r{0, 0, 4, 3};
+             DrawFocusRect(dc, &r);
+             DrawFocusRect(dc, &r);
          }},
         {"FrameRectDrawsOnePixelBorder",
          {"rrrr.", "r..r.", "rrrr.", "....."},
