@@ -69,14 +69,26 @@ int ZarnInitialiseToDefaultMixer();
 
 // Snapshot files (snapshots.cpp). Results are VarimixStatus values.
 
-// Loads a mixer snapshot; with restoreOnError the current mixer is saved as
-// the backup first and comes back when the load fails.
+// Loads a mixer snapshot (at most 64 KiB): the mixer is reset and the file's
+// sections applied in order with notifications held back; event 3 follows a
+// load that succeeded. A file that fails part-way is refused and the mixer
+// from before the load comes back exactly. With restoreOnError the current
+// mixer is written as the backup first. NoPath, CannotOpen (nothing changed),
+// BadFileOrCannotCreate or Ok.
 WORD ZarnLoadMixerSnapShot(const char* path, int restoreOnError);
+// Writes the mixer to a temporary file beside path and renames it into place:
+// the file holds the old content or the new, never part of it. Ok, NoPath,
+// or BadFileOrCannotCreate (any write error; the old file stays).
 WORD ZarnSaveMixerSnapShot(const char* path);
 // Rewrites the backup snapshot while automatic backup is on.
 void ZarnSaveMixerSnapShotSystemBackup();
-// Loads the backup snapshot, stereo-mix levels and mute included.
-void ZarnLoadMixerSnapShotSystemBackup(int restoreOnError);
+// Loads the backup snapshot, stereo-mix levels and mute included; the status
+// of ZarnLoadMixerSnapShot.
+WORD ZarnLoadMixerSnapShotSystemBackup(int restoreOnError);
+// One effect's values (.FXS): the signature and the effect's record. Loading
+// accepts only a record of that effect and sets nothing unless the whole
+// record is good; success posts event 4 (lParam the effect) after the
+// effect's own events 26. Effect 0-15.
 WORD ZarnLoadEffectSnapshot(WORD effectId, const char* path);
 WORD ZarnSaveEffectSnapshot(WORD effectId, const char* path);
 

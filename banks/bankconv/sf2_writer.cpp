@@ -32,33 +32,33 @@ class PendingFile {
             path_ = target + suffix;
             file_.reset(std::fopen(path_.c_str(), "w+bx"));
         }
+        opened_ = file_ != nullptr;
         if (file_) std::setvbuf(file_.get(), nullptr, _IOFBF, 1 << 16);
     }
     ~PendingFile()
     {
-        if (!file_) return;
         file_.reset();
-        std::remove(path_.c_str());
+        if (opened_ && !committed_) std::remove(path_.c_str());
     }
 
     std::FILE* get() const { return file_.get(); }
 
+    // Closes the file and renames it over the target; false (and the
+    // temporary file removed by the destructor) when any step fails.
     bool Commit()
     {
         const bool written = std::fflush(file_.get()) == 0 && !std::ferror(file_.get());
         const bool closed = std::fclose(file_.release()) == 0;
         std::error_code error;
         if (written && closed) std::filesystem::rename(path_, target_, error);
-        if (!written || !closed || error) {
-            std::remove(path_.c_str());
-            return false;
-        }
-        return true;
+        committed_ = written && closed && !error;
+        return committed_;
     }
 
   private:
     std::string target_, path_;
     std::unique_ptr<std::FILE, FileCloser> file_;
+    bool opened_ = false, committed_ = false;
 };
 
 class Sf2Writer {

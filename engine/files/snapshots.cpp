@@ -1,37 +1,181 @@
 // Mixer and effect snapshot files and the backup snapshot.
 
-#include "engine/mixcore.h"
+#include "engine/files/snapshots.h"
 
-WORD ZarnLoadMixerSnapShot(const char* /*path*/, int /*restoreOnError*/)
+#include "engine/clients/notifications.h"
+#include "engine/files/snapshot_sections.h"
+#include "engine/mixcore.h"
+#include "engine/mixer/default_mixer.h"
+#include "engine/mixer/strip_access.h"
+#include "engine/model/engine_state.h"
+
+#include "platform/os/files.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMaxSnapshotSize = 64 * 1024;
+constexpr mode_t kSnapshotMode = 0644;
+
+WORD WriteSnapshot(const char* path, const std::vector<std::uint8_t>& bytes)
 {
-    // NOT BUILT YET: snapshots. Nothing is read and nothing changes.
-    return VarimixStatusCannotOpen;
+    std::string error;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (AtomicReplaceFile(path, text, &error, kSnapshotMode)) return VarimixStatusOk;
+    std::fprintf(stderr, "mixcore: the snapshot %s cannot be written: %s\n", path, error.c_str());
+    return VarimixStatusBadFileOrCannotCreate;
 }
 
-WORD ZarnSaveMixerSnapShot(const char* /*path*/)
+// The file's bytes; CannotOpen when it cannot be read, BadFile beyond 64 KiB.
+WORD ReadSnapshot(const char* path, std::string& data)
 {
-    // NOT BUILT YET: snapshots. Nothing is written.
-    return VarimixStatusBadFileOrCannotCreate;
+    std::string error;
+    switch (ReadWholeFile(path, kMaxSnapshotSize, &data, nullptr, &error)) {
+    case ReadFileStatus::Ok:
+        return VarimixStatusOk;
+    case ReadFileStatus::TooLarge:
+        return VarimixStatusBadFileOrCannotCreate;
+    default:
+        return VarimixStatusCannotOpen;
+    }
+}
+
+std::span<const std::uint8_t> BytesOf(const std::string& data)
+{
+    return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+}
+
+// The bypassed inserts, which a snapshot does not keep.
+struct BypassedInsert {
+    WORD type, index, channel, position;
+};
+
+std::vector<BypassedInsert> BypassedInserts()
+{
+    const EngineSharedState& engine = Engine();
+    std::vector<BypassedInsert> found;
+    for (WORD i = 0; i < engine.monoStripCount; ++i) {
+        const MonoStripRecord& strip = *engine.monoStrips[i];
+        for (WORD p = 0; p < strip.insertCount && p < kMaxInserts; ++p)
+            if (strip.insertBypass[p]) found.push_back({StripMonoAnalog, i, 0, p});
+    }
+    for (WORD type : {StripStereoDigital, StripWave, StripMidi, StripUser}) {
+        for (WORD i = 0; i < ZarnGetStripCount(type); ++i) {
+            const StereoStripRecord* strip = FindStereoStrip(type, i);
+            for (WORD c = 0; strip && c < 2; ++c)
+                for (WORD p = 0; p < strip->insertCount[c] && p < kMaxInserts; ++p)
+                    if (strip->insertBypass[p][c]) found.push_back({type, i, c, p});
+        }
+    }
+    return found;
+}
+
+// Brings back the mixer an image was taken of, stereo-mix levels and bypass included.
+void RestoreMixer(const std::vector<std::uint8_t>& image, const std::vector<BypassedInsert>& bypassed)
+{
+    EngineSharedState& engine = Engine();
+    ResetMixerStructure();
+    const BOOL loadingBackup = engine.loadingBackup;
+    engine.loadingBackup = TRUE;
+    SnapshotStream stream = SnapshotStream::Reader(image);
+    if (!MixerSnapshotSections(stream))
+        std::fprintf(stderr,
+                     "mixcore: the mixer from before a failed snapshot load did not come back whole\n");
+    engine.loadingBackup = loadingBackup;
+    for (const BypassedInsert& insert : bypassed)
+        ZarnSetInsertBypassState(insert.type, insert.index, insert.channel, insert.position, 1);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> MixerSnapshotImage()
+{
+    SnapshotStream stream = SnapshotStream::Writer();
+    MixerSnapshotSections(stream);
+    return stream.Bytes();
+}
+
+bool ApplyMixerSnapshot(std::span<const std::uint8_t> data)
+{
+    EngineSharedState& engine = Engine();
+    const BOOL automaticBackup = engine.automaticBackup;
+    engine.automaticBackup = FALSE;
+    const std::vector<std::uint8_t> before = MixerSnapshotImage();
+    const std::vector<BypassedInsert> bypassed = BypassedInserts();
+    ResetMixerStructure();
+    SnapshotStream stream = SnapshotStream::Reader(data);
+    const bool loaded = MixerSnapshotSections(stream);
+    if (!loaded) RestoreMixer(before, bypassed);
+    engine.automaticBackup = automaticBackup;
+    // The load's changes went unrecorded; the backup follows them once.
+    if (loaded) ZarnSaveMixerSnapShotSystemBackup();
+    return loaded;
+}
+
+WORD ZarnLoadMixerSnapShot(const char* path, int restoreOnError)
+{
+    if (!path) return VarimixStatusNoPath;
+    WORD status = VarimixStatusOk;
+    {
+        NotificationHoldBack hold;
+        if (restoreOnError) ZarnSaveMixerSnapShotSystemBackup();
+        std::string data;
+        status = ReadSnapshot(path, data);
+        if (status != VarimixStatusOk) return status;
+        if (!Engine().modelBuilt || !ApplyMixerSnapshot(BytesOf(data)))
+            return VarimixStatusBadFileOrCannotCreate;
+    }
+    PostVarimixNotification(VarimixMixerSnapshotLoaded, 0);
+    return VarimixStatusOk;
+}
+
+WORD ZarnSaveMixerSnapShot(const char* path)
+{
+    if (!path) return VarimixStatusNoPath;
+    if (!Engine().modelBuilt) return VarimixStatusBadFileOrCannotCreate;
+    return WriteSnapshot(path, MixerSnapshotImage());
 }
 
 void ZarnSaveMixerSnapShotSystemBackup()
 {
-    // NOT BUILT YET: snapshots.
+    const EngineSharedState& engine = Engine();
+    if (!engine.automaticBackup || engine.backupPath.empty() || !engine.modelBuilt) return;
+    ZarnSaveMixerSnapShot(engine.backupPath.c_str());
 }
 
-void ZarnLoadMixerSnapShotSystemBackup(int /*restoreOnError*/)
+WORD ZarnLoadMixerSnapShotSystemBackup(int restoreOnError)
 {
-    // NOT BUILT YET: snapshots.
+    EngineSharedState& engine = Engine();
+    if (engine.backupPath.empty()) return VarimixStatusCannotOpen;
+    engine.loadingBackup = TRUE;
+    const WORD status = ZarnLoadMixerSnapShot(engine.backupPath.c_str(), restoreOnError);
+    engine.loadingBackup = FALSE;
+    return status;
 }
 
-WORD ZarnLoadEffectSnapshot(WORD /*effectId*/, const char* /*path*/)
+WORD ZarnLoadEffectSnapshot(WORD effectId, const char* path)
 {
-    // NOT BUILT YET: snapshots. Nothing is read and nothing changes.
-    return VarimixStatusCannotOpen;
+    if (!path) return VarimixStatusNoPath;
+    if (effectId >= kEffectCount) return VarimixStatusBadFileOrCannotCreate;
+    std::string data;
+    const WORD status = ReadSnapshot(path, data);
+    if (status != VarimixStatusOk) return status;
+    SnapshotStream stream = SnapshotStream::Reader(BytesOf(data));
+    stream.Literal(kMixerSnapshotSignature);
+    if (!stream.Ok() || !EffectRecordSection(stream, effectId)) return VarimixStatusBadFileOrCannotCreate;
+    PostVarimixNotification(VarimixEffectSnapshotLoaded, effectId);
+    return VarimixStatusOk;
 }
 
-WORD ZarnSaveEffectSnapshot(WORD /*effectId*/, const char* /*path*/)
+WORD ZarnSaveEffectSnapshot(WORD effectId, const char* path)
 {
-    // NOT BUILT YET: snapshots. Nothing is written.
-    return VarimixStatusBadFileOrCannotCreate;
+    if (!path) return VarimixStatusNoPath;
+    if (effectId >= kEffectCount) return VarimixStatusBadFileOrCannotCreate;
+    SnapshotStream stream = SnapshotStream::Writer();
+    stream.Literal(kMixerSnapshotSignature);
+    EffectRecordSection(stream, effectId);
+    return WriteSnapshot(path, stream.Bytes());
 }

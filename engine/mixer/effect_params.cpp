@@ -173,3 +173,28 @@ void ResetAllEffectParams()
         for (WORD param = 0; param < engine.effectParamCounts[effect]; ++param)
             ResetEffectParamToDefault(effect, param);
 }
+
+WORD WetMixParamIndex(WORD effectId)
+{
+    switch (effectId) {
+    case EffectChorus:
+    case EffectFlanger:
+        return 6;
+    case EffectStereoEcho:
+        return 4;
+    case EffectPitchShifter:
+        return 2;
+    default:
+        return kNone;
+    }
+}
+
+void PutAuxBusWetMix()
+{
+    const EngineSharedState& engine = Engine();
+    for (const AuxBusRecord* bus : engine.auxBuses) {
+        if (!bus || bus->sendKind != AuxStereoEffect) continue;
+        const WORD index = WetMixParamIndex(bus->effect);
+        if (index != kNone) ZarnSetEffectParam(bus->effect, index, 100.0, 0);
+    }
+}

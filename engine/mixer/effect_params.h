@@ -2,6 +2,8 @@
 // The engine's own uses of the effect parameters (the exports are in
 // mixcore.h). Main thread only.
 
+#include "engine/engine_ids.h"
+
 #include "platform/base/types.h"
 
 // Puts the bound parameter's default through ZarnSetEffectParam with
@@ -12,3 +14,12 @@ void ResetEffectParamToDefault(WORD effectId, WORD paramIndex);
 // Every counted parameter of the 16 effects back to its default, effect by
 // effect (the compressor's meters, bound beyond its count, are left alone).
 void ResetAllEffectParams();
+
+// The index of the effect's "Wet Mix" parameter (Chorus 6, Flanger 6, Stereo
+// Echo 4, Pitch Shifter 2), kNone for the effects without one.
+WORD WetMixParamIndex(WORD effectId);
+
+// Puts "Wet Mix" 100 to the DSP (not to the cache, no event) for every effect
+// that an aux bus feeds, as the bus assignment does: after the effect values
+// have been put again (defaults, a snapshot), a bus effect must stay fully wet.
+void PutAuxBusWetMix();

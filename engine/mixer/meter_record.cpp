@@ -264,6 +264,10 @@ void ZarnSetRecordSelectMode(WORD mode, WORD misc1, WORD misc2)
         record.mode = output == 0 ? record.mode + 10 : record.mode - 10;
     } else {
         if (!ValidRecordPair(mode, misc1, misc2)) return;
+        // A bus to be recorded stops feeding its effect or outputs first
+        // (which also ends any recording of it, so the new state is set after).
+        if (mode == RecordAuxBus && DspPatchingEnabled() && !ZarnIsAuxBusConnectedToNothing(misc1))
+            ZarnAssignAuxBusToNothing(misc1);
         DisconnectRecordSource();
         const DWORD output = OutputPart(record.mode);
         record.mode = mode + output;
@@ -271,7 +275,6 @@ void ZarnSetRecordSelectMode(WORD mode, WORD misc1, WORD misc2)
         record.a = misc1;
         record.b = misc2;
         if (!DspPatchingEnabled()) return;
-        if (mode == RecordAuxBus && !ZarnIsAuxBusConnectedToNothing(misc1)) ZarnAssignAuxBusToNothing(misc1);
         SourcePorts ports{};
         if (RecordSourcePorts(mode, misc1, misc2, ports))
             ConnectRecordPorts(ports);
@@ -302,4 +305,10 @@ void ZarnSetRecordLevel(WORD level)
 WORD ZarnGetRecordLevel()
 {
     return Engine().recordSelect.level;
+}
+
+void StopRecordingAuxBus(WORD bus)
+{
+    const RecordSelectState& record = Engine().recordSelect;
+    if (SourcePart(record.mode) == RecordAuxBus && record.a == bus) ZarnSetRecordSelectMode(RecordNone, 0, 0);
 }

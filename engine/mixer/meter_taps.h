@@ -19,3 +19,8 @@ void RetapPeakMeterIfWatching(WORD type, WORD index);
 // were dropped; the source's connections that are still there stay as they
 // are. Nothing for sources that do not read such ports.
 void ReconnectRecordSource();
+
+// Record select reads aux bus `bus` (source part 4 with that bus, whatever
+// the output part): it is set to record nothing before the bus is freed or
+// routed elsewhere.
+void StopRecordingAuxBus(WORD bus);

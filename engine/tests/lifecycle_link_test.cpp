@@ -2,13 +2,16 @@
 // linked, bound and routed at the start and taken down at the stop, and a
 // disabled card that gets only the card's routing control.
 
-#include "engine/model/engine_state.h"
 #include "engine/dsp/fxlink.h"
 #include "engine/lifecycle/lifecycle.h"
 #include "engine/mixcore.h"
+#include "engine/model/engine_state.h"
 #include "engine/tests/lifecycle_test_support.h"
 
 #include "platform/card/card_store.h"
+
+#include <filesystem>
+#include <string>
 
 using namespace engine_tests;
 
@@ -55,6 +58,26 @@ TEST_F(LifecycleWithTheLink, ADisabledCardIsNotLinkedButGetsItsRoutingControl)
     const CardState card = ReadCard();
     EXPECT_EQ(card.fxRouting, 1u);
     EXPECT_EQ(card.midi[CARD_BANK_SYNTH_0][0].sendInput[0], CARD_FX_INPUT_NONE);
+    EXPECT_EQ(ZarnUninitializeVarimix(), 1);
+}
+
+TEST_F(LifecycleWithTheLink, AFirstStartWritesTheDefaultMixerAsBackupAndTheNextStartLoadsIt)
+{
+    SetCard(true, true);
+    ASSERT_EQ(ZarnInitializeVarimix(), 1);
+    EXPECT_EQ(ZarnVarimixInitialisedOk(), 1);
+    const std::string backup = Engine().backupPath;
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(std::filesystem::file_size(backup), 922u) << "the default mixer with the effects linked";
+    char tag[20] = {};
+    ZarnGetStripUserTag(StripWave, 0, tag, sizeof tag);
+    EXPECT_STREQ(tag, "Wave");
+    ZarnSetStripUserTag(StripMidi, 0, "Keys"); // rewrites the backup
+    EXPECT_EQ(ZarnUninitializeVarimix(), 1);
+
+    ASSERT_EQ(ZarnInitializeVarimix(), 1);
+    ZarnGetStripUserTag(StripMidi, 0, tag, sizeof tag);
+    EXPECT_STREQ(tag, "Keys") << "the second start loaded the backup";
     EXPECT_EQ(ZarnUninitializeVarimix(), 1);
 }
 

@@ -286,6 +286,19 @@ TEST_F(StripParams, InputAssignmentMovesTheStripsConnectionAndRefusesInputsInUse
     EXPECT_EQ(ZarnGetPhysicalInputToStrip(StripUser, 1, 0), kNone);
 }
 
+TEST_F(StripParams, AMovedSourceFeedsTheFirstInsertOfItsChannel)
+{
+    ASSERT_EQ(ZarnCreateUserInputStrip(0, 1), 0);
+    ASSERT_EQ(ZarnInsertStereoEffect(StripUser, 0, 0, EffectChorus), 1);
+    TakeEvents();
+    EXPECT_EQ(ZarnAssignPhysicalInputToStrip(StripUser, 0, 6, 7), 1);
+    // User sources 6 and 7 are Ports outputs 10 and 11; the chorus takes them at its inputs 0 and 1.
+    EXPECT_TRUE(Connected(AppletPorts, 10, AppletChorus, 0));
+    EXPECT_TRUE(Connected(AppletPorts, 11, AppletChorus, 1));
+    EXPECT_EQ(ConnectionCount(AppletPorts, FxPortOutput, 4), 0u);
+    EXPECT_EQ(TakeEvents(), (EngineEvents{{VarimixInputAssigned, VarimixParamBytes(StripUser, 0, 6, 7)}}));
+}
+
 TEST_F(StripParams, WaveAndMidiPostAnUnchangedLevelOnceAndCountsAreByType)
 {
     ZarnSetStripLevel(StripMidi, 0, 100);

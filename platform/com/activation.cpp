@@ -5,6 +5,7 @@
 
 #include "platform/com/class_table.h"
 #include "platform/com/com.h"
+#include "platform/com/rpc/local_client.h"
 
 #include "platform/os/errors.h"
 #include "platform/os/module.h"
@@ -106,7 +107,7 @@ HRESULT ClassObjectFromActivator(REFCLSID clsid, REFIID riid, void** ppv)
         std::lock_guard hold(g_activatorMutex);
         activator = g_localActivator;
     }
-    if (!activator) return REGDB_E_CLASSNOTREG;
+    if (!activator) return local_client::GetClassObject(clsid, riid, ppv);
     return activator(clsid, riid, ppv);
 }
 

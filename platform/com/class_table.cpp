@@ -1,6 +1,7 @@
 #include "platform/com/class_table.h"
 
 #include "platform/com/com.h"
+#include "platform/com/rpc/local_server.h"
 
 #include <mutex>
 #include <vector>
@@ -44,16 +45,28 @@ HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* classObject, DWORD conte
     DWORD contexts = context;
     if (flags == REGCLS_MULTIPLEUSE && (context & CLSCTX_LOCAL_SERVER)) contexts |= CLSCTX_INPROC_SERVER;
 
-    ClassTable& table = Table();
-    std::lock_guard hold(table.mutex);
-    if (table.nextCookie == 0) return E_OUTOFMEMORY;  // cookies are never reused
-    try {
-        table.registrations.push_back(
-            {table.nextCookie, clsid, ComPtr<IUnknown>::Share(classObject), contexts, flags, false});
-    } catch (...) {
-        return E_OUTOFMEMORY;
+    DWORD registered = 0;
+    {
+        ClassTable& table = Table();
+        std::lock_guard hold(table.mutex);
+        if (table.nextCookie == 0) return E_OUTOFMEMORY;  // cookies are never reused
+        try {
+            table.registrations.push_back(
+                {table.nextCookie, clsid, ComPtr<IUnknown>::Share(classObject), contexts, flags, false});
+        } catch (...) {
+            return E_OUTOFMEMORY;
+        }
+        registered = table.nextCookie++;
     }
-    *cookie = table.nextCookie++;
+    // A local server also serves other processes, from this thread's loop.
+    if (context & CLSCTX_LOCAL_SERVER) {
+        HRESULT hr = local_server::Listen(registered, clsid);
+        if (FAILED(hr)) {
+            CoRevokeClassObject(registered);
+            return hr;
+        }
+    }
+    *cookie = registered;
     return S_OK;
 }
 
@@ -69,6 +82,7 @@ HRESULT CoRevokeClassObject(DWORD cookie)
         released = std::move(it->object);
         table.registrations.erase(it);
     }
+    local_server::StopListening(cookie);
     // `released` goes here, outside the lock: the object's destructor may call back.
     return S_OK;
 }
@@ -89,4 +103,11 @@ HRESULT class_table::Find(REFCLSID clsid, DWORD context, REFIID riid, void** ppv
     }
     if (!object) return REGDB_E_CLASSNOTREG;
     return object->QueryInterface(riid, ppv);
+}
+
+HRESULT CoDisconnectObject(IUnknown* object, DWORD)
+{
+    if (!object) return E_INVALIDARG;
+    local_server::DisconnectObject(object);
+    return S_OK;
 }

@@ -10,8 +10,10 @@
 //                          registered in this process for that context;
 //   CLSCTX_INPROC_HANDLER  the same with InprocHandler32;
 //   CLSCTX_LOCAL_SERVER    class objects registered in this process for the
-//                          local-server context; then the local-server
-//                          activator, when a transport has installed one.
+//                          local-server context; then the program named by
+//                          LocalServer32, reached through its socket and
+//                          started when it does not listen (rpc/local_client.h),
+//                          or the activator a test installed in its place.
 // The first that answers wins. REGDB_E_CLASSNOTREG when no way knows the
 // class; when a way knew it but failed (a library that does not load), that
 // failure is returned instead.
@@ -72,7 +74,10 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 
 // Registers a class object of this process for the given contexts; *cookie
 // names the registration for CoRevokeClassObject. The object is kept with one
-// reference until revoked. E_INVALIDARG for unknown flags or contexts.
+// reference until revoked. E_INVALIDARG for unknown flags or contexts. With
+// CLSCTX_LOCAL_SERVER the class also listens for other processes of the user
+// on the calling thread's message loop (rpc/local_server.h); the failure to
+// listen fails the registration. Revoke on the same thread.
 HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* classObject, DWORD context, DWORD flags,
                               DWORD* cookie);
 
@@ -80,14 +85,20 @@ HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* classObject, DWORD conte
 // unknown cookie.
 HRESULT CoRevokeClassObject(DWORD cookie);
 
+// Cuts every client connection to the object (a local server's object that
+// is about to go): the clients' proxies fail from then on with
+// RPC_E_DISCONNECTED. Call it on the thread that serves the connections.
+// E_INVALIDARG for a null object.
+HRESULT CoDisconnectObject(IUnknown* object, DWORD reserved);
+
 // Unloads every library loaded for a class whose DllCanUnloadNow answers S_OK.
 // Call it only when no other thread can still be returning from a release
 // into such a library.
 void CoFreeUnusedLibraries();
 
-// The place of the local-server transport: asked for a class object when the
+// Replaces the local-server transport: asked for a class object when the
 // caller allows CLSCTX_LOCAL_SERVER and nothing in this process serves the
 // class. It answers like CoGetClassObject (REGDB_E_CLASSNOTREG when it does
-// not know the class). An empty function removes it.
+// not know the class). An empty function brings the transport back.
 using LocalServerActivator = std::function<HRESULT(REFCLSID clsid, REFIID riid, void** ppv)>;
 void SetLocalServerActivator(LocalServerActivator activator);

@@ -77,6 +77,39 @@ void CopyRows(DcObject& dst, Surface& target, const Surface& src, const BlitRequ
     }
 }
 
+// 1:1 copy that converts colours: an 8-bit source into a 32-bit target goes
+// through a table of its 256 colours, anything else pixel by pixel.
+void ConvertRows(DcObject& dst, Surface& target, const Surface& src, const BlitRequest& req,
+                 SourceToDest& toDest)
+{
+    RECT dest{req.destX, req.destY, req.destX + req.destWidth, req.destY + req.destHeight};
+    RECT srcArea = src.Bounds();
+    OffsetRect(&srcArea, req.destX - req.srcX, req.destY - req.srcY);
+    IntersectRect(&dest, &dest, &srcArea);
+    std::uint32_t table[256];
+    bool tableCopy = src.BitsPerPixel() == 8 && target.BitsPerPixel() == 32;
+    if (tableCopy)
+        for (DWORD i = 0; i < 256; ++i)
+            table[i] = toDest(i);
+    for (const RECT& clip : dst.Clip()) {
+        RECT r;
+        if (!IntersectRect(&r, &dest, &clip)) continue;
+        for (LONG y = r.top; y < r.bottom; ++y) {
+            LONG sy = y - req.destY + req.srcY;
+            LONG sx = r.left - req.destX + req.srcX;
+            if (tableCopy) {
+                const BYTE* from = src.Row(sy) + sx;
+                auto* to = reinterpret_cast<std::uint32_t*>(target.Row(y)) + r.left;
+                for (LONG i = 0; i < r.right - r.left; ++i)
+                    to[i] = table[from[i]];
+                continue;
+            }
+            for (LONG x = r.left; x < r.right; ++x)
+                target.Set(x, y, toDest(src.Get(sx + x - r.left, sy)));
+        }
+    }
+}
+
 } // namespace
 
 bool StretchIntoDc(DcObject& dst, const Surface& srcIn, BlitRequest req)
@@ -119,6 +152,11 @@ bool StretchIntoDc(DcObject& dst, const Surface& srcIn, BlitRequest req)
     }
     const Surface& src = *srcPtr;
     SourceToDest toDest(dst, src, *target, req.srcBkColor);
+    if (!mirrorX && !mirrorY && req.rop == 0xCC && !req.key && req.destWidth == req.srcWidth &&
+        req.destHeight == req.srcHeight) {
+        ConvertRows(dst, *target, src, req, toDest);
+        return true;
+    }
     bool usesPattern = RopUsesPattern(req.rop);
     ResolvedBrush pattern = usesPattern ? ResolveBrush(dst, dst.state.brush.get()) : ResolvedBrush{};
     if (usesPattern && pattern.null) usesPattern = false;

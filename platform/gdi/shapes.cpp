@@ -202,7 +202,8 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
         std::vector<POINT> pts;
         for (int i = 0; i < count; ++i)
             pts.push_back(dc.ToBitmap(points[i]));
-        // Interior: pixel centres inside by the even-odd rule.
+        // Interior by the even-odd rule, sampled along each row's top edge so
+        // that the fill meets the outline the pen draws on the same rows.
         ResolvedBrush fill = ResolveBrush(dc, dc.state.brush.get());
         if (!fill.null) {
             LONG top = pts[0].y, bottom = pts[0].y;
@@ -211,7 +212,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
                 bottom = std::max(bottom, p.y);
             }
             for (LONG y = top; y < bottom; ++y) {
-                double cy = y + 0.5;
+                double cy = y;
                 std::vector<double> xs;
                 for (std::size_t i = 0; i < pts.size(); ++i) {
                     POINT a = pts[i], b = pts[(i + 1) % pts.size()];
@@ -220,8 +221,8 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
                 }
                 std::sort(xs.begin(), xs.end());
                 for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-                    LONG x0 = static_cast<LONG>(std::ceil(xs[i] - 0.5));
-                    LONG x1 = static_cast<LONG>(std::ceil(xs[i + 1] - 0.5));
+                    LONG x0 = static_cast<LONG>(std::ceil(xs[i]));
+                    LONG x1 = static_cast<LONG>(std::ceil(xs[i + 1]));
                     FillBitmapRect(dc, RECT{x0, y, x1, y + 1}, fill, Rop2ToRop3(dc.state.rop2));
                 }
             }

@@ -2,10 +2,13 @@
 // on click, context menus and wheel turns passed up to the parent, the frame's
 // buttons and the system commands.
 
+#include "platform/gdi/gdi.h"
 #include "platform/win/focus.h"
 #include "platform/win/input_types.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
+#include "platform/win/paint_internal.h"
 #include "platform/win/ui_internal.h"
 #include "platform/win/window_geometry.h"
 
@@ -58,6 +61,27 @@ void SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam)
         if (lParam) MoveWindowWithMouse(hwnd, ScreenPointOf(lParam));
         break;
     }
+}
+
+// Fills the area to paint with the class background: a brush, or a system
+// colour index + 1 as Win32 classes give it.
+LRESULT EraseBackground(HWND hwnd, HDC hdc)
+{
+    HBRUSH brush = nullptr;
+    {
+        auto& sys = WindowSystem::Get();
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLocked(hwnd);
+        if (!w) return 0;
+        brush = w->cls->background;
+    }
+    if (!brush || !hdc) return 0;
+    auto value = reinterpret_cast<std::uintptr_t>(brush);
+    if (value <= COLOR_INFOBK + 1) brush = GetSysColorBrush(static_cast<int>(value) - 1);
+    RECT box;
+    GetClipBox(hdc, &box);
+    FillRect(hdc, &box, brush);
+    return 1;
 }
 
 } // namespace
@@ -146,6 +170,22 @@ std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam
     case WM_SYSCOMMAND:
         SystemCommand(hwnd, wParam, lParam);
         return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        if (BeginPaint(hwnd, &ps)) EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return EraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
+    case WM_NCPAINT:
+        DrawFrame(hwnd);
+        return 0;
+    case WM_NCACTIVATE: {
+        auto& sys = WindowSystem::Get();
+        std::lock_guard lock(sys.mutex());
+        if (auto w = sys.FindLocked(hwnd)) InvalidateFrameLocked(sys, *w);
+        return TRUE;
+    }
     case WM_CANCELMODE:
         if (GetCapture() == hwnd) ReleaseCapture();
         return 0;

@@ -14,6 +14,7 @@
 // Menus are process-wide; every function is thread-safe. Failures: FALSE or
 // nullptr with ERROR_INVALID_MENU_HANDLE for an unknown menu.
 
+#include "platform/gdi/gdi_types.h"
 #include "platform/win/window_types.h"
 
 #include <string>
@@ -83,6 +84,28 @@ struct MEASUREITEMSTRUCT {
     UINT itemID;
     UINT itemWidth;
     UINT itemHeight;
+    ULONG_PTR itemData;
+};
+
+// WM_DRAWITEM asks the owner to draw an owner-drawn item (lParam a
+// DRAWITEMSTRUCT, wParam 0 for menus; hwndItem is the menu's handle).
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_GRAYED = 0x0002;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_CHECKED = 0x0008;
+constexpr UINT ODS_FOCUS = 0x0010;
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
     ULONG_PTR itemData;
 };
 

@@ -5,12 +5,14 @@
 #include "platform/os/thread.h"
 #include "platform/win/menu.h"
 #include "platform/win/menu_data.h"
+#include "platform/win/menu_popup.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/script_internal.h"
 #include "platform/win/ui_internal.h"
 #include "platform/win/window_geometry.h"
 
 #include <cctype>
+#include <map>
 
 using win_detail::MenuData;
 using win_detail::MenuStep;
@@ -48,15 +50,15 @@ class MenuTracker {
                         MAKELPARAM(static_cast<WORD>(position), system_ ? 1 : 0));
         auto data = win_detail::SnapshotMenu(menu);
         if (!data) return;
-        for (const auto& item : data->items) {
-            if (!(item.type & MFT_OWNERDRAW)) continue;
-            MEASUREITEMSTRUCT mis{ODT_MENU, 0, item.id, 0, 0, item.data};
-            SendMessage(owner_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
-        }
-        if (open_.empty())
+        auto layout = win_detail::LayoutPopup(owner_, *data);
+        auto picture = win_detail::DrawPopup(owner_, menu, *data, layout, -1);
+        layouts_[menu] = layout;
+        if (open_.empty()) {
             for (const auto& item : data->items)
                 record_.items.push_back(
                     {item.id, item.text, item.type, item.state, item.data, item.submenu != nullptr});
+            record_.picture = std::move(picture);
+        }
         open_.push_back(menu);
     }
 
@@ -106,6 +108,12 @@ class MenuTracker {
   private:
     void Select(HMENU menu, std::size_t position, const win_detail::MenuItem& item)
     {
+        if (item.type & MFT_OWNERDRAW) {
+            // The highlighted item is drawn again, selected.
+            auto layout = layouts_.find(menu);
+            if (auto data = win_detail::SnapshotMenu(menu); data && layout != layouts_.end())
+                win_detail::DrawPopup(owner_, menu, *data, layout->second, static_cast<int>(position));
+        }
         if (!notify_) return;
         UINT flags = (item.state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)) | MF_HILITE |
                      (item.type & (MFT_OWNERDRAW | MFT_SEPARATOR)) | (item.submenu ? MF_POPUP : 0) |
@@ -227,6 +235,7 @@ class MenuTracker {
     bool notify_ = true;
     bool done_ = false;
     std::vector<HMENU> open_;
+    std::map<HMENU, win_detail::PopupLayout> layouts_;
     win_script::TrackedMenu record_;
 };
 

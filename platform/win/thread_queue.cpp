@@ -3,7 +3,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window_system.h"
-#include "platform/win/ui_internal.h"
+#include "platform/win/paint_internal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -215,7 +215,10 @@ bool ThreadQueue::Retrieve(MSG* out, const MessageFilter& filter, bool remove, b
     bool servedOnce = false;
     for (;;) {
         HandleSentMessages();
-        if (TakeMessage(out, filter, remove, wait)) {
+        HWND paint = nullptr;
+        if (filter.hwnd != kThreadMessagesOnly && filter.Matches(filter.hwnd, WM_PAINT))
+            paint = NextWindowToPaint(this, filter.hwnd);
+        if (TakeMessage(out, filter, remove, wait, paint)) {
             if (remove) NoteRetrievedInput(*out);
             return true;
         }
@@ -236,7 +239,7 @@ bool ThreadQueue::HasWatches() const
     return !watches_.empty();
 }
 
-bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove, bool armWait)
+bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove, bool armWait, HWND paintTarget)
 {
     std::function<void()> onRoom;
     {
@@ -255,6 +258,12 @@ bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove
             out->wParam = static_cast<WPARAM>(quitCode_);
             out->time = static_cast<DWORD>(ClockNowMs());
             if (remove) quit_ = false;
+        } else if (paintTarget) {
+            // Not taken off anything: the window keeps asking until it is painted.
+            *out = MSG{};
+            out->hwnd = paintTarget;
+            out->message = WM_PAINT;
+            out->time = static_cast<DWORD>(ClockNowMs());
         } else {
             const std::uint64_t now = ClockNowMs();
             Timer* best = nullptr;

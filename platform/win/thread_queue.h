@@ -103,7 +103,8 @@ class ThreadQueue {
 
     // Takes the next matching message. When there is none and armWait is set,
     // marks the owner as about to wait, so that the next post wakes it.
-    bool TakeMessage(MSG* out, const MessageFilter& filter, bool remove, bool armWait);
+    // paintTarget: a window of this thread that waits for WM_PAINT, if any.
+    bool TakeMessage(MSG* out, const MessageFilter& filter, bool remove, bool armWait, HWND paintTarget);
     bool HasWatches() const;
     int NextTimeoutMs(const MessageFilter& filter) const;
     bool WaitAndServe(int timeoutMs);

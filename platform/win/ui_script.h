@@ -10,6 +10,7 @@
 // the presenter until another one (real dialogs) is installed.
 // Thread-safe; the answers are taken in the order queued.
 
+#include "platform/gdi/gdi_surface.h"
 #include "platform/win/window_types.h"
 
 #include <optional>
@@ -47,6 +48,8 @@ struct TrackedMenu {
     bool menuBar = false;
     // The first popup's items as they were once the owner had initialised it.
     std::vector<MenuItemSeen> items;
+    // The first popup as drawn when it opened.
+    BitmapPixels picture;
     UINT chosen = 0;
     MenuOutcome outcome = MenuOutcome::Dismissed;
 };

@@ -8,6 +8,7 @@
 #include "platform/win/input_types.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
 #include "platform/win/system_metrics.h"
 #include "platform/win/window.h"
 #include "platform/win/window_geometry.h"

@@ -3,9 +3,9 @@
 #include "platform/os/errors.h"
 #include "platform/win/focus.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/paint_internal.h"
 #include "platform/win/post_office.h"
 #include "platform/win/system_metrics.h"
-#include "platform/win/ui_internal.h"
 #include "platform/win/window_geometry.h"
 
 #include <algorithm>
@@ -86,6 +86,23 @@ RECT PlacementFor(int command, const RECT& restore, const Window& w)
     return restore;
 }
 
+// What a change of place, size, stacking or visibility leaves to repaint.
+void RepaintAfterChangeLocked(WindowSystem& sys, Window& w, const RECT& before, bool wasShown, UINT flags)
+{
+    const bool shown = (w.style & WS_VISIBLE) != 0;
+    const bool changed = !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE) || (flags & SWP_FRAMECHANGED) ||
+                         !(flags & SWP_NOZORDER) || shown != wasShown;
+    if (!changed) return;
+    // A child leaves its old place in the parent to be repainted.
+    if (w.parent && wasShown)
+        if (auto parent = sys.FindLocked(w.parent)) InvalidateLocked(sys, *parent, &before, true, false);
+    if (!shown) return;
+    // A top-level window that only moved keeps its picture: it has a bitmap of its own.
+    if (!w.parent && (flags & SWP_NOSIZE) && !(flags & SWP_FRAMECHANGED) && wasShown) return;
+    InvalidateLocked(sys, w, nullptr, true, true);
+    InvalidateFrameLocked(sys, w);
+}
+
 } // namespace
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
@@ -108,6 +125,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         auto w = sys.FindLockedOrFail(hwnd);
         if (!w) return FALSE;
         topLevel = !w->parent && !w->messageOnly;
+        const RECT before{w->x, w->y, w->x + w->width, w->y + w->height};
+        const bool wasShown = (w->style & WS_VISIBLE) != 0;
         if (w->x == wp.x && w->y == wp.y) wp.flags |= SWP_NOMOVE;
         if (w->width == std::max(wp.cx, 0) && w->height == std::max(wp.cy, 0) &&
             !(wp.flags & SWP_FRAMECHANGED))
@@ -127,6 +146,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                 ReorderChildLocked(sys, *w, wp.hwndInsertAfter);
             }
         }
+        RepaintAfterChangeLocked(sys, *w, before, wasShown, wp.flags);
     }
     SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     if (topLevel && wasVisible && (wp.flags & SWP_HIDEWINDOW) && GetActiveWindow() == hwnd)

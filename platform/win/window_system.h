@@ -9,6 +9,7 @@
 // The object lives for the whole process (it is never destroyed, so nothing
 // depends on the order of static destructors at exit).
 
+#include "platform/gdi/gdi_types.h"
 #include "platform/win/desktop.h"
 #include "platform/win/post_office.h"
 #include "platform/win/runtime_slot.h"
@@ -27,6 +28,11 @@
 namespace win_detail {
 
 struct Window {
+    Window() = default;
+    ~Window(); // releases the painting objects
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
     HWND hwnd = nullptr;
     std::uint64_t creationOrder = 0;
     std::shared_ptr<WindowClass> cls;
@@ -52,6 +58,14 @@ struct Window {
     RECT restoreRect{};
     bool destroying = false;
     std::unique_ptr<WindowTableEntry> entry; // top-level windows only
+    // Painting: the part of the client area to repaint (client coordinates,
+    // null when none), whether it is to be erased first, whether the frame is
+    // to be redrawn; and for a top-level window, the bitmap it and its
+    // children draw into (the window rectangle's size).
+    HRGN updateRgn = nullptr;
+    bool eraseNeeded = false;
+    bool frameNeeded = false;
+    HBITMAP backing = nullptr;
 };
 
 class WindowSystem {

@@ -41,7 +41,7 @@ class Compiler {
     RcResult Run()
     {
         result_.inputs.push_back(script_);
-        std::string text = ReadText(script_, 0);
+        std::string text = ReadText(script_);
         tokens_ = TokenizeRc(text, file_);
         while (Peek().kind != RcToken::End)
             Statement();
@@ -140,7 +140,7 @@ class Compiler {
         result_.inputs.push_back(path);
         return bytes;
     }
-    std::string ReadText(const fs::path& path, int)
+    std::string ReadText(const fs::path& path)
     {
         std::ifstream in(path);
         if (!in) throw RcError(path.string(), 1, "cannot read script");

@@ -5,6 +5,7 @@
 // an error and leave no file behind.
 
 #include "banks/bankconv/convert_bank_file.h"
+#include "banks/bankconv/tests/alloc_failure.h"
 #include "banks/bankconv/tests/fluid_load.h"
 #include "banks/bankconv/tests/sf1_fixture.h"
 #include "banks/bankconv/tests/sf2_checker.h"
@@ -330,6 +331,30 @@ TEST(ConversionTest, GivesEveryOutputAVersion)
         EXPECT_EQ(file.infoIds, ids);
         EXPECT_EQ(FluidPresetCount((dir / "out.sf2").string()), 2);
     }
+}
+
+TEST(ConversionTest, RunsOutOfMemoryCleanly)
+{
+    // Allocation failing at every point of a conversion in turn: each attempt
+    // ends with CONVERT_NO_MEMORY and no file, until one has enough and succeeds.
+    const fs::path dir = testing_support::CurrentPlaces().root();
+    const fs::path source = dir / "in.sbk", target = dir / "out.sf2";
+    sf1_fixture::WriteFile(source, sf1_fixture::Build(StructureBanks().first));
+    const std::string sourcePath = source.string(), targetPath = target.string();
+    ConvertStatus status = CONVERT_NO_MEMORY;
+    long budget = 0;
+    for (; status == CONVERT_NO_MEMORY && budget < 100000; ++budget) {
+        {
+            alloc_failure::FailAfter guard(budget);
+            status = ConvertBankFile(sourcePath, targetPath);
+        }
+        if (status == CONVERT_NO_MEMORY) {
+            ASSERT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3) << budget;
+        }
+    }
+    EXPECT_EQ(status, CONVERT_OK) << budget;
+    EXPECT_GT(budget, 100);
+    EXPECT_EQ(sf2_check::Check(sf1_fixture::ReadFile(target), nullptr), "");
 }
 
 } // namespace

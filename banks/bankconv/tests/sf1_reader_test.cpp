@@ -34,8 +34,12 @@ std::string NameOf(const BankName& name)
 std::string Gens(const ZoneNode& zone)
 {
     std::string out;
-    for (const GeneratorNode& g : zone.generators)
-        out += (out.empty() ? "" : " ") + std::to_string(g.oper) + ":" + std::to_string(g.amount);
+    for (const GeneratorNode& g : zone.generators) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(g.oper);
+        out += ':';
+        out += std::to_string(g.amount);
+    }
     return out;
 }
 

@@ -95,6 +95,27 @@ const std::vector<DrawCase>& Cases()
              // The adjusted rectangle is what lies inside both rings: nothing here.
              FillRect(dc, &r, s.Brush('y'));
          }},
+        {"EllipseOutlinesAndFillsItsBox",
+         {"..###..", ".#rrr#.", "#rrrrr#", "#rrrrr#", "#rrrrr#", ".#rrr#.", "..###.."},
+         [](HDC dc, Scratch& s) {
+             SelectObject(dc, s.Brush('r'));
+             Ellipse(dc, 0, 0, 7, 7);
+         }},
+        {"PolygonFillMeetsItsOutline",
+         {"#######", "#rrrr#.", "#rrr#..", "#r##...", "##.....", "#......"},
+         [](HDC dc, Scratch& s) {
+             SelectObject(dc, s.Brush('r'));
+             POINT pts[] = {{0, 0}, {6, 0}, {0, 5}};
+             Polygon(dc, pts, 3);
+         }},
+        {"FocusRectangleDrawnTwiceIsGone",
+         {"SSSS", "SSSS", "SSSS"},
+         [](HDC dc, Scratch& s) {
+             FillAll(dc, s, 'S', 4, 3);
+             RECT r{0, 0, 4, 3};
+             DrawFocusRect(dc, &r);
+             DrawFocusRect(dc, &r);
+         }},
         {"FrameRectDrawsOnePixelBorder",
          {"rrrr.", "r..r.", "rrrr.", "....."},
          [](HDC dc, Scratch& s) {

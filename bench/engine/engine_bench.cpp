@@ -1,0 +1,123 @@
+// Mixer snapshots: save and load of a full mixer (every strip of every kind
+// with tags and sends, MIDI routing, effect values) on the engine linked to
+// the in-memory effects host, against the baseline of writing and reading the
+// same bytes through the same file calls (temporary file, rename, whole-file
+// read). Runs in a private temporary ZARN_HOME and ZARN_RUNTIME.
+
+#include "engine/dsp/effect_binding.h"
+#include "engine/dsp/fxlink.h"
+#include "engine/files/snapshots.h"
+#include "engine/mixcore.h"
+#include "engine/model/engine_model.h"
+#include "engine/model/engine_state.h"
+
+#include "platform/card/card_calllog.h"
+#include "platform/com/com.h"
+#include "platform/os/files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string g_folder;
+
+std::string SnapshotPath()
+{
+    return g_folder + "/full.mxs";
+}
+
+bool BuildFullMixer()
+{
+    if (!BuildEngineModel()) return false;
+    Engine().initialised = TRUE;
+    if (LinkEffectsHost() != 1) return false;
+    BindEffectParameters();
+    ZarnInitialiseToDefaultMixer();
+    Engine().mixerBuilt = TRUE;
+    for (WORD input = 0; input < 4; ++input)
+        ZarnCreateMonoAnalogInputStrip(input);
+    ZarnCreateStereoDigitalInputStrip(0, 1);
+    ZarnCreateStereoDigitalInputStrip(2, 3);
+    for (WORD pair = 0; pair < 5; ++pair)
+        ZarnCreateUserInputStrip(2 * pair, 2 * pair + 1);
+    for (WORD type : {StripMonoAnalog, StripStereoDigital, StripUser}) {
+        for (WORD i = 0; i < ZarnGetStripCount(type); ++i) {
+            ZarnSetStripUserTag(type, i, "A tag of nineteen c");
+            ZarnSetStripLevel(type, i, static_cast<WORD>(1000 * i + 7));
+            ZarnSetStripAuxSendAmount(type, i, 1, 40000);
+        }
+    }
+    ZarnInsertStereoEffect(StripWave, 0, 0, EffectFlanger);
+    ZarnInsertStereoEffect(StripUser, 2, 0, EffectDistortion);
+    for (WORD channel = 0; channel < 16; channel += 3)
+        ZarnRouteMidiChannelToUserSource(0, channel, 1);
+    ZarnSetEffectParam(EffectReverb, 0, 12.5, 1);
+    return ZarnSaveMixerSnapShot(SnapshotPath().c_str()) == VarimixStatusOk;
+}
+
+void BM_SaveAndLoadFullMixer(benchmark::State& state)
+{
+    const std::string path = SnapshotPath();
+    for (auto _ : state) {
+        if (ZarnSaveMixerSnapShot(path.c_str()) != VarimixStatusOk ||
+            ZarnLoadMixerSnapShot(path.c_str(), 0) != VarimixStatusOk)
+            state.SkipWithError("save or load failed");
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_SaveAndLoadFullMixer)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the same bytes written and read back through the same file calls.
+void BM_WriteAndReadSameBytes(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> image = MixerSnapshotImage();
+    const std::string bytes(image.begin(), image.end());
+    const std::string path = g_folder + "/copy.mxs";
+    std::string text, error;
+    for (auto _ : state) {
+        if (!AtomicReplaceFile(path, bytes, &error, 0644) ||
+            ReadWholeFile(path, 64 * 1024, &text, nullptr, &error) != ReadFileStatus::Ok)
+            state.SkipWithError("file calls failed");
+    }
+}
+BENCHMARK(BM_WriteAndReadSameBytes)->Unit(benchmark::kMicrosecond);
+
+// The snapshot work alone, in memory: the image taken and applied.
+void BM_ImageAndApplyInMemory(benchmark::State& state)
+{
+    // The simulated card keeps its state in a file: each card call is a file rewrite.
+    CardCallLogClear();
+    ApplyMixerSnapshot(MixerSnapshotImage());
+    state.counters["card calls"] = static_cast<double>(CardCallLog().size());
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> image = MixerSnapshotImage();
+        if (!ApplyMixerSnapshot(image)) state.SkipWithError("apply failed");
+    }
+}
+BENCHMARK(BM_ImageAndApplyInMemory)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zarn-engine-bench-XXXXXX";
+    if (!mkdtemp(pattern.data())) return 1;
+    g_folder = pattern;
+    setenv("ZARN_HOME", (g_folder + "/home").c_str(), 1);
+    setenv("ZARN_RUNTIME", (g_folder + "/runtime").c_str(), 1);
+    CoInitialize(nullptr);
+    if (!BuildFullMixer()) return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    UnlinkEffectsHost(true);
+    CoUninitialize();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+    return 0;
+}

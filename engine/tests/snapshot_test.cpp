@@ -1,0 +1,364 @@
+// Mixer and effect snapshot files: the default mixer's exact bytes, loading
+// what was saved, the file errors, malformed files refused with the mixer and
+// the backup unchanged, minor version 1, effect snapshots, and a save killed
+// half-way.
+
+#include "engine/tests/snapshot_test_support.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// The file format spelled out field by field, independent of the engine's writer.
+struct FileBuilder {
+    Bytes bytes;
+    FileBuilder& Byte(unsigned v)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(v));
+        return *this;
+    }
+    FileBuilder& U16(unsigned v) { return Byte(v & 0xFF).Byte(v >> 8); }
+    FileBuilder& U32(unsigned v) { return U16(v & 0xFFFF).U16(v >> 16); }
+    FileBuilder& Double(double v)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 8; ++i)
+            Byte(static_cast<unsigned>(bits >> (8 * i)) & 0xFF);
+        return *this;
+    }
+    FileBuilder& Text(const std::string& text)
+    {
+        Byte(static_cast<unsigned>(text.size()));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return *this;
+    }
+    FileBuilder& Chars(const std::string& text)
+    {
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return *this;
+    }
+};
+
+constexpr char kSignature[] = "Qor Zarn Mixer Snapshot";
+
+// Where each section of a default mixer file starts (no strips); the stereo
+// mix is the last 9 bytes.
+constexpr std::size_t kVersionAt = 23, kWaveAt = 25, kMidiAt = 43, kPoolsAt = 61, kAuxAt = 64,
+                      kRecordAt = 104, kMeterAt = 111, kSourcesAt = 113, kGainsAt = 115, kMidiRoutingAt = 119,
+                      kEffectsAt = 215;
+
+TEST_F(LinkedSnapshotTest, TheDefaultMixerWithEffectsSavesReloadsAndSavesTheSameBytes)
+{
+    const Bytes saved = Image();
+    ASSERT_EQ(saved.size(), 922u);
+    // The reverb's record: id 0, tag 0, seven values, Decay Time 8 s first.
+    const Bytes reverb = FileBuilder{}.U16(0).U32(0).U16(7).Double(8.0).bytes;
+    EXPECT_TRUE(std::equal(reverb.begin(), reverb.end(), saved.begin() + kEffectsAt + 2));
+
+    EXPECT_EQ(Load(saved), VarimixStatusOk);
+    EXPECT_EQ(TakeEvents(), (EngineEvents{{VarimixMixerSnapshotLoaded, 0}}));
+    EXPECT_EQ(Difference(Image(), saved), "");
+    EXPECT_EQ(Difference(ReadBytes(Path("backup.mxs")), saved), "")
+        << "a load leaves the backup on the loaded mixer";
+}
+
+// A mixer with something of every section: strips of each kind with tags,
+// inserts, aux buses of each kind, record select, meter, card settings, MIDI
+// routing, effect values and the stereo mix on other outputs.
+void BuildBusyMixer()
+{
+    ASSERT_EQ(ZarnCreateMonoAnalogInputStrip(1), 0);
+    ASSERT_EQ(ZarnCreateMonoAnalogInputStrip(3), 1);
+    ASSERT_EQ(ZarnCreateStereoDigitalInputStrip(2, 3), 0);
+    ASSERT_EQ(ZarnCreateUserInputStrip(4, 5), 0);
+    ASSERT_EQ(ZarnCreateUserInputStrip(8, 9), 1);
+    ZarnSetStripUserTag(StripMonoAnalog, 0, "Kick");
+    ZarnSetStripUserTag(StripMonoAnalog, 1, "\xE9l\xE8ve caf\xE9 \xFF");
+    ZarnSetStripUserTag(StripStereoDigital, 0, "");
+    ZarnSetStripUserTag(StripUser, 1, "nineteen characters");
+    ZarnSetStripLevel(StripMonoAnalog, 1, 12345);
+    ZarnSetStripPan(StripStereoDigital, 0, 100);
+    ZarnSetStripMute(StripUser, 0, 1);
+    ZarnSetStripAuxBusSelect(StripUser, 1, 0, 3);
+    ZarnSetStripAuxSendAmount(StripUser, 1, 1, 4321);
+    ZarnSetStripLevel(StripMidi, 0, 222);
+    ASSERT_EQ(ZarnAddInsertEffect(StripMonoAnalog, 1, 0, 0, EffectDistortion, 0, 0), 1);
+    ASSERT_EQ(ZarnAddInsertEffect(StripMonoAnalog, 1, 0, 1, EffectCompressor, 1, 1), 1);
+    ASSERT_EQ(ZarnInsertStereoEffect(StripUser, 1, 0, EffectFlanger), 1);
+    ASSERT_EQ(ZarnInsertStereoEffect(StripWave, 0, 0, EffectStereoEcho), 1);
+    ASSERT_EQ(ZarnAddInsertEffect(StripMidi, 0, 1, 0, EffectShelvingEq1 + 1, 0, 0), 1);
+    ZarnAssignAuxBusToStereoEffect(1, EffectPitchShifter);
+    ZarnAssignAuxBusToPhysicalOutputPair(2, 0, 2, 3);
+    ZarnAssignAuxBusReturnToPhysicalInputPair(2, 0, 0, 2);
+    ZarnAssignAuxBusToPhysicalOutputPair(3, 1, 0, 1);
+    ZarnAssignAuxBusReturnToPhysicalInputPair(3, 1, 0, 1);
+    ZarnSetAuxBusReturnLevel(0, 1000);
+    ZarnSetRecordSelectMode(20, 2, 3);
+    ZarnSetRecordSelectMode(7, 1, 0);
+    ZarnSetRecordLevel(100);
+    ZarnAssignPeakMeterToStrip(StripUser, 1);
+    ZarnAssignDigitalSource(0, 2);
+    ZarnAssignDigitalSource(1, 0);
+    ZarnSetAnalogInputGain(0, 0x1234);
+    ZarnRouteMidiChannelToUserSource(0, 3, 1);
+    ZarnRouteMidiChannelToUserSource(2, 15, 0);
+    ZarnSetEffectParam(EffectReverb, 0, 15.5, 1);
+    ZarnSetEffectParam(EffectParametricEq1 + 3, 2, -6.0, 1);
+    ZarnRouteStereoMixPhysicalOutput(1, 3, 2);
+}
+
+TEST_F(LinkedSnapshotTest, ABusyMixerSavesResetsLoadsAndSavesTheSameBytes)
+{
+    BuildBusyMixer();
+    ZarnSetInsertBypassState(StripUser, 1, 0, 0, 1);
+    const Bytes saved = Image();
+    ASSERT_EQ(ZarnInitialiseToDefaultMixer(), 1);
+    ASSERT_NE(Image(), saved);
+    TakeEvents();
+
+    EXPECT_EQ(Load(saved), VarimixStatusOk);
+    EXPECT_EQ(TakeEvents(), (EngineEvents{{VarimixMixerSnapshotLoaded, 0}}));
+    EXPECT_EQ(Difference(Image(), saved), "");
+    char tag[20] = {};
+    ZarnGetStripUserTag(StripMonoAnalog, 1, tag, sizeof tag);
+    EXPECT_STREQ(tag, "\xE9l\xE8ve caf\xE9 \xFF") << "tags are raw bytes";
+    EXPECT_EQ(ZarnGetInsertBypassState(StripUser, 1, 0, 0), 0) << "bypass is not saved";
+
+    // A refused file brings back what was there, bypass included.
+    ZarnSetInsertBypassState(StripUser, 1, 0, 0, 1);
+    Bytes truncated = saved;
+    truncated.resize(saved.size() - 3);
+    EXPECT_EQ(Load(truncated), VarimixStatusBadFileOrCannotCreate);
+    EXPECT_EQ(Difference(Image(), saved), "");
+    EXPECT_NE(ZarnGetInsertBypassState(StripUser, 1, 0, 0), 0);
+}
+
+TEST_F(LinkedSnapshotTest, FileErrorsAreReportedAndChangeNothing)
+{
+    const Bytes before = Image();
+    EXPECT_EQ(ZarnLoadMixerSnapShot(nullptr, 1), VarimixStatusNoPath);
+    EXPECT_EQ(ZarnSaveMixerSnapShot(nullptr), VarimixStatusNoPath);
+    EXPECT_EQ(ZarnLoadMixerSnapShot(Path("missing.mxs").c_str(), 0), VarimixStatusCannotOpen);
+    EXPECT_EQ(ZarnSaveMixerSnapShot(Path("no/such/folder.mxs").c_str()), VarimixStatusBadFileOrCannotCreate);
+    EXPECT_EQ(Load(Bytes(64 * 1024 + 1, 0)), VarimixStatusBadFileOrCannotCreate);
+    EXPECT_EQ(ZarnLoadEffectSnapshot(0, Path("missing.fxs").c_str()), VarimixStatusCannotOpen);
+    EXPECT_EQ(ZarnSaveEffectSnapshot(16, Path("e.fxs").c_str()), VarimixStatusBadFileOrCannotCreate);
+    EXPECT_FALSE(Engine().notificationsHeldBack);
+    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_EQ(Difference(Image(), before), "");
+}
+
+// One malformed file: the default mixer's bytes with a change.
+struct Malformed {
+    const char* name;
+    std::function<void(Bytes&)> change;
+};
+
+void Put16(Bytes& b, std::size_t at, unsigned v)
+{
+    b.at(at) = static_cast<std::uint8_t>(v);
+    b.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
+}
+
+Malformed Truncated(const char* name, std::size_t at)
+{
+    return {name, [at](Bytes& b) { b.resize(at); }};
+}
+
+TEST_F(LinkedSnapshotTest, MalformedFilesAreRefusedWithTheMixerAndTheBackupUnchanged)
+{
+    const Bytes good = Image(); // the default mixer: every change below is one fault
+    // A mixer the default is not, so that a file leaking through shows.
+    ZarnSetStripLevel(StripWave, 0, 1234);
+    ZarnSetStripUserTag(StripMidi, 0, "Synth");
+    ZarnSetEffectParam(EffectReverb, 0, 20.0, 1);
+    ZarnSetAnalogInputGain(1, 777);
+    TakeEvents();
+    const Bytes before = Image();
+    const Bytes backup = ReadBytes(Path("backup.mxs"));
+    ASSERT_FALSE(backup.empty());
+    const std::size_t mixAt = good.size() - 9;
+
+    const Malformed cases[] = {
+        Truncated("empty", 0),
+        Truncated("in the signature", 10),
+        Truncated("in the version", kVersionAt + 1),
+        Truncated("in the Wave strip", kWaveAt + 7),
+        Truncated("in the MIDI strip's inserts", kMidiAt + 17),
+        Truncated("in the strip pools", kPoolsAt + 2),
+        Truncated("in the aux buses", kAuxAt + 15),
+        Truncated("in record select", kRecordAt + 5),
+        Truncated("in the peak meter", kMeterAt + 1),
+        Truncated("in the digital sources", kSourcesAt + 1),
+        Truncated("in the gains", kGainsAt + 3),
+        Truncated("in the MIDI routing", kMidiRoutingAt + 50),
+        Truncated("in an effect record", kEffectsAt + 30),
+        Truncated("in the stereo mix", mixAt + 8),
+        {"signature", [](Bytes& b) { b[0] = 'q'; }},
+        {"major version 1", [](Bytes& b) { b[kVersionAt] = 1; }},
+        {"minor version 3", [](Bytes& b) { b[kVersionAt + 1] = 3; }},
+        {"tag of 20 characters", [](Bytes& b) { b[kWaveAt + 5] = 20; }},
+        {"mute 2", [](Bytes& b) { b[kWaveAt + 4] = 2; }},
+        {"send to bus 4", [](Bytes& b) { b[kWaveAt + 10] = 4; }},
+        {"31 inserts", [](Bytes& b) { b[kWaveAt + 16] = 31; }},
+        {"insert of effect 16",
+         [](Bytes& b) {
+             b[kWaveAt + 16] = 1;
+             const Bytes insert = FileBuilder{}.U16(16).Byte(0).Byte(0).bytes;
+             b.insert(b.begin() + kWaveAt + 17, insert.begin(), insert.end());
+         }},
+        {"five mono strips", [](Bytes& b) { b[kPoolsAt] = 5; }},
+        {"three digital strips", [](Bytes& b) { b[kPoolsAt + 1] = 3; }},
+        {"mono strip on input 4",
+         [](Bytes& b) {
+             b[kPoolsAt] = 1;
+             const Bytes strip = FileBuilder{}
+                                     .Byte(4)
+                                     .U16(1)
+                                     .U16(2)
+                                     .Byte(0)
+                                     .Text("")
+                                     .Byte(0)
+                                     .U16(0)
+                                     .Byte(1)
+                                     .U16(0)
+                                     .Byte(0)
+                                     .bytes;
+             b.insert(b.begin() + kPoolsAt + 1, strip.begin(), strip.end());
+         }},
+        {"digital strip on one input twice",
+         [](Bytes& b) {
+             b[kPoolsAt + 1] = 1;
+             const Bytes strip = FileBuilder{}
+                                     .Byte(2)
+                                     .Byte(2)
+                                     .U16(1)
+                                     .U16(2)
+                                     .Byte(0)
+                                     .Text("")
+                                     .Byte(0)
+                                     .U16(0)
+                                     .Byte(1)
+                                     .U16(0)
+                                     .Byte(0)
+                                     .Byte(0)
+                                     .bytes;
+             b.insert(b.begin() + kPoolsAt + 2, strip.begin(), strip.end());
+         }},
+        {"aux send kind 4", [](Bytes& b) { b[kAuxAt] = 4; }},
+        {"record source 8", [](Bytes& b) { b[kRecordAt] = 18; }},
+        {"record mode 30", [](Bytes& b) { b[kRecordAt] = 30; }},
+        {"peak meter on mono strip 0", [](Bytes& b) { b[kMeterAt] = 0; }},
+        {"peak meter type 6", [](Bytes& b) { b[kMeterAt] = 6; }},
+        {"digital source 3", [](Bytes& b) { b[kSourcesAt + 1] = 3; }},
+        {"MIDI channel to user strip 5", [](Bytes& b) { Put16(b, kMidiRoutingAt + 10, 5); }},
+        {"17 effects", [](Bytes& b) { Put16(b, kEffectsAt, 17); }},
+        {"record of effect 1 first", [](Bytes& b) { Put16(b, kEffectsAt + 2, 1); }},
+        {"record tag 1", [](Bytes& b) { b[kEffectsAt + 4] = 1; }},
+        {"11 values", [](Bytes& b) { Put16(b, kEffectsAt + 8, 11); }},
+        {"a NaN value",
+         [](Bytes& b) {
+             const Bytes nan = FileBuilder{}.Double(std::nan("")).bytes;
+             std::copy(nan.begin(), nan.end(), b.begin() + kEffectsAt + 10);
+         }},
+    };
+    for (const Malformed& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes file = good;
+        c.change(file);
+        for (int restoreOnError : {0, 1}) {
+            EXPECT_EQ(Load(file, restoreOnError), VarimixStatusBadFileOrCannotCreate);
+            EXPECT_EQ(Difference(Image(), before), "");
+            EXPECT_EQ(Difference(ReadBytes(Path("backup.mxs")), restoreOnError ? before : backup), "");
+            EXPECT_TRUE(TakeEvents().empty());
+            EXPECT_FALSE(Engine().notificationsHeldBack);
+        }
+        WriteBytes(Path("backup.mxs"), backup);
+    }
+}
+
+TEST_F(LinkedSnapshotTest, AMinorVersionOneFileLoadsWithMidiDeviceTwoOnTheSubmix)
+{
+    ASSERT_EQ(ZarnCreateUserInputStrip(0, 1), 0);
+    ZarnRouteMidiChannelToUserSource(2, 5, 0);
+    ASSERT_EQ(ZarnGetMidiChannelUserSource(2, 5), 0);
+    Bytes file = Image();
+    ZarnRemoveUserInputStrip(0);
+    // Minor 1: no host pair bytes in record select, MIDI routing for devices 0 and 1 only.
+    const std::size_t user =
+        2 + 16 + 2; // the user strip's sources, strip block (tag "USER") and empty inserts
+    file[kVersionAt + 1] = 1;
+    const std::size_t record = kRecordAt + user;
+    file.erase(file.begin() + record + 3, file.begin() + record + 5);
+    const std::size_t device2 = kMidiRoutingAt + user - 2 + 2 * 2 * 16;
+    file.erase(file.begin() + device2, file.begin() + device2 + 2 * 16);
+
+    EXPECT_EQ(Load(file), VarimixStatusOk);
+    EXPECT_EQ(ZarnGetStripCount(StripUser), 1);
+    EXPECT_EQ(ZarnGetMidiChannelUserSource(2, 5), kNone);
+    WORD a = 0, b = 0;
+    EXPECT_EQ(ZarnGetRecordSelectMode(&a, &b), 11);
+}
+
+TEST_F(LinkedSnapshotTest, EffectSnapshotsCarryOneEffectsValues)
+{
+    const std::string path = Path("chorus.fxs");
+    ZarnSetEffectParam(EffectChorus, 0, 77.0, 1);
+    ASSERT_EQ(ZarnSaveEffectSnapshot(EffectChorus, path.c_str()), VarimixStatusOk);
+    const Bytes file = ReadBytes(path);
+    EXPECT_EQ(file.size(), 31u + 8 * 7);
+    EXPECT_TRUE(std::equal(std::begin(kSignature), std::end(kSignature) - 1, file.begin()));
+
+    ZarnSetEffectParam(EffectChorus, 0, 10.0, 1);
+    TakeEvents();
+    EXPECT_EQ(ZarnLoadEffectSnapshot(EffectChorus, path.c_str()), VarimixStatusOk);
+    EXPECT_DOUBLE_EQ(ZarnGetEffectParam(EffectChorus, 0), 77.0);
+    EXPECT_EQ(TakeEvents(), (EngineEvents{{VarimixEffectParam, VarimixParamWords(EffectChorus, 0)},
+                                          {VarimixEffectSnapshotLoaded, EffectChorus}}));
+
+    EXPECT_EQ(ZarnLoadEffectSnapshot(EffectFlanger, path.c_str()), VarimixStatusBadFileOrCannotCreate);
+    Bytes truncated = file;
+    truncated.resize(file.size() - 1);
+    truncated[31] = 0x40; // a first value that would change the chorus
+    WriteBytes(path, truncated);
+    ZarnSetEffectParam(EffectChorus, 0, 10.0, 1);
+    TakeEvents();
+    EXPECT_EQ(ZarnLoadEffectSnapshot(EffectChorus, path.c_str()), VarimixStatusBadFileOrCannotCreate);
+    EXPECT_DOUBLE_EQ(ZarnGetEffectParam(EffectChorus, 0), 10.0) << "nothing of a bad record is set";
+    EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(UnlinkedSnapshotTest, AKilledSaveLeavesTheOldFileOrTheNewOneNeverATornOne)
+{
+    const std::string path = Path("killed.mxs");
+    ASSERT_EQ(ZarnSaveMixerSnapShot(path.c_str()), VarimixStatusOk);
+    const Bytes old = ReadBytes(path);
+    ZarnSetStripUserTag(StripWave, 0, "a longer tag here");
+    const Bytes next = Image();
+    for (int round = 0; round < 5; ++round) {
+        WriteBytes(path, old);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                ZarnSaveMixerSnapShot(path.c_str());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const Bytes now = ReadBytes(path);
+        EXPECT_TRUE(now == old || now == next) << "round " << round << ": " << now.size() << " bytes";
+    }
+}
+
+} // namespace

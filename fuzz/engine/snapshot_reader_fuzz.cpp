@@ -1,0 +1,47 @@
+// Any bytes behind the snapshot signature as a mixer snapshot, applied to an engine with the default mixer
+// (the effects not linked, a private home and runtime folder): the reader must
+// never crash; a refused file must leave the mixer exactly as it was; an
+// accepted one must save to bytes that load back to the same mixer.
+
+#include "engine/files/snapshots.h"
+#include "engine/mixcore.h"
+#include "engine/model/engine_model.h"
+#include "engine/model/engine_state.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static char folder[] = "/tmp/zarn-snapshot-fuzz-XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    const std::string home = std::string(folder) + "/home";
+    const std::string runtime = std::string(folder) + "/runtime";
+    setenv("ZARN_HOME", home.c_str(), 1);
+    setenv("ZARN_RUNTIME", runtime.c_str(), 1);
+    if (!BuildEngineModel()) std::abort();
+    Engine().initialised = TRUE;
+    if (ZarnInitialiseToDefaultMixer() != 1) std::abort();
+    Engine().mixerBuilt = TRUE;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The signature is fixed text; starting behind it lets the fuzzer reach the sections.
+    constexpr std::string_view kSignature = "Qor Zarn Mixer Snapshot";
+    std::vector<std::uint8_t> file(kSignature.begin(), kSignature.end());
+    file.insert(file.end(), data, data + size);
+    const std::vector<std::uint8_t> before = MixerSnapshotImage();
+    if (!ApplyMixerSnapshot(file)) {
+        if (MixerSnapshotImage() != before) std::abort();
+        return 0;
+    }
+    const std::vector<std::uint8_t> loaded = MixerSnapshotImage();
+    if (!ApplyMixerSnapshot(loaded) || MixerSnapshotImage() != loaded) std::abort();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Where the local server of a class listens, and the plain socket steps that
+// the server and client halves of the transport share.
+
+#include "platform/base/guid.h"
+#include "platform/base/hresult.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace rpc_detail {
+
+// ZARN_RUNTIME/com, created 0700; nullopt when the runtime folder is refused.
+std::optional<std::filesystem::path> ComRuntimeDir();
+
+// ZARN_RUNTIME/com/{CLSID}: the class's listening socket. nullopt when the
+// runtime folder is refused or the path does not fit a socket address.
+std::optional<std::filesystem::path> ClassSocketPath(REFCLSID clsid);
+
+// A lock file beside the socket: ".start" serialises the clients that start
+// the server, ".bind" the servers that take over a stale socket.
+std::filesystem::path ClassLockPath(REFCLSID clsid, const char* suffix);
+
+// Connects a stream socket to path (close-on-exec, blocking). The descriptor,
+// or -1 with errno set.
+int ConnectUnixSocket(const std::filesystem::path& path);
+
+// Whether the peer of a connected socket runs as this process's user.
+bool PeerIsSameUser(int fd);
+
+// Sends all bytes; false when the peer is gone or the send fails.
+bool SendAll(int fd, const unsigned char* data, std::size_t size);
+
+} // namespace rpc_detail

@@ -1,0 +1,86 @@
+#include "platform/com/rpc/frames.h"
+
+#include <algorithm>
+#include <cstring>
+
+void BeginFrame(WireWriter& out, std::uint32_t callId, std::uint32_t code)
+{
+    out.clear();
+    out.Put<std::uint32_t>(0);
+    out.Put(callId);
+    out.Put(code);
+}
+
+void FinishFrame(WireWriter& out) { out.PatchU32(0, static_cast<std::uint32_t>(out.size() - 4)); }
+
+std::size_t FrameAssembler::Wanted() const
+{
+    switch (state_) {
+    case State::Header:
+        return sizeof header_ - have_;
+    case State::Body:
+        return length_ - have_;
+    default:
+        return 0;
+    }
+}
+
+unsigned char* FrameAssembler::Space()
+{
+    return state_ == State::Header ? header_ + have_ : body_.data() + have_;
+}
+
+void FrameAssembler::Accepted(std::size_t n)
+{
+    have_ += n;
+    if (state_ == State::Header && have_ == sizeof header_) {
+        length_ = static_cast<std::uint32_t>(header_[0]) | static_cast<std::uint32_t>(header_[1]) << 8 |
+                  static_cast<std::uint32_t>(header_[2]) << 16 | static_cast<std::uint32_t>(header_[3]) << 24;
+        if (!IsValidFrameLength(length_)) {
+            state_ = State::Malformed;
+            return;
+        }
+        body_.resize(length_);
+        have_ = 0;
+        state_ = State::Body;
+    } else if (state_ == State::Body && have_ == length_) {
+        state_ = State::Ready;
+    }
+}
+
+std::size_t FrameAssembler::Accept(const unsigned char* p, std::size_t n)
+{
+    std::size_t taken = 0;
+    while (taken < n && Wanted() > 0) {
+        std::size_t step = std::min(Wanted(), n - taken);
+        std::memcpy(Space(), p + taken, step);
+        Accepted(step);
+        taken += step;
+    }
+    return taken;
+}
+
+std::uint32_t FrameAssembler::callId() const
+{
+    WireReader r(body_.data(), body_.size());
+    return r.Get<std::uint32_t>();
+}
+
+std::uint32_t FrameAssembler::code() const
+{
+    WireReader r(body_.data(), body_.size());
+    r.Get<std::uint32_t>();
+    return r.Get<std::uint32_t>();
+}
+
+WireReader FrameAssembler::Payload() const
+{
+    return WireReader(body_.data() + kFrameHeaderBody, body_.size() - kFrameHeaderBody);
+}
+
+void FrameAssembler::Reset()
+{
+    state_ = State::Header;
+    have_ = 0;
+    length_ = 0;
+}

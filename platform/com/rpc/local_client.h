@@ -1,0 +1,26 @@
+#pragma once
+// The client half of the local-server transport, internal to the COM layer:
+// CoGetClassObject asks it for classes registered with LocalServer32.
+//
+// The class object it answers stands for the server's: each CreateInstance
+// opens a connection, asks the server to activate the class for the
+// interface, and wraps the connection in that interface's proxy (found
+// through HKCR\Interface, rpc.h). Releasing the proxy closes the connection.
+//
+// Connecting: when nobody listens on the class's socket, the registered
+// program is started with "-Embedding" and the client retries with a growing
+// pause until it listens or kServerStartTimeoutMs passes. Clients that race
+// serialise on a lock file, so the program is started once.
+
+#include "platform/base/unknown.h"
+
+constexpr int kServerStartTimeoutMs = 20000;
+
+namespace local_client {
+
+// A class object for a class registered under HKCR\CLSID\{clsid}\LocalServer32.
+// REGDB_E_CLASSNOTREG without that key; CO_E_SERVER_EXEC_FAILURE when the
+// server cannot be reached or started.
+HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** ppv);
+
+} // namespace local_client

@@ -1,0 +1,332 @@
+#include "platform/com/rpc/local_server.h"
+
+#include "platform/com/class_table.h"
+#include "platform/com/com.h"
+#include "platform/com/rpc/class_socket.h"
+#include "platform/com/rpc/frames.h"
+#include "platform/com/rpc/rpc.h"
+
+#include "platform/os/files.h"
+#include "platform/win/message_queue.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Connection {
+  public:
+    explicit Connection(int fd) : fd_(fd) {}
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Reads what the socket has of the current frame and serves it once it is
+    // whole. False when the connection is to be closed.
+    bool OnReadable();
+
+    // The identity (IUnknown) of the object the connection serves, or null.
+    IUnknown* served() const { return served_; }
+
+  private:
+    HRESULT Activate(WireReader& args);
+    HRESULT LockServer(WireReader& args);
+    void Serve();
+
+    int fd_;
+    FrameAssembler frame_;
+    ComPtr<IRpcStub> stub_;
+    IUnknown* served_ = nullptr;
+    ComPtr<IClassFactory> lockedFactory_;
+    int serverLocks_ = 0;
+    bool broken_ = false;
+};
+
+struct Listener {
+    DWORD cookie;
+    CLSID clsid;
+    int fd;
+    fs::path path;
+    ino_t inode;
+};
+
+struct ServerState {
+    std::mutex mutex;
+    std::vector<Listener> listeners;
+    std::map<int, std::unique_ptr<Connection>> connections;
+};
+
+// Never destroyed: connections still open when the process exits are simply
+// dropped with it, not run down against objects already gone.
+ServerState& State()
+{
+    static ServerState* state = new ServerState;
+    return *state;
+}
+
+void CloseConnection(int fd)
+{
+    UnwatchDescriptor(fd);
+    std::unique_ptr<Connection> gone;
+    {
+        ServerState& state = State();
+        std::lock_guard hold(state.mutex);
+        auto it = state.connections.find(fd);
+        if (it == state.connections.end()) return;
+        gone = std::move(it->second);
+        state.connections.erase(it);
+    }
+    // `gone` runs the rundown here, outside the lock: releasing the object may
+    // call back into COM.
+}
+
+Connection::~Connection()
+{
+    if (stub_) stub_->Disconnect();
+    stub_ = nullptr;
+    for (; serverLocks_ > 0; --serverLocks_)
+        lockedFactory_->LockServer(FALSE);
+    ::close(fd_);
+}
+
+bool Connection::OnReadable()
+{
+    while (frame_.state() == FrameAssembler::State::Header || frame_.state() == FrameAssembler::State::Body) {
+        ssize_t n = ::recv(fd_, frame_.Space(), frame_.Wanted(), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (n <= 0) return false;
+        frame_.Accepted(static_cast<std::size_t>(n));
+    }
+    if (frame_.state() == FrameAssembler::State::Malformed) {
+        // The stream has lost its frame boundaries: say why, then close.
+        WireWriter reply;
+        BeginFrame(reply, 0, RPC_E_INVALID_DATA);
+        FinishFrame(reply);
+        rpc_detail::SendAll(fd_, reply.bytes().data(), reply.size());
+        return false;
+    }
+    Serve();
+    frame_.Reset();
+    return !broken_;
+}
+
+void Connection::Serve()
+{
+    WireReader args = frame_.Payload();
+    WireWriter reply;
+    BeginFrame(reply, frame_.callId(), 0);
+    HRESULT result = S_OK;
+    switch (frame_.code()) {
+    case kFrameActivate:
+        result = Activate(args);
+        break;
+    case kFrameLockServer:
+        result = LockServer(args);
+        break;
+    default:
+        if (!stub_) {
+            result = CO_E_OBJNOTCONNECTED;
+        } else {
+            std::size_t start = reply.size();
+            HRESULT invoked = stub_->Invoke(frame_.code(), args, &result, reply);
+            if (FAILED(invoked)) {
+                reply.bytes().resize(start);
+                result = invoked;
+            }
+        }
+        break;
+    }
+    reply.PatchU32(8, static_cast<std::uint32_t>(result));
+    FinishFrame(reply);
+    if (!rpc_detail::SendAll(fd_, reply.bytes().data(), reply.size())) broken_ = true;
+}
+
+HRESULT Connection::Activate(WireReader& args)
+{
+    CLSID clsid = args.GetGuid();
+    IID iid = args.GetGuid();
+    if (!args.finished()) return RPC_E_INVALID_DATA;
+    if (stub_) return E_UNEXPECTED; // one object per connection
+    ComPtr<IClassFactory> factory;
+    RETURN_IF_FAILED(
+        class_table::Find(clsid, CLSCTX_LOCAL_SERVER, IID_IClassFactory, factory.ReceiveVoid()));
+    ComPtr<IUnknown> object;
+    RETURN_IF_FAILED(factory->CreateInstance(nullptr, iid, object.ReceiveVoid()));
+    ComPtr<IProxyStubFactory> marshal;
+    RETURN_IF_FAILED(GetProxyStubFactory(iid, marshal.Receive()));
+    RETURN_IF_FAILED(marshal->CreateStub(iid, object.Get(), stub_.Receive()));
+    ComPtr<IUnknown> identity;
+    if (SUCCEEDED(object->QueryInterface(IID_IUnknown, identity.ReceiveVoid()))) served_ = identity.Get();
+    return S_OK;
+}
+
+HRESULT Connection::LockServer(WireReader& args)
+{
+    std::int32_t lock = args.Get<std::int32_t>();
+    CLSID clsid = args.GetGuid();
+    if (!args.finished()) return RPC_E_INVALID_DATA;
+    if (!lock) {
+        if (serverLocks_ == 0) return E_UNEXPECTED;
+        --serverLocks_;
+        return lockedFactory_->LockServer(FALSE);
+    }
+    ComPtr<IClassFactory> factory;
+    RETURN_IF_FAILED(
+        class_table::Find(clsid, CLSCTX_LOCAL_SERVER, IID_IClassFactory, factory.ReceiveVoid()));
+    if (lockedFactory_ && lockedFactory_.Get() != factory.Get()) return E_UNEXPECTED;
+    RETURN_IF_FAILED(factory->LockServer(TRUE));
+    lockedFactory_ = factory;
+    ++serverLocks_;
+    return S_OK;
+}
+
+void OnConnectionReady(int fd, short revents)
+{
+    Connection* connection = nullptr;
+    {
+        ServerState& state = State();
+        std::lock_guard hold(state.mutex);
+        auto it = state.connections.find(fd);
+        if (it == state.connections.end()) return;
+        connection = it->second.get();
+    }
+    bool keep = (revents & POLLIN) ? connection->OnReadable() : false;
+    if (!keep) CloseConnection(fd);
+}
+
+void OnListenerReady(int listenFd, short)
+{
+    for (;;) {
+        int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return; // EAGAIN: nobody else waits
+        if (!rpc_detail::PeerIsSameUser(fd)) {
+            ::close(fd);
+            continue;
+        }
+        try {
+            ServerState& state = State();
+            std::lock_guard hold(state.mutex);
+            state.connections.emplace(fd, std::make_unique<Connection>(fd));
+        } catch (...) {
+            ::close(fd);
+            continue;
+        }
+        if (!WatchDescriptor(fd, POLLIN, OnConnectionReady)) CloseConnection(fd);
+    }
+}
+
+HRESULT ErrnoResult() { return HRESULT_FROM_WIN32(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT); }
+
+// Binds a listening socket at path, taking over a stale socket file that
+// nobody listens on any more.
+int BindListener(const fs::path& path, HRESULT* failure)
+{
+    int live = rpc_detail::ConnectUnixSocket(path);
+    if (live >= 0) {
+        ::close(live);
+        *failure = HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
+        return -1;
+    }
+    ::unlink(path.c_str());
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.native().size());
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        *failure = ErrnoResult();
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+namespace local_server {
+
+HRESULT Listen(DWORD cookie, REFCLSID clsid)
+{
+    std::optional<fs::path> path = rpc_detail::ClassSocketPath(clsid);
+    if (!path) return E_ACCESSDENIED;
+    HRESULT failure = S_OK;
+    int fd = -1;
+    {
+        ExclusiveFileLock lock(rpc_detail::ClassLockPath(clsid, ".bind"));
+        if (!lock.ok()) return E_ACCESSDENIED;
+        fd = BindListener(*path, &failure);
+    }
+    if (fd < 0) return failure;
+    struct stat st {};
+    ::stat(path->c_str(), &st);
+    try {
+        ServerState& state = State();
+        std::lock_guard hold(state.mutex);
+        state.listeners.push_back({cookie, clsid, fd, *path, st.st_ino});
+    } catch (...) {
+        ::close(fd);
+        ::unlink(path->c_str());
+        return E_OUTOFMEMORY;
+    }
+    if (!WatchDescriptor(fd, POLLIN, OnListenerReady)) {
+        StopListening(cookie);
+        return E_UNEXPECTED;
+    }
+    return S_OK;
+}
+
+void StopListening(DWORD cookie)
+{
+    Listener gone{};
+    {
+        ServerState& state = State();
+        std::lock_guard hold(state.mutex);
+        auto it = state.listeners.begin();
+        while (it != state.listeners.end() && it->cookie != cookie)
+            ++it;
+        if (it == state.listeners.end()) return;
+        gone = *it;
+        state.listeners.erase(it);
+    }
+    UnwatchDescriptor(gone.fd);
+    ::close(gone.fd);
+    // Only our own socket file: a later server may have bound the name since.
+    struct stat st {};
+    if (::stat(gone.path.c_str(), &st) == 0 && st.st_ino == gone.inode) ::unlink(gone.path.c_str());
+}
+
+void DisconnectObject(IUnknown* object)
+{
+    ComPtr<IUnknown> identity;
+    if (!object || FAILED(object->QueryInterface(IID_IUnknown, identity.ReceiveVoid()))) return;
+    std::vector<int> served;
+    {
+        ServerState& state = State();
+        std::lock_guard hold(state.mutex);
+        for (const auto& [fd, connection] : state.connections)
+            if (connection->served() == identity.Get()) served.push_back(fd);
+    }
+    for (int fd : served)
+        CloseConnection(fd);
+}
+
+std::size_t ConnectionCount()
+{
+    ServerState& state = State();
+    std::lock_guard hold(state.mutex);
+    return state.connections.size();
+}
+
+} // namespace local_server

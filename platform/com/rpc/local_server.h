@@ -1,0 +1,41 @@
+#pragma once
+// The server half of the local-server transport, internal to the COM layer
+// (CoRegisterClassObject and CoRevokeClassObject call it for registrations
+// with CLSCTX_LOCAL_SERVER).
+//
+// A registered class listens on its socket (class_socket.h) from the message
+// loop of the registering thread: the server's main thread, its single
+// apartment. Each accepted connection of a peer of our own user is watched by
+// the same loop, which serves one request per loop step:
+//   - activation: the class object registered for the class creates the
+//     object, the proxy/stub factory of the asked interface wraps it in a stub,
+//     and the connection keeps the stub (one object per connection);
+//   - LockServer on the class object, counted per connection;
+//   - a method call, handed to the stub.
+// A peer of another user is closed at once. When a connection ends (the
+// client released its proxy, or its process died) the stub is disconnected
+// and released and the connection's server locks are given back, so a client
+// that dies is run down as if it had let go.
+
+#include "platform/base/unknown.h"
+
+namespace local_server {
+
+// Starts listening for the class; S_OK, or the failure of the socket steps
+// (HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS) while another live server of the
+// class listens).
+HRESULT Listen(DWORD cookie, REFCLSID clsid);
+
+// Stops the listener of that registration (established connections go on).
+// Call it on the thread that registered.
+void StopListening(DWORD cookie);
+
+// Closes every connection that serves the object (CoDisconnectObject): its
+// clients' proxies fail from then on with RPC_E_DISCONNECTED. Call it on the
+// thread that serves them.
+void DisconnectObject(IUnknown* object);
+
+// The number of open client connections of this process (tests, diagnostics).
+std::size_t ConnectionCount();
+
+} // namespace local_server

@@ -1,0 +1,83 @@
+#include "platform/com/rpc/socket_channel.h"
+
+#include "platform/com/rpc/class_socket.h"
+
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+CSocketChannel::~CSocketChannel()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+HRESULT CSocketChannel::Break(HRESULT why)
+{
+    broken_ = true;
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    return why;
+}
+
+HRESULT CSocketChannel::Call(std::uint32_t slot, const WireWriter& args, HRESULT* result,
+                             std::vector<unsigned char>* outs)
+{
+    std::lock_guard hold(mutex_);
+    *result = E_FAIL;
+    outs->clear();
+    if (broken_ || fd_ < 0) return RPC_E_DISCONNECTED;
+    if (args.size() > kMaxFrameBody - kFrameHeaderBody) return RPC_E_INVALID_DATA;
+    std::uint32_t callId = nextCallId_++;
+    BeginFrame(request_, callId, slot);
+    request_.Append(args.bytes().data(), args.size());
+    FinishFrame(request_);
+    if (!rpc_detail::SendAll(fd_, request_.bytes().data(), request_.size())) return Break(RPC_E_DISCONNECTED);
+    return ReadReply(callId, result, outs);
+}
+
+HRESULT CSocketChannel::ReadReply(std::uint32_t callId, HRESULT* result, std::vector<unsigned char>* outs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kRpcCallTimeoutMs);
+    reply_.Reset();
+    unsigned char chunk[4096];
+    while (reply_.state() != FrameAssembler::State::Ready) {
+        if (reply_.state() == FrameAssembler::State::Malformed) return Break(RPC_E_INVALID_DATA);
+        // Wait for the server: a dead one closes the socket (we hear at
+        // once); a stuck one costs at most the call deadline.
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return Break(RPC_E_TIMEOUT);
+        pollfd p{fd_, POLLIN, 0};
+        int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return Break(RPC_E_DISCONNECTED);
+        if (ready == 0) continue;
+        ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return Break(RPC_E_DISCONNECTED);
+        // A reply never comes with anything behind it: the client has one
+        // call outstanding.
+        if (reply_.Accept(chunk, static_cast<std::size_t>(n)) != static_cast<std::size_t>(n))
+            return Break(RPC_E_INVALID_DATA);
+    }
+    if (reply_.callId() != callId) return Break(RPC_E_INVALID_DATA);
+    *result = static_cast<HRESULT>(reply_.code());
+    WireReader payload = reply_.Payload();
+    std::string_view rest = payload.GetRaw(static_cast<std::uint32_t>(payload.remaining()));
+    outs->assign(rest.begin(), rest.end());
+    return S_OK;
+}
+
+HRESULT CreateSocketChannel(int fd, IRpcChannel** channel)
+{
+    CSocketChannel* raw = nullptr;
+    HRESULT hr = CreateComInstance(&raw);
+    if (FAILED(hr)) {
+        ::close(fd);
+        return hr;
+    }
+    raw->Attach(fd);
+    *channel = raw;
+    return S_OK;
+}

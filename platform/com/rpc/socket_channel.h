@@ -1,0 +1,41 @@
+#pragma once
+// The client end of one connection to a local server: an IRpcChannel that
+// sends a request frame and waits for its reply. The first failure that loses
+// the connection (the server died, closed, or garbled a reply) breaks the
+// channel for good, so every later call fails at once with
+// RPC_E_DISCONNECTED instead of waiting.
+
+#include "platform/com/object.h"
+#include "platform/com/rpc/frames.h"
+#include "platform/com/rpc/rpc.h"
+
+#include <mutex>
+
+// How long a call may take before the client gives up on it.
+constexpr int kRpcCallTimeoutMs = 60000;
+
+class CSocketChannel : public IRpcChannel, public ComObjectRoot {
+  public:
+    using Interfaces = ComInterfaces<IRpcChannel>;
+
+    ~CSocketChannel() override;
+    // Takes over a connected socket.
+    void Attach(int fd) { fd_ = fd; }
+
+    HRESULT Call(std::uint32_t slot, const WireWriter& args, HRESULT* result,
+                 std::vector<unsigned char>* outs) override;
+
+  private:
+    HRESULT ReadReply(std::uint32_t callId, HRESULT* result, std::vector<unsigned char>* outs);
+    HRESULT Break(HRESULT why);
+
+    std::mutex mutex_;
+    int fd_ = -1;
+    bool broken_ = false;
+    std::uint32_t nextCallId_ = 1;
+    WireWriter request_;
+    FrameAssembler reply_;
+};
+
+// A channel over a connected socket (which it owns from then on).
+HRESULT CreateSocketChannel(int fd, IRpcChannel** channel);
