@@ -20,6 +20,14 @@ const std::vector<RECT>& DcObject::Clip()
     return clipRects_;
 }
 
+RECT DcObject::ClipBounds()
+{
+    RECT b{};
+    for (const RECT& r : Clip())
+        UnionRect(&b, &b, &r);
+    return b;
+}
+
 Region DcObject::DeviceClip()
 {
     Region r;

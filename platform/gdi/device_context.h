@@ -61,8 +61,9 @@ struct DcObject : GdiObject {
     {
         return RECT{r.left + OffsetX(), r.top + OffsetY(), r.right + OffsetX(), r.bottom + OffsetY()};
     }
-    // The rectangles drawing may touch, in bitmap coordinates.
+    // The rectangles drawing may touch, in bitmap coordinates, and their bounds.
     const std::vector<RECT>& Clip();
+    RECT ClipBounds();
     void ClipChanged() { clipDirty_ = true; }
     // The clip in device coordinates (as the clip functions report it).
     Region DeviceClip();

@@ -73,6 +73,15 @@ const std::vector<DrawCase>& Cases()
              MoveToEx(dc, 1, 1, nullptr);
              LineTo(dc, 4, 4);
          }},
+        {"HugeShapesDrawOnlyTheirVisiblePart",
+         {"rrrr", "####", "...."},
+         [](HDC dc, Scratch&) {
+             MoveToEx(dc, -1000000000, 1, nullptr);
+             LineTo(dc, 1000000000, 1);
+             TestCanvas src(1, 1);
+             src.Paint({"r"});
+             StretchBlt(dc, -1000000000, 0, 2000000000, 1, src.dc(), 0, 0, 1, 1, SRCCOPY);
+         }},
         {"PolylineJoinsItsPointsWithThePen",
          {"rrrr", "...r", "...r", "...."},
          [](HDC dc, Scratch& s) {
