@@ -67,6 +67,23 @@ BOOL SetSurfaceDCArea(HDC hdc, POINT origin, const RECT* clip)
     return TRUE;
 }
 
+BOOL SetSurfaceDCVisibleRegion(HDC hdc, HRGN visible)
+{
+    auto dc = FindDc(hdc);
+    if (!dc || dc->memoryDc) return FALSE;
+    if (!visible) {
+        dc->hasVisible = false;
+        dc->visible.Clear();
+    } else {
+        auto rgn = FindRegion(visible);
+        if (!rgn) return FALSE;
+        dc->hasVisible = true;
+        dc->visible = rgn->region;
+    }
+    dc->ClipChanged();
+    return TRUE;
+}
+
 BOOL DeleteDC(HDC hdc)
 {
     auto obj = UnregisterGdiObject(hdc);
