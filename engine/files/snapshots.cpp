@@ -77,7 +77,7 @@ std::vector<BypassedInsert> BypassedInserts()
 void RestoreMixer(const std::vector<std::uint8_t>& image, const std::vector<BypassedInsert>& bypassed)
 {
     EngineSharedState& engine = Engine();
-    ResetMixerStructure();
+    ResetMixer();
     const BOOL loadingBackup = engine.loadingBackup;
     engine.loadingBackup = TRUE;
     SnapshotStream stream = SnapshotStream::Reader(image);
@@ -105,7 +105,7 @@ bool ApplyMixerSnapshot(std::span<const std::uint8_t> data)
     engine.automaticBackup = FALSE;
     const std::vector<std::uint8_t> before = MixerSnapshotImage();
     const std::vector<BypassedInsert> bypassed = BypassedInserts();
-    ResetMixerStructure();
+    ResetMixer();
     SnapshotStream stream = SnapshotStream::Reader(data);
     const bool loaded = MixerSnapshotSections(stream);
     if (!loaded) RestoreMixer(before, bypassed);
