@@ -99,7 +99,7 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
                          DWORD offset)
 {
     if (bits) *bits = nullptr;
-    if (section || offset) return nullptr; // file-mapping sections are not supported
+    if (section || offset) return nullptr; // Shortcut: no DIB sections over file mappings
     auto dc = hdc ? FindDc(hdc) : nullptr;
     if (hdc && !dc) return nullptr;
     auto layout = ReadBitmapInfo(info, usage, nullptr);

@@ -369,3 +369,32 @@ TEST(SurfaceDc, DrawsAtItsOriginInsideItsClip)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SurfaceDc, VisibleRegionBoundsEveryClipOfTheProgram)
+{
+    TestCanvas canvas(5, 3);
+    RECT clip{0, 0, 5, 3};
+    HDC dc = CreateSurfaceDC(canvas.bitmap(), POINT{0, 0}, &clip);
+    HRGN visible = CreateRectRgn(0, 0, 5, 3), child = CreateRectRgn(1, 0, 3, 2);
+    CombineRgn(visible, visible, child, RGN_DIFF); // a child window covers (1,0)-(3,2)
+    ASSERT_TRUE(SetSurfaceDCVisibleRegion(dc, visible));
+    DeleteObject(visible);
+    HBRUSH red = CreateSolidBrush(LegendColor('r')), blue = CreateSolidBrush(LegendColor('b'));
+    RECT all{0, 0, 5, 3};
+    SelectClipRgn(dc, nullptr);
+    FillRect(dc, &all, red);
+    SelectClipRgn(dc, child); // the program asks for the child's area: nothing of it shows
+    FillRect(dc, &all, blue);
+    IntersectClipRect(dc, 0, 0, 5, 3);
+    FillRect(dc, &all, blue);
+    EXPECT_EQ(CompareWithPicture(canvas.bitmap(), {"r..rr", "r..rr", "rrrrr"}), "");
+    EXPECT_FALSE(SetSurfaceDCVisibleRegion(canvas.dc(), nullptr)) << "a memory DC";
+    DeleteObject(child);
+    DeleteObject(red);
+    DeleteObject(blue);
+    DeleteDC(dc);
+}
+
+} // namespace
