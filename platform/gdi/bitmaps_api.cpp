@@ -83,6 +83,9 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
 {
+    // A zero-sized request gets the stock 1x1 monochrome bitmap, as programs
+    // that size a bitmap to an empty window expect.
+    if (width == 0 || height == 0) return StockBitmap();
     const Surface* like = nullptr;
     if (hdc) {
         auto dc = FindDc(hdc);
