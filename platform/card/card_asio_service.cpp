@@ -152,13 +152,14 @@ void AsioService::Close(AsioInstance& in)
     changed_.notify_all();
 }
 
-void AsioService::Serve(CardDeviceObject& device, const AsioDriverRequest& request, AsioDriverReply& reply)
+void AsioService::Serve(const CardDeviceObject* device, const AsioDriverRequest& request,
+                        AsioDriverReply& reply)
 {
     Lock lock(mutex_);
     if (request.service != CARD_ASIO_SERVICE)
         return Refuse(reply, ASE_InvalidParameter, CARD_ASIO_ERR_BAD_SERVICE);
     WORD fn = request.function;
-    if (fn == ASIOFN_OPEN_INSTANCE) return Open(request, reply, &device);
+    if (fn == ASIOFN_OPEN_INSTANCE) return Open(request, reply, device);
     if (IsInstanceFunction(fn)) {
         auto instance = Find(request.instance);
         if (!instance) return Refuse(reply, ASE_InvalidParameter, CARD_ASIO_ERR_NO_INSTANCE);
@@ -467,7 +468,8 @@ std::vector<DWORD> AsioService::OpenInstances()
     return ids;
 }
 
-void ServeAsioRequest(CardDeviceObject& device, const AsioDriverRequest& request, AsioDriverReply& reply)
+void ServeAsioRequest(const CardDeviceObject* device, const AsioDriverRequest& request,
+                      AsioDriverReply& reply)
 {
     AsioService::Get().Serve(device, request, reply);
 }
