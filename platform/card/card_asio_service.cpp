@@ -312,7 +312,8 @@ void AsioService::Wait(Lock& lock, std::shared_ptr<AsioInstance> in, Reply& repl
             break;
         }
         if (in->running) {
-            std::uint64_t due = DueSwitches(*in, NowNs());
+            std::uint64_t now = NowNs();
+            std::uint64_t due = DueSwitches(*in, now);
             if (due > in->delivered) {
                 if (due - in->delivered > kMaxLag) in->delivered = due - 1;
                 std::uint64_t n = ++in->delivered;
@@ -321,7 +322,8 @@ void AsioService::Wait(Lock& lock, std::shared_ptr<AsioInstance> in, Reply& repl
                 break;
             }
             if (!manualClock_) {
-                std::uint64_t wait = SwitchTime(*in, in->delivered + 1) - NowNs();
+                // The next switch is after `now`, since it was not due then.
+                std::uint64_t wait = SwitchTime(*in, in->delivered + 1) - now;
                 changed_.wait_for(lock,
                                   std::chrono::nanoseconds(std::min<std::uint64_t>(wait, kNsPerSecond)));
                 continue;
