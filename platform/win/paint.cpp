@@ -3,6 +3,8 @@
 
 #include "platform/win/paint.h"
 
+#include "platform/win/display_link.h"
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/os/errors.h"
@@ -396,6 +398,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
     if (!ps || !ps->hdc) return FALSE;
     DeleteDC(ps->hdc);
     WriteScreenshotWhenPainted(hwnd);
+    win_detail::NotifyTopLevelWatcher(hwnd);
     return TRUE;
 }
 

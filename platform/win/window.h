@@ -79,6 +79,9 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 BOOL SetWindowText(HWND hwnd, const char* text);
 int GetWindowText(HWND hwnd, char* buffer, int maxCount);
 int GetWindowTextLength(HWND hwnd);
+// The title the window system keeps for a window of this process, read without
+// asking its procedure (safe from any thread); copies like GetWindowText.
+int InternalGetWindowText(HWND hwnd, char* buffer, int maxCount);
 
 // The class name of a window of this process; copies like GetWindowText.
 int GetClassName(HWND hwnd, char* buffer, int maxCount);

@@ -112,6 +112,21 @@ BOOL SetWindowText(HWND hwnd, const char* text)
     return r ? TRUE : FALSE;
 }
 
+int InternalGetWindowText(HWND hwnd, char* buffer, int maxCount)
+{
+    if (!buffer || maxCount <= 0) return 0;
+    buffer[0] = '\0';
+    std::string title;
+    {
+        auto& sys = WindowSystem::Get();
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLockedOrFail(hwnd);
+        if (!w) return 0;
+        title = w->text;
+    }
+    return win_detail::CopyText(title, buffer, maxCount);
+}
+
 int GetWindowText(HWND hwnd, char* buffer, int maxCount)
 {
     if (!buffer || maxCount <= 0) return 0;

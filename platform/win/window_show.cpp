@@ -1,6 +1,7 @@
 // Showing, hiding, minimizing, maximizing, enabling, moving and restacking windows.
 
 #include "platform/os/errors.h"
+#include "platform/win/display_link.h"
 #include "platform/win/focus.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint_internal.h"
@@ -153,6 +154,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         ActivateWindow(NextWindowToActivate(hwnd), WA_ACTIVE);
     else if (topLevel && !(wp.flags & SWP_NOACTIVATE) && IsWindowVisible(hwnd))
         ActivateWindow(hwnd, WA_ACTIVE);
+    if (topLevel) win_detail::NotifyTopLevelWatcher(hwnd);
     return TRUE;
 }
 

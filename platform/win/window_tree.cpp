@@ -2,6 +2,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
+#include "platform/win/display_link.h"
 #include "platform/win/ole_internal.h"
 #include "platform/win/ui_internal.h"
 #include "platform/win/window.h"
@@ -214,6 +215,7 @@ BOOL DestroyWindow(HWND hwnd)
         std::lock_guard lock(sys.mutex());
         if (auto d = sys.FindLocked(h)) sys.RemoveLocked(d);
     }
+    win_detail::NotifyTopLevelWatcher(hwnd);
     return TRUE;
 }
 

@@ -1,0 +1,71 @@
+#include "platform/display/display.h"
+
+#include "platform/display/display_testing.h"
+#include "platform/display/x11_backend.h"
+#include "platform/win/display_link.h"
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+std::mutex backendMutex;
+// Shared so that a watcher call racing with StopDisplay finishes on a live backend.
+std::shared_ptr<display_detail::X11Backend> backend;
+
+std::shared_ptr<display_detail::X11Backend> Current()
+{
+    std::lock_guard lock(backendMutex);
+    return backend;
+}
+
+void Watch(HWND topLevel)
+{
+    if (auto b = Current()) b->Changed(topLevel);
+}
+
+} // namespace
+
+DisplayKind StartDisplay(std::string* error)
+{
+    std::lock_guard lock(backendMutex);
+    if (backend) return DisplayKind::X11;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return DisplayKind::Headless;
+    auto opened = display_detail::X11Backend::Open(error);
+    if (!opened) return DisplayKind::Headless;
+    backend = std::move(opened);
+    SetTopLevelWatcher(Watch);
+    return DisplayKind::X11;
+}
+
+void StopDisplay()
+{
+    std::shared_ptr<display_detail::X11Backend> stopping;
+    {
+        std::lock_guard lock(backendMutex);
+        SetTopLevelWatcher(nullptr);
+        stopping.swap(backend);
+    }
+}
+
+DisplayKind CurrentDisplay()
+{
+    return Current() ? DisplayKind::X11 : DisplayKind::Headless;
+}
+
+namespace display_testing {
+
+void Sync()
+{
+    if (auto b = Current()) b->Sync();
+}
+
+unsigned long XWindowOf(HWND topLevel)
+{
+    auto b = Current();
+    return b ? b->XWindowOf(topLevel) : 0;
+}
+
+} // namespace display_testing

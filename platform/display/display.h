@@ -1,0 +1,30 @@
+#pragma once
+// The display backends. Every top-level window draws into a bitmap of its own
+// in memory; a backend decides whether those bitmaps are also shown.
+//
+//   - Headless (the default): nothing is shown and nothing needs a display.
+//     With ZARN_SCREENSHOTS naming a folder, every program writes a PNG of
+//     each top-level window there after it is painted (the window layer does
+//     this whatever the backend).
+//   - X11, chosen when DISPLAY is set: each visible top-level window gets an X
+//     window of the same place and size showing its bitmap, refreshed after
+//     every paint; the mouse and keyboard in those X windows enter the window
+//     system through the same input path as injected input; moves and resizes
+//     made in X are carried out with SetWindowPos, and closing an X window
+//     sends WM_CLOSE.
+//
+// GUI code never depends on the backend: it is chosen once, by StartDisplay,
+// on the thread that runs the program's message loop.
+
+#include <string>
+
+enum class DisplayKind { Headless, X11 };
+
+// Chooses and starts the backend: X11 when DISPLAY is set, headless
+// otherwise. When DISPLAY is set but the X server cannot be used, the result
+// is Headless and `error` (if given) says why. Calling it again while a
+// backend runs returns that backend.
+DisplayKind StartDisplay(std::string* error = nullptr);
+// Closes the X windows and the connection; back to headless.
+void StopDisplay();
+DisplayKind CurrentDisplay();

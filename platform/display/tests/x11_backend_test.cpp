@@ -1,0 +1,261 @@
+// The X11 backend against a real X server: a private Xvfb started for the
+// test. A window opened through the backend shows its bitmap in an X window,
+// a click made with XTest reaches its procedure at the right place, and a
+// close request from X arrives as WM_CLOSE.
+
+#include "platform/display/display.h"
+#include "platform/display/display_testing.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
+#include "platform/win/win_testing.h"
+#include "platform/win/window.h"
+#include "platform/win/window_geometry.h"
+#include "platform/win/window_picture.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// Last: Xlib's macros (None, Bool, Status) would clash with names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+// A private X server on a free display number, gone with the object.
+class PrivateXServer {
+  public:
+    // Empty when the server cannot start; `why` then says so.
+    bool Start(std::string* why)
+    {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) {
+            *why = "Xvfb is not installed";
+            return false;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            *why = "no pipe";
+            return false;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 10000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            *why = "Xvfb did not start";
+            return false;
+        }
+        name_ = ":" + number;
+        return true;
+    }
+    const std::string& Name() const { return name_; }
+    ~PrivateXServer()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+struct Seen {
+    std::vector<POINT> clicks; // WM_LBUTTONDOWN, client coordinates
+    int closes = 0;
+};
+Seen seen;
+
+LRESULT TestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        HBRUSH back = CreateSolidBrush(RGB(30, 90, 200));
+        FillRect(dc, &client, back);
+        DeleteObject(back);
+        RECT mark{10, 10, 60, 40};
+        HBRUSH red = CreateSolidBrush(RGB(220, 20, 20));
+        FillRect(dc, &mark, red);
+        DeleteObject(red);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        seen.clicks.push_back(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        return 0;
+    case WM_CLOSE:
+        ++seen.closes;
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// Handles messages until `done` holds or five seconds pass.
+template <class Done> bool PumpUntil(Done done)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        display_testing::Sync();
+        usleep(2000);
+    }
+    return true;
+}
+
+class X11BackendTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        std::string why;
+        if (!server_.Start(&why)) GTEST_SKIP() << "X11 backend not tested: " << why;
+        setenv("DISPLAY", server_.Name().c_str(), 1);
+        std::string error;
+        ASSERT_EQ(StartDisplay(&error), DisplayKind::X11) << error;
+        x_ = XOpenDisplay(server_.Name().c_str());
+        ASSERT_NE(x_, nullptr);
+        seen = Seen{};
+        WNDCLASS wc{};
+        wc.lpfnWndProc = TestProc;
+        wc.lpszClassName = "ZarnX11Test";
+        ASSERT_NE(RegisterClass(&wc), 0);
+    }
+    void TearDown() override
+    {
+        StopDisplay();
+        if (x_) XCloseDisplay(x_);
+        unsetenv("DISPLAY");
+        win_testing::ResetWindowSystem();
+    }
+    HWND OpenShownWindow()
+    {
+        HWND hwnd = CreateWindowEx(0, "ZarnX11Test", "X11 backend", WS_OVERLAPPEDWINDOW, 40, 30, 240, 160,
+                                   nullptr, nullptr, nullptr, nullptr);
+        ShowWindow(hwnd, SW_SHOW);
+        UpdateWindow(hwnd);
+        display_testing::Sync();
+        return hwnd;
+    }
+
+    PrivateXServer server_;
+    ::Display* x_ = nullptr;
+};
+
+TEST_F(X11BackendTest, ShowsTheBitmapAndFeedsAClickBack)
+{
+    HWND hwnd = OpenShownWindow();
+    Window xw = display_testing::XWindowOf(hwnd);
+    ASSERT_NE(xw, 0u);
+
+    // The X window sits where the window is and shows exactly its bitmap.
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(x_, xw, &attributes));
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    EXPECT_EQ(attributes.width, 240);
+    EXPECT_EQ(attributes.height, 160);
+    BitmapPixels picture = WindowPicture(hwnd);
+    XImage* image = XGetImage(x_, xw, 0, 0, 240, 160, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    int differing = 0;
+    for (LONG y = 0; y < picture.height; ++y)
+        for (LONG x = 0; x < picture.width; ++x)
+            if ((XGetPixel(image, x, y) & 0xFFFFFF) != picture.At(x, y)) ++differing;
+    XDestroyImage(image);
+    EXPECT_EQ(differing, 0);
+
+    // A click on the X screen arrives at the procedure in client coordinates.
+    POINT target{25, 20};
+    POINT screen = target;
+    ClientToScreen(hwnd, &screen);
+    XTestFakeMotionEvent(x_, 0, screen.x, screen.y, 0);
+    XTestFakeButtonEvent(x_, 1, True, 0);
+    XTestFakeButtonEvent(x_, 1, False, 0);
+    XFlush(x_);
+    ASSERT_TRUE(PumpUntil([] { return !seen.clicks.empty(); }));
+    EXPECT_EQ(seen.clicks[0].x, target.x);
+    EXPECT_EQ(seen.clicks[0].y, target.y);
+    DestroyWindow(hwnd);
+    display_testing::Sync();
+    EXPECT_EQ(display_testing::XWindowOf(hwnd), 0u);
+}
+
+TEST_F(X11BackendTest, FollowsMovesBothWaysAndCloseRequests)
+{
+    HWND hwnd = OpenShownWindow();
+    Window xw = display_testing::XWindowOf(hwnd);
+    ASSERT_NE(xw, 0u);
+
+    // Moved by the program: the X window follows.
+    MoveWindow(hwnd, 100, 80, 200, 120, TRUE);
+    display_testing::Sync();
+    XWindowAttributes a;
+    XGetWindowAttributes(x_, xw, &a);
+    Window child;
+    int rx = 0, ry = 0;
+    XTranslateCoordinates(x_, xw, DefaultRootWindow(x_), 0, 0, &rx, &ry, &child);
+    EXPECT_EQ(rx, 100);
+    EXPECT_EQ(ry, 80);
+    EXPECT_EQ(a.width, 200);
+    EXPECT_EQ(a.height, 120);
+
+    // Moved in X: the window follows.
+    XMoveResizeWindow(x_, xw, 150, 60, 220, 140);
+    XFlush(x_);
+    ASSERT_TRUE(PumpUntil([&] {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        return r.left == 150 && r.top == 60 && r.right == 370 && r.bottom == 200;
+    }));
+
+    // Closed in X: WM_CLOSE.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = xw;
+    close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+    XSendEvent(x_, xw, False, NoEventMask, &close);
+    XFlush(x_);
+    EXPECT_TRUE(PumpUntil([] { return seen.closes == 1; }));
+}
+
+TEST(DisplayChoice, HeadlessWithoutDisplay)
+{
+    unsetenv("DISPLAY");
+    EXPECT_EQ(StartDisplay(), DisplayKind::Headless);
+    EXPECT_EQ(CurrentDisplay(), DisplayKind::Headless);
+}
+
+} // namespace
