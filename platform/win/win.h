@@ -3,6 +3,7 @@
 // messages, timers and the message loop, geometry and showing, focus and
 // input, menus, system metrics, and the dialogs answered by the presenter.
 
+#include "platform/win/dialog_box.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/focus.h"
 #include "platform/win/input_types.h"
