@@ -31,7 +31,8 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 // Bitmaps. A DDB made by CreateBitmap/CreateCompatibleBitmap is top-down; a
 // DIB section keeps the row order of its header and hands out its bits.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height); // hdc null: 32-bit
+// hdc null: 32-bit; a zero width or height: the stock 1x1 monochrome bitmap.
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset);
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
@@ -39,7 +40,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
 constexpr DWORD CBM_INIT = 4;
 // Copies rows [start, start + lines) (bottom-up numbering for a bottom-up
 // request) into bits in the format info asks for; with bits null, fills in
-// info's header. Returns the rows copied, 0 on failure.
+// info's header. A depth of 8 bits or less must be the bitmap's own (its
+// colour table is copied into info). Returns the rows copied, 0 on failure.
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
 int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
               UINT usage);
@@ -53,9 +55,9 @@ UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors);
 // Device contexts.
 HDC CreateCompatibleDC(HDC hdc); // a memory DC holding a 1x1 monochrome bitmap
 BOOL DeleteDC(HDC hdc);
-int SaveDC(HDC hdc);                // the saved level (1, 2, ...); 0 on failure
-BOOL RestoreDC(HDC hdc, int level); // level > 0: that level; < 0: relative to the current one
-int GetDeviceCaps(HDC hdc, int index);
+int SaveDC(HDC hdc);                   // the saved level (1, 2, ...); 0 on failure
+BOOL RestoreDC(HDC hdc, int level);    // level > 0: that level; < 0: relative to the current one
+int GetDeviceCaps(HDC hdc, int index); // the true-colour display; HORZRES/VERTRES: the target's size
 
 COLORREF SetTextColor(HDC hdc, COLORREF color); // previous colour, CLR_INVALID on failure
 COLORREF GetTextColor(HDC hdc);
@@ -114,7 +116,7 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count);
 BOOL Polygon(HDC hdc, const POINT* points, int count);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
-int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush); // brush may be (HBRUSH)(COLOR_* + 1)
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 BOOL InvertRect(HDC hdc, const RECT* rect);
 BOOL DrawFocusRect(HDC hdc, const RECT* rect);
@@ -124,7 +126,9 @@ BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags);
 // destination as it was.
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
-// Nearest-pixel scaling in every stretch mode; a negative width or height mirrors.
+// Scaling takes the nearest source pixel, except that in HALFTONE mode a
+// true-colour destination that is smaller than the source gets the mean of
+// the pixels each destination pixel covers; a negative width or height mirrors.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
                 int srcHeight, DWORD rop);
 // Copies like StretchBlt with SRCCOPY but leaves out the source pixels whose

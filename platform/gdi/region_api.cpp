@@ -105,16 +105,7 @@ int ClipResult(DcObject& dc)
 // The current clip of the DC in device coordinates, as a starting point.
 Region CurrentClip(DcObject& dc)
 {
-    if (dc.state.hasClip) return dc.state.clip;
-    Surface* s = dc.Target();
-    Region whole(s ? s->Bounds() : RECT{});
-    whole.Offset(-dc.origin.x, -dc.origin.y);
-    if (dc.hasSystemClip) {
-        RECT sys = dc.systemClip;
-        OffsetRect(&sys, -dc.origin.x, -dc.origin.y);
-        whole.Intersect(sys);
-    }
-    return whole;
+    return dc.state.hasClip ? dc.state.clip : dc.SystemArea();
 }
 
 RECT LogicalToDevice(const DcObject& dc, int left, int top, int right, int bottom)
@@ -262,6 +253,8 @@ BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height)
     auto b = FindBrush(brush);
     if (!dc || !r || !b || width < 1 || height < 1) return FALSE;
     // The frame: the region less the region shrunk by width and height on every side.
+    // Shortcut: shrinking intersects copies moved left, right, up and down,
+    // exact for rectangles and close for unions of them.
     Region inner = r->region;
     for (int dx : {-width, width}) {
         Region moved = r->region;
