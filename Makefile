@@ -14,7 +14,7 @@ DEB_PACKAGES := cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchma
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libxtst-dev xvfb libasound2-dev \
   libfluidsynth-dev libsndfile1-dev sox libsoxr-dev libsqlite3-dev
 
-.PHONY: all deps configure build test asan fuzz bench run clean
+.PHONY: all deps configure build test asan fuzz bench bench-smoke run clean
 
 all: build
 
@@ -58,6 +58,13 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	@set -e; for b in build-bench/bin/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b; }; done
+
+# CI: the benchmarks build in Release and each runs briefly (no figures judged),
+# so a broken benchmark or Release build never lands.
+bench-smoke: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS)
+	@set -e; for b in build-bench/bin/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b --benchmark_min_time=0.01 > /dev/null; }; done
 
 run: build
 	@./tools/run-suite.sh $(BUILD)

@@ -4,6 +4,7 @@
 #include "engine/mixcore.h"
 
 #include "engine/clients/notifications.h"
+#include "engine/mixer/midi_routing.h"
 #include "engine/model/engine_state.h"
 
 #include "platform/card/cardhrm.h"
@@ -38,6 +39,19 @@ void RouteChannel(WORD device, WORD channel, DWORD firstInput, DWORD secondInput
     srmAssignMIDIChannelSendToFXEngInput(hardware, bank, channel, 1, secondInput);
     srmSetMIDIChannelMasterAmount(hardware, bank, channel, CARD_MIDI_AMOUNT_SEND_0, masterAmount);
     srmSetMIDIChannelMasterAmount(hardware, bank, channel, CARD_MIDI_AMOUNT_SEND_1, masterAmount);
+}
+
+// The card side of a channel routed to user strip `userInput`: sends 0 and 1
+// to the strip's left and right sources (a strip's sources need not be an
+// aligned pair). False, with nothing sent, when the record names no sources.
+bool SendToUserStrip(WORD device, WORD channel, WORD userInput)
+{
+    const StereoStripRecord& strip = *Engine().userStrips[userInput];
+    const auto& sources = kEnginePortTables.userSource;
+    if (strip.input[0] >= sources.size() || strip.input[1] >= sources.size()) return false;
+    RouteChannel(device, channel, sources[strip.input[0]], sources[strip.input[1]],
+                 device == kWaveDevice ? 0 : kUserRoutedMasterAmount);
+    return true;
 }
 
 WaveStripRecord* WaveChannelRecord(WORD waveChannel)
@@ -85,21 +99,25 @@ void ZarnRouteMidiChannelToMidiSubmix(WORD deviceId, WORD midiChannel)
 void ZarnRouteMidiChannelToUserSource(WORD deviceId, WORD midiChannel, WORD userInput)
 {
     if (!ValidChannel(deviceId, midiChannel) || userInput >= kMaxUserStrips) return;
-    EngineSharedState& engine = Engine();
-    // The channel feeds the pair of sources that the user strip at that pool
-    // position reads; its left source names the pair.
-    const WORD pair = engine.userStrips[userInput]->input[0] / 2;
-    if (2 * pair + 1 >= kUserSources) return;
-    WORD& entry = engine.midiRouting[deviceId][midiChannel];
+    WORD& entry = Engine().midiRouting[deviceId][midiChannel];
     if (entry == userInput) return;
+    // The channel feeds the pair of sources that the user strip at that pool
+    // position reads.
+    if (!SendToUserStrip(deviceId, midiChannel, userInput)) return;
     const bool cameFromUser = entry != kNone;
     entry = userInput;
-    const auto& sources = kEnginePortTables.userSource;
-    RouteChannel(deviceId, midiChannel, sources[2 * pair], sources[2 * pair + 1],
-                 deviceId == kWaveDevice ? 0 : kUserRoutedMasterAmount);
     // A channel leaving the submix is announced as a change of the submix.
     PostVarimixNotification(cameFromUser ? VarimixMidiUserSourceRouting : VarimixMidiSubmixRouting,
                             VarimixParamWords(deviceId, midiChannel));
+}
+
+void FollowUserStripSources(WORD index)
+{
+    EngineSharedState& engine = Engine();
+    if (!engine.modelBuilt || index >= kMaxUserStrips) return;
+    for (WORD device = 0; device < kMidiDevices; ++device)
+        for (WORD channel = 0; channel < kMidiChannels; ++channel)
+            if (engine.midiRouting[device][channel] == index) SendToUserStrip(device, channel, index);
 }
 
 void ZarnSetWaveChannelFidelity(WORD waveChannel, int on)

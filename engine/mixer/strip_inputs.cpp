@@ -5,6 +5,8 @@
 #include "engine/clients/notifications.h"
 #include "engine/dsp/dsp_routing.h"
 #include "engine/mixcore.h"
+#include "engine/mixer/meter_taps.h"
+#include "engine/mixer/midi_routing.h"
 #include "engine/model/engine_state.h"
 
 #include "platform/card/cardhrm.h"
@@ -83,6 +85,12 @@ int ZarnAssignPhysicalInputToStrip(WORD type, WORD index, WORD physicalIndex1, W
     else if (type == StripStereoDigital || type == StripUser)
         done = AssignStereoInputs(type, index, physicalIndex1, physicalIndex2);
     if (!done) return 0;
+    // Dropping the old inputs' connections also dropped any record source or
+    // meter tap on them; the synthesizer channels routed to a user strip go
+    // where its sources now are.
+    ReconnectRecordSource();
+    RetapPeakMeterIfWatching(type, index);
+    if (type == StripUser) FollowUserStripSources(index);
     ZarnSaveMixerSnapShotSystemBackup();
     PostVarimixNotification(VarimixInputAssigned,
                             VarimixParamBytes(static_cast<BYTE>(type), static_cast<BYTE>(index),

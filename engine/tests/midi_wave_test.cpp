@@ -201,3 +201,19 @@ TEST_F(MidiWaveTest, WaveChannelSettingsAreStoredAndAnnouncedOnChangeOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MidiRouting, ChannelsAndTheRecordSourceFollowAUserStripThatMoves)
+{
+    ZarnRouteMidiChannelToUserSource(0, 4, 1); // user strip 1 on sources 2, 3
+    ZarnSetRecordSelectMode(10, 0, 0);
+    ZarnSetRecordSelectMode(7, 1, 0); // recording sources 2, 3
+    ASSERT_EQ(1, ZarnAssignPhysicalInputToStrip(StripUser, 1, 9, 6));
+    EXPECT_EQ((CardMidiChannel{{13, 10, 15, 14}, {-20000, -20000}}), CardMidi(CARD_BANK_SYNTH_0, 4));
+    EXPECT_EQ(1, ZarnGetMidiChannelUserSource(0, 4));
+    EXPECT_TRUE(Connected(AppletPorts, 6, AppletRecordDither, 0));
+    EXPECT_TRUE(Connected(AppletPorts, 7, AppletRecordDither, 1));
+}
+
+} // namespace

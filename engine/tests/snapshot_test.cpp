@@ -50,6 +50,34 @@ struct FileBuilder {
 
 constexpr char kSignature[] = "Qor Zarn Mixer Snapshot";
 
+// The default mixer's file with the effects not linked (every effect record empty).
+Bytes DefaultMixerWithoutEffects()
+{
+    FileBuilder f;
+    f.Chars(kSignature).Byte(0).Byte(2);
+    for (const char* tag : {"Wave", "MIDI"}) {
+        f.U16(30000).U16(32768).Byte(0).Text(tag).Byte(0).U16(65535).Byte(1).U16(65535);
+        f.Byte(0).Byte(0); // no inserts on either channel
+    }
+    f.Byte(0).Byte(0).Byte(0); // no mono, digital or user strips
+    // Bus 0 on the reverb, bus 1 on the chorus, buses 2 and 3 on nothing.
+    f.Byte(1).U16(0).Byte(0).Byte(1).Byte(1).Byte(0).Byte(1).U16(65535);
+    f.Byte(1).U16(1).Byte(0).Byte(1).Byte(1).Byte(0).Byte(1).U16(65535);
+    for (int bus = 2; bus < 4; ++bus) // never assigned: the fields keep their 0xFFFF
+        f.Byte(0).U16(0xFFFF).Byte(255).Byte(255).Byte(0).Byte(255).Byte(255).U16(65535);
+    f.Byte(11).Byte(0).Byte(0).Byte(0).Byte(0).U16(49152); // record mix to the host record inputs
+    f.Byte(5).Byte(0);                                     // peak meter on the stereo mix
+    f.Byte(1).Byte(2);                                     // digital sources
+    f.U16(49152).U16(49152);                               // analog gains
+    for (int entry = 0; entry < 3 * 16; ++entry)
+        f.U16(0xFFFF); // every MIDI channel on the submix
+    f.U16(16);
+    for (unsigned effect = 0; effect < 16; ++effect)
+        f.U16(effect).U32(0).U16(0);
+    f.Byte(1).Byte(0).Byte(0).Byte(1).U16(0).U16(0).Byte(0); // stereo mix on analog 0 and 1
+    return f.bytes;
+}
+
 // Where each section of a default mixer file starts (no strips); the stereo
 // mix is the last 9 bytes.
 constexpr std::size_t kVersionAt = 23, kWaveAt = 25, kMidiAt = 43, kPoolsAt = 61, kAuxAt = 64,
@@ -71,49 +99,14 @@ TEST_F(LinkedSnapshotTest, TheDefaultMixerWithEffectsSavesReloadsAndSavesTheSame
         << "a load leaves the backup on the loaded mixer";
 }
 
-// A mixer with something of every section: strips of each kind with tags,
-// inserts, aux buses of each kind, record select, meter, card settings, MIDI
-// routing, effect values and the stereo mix on other outputs.
-void BuildBusyMixer()
+TEST_F(UnlinkedSnapshotTest, TheDefaultMixerWithoutEffectsSavesToItsExactBytes)
 {
-    ASSERT_EQ(ZarnCreateMonoAnalogInputStrip(1), 0);
-    ASSERT_EQ(ZarnCreateMonoAnalogInputStrip(3), 1);
-    ASSERT_EQ(ZarnCreateStereoDigitalInputStrip(2, 3), 0);
-    ASSERT_EQ(ZarnCreateUserInputStrip(4, 5), 0);
-    ASSERT_EQ(ZarnCreateUserInputStrip(8, 9), 1);
-    ZarnSetStripUserTag(StripMonoAnalog, 0, "Kick");
-    ZarnSetStripUserTag(StripMonoAnalog, 1, "\xE9l\xE8ve caf\xE9 \xFF");
-    ZarnSetStripUserTag(StripStereoDigital, 0, "");
-    ZarnSetStripUserTag(StripUser, 1, "nineteen characters");
-    ZarnSetStripLevel(StripMonoAnalog, 1, 12345);
-    ZarnSetStripPan(StripStereoDigital, 0, 100);
-    ZarnSetStripMute(StripUser, 0, 1);
-    ZarnSetStripAuxBusSelect(StripUser, 1, 0, 3);
-    ZarnSetStripAuxSendAmount(StripUser, 1, 1, 4321);
-    ZarnSetStripLevel(StripMidi, 0, 222);
-    ASSERT_EQ(ZarnAddInsertEffect(StripMonoAnalog, 1, 0, 0, EffectDistortion, 0, 0), 1);
-    ASSERT_EQ(ZarnAddInsertEffect(StripMonoAnalog, 1, 0, 1, EffectCompressor, 1, 1), 1);
-    ASSERT_EQ(ZarnInsertStereoEffect(StripUser, 1, 0, EffectFlanger), 1);
-    ASSERT_EQ(ZarnInsertStereoEffect(StripWave, 0, 0, EffectStereoEcho), 1);
-    ASSERT_EQ(ZarnAddInsertEffect(StripMidi, 0, 1, 0, EffectShelvingEq1 + 1, 0, 0), 1);
-    ZarnAssignAuxBusToStereoEffect(1, EffectPitchShifter);
-    ZarnAssignAuxBusToPhysicalOutputPair(2, 0, 2, 3);
-    ZarnAssignAuxBusReturnToPhysicalInputPair(2, 0, 0, 2);
-    ZarnAssignAuxBusToPhysicalOutputPair(3, 1, 0, 1);
-    ZarnAssignAuxBusReturnToPhysicalInputPair(3, 1, 0, 1);
-    ZarnSetAuxBusReturnLevel(0, 1000);
-    ZarnSetRecordSelectMode(20, 2, 3);
-    ZarnSetRecordSelectMode(7, 1, 0);
-    ZarnSetRecordLevel(100);
-    ZarnAssignPeakMeterToStrip(StripUser, 1);
-    ZarnAssignDigitalSource(0, 2);
-    ZarnAssignDigitalSource(1, 0);
-    ZarnSetAnalogInputGain(0, 0x1234);
-    ZarnRouteMidiChannelToUserSource(0, 3, 1);
-    ZarnRouteMidiChannelToUserSource(2, 15, 0);
-    ZarnSetEffectParam(EffectReverb, 0, 15.5, 1);
-    ZarnSetEffectParam(EffectParametricEq1 + 3, 2, -6.0, 1);
-    ZarnRouteStereoMixPhysicalOutput(1, 3, 2);
+    const Bytes saved = Image();
+    EXPECT_EQ(saved.size(), 354u);
+    Bytes expected = DefaultMixerWithoutEffects();
+    // The stereo mix levels are not the default mixer's: they keep their values.
+    std::copy(saved.end() - 5, saved.end() - 1, expected.end() - 5);
+    EXPECT_EQ(Difference(saved, expected), "");
 }
 
 TEST_F(LinkedSnapshotTest, ABusyMixerSavesResetsLoadsAndSavesTheSameBytes)
@@ -255,6 +248,20 @@ TEST_F(LinkedSnapshotTest, MalformedFilesAreRefusedWithTheMixerAndTheBackupUncha
              b.insert(b.begin() + kPoolsAt + 2, strip.begin(), strip.end());
          }},
         {"aux send kind 4", [](Bytes& b) { b[kAuxAt] = 4; }},
+        {"aux bus on effect 16", [](Bytes& b) { Put16(b, kAuxAt + 1, 16); }},
+        {"aux send to analog outputs 6, 7",
+         [](Bytes& b) {
+             b[kAuxAt + 20] = 2;
+             b[kAuxAt + 23] = 6;
+             b[kAuxAt + 24] = 7;
+         }},
+        {"stereo mix on analog 0 and 0", [](Bytes& b) { b[b.size() - 6] = 0; }},
+        {"stereo mix on digital 4 and 5",
+         [](Bytes& b) {
+             b[b.size() - 8] = 1;
+             b[b.size() - 7] = 4;
+             b[b.size() - 6] = 5;
+         }},
         {"record source 8", [](Bytes& b) { b[kRecordAt] = 18; }},
         {"record mode 30", [](Bytes& b) { b[kRecordAt] = 30; }},
         {"peak meter on mono strip 0", [](Bytes& b) { b[kMeterAt] = 0; }},

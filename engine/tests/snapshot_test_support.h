@@ -8,6 +8,7 @@
 #include "platform/os/places.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -37,6 +38,51 @@ inline std::string Difference(const Bytes& a, const Bytes& b)
     auto byte = [](const Bytes& v, std::size_t i) { return i < v.size() ? std::to_string(v[i]) : "end"; };
     return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
            ", first difference at " + std::to_string(at) + ": " + byte(a, at) + " vs " + byte(b, at);
+}
+
+// A mixer with something of every section: strips of each kind with tags,
+// inserts, aux buses of each kind, record select, meter, card settings, MIDI
+// routing, effect values and the stereo mix on other outputs.
+inline void BuildBusyMixer()
+{
+    ASSERT_EQ(ZarnCreateMonoAnalogInputStrip(1), 0);
+    ASSERT_EQ(ZarnCreateMonoAnalogInputStrip(3), 1);
+    ASSERT_EQ(ZarnCreateStereoDigitalInputStrip(2, 3), 0);
+    ASSERT_EQ(ZarnCreateUserInputStrip(4, 5), 0);
+    ASSERT_EQ(ZarnCreateUserInputStrip(8, 9), 1);
+    ZarnSetStripUserTag(StripMonoAnalog, 0, "Kick");
+    ZarnSetStripUserTag(StripMonoAnalog, 1, "\xE9l\xE8ve caf\xE9 \xFF");
+    ZarnSetStripUserTag(StripStereoDigital, 0, "");
+    ZarnSetStripUserTag(StripUser, 1, "nineteen characters");
+    ZarnSetStripLevel(StripMonoAnalog, 1, 12345);
+    ZarnSetStripPan(StripStereoDigital, 0, 100);
+    ZarnSetStripMute(StripUser, 0, 1);
+    ZarnSetStripAuxBusSelect(StripUser, 1, 0, 3);
+    ZarnSetStripAuxSendAmount(StripUser, 1, 1, 4321);
+    ZarnSetStripLevel(StripMidi, 0, 222);
+    ASSERT_EQ(ZarnAddInsertEffect(StripMonoAnalog, 1, 0, 0, EffectDistortion, 0, 0), 1);
+    ASSERT_EQ(ZarnAddInsertEffect(StripMonoAnalog, 1, 0, 1, EffectCompressor, 1, 1), 1);
+    ASSERT_EQ(ZarnInsertStereoEffect(StripUser, 1, 0, EffectFlanger), 1);
+    ASSERT_EQ(ZarnInsertStereoEffect(StripWave, 0, 0, EffectStereoEcho), 1);
+    ASSERT_EQ(ZarnAddInsertEffect(StripMidi, 0, 1, 0, EffectShelvingEq1 + 1, 0, 0), 1);
+    ZarnAssignAuxBusToStereoEffect(1, EffectPitchShifter);
+    ZarnAssignAuxBusToPhysicalOutputPair(2, 0, 2, 3);
+    ZarnAssignAuxBusReturnToPhysicalInputPair(2, 0, 0, 2);
+    ZarnAssignAuxBusToPhysicalOutputPair(3, 1, 0, 1);
+    ZarnAssignAuxBusReturnToPhysicalInputPair(3, 1, 0, 1);
+    ZarnSetAuxBusReturnLevel(0, 1000);
+    ZarnSetRecordSelectMode(20, 2, 3);
+    ZarnSetRecordSelectMode(7, 1, 0);
+    ZarnSetRecordLevel(100);
+    ZarnAssignPeakMeterToStrip(StripUser, 1);
+    ZarnAssignDigitalSource(0, 2);
+    ZarnAssignDigitalSource(1, 0);
+    ZarnSetAnalogInputGain(0, 0x1234);
+    ZarnRouteMidiChannelToUserSource(0, 3, 1);
+    ZarnRouteMidiChannelToUserSource(2, 15, 0);
+    ZarnSetEffectParam(EffectReverb, 0, 15.5, 1);
+    ZarnSetEffectParam(EffectParametricEq1 + 3, 2, -6.0, 1);
+    ZarnRouteStereoMixPhysicalOutput(1, 3, 2);
 }
 
 template <class Base> class SnapshotFixture : public Base {

@@ -1,16 +1,31 @@
 // Any bytes as a SoundFont 1 bank: the reader answers with a status and never
 // crashes, hangs or allocates beyond the file; a bank it accepts has its
-// terminal preset and instrument, and the conversion passes and the preset
-// data of the output then run on it without fault.
+// terminal preset and instrument, and the conversion passes and the writer
+// then run on it without fault, leaving a complete file or none.
 
 #include "banks/bankconv/conversion_passes.h"
 #include "banks/bankconv/sf1_reader.h"
-#include "banks/bankconv/sf2_preset_data.h"
+#include "banks/bankconv/sf2_writer.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+namespace {
+
+const std::string& TargetPath()
+{
+    static const std::string path = [] {
+        const auto dir = std::filesystem::temp_directory_path() / ("sf1-fuzz-" + std::to_string(std::rand()));
+        std::filesystem::create_directories(dir);
+        return (dir / "out.sf2").string();
+    }();
+    return path;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -18,14 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* f = fmemopen(bytes.empty() ? nullptr : bytes.data(), bytes.size(), "rb");
     if (f == nullptr) return 0;
     Sf1BankModel bank;
-    const ConvertStatus status = ReadSf1Bank(f, bank);
-    std::fclose(f);
+    ConvertStatus status = ReadSf1Bank(f, bank);
     if (status != CONVERT_OK && status != CONVERT_BAD_VERSION && status != CONVERT_BAD_CHUNK) std::abort();
-    if (status != CONVERT_OK) return 0;
-    if (bank.presets.empty() || bank.instruments.empty()) std::abort();
-    if (RunConversionPasses(bank) != CONVERT_OK) return 0;
-    std::vector<BankName> names(bank.samples.size());
-    std::string pdta;
-    BuildPresetData(bank, names, pdta);
+    if (status == CONVERT_OK && (bank.presets.empty() || bank.instruments.empty())) std::abort();
+    if (status == CONVERT_OK) status = RunConversionPasses(bank);
+    if (status == CONVERT_OK) {
+        std::filesystem::remove(TargetPath());
+        status = WriteSf2Bank(f, TargetPath(), bank);
+        const bool written = std::filesystem::exists(TargetPath());
+        if (written != (status == CONVERT_OK)) std::abort();
+        if (written && std::filesystem::file_size(TargetPath()) < 12) std::abort();
+    }
+    std::fclose(f);
     return 0;
 }

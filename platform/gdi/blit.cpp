@@ -163,24 +163,25 @@ bool StretchIntoDc(DcObject& dst, const Surface& srcIn, BlitRequest req)
     bool usesDest = RopUsesDest(req.rop);
     DWORD mask = target->ValueMask();
     RECT dest{req.destX, req.destY, req.destX + req.destWidth, req.destY + req.destHeight};
-    // Source column and row of each destination column and row (pixel centres).
-    std::vector<LONG> columns(static_cast<std::size_t>(req.destWidth));
-    for (LONG i = 0; i < req.destWidth; ++i) {
-        LONG k =
-            static_cast<LONG>((static_cast<long long>(2 * i + 1) * req.srcWidth) / (2LL * req.destWidth));
-        columns[static_cast<std::size_t>(i)] = req.srcX + (mirrorX ? req.srcWidth - 1 - k : k);
+    RECT reach = dst.ClipBounds();
+    if (!IntersectRect(&dest, &dest, &reach)) return true;
+    // Source column of each destination column that can show (pixel centres).
+    std::vector<LONG> columns(static_cast<std::size_t>(dest.right - dest.left));
+    for (LONG x = dest.left; x < dest.right; ++x) {
+        long long i = x - req.destX;
+        LONG k = static_cast<LONG>(((2 * i + 1) * req.srcWidth) / (2LL * req.destWidth));
+        columns[static_cast<std::size_t>(x - dest.left)] = req.srcX + (mirrorX ? req.srcWidth - 1 - k : k);
     }
     for (const RECT& clip : dst.Clip()) {
         RECT r;
         if (!IntersectRect(&r, &dest, &clip)) continue;
         for (LONG y = r.top; y < r.bottom; ++y) {
-            LONG j = y - req.destY;
-            LONG k = static_cast<LONG>((static_cast<long long>(2 * j + 1) * req.srcHeight) /
-                                       (2LL * req.destHeight));
+            long long j = y - req.destY;
+            LONG k = static_cast<LONG>(((2 * j + 1) * req.srcHeight) / (2LL * req.destHeight));
             LONG sy = req.srcY + (mirrorY ? req.srcHeight - 1 - k : k);
             if (sy < 0 || sy >= src.Height()) continue;
             for (LONG x = r.left; x < r.right; ++x) {
-                LONG sx = columns[static_cast<std::size_t>(x - req.destX)];
+                LONG sx = columns[static_cast<std::size_t>(x - dest.left)];
                 if (sx < 0 || sx >= src.Width()) continue;
                 DWORD sv = src.Get(sx, sy);
                 if (req.key && req.key->Matches(src, sv)) continue;

@@ -5,6 +5,7 @@
 #include "platform/gdi/gdi_surface.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +67,23 @@ BOOL SetSurfaceDCArea(HDC hdc, POINT origin, const RECT* clip)
     return TRUE;
 }
 
+BOOL SetSurfaceDCVisibleRegion(HDC hdc, HRGN visible)
+{
+    auto dc = FindDc(hdc);
+    if (!dc || dc->memoryDc) return FALSE;
+    if (!visible) {
+        dc->hasVisible = false;
+        dc->visible.Clear();
+    } else {
+        auto rgn = FindRegion(visible);
+        if (!rgn) return FALSE;
+        dc->hasVisible = true;
+        dc->visible = rgn->region;
+    }
+    dc->ClipChanged();
+    return TRUE;
+}
+
 BOOL DeleteDC(HDC hdc)
 {
     auto obj = UnregisterGdiObject(hdc);
@@ -92,15 +110,21 @@ BOOL RestoreDC(HDC hdc, int level)
         int depth = static_cast<int>(dc.saved.size());
         int target = level < 0 ? depth + level + 1 : level;
         if (level == 0 || target < 1 || target > depth) return FALSE;
-        std::shared_ptr<BitmapObject> before = dc.state.bitmap.shared();
+        // The bitmaps of the current state and of the states dropped may become free.
+        std::vector<std::shared_ptr<BitmapObject>> dropped{dc.state.bitmap.shared()};
+        for (std::size_t i = static_cast<std::size_t>(target); i < dc.saved.size(); ++i)
+            dropped.push_back(dc.saved[i].bitmap.shared());
         dc.state = dc.saved[static_cast<std::size_t>(target - 1)];
         dc.saved.resize(static_cast<std::size_t>(target - 1));
-        FreeBitmapIfUnused(before);
+        for (const auto& bitmap : dropped)
+            FreeBitmapIfUnused(bitmap);
         dc.ClipChanged();
         return TRUE;
     });
 }
 
+// Every DC describes the display, which is true colour at 96 dots per inch
+// (a memory DC too, whatever bitmap it holds); only the size is the target's.
 int GetDeviceCaps(HDC hdc, int index)
 {
     return WithDc(hdc, 0, [index](DcObject& dc) {
@@ -111,20 +135,16 @@ int GetDeviceCaps(HDC hdc, int index)
         case VERTRES:
             return s ? static_cast<int>(s->Height()) : 0;
         case BITSPIXEL:
-            return s ? s->BitsPerPixel() : 0;
+            return 32;
         case PLANES:
             return 1;
         case LOGPIXELSX:
         case LOGPIXELSY:
             return 96;
         case NUMCOLORS:
-            return s && s->HasColorTable() ? static_cast<int>(s->Colors().size()) : -1;
-        case SIZEPALETTE:
-            return s && s->HasColorTable() ? static_cast<int>(s->Colors().size()) : 0;
-        case RASTERCAPS:
-            return s && s->BitsPerPixel() == 8 ? RC_PALETTE : 0;
+            return -1;
         default:
-            return 0;
+            return 0; // no palette device (RASTERCAPS without RC_PALETTE, SIZEPALETTE 0)
         }
     });
 }

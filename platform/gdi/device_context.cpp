@@ -7,17 +7,30 @@ const std::vector<RECT>& DcObject::Clip()
     if (!clipDirty_) return clipRects_;
     clipDirty_ = false;
     clipRects_.clear();
-    Surface* s = Target();
-    if (!s) return clipRects_;
-    Region area(s->Bounds());
-    if (hasSystemClip) area.Intersect(systemClip);
-    if (state.hasClip) {
-        Region app = state.clip;
-        app.Offset(origin.x, origin.y);
-        area.Intersect(app);
-    }
+    Region area = SystemArea();
+    if (state.hasClip) area.Intersect(state.clip);
+    area.Offset(origin.x, origin.y);
     clipRects_ = area.Rects();
     return clipRects_;
+}
+
+Region DcObject::SystemArea() const
+{
+    Surface* s = Target();
+    if (!s) return Region();
+    Region area(s->Bounds());
+    if (hasSystemClip) area.Intersect(systemClip);
+    area.Offset(-origin.x, -origin.y);
+    if (hasVisible) area.Intersect(visible);
+    return area;
+}
+
+RECT DcObject::ClipBounds()
+{
+    RECT b{};
+    for (const RECT& r : Clip())
+        UnionRect(&b, &b, &r);
+    return b;
 }
 
 Region DcObject::DeviceClip()

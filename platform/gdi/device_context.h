@@ -42,7 +42,9 @@ struct DcObject : GdiObject {
     std::shared_ptr<BitmapObject> target; // surface DCs: the backing bitmap
     POINT origin;                         // surface DCs: device (0, 0) on the bitmap
     bool hasSystemClip = false;
-    RECT systemClip; // surface DCs: bitmap coordinates
+    RECT systemClip;         // surface DCs: bitmap coordinates
+    bool hasVisible = false; // surface DCs: the window's visible part, device coordinates
+    Region visible;
 
     DcState state;
     std::vector<DcState> saved;
@@ -61,11 +63,14 @@ struct DcObject : GdiObject {
     {
         return RECT{r.left + OffsetX(), r.top + OffsetY(), r.right + OffsetX(), r.bottom + OffsetY()};
     }
-    // The rectangles drawing may touch, in bitmap coordinates.
+    // The rectangles drawing may touch, in bitmap coordinates, and their bounds.
     const std::vector<RECT>& Clip();
+    RECT ClipBounds();
     void ClipChanged() { clipDirty_ = true; }
     // The clip in device coordinates (as the clip functions report it).
     Region DeviceClip();
+    // Where the DC may draw before any clip of the program's, device coordinates.
+    Region SystemArea() const;
 
   private:
     bool clipDirty_ = true;

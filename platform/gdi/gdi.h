@@ -39,7 +39,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
 constexpr DWORD CBM_INIT = 4;
 // Copies rows [start, start + lines) (bottom-up numbering for a bottom-up
 // request) into bits in the format info asks for; with bits null, fills in
-// info's header. Returns the rows copied, 0 on failure.
+// info's header. A depth of 8 bits or less must be the bitmap's own (its
+// colour table is copied into info). Returns the rows copied, 0 on failure.
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
 int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
               UINT usage);
@@ -53,9 +54,9 @@ UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors);
 // Device contexts.
 HDC CreateCompatibleDC(HDC hdc); // a memory DC holding a 1x1 monochrome bitmap
 BOOL DeleteDC(HDC hdc);
-int SaveDC(HDC hdc);                // the saved level (1, 2, ...); 0 on failure
-BOOL RestoreDC(HDC hdc, int level); // level > 0: that level; < 0: relative to the current one
-int GetDeviceCaps(HDC hdc, int index);
+int SaveDC(HDC hdc);                   // the saved level (1, 2, ...); 0 on failure
+BOOL RestoreDC(HDC hdc, int level);    // level > 0: that level; < 0: relative to the current one
+int GetDeviceCaps(HDC hdc, int index); // the true-colour display; HORZRES/VERTRES: the target's size
 
 COLORREF SetTextColor(HDC hdc, COLORREF color); // previous colour, CLR_INVALID on failure
 COLORREF GetTextColor(HDC hdc);

@@ -18,6 +18,10 @@
 HDC CreateSurfaceDC(HBITMAP target, POINT origin, const RECT* clip);
 // Moves a surface DC to another origin and clip; FALSE for any other DC.
 BOOL SetSurfaceDCArea(HDC hdc, POINT origin, const RECT* clip);
+// Limits a surface DC further to the part of its window that shows (device
+// coordinates; a copy is kept; null: no such limit). Like `clip`, it bounds
+// every clip the program selects, and SelectClipRgn(hdc, nullptr) keeps it.
+BOOL SetSurfaceDCVisibleRegion(HDC hdc, HRGN visible);
 
 // A bitmap's pixels as 32-bit values 0x00RRGGBB, top row first, whatever its
 // depth; empty for an invalid handle.

@@ -105,16 +105,7 @@ int ClipResult(DcObject& dc)
 // The current clip of the DC in device coordinates, as a starting point.
 Region CurrentClip(DcObject& dc)
 {
-    if (dc.state.hasClip) return dc.state.clip;
-    Surface* s = dc.Target();
-    Region whole(s ? s->Bounds() : RECT{});
-    whole.Offset(-dc.origin.x, -dc.origin.y);
-    if (dc.hasSystemClip) {
-        RECT sys = dc.systemClip;
-        OffsetRect(&sys, -dc.origin.x, -dc.origin.y);
-        whole.Intersect(sys);
-    }
-    return whole;
+    return dc.state.hasClip ? dc.state.clip : dc.SystemArea();
 }
 
 RECT LogicalToDevice(const DcObject& dc, int left, int top, int right, int bottom)

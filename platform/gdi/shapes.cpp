@@ -38,30 +38,47 @@ class PenPlotter {
     }
     bool Null() const { return null_; }
 
-    // A line in bitmap coordinates, without its end point.
+    // A line in bitmap coordinates, without its end point. Each step along
+    // the longer axis sets one pixel, the other coordinate rounded from the
+    // exact line; only the steps that can reach the clip are taken, so a line
+    // of any length costs at most the clip's size.
     void Line(POINT a, POINT b)
     {
         if (null_) return;
-        LONG dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-        LONG sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-        LONG err = dx + dy;
-        LONG x = a.x, y = a.y;
-        while (x != b.x || y != b.y) {
-            Dot(x, y);
-            LONG e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y += sy;
-            }
+        long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+        long long n = std::max(std::llabs(dx), std::llabs(dy));
+        if (n == 0) return;
+        RECT reach = dc_.ClipBounds();
+        InflateRect(&reach, width_, width_);
+        if (IsRectEmpty(&reach)) {
+            step_ += n;
+            return;
         }
+        bool alongX = std::llabs(dx) >= std::llabs(dy);
+        long long major = alongX ? a.x : a.y, dir = (alongX ? dx : dy) < 0 ? -1 : 1;
+        long long lo = alongX ? reach.left : reach.top, hi = alongX ? reach.right : reach.bottom;
+        // Steps i in [first, last) put the major coordinate major + dir * i inside [lo, hi).
+        long long first = dir > 0 ? lo - major : major - (hi - 1);
+        long long last = dir > 0 ? hi - major : major - lo + 1;
+        first = std::clamp(first, 0LL, n);
+        last = std::clamp(last, first, n);
+        for (long long i = first; i < last; ++i) {
+            long long x = a.x + Offset(i, dx, n);
+            long long y = a.y + Offset(i, dy, n);
+            Dot(static_cast<LONG>(x), static_cast<LONG>(y), step_ + i);
+        }
+        step_ += n;
     }
 
   private:
-    void Dot(LONG x, LONG y)
+    // i * d / n rounded to the nearest integer, halves away from zero.
+    static long long Offset(long long i, long long d, long long n)
+    {
+        long long q = (2 * i * std::llabs(d) + n) / (2 * n);
+        return d < 0 ? -q : q;
+    }
+
+    void Dot(LONG x, LONG y, long long step)
     {
         bool on = true;
         if (style_ >= PS_DASH && style_ <= PS_DASHDOTDOT && width_ == 1) {
@@ -69,7 +86,7 @@ class PenPlotter {
             int period = 0;
             for (int i = 0; i < d.count; ++i)
                 period += d.runs[i];
-            int pos = step_++ % period, run = 0;
+            int pos = static_cast<int>(step % period), run = 0;
             while (pos >= d.runs[run])
                 pos -= d.runs[run++];
             on = (run % 2) == 0;
@@ -93,7 +110,7 @@ class PenPlotter {
     DWORD gapValue_ = 0;
     bool opaqueGaps_ = false;
     BYTE rop_ = 0xF0;
-    int step_ = 0;
+    long long step_ = 0;
 };
 
 template <class F> BOOL WithDc(HDC hdc, F f)
@@ -211,7 +228,8 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
                 top = std::min(top, p.y);
                 bottom = std::max(bottom, p.y);
             }
-            for (LONG y = top; y < bottom; ++y) {
+            RECT reach = dc.ClipBounds();
+            for (LONG y = std::max(top, reach.top); y < std::min(bottom, reach.bottom); ++y) {
                 double cy = y;
                 std::vector<double> xs;
                 for (std::size_t i = 0; i < pts.size(); ++i) {
@@ -276,8 +294,11 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
         ResolvedBrush fill = ResolveBrush(dc, dc.state.brush.get());
         DWORD penValue = hasPen ? ColorValue(dc, *s, penObj->color) : 0;
         BYTE rop = Rop2ToRop3(dc.state.rop2);
-        for (LONG y = r.top; y < r.bottom; ++y)
-            for (LONG x = r.left; x < r.right; ++x) {
+        RECT visible;
+        RECT reach = dc.ClipBounds();
+        if (!IntersectRect(&visible, &r, &reach)) return TRUE;
+        for (LONG y = visible.top; y < visible.bottom; ++y)
+            for (LONG x = visible.left; x < visible.right; ++x) {
                 if (!inside(x, y, 0)) continue;
                 if (hasPen && !inside(x, y, penWidth))
                     PlotPixel(dc, x, y, penValue, rop);

@@ -23,6 +23,7 @@ std::atomic<UINT> g_doubleClickMs{500};
 // desktop's keys are the state as injected (GetAsyncKeyState).
 std::mutex g_syncMutex;
 std::array<BYTE, 256> g_syncKeys{};
+POINT g_syncCursor{};
 
 WindowSystem& Sys()
 {
@@ -230,8 +231,19 @@ char32_t CharacterOf(int vk, const std::array<BYTE, 256>& keys)
 
 namespace win_detail {
 
+POINT CursorOfTakenInput()
+{
+    std::lock_guard lock(g_syncMutex);
+    return g_syncCursor;
+}
+
 void NoteRetrievedInput(const MSG& msg)
 {
+    if ((msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
+        (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMOUSEMOVE + 9)) {
+        std::lock_guard lock(g_syncMutex);
+        g_syncCursor = msg.pt;
+    }
     int vk = -1;
     bool down = false;
     switch (msg.message) {
@@ -283,6 +295,7 @@ void ResetInput()
     g_doubleClickMs = 500;
     std::lock_guard lock(g_syncMutex);
     g_syncKeys = {};
+    g_syncCursor = POINT{};
 }
 
 } // namespace win_testing

@@ -79,6 +79,8 @@ BOOL PostForegroundRequest(HWND hwnd);
 // Keeps the keyboard state GetKeyState reports in step with the input
 // messages the program has taken from its queue.
 void NoteRetrievedInput(const MSG& msg);
+// Where the cursor was at the last mouse message taken from a queue.
+POINT CursorOfTakenInput();
 
 // DefWindowProc's handling of the messages of this half; nullopt for others.
 std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,8 @@
 #include "platform/win/win_testing.h"
 
 #include "platform/win/menu_data.h"
+#include "platform/win/ole_internal.h"
+#include "platform/win/shell_testing.h"
 #include "platform/win/ui_script.h"
 #include "platform/win/window_system.h"
 
@@ -11,6 +13,8 @@ void ResetWindowSystem()
     win_detail::WindowSystem::Get().ResetForTesting();
     win_detail::MenuTable::Get().Clear();
     win_script::Reset();
+    win_shell::Reset();
+    win_detail::ResetDragDrop();
     ResetSystemMetrics();
     ResetInput();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
+#include "platform/win/ole_internal.h"
 #include "platform/win/ui_internal.h"
 #include "platform/win/window.h"
 #include "platform/win/window_geometry.h"
@@ -209,6 +210,7 @@ BOOL DestroyWindow(HWND hwnd)
     }
     for (HWND h : postOrder) {
         CallOwn(h, WM_NCDESTROY, 0, 0);
+        win_detail::ForgetDropTarget(h);
         std::lock_guard lock(sys.mutex());
         if (auto d = sys.FindLocked(h)) sys.RemoveLocked(d);
     }

@@ -73,6 +73,15 @@ const std::vector<DrawCase>& Cases()
              MoveToEx(dc, 1, 1, nullptr);
              LineTo(dc, 4, 4);
          }},
+        {"HugeShapesDrawOnlyTheirVisiblePart",
+         {"rrrr", "####", "...."},
+         [](HDC dc, Scratch&) {
+             MoveToEx(dc, -1000000000, 1, nullptr);
+             LineTo(dc, 1000000000, 1);
+             TestCanvas src(1, 1);
+             src.Paint({"r"});
+             StretchBlt(dc, -1000000000, 0, 2000000000, 1, src.dc(), 0, 0, 1, 1, SRCCOPY);
+         }},
         {"PolylineJoinsItsPointsWithThePen",
          {"rrrr", "...r", "...r", "...."},
          [](HDC dc, Scratch& s) {
@@ -357,6 +366,35 @@ TEST(SurfaceDc, DrawsAtItsOriginInsideItsClip)
     EXPECT_EQ(CompareWithPicture(canvas.bitmap(), {"....", ".br.", ".rr.", "...."}), "");
     DeleteDC(dc);
     DeleteObject(red);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SurfaceDc, VisibleRegionBoundsEveryClipOfTheProgram)
+{
+    TestCanvas canvas(5, 3);
+    RECT clip{0, 0, 5, 3};
+    HDC dc = CreateSurfaceDC(canvas.bitmap(), POINT{0, 0}, &clip);
+    HRGN visible = CreateRectRgn(0, 0, 5, 3), child = CreateRectRgn(1, 0, 3, 2);
+    CombineRgn(visible, visible, child, RGN_DIFF); // a child window covers (1,0)-(3,2)
+    ASSERT_TRUE(SetSurfaceDCVisibleRegion(dc, visible));
+    DeleteObject(visible);
+    HBRUSH red = CreateSolidBrush(LegendColor('r')), blue = CreateSolidBrush(LegendColor('b'));
+    RECT all{0, 0, 5, 3};
+    SelectClipRgn(dc, nullptr);
+    FillRect(dc, &all, red);
+    SelectClipRgn(dc, child); // the program asks for the child's area: nothing of it shows
+    FillRect(dc, &all, blue);
+    IntersectClipRect(dc, 0, 0, 5, 3);
+    FillRect(dc, &all, blue);
+    EXPECT_EQ(CompareWithPicture(canvas.bitmap(), {"r..rr", "r..rr", "rrrrr"}), "");
+    EXPECT_FALSE(SetSurfaceDCVisibleRegion(canvas.dc(), nullptr)) << "a memory DC";
+    DeleteObject(child);
+    DeleteObject(red);
+    DeleteObject(blue);
+    DeleteDC(dc);
 }
 
 } // namespace

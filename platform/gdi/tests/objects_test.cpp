@@ -80,6 +80,7 @@ TEST(Handles, CompatibleBitmapOfAFreshMemoryDcIsMonochrome)
     ASSERT_EQ(GetObjectW(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
     EXPECT_EQ(bm.bmBitsPixel, 1);
     EXPECT_EQ(bm.bmWidth, 3);
+    EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32) << "the display's depth, not the bitmap's";
     DeleteObject(bitmap);
     DeleteDC(dc);
 }

@@ -1,0 +1,69 @@
+// The mixer reset and the default mixer on the linked engine: a busy mixer
+// goes back to the default with one event, the stereo mix levels stay, the
+// backup is written once, and an effect on an aux bus stays fully wet.
+
+#include "engine/tests/snapshot_test_support.h"
+
+namespace {
+
+using DefaultMixer = LinkedSnapshotTest;
+
+TEST_F(DefaultMixer, ABusyMixerGoesBackToTheDefaultWithOneEvent)
+{
+    const Bytes defaults = Image();
+    BuildBusyMixer();
+    ZarnSetStereoMixLevel(0, 777);
+    TakeEvents();
+    std::filesystem::remove(Path("backup.mxs"));
+
+    ASSERT_EQ(ZarnInitialiseToDefaultMixer(), 1);
+    EXPECT_EQ(TakeEvents(), (EngineEvents{{VarimixDefaultMixerSet, 0}}));
+    for (WORD type : {StripMonoAnalog, StripStereoDigital, StripUser})
+        EXPECT_EQ(ZarnGetStripCount(type), 0) << type;
+    for (WORD type : {StripWave, StripMidi})
+        for (WORD channel = 0; channel < 2; ++channel)
+            EXPECT_EQ(ZarnGetStripInsertCount(type, 0, channel), 0) << type << "/" << channel;
+    EXPECT_EQ(ZarnGetAuxBusEffect(0), EffectReverb);
+    EXPECT_EQ(ZarnGetAuxBusEffect(1), EffectChorus);
+    for (WORD bus : {2, 3}) {
+        EXPECT_NE(ZarnIsAuxBusConnectedToNothing(bus), 0);
+        EXPECT_NE(ZarnIsAuxBusReturnConnectedToNothing(bus), 0);
+    }
+    EXPECT_NE(ZarnIsPhysicalMonoAnalogInputFree(0), 0) << "the aux return's inputs are free again";
+    EXPECT_NE(ZarnIsPhysicalMonoDigitalInputFree(1), 0);
+    EXPECT_EQ(ZarnGetMidiChannelUserSource(0, 3), kNone);
+    EXPECT_EQ(ZarnGetStereoMixLevel(0), 777) << "not part of the default mixer";
+
+    const Bytes backup = ReadBytes(Path("backup.mxs"));
+    ZarnSetStereoMixLevel(0, Engine().stereoMix->rightLevel);
+    // Fields that mean nothing in the default keep what the busy mixer left:
+    // the effect of buses 2 and 3 (0 after unrouting outputs) and record
+    // select's extra host pair (2, 3, unused while recording to the host inputs).
+    Bytes expected = defaults;
+    for (std::size_t at : {85, 86, 95, 96})
+        expected[at] = 0;
+    expected[107] = 2;
+    expected[108] = 3;
+    EXPECT_EQ(Difference(Image(), expected), "");
+    expected[917] = 777 & 0xFF; // the stereo mix's left level when the backup was written
+    expected[918] = 777 >> 8;
+    EXPECT_EQ(Difference(backup, expected), "") << "the backup follows the default mixer";
+}
+
+TEST_F(DefaultMixer, AnEffectOnAnAuxBusStaysFullyWetAfterDefaultsAndLoads)
+{
+    const double chorusDefault = Engine().effectParamCache[EffectChorus][6];
+    EXPECT_NE(chorusDefault, 100.0);
+    EXPECT_DOUBLE_EQ(ZarnGetEffectParam(EffectChorus, 6), 100.0) << "the DSP runs bus 1's chorus fully wet";
+
+    ZarnSetEffectParam(EffectChorus, 6, 30.0, 1);
+    const Bytes saved = Image();
+    ZarnAssignAuxBusToNothing(1);
+    ZarnSetEffectParam(EffectChorus, 6, 30.0, 1);
+    ASSERT_EQ(Load(saved), VarimixStatusOk);
+    EXPECT_DOUBLE_EQ(ZarnGetEffectParam(EffectChorus, 6), 100.0);
+    EXPECT_DOUBLE_EQ(Engine().effectParamCache[EffectChorus][6], 30.0)
+        << "the file's value stays the client's";
+}
+
+} // namespace

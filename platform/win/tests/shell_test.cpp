@@ -1,0 +1,125 @@
+#include "platform/win/focus.h"
+#include "platform/win/shell.h"
+#include "platform/win/shell_testing.h"
+#include "platform/win/tests/win_fixture.h"
+
+#include <cstring>
+
+using namespace win_tests;
+
+namespace {
+
+using Shell = WinTest;
+
+constexpr UINT kTrayMessage = WM_APP + 7;
+
+NOTIFYICONDATA Icon(HWND hwnd, UINT id, UINT flags, const char* tip)
+{
+    NOTIFYICONDATA d;
+    d.hWnd = hwnd;
+    d.uID = id;
+    d.uFlags = flags;
+    d.uCallbackMessage = kTrayMessage;
+    std::strncpy(d.szTip, tip, sizeof d.szTip - 1);
+    return d;
+}
+
+TEST_F(Shell, TheTrayKeepsIconsRecordsRequestsAndInjectsCallbacks)
+{
+    WindowLog log;
+    HWND w = CreateLogged(&log);
+    struct Step {
+        DWORD message;
+        UINT id;
+        UINT flags;
+        const char* tip;
+        BOOL result;
+        std::size_t iconsAfter;
+    };
+    const Step steps[] = {
+        {NIM_ADD, 1, NIF_MESSAGE | NIF_TIP, "Mixer", TRUE, 1},
+        {NIM_ADD, 1, NIF_MESSAGE, "", FALSE, 1}, // already there
+        {NIM_MODIFY, 1, NIF_TIP, "Mixer - muted", TRUE, 1},
+        {NIM_MODIFY, 2, NIF_TIP, "no such icon", FALSE, 1},
+        {NIM_ADD, 2, NIF_TIP, "silent", TRUE, 2},
+        {NIM_DELETE, 2, 0, "", TRUE, 1},
+        {NIM_DELETE, 2, 0, "", FALSE, 1},
+    };
+    for (const auto& s : steps) {
+        NOTIFYICONDATA d = Icon(w, s.id, s.flags, s.tip);
+        EXPECT_EQ(Shell_NotifyIcon(s.message, &d), s.result) << s.message << " " << s.id;
+        EXPECT_EQ(win_shell::TrayIcons().size(), s.iconsAfter);
+    }
+    auto icons = win_shell::TrayIcons();
+    EXPECT_EQ(icons[0].tip, "Mixer - muted");
+    EXPECT_EQ(win_shell::TrayRequests().size(), std::size(steps));
+
+    // A right click on the icon: its callback, with the cursor in the task bar.
+    ASSERT_TRUE(win_shell::ActOnTrayIcon(w, 1, WM_RBUTTONUP));
+    EXPECT_FALSE(win_shell::ActOnTrayIcon(w, 5, WM_RBUTTONUP));
+    Pump();
+    ASSERT_EQ(log.Count(kTrayMessage), 1);
+    for (const auto& m : log.messages)
+        if (m.message == kTrayMessage) {
+            EXPECT_EQ(m.wParam, 1u);
+            EXPECT_EQ(m.lParam, WM_RBUTTONUP);
+        }
+    POINT cursor;
+    GetCursorPos(&cursor);
+    EXPECT_GT(cursor.y, 740); // below the work area
+
+    // A shell that refuses.
+    win_shell::RefuseTray(true);
+    NOTIFYICONDATA d = Icon(w, 9, NIF_TIP, "x");
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_ADD, &d));
+}
+
+TEST_F(Shell, HelpRequestsAreRecorded)
+{
+    WindowLog log;
+    HWND w = CreateLogged(&log);
+    EXPECT_TRUE(WinHelp(w, "VIZUZOR.ERU", HELP_CONTEXT, 132));
+    EXPECT_TRUE(WinHelp(w, nullptr, HELP_QUIT, 0));
+    EXPECT_FALSE(WinHelp(w, nullptr, HELP_CONTEXT, 1));
+    auto asked = win_shell::HelpRequests();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].file, "VIZUZOR.ERU");
+    EXPECT_EQ(asked[0].command, HELP_CONTEXT);
+    EXPECT_EQ(asked[0].data, 132u);
+    EXPECT_EQ(asked[1].command, HELP_QUIT);
+}
+
+TEST_F(Shell, AFileDropDeliversTheListToTheWindowThatAcceptsFiles)
+{
+    WindowLog log;
+    std::vector<std::string> names;
+    POINT where{};
+    BOOL inClient = FALSE;
+    log.handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (msg != WM_DROPFILES) return std::nullopt;
+        auto drop = reinterpret_cast<HDROP>(wParam);
+        UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            std::string name(DragQueryFile(drop, i, nullptr, 0), '\0');
+            DragQueryFile(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+            names.push_back(name);
+        }
+        inClient = DragQueryPoint(drop, &where);
+        DragFinish(drop);
+        return 0;
+    };
+    HWND frame = CreateLoggedAt(&log, kLogClass, WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
+    HWND child = CreateLoggedAt(&log, kLogClass, WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, frame, 1);
+    EXPECT_FALSE(win_shell::DropFiles(POINT{120, 120}, {"/banks/a.sf2"})); // nobody accepts files yet
+    DragAcceptFiles(frame, TRUE);
+    // Dropped on the child: the frame, its nearest ancestor that accepts files, takes them.
+    ASSERT_TRUE(win_shell::DropFiles(POINT{120, 125}, {"/banks/a.sf2", "/banks/b é.sf2"}));
+    Pump();
+    EXPECT_EQ(names, (std::vector<std::string>{"/banks/a.sf2", "/banks/b é.sf2"}));
+    EXPECT_TRUE(inClient);
+    EXPECT_EQ(where.x, 20);
+    EXPECT_EQ(where.y, 25);
+    (void)child;
+}
+
+} // namespace

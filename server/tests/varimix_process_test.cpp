@@ -1,0 +1,159 @@
+// IZarnVarimix between processes: activation that starts the server once,
+// notifications from one client's change to another client's window, a
+// server that dies in the middle of a call, and a client that dies while
+// registered.
+
+#include "server/tests/varimix_test_support.h"
+
+#include "engine/varimix_events.h"
+
+#include "platform/com/com.h"
+#include "platform/com/rpc/class_socket.h"
+#include "platform/os/places.h"
+#include "platform/testing/file_text.h"
+#include "platform/win/testing/peer_process.h"
+#include "platform/win/win.h"
+
+#include <chrono>
+#include <future>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+using namespace varimix_tests;
+using win_testing::PeerProcess;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+HRESULT CreateVarimix(ComPtr<IZarnVarimix>& varimix)
+{
+    return CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
+                            varimix.ReceiveVoid());
+}
+
+int ServerStarts()
+{
+    std::istringstream lines(
+        testing_support::ReadFileText(*places::Runtime() / "varimix_test_server.starts"));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        ++count;
+    return count;
+}
+
+// The test server, started as a peer (not by activation).
+class ServerProcess : public VarimixTest {
+  protected:
+    void SetUp() override
+    {
+        VarimixTest::SetUp();
+        server_ = std::make_unique<PeerProcess>("varimix_test_server", std::vector<std::string>{});
+        ASSERT_TRUE(server_->started());
+        ASSERT_EQ(server_->ReadLine(), "ready");
+    }
+    std::unique_ptr<PeerProcess> server_;
+};
+
+LRESULT ClientWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(VarimixTest, ConcurrentClientsStartTheServerOnceAndItEndsWhenTheyHaveGone)
+{
+    constexpr int kClients = 4;
+    std::vector<std::future<HRESULT>> results;
+    for (int n = 0; n < kClients; ++n)
+        results.push_back(std::async(std::launch::async, [] {
+            CoInitialize(nullptr);
+            ComPtr<IZarnVarimix> varimix;
+            HRESULT hr = CreateVarimix(varimix);
+            if (SUCCEEDED(hr)) hr = varimix->ZarnVarimixInitialisedOk(); // no effects linked: S_FALSE
+            varimix = nullptr;
+            CoUninitialize();
+            return hr;
+        }));
+    for (auto& result : results)
+        EXPECT_EQ(result.get(), S_FALSE);
+    EXPECT_EQ(ServerStarts(), 1);
+
+    // With every client gone the server ends and its socket with it.
+    const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (std::filesystem::exists(socket) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+TEST_F(ServerProcess, AChangeByOneClientIsPostedToTheWindowOfAnother)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = ClientWindowProc;
+    wc.lpszClassName = "VarimixTestClient";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND window = CreateWindowEx(0, "VarimixTestClient", "mixer", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    ComPtr<IZarnVarimix> mixer, remote;
+    ASSERT_EQ(CreateVarimix(mixer), S_OK);
+    ASSERT_EQ(CreateVarimix(remote), S_OK);
+    WORD id = 0xFFFF;
+    ASSERT_EQ(mixer->ZarnRegisterVarimixClient(HwndValue(window), 0, &id), S_OK);
+    ASSERT_EQ(id, 0);
+    ASSERT_EQ(remote->ZarnSetStripLevel(2, 0, 40000), S_OK);
+
+    MSG msg{};
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    bool received = false;
+    while (!received && Clock::now() < deadline) {
+        if (PeekMessage(&msg, window, WM_VARIMIX_NOTIFY, WM_VARIMIX_NOTIFY, PM_REMOVE))
+            received = true;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(received);
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VarimixLevel));
+    EXPECT_EQ(static_cast<DWORD>(msg.lParam), VarimixParamBytes(2, 0, 0, 0));
+    EXPECT_EQ(mixer->ZarnUnRegisterVarimixClient(id), S_OK);
+    DestroyWindow(window);
+}
+
+TEST_F(ServerProcess, AServerKilledInTheMiddleOfACallFailsTheCallAtOnce)
+{
+    ComPtr<IZarnVarimix> varimix;
+    ASSERT_EQ(CreateVarimix(varimix), S_OK);
+    auto call = std::async(std::launch::async, [&] { return varimix->ZarnInitialiseToDefaultMixer(); });
+    ASSERT_EQ(server_->ReadLine(), "in-call");
+    const auto killed = Clock::now();
+    server_->Kill();
+    ASSERT_EQ(call.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the call hangs";
+    EXPECT_LT(Clock::now() - killed, std::chrono::seconds(1));
+    EXPECT_EQ(call.get(), RPC_E_DISCONNECTED);
+    // Later calls fail at once too.
+    EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
+}
+
+TEST_F(ServerProcess, AClientKilledWhileRegisteredLosesItsSlot)
+{
+    PeerProcess client("varimix_test_client", {"register", "0x123456"});
+    ASSERT_TRUE(client.started());
+    ASSERT_EQ(client.ReadLine(), "id 0 00000000");
+    client.Kill();
+
+    // Once the server has run the dead client down, slot 0 is free again.
+    ComPtr<IZarnVarimix> varimix;
+    ASSERT_EQ(CreateVarimix(varimix), S_OK);
+    WORD id = 0xFFFF;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        ASSERT_EQ(varimix->ZarnRegisterVarimixClient(0x654321, 0, &id), S_OK);
+        if (id == 0 || Clock::now() > deadline) break;
+        ASSERT_EQ(varimix->ZarnUnRegisterVarimixClient(id), S_OK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(id, 0);
+}
+
+} // namespace

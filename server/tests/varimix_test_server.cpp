@@ -1,0 +1,99 @@
+// varimix_test_server: a small engine server for the cross-process tests. It
+// hosts ZarnVarimix over the engine's real client registry and notifications
+// (the model built, no card), with two test rows:
+//   - ZarnSetStripLevel posts the level event as the engine's strip
+//     functions do (those are built elsewhere; this row needs only the post);
+//   - ZarnInitialiseToDefaultMixer prints "in-call" and takes a minute, so a
+//     test can kill the server in the middle of a call.
+// Every start appends the pid to <runtime>/varimix_test_server.starts.
+//
+// With -Embedding (started by COM activation) it runs until it has had no
+// client for a second; otherwise it prints "ready" and runs until its input closes.
+
+#include "server/object/varimix_host.h"
+
+#include "engine/clients/notifications.h"
+#include "engine/model/engine_model.h"
+#include "engine/model/engine_state.h"
+#include "engine/varimix_events.h"
+
+#include "platform/com/com.h"
+#include "platform/com/rpc/local_server.h"
+#include "platform/os/places.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/testing/peer_loop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+ComModule& ThisModule()
+{
+    static ComModule module;
+    return module;
+}
+
+namespace {
+
+void PostLevel(WORD type, WORD index, WORD)
+{
+    PostVarimixNotification(VarimixLevel, VarimixParamBytes(static_cast<BYTE>(type), static_cast<BYTE>(index), 0, 0));
+}
+
+int LongCall()
+{
+    std::printf("in-call\n");
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::minutes(1));
+    return 1;
+}
+
+// The server's own locks (its class object), held while no client is there.
+LONG g_ownLocks = 0;
+
+// Ends the loop after a second without clients.
+void EndWhenClientsAreGone(HWND, UINT, UINT_PTR, DWORD)
+{
+    static int idleTicks = 0;
+    const bool idle = local_server::ConnectionCount() == 0 && ThisModule().LockCount() == g_ownLocks;
+    idleTicks = idle ? idleTicks + 1 : 0;
+    if (idleTicks > 20) PostQuitMessage(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool embedding = argc > 1 && std::string(argv[1]) == "-Embedding";
+    if (std::optional<std::filesystem::path> runtime = places::Runtime())
+        std::ofstream(*runtime / "varimix_test_server.starts", std::ios::app) << ::getpid() << "\n";
+    if (!BuildEngineModel()) return 3;
+    Engine().initialised = TRUE;
+
+    varimix::EngineTable engine = varimix::RealEngine();
+    std::get<varimix::VarimixSlot::ZarnSetStripLevel>(engine) = &PostLevel;
+    std::get<varimix::VarimixSlot::ZarnInitialiseToDefaultMixer>(engine) = &LongCall;
+
+    CoInitialize(nullptr);
+    int code = 0;
+    {
+        varimix::VarimixHost host(engine);
+        if (FAILED(host.RegisterClassObject())) return 4;
+        g_ownLocks = ThisModule().LockCount();
+        if (embedding) {
+            SetTimer(nullptr, 0, 50, &EndWhenClientsAreGone);
+            MSG msg;
+            while (GetMessage(&msg, nullptr, 0, 0) > 0)
+                DispatchMessage(&msg);
+        } else {
+            std::printf("ready\n");
+            std::fflush(stdout);
+            code = win_testing::RunUntilInputCloses();
+        }
+    }
+    CoUninitialize();
+    return code;
+}

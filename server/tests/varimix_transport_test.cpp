@@ -1,0 +1,262 @@
+// What the transport refuses: frames that do not decode (they never reach the
+// engine), client ids of another connection, peers of another user; and what
+// a connection that ends gives back.
+
+#include "server/tests/recording_engine.h"
+#include "server/tests/varimix_test_support.h"
+
+#include "platform/com/rpc/class_socket.h"
+#include "platform/com/rpc/frames.h"
+#include "platform/com/rpc/rpc.h"
+#include "platform/os/places.h"
+#include "platform/testing/temp_places.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace varimix;
+using namespace varimix_tests;
+
+namespace {
+
+// A connection that speaks frames by hand.
+class RawClient {
+  public:
+    RawClient() : fd_(rpc_detail::ConnectUnixSocket(*rpc_detail::ClassSocketPath(CLSID_ZarnVarimix))) {}
+    ~RawClient()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool connected() const { return fd_ >= 0; }
+
+    void SendBytes(const std::vector<unsigned char>& bytes)
+    {
+        ASSERT_TRUE(rpc_detail::SendAll(fd_, bytes.data(), bytes.size()));
+    }
+    void Send(std::uint32_t code, const WireWriter& args)
+    {
+        WireWriter frame;
+        BeginFrame(frame, 42, code);
+        frame.Append(args.bytes().data(), args.size());
+        FinishFrame(frame);
+        SendBytes(frame.bytes());
+    }
+    // The reply's HRESULT; nullopt when the server closed instead.
+    std::optional<HRESULT> Reply()
+    {
+        FrameAssembler reply;
+        while (reply.state() == FrameAssembler::State::Header || reply.state() == FrameAssembler::State::Body) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 5000) != 1) return std::nullopt;
+            ssize_t n = ::recv(fd_, reply.Space(), reply.Wanted(), 0);
+            if (n <= 0) return std::nullopt;
+            reply.Accepted(static_cast<std::size_t>(n));
+        }
+        if (reply.state() != FrameAssembler::State::Ready) return std::nullopt;
+        return static_cast<HRESULT>(reply.code());
+    }
+    bool ClosedByServer()
+    {
+        pollfd p{fd_, POLLIN, 0};
+        char c;
+        return ::poll(&p, 1, 5000) == 1 && ::recv(fd_, &c, 1, 0) <= 0;
+    }
+    std::optional<HRESULT> Activate()
+    {
+        WireWriter args;
+        args.PutGuid(CLSID_ZarnVarimix);
+        args.PutGuid(IID_IZarnVarimix);
+        Send(kFrameActivate, args);
+        return Reply();
+    }
+
+  private:
+    int fd_;
+};
+
+class Transport : public VarimixTest {
+  protected:
+    RecordingEngine engine_;
+};
+
+struct MalformedCall {
+    const char* name;
+    std::uint32_t slot;
+    std::function<void(WireWriter&)> args;
+};
+
+TEST_F(Transport, CallsThatDoNotDecodeAreRefusedWithoutReachingTheEngine)
+{
+    ServerThread server(engine_.Table());
+    const MalformedCall cases[] = {
+        {"slot past the table", kSlotCount, [](WireWriter&) {}},
+        {"slot far past the table", 0xFFFF0000u, [](WireWriter&) {}},
+        {"short arguments", VarimixSlot::ZarnSetStripLevel,
+         [](WireWriter& w) {
+             w.Put<WORD>(1);
+             w.Put<WORD>(2);
+         }},
+        {"arguments left over", VarimixSlot::ZarnSetStripLevel,
+         [](WireWriter& w) {
+             for (WORD v : {1, 2, 3, 4})
+                 w.Put(v);
+         }},
+        {"text over its cap", VarimixSlot::ZarnSaveMixerSnapShot,
+         [](WireWriter& w) {
+             std::string path(kMaxWireArray + 1, 'p');
+             w.PutBytes(path.data(), static_cast<std::uint32_t>(path.size()));
+         }},
+        {"text shorter than its length", VarimixSlot::ZarnSaveMixerSnapShot,
+         [](WireWriter& w) {
+             w.Put<std::uint32_t>(10);
+             w.Append("abc", 3);
+         }},
+        {"negative tag size", VarimixSlot::ZarnSetStripUserTag,
+         [](WireWriter& w) {
+             w.Put<WORD>(0);
+             w.Put<WORD>(0);
+             w.Put<std::int32_t>(-1);
+         }},
+        {"huge buffer size", VarimixSlot::ZarnHardwareSerialNumber,
+         [](WireWriter& w) {
+             w.Put<WORD>(1);
+             w.Put<std::int32_t>(0x7FFFFFFF);
+         }},
+    };
+    RawClient client;
+    ASSERT_TRUE(client.connected());
+    EXPECT_EQ(client.Activate(), S_OK);
+    for (const MalformedCall& c : cases) {
+        SCOPED_TRACE(c.name);
+        WireWriter args;
+        c.args(args);
+        client.Send(c.slot, args);
+        EXPECT_EQ(client.Reply(), RPC_E_INVALID_DATA);
+    }
+    // The connection still serves well-formed calls.
+    WireWriter level;
+    for (WORD v : {1, 2, 3})
+        level.Put(v);
+    client.Send(VarimixSlot::ZarnSetStripLevel, level);
+    EXPECT_EQ(client.Reply(), S_OK);
+    std::vector<EngineCall> calls = engine_.TakeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].slot, VarimixSlot::ZarnSetStripLevel);
+}
+
+TEST_F(Transport, FramesWithoutAnObjectOrWithABadLengthAreRefused)
+{
+    ServerThread server(engine_.Table());
+    {
+        RawClient client;
+        client.Send(VarimixSlot::ZarnTesselVxDEnabled, WireWriter{});
+        EXPECT_EQ(client.Reply(), CO_E_OBJNOTCONNECTED);
+        WireWriter wrongClass;
+        wrongClass.PutGuid(IID_IZarnVarimix);
+        wrongClass.PutGuid(IID_IZarnVarimix);
+        client.Send(kFrameActivate, wrongClass);
+        EXPECT_EQ(client.Reply(), REGDB_E_CLASSNOTREG);
+    }
+    for (std::uint32_t length : {0u, 7u, kMaxFrameBody + 1, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(length);
+        RawClient client;
+        WireWriter frame;
+        frame.Put(length);
+        client.SendBytes(frame.bytes());
+        EXPECT_EQ(client.Reply(), RPC_E_INVALID_DATA);
+        EXPECT_TRUE(client.ClosedByServer());
+    }
+    EXPECT_TRUE(engine_.TakeCalls().empty());
+}
+
+TEST_F(Transport, AConnectionManagesOnlyTheClientIdsItRegistered)
+{
+    ServerThread server(engine_.Table());
+    ComPtr<IZarnVarimix> mixer, other;
+    ASSERT_EQ(ConnectProxy(mixer), S_OK);
+    ASSERT_EQ(ConnectProxy(other), S_OK);
+    WORD id = 0;
+    engine_.Answer(3);
+    ASSERT_EQ(mixer->ZarnRegisterVarimixClient(0x100001, 0, &id), S_OK);
+    ASSERT_EQ(id, 3);
+    engine_.Answer(0xFFFF); // a refused registration owns nothing
+    ASSERT_EQ(other->ZarnRegisterVarimixClient(0x100002, 0, &id), S_OK);
+    engine_.TakeCalls();
+
+    EXPECT_EQ(other->ZarnDisableNotification(3), E_ACCESSDENIED);
+    EXPECT_EQ(other->ZarnEnableNotification(3), E_ACCESSDENIED);
+    EXPECT_EQ(other->ZarnUnRegisterVarimixClient(3), E_ACCESSDENIED);
+    EXPECT_EQ(other->ZarnUnRegisterVarimixClient(0xFFFF), E_ACCESSDENIED);
+    EXPECT_TRUE(engine_.TakeCalls().empty());
+
+    EXPECT_EQ(mixer->ZarnDisableNotification(3), S_OK);
+    EXPECT_EQ(mixer->ZarnUnRegisterVarimixClient(3), S_OK);
+    EXPECT_EQ(mixer->ZarnEnableNotification(3), E_ACCESSDENIED); // no longer its own
+    EXPECT_EQ(engine_.TakeCalls(),
+              (std::vector<EngineCall>{{VarimixSlot::ZarnDisableNotification, {"3"}},
+                                       {VarimixSlot::ZarnUnRegisterVarimixClient, {"3"}}}));
+}
+
+TEST_F(Transport, AConnectionThatEndsUnregistersItsClientsAndUnlocksTheServer)
+{
+    ServerThread server(engine_.Table());
+    const LONG base = server.ServerLocks();
+    ComPtr<IZarnVarimix> proxy;
+    ASSERT_EQ(ConnectProxy(proxy), S_OK);
+    WORD id = 0;
+    for (WORD answer : {4, 6}) {
+        engine_.Answer(answer);
+        ASSERT_EQ(proxy->ZarnRegisterVarimixClient(0x200000u + answer, 0, &id), S_OK);
+    }
+    EXPECT_EQ(server.ServerLocks(), base + 1);
+    engine_.TakeCalls();
+    proxy = nullptr;
+    // The next step of the server's loop sees the connection end.
+    for (int n = 0; n < 500 && server.ServerLocks() != base; ++n)
+        server.RunOnServer([] {});
+    EXPECT_EQ(server.ServerLocks(), base);
+    EXPECT_EQ(engine_.TakeCalls(), (std::vector<EngineCall>{{VarimixSlot::ZarnUnRegisterVarimixClient, {"4"}},
+                                                            {VarimixSlot::ZarnUnRegisterVarimixClient, {"6"}}}));
+}
+
+TEST_F(Transport, APeerOfAnotherUserIsRefused)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can connect as another user";
+    ServerThread server(engine_.Table());
+    // Let the other user reach the socket, so that only the server's own
+    // check stands in its way.
+    std::filesystem::path socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    const std::filesystem::path dirs[] = {testing_support::CurrentPlaces().root(), socket.parent_path().parent_path(),
+                                          socket.parent_path()};
+    for (const std::filesystem::path& dir : dirs)
+        ASSERT_EQ(::chmod(dir.c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(socket.c_str(), 0666), 0);
+
+    WireWriter activate;
+    BeginFrame(activate, 1, kFrameActivate);
+    activate.PutGuid(CLSID_ZarnVarimix);
+    activate.PutGuid(IID_IZarnVarimix);
+    FinishFrame(activate);
+    pid_t child = ::fork();
+    if (child == 0) {
+        // Exit code: 0 the server closed without answering, 1 it answered, 2 no connection.
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(2);
+        int fd = rpc_detail::ConnectUnixSocket(socket);
+        if (fd < 0) ::_exit(2);
+        rpc_detail::SendAll(fd, activate.bytes().data(), activate.size());
+        char c;
+        ::_exit(::recv(fd, &c, 1, 0) > 0 ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    for (const std::filesystem::path& dir : dirs)
+        ::chmod(dir.c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(engine_.TakeCalls().empty());
+}
+
+} // namespace

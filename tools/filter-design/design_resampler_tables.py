@@ -1,0 +1,143 @@
+#!/usr/bin/python3
+"""Designs the resampler's two polyphase coefficient tables and writes them as
+C++ data (wavrate/resampler_tables.cpp).
+
+Each table samples the impulse response h(t) of a linear-phase low-pass at L
+points per input frame over N input frames (N*L + 1 entries, then one unread
+0.0). The response is found by a linear program (scipy's HiGHS) that minimises
+the worst stopband gain while holding, exactly:
+  - symmetry about the centre entry, 0.0 in the first and last entry,
+  - the centre value,
+  - every phase's sum of N coefficients equal to the DC gain (so a constant
+    input comes out at the same level whatever the output position),
+  - the -3 dB and -6 dB frequencies,
+  - the passband between 0 and +0.2 dB relative to DC.
+The table is a cubic spline through knots every 4 entries, which keeps the
+program small and the response smooth far above the audio band. Frequencies
+where the float-rounded table still peaks above the program's level are added
+to the grid and the program is solved again.
+
+Run with Debian's python3-numpy and python3-scipy:
+  /usr/bin/python3 tools/filter-design/design_resampler_tables.py > wavrate/resampler_tables.cpp
+It takes a few minutes. The resampler's tests measure every figure from the
+committed tables.
+"""
+import sys
+import numpy as np
+from scipy.interpolate import make_interp_spline
+from scipy.optimize import linprog
+
+TABLES = [
+    # name, L, N, input rate, DC gain, centre value, -3 dB, -6 dB, passband edge, stopband edge
+    ("Coefficients44To48", 128, 24, 44100.0, 0.92148, 0.893418074, 20400.0, 21100.0, 18500.0, 25000.0),
+    ("Coefficients48To44", 64, 32, 48000.0, 0.92031, 0.815374076, 20450.0, 21000.0, 18500.0, 24000.0),
+]
+PASS_DB = 0.2
+KNOT_SPACING = 4
+ROUNDS = 4
+
+
+def spline_basis(L, N):
+    """Matrix from the free knot values (symmetric half) to the N*L+1 entries."""
+    nl = N * L
+    nk = nl // KNOT_SPACING + 1
+    xs = np.arange(nk) * KNOT_SPACING
+    s = np.zeros((nl + 1, nk))
+    for i in range(nk):
+        y = np.zeros(nk)
+        y[i] = 1.0
+        s[:, i] = make_interp_spline(xs, y, k=3)(np.arange(nl + 1))
+    fold = np.zeros((nk, (nk - 1) // 2 + 1))
+    for i in range(nk):
+        fold[i, min(i, nk - 1 - i)] = 1.0
+    return s @ fold
+
+
+def response_db(h, L, fs):
+    nfft = 1 << 22
+    mag = np.abs(np.fft.rfft(h, nfft)) / L
+    freqs = np.arange(len(mag)) * L * fs / nfft
+    return freqs, 20 * np.log10(mag / mag[0] + 1e-30)
+
+
+def design(L, N, fs, dc, centre, f3, f6, fpass, fstop):
+    nl = N * L
+    c = nl // 2
+    basis = spline_basis(L, N)
+    nvar = basis.shape[1]
+
+    def amplitude_rows(f):
+        e = np.arange(nl + 1)
+        return (np.cos(2 * np.pi * np.atleast_1d(f)[:, None] / (L * fs) * (e - c)[None, :]) / L) @ basis
+
+    eq_rows, eq_rhs = [], []
+
+    def equal(row, value):
+        eq_rows.append(np.append(row, 0.0))
+        eq_rhs.append(value)
+
+    equal(basis[0], 0.0)
+    equal(basis[c], centre)
+    for phase in range(L // 2 + 1):
+        equal(sum(basis[phase + m * L] for m in range(N)), dc)
+    edges = amplitude_rows(np.array([f3, f6]))
+    equal(edges[0], dc * 10 ** (-3 / 20))
+    equal(edges[1], dc * 10 ** (-6 / 20))
+
+    passband = amplitude_rows(np.linspace(0.0, fpass, 600))
+    stop_grid = np.concatenate([np.linspace(fstop, fstop + 40000, 2000), np.linspace(fstop + 40000, L * fs / 2, 3000)])
+    extra = np.array([])
+    cost = np.zeros(nvar + 1)
+    cost[-1] = 1.0
+    h = None
+    for _ in range(ROUNDS):
+        stop = amplitude_rows(np.concatenate([stop_grid, extra]))
+        zeros_p = np.zeros((len(passband), 1))
+        ones_s = np.ones((len(stop), 1))
+        a_ub = np.vstack([np.hstack([passband, zeros_p]), np.hstack([-passband, zeros_p]),
+                          np.hstack([stop, -ones_s]), np.hstack([-stop, -ones_s])])
+        b_ub = np.concatenate([np.full(len(passband), dc * 10 ** (PASS_DB / 20)), np.full(len(passband), -dc),
+                               np.zeros(2 * len(stop))])
+        res = linprog(cost, A_ub=a_ub, b_ub=b_ub, A_eq=np.array(eq_rows), b_eq=np.array(eq_rhs),
+                      bounds=[(None, None)] * (nvar + 1), method="highs")
+        if res.status != 0:
+            sys.exit("design failed: " + res.message)
+        h = basis @ res.x[:nvar]
+        level = 20 * np.log10(res.x[-1] / dc)
+        freqs, db = response_db(h.astype(np.float32).astype(np.float64), L, fs)
+        sel = freqs >= fstop
+        sb, fsb = db[sel], freqs[sel]
+        peaks = np.where((sb[1:-1] > sb[:-2]) & (sb[1:-1] >= sb[2:]) & (sb[1:-1] > level + 0.05))[0] + 1
+        extra = np.unique(np.concatenate([extra, fsb[peaks]]))
+        print(f"// {L}x{N}: stopband {-sb.max():.2f} dB", file=sys.stderr)
+    h[0] = h[nl] = 0.0
+    h[c] = centre
+    return h
+
+
+def float_literal(v):
+    text = f"{float(np.float32(v)):.9g}"
+    if not any(ch in text for ch in ".en"):
+        text += ".0"
+    return text + "f"
+
+
+def emit(tables):
+    out = ["// Generated by tools/filter-design/design_resampler_tables.py; do not edit.",
+           "// The resampler's polyphase low-pass tables: N*L + 1 samples of the impulse",
+           "// response, then one unread 0.0.", "",
+           '#include "wavrate/resampler_tables.h"', ""]
+    for name, values in tables:
+        out.append(f"const float {name}[{len(values) + 1}] = {{")
+        for i in range(0, len(values), 6):
+            out.append("    " + " ".join(float_literal(v) + "," for v in values[i:i + 6]))
+        out.append("    0.0f,")
+        out.append("};")
+        out.append("")
+    out.append("const float CoefficientsLinear[3] = {0.0f, 1.0f, 0.0f};")
+    return "\n".join(out) + "\n"
+
+
+if __name__ == "__main__":
+    results = [(t[0], design(*t[1:])) for t in TABLES]
+    sys.stdout.write(emit(results))
