@@ -87,6 +87,26 @@ struct MCI_DGV_OPEN_PARMS {
     HWND hWndParent;
 };
 
+// The video commands' records, for callers that drive a video device when
+// one opens; here MCI_WINDOW and MCI_WHERE always answer
+// MCIERR_UNSUPPORTED_FUNCTION and MCI_DGV_STATUS_HWND is no status item.
+constexpr DWORD MCI_DGV_WINDOW_STATE = 0x00040000;
+constexpr DWORD MCI_DGV_WHERE_SOURCE = 0x00020000;
+constexpr DWORD MCI_DGV_WHERE_WINDOW = 0x00200000;
+constexpr DWORD MCI_DGV_STATUS_HWND = 0x00004001;
+
+struct MCI_DGV_WINDOW_PARMS {
+    DWORD_PTR dwCallback;
+    HWND hWnd;
+    UINT nCmdShow;
+    const char* lpstrText;
+};
+
+struct MCI_DGV_RECT_PARMS {
+    DWORD_PTR dwCallback;
+    RECT rc;
+};
+
 struct MCI_PLAY_PARMS {
     DWORD_PTR dwCallback;
     DWORD dwFrom;

@@ -32,6 +32,8 @@ class InputPort {
     {
     }
 
+    ~InputPort() { EndThread(); } // a handle left open at exit
+
     MidiInputDevice& Device() { return *device_; }
 
     void Call(UINT msg, DWORD_PTR p1, DWORD_PTR p2)

@@ -32,7 +32,6 @@ struct TimerService::State {
     // Clock advances asked for, and the last of them the thread has caught up with.
     std::uint64_t advancesAsked = 0;
     std::uint64_t advancesDone = 0;
-    bool stopping = false;
     std::thread thread;
 
     void Insert(std::uint32_t id, std::uint64_t due)
@@ -46,7 +45,7 @@ struct TimerService::State {
     void Run()
     {
         std::unique_lock lock(mutex);
-        while (!stopping) {
+        for (;;) {
             std::uint64_t now = win_detail::ClockNowMs();
             if (!queue.empty() && queue.begin()->first.first <= now) {
                 RunFirst(lock);
@@ -90,27 +89,16 @@ struct TimerService::State {
 
 TimerService& TimerService::Get()
 {
-    static TimerService service;
-    return service;
+    // Kept for the life of the process, like its thread: timers and playback
+    // may still be running while other static objects are destroyed at exit.
+    static TimerService* service = new TimerService;
+    return *service;
 }
 
 TimerService::TimerService() : state_(new State)
 {
     state_->thread = std::thread([s = state_] { s->Run(); });
     win_detail::SetClockAdvanceHook(&TimerService::CatchUp);
-}
-
-TimerService::~TimerService()
-{
-    win_detail::SetClockAdvanceHook(nullptr);
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->stopping = true;
-        state_->wake.notify_all();
-        state_->finished.notify_all();
-    }
-    state_->thread.join();
-    delete state_;
 }
 
 void TimerService::CatchUp(std::uint64_t /*nowMs*/)
@@ -120,7 +108,7 @@ void TimerService::CatchUp(std::uint64_t /*nowMs*/)
     std::unique_lock lock(s->mutex);
     std::uint64_t mine = ++s->advancesAsked;
     s->wake.notify_all();
-    s->finished.wait(lock, [&] { return s->stopping || s->advancesDone >= mine; });
+    s->finished.wait(lock, [&] { return s->advancesDone >= mine; });
 }
 
 std::uint32_t TimerService::Schedule(std::uint64_t dueMs, Task task)

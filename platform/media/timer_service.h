@@ -26,8 +26,6 @@ class TimerService {
 
     std::uint64_t NowMs() const;
 
-    ~TimerService();
-
   private:
     TimerService();
     // The clock hook: waits until the timer thread has caught up with Advance.
