@@ -50,6 +50,12 @@ const std::vector<DrawCase>& Cases()
              RECT r{1, 1, 4, 3};
              FillRect(dc, &r, s.Brush('r'));
          }},
+        {"FillRectTakesASystemColourIndexPlusOne",
+         {"GG", ".."},
+         [](HDC dc, Scratch&) {
+             RECT r{0, 0, 2, 1};
+             FillRect(dc, &r, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNSHADOW + 1)));
+         }},
         {"RectangleOutlinesWithThePenAndFillsWithTheBrush",
          {"#####.", "#bbb#.", "#bbb#.", "#####.", "......"},
          [](HDC dc, Scratch& s) {
@@ -237,6 +243,15 @@ const std::vector<DrawCase>& Cases()
              src.Paint({"rrbb", "rrbb"});
              StretchBlt(dc, 0, 0, 2, 1, src.dc(), 0, 0, 4, 2, SRCCOPY);
          }},
+        {"HalftoneShrinkingAveragesIntoTrueColour",
+         {"G#"},
+         [](HDC dc, Scratch&) {
+             TestCanvas src(4, 2, 8);
+             src.Paint({"#.##", ".###"});
+             SetStretchBltMode(dc, HALFTONE);
+             StretchBlt(dc, 0, 0, 2, 1, src.dc(), 0, 0, 4, 2, SRCCOPY);
+         },
+         true},
         {"TransparentBltLeavesOutTheKeyColour",
          {"rSbS", "SSSS"},
          [](HDC dc, Scratch& s) {
