@@ -126,8 +126,9 @@ struct MCI_STATUS_PARMS {
 };
 
 // Carries out one command; param points to the command's record (may be 0
-// for MCI_CLOSE and MCI_STOP without MCI_NOTIFY). MCI_PLAY returns at once;
-// with MCI_NOTIFY the window hears of the end. Other commands complete before
+// for MCI_CLOSE and MCI_STOP without MCI_NOTIFY). MCI_PLAY returns at once
+// (with MCI_WAIT: once playback has ended); with MCI_NOTIFY the window hears
+// of the end. Other commands complete before
 // returning and, with MCI_NOTIFY, post MCI_NOTIFY_SUCCESSFUL.
 // MCI_WINDOW and MCI_WHERE answer MCIERR_UNSUPPORTED_FUNCTION: the sequencer
 // has no window.
