@@ -1,7 +1,6 @@
 // Algolib as the engine uses it: loaded from the install folder, registered
 // through DllRegisterServer, its classes created by version-independent ProgID.
-// The object map grows as the applet classes are built, so the test finds the
-// served classes by asking DllGetClassObject for each class of the table.
+// Every class of the table is served.
 
 #include "effects/algolib/algolib_classes.h"
 #include "effects/autowah/autowah_program.h"
@@ -51,7 +50,7 @@ protected:
         return fn ? fn() : E_NOTIMPL;
     }
 
-    // The rows of the table whose class the library serves.
+    // The rows of the table, each checked to be served by DllGetClassObject.
     std::vector<AlgolibClassInfo> ServedClasses()
     {
         auto get = reinterpret_cast<DllGetClassObjectFunction>(GetProcAddress(module_, "DllGetClassObject"));
@@ -63,7 +62,6 @@ protected:
         for (const AlgolibClassInfo& c : kAlgolibClasses) {
             ComPtr<IClassFactory> factory;
             HRESULT hr = get(c.clsid, IID_IClassFactory, factory.ReceiveVoid());
-            if (hr == CLASS_E_CLASSNOTAVAILABLE) continue;
             EXPECT_EQ(S_OK, hr) << c.key;
             served.push_back(c);
         }
