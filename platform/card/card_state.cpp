@@ -24,6 +24,13 @@ std::string BankText(DWORD bank)
     return text;
 }
 
+std::string HexText(DWORD value, int digits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, value);
+    return text;
+}
+
 std::vector<std::string_view> SplitWords(std::string_view line)
 {
     std::vector<std::string_view> words;
@@ -99,6 +106,8 @@ class LineParser {
         if (key == "control") return ParseControl(words);
         if (key == "midi") return ParseMidi(words);
         if (key == "wave") return ParseWave(words);
+        if (key == "codec") return ParseCodec(words);
+        if (key == "card-config") return ParseCardConfig(words);
         return "unknown entry \"" + std::string(key) + "\"";
     }
 
@@ -204,6 +213,27 @@ class LineParser {
         return {};
     }
 
+    // Only registers that differ from their power-on value are written, and
+    // only registers a write can change.
+    std::string ParseCodec(const std::vector<std::string_view>& words)
+    {
+        DWORD reg = 0, value = 0;
+        if (words.size() != 3 || !ParseUnsigned(words[1], &reg) || !ParseUnsigned(words[2], &value))
+            return "bad codec line";
+        if (!CardCodecIsStored(reg)) return "codec register " + std::string(words[1]) + " cannot be written";
+        if (value > 0xFFFF) return "codec value out of range";
+        if (!FirstTime("codec " + std::to_string(reg))) return "codec register given twice";
+        state_.codec[reg / 2] = static_cast<WORD>(value);
+        return {};
+    }
+
+    std::string ParseCardConfig(const std::vector<std::string_view>& words)
+    {
+        if (!FirstTime("card-config")) return "card-config given twice";
+        if (words.size() != 2 || !ParseUnsigned(words[1], &state_.cardConfig)) return "bad card-config";
+        return {};
+    }
+
     CardState& state_;
     std::set<std::string> seen_;
 };
@@ -284,6 +314,10 @@ std::string FormatCardState(const CardState& state)
             row += " " + FxInputText(input);
         line(row);
     }
+    if (state.cardConfig != 0) line("card-config " + HexText(state.cardConfig, 8));
+    for (size_t i = 0; i < CARD_CODEC_REGISTERS; ++i)
+        if (state.codec[i] != CardCodecPowerOnValues()[i])
+            line("codec " + HexText(static_cast<DWORD>(2 * i), 2) + " " + HexText(state.codec[i], 4));
     return text;
 }
 

@@ -3,11 +3,12 @@
 //
 // The record is what the card "is" at one moment: whether it is plugged in and
 // enabled, its optional hardware, its serial number, the mixer controls the
-// card libraries set, and the synthesizer's effect sends. card_store.h keeps
+// card libraries set, the synthesizer's effect sends and the codec registers. card_store.h keeps
 // it in the runtime folder so that every process of the user sees one card.
 // The text form is strict: anything unknown, duplicated or out of range makes
 // the whole text invalid, so a damaged file is reported, never half-used.
 
+#include "platform/card/card_codec.h"
 #include "platform/card/card_types.h"
 
 #include <array>
@@ -53,6 +54,12 @@ struct CardState {
 
     std::array<std::array<CardMidiChannel, CARD_MIDI_CHANNELS>, CARD_BANK_COUNT> midi{};
     std::array<CardWaveChannel, CARD_WAVE_CHANNELS> wave{};
+
+    // The AC97 codec's registers (card_codec.h) and the last value written to
+    // the card configuration port, both reached through the driver device's
+    // port service (card_device.h).
+    CardCodecRegisters codec = CardCodecPowerOnValues();
+    DWORD cardConfig = 0;
 
     // The driver's status word: 1 while a plugged-in card is enabled, else 0.
     DWORD StatusWord() const { return present && enabled ? 1 : 0; }

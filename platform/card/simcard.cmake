@@ -1,7 +1,12 @@
-# The simulated card: its state in the runtime folder and the card libraries
-# Cardhrm, Cardsrm and Cardvxc over it. The console is tools/zarn-card.
+# The simulated card: its state in the runtime folder, the card libraries
+# Cardhrm, Cardsrm and Cardvxc over it, and the driver device with its port
+# and ASIO services. The console is tools/zarn-card.
 add_library(zarn_card SHARED
   card_access.cpp
+  card_asio_service.cpp
+  card_codec.cpp
+  card_device.cpp
+  card_port_service.cpp
   card_calllog.cpp
   card_events.cpp
   card_report.cpp
@@ -14,6 +19,7 @@ add_library(zarn_card SHARED
 target_link_libraries(zarn_card PUBLIC zarn_os zarn_base Threads::Threads)
 
 zarn_test(card_tests LABEL card SOURCES
+  tests/card_device_port_test.cpp
   tests/card_state_test.cpp
   tests/card_test_tool.cpp
   tests/card_tool_test.cpp

@@ -83,6 +83,9 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
 {
+    // A zero-sized request gets the stock 1x1 monochrome bitmap, as programs
+    // that size a bitmap to an empty window expect.
+    if (width == 0 || height == 0) return StockBitmap();
     const Surface* like = nullptr;
     if (hdc) {
         auto dc = FindDc(hdc);
@@ -99,7 +102,7 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
                          DWORD offset)
 {
     if (bits) *bits = nullptr;
-    if (section || offset) return nullptr; // file-mapping sections are not supported
+    if (section || offset) return nullptr; // Shortcut: no DIB sections over file mappings
     auto dc = hdc ? FindDc(hdc) : nullptr;
     if (hdc && !dc) return nullptr;
     auto layout = ReadBitmapInfo(info, usage, nullptr);

@@ -112,6 +112,8 @@ void ConvertRows(DcObject& dst, Surface& target, const Surface& src, const BlitR
 
 } // namespace
 
+// Shortcut: every stretch mode takes the nearest source pixel; HALFTONE does
+// not average. The programs stretch only small pictures and skin parts.
 bool StretchIntoDc(DcObject& dst, const Surface& srcIn, BlitRequest req)
 {
     Surface* target = dst.Target();

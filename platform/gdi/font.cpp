@@ -23,17 +23,30 @@ FT_Library Library()
     return library;
 }
 
-// What makes two logical fonts draw alike.
+// The fields of a logical font that decide how it draws.
 struct FontKey {
-    std::string path;
-    bool slant;
+    std::u16string face;
     LONG height;
     LONG width;
+    LONG weight;
+    BYTE italic;
     BYTE underline;
     BYTE strikeOut;
-    LONG weight;
+    BYTE pitchAndFamily;
     auto operator<=>(const FontKey&) const = default;
 };
+
+FontKey KeyOf(const LOGFONTW& lf)
+{
+    return FontKey{std::u16string(lf.lfFaceName, WideLength(lf.lfFaceName)),
+                   lf.lfHeight,
+                   lf.lfWidth,
+                   lf.lfWeight,
+                   lf.lfItalic,
+                   lf.lfUnderline,
+                   lf.lfStrikeOut,
+                   lf.lfPitchAndFamily};
+}
 
 } // namespace
 
@@ -56,11 +69,11 @@ RealizedFont::~RealizedFont() = default;
 std::shared_ptr<RealizedFont> RealizedFont::For(const LOGFONTW& lf)
 {
     static std::map<FontKey, std::shared_ptr<RealizedFont>> cache;
-    FaceFile file = ChooseFaceFile(lf);
-    if (file.path.empty() || !Library()) return nullptr;
-    FontKey key{file.path, file.slant, lf.lfHeight, lf.lfWidth, lf.lfUnderline, lf.lfStrikeOut, lf.lfWeight};
+    FontKey key = KeyOf(lf);
     auto found = cache.find(key);
     if (found != cache.end()) return found->second;
+    FaceFile file = ChooseFaceFile(lf);
+    if (file.path.empty() || !Library()) return nullptr;
 
     std::shared_ptr<RealizedFont> font(new RealizedFont());
     font->face_ = std::make_unique<Face>();

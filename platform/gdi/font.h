@@ -10,6 +10,8 @@
 // character is that wide. Glyphs are hinted and anti-aliased; advances are
 // whole pixels and no kerning is applied, so extents are sums of advances.
 //
+// Shortcut: escapement and orientation are ignored; text runs horizontally.
+//
 // FreeType faces are not thread-safe: every use of a realised font happens
 // while holding the lock that FontLock() returns.
 

@@ -31,7 +31,8 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 // Bitmaps. A DDB made by CreateBitmap/CreateCompatibleBitmap is top-down; a
 // DIB section keeps the row order of its header and hands out its bits.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height); // hdc null: 32-bit
+// hdc null: 32-bit; a zero width or height: the stock 1x1 monochrome bitmap.
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset);
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
@@ -115,7 +116,7 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count);
 BOOL Polygon(HDC hdc, const POINT* points, int count);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
-int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush); // brush may be (HBRUSH)(COLOR_* + 1)
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 BOOL InvertRect(HDC hdc, const RECT* rect);
 BOOL DrawFocusRect(HDC hdc, const RECT* rect);

@@ -253,6 +253,8 @@ BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height)
     auto b = FindBrush(brush);
     if (!dc || !r || !b || width < 1 || height < 1) return FALSE;
     // The frame: the region less the region shrunk by width and height on every side.
+    // Shortcut: shrinking intersects copies moved left, right, up and down,
+    // exact for rectangles and close for unions of them.
     Region inner = r->region;
     for (int dx : {-width, width}) {
         Region moved = r->region;

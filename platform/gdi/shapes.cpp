@@ -311,6 +311,10 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
+    // A system colour index plus one stands for that colour's brush.
+    auto value = reinterpret_cast<std::uintptr_t>(brush);
+    if (value >= 1 && value <= static_cast<std::uintptr_t>(COLOR_INFOBK) + 1)
+        brush = GetSysColorBrush(static_cast<int>(value) - 1);
     auto b = FindBrush(brush);
     if (!rect || !b) return FALSE;
     return WithDc(hdc, [&](DcObject& dc) {

@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "  front-unit on|off   connect or disconnect the front unit in the drive bay\n"
     "  multi-out on|off    connect or disconnect the multi-out card\n"
     "  serial TEXT         set the card's serial number (1-63 printable characters)\n"
+    "  codec               show the AC97 codec's registers and the card configuration port\n"
     "  --help              show this text\n"
     "\n"
     "Enabling, disabling, plugging and unplugging wake every program that waits for the driver.\n"
@@ -73,6 +74,29 @@ int ShowStatus(std::ostream& out, std::ostream& err)
         << ")\n"
         << "fx routing:     " << (state->fxRouting ? "on" : "off") << "\n";
     if (dir) out << "state file:     " << (*dir / "state").string() << "\n";
+    return kCardConsoleOk;
+}
+
+// The named registers, and any other that holds a value; a '*' marks the
+// registers that differ from their power-on value.
+int ShowCodec(std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    auto state = CardReadState(&error);
+    if (!state) {
+        err << "zarn-card: " << error << "\n";
+        return kCardConsoleFailed;
+    }
+    out << "card configuration port: " << Hex(state->cardConfig, 8) << "\n"
+        << "AC97 codec registers:\n";
+    for (size_t i = 0; i < CARD_CODEC_REGISTERS; ++i) {
+        BYTE reg = static_cast<BYTE>(2 * i);
+        const char* name = CardCodecRegisterName(reg);
+        WORD value = state->codec[i];
+        if (*name == '\0' && value == 0) continue;
+        bool changed = value != CardCodecPowerOnValues()[i];
+        out << "  " << Hex(reg, 2) << "  " << Hex(value, 4) << (changed ? " * " : "   ") << name << "\n";
+    }
     return kCardConsoleOk;
 }
 
@@ -163,6 +187,7 @@ int RunCardConsole(const std::vector<std::string>& args, std::ostream& out, std:
     }
     const std::pair<const char*, std::function<int()>> plain[] = {
         {"status", [&] { return ShowStatus(out, err); }},
+        {"codec", [&] { return ShowCodec(out, err); }},
         {"plug",
          [&] { return SetFlag(out, err, &CardState::present, true, "card", "plugged in", "unplugged"); }},
         {"unplug",

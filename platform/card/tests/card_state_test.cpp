@@ -37,6 +37,9 @@ CardState BusyState()
     state.midi[3][0].masterAmount[1] = -1;
     state.wave[1].sendAmount = {0, 0, 255, 255};
     state.wave[1].sendInput = {0, 1, 14, 15};
+    state.codec[0x02 / 2] = 0x8307;
+    state.codec[0x1C / 2] = 0x0000;
+    state.cardConfig = 0x00004013;
     return state;
 }
 
@@ -48,6 +51,15 @@ TEST(CardStateText, RoundTripsEveryField)
         ASSERT_TRUE(parsed) << error;
         EXPECT_EQ(*parsed, state);
     }
+}
+
+TEST(CardStateText, UntouchedCodecAddsNothingToTheText)
+{
+    // Files written before the codec joined the state read back unchanged.
+    std::string text = FormatCardState(CardState{});
+    EXPECT_EQ(text.find("codec"), std::string::npos);
+    EXPECT_EQ(text.find("card-config"), std::string::npos);
+    EXPECT_NE(FormatCardState(BusyState()).find("codec 0x02 0x8307\n"), std::string::npos);
 }
 
 TEST(CardStateText, DefaultsArePresentEnabledWithFrontUnitWithoutMultiOut)
@@ -113,6 +125,15 @@ TEST(CardStateText, RejectsDamagedTexts)
         {"wave channel 2", good + "wave 2 0 0 0 0 - - - -\n", "wave channel"},
         {"blank line of spaces", good + "   \n", "blanks"},
         {"trailing junk in number", replace("control 15 1", "control 15 1x"), "control"},
+        {"codec value too wide", replace("codec 0x02 0x8307", "codec 0x02 0x18307"), "codec value"},
+        {"codec register odd", good + "codec 0x03 0x0001\n", "cannot be written"},
+        {"codec register 0x80", good + "codec 0x80 0x0001\n", "cannot be written"},
+        {"codec reset register", good + "codec 0x00 0x0001\n", "cannot be written"},
+        {"codec vendor id", good + "codec 0x7C 0x0001\n", "cannot be written"},
+        {"duplicate codec register", good + "codec 0x02 0x0000\n", "twice"},
+        {"short codec line", replace("codec 0x02 0x8307", "codec 0x02"), "codec line"},
+        {"duplicate card-config", good + "card-config 0x1\n", "twice"},
+        {"card-config too wide", replace("card-config 0x00004013", "card-config 0x100000000"), "card-config"},
     };
     for (const Case& c : cases) {
         std::string error;

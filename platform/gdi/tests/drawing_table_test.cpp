@@ -50,6 +50,12 @@ const std::vector<DrawCase>& Cases()
              RECT r{1, 1, 4, 3};
              FillRect(dc, &r, s.Brush('r'));
          }},
+        {"FillRectTakesASystemColourIndexPlusOne",
+         {"GG", ".."},
+         [](HDC dc, Scratch&) {
+             RECT r{0, 0, 2, 1};
+             FillRect(dc, &r, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNSHADOW + 1)));
+         }},
         {"RectangleOutlinesWithThePenAndFillsWithTheBrush",
          {"#####.", "#bbb#.", "#bbb#.", "#####.", "......"},
          [](HDC dc, Scratch& s) {

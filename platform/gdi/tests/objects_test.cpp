@@ -82,6 +82,10 @@ TEST(Handles, CompatibleBitmapOfAFreshMemoryDcIsMonochrome)
     EXPECT_EQ(bm.bmWidth, 3);
     EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32) << "the display's depth, not the bitmap's";
     DeleteObject(bitmap);
+    HBITMAP empty = CreateCompatibleBitmap(dc, 0, 10);
+    ASSERT_EQ(GetObjectW(empty, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, 1) << "a zero size gets the 1x1 monochrome bitmap";
+    DeleteObject(empty);
     DeleteDC(dc);
 }
 

@@ -1,0 +1,179 @@
+#include "platform/card/card_device.h"
+
+#include "platform/card/card_device_internal.h"
+#include "platform/card/card_device_testing.h"
+#include "platform/card/card_report.h"
+#include "platform/card/card_store.h"
+
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <strings.h>
+
+using namespace card_detail;
+
+namespace {
+
+constexpr const char* kDevicePrefix = "\\\\.\\";
+constexpr const char* kDriverName = "VIRUREV.VXD";
+constexpr size_t kRequestLogLimit = 256;
+
+// What tests look at and plant: the request log and the pending faults.
+struct DeviceBench {
+    std::mutex mutex;
+    std::deque<CardDeviceRequest> log;
+    std::deque<std::pair<DWORD, CardDeviceFault>> faults;
+
+    static DeviceBench& Get()
+    {
+        static DeviceBench* bench = new DeviceBench; // outlives static destructors
+        return *bench;
+    }
+
+    void Log(DWORD code, const void* in, DWORD inSize, DWORD outSize)
+    {
+        CardDeviceRequest entry{code, {}, outSize};
+        if (in) entry.in.assign(static_cast<const BYTE*>(in), static_cast<const BYTE*>(in) + inSize);
+        std::lock_guard hold(mutex);
+        log.push_back(std::move(entry));
+        if (log.size() > kRequestLogLimit) log.pop_front();
+    }
+
+    std::optional<CardDeviceFault> TakeFault(DWORD code)
+    {
+        std::lock_guard hold(mutex);
+        for (auto it = faults.begin(); it != faults.end(); ++it) {
+            if (it->first != code) continue;
+            CardDeviceFault fault = it->second;
+            faults.erase(it);
+            return fault;
+        }
+        return std::nullopt;
+    }
+};
+
+BOOL Failed(DWORD* returned, DWORD error)
+{
+    if (returned) *returned = 0;
+    SetLastError(error);
+    return FALSE;
+}
+
+DWORD ServePort(CardDeviceObject& device, const void* in, DWORD inSize, void* out, DWORD outSize,
+                DWORD* returned)
+{
+    if (!in || inSize != sizeof(CardPortRequest)) return ERROR_INVALID_PARAMETER;
+    CardPortRequest request;
+    std::memcpy(&request, in, sizeof request);
+    return ServePortRequest(device, request, out, outSize, returned);
+}
+
+DWORD ServeAsio(CardDeviceObject& device, const void* in, DWORD inSize, void* out, DWORD outSize,
+                DWORD* returned, const std::optional<CardDeviceFault>& fault)
+{
+    if (!in || inSize != sizeof(AsioDriverRequest)) return ERROR_INVALID_PARAMETER;
+    if (!out || outSize < sizeof(AsioDriverReply)) return ERROR_INSUFFICIENT_BUFFER;
+    DWORD error = 0;
+    if (!CardForRequest(&error)) return error;
+    AsioDriverRequest request;
+    std::memcpy(&request, in, sizeof request);
+    AsioDriverReply reply;
+    ServeAsioRequest(device, request, reply);
+    if (fault && fault->asioStatus) {
+        reply.status = *fault->asioStatus;
+        reply.error = fault->asioError;
+    }
+    std::memcpy(out, &reply, sizeof reply);
+    *returned = sizeof reply;
+    return 0;
+}
+
+} // namespace
+
+namespace card_detail {
+
+CardDeviceObject::~CardDeviceObject()
+{
+    CloseAsioInstancesOf(this);
+}
+
+std::optional<CardState> CardForRequest(DWORD* error)
+{
+    std::string why;
+    auto state = CardReadState(&why);
+    if (!state) {
+        CardReportError(why);
+        *error = ERROR_GEN_FAILURE;
+        return std::nullopt;
+    }
+    if (!state->present) {
+        *error = ERROR_DEV_NOT_EXIST;
+        return std::nullopt;
+    }
+    if (!state->enabled) {
+        *error = ERROR_NOT_READY;
+        return std::nullopt;
+    }
+    return state;
+}
+
+} // namespace card_detail
+
+HANDLE CreateFile(const char* name, DWORD, DWORD, void*, DWORD, DWORD flags, HANDLE)
+{
+    if (!name) return os_detail::Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    size_t prefix = std::strlen(kDevicePrefix);
+    if (std::strncmp(name, kDevicePrefix, prefix) != 0 || (flags & FILE_FLAG_OVERLAPPED))
+        return os_detail::Fail(ERROR_NOT_SUPPORTED, INVALID_HANDLE_VALUE);
+    if (::strcasecmp(name + prefix, kDriverName) != 0)
+        return os_detail::Fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
+    std::string why;
+    auto state = CardReadState(&why);
+    if (!state) CardReportError(why);
+    if (!state || !state->present) return os_detail::Fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
+    return os_detail::AddHandle(std::make_shared<CardDeviceObject>());
+}
+
+BOOL DeviceIoControl(HANDLE handle, DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize,
+                     DWORD* returned, OVERLAPPED* overlapped)
+{
+    auto device = os_detail::FindHandleOf<CardDeviceObject>(handle);
+    if (!device) return Failed(returned, ERROR_INVALID_HANDLE);
+    if (overlapped) return Failed(returned, ERROR_NOT_SUPPORTED);
+    DeviceBench& bench = DeviceBench::Get();
+    bench.Log(code, in, inSize, outSize);
+    auto fault = bench.TakeFault(code);
+    if (fault && fault->failCall) return Failed(returned, ERROR_GEN_FAILURE);
+
+    DWORD count = 0;
+    DWORD error = ERROR_INVALID_FUNCTION;
+    if (code == static_cast<DWORD>(CardDriverIoctl::PORT_ACCESS))
+        error = ServePort(*device, in, inSize, out, outSize, &count);
+    else if (code == static_cast<DWORD>(CardDriverIoctl::ASIO))
+        error = ServeAsio(*device, in, inSize, out, outSize, &count, fault);
+    if (error != 0) return Failed(returned, error);
+    if (fault && fault->bytesReturned) count = *fault->bytesReturned;
+    if (returned) *returned = count;
+    return TRUE;
+}
+
+std::vector<CardDeviceRequest> CardDeviceRequests()
+{
+    DeviceBench& bench = DeviceBench::Get();
+    std::lock_guard hold(bench.mutex);
+    return {bench.log.begin(), bench.log.end()};
+}
+
+void CardDeviceClearRequests()
+{
+    DeviceBench& bench = DeviceBench::Get();
+    std::lock_guard hold(bench.mutex);
+    bench.log.clear();
+}
+
+void CardDeviceInjectFault(CardDriverIoctl code, const CardDeviceFault& fault)
+{
+    DeviceBench& bench = DeviceBench::Get();
+    std::lock_guard hold(bench.mutex);
+    bench.faults.emplace_back(static_cast<DWORD>(code), fault);
+}
