@@ -6,8 +6,8 @@
 // Runs in a private temporary ZARN_RUNTIME and ZARN_HOME (TMPDIR or /tmp).
 
 #include "platform/os/errors.h"
-#include "platform/win/tests/peer_process.h"
-#include "platform/win/tests/peer_protocol.h"
+#include "platform/win/testing/wintest_peer_process.h"
+#include "platform/win/testing/wintest_peer_protocol.h"
 #include "platform/win/win.h"
 
 #include <benchmark/benchmark.h>
@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace win_tests;
@@ -163,9 +163,8 @@ void BM_PostRoundTripAcrossProcesses(benchmark::State& state)
         while (GetMessage(&m, nullptr, 0, 0) > 0)
             DispatchMessage(&m);
     }
-    state.counters["one_way"] =
-        benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["one_way"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     peer.CloseInput();
     peer.Wait();
     DestroyWindow(self);
@@ -198,9 +197,8 @@ void BM_RawDatagramRoundTripAcrossProcesses(benchmark::State& state)
             break;
         }
     }
-    state.counters["one_way"] =
-        benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["one_way"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     ::close(pair[0]);
     ::waitpid(echo, nullptr, 0);
 }

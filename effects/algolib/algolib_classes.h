@@ -50,11 +50,11 @@ consteval CLSID AlgolibClassId(std::string_view key)
 }
 
 inline constexpr CLSID kAlgolibCategoryOrder[] = {
-    AlgolibClassId("Ports"),        AlgolibClassId("Mixer"),      AlgolibClassId("Chorus"),
+    AlgolibClassId("Ports"),        AlgolibClassId("Mixer"),        AlgolibClassId("Chorus"),
     AlgolibClassId("Flanger"),      AlgolibClassId("PitchShifter"), AlgolibClassId("ParametricEQ"),
-    AlgolibClassId("ShelvingEQ"),   AlgolibClassId("Distortion"), AlgolibClassId("AutoWah"),
-    AlgolibClassId("Compressor"),   AlgolibClassId("PeakMeter"),  AlgolibClassId("Reverb"),
-    AlgolibClassId("RecordDither"), AlgolibClassId("Wire"),       AlgolibClassId("StereoEcho"),
+    AlgolibClassId("ShelvingEQ"),   AlgolibClassId("Distortion"),   AlgolibClassId("AutoWah"),
+    AlgolibClassId("Compressor"),   AlgolibClassId("PeakMeter"),    AlgolibClassId("Reverb"),
+    AlgolibClassId("RecordDither"), AlgolibClassId("Wire"),         AlgolibClassId("StereoEcho"),
 };
 
 inline std::string AlgolibProgId(const AlgolibClassInfo& c) { return std::string("FXApplet.Zarn") + c.key + ".1"; }

@@ -78,8 +78,8 @@ std::vector<ComClassEntry> AlgolibObjectMap()
     std::vector<ComClassEntry> map;
     for (std::size_t i = 0; i < std::size(kAlgolibClasses); ++i) {
         const AlgolibClassInfo& info = kAlgolibClasses[i];
-        map.push_back({info.clsid, AlgolibProgId(info), AlgolibVersionIndependentProgId(info), Description(info),
-                       "Apartment", false, kClassCreators[i].create});
+        map.push_back({info.clsid, AlgolibProgId(info), AlgolibVersionIndependentProgId(info),
+                       Description(info), "Apartment", false, kClassCreators[i].create});
     }
     return map;
 }

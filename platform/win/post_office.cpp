@@ -47,7 +47,8 @@ bool IsPeerGone(int err)
 } // namespace
 
 PostOffice::PostOffice(DeliverFn deliver, std::function<void()> wakeLoops)
-    : deliver_(std::move(deliver)), wakeLoops_(std::move(wakeLoops)), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+    : deliver_(std::move(deliver)), wakeLoops_(std::move(wakeLoops)),
+      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     if (wakeFd_ < 0) throw std::runtime_error("cannot create the post office's eventfd");
 }

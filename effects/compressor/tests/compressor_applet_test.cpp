@@ -3,7 +3,7 @@
 // meters "Update meters" fills (as a client sees them through its property
 // sinks), and its Algolib entry.
 
-#include "effects/chorus/tests/applet_test_support.h"
+#include "effects/common/testing/applet_test_support.h"
 #include "effects/compressor/compressor_applet.h"
 #include "effects/framework/testing/param_table_checker.h"
 #include "effects/framework/testing/recording_sink.h"

@@ -3,8 +3,8 @@
 #include "platform/os/errors.h"
 #include "platform/win/runtime_slot.h"
 #include "platform/win/testing/peer_loop.h"
-#include "platform/win/tests/peer_process.h"
-#include "platform/win/tests/peer_protocol.h"
+#include "platform/win/testing/wintest_peer_process.h"
+#include "platform/win/testing/wintest_peer_protocol.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/window_table.h"
 
