@@ -73,11 +73,71 @@ std::vector<BypassedInsert> BypassedInserts()
     return found;
 }
 
-// Brings back the mixer an image was taken of, stereo-mix levels and bypass included.
-void RestoreMixer(const std::vector<std::uint8_t>& image, const std::vector<BypassedInsert>& bypassed)
+// Fields that routing calls leave behind but no call sets back: an aux bus's
+// effect and ports while it routes nothing, record select's extra host pair
+// while the dither records to the host inputs, the stereo mix's outputs while
+// unrouted, the peak meter's index while untapped, a digital source never
+// assigned. A restored mixer has the same routing as before, so these are put
+// back as they were, and the mixer saves to the same bytes again.
+struct IdleFields {
+    AuxBusRecord aux[kAuxBuses];
+    RecordSelectState recordSelect;
+    StereoMixRecord stereoMix;
+    PeakMeterTap peakMeterTap;
+    WORD digitalSources[2];
+};
+
+IdleFields TakeIdleFields()
+{
+    const EngineSharedState& engine = Engine();
+    IdleFields fields{};
+    for (WORD bus = 0; bus < kAuxBuses; ++bus)
+        fields.aux[bus] = *engine.auxBuses[bus];
+    fields.recordSelect = engine.recordSelect;
+    fields.stereoMix = *engine.stereoMix;
+    fields.peakMeterTap = engine.peakMeterTap;
+    fields.digitalSources[0] = engine.digitalSources[0];
+    fields.digitalSources[1] = engine.digitalSources[1];
+    return fields;
+}
+
+void PutBackIdleFields(const IdleFields& fields)
 {
     EngineSharedState& engine = Engine();
-    ResetMixerStructure();
+    for (WORD bus = 0; bus < kAuxBuses; ++bus) {
+        AuxBusRecord& record = *engine.auxBuses[bus];
+        if (record.sendKind == AuxNothing && fields.aux[bus].sendKind == AuxNothing) {
+            record.effect = fields.aux[bus].effect;
+            record.sendLeft = fields.aux[bus].sendLeft;
+            record.sendRight = fields.aux[bus].sendRight;
+        }
+        if (record.returnKind == AuxNothing && fields.aux[bus].returnKind == AuxNothing) {
+            record.returnLeft = fields.aux[bus].returnLeft;
+            record.returnRight = fields.aux[bus].returnRight;
+        }
+    }
+    if (engine.recordSelect.mode == fields.recordSelect.mode && engine.recordSelect.mode < 20) {
+        engine.recordSelect.c = fields.recordSelect.c;
+        engine.recordSelect.d = fields.recordSelect.d;
+    }
+    StereoMixRecord& mix = *engine.stereoMix;
+    if (!mix.routed && !fields.stereoMix.routed) {
+        mix.digital = fields.stereoMix.digital;
+        mix.leftOutput = fields.stereoMix.leftOutput;
+        mix.rightOutput = fields.stereoMix.rightOutput;
+    }
+    if (engine.peakMeterTap.stripType == kNone && fields.peakMeterTap.stripType == kNone)
+        engine.peakMeterTap = fields.peakMeterTap;
+    for (WORD pair = 0; pair < 2; ++pair)
+        if (fields.digitalSources[pair] == kNone) engine.digitalSources[pair] = kNone;
+}
+
+// Brings back the mixer an image was taken of, stereo-mix levels and bypass included.
+void RestoreMixer(const std::vector<std::uint8_t>& image, const std::vector<BypassedInsert>& bypassed,
+                  const IdleFields& idle)
+{
+    EngineSharedState& engine = Engine();
+    ResetMixer();
     const BOOL loadingBackup = engine.loadingBackup;
     engine.loadingBackup = TRUE;
     SnapshotStream stream = SnapshotStream::Reader(image);
@@ -87,6 +147,7 @@ void RestoreMixer(const std::vector<std::uint8_t>& image, const std::vector<Bypa
     engine.loadingBackup = loadingBackup;
     for (const BypassedInsert& insert : bypassed)
         ZarnSetInsertBypassState(insert.type, insert.index, insert.channel, insert.position, 1);
+    PutBackIdleFields(idle);
 }
 
 } // namespace
@@ -105,10 +166,11 @@ bool ApplyMixerSnapshot(std::span<const std::uint8_t> data)
     engine.automaticBackup = FALSE;
     const std::vector<std::uint8_t> before = MixerSnapshotImage();
     const std::vector<BypassedInsert> bypassed = BypassedInserts();
-    ResetMixerStructure();
+    const IdleFields idle = TakeIdleFields();
+    ResetMixer();
     SnapshotStream stream = SnapshotStream::Reader(data);
     const bool loaded = MixerSnapshotSections(stream);
-    if (!loaded) RestoreMixer(before, bypassed);
+    if (!loaded) RestoreMixer(before, bypassed, idle);
     engine.automaticBackup = automaticBackup;
     // The load's changes went unrecorded; the backup follows them once.
     if (loaded) ZarnSaveMixerSnapShotSystemBackup();

@@ -35,7 +35,7 @@ void RemoveFixedStripInserts(WORD type)
 
 } // namespace
 
-void ResetMixerStructure()
+void ResetMixer()
 {
     ZarnAssignPeakMeterToStrip(kNone, 0);
     ZarnRouteStereoToNothing();
@@ -56,15 +56,6 @@ void ResetMixerStructure()
             ZarnRouteMidiChannelToMidiSubmix(device, channel);
 }
 
-void ResetMixer()
-{
-    EngineSharedState& engine = Engine();
-    engine.automaticBackup = FALSE;
-    if (!engine.mixerBuilt) return;
-    ResetMixerStructure();
-    engine.automaticBackup = TRUE;
-}
-
 int ZarnInitialiseToDefaultMixer()
 {
     EngineSharedState& engine = Engine();
@@ -74,7 +65,7 @@ int ZarnInitialiseToDefaultMixer()
     engine.automaticBackup = FALSE;
     {
         NotificationHoldBack hold;
-        if (engine.mixerBuilt) ResetMixerStructure();
+        if (engine.mixerBuilt) ResetMixer();
         for (WORD type : {StripWave, StripMidi}) {
             ZarnSetStripLevel(type, 0, kDefaultLevel);
             ZarnSetStripPan(type, 0, kDefaultPan);

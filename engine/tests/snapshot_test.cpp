@@ -262,6 +262,20 @@ TEST_F(LinkedSnapshotTest, MalformedFilesAreRefusedWithTheMixerAndTheBackupUncha
              b[b.size() - 7] = 4;
              b[b.size() - 6] = 5;
          }},
+        {"bus 3 sent to digital outputs, then a bad peak meter",
+         [](Bytes& b) {
+             b[kAuxAt + 30] = 3;
+             b[kAuxAt + 33] = 0;
+             b[kAuxAt + 34] = 1;
+             b[kMeterAt] = 6;
+         }},
+        {"record select to host channels 4 and 5, then a bad digital source",
+         [](Bytes& b) {
+             b[kRecordAt] = 21;
+             b[kRecordAt + 3] = 4;
+             b[kRecordAt + 4] = 5;
+             b[kSourcesAt] = 7;
+         }},
         {"record source 8", [](Bytes& b) { b[kRecordAt] = 18; }},
         {"record mode 30", [](Bytes& b) { b[kRecordAt] = 30; }},
         {"peak meter on mono strip 0", [](Bytes& b) { b[kMeterAt] = 0; }},

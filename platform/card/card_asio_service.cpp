@@ -152,13 +152,14 @@ void AsioService::Close(AsioInstance& in)
     changed_.notify_all();
 }
 
-void AsioService::Serve(CardDeviceObject& device, const AsioDriverRequest& request, AsioDriverReply& reply)
+void AsioService::Serve(const CardDeviceObject* device, const AsioDriverRequest& request,
+                        AsioDriverReply& reply)
 {
     Lock lock(mutex_);
     if (request.service != CARD_ASIO_SERVICE)
         return Refuse(reply, ASE_InvalidParameter, CARD_ASIO_ERR_BAD_SERVICE);
     WORD fn = request.function;
-    if (fn == ASIOFN_OPEN_INSTANCE) return Open(request, reply, &device);
+    if (fn == ASIOFN_OPEN_INSTANCE) return Open(request, reply, device);
     if (IsInstanceFunction(fn)) {
         auto instance = Find(request.instance);
         if (!instance) return Refuse(reply, ASE_InvalidParameter, CARD_ASIO_ERR_NO_INSTANCE);
@@ -311,7 +312,8 @@ void AsioService::Wait(Lock& lock, std::shared_ptr<AsioInstance> in, Reply& repl
             break;
         }
         if (in->running) {
-            std::uint64_t due = DueSwitches(*in, NowNs());
+            std::uint64_t now = NowNs();
+            std::uint64_t due = DueSwitches(*in, now);
             if (due > in->delivered) {
                 if (due - in->delivered > kMaxLag) in->delivered = due - 1;
                 std::uint64_t n = ++in->delivered;
@@ -320,7 +322,8 @@ void AsioService::Wait(Lock& lock, std::shared_ptr<AsioInstance> in, Reply& repl
                 break;
             }
             if (!manualClock_) {
-                std::uint64_t wait = SwitchTime(*in, in->delivered + 1) - NowNs();
+                // The next switch is after `now`, since it was not due then.
+                std::uint64_t wait = SwitchTime(*in, in->delivered + 1) - now;
                 changed_.wait_for(lock,
                                   std::chrono::nanoseconds(std::min<std::uint64_t>(wait, kNsPerSecond)));
                 continue;
@@ -467,7 +470,8 @@ std::vector<DWORD> AsioService::OpenInstances()
     return ids;
 }
 
-void ServeAsioRequest(CardDeviceObject& device, const AsioDriverRequest& request, AsioDriverReply& reply)
+void ServeAsioRequest(const CardDeviceObject* device, const AsioDriverRequest& request,
+                      AsioDriverReply& reply)
 {
     AsioService::Get().Serve(device, request, reply);
 }

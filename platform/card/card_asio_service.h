@@ -53,7 +53,7 @@ class AsioService {
   public:
     static AsioService& Get();
 
-    void Serve(CardDeviceObject& device, const AsioDriverRequest& request, AsioDriverReply& reply);
+    void Serve(const CardDeviceObject* device, const AsioDriverRequest& request, AsioDriverReply& reply);
     void CloseInstancesOf(const CardDeviceObject* owner);
     void* BufferAddress(DWORD token);
 

@@ -68,8 +68,8 @@ DWORD ServePort(CardDeviceObject& device, const void* in, DWORD inSize, void* ou
     return ServePortRequest(device, request, out, outSize, returned);
 }
 
-DWORD ServeAsio(CardDeviceObject& device, const void* in, DWORD inSize, void* out, DWORD outSize,
-                DWORD* returned, const std::optional<CardDeviceFault>& fault)
+DWORD ServeAsio(std::shared_ptr<CardDeviceObject> device, const void* in, DWORD inSize, void* out,
+                DWORD outSize, DWORD* returned, const std::optional<CardDeviceFault>& fault)
 {
     if (!in || inSize != sizeof(AsioDriverRequest)) return ERROR_INVALID_PARAMETER;
     if (!out || outSize < sizeof(AsioDriverReply)) return ERROR_INSUFFICIENT_BUFFER;
@@ -77,8 +77,12 @@ DWORD ServeAsio(CardDeviceObject& device, const void* in, DWORD inSize, void* ou
     if (!CardForRequest(&error)) return error;
     AsioDriverRequest request;
     std::memcpy(&request, in, sizeof request);
+    const CardDeviceObject* owner = device.get();
+    // A pending wait must not keep the handle's object alive: closing the
+    // handle closes its instances, and that ends the wait.
+    if (request.function == ASIOFN_WAIT_EVENT) device.reset();
     AsioDriverReply reply;
-    ServeAsioRequest(device, request, reply);
+    ServeAsioRequest(owner, request, reply);
     if (fault && fault->asioStatus) {
         reply.status = *fault->asioStatus;
         reply.error = fault->asioError;
@@ -150,7 +154,7 @@ BOOL DeviceIoControl(HANDLE handle, DWORD code, const void* in, DWORD inSize, vo
     if (code == static_cast<DWORD>(CardDriverIoctl::PORT_ACCESS))
         error = ServePort(*device, in, inSize, out, outSize, &count);
     else if (code == static_cast<DWORD>(CardDriverIoctl::ASIO))
-        error = ServeAsio(*device, in, inSize, out, outSize, &count, fault);
+        error = ServeAsio(std::move(device), in, inSize, out, outSize, &count, fault);
     if (error != 0) return Failed(returned, error);
     if (fault && fault->bytesReturned) count = *fault->bytesReturned;
     if (returned) *returned = count;

@@ -29,9 +29,11 @@ std::optional<CardState> CardForRequest(DWORD* error);
 DWORD ServePortRequest(CardDeviceObject& device, const CardPortRequest& request, void* out, DWORD outSize,
                        DWORD* returned);
 
-// The ASIO service: fills `reply` (zeroed by the caller) for a whole request.
-// May block (ASIOFN_WAIT_EVENT).
-void ServeAsioRequest(CardDeviceObject& device, const AsioDriverRequest& request, AsioDriverReply& reply);
+// The ASIO service: fills `reply` (zeroed by the caller) for a whole request
+// that came through `device`'s handle. May block (ASIOFN_WAIT_EVENT, which
+// does not use `device` and is served after the caller let go of it).
+void ServeAsioRequest(const CardDeviceObject* device, const AsioDriverRequest& request,
+                      AsioDriverReply& reply);
 
 // Closes every ASIO instance `device` opened.
 void CloseAsioInstancesOf(const CardDeviceObject* device);

@@ -3,7 +3,10 @@
 
 #include "platform/gdi/gdi.h"
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -112,8 +115,54 @@ void ConvertRows(DcObject& dst, Surface& target, const Surface& src, const BlitR
 
 } // namespace
 
-// Shortcut: every stretch mode takes the nearest source pixel; HALFTONE does
-// not average. The programs stretch only small pictures and skin parts.
+// HALFTONE shrinking into true colour: each destination pixel is the mean
+// of the source pixels its area covers.
+void AverageInto(DcObject& dst, Surface& target, const Surface& src, const BlitRequest& req, bool mirrorX,
+                 bool mirrorY)
+{
+    RECT dest{req.destX, req.destY, req.destX + req.destWidth, req.destY + req.destHeight};
+    RECT reach = dst.ClipBounds();
+    if (!IntersectRect(&dest, &dest, &reach)) return;
+    // The source span [first, last) under destination step i of n across a source extent.
+    auto span = [](long long i, long long n, long long extent, bool mirror, LONG origin, LONG& first,
+                   LONG& last) {
+        long long a = i * extent / n, b = ((i + 1) * extent + n - 1) / n;
+        if (mirror) std::tie(a, b) = std::pair(extent - b, extent - a);
+        first = static_cast<LONG>(origin + a);
+        last = static_cast<LONG>(origin + std::max(b, a + 1));
+    };
+    for (const RECT& clip : dst.Clip()) {
+        RECT r;
+        if (!IntersectRect(&r, &dest, &clip)) continue;
+        for (LONG y = r.top; y < r.bottom; ++y) {
+            LONG y0, y1;
+            span(y - req.destY, req.destHeight, req.srcHeight, mirrorY, req.srcY, y0, y1);
+            y0 = std::max<LONG>(y0, 0);
+            y1 = std::min(y1, src.Height());
+            for (LONG x = r.left; x < r.right; ++x) {
+                LONG x0, x1;
+                span(x - req.destX, req.destWidth, req.srcWidth, mirrorX, req.srcX, x0, x1);
+                x0 = std::max<LONG>(x0, 0);
+                x1 = std::min(x1, src.Width());
+                if (x0 >= x1 || y0 >= y1) continue;
+                unsigned long long red = 0, green = 0, blue = 0, count = 0;
+                for (LONG sy = y0; sy < y1; ++sy)
+                    for (LONG sx = x0; sx < x1; ++sx) {
+                        COLORREF c = src.ColorOf(src.Get(sx, sy));
+                        red += GetRValue(c);
+                        green += GetGValue(c);
+                        blue += GetBValue(c);
+                        ++count;
+                    }
+                auto mean = [count](unsigned long long sum) {
+                    return static_cast<BYTE>((sum + count / 2) / count);
+                };
+                target.Set(x, y, target.ValueOf(RGB(mean(red), mean(green), mean(blue))));
+            }
+        }
+    }
+}
+
 bool StretchIntoDc(DcObject& dst, const Surface& srcIn, BlitRequest req)
 {
     Surface* target = dst.Target();
@@ -142,7 +191,15 @@ bool StretchIntoDc(DcObject& dst, const Surface& srcIn, BlitRequest req)
         CopyRows(dst, *target, srcIn, req);
         return true;
     }
-    // Reading and writing one bitmap pixel by pixel: read from a copy.
+    bool shrinking = req.srcWidth > req.destWidth || req.srcHeight > req.destHeight;
+    bool halftone = dst.state.stretchMode == HALFTONE && shrinking && req.rop == 0xCC && !req.key &&
+                    !target->HasColorTable() && !srcIn.IsMonoDevice() && &srcIn != target;
+    if (halftone) {
+        AverageInto(dst, *target, srcIn, req, mirrorX, mirrorY);
+        return true;
+    }
+    // Other modes take the nearest source pixel. Reading and writing one
+    // bitmap pixel by pixel: read from a copy.
     std::unique_ptr<Surface> copy;
     const Surface* srcPtr = &srcIn;
     if (&srcIn == target) {

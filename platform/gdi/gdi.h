@@ -126,7 +126,9 @@ BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags);
 // destination as it was.
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
-// Nearest-pixel scaling in every stretch mode; a negative width or height mirrors.
+// Scaling takes the nearest source pixel, except that in HALFTONE mode a
+// true-colour destination that is smaller than the source gets the mean of
+// the pixels each destination pixel covers; a negative width or height mirrors.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
                 int srcHeight, DWORD rop);
 // Copies like StretchBlt with SRCCOPY but leaves out the source pixels whose

@@ -120,7 +120,23 @@ void DeliverMouse(MouseAction action, Button button)
             captured = w != nullptr;
         }
         if (!w) w = WindowFromPointLocked(sys, pt);
-        if (!w || (!captured && !TopLevelEnabledLocked(sys, w))) return;
+        if (!w) {
+            // Over the bare desktop: the active thread hears of it as a
+            // thread message (screen coordinates), so that a modal loop
+            // (a drag, a window being moved) follows the cursor anywhere.
+            if (auto active = sys.FindLocked(d.active)) {
+                MSG m{};
+                m.message = action == MouseAction::Move
+                                ? WM_MOUSEMOVE
+                                : ClientDownMessage(button) + (action == MouseAction::Up ? 1 : 0);
+                m.wParam = MouseKeyStateLocked(d.keys);
+                m.lParam = PackPoint(pt);
+                m.pt = pt;
+                active->queue->Post(m);
+            }
+            return;
+        }
+        if (!captured && !TopLevelEnabledLocked(sys, w)) return;
         target = w->hwnd;
         dblClkClass = (w->cls->style & CS_DBLCLKS) != 0;
     }

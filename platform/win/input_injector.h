@@ -9,7 +9,11 @@
 // Routing: mouse messages go to the capture window, else to the window under
 // the cursor (WindowFromPoint), asked with WM_NCHITTEST whether the point is in
 // its client area (client messages, client coordinates) or in its frame
-// (WM_NC... messages with the hit-test code, screen coordinates). A press on a
+// (WM_NC... messages with the hit-test code, screen coordinates). Over no
+// window at all, the active window's thread gets the mouse message as a thread
+// message (hwnd nullptr, screen coordinates), which only modal loops (drag and
+// drop, moving a window) look at. Routing is decided when the input is
+// injected, as the display backend delivers it. A press on a
 // window whose class has CS_DBLCLKS becomes a double click when it follows a
 // press of the same button on the same window within GetDoubleClickTime() and
 // within SM_CXDOUBLECLK x SM_CYDOUBLECLK. The wheel goes to the focus window.

@@ -15,6 +15,7 @@ void ResetWindowSystem()
     win_script::Reset();
     win_shell::Reset();
     win_detail::ResetDragDrop();
+    ResetClipboard();
     ResetSystemMetrics();
     ResetInput();
 }

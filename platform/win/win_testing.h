@@ -32,5 +32,8 @@ void SetScreen(int width, int height, const RECT& workArea);
 // Parts of ResetWindowSystem, by concern.
 void ResetSystemMetrics();
 void ResetInput();
+// Forgets what the clipboard holds in this process (as a fresh process would
+// start); the text shared through the runtime folder stays.
+void ResetClipboard();
 
 } // namespace win_testing

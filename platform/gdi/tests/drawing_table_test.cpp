@@ -243,6 +243,15 @@ const std::vector<DrawCase>& Cases()
              src.Paint({"rrbb", "rrbb"});
              StretchBlt(dc, 0, 0, 2, 1, src.dc(), 0, 0, 4, 2, SRCCOPY);
          }},
+        {"HalftoneShrinkingAveragesIntoTrueColour",
+         {"G#"},
+         [](HDC dc, Scratch&) {
+             TestCanvas src(4, 2, 8);
+             src.Paint({"#.##", ".###"});
+             SetStretchBltMode(dc, HALFTONE);
+             StretchBlt(dc, 0, 0, 2, 1, src.dc(), 0, 0, 4, 2, SRCCOPY);
+         },
+         true},
         {"TransparentBltLeavesOutTheKeyColour",
          {"rSbS", "SSSS"},
          [](HDC dc, Scratch& s) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 TEST(Handles, BadHandlesFailWithoutHarm)
@@ -186,6 +189,38 @@ TEST(Palettes, RejectsBadLogicalPalettes)
     auto empty = LogPalette({});
     EXPECT_EQ(CreatePalette(reinterpret_cast<LOGPALETTE*>(empty.data())), nullptr);
     EXPECT_EQ(CreatePalette(nullptr), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Threads make, use and delete their own objects and share one brush; every
+// handle stays valid for its owner and every picture comes out whole.
+TEST(Handles, ThreadsShareTheTable)
+{
+    HBRUSH shared = CreateSolidBrush(LegendColor('b'));
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            TestCanvas canvas(3, 1);
+            for (int i = 0; i < 300; ++i) {
+                HPEN pen = CreatePen(PS_SOLID, 1, LegendColor('r'));
+                HGDIOBJ old = SelectObject(canvas.dc(), pen);
+                MoveToEx(canvas.dc(), 0, 0, nullptr);
+                LineTo(canvas.dc(), 2, 0);
+                RECT last{2, 0, 3, 1};
+                FillRect(canvas.dc(), &last, shared);
+                SelectObject(canvas.dc(), old);
+                if (!DeleteObject(pen)) ++failures;
+            }
+            if (!CompareWithPicture(canvas.bitmap(), {"rrb"}).empty()) ++failures;
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(DeleteObject(shared));
 }
 
 } // namespace

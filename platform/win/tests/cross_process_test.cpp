@@ -1,11 +1,13 @@
 // Posting and FindWindow between this process and wintest_peer.
 
 #include "platform/os/errors.h"
+#include "platform/win/focus.h"
 #include "platform/win/runtime_slot.h"
 #include "platform/win/testing/peer_loop.h"
 #include "platform/win/tests/peer_process.h"
 #include "platform/win/tests/peer_protocol.h"
 #include "platform/win/tests/win_fixture.h"
+#include "platform/win/window_geometry.h"
 #include "platform/win/window_table.h"
 
 #include <atomic>
@@ -131,17 +133,21 @@ TEST_F(CrossProcess, AFullQueueHoldsTheInboxOnlyUntilItsThreadEnds)
     WindowLog workerLog;
     std::thread worker([&] {
         workerWindow = CreateLogged(&workerLog);
-        while (!leave) std::this_thread::yield();  // never looks at its queue
+        while (!leave)
+            std::this_thread::yield(); // never looks at its queue
     });
-    while (!workerWindow.load()) std::this_thread::yield();
+    while (!workerWindow.load())
+        std::this_thread::yield();
 
     // Fill the worker's queue; the next post from another process must wait.
     std::size_t posted = 0;
-    while (PostMessage(workerWindow, WM_USER, 0, 0)) ++posted;
+    while (PostMessage(workerWindow, WM_USER, 0, 0))
+        ++posted;
     EXPECT_EQ(posted, kMaxPostedMessages);
     PeerProcess first({"post", std::to_string(HwndValue(workerWindow.load())), "1"});
     EXPECT_EQ(first.Wait(), 0);
-    while (!win_testing::InboxIsHolding()) std::this_thread::yield();
+    while (!win_testing::InboxIsHolding())
+        std::this_thread::yield();
 
     // While the inbox is held, posts to our window wait in the kernel and in
     // the sender; when the worker ends, the held datagram is dropped with its
@@ -203,6 +209,30 @@ TEST_F(CrossProcess, TheSlotOfADeadProcessIsTakenOverCleanly)
     RunLoop();
     EXPECT_EQ(sender.Wait(), 0);
     EXPECT_EQ(Received(kPeerSequence).size(), 10u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CrossProcess, AnotherProcessBringsAWindowOfOursToTheFront)
+{
+    WindowLog log;
+    HWND main = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW, {0, 0, 200, 100});
+    HWND other = CreateLoggedAt(&log, kLogClass, WS_POPUP | WS_VISIBLE, {300, 0, 400, 100});
+    ASSERT_EQ(GetActiveWindow(), other);
+    ASSERT_FALSE(IsWindowVisible(main));
+    PeerProcess peer({"front", std::to_string(HwndValue(main))});
+    // Our loop carries the requests out as they arrive, before the peer's last word.
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessage(&msg);
+        if (msg.message == kPeerDone) break;
+    }
+    EXPECT_EQ(peer.Wait(), 0);
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(GetWindow(main, GW_HWNDFIRST), main); // on top
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 //       loop and ends when its standard input closes.
 //   wintest_peer post <hwnd value> <count>
 //       posts kPeerSequence 0..count-1, then kPeerDone, and ends.
+//   wintest_peer front <hwnd value>
+//       shows the window (SW_SHOWNORMAL), brings it to the front
+//       (SetForegroundWindow), posts kPeerDone, and ends.
 
 #include "platform/win/window_types.h"
 

@@ -52,10 +52,22 @@ int Post(DWORD target, WPARAM count)
     return PostPatiently(hwnd, kPeerDone, count, 0) ? 0 : 2;
 }
 
+// Shows another process's window and brings it to the front, as a program
+// does to its running first instance, then says it is done.
+int Front(DWORD target)
+{
+    HWND hwnd = HwndFromValue(target);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    if (!SetForegroundWindow(hwnd)) return 2;
+    return PostPatiently(hwnd, kPeerDone, 0, 0) ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "front")
+        return Front(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)));
     if (argc == 4 && std::string(argv[1]) == "serve") return Serve(argv[2], argv[3]);
     if (argc == 4 && std::string(argv[1]) == "post")
         return Post(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)),

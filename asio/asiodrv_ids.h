@@ -1,0 +1,12 @@
+#pragma once
+// String ids of the ASIO driver library's resources (asiodrv.rc).
+
+#define IDS_DEVICE_NAME 1
+#define IDS_ERR_DEVICE_IO 2
+#define IDS_ERR_NO_DEVICE 3
+#define IDS_ERR_MALFUNCTION 4
+#define IDS_ERR_INVALID_PARAMETER 5
+#define IDS_ERR_INVALID_MODE 6
+#define IDS_ERR_CLOCK_NOT_ADVANCING 7
+#define IDS_ERR_NO_CLOCK 8
+#define IDS_ERR_NO_MEMORY 9

@@ -1,0 +1,1 @@
+// A module that only carries the ASIO driver library's string table (asiodrv.rc).

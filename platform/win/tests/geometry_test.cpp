@@ -1,0 +1,164 @@
+#include "platform/win/focus.h"
+#include "platform/win/input_injector.h"
+#include "platform/win/system_metrics.h"
+#include "platform/win/tests/win_fixture.h"
+#include "platform/win/window_geometry.h"
+
+using namespace win_tests;
+
+namespace {
+
+using Geometry = WinTest;
+
+RECT WindowRectOf(HWND hwnd)
+{
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+bool Same(const RECT& a, const RECT& b)
+{
+    return EqualRect(&a, &b);
+}
+
+TEST_F(Geometry, FramesShapeTheClientAreaAndCoordinatesMapThroughIt)
+{
+    struct Case {
+        const char* name;
+        DWORD style, exStyle;
+        RECT client; // for a 200 x 100 window at (10, 20)
+    };
+    const Case cases[] = {
+        {"no frame", WS_POPUP, 0, {0, 0, 200, 100}},
+        {"one-pixel border", WS_POPUP | WS_BORDER, 0, {0, 0, 198, 98}},
+        {"dialog frame with caption", WS_POPUP | WS_CAPTION, 0, {0, 0, 194, 75}},
+        {"sizing frame with caption", WS_OVERLAPPEDWINDOW, 0, {0, 0, 192, 73}},
+        {"sunken client edge", WS_POPUP, WS_EX_CLIENTEDGE, {0, 0, 196, 96}},
+    };
+    for (const auto& c : cases) {
+        WindowLog log;
+        HWND w = CreateLoggedAt(&log, kLogClass, c.style, {10, 20, 210, 120}, nullptr, 0, c.exStyle);
+        RECT client;
+        GetClientRect(w, &client);
+        EXPECT_TRUE(Same(client, c.client)) << c.name;
+        RECT adjusted = c.client;
+        AdjustWindowRectEx(&adjusted, c.style, FALSE, c.exStyle);
+        EXPECT_EQ(RectWidth(adjusted), 200) << c.name;
+        EXPECT_EQ(RectHeight(adjusted), 100) << c.name;
+        POINT p{0, 0};
+        ClientToScreen(w, &p);
+        ScreenToClient(w, &p);
+        EXPECT_EQ(p.x, 0) << c.name;
+        DestroyWindow(w);
+    }
+    // A child's rectangle is in its parent's client coordinates.
+    WindowLog log;
+    HWND frame = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 400, 300});
+    HWND child = CreateLoggedAt(&log, kLogClass, WS_CHILD | WS_VISIBLE, {5, 6, 25, 26}, frame, 1);
+    EXPECT_TRUE(Same(WindowRectOf(child), RECT{100 + 4 + 5, 100 + 23 + 6, 100 + 4 + 25, 100 + 23 + 26}));
+    POINT pt{1, 1};
+    MapWindowPoints(child, frame, &pt, 1);
+    EXPECT_EQ(pt.x, 6);
+    EXPECT_EQ(pt.y, 7);
+    EXPECT_EQ(WindowFromPoint(POINT{100 + 4 + 10, 100 + 23 + 10}), child);
+    EXPECT_EQ(ChildWindowFromPoint(frame, POINT{50, 50}), frame);
+}
+
+TEST_F(Geometry, ShowingMovingAndStackingSendTheirMessages)
+{
+    WindowLog log;
+    HWND a = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW, {0, 0, 200, 100});
+    HWND b = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {50, 50, 250, 150});
+    log.messages.clear();
+    EXPECT_FALSE(ShowWindow(a, SW_SHOWNOACTIVATE));
+    EXPECT_EQ(log.MessagesOf(a),
+              (std::vector<UINT>{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(GetWindow(b, GW_HWNDFIRST), b);
+
+    log.messages.clear();
+    MoveWindow(a, 10, 10, 300, 100, TRUE);
+    EXPECT_EQ(log.MessagesOf(a),
+              (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}));
+    EXPECT_TRUE(Same(WindowRectOf(a), RECT{10, 10, 310, 110}));
+
+    // Topmost windows stay above the others even when another is raised.
+    SetWindowPos(a, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    BringWindowToTop(b);
+    EXPECT_EQ(GetWindow(b, GW_HWNDFIRST), a);
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+    EXPECT_TRUE(GetWindowLongPtr(a, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetWindowPos(a, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindow(a, GW_HWNDLAST), a);
+
+    // Hiding the active window activates the next one.
+    ShowWindow(b, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_FALSE(IsWindowVisible(b));
+}
+
+TEST_F(Geometry, MaximizeFillsTheWorkAreaAndRestoreComesBack)
+{
+    WindowLog log;
+    HWND w = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {30, 40, 330, 240});
+    ShowWindow(w, SW_MAXIMIZE);
+    EXPECT_TRUE(IsZoomed(w));
+    RECT client;
+    GetClientRect(w, &client);
+    RECT area;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_EQ(RectWidth(client), RectWidth(area));
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_FALSE(IsZoomed(w));
+    EXPECT_TRUE(Same(WindowRectOf(w), RECT{30, 40, 330, 240}));
+    ShowWindow(w, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_NE(GetActiveWindow(), w);
+}
+
+TEST_F(Geometry, AChangedWorkAreaReachesEveryTopLevelWindow)
+{
+    WindowLog log;
+    HWND a = CreateLogged(&log);
+    HWND b = CreateLogged(&log);
+    CreateLoggedAt(&log, kLogClass, WS_CHILD, {0, 0, 5, 5}, a, 1);
+    win_testing::SetScreen(1280, 1024, RECT{0, 30, 1280, 1024});
+    Pump();
+    EXPECT_EQ(log.MessagesOf(a).back(), WM_SETTINGCHANGE);
+    EXPECT_EQ(log.MessagesOf(b).back(), WM_SETTINGCHANGE);
+    EXPECT_EQ(log.Count(WM_SETTINGCHANGE), 2);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    RECT area;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_EQ(area.top, 30);
+}
+
+TEST_F(Geometry, DraggingTheCaptionMovesTheWindowThroughWmMoving)
+{
+    WindowLog log;
+    RECT area;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    // The window keeps its top inside the work area while it is dragged.
+    log.handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (msg != WM_MOVING) return std::nullopt;
+        auto* r = reinterpret_cast<RECT*>(lParam);
+        if (r->top < area.top) OffsetRect(r, 0, area.top - r->top);
+        return TRUE;
+    };
+    HWND w = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 300, 200});
+    win_input::MoveMouse(POINT{150, 110}); // on the caption
+    win_input::PressButton(win_input::Button::Left);
+    win_input::MoveMouse(POINT{170, 130});
+    win_input::MoveMouse(POINT{190, 50}); // would lift the top above the work area
+    win_input::ReleaseButton(win_input::Button::Left);
+    Pump();
+    EXPECT_EQ(log.Count(WM_ENTERSIZEMOVE), 1);
+    EXPECT_EQ(log.Count(WM_MOVING), 2);
+    EXPECT_EQ(log.Count(WM_EXITSIZEMOVE), 1);
+    EXPECT_TRUE(Same(WindowRectOf(w), RECT{140, 40, 340, 140}));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+} // namespace
