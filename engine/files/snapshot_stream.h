@@ -50,7 +50,6 @@ class SnapshotStream {
 
     // The bytes written so far.
     const std::vector<std::uint8_t>& Bytes() const { return out_; }
-    std::size_t Position() const { return pos_; }
 
   private:
     SnapshotStream() = default;

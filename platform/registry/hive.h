@@ -35,13 +35,13 @@ bool IsValidValueName(std::string_view name);
 struct RegValue {
     std::string name;
     DWORD type = 0;
-    std::string data;  // the bytes exactly as stored
+    std::string data; // the bytes exactly as stored
 
     friend bool operator==(const RegValue&, const RegValue&) = default;
 };
 
 class HiveKey {
-public:
+  public:
     explicit HiveKey(std::string name = {});
     HiveKey(const HiveKey& other);
     HiveKey& operator=(const HiveKey& other);
@@ -70,19 +70,19 @@ public:
     // Same names (exactly), values in the same order, same subtrees.
     friend bool operator==(const HiveKey& a, const HiveKey& b);
 
-private:
+  private:
     std::size_t LowerBound(std::string_view folded) const;
     void RebuildValueIndex();
 
     std::string name_;
     std::string folded_;
-    std::vector<std::unique_ptr<HiveKey>> children_;  // sorted by folded_
+    std::vector<std::unique_ptr<HiveKey>> children_; // sorted by folded_
     std::vector<RegValue> values_;
-    std::unordered_map<std::string, std::size_t> valueIndex_;  // folded name -> position
+    std::unordered_map<std::string, std::size_t> valueIndex_; // folded name -> position
 };
 
 // The key at `path` below root (each component matched case-insensitively), or null.
 const HiveKey* FindPath(const HiveKey& root, const std::vector<std::string>& path);
 HiveKey* FindPath(HiveKey& root, const std::vector<std::string>& path);
 
-}  // namespace registry_detail
+} // namespace registry_detail

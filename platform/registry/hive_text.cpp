@@ -19,8 +19,9 @@ struct TypeName {
 };
 
 constexpr TypeName kTypeNames[] = {
-    {REG_NONE, "none"},     {REG_SZ, "sz"},          {REG_EXPAND_SZ, "expand-sz"}, {REG_BINARY, "binary"},
-    {REG_DWORD, "dword"},   {REG_MULTI_SZ, "multi-sz"}, {REG_QWORD, "qword"},
+    {REG_NONE, "none"},     {REG_SZ, "sz"},       {REG_EXPAND_SZ, "expand-sz"},
+    {REG_BINARY, "binary"}, {REG_DWORD, "dword"}, {REG_MULTI_SZ, "multi-sz"},
+    {REG_QWORD, "qword"},
 };
 
 int HexValue(char c)
@@ -33,7 +34,7 @@ int HexValue(char c)
 
 // A cursor over one line of the file.
 class LineCursor {
-public:
+  public:
     explicit LineCursor(std::string_view line) : s_(line) {}
 
     void SkipSpace()
@@ -81,11 +82,21 @@ public:
             if (pos_ >= s_.size()) break;
             char e = s_[pos_++];
             switch (e) {
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '\\':
+                out += '\\';
+                break;
+            case '"':
+                out += '"';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'x': {
                 int hi = pos_ < s_.size() ? HexValue(s_[pos_]) : -1;
                 int lo = pos_ + 1 < s_.size() ? HexValue(s_[pos_ + 1]) : -1;
@@ -106,7 +117,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::string_view s_;
     std::size_t pos_ = 0;
 };
@@ -159,14 +170,14 @@ bool ParseData(LineCursor& cur, std::string& data, std::string& error)
         data += static_cast<char>(hi * 16 + lo);
     }
     if (dword) {
-        std::string le(data.rbegin(), data.rend());  // 0x text is big-endian, storage little-endian
+        std::string le(data.rbegin(), data.rend()); // 0x text is big-endian, storage little-endian
         data = le;
     }
     return true;
 }
 
 class HiveParser {
-public:
+  public:
     HiveParseResult Run(std::string_view text)
     {
         if (text.size() > kMaxHiveFileSize) return Fail(0, "the file is larger than a hive may be");
@@ -185,7 +196,7 @@ public:
         return std::move(result_);
     }
 
-private:
+  private:
     HiveParseResult Fail(std::size_t line, std::string message)
     {
         result_.ok = false;
@@ -217,7 +228,8 @@ private:
 
     bool Magic(LineCursor& cur)
     {
-        if (cur.Word() != kMagic) return Error("not a registry hive: the first line must be 'zarn-registry-hive 1'");
+        if (cur.Word() != kMagic)
+            return Error("not a registry hive: the first line must be 'zarn-registry-hive 1'");
         std::string_view version = cur.Word();
         if (version != "1" || !cur.AtEnd())
             return Error("unsupported hive version '" + std::string(version.substr(0, 20)) + "'");
@@ -246,7 +258,8 @@ private:
             cur.SkipSpace();
             if (cur.Take(']')) break;
             if (!cur.Quoted(name, error)) return Error(cur.Peek() == '\0' ? "missing ']'" : error);
-            if (!IsValidKeyName(name)) return Error("bad key name (empty, longer than 255 bytes, or with '\\' or NUL)");
+            if (!IsValidKeyName(name))
+                return Error("bad key name (empty, longer than 255 bytes, or with '\\' or NUL)");
             if (++depth > kMaxKeyDepth) return Error("key nested deeper than 512 levels");
             HiveKey* next = key->FindSubkey(name);
             key = next ? next : &key->AddSubkey(name);
@@ -342,7 +355,7 @@ void AppendKey(std::string& out, const HiveKey& key, std::vector<const std::stri
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string QuoteText(std::string_view bytes)
 {
@@ -360,11 +373,16 @@ std::string QuoteText(std::string_view bytes)
             }
         }
         ++i;
-        if (b == '\\') out += "\\\\";
-        else if (b == '"') out += "\\\"";
-        else if (b == '\n') out += "\\n";
-        else if (b == '\r') out += "\\r";
-        else if (b == '\t') out += "\\t";
+        if (b == '\\')
+            out += "\\\\";
+        else if (b == '"')
+            out += "\\\"";
+        else if (b == '\n')
+            out += "\\n";
+        else if (b == '\r')
+            out += "\\r";
+        else if (b == '\t')
+            out += "\\t";
         else if (b < 0x20 || b >= 0x7F) {
             out += "\\x";
             out += kHexDigits[b >> 4];
@@ -377,7 +395,10 @@ std::string QuoteText(std::string_view bytes)
     return out;
 }
 
-HiveParseResult ParseHive(std::string_view text) { return HiveParser().Run(text); }
+HiveParseResult ParseHive(std::string_view text)
+{
+    return HiveParser().Run(text);
+}
 
 std::string SerializeHive(const HiveKey& root, std::uint64_t generation, std::string_view title)
 {
@@ -395,4 +416,4 @@ std::string SerializeHive(const HiveKey& root, std::uint64_t generation, std::st
     return out;
 }
 
-}  // namespace registry_detail
+} // namespace registry_detail

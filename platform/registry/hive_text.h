@@ -38,7 +38,7 @@ struct HiveParseResult {
     bool ok = false;
     HiveKey root;
     std::uint64_t generation = 0;
-    std::size_t errorLine = 0;  // 1-based; 0 when the error is not tied to a line
+    std::size_t errorLine = 0; // 1-based; 0 when the error is not tied to a line
     std::string error;
 };
 
@@ -50,4 +50,4 @@ std::string SerializeHive(const HiveKey& root, std::uint64_t generation, std::st
 // Quoting of one name or text as the hive file writes it (shared with tests).
 std::string QuoteText(std::string_view bytes);
 
-}  // namespace registry_detail
+} // namespace registry_detail

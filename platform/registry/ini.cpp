@@ -95,10 +95,10 @@ DWORD CopyText(std::string_view text, char* out, DWORD outSize)
     return static_cast<DWORD>(n);
 }
 
-}  // namespace
+} // namespace
 
-DWORD GetPrivateProfileString(const char* section, const char* key, const char* dflt, char* out, DWORD outSize,
-                              const char* file)
+DWORD GetPrivateProfileString(const char* section, const char* key, const char* dflt, char* out,
+                              DWORD outSize, const char* file)
 {
     ClearErrorText();
     if (!out || outSize == 0) return 0;
@@ -147,7 +147,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
 {
     ClearErrorText();
     if (!section) {
-        if (!key && !value) return TRUE;  // Win32's "flush the cache": we write through
+        if (!key && !value) return TRUE; // Win32's "flush the cache": we write through
         SetErrorText("a profile write needs a section");
         return FALSE;
     }
@@ -167,8 +167,9 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     }
     std::optional<IniDocument> doc = Load(*path);
     if (!doc) return FALSE;
-    bool changed = !key ? doc->DeleteSection(section) : !value ? doc->DeleteKey(section, key)
-                                                               : doc->Set(section, key, value);
+    bool changed = !key     ? doc->DeleteSection(section)
+                   : !value ? doc->DeleteKey(section, key)
+                            : doc->Set(section, key, value);
     if (!changed) return TRUE;
 
     std::string text = doc->Serialize();

@@ -9,8 +9,14 @@
 namespace registry_detail {
 namespace {
 
-void LockForFork() { KeyTable::Instance().Mutex().lock(); }
-void UnlockAfterFork() { KeyTable::Instance().Mutex().unlock(); }
+void LockForFork()
+{
+    KeyTable::Instance().Mutex().lock();
+}
+void UnlockAfterFork()
+{
+    KeyTable::Instance().Mutex().unlock();
+}
 
 // The variables places::RegistryDir() is computed from.
 std::string PlacesEnvironment()
@@ -24,7 +30,7 @@ std::string PlacesEnvironment()
     return key;
 }
 
-}  // namespace
+} // namespace
 
 KeyTable& KeyTable::Instance()
 {
@@ -40,7 +46,8 @@ KeyTable::KeyTable()
     ::pthread_atfork(LockForFork, UnlockAfterFork, UnlockAfterFork);
 }
 
-HiveStore& KeyTable::Store(const std::string& fileName, const std::string& title, std::vector<std::string> ensured)
+HiveStore& KeyTable::Store(const std::string& fileName, const std::string& title,
+                           std::vector<std::string> ensured)
 {
     // Resolving the folder creates it and costs several system calls; do it
     // again only when the environment that places it changed.
@@ -56,6 +63,30 @@ HiveStore& KeyTable::Store(const std::string& fileName, const std::string& title
     return *it->second;
 }
 
+void KeyTable::Enlist(HiveStore* store)
+{
+    if (batchDepth_ == 0) return;
+    for (HiveStore* s : batchStores_)
+        if (s == store) return;
+    store->BeginBatch();
+    batchStores_.push_back(store);
+}
+
+LONG KeyTable::EndBatch(bool commit)
+{
+    if (!commit) batchDropped_ = true;
+    if (--batchDepth_ > 0) return ERROR_SUCCESS;
+    const bool write = commit && !batchDropped_;
+    LONG first = write ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    for (HiveStore* store : batchStores_) {
+        LONG result = store->EndBatch(write);
+        if (first == ERROR_SUCCESS) first = result;
+    }
+    batchStores_.clear();
+    batchDropped_ = false;
+    return commit ? first : ERROR_SUCCESS;
+}
+
 bool KeyTable::Resolve(HKEY key, KeyRef& out)
 {
     if (key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT) {
@@ -64,6 +95,7 @@ bool KeyTable::Resolve(HKEY key, KeyRef& out)
                                             : std::vector<std::string>{};
         out.access = KEY_ALL_ACCESS;
         out.predefined = true;
+        Enlist(out.store);
         return true;
     }
     if (key == HKEY_CURRENT_USER) {
@@ -71,11 +103,13 @@ bool KeyTable::Resolve(HKEY key, KeyRef& out)
         out.path.clear();
         out.access = KEY_ALL_ACCESS;
         out.predefined = true;
+        Enlist(out.store);
         return true;
     }
     auto it = handles_.find(reinterpret_cast<std::uintptr_t>(key));
     if (it == handles_.end()) return false;
     out = it->second;
+    Enlist(out.store);
     return true;
 }
 
@@ -87,6 +121,9 @@ HKEY KeyTable::Add(KeyRef ref)
     return reinterpret_cast<HKEY>(id);
 }
 
-bool KeyTable::Remove(HKEY key) { return handles_.erase(reinterpret_cast<std::uintptr_t>(key)) > 0; }
+bool KeyTable::Remove(HKEY key)
+{
+    return handles_.erase(reinterpret_cast<std::uintptr_t>(key)) > 0;
+}
 
-}  // namespace registry_detail
+} // namespace registry_detail

@@ -5,26 +5,15 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/system_metrics.h"
+#include "platform/win/ui_text.h"
 
 namespace win_detail {
 namespace {
 
 constexpr int kFrame = 3;        // the raised frame around the items
 constexpr int kCheckColumn = 16; // room for a check mark left of the text
-constexpr int kCharWidth = 7;    // an average character of the menu font
 constexpr int kTextMargin = 8;
 constexpr int kSeparatorHeight = 8;
-
-int LabelWidth(const std::string& text)
-{
-    int n = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '&' && i + 1 < text.size() && text[i + 1] != '&') continue;
-        if ((c & 0xC0) != 0x80) ++n;
-    }
-    return n * kCharWidth;
-}
 
 UINT OwnerDrawState(const MenuItem& item, bool selected)
 {
@@ -64,7 +53,7 @@ PopupLayout LayoutPopup(HWND owner, const MenuData& menu)
             w = static_cast<int>(mis.itemWidth) + kCheckColumn;
             h = static_cast<int>(mis.itemHeight);
         } else {
-            w = kCheckColumn + LabelWidth(item.text) + 2 * kTextMargin;
+            w = kCheckColumn + MenuLabelWidth(item.text) + 2 * kTextMargin;
             h = GetSystemMetrics(SM_CYMENU);
         }
         width = std::max(width, w);
@@ -112,6 +101,11 @@ BitmapPixels DrawPopup(HWND owner, HMENU handle, const MenuData& menu, const Pop
             continue;
         }
         if (isSelected) FillRect(hdc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+        RECT text{r.left + kCheckColumn, r.top, r.right - kTextMargin, r.bottom};
+        const int colour = isSelected                 ? COLOR_HIGHLIGHTTEXT
+                           : (item.state & MF_GRAYED) ? COLOR_GRAYTEXT
+                                                      : COLOR_MENUTEXT;
+        DrawMenuLabel(hdc, item.text, text, GetSysColor(colour), DT_LEFT);
         if (item.state & MF_CHECKED) {
             HPEN pen = CreatePen(0, 1, GetSysColor(isSelected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
             HGDIOBJ old = SelectObject(hdc, pen);

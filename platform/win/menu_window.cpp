@@ -6,27 +6,15 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/system_metrics.h"
 #include "platform/win/ui_internal.h"
+#include "platform/win/ui_text.h"
 #include "platform/win/window_geometry.h"
 
 using namespace win_detail;
 
 namespace {
 
-// A text item's width on the bar: the label without its mnemonic marks, an
-// average character width each, and a margin either side.
-constexpr int kBarCharWidth = 7;
+// A text item on the bar: its label with a margin either side.
 constexpr int kBarItemMargin = 8;
-
-int LabelLength(const std::string& text)
-{
-    int n = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '&' && i + 1 < text.size() && text[i + 1] != '&') continue;
-        if ((c & 0xC0) != 0x80) ++n; // count UTF-8 characters, not bytes
-    }
-    return n;
-}
 
 } // namespace
 
@@ -54,7 +42,7 @@ std::vector<RECT> MenuBarItemRects(HWND hwnd)
             SendMessage(hwnd, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
             width = static_cast<int>(mis.itemWidth);
         } else {
-            width = LabelLength(item.text) * kBarCharWidth + 2 * kBarItemMargin;
+            width = MenuLabelWidth(item.text) + 2 * kBarItemMargin;
         }
         rects.push_back(RECT{x, barRect.top, x + width, barRect.bottom});
         x += width;

@@ -11,6 +11,9 @@
 #include "platform/win/paint.h"
 #include "platform/win/paint_internal.h"
 #include "platform/win/system_metrics.h"
+#include "platform/win/ui_text.h"
+
+#include <algorithm>
 
 using namespace win_detail;
 
@@ -62,9 +65,13 @@ void DrawMenuBarItems(HWND hwnd, HDC hdc, const RECT& windowScreen)
     auto rects = MenuBarItemRects(hwnd);
     for (std::size_t i = 0; i < rects.size() && i < data->items.size(); ++i) {
         const auto& item = data->items[i];
-        if (!(item.type & MFT_OWNERDRAW)) continue; // text items wait for text drawing
         RECT r = rects[i];
         OffsetRect(&r, -windowScreen.left, -windowScreen.top);
+        if (!(item.type & MFT_OWNERDRAW)) {
+            DrawMenuLabel(hdc, item.text, r,
+                          GetSysColor((item.state & MF_GRAYED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT), DT_CENTER);
+            continue;
+        }
         DRAWITEMSTRUCT dis{ODT_MENU,
                            0,
                            item.id,
@@ -88,6 +95,7 @@ void DrawFrame(HWND hwnd)
     RECT window, client, screen;
     DWORD style, exStyle;
     bool active, child;
+    std::string text;
     {
         auto& sys = WindowSystem::Get();
         std::lock_guard lock(sys.mutex());
@@ -102,6 +110,7 @@ void DrawFrame(HWND hwnd)
         exStyle = w->exStyle;
         active = TopLevelOfLocked(sys, w)->hwnd == sys.desktop().active;
         child = w->parent != nullptr;
+        text = w->text;
     }
     if (EqualRect(&window, &client)) return;
     HDC hdc = GetWindowDC(hwnd);
@@ -128,6 +137,19 @@ void DrawFrame(HWND hwnd)
             FillRect(hdc, &icon, GetSysColorBrush(COLOR_BTNFACE));
             DrawEdge(hdc, &icon, EDGE_RAISED, BF_RECT);
         }
+        // The title, between the icon and the buttons.
+        RECT title = parts.caption;
+        title.left = (IsRectEmpty(&parts.sysMenu) ? parts.caption.left : parts.sysMenu.right) + 3;
+        for (const RECT* box : {&parts.minBox, &parts.maxBox, &parts.closeBox})
+            if (!IsRectEmpty(box)) title.right = std::min(title.right, box->left - 2);
+        HGDIOBJ oldFont = SelectObject(hdc, CaptionFont());
+        int oldMode = SetBkMode(hdc, TRANSPARENT);
+        COLORREF oldColor =
+            SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        DrawText(hdc, text.c_str(), -1, &title, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        SetTextColor(hdc, oldColor);
+        SetBkMode(hdc, oldMode);
+        SelectObject(hdc, oldFont);
         DrawCaptionButton(hdc, parts.closeBox, HTCLOSE, true);
         DrawCaptionButton(hdc, parts.maxBox, HTMAXBUTTON, (style & WS_MAXIMIZEBOX) != 0);
         DrawCaptionButton(hdc, parts.minBox, HTMINBUTTON, (style & WS_MINIMIZEBOX) != 0);

@@ -9,6 +9,10 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/paint_internal.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
 using namespace win_detail;
 
 namespace {
@@ -135,6 +139,29 @@ HDC SurfaceFor(HWND hwnd, bool whole, HRGN extraClip)
     }
     if (visible) DeleteObject(visible);
     return hdc;
+}
+
+// With ZARN_SCREENSHOTS naming a folder, a top-level window whose picture is
+// complete (nothing of it left to paint) is written there as
+// "<title or class>.png" after each paint.
+void WriteScreenshotWhenPainted(HWND hwnd)
+{
+    static const char* folder = std::getenv("ZARN_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    HBITMAP backing;
+    std::string name;
+    {
+        auto& sys = Sys();
+        std::lock_guard lock(sys.mutex());
+        auto top = TopLevelOfLocked(sys, sys.FindLocked(hwnd));
+        if (!top || top->messageOnly || !top->backing) return;
+        if (FirstToPaintLocked(sys, *top, top->queue.get(), nullptr)) return;
+        backing = top->backing;
+        name = top->text.empty() ? top->cls->name : top->text;
+    }
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+    WriteBitmapPng(backing, std::string(folder) + "/" + name + ".png");
 }
 
 } // namespace
@@ -364,10 +391,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     return hdc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT* ps)
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 {
     if (!ps || !ps->hdc) return FALSE;
     DeleteDC(ps->hdc);
+    WriteScreenshotWhenPainted(hwnd);
     return TRUE;
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 // The window layer in one include: window classes and the window tree,
 // messages, timers and the message loop, geometry and showing, focus and
-// input, menus, system metrics, and the dialogs answered by the presenter.
+// input, painting, menus, system metrics, the dialogs answered by the
+// presenter, the shell (tray, dropped files, help), the clipboard and drag
+// and drop.
 
+#include "platform/win/clipboard.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/focus.h"
 #include "platform/win/input_types.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/ole_dragdrop.h"
 #include "platform/win/paint.h"
+#include "platform/win/shell.h"
 #include "platform/win/system_metrics.h"
 #include "platform/win/window.h"
 #include "platform/win/window_geometry.h"

@@ -2,8 +2,8 @@
 
 #include "platform/os/errors.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/paint_internal.h"
 #include "platform/win/text_util.h"
-#include "platform/win/ui_internal.h"
 #include "platform/win/window.h"
 #include "platform/win/window_system.h"
 
@@ -178,6 +178,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // A title the table cannot take keeps the old one listed; the window's
         // own title changes regardless.
         if (w->entry) w->entry->SetTitle(w->text);
+        if ((w->style & WS_CAPTION) == WS_CAPTION) win_detail::InvalidateFrameLocked(sys, *w);
         return TRUE;
     }
     case WM_GETTEXT: {

@@ -18,7 +18,10 @@ namespace fs = std::filesystem;
 using testing_support::ReadFileText;
 using testing_support::WriteFileText;
 
-fs::path MachineHive() { return places::RegistryDir() / "machine.hive"; }
+fs::path MachineHive()
+{
+    return places::RegistryDir() / "machine.hive";
+}
 
 TEST(RegistryStorage, HiveIsAPrivateReadableTextFile)
 {
@@ -89,7 +92,8 @@ TEST(RegistryStorage, DamagedHiveGivesAClearErrorAndIsNeverOverwritten)
         WriteFileText(MachineHive(), damaged);
 
         HKEY key = nullptr;
-        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Damage", 0, KEY_READ, &key), ERROR_REGISTRY_CORRUPT);
+        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Damage", 0, KEY_READ, &key),
+                  ERROR_REGISTRY_CORRUPT);
         EXPECT_EQ(key, nullptr);
         const std::string reason = RegLastErrorText();
         EXPECT_NE(reason.find(MachineHive().string()), std::string::npos) << reason;
@@ -100,7 +104,7 @@ TEST(RegistryStorage, DamagedHiveGivesAClearErrorAndIsNeverOverwritten)
         EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level"), std::nullopt);
         EXPECT_EQ(ReadFileText(MachineHive()), damaged); // the user's data is still there to repair
 
-        EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, "Software\\Other", "Level"), 5u);  // other hives work on
+        EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, "Software\\Other", "Level"), 5u); // other hives work on
     }
 
     WriteFileText(MachineHive(), good); // repaired by hand
@@ -112,8 +116,8 @@ TEST(RegistryStorage, DamagedHiveGivesAClearErrorAndIsNeverOverwritten)
 TEST(RegistryStorage, DamageFoundWhileAHandleIsOpenFailsThatHandleToo)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Open", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                             nullptr),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Open", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                             &key, nullptr),
               ERROR_SUCCESS);
     WriteFileText(MachineHive(), "zarn-registry-hive 1\n[\"Software\"\n");
     DWORD size = 0;
@@ -149,9 +153,66 @@ TEST(RegistryStorage, AnUnwritableFolderFailsLoudly)
     ::chmod(dir.c_str(), 0500);
     EXPECT_EQ(RegSetDword(HKEY_CURRENT_USER, "Software\\Locked", "v", 2), ERROR_CANTWRITE);
     EXPECT_NE(std::string(RegLastErrorText()).find(dir.string()), std::string::npos) << RegLastErrorText();
-    EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, "Software\\Locked", "v"), 1u);  // the old hive reads on
+    EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, "Software\\Locked", "v"), 1u); // the old hive reads on
     ::chmod(dir.c_str(), 0700);
     EXPECT_EQ(RegSetDword(HKEY_CURRENT_USER, "Software\\Locked", "v", 3), ERROR_SUCCESS);
 }
 
-}  // namespace
+namespace batch_cases {
+
+// How a batch of three changes ends, and what the hive then holds.
+struct BatchCase {
+    const char* name;
+    bool innerCommits; // an inner batch around the last change commits
+    bool outerCommits;
+    LONG commitResult; // of the outer Commit (when called)
+    bool written;      // the changes are on disk and in the registry afterwards
+};
+
+class RegistryBatch : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(RegistryBatch, WritesEverythingOnceOrNothing)
+{
+    const BatchCase& c = GetParam();
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Batch", "kept", 1), ERROR_SUCCESS);
+    const std::string before = ReadFileText(MachineHive());
+    {
+        RegBatch outer;
+        ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Batch", "a", 2), ERROR_SUCCESS);
+        ASSERT_EQ(RegDeleteValue(HKEY_CURRENT_USER, "Software\\Batch"),
+                  ERROR_FILE_NOT_FOUND); // a failed change
+        ASSERT_EQ(RegSetDword(HKEY_CURRENT_USER, "Software\\Batch", "b", 3), ERROR_SUCCESS);
+        {
+            RegBatch inner;
+            ASSERT_EQ(RegSetString(HKEY_LOCAL_MACHINE, "Software\\Batch\\Sub", nullptr, "c"), ERROR_SUCCESS);
+            if (c.innerCommits) {
+                EXPECT_EQ(inner.Commit(), ERROR_SUCCESS);
+            }
+        }
+        EXPECT_EQ(ReadFileText(MachineHive()), before); // nothing written before the outer commit
+        EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Batch", "a"), 2u);
+        if (c.outerCommits) {
+            EXPECT_EQ(outer.Commit(), c.commitResult);
+        }
+    }
+    const bool written = c.written;
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Batch", "a"),
+              written ? std::optional<DWORD>(2) : std::nullopt);
+    EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, "Software\\Batch", "b"),
+              written ? std::optional<DWORD>(3) : std::nullopt);
+    EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, "Software\\Batch\\Sub", nullptr),
+              written ? std::optional<std::string>("c") : std::nullopt);
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Batch", "kept"), 1u);
+    EXPECT_EQ(ReadFileText(MachineHive()) == before, !written);
+    // The hive's lock was released: a plain write goes through.
+    EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Batch", "after", 4), ERROR_SUCCESS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, RegistryBatch,
+                         ::testing::Values(BatchCase{"Committed", true, true, ERROR_SUCCESS, true},
+                                           BatchCase{"Dropped", true, false, ERROR_SUCCESS, false},
+                                           BatchCase{"InnerDropped", false, true, ERROR_CANTWRITE, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace batch_cases
+} // namespace

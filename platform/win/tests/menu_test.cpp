@@ -5,6 +5,9 @@
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/ui_script.h"
 #include "platform/win/window_geometry.h"
+#include "platform/win/window_picture.h"
+
+#include <cstdlib>
 
 using namespace win_tests;
 using win_script::MenuOutcome;
@@ -234,10 +237,14 @@ TEST_F(Menus, AMenuBarAddsARowAndAClickOnItTracksItsPopup)
     HMENU file = CreatePopupMenu();
     AppendMenu(file, MF_STRING, 10, "E&xit");
     AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    AppendMenu(bar, MF_STRING | MF_GRAYED, 11, "&Help");
     ASSERT_TRUE(SetMenu(frame, bar));
     GetClientRect(frame, &after);
     EXPECT_EQ(before.bottom - after.bottom, GetSystemMetrics(SM_CYMENU));
 
+    if (const char* dir = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(WriteWindowPng(frame, std::string(dir) + "/menubar.png"));
+    }
     win_script::ChooseMenuCommand(10);
     // The bar's first item, just below the caption.
     win_input::Click(POINT{4 + 10, 4 + GetSystemMetrics(SM_CYCAPTION) + 5});
