@@ -48,7 +48,8 @@ class RawClient {
     std::optional<HRESULT> Reply()
     {
         FrameAssembler reply;
-        while (reply.state() == FrameAssembler::State::Header || reply.state() == FrameAssembler::State::Body) {
+        while (reply.state() == FrameAssembler::State::Header ||
+               reply.state() == FrameAssembler::State::Body) {
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, 5000) != 1) return std::nullopt;
             ssize_t n = ::recv(fd_, reply.Space(), reply.Wanted(), 0);
@@ -218,8 +219,9 @@ TEST_F(Transport, AConnectionThatEndsUnregistersItsClientsAndUnlocksTheServer)
     for (int n = 0; n < 500 && server.ServerLocks() != base; ++n)
         server.RunOnServer([] {});
     EXPECT_EQ(server.ServerLocks(), base);
-    EXPECT_EQ(engine_.TakeCalls(), (std::vector<EngineCall>{{VarimixSlot::ZarnUnRegisterVarimixClient, {"4"}},
-                                                            {VarimixSlot::ZarnUnRegisterVarimixClient, {"6"}}}));
+    EXPECT_EQ(engine_.TakeCalls(),
+              (std::vector<EngineCall>{{VarimixSlot::ZarnUnRegisterVarimixClient, {"4"}},
+                                       {VarimixSlot::ZarnUnRegisterVarimixClient, {"6"}}}));
 }
 
 TEST_F(Transport, APeerOfAnotherUserIsRefused)
@@ -229,8 +231,8 @@ TEST_F(Transport, APeerOfAnotherUserIsRefused)
     // Let the other user reach the socket, so that only the server's own
     // check stands in its way.
     std::filesystem::path socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
-    const std::filesystem::path dirs[] = {testing_support::CurrentPlaces().root(), socket.parent_path().parent_path(),
-                                          socket.parent_path()};
+    const std::filesystem::path dirs[] = {testing_support::CurrentPlaces().root(),
+                                          socket.parent_path().parent_path(), socket.parent_path()};
     for (const std::filesystem::path& dir : dirs)
         ASSERT_EQ(::chmod(dir.c_str(), 0711), 0);
     ASSERT_EQ(::chmod(socket.c_str(), 0666), 0);
