@@ -7,6 +7,7 @@
 
 #include "platform/com/rpc/class_socket.h"
 #include "platform/com/rpc/frames.h"
+#include "platform/com/rpc/local_client.h"
 #include "platform/com/rpc/rpc.h"
 #include "platform/os/places.h"
 #include "platform/testing/temp_places.h"
@@ -222,6 +223,23 @@ TEST_F(Transport, AConnectionThatEndsUnregistersItsClientsAndUnlocksTheServer)
     EXPECT_EQ(engine_.TakeCalls(),
               (std::vector<EngineCall>{{VarimixSlot::ZarnUnRegisterVarimixClient, {"4"}},
                                        {VarimixSlot::ZarnUnRegisterVarimixClient, {"6"}}}));
+}
+
+TEST_F(Transport, ServerLocksOfAClassObjectAreGivenBackWhenItsConnectionEnds)
+{
+    ServerThread server(engine_.Table());
+    const LONG base = server.ServerLocks();
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(local_client::GetClassObject(CLSID_ZarnVarimix, IID_IClassFactory, factory.ReceiveVoid()),
+              S_OK);
+    ASSERT_EQ(factory->LockServer(TRUE), S_OK);
+    ASSERT_EQ(factory->LockServer(TRUE), S_OK);
+    ASSERT_EQ(factory->LockServer(FALSE), S_OK);
+    EXPECT_EQ(server.ServerLocks(), base + 1);
+    factory = nullptr; // one lock still held: the server takes it back
+    for (int n = 0; n < 500 && server.ServerLocks() != base; ++n)
+        server.RunOnServer([] {});
+    EXPECT_EQ(server.ServerLocks(), base);
 }
 
 TEST_F(Transport, APeerOfAnotherUserIsRefused)
