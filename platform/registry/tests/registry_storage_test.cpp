@@ -261,3 +261,20 @@ TEST(RegistryStorage, AFifoOrALinkInPlaceOfTheHiveIsRefusedWithoutBlocking)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RegistryStorage, AHiveCutAtALineBoundaryIsDamagedNotSmaller)
+{
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, ("Software\\Cut\\K" + std::to_string(i)).c_str(), "v", 1),
+                  ERROR_SUCCESS);
+    std::string text = ReadFileText(MachineHive());
+    text.resize(text.rfind("[\"Software\" \"Cut\" \"K3\"]")); // the tail lost, every line whole
+    WriteFileText(MachineHive(), text);
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Cut\\K0", "v"), std::nullopt);
+    EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Cut\\K9", "v", 1), ERROR_REGISTRY_CORRUPT);
+    EXPECT_NE(std::string(RegLastErrorText()).find("cut short"), std::string::npos) << RegLastErrorText();
+}
+
+} // namespace
