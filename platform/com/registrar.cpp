@@ -14,7 +14,10 @@ std::string Expand(std::string text, const RegistrarReplacements& replacements)
     return text;
 }
 
-HRESULT FromWin32(LONG error) { return error == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(error); }
+HRESULT FromWin32(LONG error)
+{
+    return error == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(error);
+}
 
 } // namespace
 
@@ -24,12 +27,12 @@ HRESULT RegistrarApply(const RegistrarScript& script, const RegistrarReplacement
     for (const RegistrarKey& key : script) {
         const std::string path = Expand(key.path, replacements);
         HKEY handle = nullptr;
-        RETURN_IF_FAILED(FromWin32(
-            RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr)));
+        RETURN_IF_FAILED(FromWin32(RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE,
+                                                  nullptr, &handle, nullptr)));
         RegCloseKey(handle);
         if (key.defaultValue)
-            RETURN_IF_FAILED(FromWin32(
-                RegSetString(HKEY_CLASSES_ROOT, path.c_str(), nullptr, Expand(*key.defaultValue, replacements))));
+            RETURN_IF_FAILED(FromWin32(RegSetString(HKEY_CLASSES_ROOT, path.c_str(), nullptr,
+                                                    Expand(*key.defaultValue, replacements))));
         for (const RegistrarValue& value : key.values)
             RETURN_IF_FAILED(FromWin32(RegSetString(HKEY_CLASSES_ROOT, path.c_str(), value.name.c_str(),
                                                     Expand(value.value, replacements))));

@@ -192,6 +192,8 @@ class HiveParser {
             start = end + 1;
         }
         if (!sawMagic_) return Fail(0, "empty file: not a registry hive");
+        if (version_ >= 2 && !sawEnd_)
+            return Fail(lineNo_, "the file is cut short: its 'end' line is missing");
         result_.ok = true;
         return std::move(result_);
     }
@@ -219,20 +221,23 @@ class HiveParser {
         LineCursor cur(line);
         if (cur.AtEnd() || cur.Peek() == '#') return true;
         if (!sawMagic_) return Magic(cur);
+        if (sawEnd_) return Error("text after the 'end' line");
         if (cur.Peek() == '[') return KeyLine(cur);
         if (cur.Peek() == '"') return ValueLine(cur);
         std::string_view word = cur.Word();
         if (word == "generation" && !current_) return Generation(cur);
+        if (word == "end" && version_ >= 2 && cur.AtEnd()) return sawEnd_ = true;
         return Error("unexpected text '" + std::string(word.substr(0, 40)) + "'");
     }
 
     bool Magic(LineCursor& cur)
     {
         if (cur.Word() != kMagic)
-            return Error("not a registry hive: the first line must be 'zarn-registry-hive 1'");
+            return Error("not a registry hive: the first line must be 'zarn-registry-hive 2'");
         std::string_view version = cur.Word();
-        if (version != "1" || !cur.AtEnd())
+        if ((version != "1" && version != "2") || !cur.AtEnd())
             return Error("unsupported hive version '" + std::string(version.substr(0, 20)) + "'");
+        version_ = version == "2" ? 2 : 1;
         sawMagic_ = true;
         return true;
     }
@@ -292,6 +297,8 @@ class HiveParser {
     HiveParseResult result_;
     std::size_t lineNo_ = 0;
     bool sawMagic_ = false;
+    int version_ = 1; // 2 and later end with an "end" line, so a cut file is seen
+    bool sawEnd_ = false;
     HiveKey* current_ = nullptr;
     std::unordered_set<const HiveKey*> listed_;
 };
@@ -404,7 +411,7 @@ std::string SerializeHive(const HiveKey& root, std::uint64_t generation, std::st
 {
     std::string out;
     out += kMagic;
-    out += " 1\ngeneration ";
+    out += " 2\ngeneration ";
     out += std::to_string(generation);
     out += "\n# Registry hive ";
     for (char c : title)
@@ -413,6 +420,7 @@ std::string SerializeHive(const HiveKey& root, std::uint64_t generation, std::st
            "# Edit with care: a file that does not parse is refused, never repaired.\n\n";
     std::vector<const std::string*> path;
     AppendKey(out, root, path);
+    out += "end\n";
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <cstdlib>
+#include <new>
 
 namespace registry_detail {
 namespace {
@@ -13,9 +14,13 @@ void LockForFork()
 {
     KeyTable::Instance().Mutex().lock();
 }
-void UnlockAfterFork()
+void UnlockInParent()
 {
     KeyTable::Instance().Mutex().unlock();
+}
+void UnlockInChild()
+{
+    KeyTable::Instance().RenewMutexInChild();
 }
 
 // The variables places::RegistryDir() is computed from.
@@ -43,7 +48,17 @@ KeyTable::KeyTable()
     // A child forked while another thread is inside a registry call would
     // inherit a locked mutex; holding it across fork keeps the state whole.
     // No file descriptor is kept open, so the child shares no lock with us.
-    ::pthread_atfork(LockForFork, UnlockAfterFork, UnlockAfterFork);
+    ::pthread_atfork(LockForFork, UnlockInParent, UnlockInChild);
+}
+
+void KeyTable::RenewMutexInChild()
+{
+    // The child's thread has a new id, so it cannot unlock the recursive mutex
+    // its parent's thread locked: it gets a new one, held once for each batch
+    // the forking thread had open.
+    new (&mutex_) std::recursive_mutex();
+    for (int i = 0; i < batchDepth_; ++i)
+        mutex_.lock();
 }
 
 HiveStore& KeyTable::Store(const std::string& fileName, const std::string& title,

@@ -35,6 +35,7 @@ class KeyTable {
     // Enlist marks a store the batch changes; EndBatch closes one level and,
     // at the outermost, writes (commit) or drops every enlisted store.
     void BeginBatch() { ++batchDepth_; }
+    void RenewMutexInChild();
     void Enlist(HiveStore* store);
     LONG EndBatch(bool commit);
 

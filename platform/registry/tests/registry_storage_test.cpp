@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -215,4 +217,64 @@ INSTANTIATE_TEST_SUITE_P(Endings, RegistryBatch,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace batch_cases
+} // namespace
+
+namespace {
+
+TEST(RegistryStorage, AStoppedWriterHoldingTheHiveFailsOthersWithItsPid)
+{
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v", 1), ERROR_SUCCESS);
+    ::setenv("ZARN_LOCK_WAIT_MS", "200", 1);
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        RegBatch batch; // holds the hive's lock from the first change on
+        RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v", 2);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+    EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v", 3), ERROR_CANTWRITE);
+    EXPECT_NE(std::string(RegLastErrorText()).find("process " + std::to_string(holder)), std::string::npos)
+        << RegLastErrorText();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v"), 1u);
+    EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v", 3), ERROR_SUCCESS);
+}
+
+TEST(RegistryStorage, AFifoOrALinkInPlaceOfTheHiveIsRefusedWithoutBlocking)
+{
+    const fs::path outside = places::Home() / "outside.hive";
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "link");
+        fs::remove(MachineHive());
+        if (fifo)
+            ASSERT_EQ(::mkfifo(MachineHive().c_str(), 0600), 0);
+        else
+            fs::create_symlink(outside, MachineHive());
+        WriteFileText(outside, "");
+        EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Planted", "v", 1), ERROR_CANTREAD);
+        EXPECT_NE(std::string(RegLastErrorText()).find("machine.hive"), std::string::npos);
+        EXPECT_EQ(ReadFileText(outside), "");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RegistryStorage, AHiveCutAtALineBoundaryIsDamagedNotSmaller)
+{
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, ("Software\\Cut\\K" + std::to_string(i)).c_str(), "v", 1),
+                  ERROR_SUCCESS);
+    std::string text = ReadFileText(MachineHive());
+    text.resize(text.rfind("[\"Software\" \"Cut\" \"K3\"]")); // the tail lost, every line whole
+    WriteFileText(MachineHive(), text);
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Cut\\K0", "v"), std::nullopt);
+    EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Cut\\K9", "v", 1), ERROR_REGISTRY_CORRUPT);
+    EXPECT_NE(std::string(RegLastErrorText()).find("cut short"), std::string::npos) << RegLastErrorText();
+}
+
 } // namespace
