@@ -162,3 +162,23 @@ TEST_F(Geometry, DraggingTheCaptionMovesTheWindowThroughWmMoving)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Geometry, OwnedWindowsGoWithTheirOwnerAndHandActivationBack)
+{
+    WindowLog log;
+    HWND frame = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 300, 200});
+    HWND child = CreateLoggedAt(&log, kLogClass, WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, frame, 1);
+    // A "parent" without WS_CHILD is the owner: its top-level window.
+    HWND box = CreateLoggedAt(&log, kLogClass, WS_POPUP | WS_CAPTION | WS_VISIBLE, {50, 50, 150, 120}, child);
+    EXPECT_EQ(GetParent(box), nullptr);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), frame);
+    EXPECT_EQ(GetActiveWindow(), box);
+    ShowWindow(box, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), frame);
+    DestroyWindow(frame);
+    EXPECT_FALSE(IsWindow(box));
+}
+
+} // namespace
