@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -162,7 +163,15 @@ void X11Backend::Sync()
     std::unique_lock lock(state_->mutex);
     std::uint64_t ticket = ++state_->requested;
     state_->WakeUp();
-    state_->synced.wait(lock, [&] { return state_->done >= ticket || state_->stopping; });
+    // Messages sent meanwhile (input routing asks windows where a point lies)
+    // are answered while waiting, as the backend may be waiting for them.
+    while (!state_->synced.wait_for(lock, std::chrono::milliseconds(2),
+                                    [&] { return state_->done >= ticket || state_->stopping; })) {
+        lock.unlock();
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        lock.lock();
+    }
 }
 
 unsigned long X11Backend::XWindowOf(HWND topLevel)
