@@ -180,4 +180,19 @@ TEST_F(AsioServiceTest, ClosingTheDeviceClosesItsInstancesAndEndsTheirWaits)
     EXPECT_TRUE(CardAsioOpenInstances().empty());
 }
 
+TEST_F(AsioServiceTest, ARateChangeReachesTheOtherInstancesAsAnEvent)
+{
+    DWORD setter = OpenInstance(), other = OpenInstance();
+    AsioDriverRequest request = MakeAsioDriverRequest(ASIOFN_SET_SAMPLE_RATE, setter);
+    SetAsioRequestRate(request, 44100);
+    AsioDriverReply reply;
+    ASSERT_TRUE(Send(request, reply).Succeeded());
+    EXPECT_EQ(AsioReplyWord(Call(ASIOFN_WAIT_EVENT, other), 8), DWORD(ASIOEV_SAMPLE_RATE_CHANGED));
+    EXPECT_EQ(AsioReplyWord(Call(ASIOFN_GET_SAMPLE_RATE, 0), 8), 44100u);
+    auto wait = WaitAsync(setter); // its own change is no news to the setter
+    EXPECT_EQ(wait.wait_for(50ms), std::future_status::timeout);
+    Call(ASIOFN_RELEASE_WAIT, setter);
+    EXPECT_EQ(wait.wait_for(10s), std::future_status::ready);
+}
+
 } // namespace

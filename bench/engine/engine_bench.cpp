@@ -2,16 +2,20 @@
 // with tags and sends, MIDI routing, effect values) on the engine linked to
 // the in-memory effects host, against the baseline of writing and reading the
 // same bytes through the same file calls (temporary file, rename, whole-file
-// read). Runs in a private temporary ZARN_HOME and ZARN_RUNTIME.
+// read); and an effect parameter put beside the bare register write it makes.
+// Runs in a private temporary ZARN_HOME and ZARN_RUNTIME.
 
 #include "engine/dsp/effect_binding.h"
 #include "engine/dsp/fxlink.h"
+#include "engine/engine_ids.h"
 #include "engine/files/snapshots.h"
 #include "engine/mixcore.h"
 #include "engine/model/engine_model.h"
 #include "engine/model/engine_state.h"
 
+#include "effects/framework/fxinterfaces.h"
 #include "platform/card/card_calllog.h"
+#include "platform/card/fxhost.h"
 #include "platform/com/com.h"
 #include "platform/os/files.h"
 
@@ -99,6 +103,48 @@ void BM_ImageAndApplyInMemory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ImageAndApplyInMemory)->Unit(benchmark::kMicrosecond);
+
+// An effect parameter put (clamp, one locked update, the DSP register write,
+// the change event to no sinks) on the linked reverb, beside its baseline: the
+// bare register write through the host's program interface.
+void BM_EffectParamPut(benchmark::State& state)
+{
+    IFxParam* param = FindAppletParam(u"Decay Time", GetAppletInstance(AppletReverb));
+    if (!param) {
+        state.SkipWithError("no reverb decay parameter");
+        return;
+    }
+    VARIANT value{};
+    value.vt = VT_R8;
+    double seconds = 2;
+    for (auto _ : state) {
+        value.dblVal = seconds;
+        if (param->put_Value(value) != S_OK) state.SkipWithError("the put failed");
+        seconds = seconds < 29 ? seconds + 1 : 2;
+    }
+    param->Release();
+}
+BENCHMARK(BM_EffectParamPut);
+
+void BM_BareRegisterWrite(benchmark::State& state)
+{
+    IFxHost* host = Engine().effectsHost;
+    FxProgramHandle io = 0;
+    ComPtr<IFxProgram> program;
+    if (!host || FAILED(host->OpenIoProgram(1, 1, &io)) ||
+        FAILED(host->GetProgramInterface(io, program.Receive()))) {
+        state.SkipWithError("no program interface");
+        return;
+    }
+    DWORD word = 1;
+    for (auto _ : state) {
+        if (program->WriteRegister(0x8000, word) != S_OK) state.SkipWithError("the write failed");
+        word = word * 1664525u + 1013904223u;
+    }
+    program = nullptr;
+    host->CloseIoProgram(io);
+}
+BENCHMARK(BM_BareRegisterWrite);
 
 } // namespace
 

@@ -37,7 +37,10 @@ namespace {
 constexpr std::size_t kRequestBytes = 16;
 constexpr std::size_t kReplyBytes = 14;
 
-WORD BenchLevel(WORD, WORD) { return 1234; }
+WORD BenchLevel(WORD, WORD)
+{
+    return 1234;
+}
 
 bool ReadExactly(int fd, unsigned char* p, std::size_t n)
 {
@@ -80,7 +83,8 @@ void BM_VarimixCallRoundTrip(benchmark::State& state)
 {
     CoInitialize(nullptr);
     HMODULE ps = LoadLibrary("Mixcoreps.dll");
-    auto registerServer = ps ? reinterpret_cast<HRESULT (*)()>(GetProcAddress(ps, "DllRegisterServer")) : nullptr;
+    auto registerServer =
+        ps ? reinterpret_cast<HRESULT (*)()>(GetProcAddress(ps, "DllRegisterServer")) : nullptr;
     if (!registerServer || FAILED(registerServer()) ||
         FAILED(varimix::UpdateServerRegistry(true, (places::InstallDir() / "mixcore").string()))) {
         state.SkipWithError("cannot register Mixcoreps");
@@ -104,7 +108,8 @@ void BM_VarimixCallRoundTrip(benchmark::State& state)
     {
         ComPtr<IClassFactory> factory;
         ComPtr<IZarnVarimix> varimix;
-        if (FAILED(local_client::GetClassObject(CLSID_ZarnVarimix, IID_IClassFactory, factory.ReceiveVoid())) ||
+        if (FAILED(
+                local_client::GetClassObject(CLSID_ZarnVarimix, IID_IClassFactory, factory.ReceiveVoid())) ||
             FAILED(factory->CreateInstance(nullptr, IID_IZarnVarimix, varimix.ReceiveVoid()))) {
             state.SkipWithError("cannot connect");
         } else {

@@ -1,12 +1,13 @@
 // Posted-message throughput: within one thread (post a batch to our own
 // window, then retrieve and dispatch it), from a worker thread to the main
 // thread's window, and to a window of another process (wintest_peer), where a
-// batch counts once the peer has confirmed that all of it arrived, in order.
+// batch counts once the peer has confirmed that all of it arrived, in order;
+// and the one-way latency of a post to another process beside a raw datagram.
 // Runs in a private temporary ZARN_RUNTIME and ZARN_HOME (TMPDIR or /tmp).
 
 #include "platform/os/errors.h"
-#include "platform/win/tests/peer_process.h"
-#include "platform/win/tests/peer_protocol.h"
+#include "platform/win/testing/wintest_peer_process.h"
+#include "platform/win/testing/wintest_peer_protocol.h"
 #include "platform/win/win.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -137,6 +140,69 @@ void BM_PostAcrossProcesses(benchmark::State& state)
     DestroyWindow(self);
 }
 BENCHMARK(BM_PostAcrossProcesses)->Arg(1000)->UseRealTime();
+
+// One-way latency, measured as half of a round trip: a post to the peer's
+// window, answered by a post back to ours (each iteration is two posts). The
+// baseline beside it: the same round trip as raw datagrams between two
+// processes over a Unix socket pair, each side blocked in recv.
+void BM_PostRoundTripAcrossProcesses(benchmark::State& state)
+{
+    HWND self = CreateBenchWindow();
+    PeerProcess peer({"serve", "ZarnBenchPeer", "Bench peer"});
+    HWND target = peer.ReadWindow();
+    if (!self || !target) {
+        state.SkipWithError("the peer process did not start");
+        return;
+    }
+    for (auto _ : state) {
+        if (!PostMessage(target, kPeerReport, HwndValue(self), 0)) {
+            state.SkipWithError("a post failed");
+            break;
+        }
+        MSG m;
+        while (GetMessage(&m, nullptr, 0, 0) > 0)
+            DispatchMessage(&m);
+    }
+    state.counters["one_way"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    peer.CloseInput();
+    peer.Wait();
+    DestroyWindow(self);
+}
+BENCHMARK(BM_PostRoundTripAcrossProcesses)->UseRealTime();
+
+void BM_RawDatagramRoundTripAcrossProcesses(benchmark::State& state)
+{
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        state.SkipWithError("no socket pair");
+        return;
+    }
+    const pid_t echo = ::fork();
+    if (echo == 0) {
+        // The echoing process: answers each datagram until the pair closes.
+        ::close(pair[0]);
+        char buffer[64];
+        for (;;) {
+            const ssize_t n = ::recv(pair[1], buffer, sizeof buffer, 0);
+            if (n <= 0 || ::send(pair[1], buffer, static_cast<std::size_t>(n), 0) != n) ::_exit(0);
+        }
+    }
+    ::close(pair[1]);
+    char message[32] = {}; // the size of a posted message's datagram
+    for (auto _ : state) {
+        if (::send(pair[0], message, sizeof message, 0) != sizeof message ||
+            ::recv(pair[0], message, sizeof message, 0) != sizeof message) {
+            state.SkipWithError("the echo failed");
+            break;
+        }
+    }
+    state.counters["one_way"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ::close(pair[0]);
+    ::waitpid(echo, nullptr, 0);
+}
+BENCHMARK(BM_RawDatagramRoundTripAcrossProcesses)->UseRealTime();
 
 } // namespace
 

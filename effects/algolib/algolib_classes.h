@@ -11,6 +11,7 @@
 #include "platform/base/guid.h"
 
 #include <string>
+#include <string_view>
 
 struct AlgolibClassInfo {
     CLSID clsid;
@@ -40,11 +41,20 @@ inline constexpr AlgolibClassInfo kAlgolibClasses[] = {
 // Ports, Mixer, Chorus, Flanger, Pitch shifter, Parametric EQ, Shelving EQ,
 // Distortion, Auto-wah, Compressor, Peak meter, Reverb, Record dither, Wire,
 // Stereo echo.
+// The class id of the row with this key; a key without a row does not compile.
+consteval CLSID AlgolibClassId(std::string_view key)
+{
+    for (const AlgolibClassInfo& c : kAlgolibClasses)
+        if (key == c.key) return c.clsid;
+    throw "no Algolib class has this key";
+}
+
 inline constexpr CLSID kAlgolibCategoryOrder[] = {
-    kAlgolibClasses[9].clsid,  kAlgolibClasses[5].clsid,  kAlgolibClasses[1].clsid,  kAlgolibClasses[4].clsid,
-    kAlgolibClasses[8].clsid,  kAlgolibClasses[6].clsid,  kAlgolibClasses[12].clsid, kAlgolibClasses[3].clsid,
-    kAlgolibClasses[0].clsid,  kAlgolibClasses[2].clsid,  kAlgolibClasses[7].clsid,  kAlgolibClasses[10].clsid,
-    kAlgolibClasses[11].clsid, kAlgolibClasses[14].clsid, kAlgolibClasses[13].clsid,
+    AlgolibClassId("Ports"),        AlgolibClassId("Mixer"),        AlgolibClassId("Chorus"),
+    AlgolibClassId("Flanger"),      AlgolibClassId("PitchShifter"), AlgolibClassId("ParametricEQ"),
+    AlgolibClassId("ShelvingEQ"),   AlgolibClassId("Distortion"),   AlgolibClassId("AutoWah"),
+    AlgolibClassId("Compressor"),   AlgolibClassId("PeakMeter"),    AlgolibClassId("Reverb"),
+    AlgolibClassId("RecordDither"), AlgolibClassId("Wire"),         AlgolibClassId("StereoEcho"),
 };
 
 inline std::string AlgolibProgId(const AlgolibClassInfo& c) { return std::string("FXApplet.Zarn") + c.key + ".1"; }

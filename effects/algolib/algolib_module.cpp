@@ -1,7 +1,6 @@
 // Algolib: the in-process COM server of the applet classes. Its module holds
-// the object map (the classes served so far, with the registration data of
-// algolib_classes.h and the descriptions of its string table) and exports the
-// four entry points of an in-process server.
+// the object map (every class of algolib_classes.h with the description of
+// its string table) and exports the four entry points of an in-process server.
 
 #include "effects/algolib/algolib_module.h"
 
@@ -24,34 +23,42 @@
 #include "effects/autowah/autowah_applet.h"
 #include "effects/distortion/distortion_applet.h"
 
-#include <initializer_list>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
-// The applet classes this library serves, by CLSID. Each applet class adds
-// its line here (and its library to this folder's CMakeLists.txt):
-//     {CLSID_WireApplet, &CreateComObject<CWireApplet>},
-struct ServedClass {
-    CLSID clsid;
+// The creation function of each class, in the rows' order of kAlgolibClasses.
+struct ClassCreator {
+    std::string_view key;
     ComCreateFunction create;
 };
-const std::initializer_list<ServedClass> kServedClasses = {
-    {CLSID_MixerApplet, &CreateComObject<CMixerApplet>},
-    {CLSID_PortsApplet, &CreateComObject<CPortsApplet>},
-    {CLSID_PeakMeterApplet, &CreateComObject<CPeakMeterApplet>},
-    {CLSID_WireApplet, &CreateComObject<CWireApplet>},
-    {CLSID_RecordDitherApplet, &CreateComObject<CRecordDitherApplet>},
-    {CLSID_ReverbApplet, &CreateComObject<CReverbApplet>},
-    {CLSID_ChorusApplet, &CreateComObject<CChorusApplet>},
-    {CLSID_FlangerApplet, &CreateComObject<CFlangerApplet>},
-    {CLSID_StereoEchoApplet, &CreateComObject<CStereoEchoApplet>},
-    {CLSID_PitchShifterApplet, &CreateComObject<CPitchShifterApplet>},
-    {CLSID_CompressorApplet, &CreateComObject<CCompressorApplet>},
-    {CLSID_ShelvingEqApplet, &CreateComObject<CShelvingEqApplet>},
-    {CLSID_ParametricEqApplet, &CreateComObject<CParametricEqApplet>},
-    {CLSID_AutoWahApplet, &CreateComObject<CAutoWahApplet>},
-    {CLSID_DistortionApplet, &CreateComObject<CDistortionApplet>},
+constexpr ClassCreator kClassCreators[] = {
+    {"AutoWah", &CreateComObject<CAutoWahApplet>},
+    {"Chorus", &CreateComObject<CChorusApplet>},
+    {"Compressor", &CreateComObject<CCompressorApplet>},
+    {"Distortion", &CreateComObject<CDistortionApplet>},
+    {"Flanger", &CreateComObject<CFlangerApplet>},
+    {"Mixer", &CreateComObject<CMixerApplet>},
+    {"ParametricEQ", &CreateComObject<CParametricEqApplet>},
+    {"PeakMeter", &CreateComObject<CPeakMeterApplet>},
+    {"PitchShifter", &CreateComObject<CPitchShifterApplet>},
+    {"Ports", &CreateComObject<CPortsApplet>},
+    {"Reverb", &CreateComObject<CReverbApplet>},
+    {"RecordDither", &CreateComObject<CRecordDitherApplet>},
+    {"ShelvingEQ", &CreateComObject<CShelvingEqApplet>},
+    {"StereoEcho", &CreateComObject<CStereoEchoApplet>},
+    {"Wire", &CreateComObject<CWireApplet>},
 };
+
+consteval bool CreatorsFollowTheClassTable()
+{
+    if (std::size(kClassCreators) != std::size(kAlgolibClasses)) return false;
+    for (std::size_t i = 0; i < std::size(kClassCreators); ++i)
+        if (kClassCreators[i].key != std::string_view(kAlgolibClasses[i].key)) return false;
+    return true;
+}
+static_assert(CreatorsFollowTheClassTable(), "one creator per class, in the class table's order");
 
 // An object of this module: its address names the module whose string
 // table holds the descriptions.
@@ -69,12 +76,10 @@ std::string Description(const AlgolibClassInfo& info)
 std::vector<ComClassEntry> AlgolibObjectMap()
 {
     std::vector<ComClassEntry> map;
-    for (const AlgolibClassInfo& info : kAlgolibClasses) {
-        for (const ServedClass& served : kServedClasses) {
-            if (served.clsid == info.clsid)
-                map.push_back({info.clsid, AlgolibProgId(info), AlgolibVersionIndependentProgId(info),
-                               Description(info), "Apartment", false, served.create});
-        }
+    for (std::size_t i = 0; i < std::size(kAlgolibClasses); ++i) {
+        const AlgolibClassInfo& info = kAlgolibClasses[i];
+        map.push_back({info.clsid, AlgolibProgId(info), AlgolibVersionIndependentProgId(info),
+                       Description(info), "Apartment", false, kClassCreators[i].create});
     }
     return map;
 }

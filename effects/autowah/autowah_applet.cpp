@@ -230,10 +230,7 @@ void CAutoWahApplet::InitInfo()
 
 void CAutoWahApplet::InitPorts()
 {
-    AddPort(FxPortInput, u"Left", 0, 0);
-    AddPort(FxPortInput, u"Right", 1, 1);
-    AddPort(FxPortOutput, u"Left", 0, 0);
-    AddPort(FxPortOutput, u"Right", 1, 1);
+    AddStereoPorts();
 }
 
 void CAutoWahApplet::InitParams()

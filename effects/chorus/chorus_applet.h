@@ -5,7 +5,7 @@
 // as in lfo_delay_applet.h.
 
 #include "effects/chorus/chorus_program.h"
-#include "effects/chorus/lfo_delay_applet.h"
+#include "effects/common/lfo_delay_applet.h"
 
 inline constexpr FxRegisterId kChorusCentreTap = 0x8010;
 

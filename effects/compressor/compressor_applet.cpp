@@ -12,8 +12,6 @@ namespace {
 constexpr double kLogWordPerOctave = 67108864.0;
 constexpr double kFullScale = 2147483648.0;
 constexpr double kLargestWord = 2147483647.0;
-// 186 / 2147483647: dB per step of a hold word, as the meters have always held it.
-constexpr double kMeterDecibelsPerStep = 8.661299947957182e-08;
 
 // The threshold as a log word: 2^26 * log2(g * 2^31) + 2^26, that is
 // 2^26 * (32 + log2 g), capped at the largest positive word (0 dB).
@@ -22,12 +20,6 @@ DWORD ThresholdWord(double decibels)
     double v = kLogWordPerOctave * std::log2(DecibelsToGain(decibels) * kFullScale) + kLogWordPerOctave;
     if (v >= kLargestWord) v = kLargestWord;
     return DspTruncate(v);
-}
-
-// A hold word read as unsigned, on the meter scale: 0x7FFFFFFF is 0 dB.
-double HoldLevel(DWORD word)
-{
-    return (static_cast<double>(word) - kLargestWord) * kMeterDecibelsPerStep;
 }
 
 class ZARN_MODULE_LOCAL CAttackTimeParam : public CContinuousParam {
@@ -187,9 +179,9 @@ HRESULT CCompressorApplet::UpdateMeters(IFxProgram* program)
     DWORD gain = 0;
     const bool inputRead = FetchHold(program, kCompressorInputHold, 0, input, result);
     const bool gainRead = FetchHold(program, kCompressorReductionHold, 0x7FFFFFFF, gain, result);
-    if (inputRead) inputMeter_->SetValueDirect(HoldLevel(input));
+    if (inputRead) inputMeter_->SetValueDirect(PeakWordDecibels(input));
     // Negated: no reduction (0x7FFFFFFF) reads as -0 dB.
-    if (gainRead) reductionMeter_->SetValueDirect(-HoldLevel(gain));
+    if (gainRead) reductionMeter_->SetValueDirect(-PeakWordDecibels(gain));
     if (inputRead) inputMeter_->NotifyChanged(DISPID_UNKNOWN);
     if (gainRead) reductionMeter_->NotifyChanged(DISPID_UNKNOWN);
     return result;
@@ -202,10 +194,7 @@ void CCompressorApplet::InitInfo()
 
 void CCompressorApplet::InitPorts()
 {
-    AddPort(FxPortInput, u"Left", 0, 0);
-    AddPort(FxPortInput, u"Right", 1, 1);
-    AddPort(FxPortOutput, u"Left", 0, 0);
-    AddPort(FxPortOutput, u"Right", 1, 1);
+    AddStereoPorts();
 }
 
 void CCompressorApplet::InitParams()

@@ -180,10 +180,7 @@ void CDistortionApplet::InitInfo()
 
 void CDistortionApplet::InitPorts()
 {
-    AddPort(FxPortInput, u"Left", 0, 0);
-    AddPort(FxPortInput, u"Right", 1, 1);
-    AddPort(FxPortOutput, u"Left", 0, 0);
-    AddPort(FxPortOutput, u"Right", 1, 1);
+    AddStereoPorts();
 }
 
 void CDistortionApplet::InitParams()

@@ -4,7 +4,7 @@
 // moving comb filter of a flanger is heard; its program "Stereo Flanger" has
 // two taps that follow the delay (0x8012 and 0x8014, 387 samples apart).
 
-#include "effects/chorus/lfo_delay_applet.h"
+#include "effects/common/lfo_delay_applet.h"
 #include "effects/flanger/flanger_program.h"
 
 inline constexpr FxRegisterId kFlangerTap1 = 0x8012;

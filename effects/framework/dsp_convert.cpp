@@ -44,6 +44,13 @@ double PercentToFraction(double percent) { return percent * 0.01; }
 
 double DecibelsToGain(double decibels) { return std::pow(10.0, 0.05 * decibels); }
 
+double PeakWordDecibels(DWORD word)
+{
+    // The factor 186 / 2147483647 as the meters have always held it.
+    constexpr double kDecibelsPerStep = 8.661299947957182e-08;
+    return (static_cast<double>(word) - 2147483647.0) * kDecibelsPerStep;
+}
+
 double TimeConstantFactor(double milliseconds)
 {
     return std::pow(10.0, -1.0 / (kFxSamplesPerMillisecond * milliseconds));

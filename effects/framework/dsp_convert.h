@@ -41,6 +41,11 @@ double PercentToFraction(double percent);
 // x dB as a linear gain: 10^(0.05 * x).
 double DecibelsToGain(double decibels);
 
+// A peak or hold word of the meters, read as unsigned, in dB: 0x7FFFFFFF is
+// 0 dB, 0 is -186 dB and 0xFFFFFFFF +186 dB (186 / 2147483647 dB per step,
+// as the meters have always held it). Not rounded.
+double PeakWordDecibels(DWORD word);
+
 // The per-sample factor 10^(-1 / (48 * t)) that falls by a factor 10 over t
 // milliseconds at 48 kHz.
 double TimeConstantFactor(double milliseconds);

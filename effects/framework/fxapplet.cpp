@@ -181,6 +181,14 @@ void CFxApplet::SetInfoTexts(WStringView longName, WStringView shortName, WStrin
     WideCopy(info_.extra, extra);
 }
 
+void CFxApplet::AddStereoPorts()
+{
+    for (FxPortDirection direction : {FxPortInput, FxPortOutput}) {
+        AddPort(direction, u"Left", 0, 0);
+        AddPort(direction, u"Right", 1, 1);
+    }
+}
+
 CFxPort* CFxApplet::AddPort(FxPortDirection direction, WStringView name, WORD number, WORD patchIndex,
                             WORD channels)
 {

@@ -16,10 +16,7 @@
 //         }
 //         void InitPorts() override
 //         {
-//             AddPort(FxPortInput, u"Left", 0, 0);          // direction, name, number, patch index
-//             AddPort(FxPortInput, u"Right", 1, 1);         // [, channels = 1]
-//             AddPort(FxPortOutput, u"Left", 0, 0);
-//             AddPort(FxPortOutput, u"Right", 1, 1);
+//             AddStereoPorts();  // or AddPort(direction, name, number, patch index [, channels = 1])
 //         }
 //         void InitParams() override
 //         {
@@ -117,6 +114,9 @@ protected:
     // Creates a port owned by this applet (for InitPorts). Null when memory
     // runs out; Initialize then fails with E_OUTOFMEMORY.
     CFxPort* AddPort(FxPortDirection direction, WStringView name, WORD number, WORD patchIndex, WORD channels = 1);
+    // The ports of a stereo effect: inputs "Left" 0 and "Right" 1, then
+    // outputs "Left" 0 and "Right" 1, each on the patch of its number.
+    void AddStereoPorts();
 
     // Creates a parameter of class P owned by this applet (for InitParams).
     // Null when memory runs out; Initialize then fails with E_OUTOFMEMORY.

@@ -52,32 +52,28 @@ void CFxParam::NotifyChanged(DISPID dispid)
 
 HRESULT CFxParam::FireChanged()
 {
-    NotifyChanged(DISPID_UNKNOWN);
+    FireOnChanged(DISPID_UNKNOWN);
     return S_OK;
 }
 
 void CFxParam::SetProgram(IFxProgram* program)
 {
-    auto hold = LockObject();
-    program_ = program;
+    program_.store(program, std::memory_order_release);
 }
 
 IFxProgram* CFxParam::Program() const
 {
-    auto hold = LockObject();
-    return program_;
+    return program_.load(std::memory_order_acquire);
 }
 
 LONG CFxParam::OutputOnly() const
 {
-    auto hold = LockObject();
-    return outputOnly_;
+    return outputOnly_.load(std::memory_order_acquire);
 }
 
 void CFxParam::SetOutputOnly(LONG outputOnly)
 {
-    auto hold = LockObject();
-    outputOnly_ = outputOnly;
+    outputOnly_.store(outputOnly, std::memory_order_release);
 }
 
 HRESULT CFxParam::TextToBstr(WStringView text, BSTR* out)

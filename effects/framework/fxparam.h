@@ -36,12 +36,15 @@
 //
 // Threading: the parameter lock (the object's recursive lock) guards the
 // value, the attached flag and the sinks; Attach and Detach run under the
-// owner applet's lock, which is always taken first.
+// owner applet's lock, which is always taken first. The program interface and
+// the output-only flag are atomics read without the lock, so that a put takes
+// the parameter lock once.
 
 #include "effects/framework/fxinterfaces.h"
 #include "platform/com/connection.h"
 #include "platform/com/object.h"
 
+#include <atomic>
 #include <span>
 
 class CFxApplet;
@@ -96,7 +99,8 @@ protected:
     virtual HRESULT Reset() = 0;
     // A parameter's own step when it is detached. S_OK by default.
     virtual HRESULT OnDetach() { return S_OK; }
-    // The change event of an accepted put: NotifyChanged(DISPID_UNKNOWN).
+    // The change event of an accepted put, called under the parameter lock:
+    // OnChanged(DISPID_UNKNOWN) on every advised sink.
     virtual HRESULT FireChanged();
 
     void SetName(const WCHAR* name) { name_ = name; }
@@ -114,9 +118,9 @@ protected:
 
 private:
     bool attached_ = false;
-    IFxProgram* program_ = nullptr;
+    std::atomic<IFxProgram*> program_{nullptr};
     CFxApplet* owner_ = nullptr;
     const WCHAR* name_ = u"";
     const WCHAR* help_ = kNoHelpText;
-    LONG outputOnly_ = 0;
+    std::atomic<LONG> outputOnly_{0};
 };

@@ -3,6 +3,7 @@
 #include "effects/framework/fxinterfaces.h"
 #include "platform/com/categories.h"
 #include "platform/com/com.h"
+#include "platform/registry/registry.h"
 
 #include <algorithm>
 #include <vector>
@@ -28,6 +29,7 @@ HRESULT RegisterFxAppletCategory(REFCLSID clsid)
 HRESULT RegisterFxAppletServer(const ComModule& module, const std::string& serverPath,
                                std::span<const CLSID> categoryOrder)
 {
+    RegBatch batch;  // the classes and their categories in one write, or nothing
     RETURN_IF_FAILED(module.RegisterServer(serverPath));
 
     std::vector<CLSID> order;
@@ -40,5 +42,5 @@ HRESULT RegisterFxAppletServer(const ComModule& module, const std::string& serve
         return E_OUTOFMEMORY;
     }
     for (const CLSID& clsid : order) RETURN_IF_FAILED(RegisterFxAppletCategory(clsid));
-    return S_OK;
+    return batch.Commit() == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(ERROR_CANTWRITE);
 }

@@ -67,6 +67,17 @@ void CMixerApplet::InitParams()
                     sendAssignParams_[1], sendLevelParams_[0], sendLevelParams_[1]};
 }
 
+HRESULT CMixerApplet::Load()
+{
+    auto hold = LockObject();
+    const auto kept = strips_;
+    const HRESULT hr = CFxProgramApplet::Load();
+    strips_ = kept;
+    // The strip parameters show the selected strip's kept values again.
+    if (SUCCEEDED(hr)) SelectStrip(selected_);
+    return hr;
+}
+
 HRESULT CMixerApplet::OnPostLoad()
 {
     IFxProgram* program = Program();

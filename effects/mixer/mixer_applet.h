@@ -58,6 +58,12 @@ class CMixerApplet : public CFxProgramApplet<&MixerProgram> {
     // 0 when it applies, 3 otherwise.
     LONG StripParamOutputOnly(MixerStripParam param) const;
 
+    // Loads the program as every applet does, and keeps every strip's stored
+    // values: the parameters' reset at load writes the defaults through the
+    // selected strip, which must not replace that strip's values. A later
+    // Start writes every strip's values to the new program.
+    HRESULT Load() override;
+
     // Read-outs for the applet's parameters and for tests.
     INT SelectedStrip() const { return selected_; }
     const MixerStripState& StripState(int strip) const { return strips_[static_cast<std::size_t>(strip)]; }

@@ -1,9 +1,9 @@
 #include "effects/parametriceq/parametriceq_applet.h"
 #include "effects/framework/fxapplet_texts.h"
 
+#include "effects/common/eq_coefficients.h"
+#include "effects/common/eq_gain_param.h"
 #include "effects/framework/dsp_convert.h"
-#include "effects/shelvingeq/eq_coefficients.h"
-#include "effects/shelvingeq/eq_gain_param.h"
 
 #include <cmath>
 
@@ -74,12 +74,6 @@ HRESULT CParametricEqApplet::SetGain(IFxProgram* program, double decibels)
     return program->WriteRegister(kBandWidthCoefficient, DspFraction(band_.bandwidth));
 }
 
-void CParametricEqApplet::UpdateBand()
-{
-    std::lock_guard hold(bandLock_);
-    ComputeBand();
-}
-
 double CParametricEqApplet::Centre() const
 {
     std::lock_guard hold(bandLock_);
@@ -96,12 +90,6 @@ double CParametricEqApplet::Gain() const
 {
     std::lock_guard hold(bandLock_);
     return gain_;
-}
-
-EqBandCoefficients CParametricEqApplet::Coefficients() const
-{
-    std::lock_guard hold(bandLock_);
-    return band_;
 }
 
 HRESULT CParametricEqApplet::OnStart()
@@ -142,10 +130,7 @@ void CParametricEqApplet::InitInfo()
 
 void CParametricEqApplet::InitPorts()
 {
-    AddPort(FxPortInput, u"Left", 0, 0);
-    AddPort(FxPortInput, u"Right", 1, 1);
-    AddPort(FxPortOutput, u"Left", 0, 0);
-    AddPort(FxPortOutput, u"Right", 1, 1);
+    AddStereoPorts();
 }
 
 void CParametricEqApplet::InitParams()

@@ -8,7 +8,7 @@
 // channel each, patched to the program input or output of the same number.
 //
 // Parameters (creation order), each of which stores its value in the applet,
-// runs UpdateBand and writes only the registers it can change:
+// recomputes the band and writes only the registers it can change:
 //   0 "Center Frequency"  continuous 80..16000 Hz  -> 0x8004, 0x8005
 //   1 "Bandwidth"         continuous 1..36 semitones -> 0x8004
 //   2 "Gain"              continuous -15..15 dB    -> 0x8006, 0x8002, 0x8003, 0x8004
@@ -31,7 +31,7 @@ inline constexpr FxRegisterId kBandWidthCoefficient = 0x8004;
 inline constexpr FxRegisterId kBandCentreCoefficient = 0x8005; // -cos w
 inline constexpr FxRegisterId kBandScale = 0x8006;             // -4 * s (see EqScaleWord)
 
-// The five coefficients UpdateBand computes, before the 1.31 conversion.
+// The five coefficients of the band, before the 1.31 conversion.
 struct EqBandCoefficients {
     double mix1 = 0;
     double mix2 = 0;
@@ -42,26 +42,22 @@ struct EqBandCoefficients {
 
 class ZARN_MODULE_LOCAL CParametricEqApplet : public CFxProgramApplet<&ParametricEqProgram> {
   public:
-    // Store one setting, run UpdateBand and write the registers the setting
+    // Store one setting, recompute the band and write the registers the setting
     // changes through `program` (the calling parameter's program interface);
     // every write is made whatever the others return; the last one's result.
     HRESULT SetCentre(IFxProgram* program, double hertz);
     HRESULT SetBandwidth(IFxProgram* program, double semitones);
     HRESULT SetGain(IFxProgram* program, double decibels);
-    // Computes the five coefficients from the stored settings into the
-    // applet's state without writing anything.
-    void UpdateBand();
 
     double Centre() const;
     double Bandwidth() const;
     double Gain() const;
-    EqBandCoefficients Coefficients() const;
 
   protected:
     void InitInfo() override;
     void InitPorts() override;
     void InitParams() override;
-    // UpdateBand, then writes all five registers (scale, mix 1, mix 2,
+    // Recomputes the band, then writes all five registers (scale, mix 1, mix 2,
     // bandwidth, centre). S_OK whatever the writes return: a band that could
     // not be written is no reason to keep the program from running.
     HRESULT OnStart() override;

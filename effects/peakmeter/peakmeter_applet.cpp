@@ -4,16 +4,9 @@
 #include "effects/framework/dsp_convert.h"
 #include "platform/base/format.h"
 
-namespace {
-
-// The factor 186 / 2147483647 as the meter has always held it.
-constexpr double kDecibelsPerStep = 8.661299947957182e-08;
-
-} // namespace
-
 INT PeakWordToDecibels(DWORD word)
 {
-    return TruncateToLong((static_cast<double>(word) - 2147483647.0) * kDecibelsPerStep);
+    return TruncateToLong(PeakWordDecibels(word));
 }
 
 class ZARN_MODULE_LOCAL CFetchAndResetParam : public CActionParam {

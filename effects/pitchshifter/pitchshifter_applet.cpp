@@ -79,12 +79,6 @@ HRESULT CPitchShifterApplet::SetCents(IFxProgram* program, double cents)
     return WritePitch(program);
 }
 
-HRESULT CPitchShifterApplet::UpdatePitch(IFxProgram* program)
-{
-    std::lock_guard hold(pitchLock_);
-    return WritePitch(program);
-}
-
 double CPitchShifterApplet::Semitones() const
 {
     std::lock_guard hold(pitchLock_);
@@ -112,10 +106,7 @@ void CPitchShifterApplet::InitInfo()
 
 void CPitchShifterApplet::InitPorts()
 {
-    AddPort(FxPortInput, u"Left", 0, 0);
-    AddPort(FxPortInput, u"Right", 1, 1);
-    AddPort(FxPortOutput, u"Left", 0, 0);
-    AddPort(FxPortOutput, u"Right", 1, 1);
+    AddStereoPorts();
 }
 
 void CPitchShifterApplet::InitParams()

@@ -9,8 +9,8 @@
 //
 // Parameters (creation order):
 //   0 "Wet Mix"    continuous 0..100 %     -> the host's wet mix (default 100 %)
-//   1 "Semitones"  integer    -12..12      -> UpdatePitch
-//   2 "Cents"      continuous -50..50      -> UpdatePitch
+//   1 "Semitones"  integer    -12..12      -> both pitch registers
+//   2 "Cents"      continuous -50..50      -> both pitch registers
 //
 // The applet keeps the transposition (semitones and cents) that both pitch
 // parameters write, and turns it into the delay's sweep rate (0x8007) and the
@@ -32,14 +32,11 @@ inline constexpr FxRegisterId kPitchSweepRate = 0x8007;
 
 class ZARN_MODULE_LOCAL CPitchShifterApplet : public CFxProgramApplet<&PitchShifterProgram> {
   public:
-    // Store one part of the transposition, then UpdatePitch through `program`
-    // (the calling parameter's program interface); the result of the second
-    // register write.
+    // Store one part of the transposition, then rewrite both pitch registers
+    // through `program` (the calling parameter's program interface), the
+    // second whatever the first returns; the result of the second write.
     HRESULT SetSemitones(IFxProgram* program, double semitones);
     HRESULT SetCents(IFxProgram* program, double cents);
-    // Rewrites both pitch registers from the stored transposition, the second
-    // whatever the first returns; the result of the second write.
-    HRESULT UpdatePitch(IFxProgram* program);
 
     double Semitones() const;
     double Cents() const;

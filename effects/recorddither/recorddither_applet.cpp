@@ -30,10 +30,7 @@ void CRecordDitherApplet::InitInfo()
 
 void CRecordDitherApplet::InitPorts()
 {
-    AddPort(FxPortInput, u"Left", 0, 0);
-    AddPort(FxPortInput, u"Right", 1, 1);
-    AddPort(FxPortOutput, u"Left", 0, 0);
-    AddPort(FxPortOutput, u"Right", 1, 1);
+    AddStereoPorts();
 }
 
 void CRecordDitherApplet::InitParams()

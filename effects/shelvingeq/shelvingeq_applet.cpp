@@ -1,9 +1,9 @@
 #include "effects/shelvingeq/shelvingeq_applet.h"
 #include "effects/framework/fxapplet_texts.h"
 
+#include "effects/common/eq_coefficients.h"
+#include "effects/common/eq_gain_param.h"
 #include "effects/framework/dsp_convert.h"
-#include "effects/shelvingeq/eq_coefficients.h"
-#include "effects/shelvingeq/eq_gain_param.h"
 
 #include <numbers>
 
@@ -65,12 +65,6 @@ HRESULT CShelvingEqApplet::SetGain(IFxProgram* program, double decibels)
     return WriteShelf(program);
 }
 
-HRESULT CShelvingEqApplet::UpdateShelf(IFxProgram* program)
-{
-    std::lock_guard hold(shelfLock_);
-    return WriteShelf(program);
-}
-
 LONG CShelvingEqApplet::ShelvingType() const
 {
     std::lock_guard hold(shelfLock_);
@@ -119,10 +113,7 @@ void CShelvingEqApplet::InitInfo()
 
 void CShelvingEqApplet::InitPorts()
 {
-    AddPort(FxPortInput, u"Left", 0, 0);
-    AddPort(FxPortInput, u"Right", 1, 1);
-    AddPort(FxPortOutput, u"Left", 0, 0);
-    AddPort(FxPortOutput, u"Right", 1, 1);
+    AddStereoPorts();
 }
 
 void CShelvingEqApplet::InitParams()

@@ -7,7 +7,7 @@
 // channel each, patched to the program input or output of the same number.
 //
 // Parameters (creation order), each of which stores its value in the applet
-// and runs UpdateShelf:
+// and rewrites the shelf:
 //   0 "Shelving Type"     toggle 0..1 ("Low Shelving", "High Shelving")
 //   1 "Cutoff Frequency"  continuous 80..16000 Hz
 //   2 "Gain"              continuous -15..15 dB
@@ -29,16 +29,15 @@ inline constexpr FxRegisterId kShelfScale = 0x8005;       // -4 * s (see EqScale
 
 class ZARN_MODULE_LOCAL CShelvingEqApplet : public CFxProgramApplet<&ShelvingEqProgram> {
   public:
-    // Store one setting, then UpdateShelf through `program` (the calling
-    // parameter's program interface); the result of the last register write.
+    // Store one setting, then compute the shelf from the stored settings and
+    // write, through `program` (the calling parameter's program interface)
+    // and in order, the scale, mix 1, mix 2 and the coefficient; every write
+    // is made whatever the others return; the result of the last one. Before
+    // the cutoff has been set (0 Hz) the coefficient has no value and is
+    // written as 0.
     HRESULT SetShelvingType(IFxProgram* program, LONG type);
     HRESULT SetCutoff(IFxProgram* program, double hertz);
     HRESULT SetGain(IFxProgram* program, double decibels);
-    // Computes the shelf from the stored settings and writes, in order, the
-    // scale, mix 1, mix 2 and the coefficient; every write is made whatever
-    // the others return; the result of the last one. Before the cutoff has
-    // been set (0 Hz) the coefficient has no value and is written as 0.
-    HRESULT UpdateShelf(IFxProgram* program);
 
     // 0 low shelf, any other value high shelf.
     LONG ShelvingType() const;

@@ -1,9 +1,10 @@
 #include "engine/dsp/dsp_mixer.h"
 
+#include "engine/dsp/dsp_patch.h"
 #include "engine/dsp/effect_binding.h"
-#include "engine/model/engine_state.h"
 #include "engine/dsp/fxlink.h"
 #include "engine/mixcore.h"
+#include "engine/model/engine_state.h"
 
 #include "effects/framework/fxinterfaces.h"
 
@@ -31,12 +32,6 @@ constexpr StripKind kAuxReturn{&MixerStripChoices::auxReturn1, kAuxBuses};
 
 using ParamSlot = IFxParam* MixerAppletBinding::*;
 
-bool DspReachable()
-{
-    const EngineSharedState& engine = Engine();
-    return engine.cardEnabled && engine.effectsLoaded;
-}
-
 CVariant LevelValue(WORD level)
 {
     return CVariant(level * kLevelScale);
@@ -54,14 +49,14 @@ CVariant IntValue(LONG value)
 
 void PutMaster(ParamSlot slot, const CVariant& value)
 {
-    if (!DspReachable()) return;
+    if (!DspPatchingEnabled()) return;
     if (IFxParam* param = Engine().mixer.*slot) param->put_Value(value);
 }
 
 // Selects strip `number` of the kind, then puts the value into the parameter.
 void PutOnStrip(const StripKind& kind, WORD number, ParamSlot slot, const CVariant& value)
 {
-    if (!DspReachable()) return;
+    if (!DspPatchingEnabled()) return;
     const MixerAppletBinding& mixer = Engine().mixer;
     const LONG base = mixer.choices.*kind.base;
     IFxParam* param = mixer.*slot;
@@ -108,14 +103,6 @@ LONG FindBaseChoice(const WCHAR* text, IFxParam* selection)
     return IsParamChoice(text, selection, index) ? index : kChoiceMissing;
 }
 
-void ReleaseParam(IFxParam*& param)
-{
-    if (IFxParam* held = param) {
-        param = nullptr;
-        held->Release();
-    }
-}
-
 constexpr ParamSlot kBoundParams[] = {
     &MixerAppletBinding::masterVolumeLeft,
     &MixerAppletBinding::masterVolumeRight,
@@ -148,7 +135,7 @@ static_assert(std::size(kBoundParams) == std::size(kBoundParamNames));
 
 void BindMixerAppletParams()
 {
-    if (!ZarnTesselVxDEnabled() || !ZarnTesselFXLoadedOk()) return;
+    if (!DspPatchingEnabled()) return;
     DropMixerAppletParams();
     MixerAppletBinding& mixer = Engine().mixer;
     mixer.applet = GetAppletInstance(AppletMixer);

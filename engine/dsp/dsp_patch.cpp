@@ -10,11 +10,6 @@ int Succeeded(HRESULT hr)
     return SUCCEEDED(hr) ? 1 : 0;
 }
 
-template <std::size_t N> WORD PortAt(const std::array<WORD, N>& table, WORD entry)
-{
-    return entry < N ? table[entry] : kNone;
-}
-
 } // namespace
 
 bool DspPatchingEnabled()

@@ -9,11 +9,6 @@ namespace {
 
 const EnginePortTables& kPorts = kEnginePortTables;
 
-template <std::size_t N> WORD PortAt(const std::array<WORD, N>& table, WORD entry)
-{
-    return entry < N ? table[entry] : kNone;
-}
-
 // Every port number named; otherwise the operation is refused before any step.
 template <class... Ports> bool AllValid(Ports... ports)
 {

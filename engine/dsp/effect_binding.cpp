@@ -1,8 +1,9 @@
 #include "engine/dsp/effect_binding.h"
 
 #include "engine/dsp/dsp_mixer.h"
-#include "engine/model/engine_state.h"
+#include "engine/dsp/dsp_patch.h"
 #include "engine/dsp/fxlink.h"
+#include "engine/model/engine_state.h"
 
 #include "effects/framework/fxinterfaces.h"
 
@@ -47,14 +48,6 @@ constexpr std::array<const ParamNames*, kEffectCount> kEffectParamNames = {
 // A list longer than this is no list of an applet; the search stops there.
 constexpr LONG kMaxListChoices = 4096;
 
-void ReleaseParam(IFxParam*& param)
-{
-    if (IFxParam* held = param) {
-        param = nullptr;
-        held->Release();
-    }
-}
-
 bool NameIs(IFxParam* param, WStringView name)
 {
     BSTR text = nullptr;
@@ -64,6 +57,14 @@ bool NameIs(IFxParam* param, WStringView name)
 }
 
 } // namespace
+
+void ReleaseParam(IFxParam*& param)
+{
+    if (IFxParam* held = param) {
+        param = nullptr;
+        held->Release();
+    }
+}
 
 IFxParam* FindAppletParam(const WCHAR* name, IFxApplet* applet)
 {
@@ -121,7 +122,7 @@ void BindEffectParam(WORD effect, WORD index, const WCHAR* name)
 void BindEffectParameters()
 {
     EngineSharedState& engine = Engine();
-    if (!engine.cardEnabled || !engine.effectsLoaded) return;
+    if (!DspPatchingEnabled()) return;
     DropBoundParameters();
 
     BindMixerAppletParams();

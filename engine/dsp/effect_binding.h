@@ -17,6 +17,9 @@ struct IFxParam;
 // or name. Uses the applet's one parameter enumerator, which it rewinds.
 IFxParam* FindAppletParam(const WCHAR* name, IFxApplet* applet);
 
+// Releases a held parameter and clears the pointer; nothing for a null one.
+void ReleaseParam(IFxParam*& param);
+
 // The index of the list choice whose text (FormatValue of the index) is
 // `name`, searching 0..get_Max; 0 when no choice has it, the same answer as a
 // match of choice 0, so a caller that must tell the two apart checks the text

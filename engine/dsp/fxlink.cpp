@@ -1,6 +1,7 @@
 #include "engine/dsp/fxlink.h"
 
 #include "engine/dsp/effect_binding.h"
+#include "engine/dsp/late_children.h"
 #include "engine/model/engine_state.h"
 
 #include "effects/framework/fxinterfaces.h"
@@ -16,18 +17,18 @@ namespace {
 
 constexpr DWORD kLinkContext = CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER;
 
-// A registration program that outlived its wait; reaped at the next link or
-// unlink so that it does not stay a zombie.
-int g_lateRegistration = 0;
+// Registration programs that outlived their wait; reaped at a later link or
+// unlink once they ended, so that none stays a zombie.
+LateChildren g_lateRegistrations;
 
 void Report(const std::string& what, HRESULT hr)
 {
     std::fprintf(stderr, "mixcore: %s (0x%08x)\n", what.c_str(), static_cast<unsigned>(hr));
 }
 
-void ReapLateRegistration()
+void ReapLateRegistrations()
 {
-    if (g_lateRegistration && WaitProcess(g_lateRegistration, 0, nullptr)) g_lateRegistration = 0;
+    g_lateRegistrations.ReapEnded();
 }
 
 // Loads a library of the install folder, calls its DllRegisterServer and
@@ -57,11 +58,11 @@ bool RegisterServerLibrary(const char* name)
 // Starts "fxhostsvr -RegServer" without a console; its pid, or 0 when it
 // could not be started (reported; the interface library registers the host
 // class as well).
-int StartHostRegistration()
+int StartHostRegistration(const char* program)
 {
     ProcessOptions options;
     options.hidden = true;
-    const ProcessResult started = StartProcess({"Fxhostsvr.exe", "-RegServer"}, options);
+    const ProcessResult started = StartProcess({program, "-RegServer"}, options);
     if (!started.started) {
         std::fprintf(stderr, "mixcore: the host registration could not be started: %s\n",
                      started.error.c_str());
@@ -72,14 +73,14 @@ int StartHostRegistration()
 
 // Waits, with a bound, for the registration program so that the host object
 // is created after its registration is written.
-void AwaitHostRegistration(int pid)
+void AwaitHostRegistration(int pid, DWORD waitMs)
 {
     if (!pid) return;
     int exitCode = -1;
-    if (!WaitProcess(pid, kHostRegistrationWaitMs, &exitCode)) {
+    if (!WaitProcess(pid, waitMs, &exitCode)) {
         std::fprintf(stderr, "mixcore: the host registration did not end within %u ms\n",
-                     static_cast<unsigned>(kHostRegistrationWaitMs));
-        g_lateRegistration = pid;
+                     static_cast<unsigned>(waitMs));
+        g_lateRegistrations.Track(pid);
         return;
     }
     if (exitCode != 0)
@@ -157,14 +158,19 @@ void ReleaseHost()
 
 int LinkEffectsHost()
 {
+    return LinkEffectsHostFrom(EffectsHostParts{});
+}
+
+int LinkEffectsHostFrom(const EffectsHostParts& parts)
+{
     if (IsEffectsHostLinked()) return 1;
     Engine().effectsLoaded = FALSE;
-    ReapLateRegistration();
+    ReapLateRegistrations();
 
-    if (!RegisterServerLibrary("Algolib.dll")) return 0;
-    const int registration = StartHostRegistration();
-    const bool interfaceRegistered = RegisterServerLibrary("Fxhostif.dll");
-    AwaitHostRegistration(registration);
+    if (!RegisterServerLibrary(parts.appletLibrary)) return 0;
+    const int registration = StartHostRegistration(parts.hostProgram);
+    const bool interfaceRegistered = RegisterServerLibrary(parts.interfaceLibrary);
+    AwaitHostRegistration(registration, parts.registrationWaitMs);
     if (!interfaceRegistered) return 0;
 
     CoInitialize(nullptr);
@@ -206,7 +212,7 @@ int LinkAppletInstances(IFxHost* host)
 void UnlinkEffectsHost(bool cardEnabled)
 {
     EngineSharedState& engine = Engine();
-    ReapLateRegistration();
+    ReapLateRegistrations();
     if (!IsEffectsHostLinked()) return;
     // Parameter and port pointers go before their applets, which force the
     // final release of their parameters and ports.

@@ -24,6 +24,15 @@ struct IFxHost;
 // -RegServer") before it creates the host object.
 constexpr DWORD kHostRegistrationWaitMs = 10000;
 
+// The libraries and the program the link registers, as the engine names them.
+// Replaced only by tests of the link's own failures.
+struct EffectsHostParts {
+    const char* appletLibrary = "Algolib.dll";
+    const char* hostProgram = "Fxhostsvr.exe";
+    const char* interfaceLibrary = "Fxhostif.dll";
+    DWORD registrationWaitMs = kHostRegistrationWaitMs;
+};
+
 // Registers Algolib, the host program and the host's interface library,
 // creates the host object (CLSID_FxHost) and links the applets to it
 // (LinkAppletInstances). 1 when every applet was created, initialised, loaded
@@ -31,6 +40,8 @@ constexpr DWORD kHostRegistrationWaitMs = 10000;
 // instance or host pointer kept, COM ended again for the thread and
 // effectsLoaded 0. While a link is in place it does nothing and answers 1.
 int LinkEffectsHost();
+// The same link from the given parts.
+int LinkEffectsHostFrom(const EffectsHostParts& parts);
 
 // The instance part of the link on a host the caller created: initialises COM
 // for the thread, keeps a reference on the host, then for each instance 0..30

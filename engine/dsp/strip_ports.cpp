@@ -6,11 +6,6 @@
 
 namespace {
 
-template <std::size_t N> WORD PortAt(const std::array<WORD, N>& table, WORD entry)
-{
-    return entry < N ? table[entry] : kNone;
-}
-
 // The stereo record behind types 1-4, or null.
 const StereoStripRecord* StereoStrip(WORD type, WORD index)
 {

@@ -30,17 +30,13 @@ void CloseWatcherEvents(EngineSharedState& engine)
     CloseIfOpen(engine.watcherEnableDisableEvent);
 }
 
-// A named event, not signalled: an existing one of the same name is opened,
-// so a signal left in it is taken away.
-HANDLE CreateWatcherEvent(const char* name)
+// An auto-reset event of this engine only, not signalled.
+HANDLE CreateWatcherEvent(const char* what)
 {
-    HANDLE event = CreateEvent(nullptr, FALSE, FALSE, name);
-    if (!event) {
-        std::fprintf(stderr, "mixcore: card watcher: cannot create the event \"%s\" (error %ld)\n", name,
+    HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    if (!event)
+        std::fprintf(stderr, "mixcore: card watcher: cannot create the %s event (error %ld)\n", what,
                      static_cast<long>(GetLastError()));
-        return nullptr;
-    }
-    ResetEvent(event);
     return event;
 }
 
@@ -73,9 +69,9 @@ BOOL StartCardWatcher()
     EngineSharedState& engine = Engine();
     if (engine.cardWatcherThread) return TRUE;
 
-    engine.watcherQuitEvent = CreateWatcherEvent(kWatcherQuitEventName);
+    engine.watcherQuitEvent = CreateWatcherEvent("quit");
     if (!engine.watcherQuitEvent) return FALSE;
-    engine.watcherEnableDisableEvent = CreateWatcherEvent(kWatcherEnableDisableEventName);
+    engine.watcherEnableDisableEvent = CreateWatcherEvent("enable/disable");
     if (!engine.watcherEnableDisableEvent) {
         CloseWatcherEvents(engine);
         return FALSE;

@@ -12,10 +12,10 @@
 
 #include <cstddef>
 
-// The names of the watcher's two events (auto-reset, shared by name within
-// the user's runtime folder like every named event).
-constexpr char kWatcherQuitEventName[] = "VxD Callback Quit";
-constexpr char kWatcherEnableDisableEventName[] = "VxD Enable/Disable";
+// The watcher's two events (quit, enable/disable) are auto-reset and belong to
+// this engine alone: they carry no name, so another engine of the same user
+// and runtime folder can neither take a signal meant for this one nor set it.
+// The card driver sets the enable/disable event from within this process.
 
 // The stack the watcher asks for; the thread layer gives at least this much.
 constexpr std::size_t kCardWatcherStackSize = 4096;

@@ -37,6 +37,12 @@ struct EnginePortTables {
     std::array<WORD, 2> mixerRecordOut;                              // mixer out
 };
 
+// The port of a table's entry; kNone for an entry beyond the table.
+template <std::size_t N> constexpr WORD PortAt(const std::array<WORD, N>& table, WORD entry)
+{
+    return entry < N ? table[entry] : kNone;
+}
+
 inline constexpr EnginePortTables kEnginePortTables = {
     .waveSource = {0, 1},
     .midiSource = {2, 3},

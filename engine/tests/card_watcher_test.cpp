@@ -11,6 +11,10 @@
 
 #include "platform/card/card_calllog.h"
 #include "platform/card/card_types.h"
+#include "platform/os/process.h"
+#include "platform/os/sync.h"
+
+#include <csignal>
 
 using namespace engine_tests;
 
@@ -119,3 +123,28 @@ TEST_F(CardWatcher, AfterAStopTheDriverReachesNobodyAndARestartFollowsItAgain)
 }
 
 } // namespace
+
+// Two engines of one user in one runtime folder, each starting and stopping
+// its watcher over and over: every stop ends its own watcher, none waits for
+// a signal the other engine took.
+TEST_F(CardWatcher, TwoEnginesInOneRuntimeFolderStartAndStopWithoutAStall)
+{
+    SetCard(true, true);
+    constexpr DWORD kGuardMs = 10000;
+    std::vector<int> engines;
+    for (int n = 0; n < 2; ++n) {
+        const ProcessResult started = StartProcess({"enginetest_watcher", "cycles", "50"});
+        ASSERT_TRUE(started.started) << started.error;
+        engines.push_back(started.pid);
+    }
+    for (int pid : engines) {
+        int exitCode = -1;
+        const bool ended = WaitProcess(pid, kGuardMs, &exitCode);
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            WaitProcess(pid, INFINITE, nullptr);
+        }
+        EXPECT_TRUE(ended) << "an engine's stop stalled";
+        EXPECT_EQ(exitCode, 0);
+    }
+}

@@ -2,14 +2,16 @@
 // process: registration within the ten slots, the notification flags, the
 // primary client, holding back, and what each post carries.
 
-#include "engine/model/engine_state.h"
-#include "engine/mixcore.h"
 #include "engine/clients/notifications.h"
+#include "engine/lifecycle/lifecycle.h"
+#include "engine/mixcore.h"
+#include "engine/model/engine_state.h"
 #include "engine/tests/lifecycle_test_support.h"
 #include "engine/varimix_events.h"
 
 #include "platform/win/win.h"
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -85,6 +87,22 @@ TEST_F(Clients, AFreedSlotIsTheNextOneTaken)
     EXPECT_EQ(ZarnRegisterVarimixClient(HwndValue(windows[7]), VarimixClientOrdinary), 3);
     EXPECT_EQ(ZarnRegisterVarimixClient(HwndValue(windows[3]), VarimixClientOrdinary), 7);
     EXPECT_EQ(Engine().clientCount, kMaxClients);
+}
+
+// Client 0 leaving saves no backup; any other client leaving saves one.
+TEST_F(Clients, UnregisteringAClientOtherThanZeroSavesTheBackup)
+{
+    BuildInitialisedEngine();
+    ASSERT_TRUE(GetSystemBackupPath(&Engine().backupPath));
+    const std::filesystem::path backup = Engine().backupPath;
+    RegisterWindows(3);
+    ZarnUnRegisterVarimixClient(0);
+    EXPECT_FALSE(std::filesystem::exists(backup)) << "client 0 saves no backup";
+    ZarnUnRegisterVarimixClient(2);
+    EXPECT_TRUE(std::filesystem::exists(backup));
+    std::filesystem::remove(backup);
+    ZarnUnRegisterVarimixClient(1);
+    EXPECT_TRUE(std::filesystem::exists(backup));
 }
 
 TEST_F(Clients, UnregisteringAnIdThatIsNotRegisteredChangesNothing)

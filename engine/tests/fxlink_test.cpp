@@ -410,6 +410,41 @@ INSTANTIATE_TEST_SUITE_P(
         LinkFault{"LastRunRefused", HostFault(FxOp::RunProgram, 30), FxOp::RunProgram}),
     [](const ::testing::TestParamInfo<LinkFault>& info) { return std::string(info.param.name); });
 
+// The link's own steps failing: a library that cannot be loaded or has no
+// DllRegisterServer, or a host class nobody registered. Each answers 0 and
+// leaves nothing held; the engine's own parts then link again.
+TEST(LinkPartsTest, EachMissingPartFailsTheLinkAndLeavesNothingHeld)
+{
+    struct Case {
+        const char* what;
+        EffectsHostParts parts;
+    };
+    EffectsHostParts noAppletLibrary, noInterfaceLibrary, noRegisterExport, hostNotRegistered;
+    noAppletLibrary.appletLibrary = "Nothing.dll";
+    noInterfaceLibrary.interfaceLibrary = "Nothing.dll";
+    noRegisterExport.appletLibrary = "zarn_base.dll";
+    // Neither the program nor the interface library registers the host class.
+    hostNotRegistered.hostProgram = "Nothing.exe";
+    hostNotRegistered.interfaceLibrary = "Algolib.dll";
+    // First: a later case's host program registers the host class.
+    const Case cases[] = {
+        {"the host class is not registered", hostNotRegistered},
+        {"the applet library is missing", noAppletLibrary},
+        {"a library without DllRegisterServer", noRegisterExport},
+        {"the interface library is missing", noInterfaceLibrary},
+    };
+    ASSERT_EQ(S_OK, CoInitialize(nullptr));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(0, LinkEffectsHostFrom(c.parts));
+        ExpectNothingHeld();
+    }
+    EXPECT_EQ(1, LinkEffectsHost());
+    UnlinkEffectsHost(true);
+    ExpectNothingHeld();
+    CoUninitialize();
+}
+
 TEST(LinkArgumentsTest, NullHostIsRefused)
 {
     ASSERT_EQ(S_OK, CoInitialize(nullptr));

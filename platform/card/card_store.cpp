@@ -114,9 +114,7 @@ std::optional<CardStateLock> CardStateLock::TakeIn(const fs::path& dir, Mode mod
         return std::nullopt;
     }
     int op = mode == Mode::Shared ? LOCK_SH : LOCK_EX;
-    while (::flock(fd, op) != 0) {
-        if (errno == EINTR) continue;
-        if (error) *error = Errno("cannot lock card lock file", path);
+    if (!LockWithinLimit(fd, op, path, error)) {
         ::close(fd);
         return std::nullopt;
     }

@@ -18,6 +18,7 @@ HRESULT AddClassCategories(REFCLSID clsid, const char* kind, ULONG count, const 
 {
     if (count && !catids) return E_POINTER;
     const std::string base = ClassCategoryKey(clsid, kind);
+    RegBatch batch;
     for (ULONG i = 0; i < count; ++i) {
         HKEY key = nullptr;
         std::string path = base + "\\" + GuidToString(catids[i]);
@@ -26,7 +27,7 @@ HRESULT AddClassCategories(REFCLSID clsid, const char* kind, ULONG count, const 
         RETURN_IF_FAILED(FromWin32(error));
         RegCloseKey(key);
     }
-    return S_OK;
+    return FromWin32(batch.Commit());
 }
 
 HRESULT RemoveClassCategories(REFCLSID clsid, const char* kind, ULONG count, const CATID* catids)
@@ -57,6 +58,7 @@ public:
     HRESULT RegisterCategories(ULONG count, CATEGORYINFO categories[]) override
     {
         if (count && !categories) return E_POINTER;
+        RegBatch batch;
         for (ULONG i = 0; i < count; ++i) {
             const CATEGORYINFO& info = categories[i];
             std::size_t length = 0;
@@ -68,7 +70,7 @@ public:
             std::string description = WideToUtf8(WStringView(info.szDescription, length));
             RETURN_IF_FAILED(FromWin32(RegSetString(HKEY_CLASSES_ROOT, path.c_str(), locale, description)));
         }
-        return S_OK;
+        return FromWin32(batch.Commit());
     }
 
     HRESULT UnRegisterCategories(ULONG count, CATID catids[]) override

@@ -14,30 +14,35 @@ std::string Expand(std::string text, const RegistrarReplacements& replacements)
     return text;
 }
 
-HRESULT FromWin32(LONG error) { return error == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(error); }
+HRESULT FromWin32(LONG error)
+{
+    return error == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(error);
+}
 
 } // namespace
 
 HRESULT RegistrarApply(const RegistrarScript& script, const RegistrarReplacements& replacements)
 {
+    RegBatch batch;  // the whole script in one write, or nothing
     for (const RegistrarKey& key : script) {
         const std::string path = Expand(key.path, replacements);
         HKEY handle = nullptr;
-        RETURN_IF_FAILED(FromWin32(
-            RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr)));
+        RETURN_IF_FAILED(FromWin32(RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE,
+                                                  nullptr, &handle, nullptr)));
         RegCloseKey(handle);
         if (key.defaultValue)
-            RETURN_IF_FAILED(FromWin32(
-                RegSetString(HKEY_CLASSES_ROOT, path.c_str(), nullptr, Expand(*key.defaultValue, replacements))));
+            RETURN_IF_FAILED(FromWin32(RegSetString(HKEY_CLASSES_ROOT, path.c_str(), nullptr,
+                                                    Expand(*key.defaultValue, replacements))));
         for (const RegistrarValue& value : key.values)
             RETURN_IF_FAILED(FromWin32(RegSetString(HKEY_CLASSES_ROOT, path.c_str(), value.name.c_str(),
                                                     Expand(value.value, replacements))));
     }
-    return S_OK;
+    return FromWin32(batch.Commit());
 }
 
 HRESULT RegistrarRemove(const RegistrarScript& script, const RegistrarReplacements& replacements)
 {
+    RegBatch batch;
     HRESULT result = S_OK;
     for (auto it = script.rbegin(); it != script.rend(); ++it) {
         if (it->noRemove) continue;
@@ -45,5 +50,6 @@ HRESULT RegistrarRemove(const RegistrarScript& script, const RegistrarReplacemen
         if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && SUCCEEDED(result))
             result = HRESULT_FROM_WIN32(error);
     }
-    return result;
+    HRESULT written = FromWin32(batch.Commit());
+    return FAILED(result) ? result : written;
 }

@@ -92,17 +92,22 @@ HRESULT ComModule::UnregisterClass(const ComClassEntry& entry)
 
 HRESULT ComModule::RegisterServer(const std::string& serverPath) const
 {
+    // One write for the whole map: all classes are registered, or none.
+    RegBatch batch;
     for (const ComClassEntry& entry : objectMap_) RETURN_IF_FAILED(RegisterClass(entry, serverPath));
-    return S_OK;
+    return FromWin32(batch.Commit());
 }
 
 HRESULT ComModule::UnregisterServer() const
 {
     // Every class is tried, so one failure leaves as little behind as possible.
+    // What could be removed is removed, in one write.
+    RegBatch batch;
     HRESULT result = S_OK;
     for (const ComClassEntry& entry : objectMap_) {
         HRESULT hr = UnregisterClass(entry);
         if (FAILED(hr) && SUCCEEDED(result)) result = hr;
     }
-    return result;
+    HRESULT written = FromWin32(batch.Commit());
+    return FAILED(result) ? result : written;
 }

@@ -1,10 +1,15 @@
 #include "platform/os/files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -17,7 +22,10 @@ bool Fail(std::string* error, const std::string& what, int err)
     return false;
 }
 
-fs::path FolderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
+fs::path FolderOf(const fs::path& p)
+{
+    return p.has_parent_path() ? p.parent_path() : fs::path(".");
+}
 
 // Makes a completed rename durable; a folder that cannot be synced (some file
 // systems refuse) leaves the rename done all the same.
@@ -40,7 +48,8 @@ int CreateTempBeside(const fs::path& target, fs::path* tmp)
 
 // Writes bytes (or the rest of src) into fd, syncs and closes it, renames it to target.
 template <typename Fill>
-bool FinishTemp(int fd, const fs::path& tmp, const fs::path& target, mode_t mode, Fill fill, std::string* error)
+bool FinishTemp(int fd, const fs::path& tmp, const fs::path& target, mode_t mode, Fill fill,
+                std::string* error)
 {
     int err = 0;
     std::string what;
@@ -74,7 +83,7 @@ std::string Reason(const std::string& what, const fs::path& path)
     return what + " " + path.string() + ": " + std::strerror(errno);
 }
 
-}  // namespace
+} // namespace
 
 FileIdentity FileIdentityOf(const struct stat& st)
 {
@@ -101,9 +110,13 @@ bool WriteFully(int fd, std::string_view bytes)
 ReadFileStatus ReadWholeFile(const fs::path& path, std::size_t maxSize, std::string* text,
                              FileIdentity* identity, std::string* error, int* keepFd)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return ReadFileStatus::Missing;
+        if (errno == ELOOP) {
+            *error = "cannot read " + path.string() + ": it is a link, which is not followed";
+            return ReadFileStatus::Failed;
+        }
         *error = Reason("cannot open", path);
         return ReadFileStatus::Failed;
     }
@@ -143,16 +156,83 @@ ReadFileStatus ReadWholeFile(const fs::path& path, std::size_t maxSize, std::str
     return ReadFileStatus::Ok;
 }
 
+std::chrono::milliseconds LockWaitLimit()
+{
+    if (const char* v = std::getenv("ZARN_LOCK_WAIT_MS"); v && *v) {
+        char* end = nullptr;
+        long ms = std::strtol(v, &end, 10);
+        if (*end == '\0' && ms >= 0) return std::chrono::milliseconds(ms);
+    }
+    return std::chrono::milliseconds(10000);
+}
+
+namespace {
+
+// The pids holding an flock on the file of fd, from /proc/locks (waiters,
+// marked "->", are left out).
+std::string LockHolders(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return {};
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    std::FILE* locks = std::fopen("/proc/locks", "re");
+    if (!locks) return {};
+    std::string pids;
+    char line[256];
+    while (std::fgets(line, sizeof line, locks)) {
+        char kind[16], mode[16], access[16], where[64];
+        long pid = 0;
+        if (std::strstr(line, "->") ||
+            std::sscanf(line, "%*s %15s %15s %15s %ld %63s", kind, mode, access, &pid, where) != 5)
+            continue;
+        if (std::strcmp(kind, "FLOCK") != 0 || std::strcmp(where, id) != 0) continue;
+        if (!pids.empty()) pids += ", ";
+        pids += std::to_string(pid);
+    }
+    std::fclose(locks);
+    return pids;
+}
+
+} // namespace
+
+bool LockWithinLimit(int fd, int op, const fs::path& what, std::string* error)
+{
+    const auto limit = LockWaitLimit();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    auto pause = std::chrono::microseconds(200);
+    for (;;) {
+        if (::flock(fd, op | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return Fail(error, "cannot lock " + what.string(), errno);
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(pause);
+        pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
+    }
+    if (error) {
+        std::string holders = LockHolders(fd);
+        *error = "cannot lock " + what.string() + ": still held after " + std::to_string(limit.count()) +
+                 " ms by " + (holders.empty() ? std::string("another process") : "process " + holders) +
+                 " (stopped or stuck?)";
+    }
+    return false;
+}
+
 ExclusiveFileLock::ExclusiveFileLock(const fs::path& lockFile)
 {
-    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         error_ = Reason("cannot open lock file", lockFile);
         return;
     }
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
-        error_ = Reason("cannot lock", lockFile);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error_ = "lock file " + lockFile.string() + " is not a regular file";
+        ::close(fd);
+        return;
+    }
+    if (!LockWithinLimit(fd, LOCK_EX, lockFile, &error_)) {
         ::close(fd);
         return;
     }
@@ -226,7 +306,7 @@ bool MoveByCopy(const fs::path& src, const fs::path& dst, std::string* error)
     return true;
 }
 
-}  // namespace os_detail
+} // namespace os_detail
 
 bool MoveFileAnywhere(const fs::path& src, const fs::path& dst, std::string* error)
 {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -29,7 +30,9 @@ bool WriteFully(int fd, std::string_view bytes);
 
 enum class ReadFileStatus { Ok, Missing, TooLarge, Failed };
 
-// Reads the whole regular file at path (at most maxSize bytes) into *text;
+// Reads the whole regular file at path (at most maxSize bytes) into *text; a
+// link at path or anything but a regular file (a FIFO, a device) is refused
+// without blocking (Failed);
 // *identity (optional) receives the identity of the file, also when it is too
 // large. Missing: there is no such file; TooLarge and Failed set *error. With
 // keepFd, the open descriptor of the file is handed to the caller (Ok and
@@ -37,9 +40,19 @@ enum class ReadFileStatus { Ok, Missing, TooLarge, Failed };
 ReadFileStatus ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize, std::string* text,
                              FileIdentity* identity, std::string* error, int* keepFd = nullptr);
 
+// How long a lock is waited for: ZARN_LOCK_WAIT_MS when set, else 10 s.
+std::chrono::milliseconds LockWaitLimit();
+
+// Takes an flock (LOCK_SH or LOCK_EX) on fd, waiting at most LockWaitLimit().
+// False with *error set when it fails; when the wait runs out the error names
+// `what` and the pids of the processes that hold it (a stopped or stuck
+// holder never blocks its rivals for ever).
+bool LockWithinLimit(int fd, int op, const std::filesystem::path& what, std::string* error);
+
 // Holds an exclusive flock on a lock file for its lifetime (created 0600 when
-// missing). ok() is false when the file cannot be opened or locked; error()
-// then says why.
+// missing; a link or anything but a regular file is refused). The wait is
+// bounded as LockWithinLimit's. ok() is false when the file cannot be opened
+// or locked; error() then says why.
 class ExclusiveFileLock {
   public:
     explicit ExclusiveFileLock(const std::filesystem::path& lockFile);
@@ -73,4 +86,4 @@ namespace os_detail {
 // The copy-then-delete half of MoveFileAnywhere, callable on its own so that
 // it is tested on any machine.
 bool MoveByCopy(const std::filesystem::path& src, const std::filesystem::path& dst, std::string* error);
-}  // namespace os_detail
+} // namespace os_detail

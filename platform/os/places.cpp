@@ -1,8 +1,11 @@
 #include "platform/os/places.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,31 +20,91 @@ std::string EnvOr(const char* name, const std::string& fallback)
     return (v && *v) ? std::string(v) : fallback;
 }
 
+// Creates each missing component of p with mode 0700, whatever the umask.
 void MakePrivateDirs(const fs::path& p)
 {
-    std::error_code ec;
-    fs::create_directories(p, ec);
-    ::chmod(p.c_str(), 0700);
+    fs::path at;
+    for (const fs::path& part : p) {
+        at /= part;
+        if (::mkdir(at.c_str(), 0700) == 0) ::chmod(at.c_str(), 0700);
+    }
 }
 
-}  // namespace
+// Why dir may not hold the user's data ("" when it may): it must be a real
+// folder (not a link), the user's own, closed to group and others.
+std::string PrivateFolderProblem(const fs::path& dir, const char* what)
+{
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0)
+        return std::string("cannot create ") + what + " " + dir.string() + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode))
+        return std::string(what) + " " + dir.string() + " is not a folder (or is a link)";
+    if (st.st_uid != ::getuid()) return std::string(what) + " " + dir.string() + " belongs to another user";
+    if ((st.st_mode & 0077) != 0) return std::string(what) + " " + dir.string() + " is open to other users";
+    return {};
+}
+
+// The user's home folder: HOME, else the password database; "" when neither says.
+std::string UserHome()
+{
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const struct passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+// A refused home is replaced by a path below /dev/null: nothing can ever be
+// created or read there, so every use fails loudly instead of writing into a
+// folder someone else controls. The reason is printed once per reason.
+fs::path Refused(const std::string& reason)
+{
+    static std::mutex mutex;
+    static std::string last;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (reason != last) {
+        std::fprintf(stderr, "zarn: %s; refusing to use it\n", reason.c_str());
+        last = reason;
+    }
+    return "/dev/null/zarn-home-refused";
+}
+
+} // namespace
+
+std::optional<fs::path> CheckedHome(std::string* error)
+{
+    std::string dflt;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        dflt = std::string(xdg) + "/zarn";
+    } else if (std::string home = UserHome(); !home.empty()) {
+        dflt = home + "/.local/share/zarn";
+    }
+    fs::path home = EnvOr("ZARN_HOME", dflt);
+    if (home.empty()) {
+        if (error) *error = "no home folder: set HOME or ZARN_HOME";
+        return std::nullopt;
+    }
+    MakePrivateDirs(home);
+    std::string problem = PrivateFolderProblem(home, "home folder");
+    if (!problem.empty()) {
+        if (error) *error = problem;
+        return std::nullopt;
+    }
+    return home;
+}
 
 fs::path Home()
 {
-    std::string dflt;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        dflt = std::string(xdg) + "/zarn";
-    else
-        dflt = EnvOr("HOME", "/tmp") + "/.local/share/zarn";
-    fs::path home = EnvOr("ZARN_HOME", dflt);
-    MakePrivateDirs(home);
-    return home;
+    std::string error;
+    std::optional<fs::path> home = CheckedHome(&error);
+    return home ? *home : Refused(error);
 }
 
 fs::path HomeSubfolder(const char* name)
 {
-    fs::path p = Home() / name;
-    MakePrivateDirs(p);
+    fs::path home = Home();
+    fs::path p = home / name;
+    if (::mkdir(p.c_str(), 0700) == 0) ::chmod(p.c_str(), 0700);
+    std::string problem = PrivateFolderProblem(p, "folder");
+    if (!problem.empty() && home != "/dev/null/zarn-home-refused") return Refused(problem);
     return p;
 }
 
@@ -56,7 +119,7 @@ std::optional<fs::path> Runtime(std::string* error)
 
     std::error_code ec;
     fs::create_directories(dir.parent_path(), ec);
-    ::mkdir(dir.c_str(), 0700);  // a folder we create is private from the start
+    ::mkdir(dir.c_str(), 0700); // a folder we create is private from the start
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0) {
         if (error) *error = "cannot create runtime folder " + dir.string() + ": " + std::strerror(errno);
@@ -85,4 +148,4 @@ fs::path InstallDir()
     return exe.parent_path();
 }
 
-}  // namespace places
+} // namespace places

@@ -14,15 +14,35 @@
 
 namespace places {
 
-// ZARN_HOME, created (mode 0700) when missing.
+// ZARN_HOME, created (mode 0700, each missing folder) when missing. Like the
+// runtime folder it must be a real folder of this user closed to group and
+// others; CheckedHome gives nullopt and the reason otherwise, or when neither
+// ZARN_HOME, XDG_DATA_HOME, HOME nor the password database names a home.
+// Home() then prints the reason once and gives a path below /dev/null, where
+// nothing can be created or read, so every use fails loudly.
+std::optional<std::filesystem::path> CheckedHome(std::string* error = nullptr);
 std::filesystem::path Home();
 
-// A subfolder of ZARN_HOME ("registry", "system", "windows", "temp"), created when missing.
+// A subfolder of ZARN_HOME ("registry", "system", "windows", "temp"), created
+// (0700) when missing; a link or a folder that is not private is refused as
+// the home is.
 std::filesystem::path HomeSubfolder(const char* name);
-inline std::filesystem::path RegistryDir() { return HomeSubfolder("registry"); }
-inline std::filesystem::path SystemDir() { return HomeSubfolder("system"); }
-inline std::filesystem::path WindowsDir() { return HomeSubfolder("windows"); }
-inline std::filesystem::path TempDir() { return HomeSubfolder("temp"); }
+inline std::filesystem::path RegistryDir()
+{
+    return HomeSubfolder("registry");
+}
+inline std::filesystem::path SystemDir()
+{
+    return HomeSubfolder("system");
+}
+inline std::filesystem::path WindowsDir()
+{
+    return HomeSubfolder("windows");
+}
+inline std::filesystem::path TempDir()
+{
+    return HomeSubfolder("temp");
+}
 
 // ZARN_RUNTIME, created 0700 when missing. Refused (nullopt, with a reason in
 // *error) when the folder belongs to another user or is open to group or others.
@@ -31,4 +51,4 @@ std::optional<std::filesystem::path> Runtime(std::string* error = nullptr);
 // The install folder: the folder of this process's executable (/proc/self/exe).
 std::filesystem::path InstallDir();
 
-}  // namespace places
+} // namespace places

@@ -15,7 +15,7 @@ std::string Reason(const std::string& what, const std::filesystem::path& path)
     return what + " " + path.string() + ": " + std::strerror(errno);
 }
 
-}  // namespace
+} // namespace
 
 bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
                            FileIdentity* identity, std::string* error, int* keepFd)
@@ -39,8 +39,10 @@ bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view
         return false;
     }
     if (identity) *identity = FileIdentityOf(st);
-    if (keepFd) *keepFd = fd;
-    else ::close(fd);
+    if (keepFd)
+        *keepFd = fd;
+    else
+        ::close(fd);
     return true;
 }
 
@@ -55,4 +57,4 @@ void RemoveStaleTemporaries(const std::filesystem::path& target)
     }
 }
 
-}  // namespace registry_detail
+} // namespace registry_detail

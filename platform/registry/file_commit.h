@@ -27,4 +27,4 @@ bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view
 // while holding target's lock.
 void RemoveStaleTemporaries(const std::filesystem::path& target);
 
-}  // namespace registry_detail
+} // namespace registry_detail

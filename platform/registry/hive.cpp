@@ -45,8 +45,9 @@ HiveKey::~HiveKey() = default;
 
 std::size_t HiveKey::LowerBound(std::string_view folded) const
 {
-    auto it = std::lower_bound(children_.begin(), children_.end(), folded,
-                               [](const std::unique_ptr<HiveKey>& k, std::string_view f) { return k->folded_ < f; });
+    auto it = std::lower_bound(
+        children_.begin(), children_.end(), folded,
+        [](const std::unique_ptr<HiveKey>& k, std::string_view f) { return k->folded_ < f; });
     return static_cast<std::size_t>(it - children_.begin());
 }
 
@@ -67,6 +68,22 @@ HiveKey& HiveKey::AddSubkey(std::string name)
     auto child = std::make_unique<HiveKey>(std::move(name));
     std::size_t i = LowerBound(child->folded_);
     return **children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(i), std::move(child));
+}
+
+HiveKey& HiveKey::AppendSubkey(std::string name)
+{
+    children_.push_back(std::make_unique<HiveKey>(std::move(name)));
+    return *children_.back();
+}
+
+void HiveKey::SortSubkeys()
+{
+    std::sort(children_.begin(), children_.end(),
+              [](const std::unique_ptr<HiveKey>& a, const std::unique_ptr<HiveKey>& b) {
+                  return a->folded_ < b->folded_;
+              });
+    for (auto& child : children_)
+        child->SortSubkeys();
 }
 
 bool HiveKey::RemoveSubkey(std::string_view name)
@@ -115,7 +132,8 @@ void HiveKey::RebuildValueIndex()
 
 bool operator==(const HiveKey& a, const HiveKey& b)
 {
-    if (a.name_ != b.name_ || a.values_ != b.values_ || a.children_.size() != b.children_.size()) return false;
+    if (a.name_ != b.name_ || a.values_ != b.values_ || a.children_.size() != b.children_.size())
+        return false;
     for (std::size_t i = 0; i < a.children_.size(); ++i)
         if (!(*a.children_[i] == *b.children_[i])) return false;
     return true;
@@ -136,4 +154,4 @@ HiveKey* FindPath(HiveKey& root, const std::vector<std::string>& path)
     return const_cast<HiveKey*>(FindPath(static_cast<const HiveKey&>(root), path));
 }
 
-}  // namespace registry_detail
+} // namespace registry_detail

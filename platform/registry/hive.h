@@ -35,13 +35,13 @@ bool IsValidValueName(std::string_view name);
 struct RegValue {
     std::string name;
     DWORD type = 0;
-    std::string data;  // the bytes exactly as stored
+    std::string data; // the bytes exactly as stored
 
     friend bool operator==(const RegValue&, const RegValue&) = default;
 };
 
 class HiveKey {
-public:
+  public:
     explicit HiveKey(std::string name = {});
     HiveKey(const HiveKey& other);
     HiveKey& operator=(const HiveKey& other);
@@ -60,6 +60,13 @@ public:
     // Removes the subkey and its whole subtree; false when there is none.
     bool RemoveSubkey(std::string_view name);
 
+    // For building a large tree fast: AppendSubkey adds at the end, out of
+    // order (the caller has checked the name is new); SortSubkeys then puts
+    // every level of the tree in order again. Nothing else may be called in
+    // between.
+    HiveKey& AppendSubkey(std::string name);
+    void SortSubkeys();
+
     std::size_t ValueCount() const { return values_.size(); }
     const RegValue& ValueAt(std::size_t index) const { return values_[index]; }
     const RegValue* FindValue(std::string_view name) const;
@@ -70,19 +77,19 @@ public:
     // Same names (exactly), values in the same order, same subtrees.
     friend bool operator==(const HiveKey& a, const HiveKey& b);
 
-private:
+  private:
     std::size_t LowerBound(std::string_view folded) const;
     void RebuildValueIndex();
 
     std::string name_;
     std::string folded_;
-    std::vector<std::unique_ptr<HiveKey>> children_;  // sorted by folded_
+    std::vector<std::unique_ptr<HiveKey>> children_; // sorted by folded_
     std::vector<RegValue> values_;
-    std::unordered_map<std::string, std::size_t> valueIndex_;  // folded name -> position
+    std::unordered_map<std::string, std::size_t> valueIndex_; // folded name -> position
 };
 
 // The key at `path` below root (each component matched case-insensitively), or null.
 const HiveKey* FindPath(const HiveKey& root, const std::vector<std::string>& path);
 HiveKey* FindPath(HiveKey& root, const std::vector<std::string>& path);
 
-}  // namespace registry_detail
+} // namespace registry_detail

@@ -19,7 +19,10 @@ HiveStore::HiveStore(std::filesystem::path file, std::string title, std::vector<
     lockFile_.replace_extension(".lock");
 }
 
-HiveStore::~HiveStore() { Hold(-1); }
+HiveStore::~HiveStore()
+{
+    Hold(-1);
+}
 
 void HiveStore::Hold(int fd)
 {
@@ -36,6 +39,7 @@ bool HiveStore::Unchanged() const
 
 LONG HiveStore::Refresh()
 {
+    if (dirty_) return ERROR_SUCCESS; // a batch holds the lock: the cached tree is the truth
     if (loaded_ && Unchanged()) {
         if (!damaged_) return ERROR_SUCCESS;
         SetErrorText(damage_);
@@ -116,29 +120,56 @@ void HiveStore::EnsureKeys()
 
 LONG HiveStore::Modify(const Change& change)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(file_.parent_path(), ec)) {
-        // Removed while we ran: make it again, private as the places are.
-        std::filesystem::create_directories(file_.parent_path(), ec);
-        ::chmod(file_.parent_path().c_str(), 0700);
+    std::unique_ptr<ExclusiveFileLock> lock = std::move(batchLock_);
+    if (!lock) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(file_.parent_path(), ec)) {
+            // Removed while we ran: make it again, private as the places are.
+            std::filesystem::create_directories(file_.parent_path(), ec);
+            ::chmod(file_.parent_path().c_str(), 0700);
+        }
+        lock = std::make_unique<ExclusiveFileLock>(lockFile_);
+        if (!lock->ok()) {
+            SetErrorText(lock->error());
+            return ERROR_CANTWRITE;
+        }
+        if (!swept_) {
+            RemoveStaleTemporaries(file_);
+            swept_ = true;
+        }
+        LONG result = Refresh();
+        if (result != ERROR_SUCCESS) return result;
     }
-    ExclusiveFileLock lock(lockFile_);
-    if (!lock.ok()) {
-        SetErrorText(lock.error());
-        return ERROR_CANTWRITE;
-    }
-    if (!swept_) {
-        RemoveStaleTemporaries(file_);
-        swept_ = true;
-    }
-    LONG result = Refresh();
-    if (result != ERROR_SUCCESS) return result;
+    if (batching_) batchLock_ = std::move(lock);
 
     bool changed = false;
-    result = change(root_, changed);
+    LONG result = change(root_, changed);
     if (result != ERROR_SUCCESS || !changed) return result;
     EnsureKeys();
+    if (batching_) {
+        dirty_ = true;
+        return ERROR_SUCCESS;
+    }
+    return Write();
+}
 
+LONG HiveStore::EndBatch(bool commit)
+{
+    LONG result = ERROR_SUCCESS;
+    if (dirty_) {
+        dirty_ = false;
+        if (commit)
+            result = Write();
+        else
+            loaded_ = false; // the cache holds changes the file does not: reload next time
+    }
+    batching_ = false;
+    batchLock_.reset();
+    return result;
+}
+
+LONG HiveStore::Write()
+{
     std::string text = SerializeHive(root_, generation_ + 1, title_);
     std::string error;
     FileIdentity identity;
@@ -153,9 +184,9 @@ LONG HiveStore::Modify(const Change& change)
         exists_ = true;
         return ERROR_SUCCESS;
     }
-    loaded_ = false;  // the cache holds a change the file does not: reload next time
+    loaded_ = false; // the cache holds a change the file does not: reload next time
     SetErrorText(error);
     return ERROR_CANTWRITE;
 }
 
-}  // namespace registry_detail
+} // namespace registry_detail

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@
 namespace registry_detail {
 
 class HiveStore {
-public:
+  public:
     // `title` names the hive in messages and in the file's comment; every key
     // in `ensured` exists in the tree at all times (HKEY_CLASSES_ROOT's home).
     HiveStore(std::filesystem::path file, std::string title, std::vector<std::string> ensured = {});
@@ -43,6 +44,13 @@ public:
     using Change = std::function<LONG(HiveKey& root, bool& changed)>;
     LONG Modify(const Change& change);
 
+    // A batch (see RegBatch): from BeginBatch on, Modify applies changes to
+    // the cached tree only, taking the file lock at the first change and
+    // keeping it; EndBatch writes them with one replace (commit) or drops
+    // them and rereads the file later, and releases the lock.
+    void BeginBatch() { batching_ = true; }
+    LONG EndBatch(bool commit);
+
     const std::filesystem::path& File() const { return file_; }
 
     // True when `path` is one of the keys that always exist (a prefix of the
@@ -50,12 +58,13 @@ public:
     // be deleted.
     bool IsEnsured(const std::vector<std::string>& path) const;
 
-private:
+  private:
     bool Unchanged() const;
     LONG Load();
     void EnsureKeys();
     LONG Damaged(const std::string& reason);
     void Hold(int fd);
+    LONG Write();
 
     std::filesystem::path file_;
     std::filesystem::path lockFile_;
@@ -63,15 +72,19 @@ private:
     std::vector<std::string> ensured_;
 
     bool loaded_ = false;
-    bool exists_ = false;  // the file existed at the last load
+    bool exists_ = false; // the file existed at the last load
     FileIdentity identity_;
-    int heldFd_ = -1;  // the file of identity_, kept open
+    int heldFd_ = -1; // the file of identity_, kept open
     std::uint64_t generation_ = 0;
     HiveKey root_;
 
     bool damaged_ = false;
     std::string damage_;
-    bool swept_ = false;  // stale temporary files removed once
+    bool swept_ = false; // stale temporary files removed once
+
+    bool batching_ = false;
+    bool dirty_ = false; // the batch changed the cached tree
+    std::unique_ptr<ExclusiveFileLock> batchLock_;
 };
 
-}  // namespace registry_detail
+} // namespace registry_detail

@@ -5,6 +5,7 @@
 #include "platform/base/wide.h"
 
 #include <charconv>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace registry_detail {
@@ -19,8 +20,9 @@ struct TypeName {
 };
 
 constexpr TypeName kTypeNames[] = {
-    {REG_NONE, "none"},     {REG_SZ, "sz"},          {REG_EXPAND_SZ, "expand-sz"}, {REG_BINARY, "binary"},
-    {REG_DWORD, "dword"},   {REG_MULTI_SZ, "multi-sz"}, {REG_QWORD, "qword"},
+    {REG_NONE, "none"},     {REG_SZ, "sz"},       {REG_EXPAND_SZ, "expand-sz"},
+    {REG_BINARY, "binary"}, {REG_DWORD, "dword"}, {REG_MULTI_SZ, "multi-sz"},
+    {REG_QWORD, "qword"},
 };
 
 int HexValue(char c)
@@ -33,7 +35,7 @@ int HexValue(char c)
 
 // A cursor over one line of the file.
 class LineCursor {
-public:
+  public:
     explicit LineCursor(std::string_view line) : s_(line) {}
 
     void SkipSpace()
@@ -81,11 +83,21 @@ public:
             if (pos_ >= s_.size()) break;
             char e = s_[pos_++];
             switch (e) {
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '\\':
+                out += '\\';
+                break;
+            case '"':
+                out += '"';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'x': {
                 int hi = pos_ < s_.size() ? HexValue(s_[pos_]) : -1;
                 int lo = pos_ + 1 < s_.size() ? HexValue(s_[pos_ + 1]) : -1;
@@ -106,7 +118,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::string_view s_;
     std::size_t pos_ = 0;
 };
@@ -159,14 +171,14 @@ bool ParseData(LineCursor& cur, std::string& data, std::string& error)
         data += static_cast<char>(hi * 16 + lo);
     }
     if (dword) {
-        std::string le(data.rbegin(), data.rend());  // 0x text is big-endian, storage little-endian
+        std::string le(data.rbegin(), data.rend()); // 0x text is big-endian, storage little-endian
         data = le;
     }
     return true;
 }
 
 class HiveParser {
-public:
+  public:
     HiveParseResult Run(std::string_view text)
     {
         if (text.size() > kMaxHiveFileSize) return Fail(0, "the file is larger than a hive may be");
@@ -181,11 +193,13 @@ public:
             start = end + 1;
         }
         if (!sawMagic_) return Fail(0, "empty file: not a registry hive");
+        if (version_ >= 2 && !sawEnd_)
+            return Fail(lineNo_, "the file is cut short: its 'end' line is missing");
         result_.ok = true;
         return std::move(result_);
     }
 
-private:
+  private:
     HiveParseResult Fail(std::size_t line, std::string message)
     {
         result_.ok = false;
@@ -208,19 +222,23 @@ private:
         LineCursor cur(line);
         if (cur.AtEnd() || cur.Peek() == '#') return true;
         if (!sawMagic_) return Magic(cur);
+        if (sawEnd_) return Error("text after the 'end' line");
         if (cur.Peek() == '[') return KeyLine(cur);
         if (cur.Peek() == '"') return ValueLine(cur);
         std::string_view word = cur.Word();
         if (word == "generation" && !current_) return Generation(cur);
+        if (word == "end" && version_ >= 2 && cur.AtEnd()) return sawEnd_ = true;
         return Error("unexpected text '" + std::string(word.substr(0, 40)) + "'");
     }
 
     bool Magic(LineCursor& cur)
     {
-        if (cur.Word() != kMagic) return Error("not a registry hive: the first line must be 'zarn-registry-hive 1'");
+        if (cur.Word() != kMagic)
+            return Error("not a registry hive: the first line must be 'zarn-registry-hive 2'");
         std::string_view version = cur.Word();
-        if (version != "1" || !cur.AtEnd())
+        if ((version != "1" && version != "2") || !cur.AtEnd())
             return Error("unsupported hive version '" + std::string(version.substr(0, 20)) + "'");
+        version_ = version == "2" ? 2 : 1;
         sawMagic_ = true;
         return true;
     }
@@ -246,10 +264,17 @@ private:
             cur.SkipSpace();
             if (cur.Take(']')) break;
             if (!cur.Quoted(name, error)) return Error(cur.Peek() == '\0' ? "missing ']'" : error);
-            if (!IsValidKeyName(name)) return Error("bad key name (empty, longer than 255 bytes, or with '\\' or NUL)");
+            if (!IsValidKeyName(name))
+                return Error("bad key name (empty, longer than 255 bytes, or with '\\' or NUL)");
             if (++depth > kMaxKeyDepth) return Error("key nested deeper than 512 levels");
-            HiveKey* next = key->FindSubkey(name);
-            key = next ? next : &key->AddSubkey(name);
+            // Keys are appended out of order and found through a hash of
+            // (parent, folded name); the tree is sorted once at the end, so
+            // any order of lines parses in n log n.
+            std::string id(reinterpret_cast<const char*>(&key), sizeof key);
+            id += FoldName(name);
+            auto [it, added] = byParentAndName_.try_emplace(std::move(id), nullptr);
+            if (added) it->second = &key->AppendSubkey(name);
+            key = it->second;
         }
         if (!cur.AtEnd()) return Error("text after ']'");
         if (!listed_.insert(key).second) return Error("key listed twice");
@@ -279,6 +304,9 @@ private:
     HiveParseResult result_;
     std::size_t lineNo_ = 0;
     bool sawMagic_ = false;
+    int version_ = 1; // 2 and later end with an "end" line, so a cut file is seen
+    bool sawEnd_ = false;
+    std::unordered_map<std::string, HiveKey*> byParentAndName_;
     HiveKey* current_ = nullptr;
     std::unordered_set<const HiveKey*> listed_;
 };
@@ -342,7 +370,7 @@ void AppendKey(std::string& out, const HiveKey& key, std::vector<const std::stri
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string QuoteText(std::string_view bytes)
 {
@@ -360,11 +388,16 @@ std::string QuoteText(std::string_view bytes)
             }
         }
         ++i;
-        if (b == '\\') out += "\\\\";
-        else if (b == '"') out += "\\\"";
-        else if (b == '\n') out += "\\n";
-        else if (b == '\r') out += "\\r";
-        else if (b == '\t') out += "\\t";
+        if (b == '\\')
+            out += "\\\\";
+        else if (b == '"')
+            out += "\\\"";
+        else if (b == '\n')
+            out += "\\n";
+        else if (b == '\r')
+            out += "\\r";
+        else if (b == '\t')
+            out += "\\t";
         else if (b < 0x20 || b >= 0x7F) {
             out += "\\x";
             out += kHexDigits[b >> 4];
@@ -377,13 +410,16 @@ std::string QuoteText(std::string_view bytes)
     return out;
 }
 
-HiveParseResult ParseHive(std::string_view text) { return HiveParser().Run(text); }
+HiveParseResult ParseHive(std::string_view text)
+{
+    return HiveParser().Run(text);
+}
 
 std::string SerializeHive(const HiveKey& root, std::uint64_t generation, std::string_view title)
 {
     std::string out;
     out += kMagic;
-    out += " 1\ngeneration ";
+    out += " 2\ngeneration ";
     out += std::to_string(generation);
     out += "\n# Registry hive ";
     for (char c : title)
@@ -392,7 +428,8 @@ std::string SerializeHive(const HiveKey& root, std::uint64_t generation, std::st
            "# Edit with care: a file that does not parse is refused, never repaired.\n\n";
     std::vector<const std::string*> path;
     AppendKey(out, root, path);
+    out += "end\n";
     return out;
 }
 
-}  // namespace registry_detail
+} // namespace registry_detail

@@ -7,6 +7,8 @@
 
 #include "platform/os/places.h"
 
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -95,10 +97,20 @@ DWORD CopyText(std::string_view text, char* out, DWORD outSize)
     return static_cast<DWORD>(n);
 }
 
-}  // namespace
+// Removes the "<file>.tmp-*" leftovers of writers killed mid-write, once per
+// file and process. Call while holding the file's lock.
+void SweepOnce(const fs::path& file)
+{
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    std::lock_guard<std::mutex> guard(mutex);
+    if (swept.insert(file.string()).second) RemoveStaleTemporaries(file);
+}
 
-DWORD GetPrivateProfileString(const char* section, const char* key, const char* dflt, char* out, DWORD outSize,
-                              const char* file)
+} // namespace
+
+DWORD GetPrivateProfileString(const char* section, const char* key, const char* dflt, char* out,
+                              DWORD outSize, const char* file)
 {
     ClearErrorText();
     if (!out || outSize == 0) return 0;
@@ -147,7 +159,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
 {
     ClearErrorText();
     if (!section) {
-        if (!key && !value) return TRUE;  // Win32's "flush the cache": we write through
+        if (!key && !value) return TRUE; // Win32's "flush the cache": we write through
         SetErrorText("a profile write needs a section");
         return FALSE;
     }
@@ -165,10 +177,12 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         SetErrorText(lock.error());
         return FALSE;
     }
+    SweepOnce(*path);
     std::optional<IniDocument> doc = Load(*path);
     if (!doc) return FALSE;
-    bool changed = !key ? doc->DeleteSection(section) : !value ? doc->DeleteKey(section, key)
-                                                               : doc->Set(section, key, value);
+    bool changed = !key     ? doc->DeleteSection(section)
+                   : !value ? doc->DeleteKey(section, key)
+                            : doc->Set(section, key, value);
     if (!changed) return TRUE;
 
     std::string text = doc->Serialize();
@@ -177,7 +191,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         return FALSE;
     }
     struct stat st {};
-    mode_t mode = ::stat(path->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
+    mode_t mode = ::lstat(path->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
     std::string error;
     if (!ReplaceFileAtomically(*path, text, mode, nullptr, &error)) {
         SetErrorText(error);

@@ -25,8 +25,8 @@
 // with one more NUL at the end; section null: every section name likewise.
 // When such a list does not fit, the last name is cut, two NULs end the
 // buffer and the result is outSize-2. out null or outSize 0: result 0.
-DWORD GetPrivateProfileString(const char* section, const char* key, const char* dflt, char* out, DWORD outSize,
-                              const char* file);
+DWORD GetPrivateProfileString(const char* section, const char* key, const char* dflt, char* out,
+                              DWORD outSize, const char* file);
 
 // The value read as a decimal integer like atoi (leading blanks, optional
 // sign, digits up to the first non-digit; no digits give 0; saturated to the

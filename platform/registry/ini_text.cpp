@@ -7,7 +7,10 @@
 namespace registry_detail {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s)
 {
@@ -18,9 +21,12 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view s)
+{
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
-}  // namespace
+} // namespace
 
 IniDocument IniDocument::Parse(std::string_view bytes)
 {
@@ -80,7 +86,10 @@ bool IniDocument::IsWritableKey(std::string_view key)
            t.front() != ';';
 }
 
-bool IniDocument::IsWritableValue(std::string_view value) { return !HasLineBreak(value); }
+bool IniDocument::IsWritableValue(std::string_view value)
+{
+    return !HasLineBreak(value);
+}
 
 std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const
 {
@@ -89,8 +98,10 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
     bool inside = false;
     for (const auto& line : lines_) {
         Parsed p = Classify(line);
-        if (p.kind == Kind::Section) inside = FoldName(p.name) == wantSection;
-        else if (inside && p.kind == Kind::Key && FoldName(p.name) == wantKey) return std::string(p.value);
+        if (p.kind == Kind::Section)
+            inside = FoldName(p.name) == wantSection;
+        else if (inside && p.kind == Kind::Key && FoldName(p.name) == wantKey)
+            return std::string(p.value);
     }
     return std::nullopt;
 }
@@ -114,8 +125,10 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
     bool inside = false;
     for (const auto& line : lines_) {
         Parsed p = Classify(line);
-        if (p.kind == Kind::Section) inside = FoldName(p.name) == want;
-        else if (inside && p.kind == Kind::Key && seen.insert(FoldName(p.name)).second) names.emplace_back(p.name);
+        if (p.kind == Kind::Section)
+            inside = FoldName(p.name) == want;
+        else if (inside && p.kind == Kind::Key && seen.insert(FoldName(p.name)).second)
+            names.emplace_back(p.name);
     }
     return names;
 }
@@ -137,7 +150,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         Parsed p = Classify(lines_[i]);
         if (p.kind == Kind::Section) {
-            if (inside) break;  // the first section of the name ends here
+            if (inside) break; // the first section of the name ends here
             inside = FoldName(p.name) == wantSection;
             if (inside) {
                 found = true;
@@ -150,7 +163,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
             lines_[i] = std::move(line);
             return true;
         } else if (inside && p.kind != Kind::Blank) {
-            insertAt = i + 1;  // after the section's last entry, before trailing blank lines
+            insertAt = i + 1; // after the section's last entry, before trailing blank lines
         }
     }
     std::string entry = NewLine(std::string(Trim(key)) + "=" + std::string(value));
@@ -165,8 +178,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     return true;
 }
 
-template <class Keep>
-bool IniDocument::Filter(std::string_view section, Keep keep)
+template <class Keep> bool IniDocument::Filter(std::string_view section, Keep keep)
 {
     const std::string want = FoldName(Trim(section));
     std::vector<std::string> kept;
@@ -195,4 +207,4 @@ bool IniDocument::DeleteSection(std::string_view section)
     return Filter(section, [](const Parsed&, bool inside) { return !inside; });
 }
 
-}  // namespace registry_detail
+} // namespace registry_detail

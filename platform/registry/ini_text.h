@@ -19,12 +19,12 @@
 namespace registry_detail {
 
 class IniDocument {
-public:
+  public:
     static IniDocument Parse(std::string_view bytes);
     std::string Serialize() const;
 
     std::optional<std::string> Get(std::string_view section, std::string_view key) const;
-    std::vector<std::string> SectionNames() const;  // each name once, in file order
+    std::vector<std::string> SectionNames() const; // each name once, in file order
     std::vector<std::string> KeyNames(std::string_view section) const;
 
     // Names and values a writer may store: no line breaks, a section without
@@ -42,21 +42,20 @@ public:
 
     friend bool operator==(const IniDocument&, const IniDocument&) = default;
 
-private:
+  private:
     enum class Kind { Blank, Comment, Section, Key };
     struct Parsed {
         Kind kind;
-        std::string_view name;   // section or key name, trimmed
-        std::string_view value;  // key value, trimmed, quotes removed
+        std::string_view name;  // section or key name, trimmed
+        std::string_view value; // key value, trimmed, quotes removed
     };
     static Parsed Classify(std::string_view line);
     // Keeps the lines for which `keep(parsed, insideWantedSection)` holds.
-    template <class Keep>
-    bool Filter(std::string_view section, Keep keep);
+    template <class Keep> bool Filter(std::string_view section, Keep keep);
     std::string NewLine(std::string text) const;
 
-    std::vector<std::string> lines_;  // without '\n'; a '\r' of a CRLF file stays
+    std::vector<std::string> lines_; // without '\n'; a '\r' of a CRLF file stays
     bool finalNewline_ = false;
 };
 
-}  // namespace registry_detail
+} // namespace registry_detail

@@ -5,12 +5,23 @@
 #include <pthread.h>
 
 #include <cstdlib>
+#include <new>
 
 namespace registry_detail {
 namespace {
 
-void LockForFork() { KeyTable::Instance().Mutex().lock(); }
-void UnlockAfterFork() { KeyTable::Instance().Mutex().unlock(); }
+void LockForFork()
+{
+    KeyTable::Instance().Mutex().lock();
+}
+void UnlockInParent()
+{
+    KeyTable::Instance().Mutex().unlock();
+}
+void UnlockInChild()
+{
+    KeyTable::Instance().RenewMutexInChild();
+}
 
 // The variables places::RegistryDir() is computed from.
 std::string PlacesEnvironment()
@@ -24,7 +35,7 @@ std::string PlacesEnvironment()
     return key;
 }
 
-}  // namespace
+} // namespace
 
 KeyTable& KeyTable::Instance()
 {
@@ -37,10 +48,21 @@ KeyTable::KeyTable()
     // A child forked while another thread is inside a registry call would
     // inherit a locked mutex; holding it across fork keeps the state whole.
     // No file descriptor is kept open, so the child shares no lock with us.
-    ::pthread_atfork(LockForFork, UnlockAfterFork, UnlockAfterFork);
+    ::pthread_atfork(LockForFork, UnlockInParent, UnlockInChild);
 }
 
-HiveStore& KeyTable::Store(const std::string& fileName, const std::string& title, std::vector<std::string> ensured)
+void KeyTable::RenewMutexInChild()
+{
+    // The child's thread has a new id, so it cannot unlock the recursive mutex
+    // its parent's thread locked: it gets a new one, held once for each batch
+    // the forking thread had open.
+    new (&mutex_) std::recursive_mutex();
+    for (int i = 0; i < batchDepth_; ++i)
+        mutex_.lock();
+}
+
+HiveStore& KeyTable::Store(const std::string& fileName, const std::string& title,
+                           std::vector<std::string> ensured)
 {
     // Resolving the folder creates it and costs several system calls; do it
     // again only when the environment that places it changed.
@@ -56,6 +78,30 @@ HiveStore& KeyTable::Store(const std::string& fileName, const std::string& title
     return *it->second;
 }
 
+void KeyTable::Enlist(HiveStore* store)
+{
+    if (batchDepth_ == 0) return;
+    for (HiveStore* s : batchStores_)
+        if (s == store) return;
+    store->BeginBatch();
+    batchStores_.push_back(store);
+}
+
+LONG KeyTable::EndBatch(bool commit)
+{
+    if (!commit) batchDropped_ = true;
+    if (--batchDepth_ > 0) return ERROR_SUCCESS;
+    const bool write = commit && !batchDropped_;
+    LONG first = write ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    for (HiveStore* store : batchStores_) {
+        LONG result = store->EndBatch(write);
+        if (first == ERROR_SUCCESS) first = result;
+    }
+    batchStores_.clear();
+    batchDropped_ = false;
+    return commit ? first : ERROR_SUCCESS;
+}
+
 bool KeyTable::Resolve(HKEY key, KeyRef& out)
 {
     if (key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT) {
@@ -64,6 +110,7 @@ bool KeyTable::Resolve(HKEY key, KeyRef& out)
                                             : std::vector<std::string>{};
         out.access = KEY_ALL_ACCESS;
         out.predefined = true;
+        Enlist(out.store);
         return true;
     }
     if (key == HKEY_CURRENT_USER) {
@@ -71,11 +118,13 @@ bool KeyTable::Resolve(HKEY key, KeyRef& out)
         out.path.clear();
         out.access = KEY_ALL_ACCESS;
         out.predefined = true;
+        Enlist(out.store);
         return true;
     }
     auto it = handles_.find(reinterpret_cast<std::uintptr_t>(key));
     if (it == handles_.end()) return false;
     out = it->second;
+    Enlist(out.store);
     return true;
 }
 
@@ -87,6 +136,9 @@ HKEY KeyTable::Add(KeyRef ref)
     return reinterpret_cast<HKEY>(id);
 }
 
-bool KeyTable::Remove(HKEY key) { return handles_.erase(reinterpret_cast<std::uintptr_t>(key)) > 0; }
+bool KeyTable::Remove(HKEY key)
+{
+    return handles_.erase(reinterpret_cast<std::uintptr_t>(key)) > 0;
+}
 
-}  // namespace registry_detail
+} // namespace registry_detail

@@ -25,10 +25,19 @@ struct KeyRef {
 };
 
 class KeyTable {
-public:
+  public:
     static KeyTable& Instance();
 
-    std::mutex& Mutex() { return mutex_; }
+    // Recursive: an open RegBatch holds it, and its thread's calls enter again.
+    std::recursive_mutex& Mutex() { return mutex_; }
+
+    // The open batch (see RegBatch), all under Mutex(): BeginBatch nests;
+    // Enlist marks a store the batch changes; EndBatch closes one level and,
+    // at the outermost, writes (commit) or drops every enlisted store.
+    void BeginBatch() { ++batchDepth_; }
+    void RenewMutexInChild();
+    void Enlist(HiveStore* store);
+    LONG EndBatch(bool commit);
 
     // The key a handle names (predefined roots resolve to the current
     // places::RegistryDir()); false for an unknown handle. Call under Mutex().
@@ -36,16 +45,19 @@ public:
     HKEY Add(KeyRef ref);
     bool Remove(HKEY key);
 
-private:
+  private:
     KeyTable();
     HiveStore& Store(const std::string& fileName, const std::string& title, std::vector<std::string> ensured);
 
-    std::mutex mutex_;
-    std::map<std::string, std::unique_ptr<HiveStore>> stores_;  // by full file path
-    std::string placesEnvironment_;                               // what registryDir_ was resolved from
+    std::recursive_mutex mutex_;
+    int batchDepth_ = 0;
+    bool batchDropped_ = false; // an inner batch ended without its commit
+    std::vector<HiveStore*> batchStores_;
+    std::map<std::string, std::unique_ptr<HiveStore>> stores_; // by full file path
+    std::string placesEnvironment_;                            // what registryDir_ was resolved from
     std::filesystem::path registryDir_;
     std::unordered_map<std::uintptr_t, KeyRef> handles_;
     std::uintptr_t next_ = 0x1000;
 };
 
-}  // namespace registry_detail
+} // namespace registry_detail

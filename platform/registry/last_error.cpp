@@ -11,11 +11,17 @@ namespace {
 
 thread_local std::string t_errorText;
 
-}  // namespace
+} // namespace
 
-void ClearErrorText() { t_errorText.clear(); }
+void ClearErrorText()
+{
+    t_errorText.clear();
+}
 
-void SetErrorText(std::string text) { t_errorText = std::move(text); }
+void SetErrorText(std::string text)
+{
+    t_errorText = std::move(text);
+}
 
 void ReportErrorOnce(std::string text)
 {
@@ -28,6 +34,9 @@ void ReportErrorOnce(std::string text)
     SetErrorText(std::move(text));
 }
 
-}  // namespace registry_detail
+} // namespace registry_detail
 
-const char* RegLastErrorText() { return registry_detail::t_errorText.c_str(); }
+const char* RegLastErrorText()
+{
+    return registry_detail::t_errorText.c_str();
+}

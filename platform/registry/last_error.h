@@ -12,4 +12,4 @@ void SetErrorText(std::string text);
 // Sets the text and prints it to stderr, once per process for each distinct text.
 void ReportErrorOnce(std::string text);
 
-}  // namespace registry_detail
+} // namespace registry_detail

@@ -30,16 +30,18 @@ LONG SplitSubKey(const char* subKey, std::size_t baseDepth, std::vector<std::str
     return ERROR_SUCCESS;
 }
 
-std::string_view ValueName(const char* name) { return name ? std::string_view(name) : std::string_view(); }
+std::string_view ValueName(const char* name)
+{
+    return name ? std::string_view(name) : std::string_view();
+}
 
 // Runs `body` under the registry mutex with the key the handle names, after
 // the access check. Every public call goes through here or KeyTable directly.
-template <class Body>
-LONG WithKey(HKEY key, REGSAM need, Body&& body)
+template <class Body> LONG WithKey(HKEY key, REGSAM need, Body&& body)
 {
     ClearErrorText();
     KeyTable& table = KeyTable::Instance();
-    std::lock_guard<std::mutex> lock(table.Mutex());
+    std::lock_guard<std::recursive_mutex> lock(table.Mutex());
     KeyRef ref;
     if (!table.Resolve(key, ref)) return ERROR_INVALID_HANDLE;
     if ((ref.access & need) != need) return ERROR_ACCESS_DENIED;
@@ -84,10 +86,10 @@ LONG CopyData(const RegValue& value, DWORD* type, BYTE* data, DWORD* size)
     return ERROR_SUCCESS;
 }
 
-}  // namespace
+} // namespace
 
-LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD /*reserved*/, char* /*cls*/, DWORD options, REGSAM sam,
-                    void* /*security*/, HKEY* result, DWORD* disposition)
+LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD /*reserved*/, char* /*cls*/, DWORD options,
+                    REGSAM sam, void* /*security*/, HKEY* result, DWORD* disposition)
 {
     if (result) *result = nullptr;
     if (!result || options != REG_OPTION_NON_VOLATILE) return ERROR_INVALID_PARAMETER;
@@ -152,9 +154,10 @@ LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD /*options*/, REGSAM sam, H
 LONG RegCloseKey(HKEY key)
 {
     // Leaves the error text alone: closing after a failed call must not hide why it failed.
-    if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER || key == HKEY_CLASSES_ROOT) return ERROR_SUCCESS;
+    if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER || key == HKEY_CLASSES_ROOT)
+        return ERROR_SUCCESS;
     KeyTable& table = KeyTable::Instance();
-    std::lock_guard<std::mutex> lock(table.Mutex());
+    std::lock_guard<std::recursive_mutex> lock(table.Mutex());
     return table.Remove(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
@@ -199,7 +202,7 @@ LONG RegDeleteKey(HKEY key, const char* subKey)
         if (relative.empty() && ref.predefined) return ERROR_ACCESS_DENIED;
         std::vector<std::string> target = ref.path;
         target.insert(target.end(), relative.begin(), relative.end());
-        if (ref.store->IsEnsured(target)) return ERROR_ACCESS_DENIED;  // a root's home, or the hive's root
+        if (ref.store->IsEnsured(target)) return ERROR_ACCESS_DENIED; // a root's home, or the hive's root
         return ref.store->Modify([&](HiveKey& root, bool& changed) -> LONG {
             if (!FindPath(root, ref.path)) return ERROR_KEY_DELETED;
             HiveKey* parent = FindPath(root, std::vector<std::string>(target.begin(), target.end() - 1));
@@ -238,8 +241,8 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameLen, DWORD* /*re
     });
 }
 
-LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameLen, DWORD* /*reserved*/, DWORD* type, BYTE* data,
-                  DWORD* dataLen)
+LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameLen, DWORD* /*reserved*/, DWORD* type,
+                  BYTE* data, DWORD* dataLen)
 {
     if (!name || !nameLen || (data && !dataLen)) return ERROR_INVALID_PARAMETER;
     return WithKey(key, KEY_QUERY_VALUE, [&](KeyTable&, const KeyRef& ref) -> LONG {
@@ -275,4 +278,26 @@ LONG RegQueryInfoKey(HKEY key, DWORD* subKeys, DWORD* maxSubKeyLen, DWORD* value
         if (maxValueLen) *maxValueLen = static_cast<DWORD>(longestData);
         return ERROR_SUCCESS;
     });
+}
+
+RegBatch::RegBatch()
+{
+    KeyTable& table = KeyTable::Instance();
+    table.Mutex().lock();
+    table.BeginBatch();
+}
+
+RegBatch::~RegBatch()
+{
+    KeyTable& table = KeyTable::Instance();
+    if (open_) table.EndBatch(false);
+    table.Mutex().unlock();
+}
+
+LONG RegBatch::Commit()
+{
+    if (!open_) return ERROR_SUCCESS;
+    ClearErrorText();
+    open_ = false;
+    return KeyTable::Instance().EndBatch(true);
 }

@@ -7,7 +7,8 @@
 //
 // Storage: one text file per hive in places::RegistryDir() ("machine.hive",
 // "user.hive", mode 0600; the format is in hive_text.h). Every change takes an
-// exclusive flock on the hive's lock file, reloads the file when another
+// exclusive flock on the hive's lock file (a RegBatch groups many changes into
+// one such write), reloads the file when another
 // process changed it, writes the whole hive to a temporary file in the same
 // folder, fsyncs it and renames it over the hive. Readers reload whenever the
 // file changed (a stat per call; see hive_store.h). So several processes share
@@ -62,8 +63,8 @@ constexpr REGSAM DELETE = 0x00010000;
 constexpr REGSAM READ_CONTROL = 0x00020000;
 constexpr REGSAM WRITE_DAC = 0x00040000;
 constexpr REGSAM WRITE_OWNER = 0x00080000;
-constexpr REGSAM KEY_READ = READ_CONTROL | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY;  // 0x20019
-constexpr REGSAM KEY_WRITE = READ_CONTROL | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;                  // 0x20006
+constexpr REGSAM KEY_READ = READ_CONTROL | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY; // 0x20019
+constexpr REGSAM KEY_WRITE = READ_CONTROL | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;                   // 0x20006
 constexpr REGSAM KEY_EXECUTE = KEY_READ;
 constexpr REGSAM KEY_ALL_ACCESS = 0x000F003F;
 
@@ -127,8 +128,8 @@ LONG RegDeleteValue(HKEY key, const char* name);
 // size needed including the NUL. ERROR_NO_MORE_ITEMS past the end. cls
 // receives "" when given; lastWriteTime is not written. Needs
 // KEY_ENUMERATE_SUB_KEYS.
-LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameLen, DWORD* reserved, char* cls, DWORD* clsLen,
-                  void* lastWriteTime);
+LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameLen, DWORD* reserved, char* cls,
+                  DWORD* clsLen, void* lastWriteTime);
 
 // Value number `index` (values in creation order): name and *nameLen as in
 // RegEnumKeyEx, type, data and *dataLen as in RegQueryValueEx. When the name
@@ -145,6 +146,32 @@ LONG RegQueryInfoKey(HKEY key, DWORD* subKeys, DWORD* maxSubKeyLen, DWORD* value
 // alone does not say it (a damaged or unreadable file: path, line, reason);
 // "" otherwise. Every call except RegCloseKey resets it.
 const char* RegLastErrorText();
+
+// Groups the registry changes this thread makes while it lives into one write
+// per hive. Each change is applied to the process's copy at once (reads see
+// it); from a hive's first change on its file lock is held, and Commit() writes
+// every changed hive with one atomic replace. Destroyed without Commit(), the
+// changes are dropped and the hives are read again from disk. A process killed
+// during a batch leaves each hive as it was before the batch. Other threads of
+// this process wait in their registry calls while a batch is open, so a batch
+// must not wait for another thread or process that uses the registry. Batches
+// nest: an inner one joins the outer, its Commit() does nothing, and when it
+// ends without Commit() the outer Commit() drops everything and fails.
+class RegBatch {
+  public:
+    RegBatch();
+    ~RegBatch();
+    RegBatch(const RegBatch&) = delete;
+    RegBatch& operator=(const RegBatch&) = delete;
+
+    // ERROR_SUCCESS, or the first storage error (the hive is then unchanged,
+    // RegLastErrorText() says why); ERROR_CANTWRITE when an inner batch was
+    // dropped. Once committed, the destructor does nothing more.
+    LONG Commit();
+
+  private:
+    bool open_ = true;
+};
 
 // Conveniences. Each opens root\subKey (subKey null or "": root itself) for
 // one call and closes it again.

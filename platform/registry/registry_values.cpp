@@ -40,7 +40,7 @@ LONG WriteValue(HKEY root, const char* subKey, const char* name, DWORD type, con
     return r;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> RegGetString(HKEY root, const char* subKey, const char* name)
 {
@@ -59,7 +59,8 @@ std::optional<DWORD> RegGetDword(HKEY root, const char* subKey, const char* name
     std::vector<BYTE> data;
     if (ReadValue(root, subKey, name, type, data) != ERROR_SUCCESS) return std::nullopt;
     if (type != REG_DWORD || data.size() != 4) return std::nullopt;
-    return static_cast<DWORD>(data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<DWORD>(data[3]) << 24));
+    return static_cast<DWORD>(data[0] | (data[1] << 8) | (data[2] << 16) |
+                              (static_cast<DWORD>(data[3]) << 24));
 }
 
 LONG RegSetString(HKEY root, const char* subKey, const char* name, std::string_view value)
@@ -72,7 +73,7 @@ LONG RegSetString(HKEY root, const char* subKey, const char* name, std::string_v
 
 LONG RegSetDword(HKEY root, const char* subKey, const char* name, DWORD value)
 {
-    const BYTE data[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
-                          static_cast<BYTE>(value >> 24)};
+    const BYTE data[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
+                          static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
     return WriteValue(root, subKey, name, REG_DWORD, data, 4);
 }

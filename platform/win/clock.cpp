@@ -12,6 +12,7 @@ namespace {
 
 std::atomic<bool> g_manual{false};
 std::atomic<std::uint64_t> g_manualNow{0};
+std::atomic<ClockAdvanceHook> g_advanceHook{nullptr};
 
 } // namespace
 
@@ -26,6 +27,11 @@ std::uint64_t ClockNowMs()
 bool ClockIsManual()
 {
     return g_manual.load(std::memory_order_acquire);
+}
+
+void SetClockAdvanceHook(ClockAdvanceHook hook)
+{
+    g_advanceHook.store(hook, std::memory_order_release);
 }
 
 } // namespace win_detail
@@ -45,7 +51,8 @@ TestClock::~TestClock()
 
 void TestClock::Advance(std::uint64_t ms)
 {
-    win_detail::g_manualNow.fetch_add(ms, std::memory_order_acq_rel);
+    std::uint64_t now = win_detail::g_manualNow.fetch_add(ms, std::memory_order_acq_rel) + ms;
+    if (auto hook = win_detail::g_advanceHook.load(std::memory_order_acquire)) hook(now);
     win_detail::WindowSystem::Get().WakeAllQueues();
 }
 

@@ -12,4 +12,10 @@ std::uint64_t ClockNowMs();
 // are woken by TestClock::Advance instead.
 bool ClockIsManual();
 
+// Called on the advancing thread after every TestClock::Advance, with the new
+// time, so that layers timing on their own threads (the multimedia timer) can
+// catch up before Advance returns. One hook per process; nullptr removes it.
+using ClockAdvanceHook = void (*)(std::uint64_t nowMs);
+void SetClockAdvanceHook(ClockAdvanceHook hook);
+
 } // namespace win_detail

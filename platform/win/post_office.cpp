@@ -25,6 +25,9 @@ namespace {
 constexpr std::size_t kMaxIdleOutlets = 64;
 // Datagrams read per wake-up before the outlets get their turn.
 constexpr int kReadBurst = 256;
+// While threads wait for messages the post-office thread leaves the inbox to
+// them; it looks again this often in case they stopped waiting for good.
+constexpr int kLoopReaderCheckMs = 100;
 
 bool MakeAddress(const fs::path& path, sockaddr_un* addr)
 {
@@ -43,8 +46,9 @@ bool IsPeerGone(int err)
 
 } // namespace
 
-PostOffice::PostOffice(DeliverFn deliver)
-    : deliver_(std::move(deliver)), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+PostOffice::PostOffice(DeliverFn deliver, std::function<void()> wakeLoops)
+    : deliver_(std::move(deliver)), wakeLoops_(std::move(wakeLoops)),
+      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     if (wakeFd_ < 0) throw std::runtime_error("cannot create the post office's eventfd");
 }
@@ -195,23 +199,52 @@ std::size_t PostOffice::PendingFor(DWORD slot) const
     return it == outlets_.end() ? 0 : it->second.pending.size();
 }
 
+int PostOffice::BeginLoopWait()
+{
+    // While a datagram is held for a full queue the inbox is left alone.
+    if (holding_.load()) return -1;
+    const int fd = inboxFd_.load();
+    if (fd >= 0) ++loopReaders_;
+    return fd;
+}
+
+void PostOffice::EndLoopWait()
+{
+    --loopReaders_;
+}
+
+void PostOffice::ReadInboxOnLoop()
+{
+    // Another reader has the inbox: it delivers what came in.
+    std::unique_lock read(readMutex_, std::try_to_lock);
+    if (!read.owns_lock() || held_) return;
+    const int fd = inboxFd_.load();
+    if (fd >= 0) ReadInbox(fd);
+}
+
 void PostOffice::Run()
 {
     for (;;) {
         std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
         int inbox = -1;
+        int timeoutMs = -1;
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
-            // While a datagram is held for a full queue the inbox is left alone.
-            if (inboxFd_ >= 0 && !held_) {
-                inbox = inboxFd_;
-                fds.push_back({inbox, POLLIN, 0});
+            // While a datagram is held for a full queue the inbox is left alone,
+            // and while threads wait for messages it is theirs to read.
+            if (inboxFd_ >= 0 && !holding_) {
+                if (loopReaders_.load() == 0) {
+                    inbox = inboxFd_;
+                    fds.push_back({inbox, POLLIN, 0});
+                } else {
+                    timeoutMs = kLoopReaderCheckMs;
+                }
             }
             for (auto& [slot, outlet] : outlets_)
                 if (!outlet.pending.empty()) fds.push_back({outlet.fd, POLLOUT, 0});
         }
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        if (::poll(fds.data(), fds.size(), timeoutMs) < 0) {
             // Never give up: without this thread nothing reaches our windows
             // from other processes. Out of memory passes; wait a little.
             if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -220,22 +253,32 @@ void PostOffice::Run()
         std::uint64_t value;
         [[maybe_unused]] ssize_t n = ::read(wakeFd_, &value, sizeof value);
 
-        if (held_) {
-            DeliverResult r = deliver_(*held_, [this] { Wake(); });
-            if (r != DeliverResult::Full) {
-                held_.reset();
-                holding_ = false;
+        bool resumed = false;
+        bool more = false;
+        {
+            std::lock_guard read(readMutex_);
+            if (held_) {
+                DeliverResult r = deliver_(*held_, [this] { Wake(); });
+                if (r != DeliverResult::Full) {
+                    held_.reset();
+                    holding_ = false;
+                    resumed = true;
+                }
             }
+            if (inbox >= 0 && !held_) more = ReadInbox(inbox);
         }
-        if (inbox >= 0 && !held_) ReadInbox(inbox);
+        // Threads waiting for messages take the inbox up again.
+        if (resumed) wakeLoops_();
+        // A full burst: more may wait; come back after the outlets had their turn.
+        if (more) Wake();
         FlushOutlets();
     }
 }
 
-void PostOffice::ReadInbox(int fd)
+bool PostOffice::ReadInbox(int fd)
 {
     for (int i = 0; i < kReadBurst; ++i) {
-        if (held_) return;
+        if (held_) return false;
         BYTE data[kPostedDatagramSize + 1];
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
         iovec iov{data, sizeof data};
@@ -245,7 +288,7 @@ void PostOffice::ReadInbox(int fd)
         msg.msg_control = control;
         msg.msg_controllen = sizeof control;
         ssize_t n = ::recvmsg(fd, &msg, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-        if (n < 0) return; // drained
+        if (n < 0) return false; // drained
 
         const ucred* cred = nullptr;
         for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
@@ -271,7 +314,7 @@ void PostOffice::ReadInbox(int fd)
             holding_ = true;
         }
     }
-    Wake(); // a full burst: more may wait; come back after the outlets had their turn
+    return true;
 }
 
 void PostOffice::DrainPending(int timeoutMs)
@@ -319,6 +362,7 @@ void PostOffice::Shutdown()
     }
     Wake();
     if (thread_.joinable()) thread_.join();
+    std::lock_guard read(readMutex_);
     std::lock_guard lock(mutex_);
     stopping_ = false;
     if (inboxFd_ >= 0) {

@@ -10,12 +10,15 @@
 // as the receiver reads. A receiver that has died makes the post fail at once
 // (the connection is refused); pending posts to it are dropped.
 //
-// Receiving: the post-office thread reads the inbox, keeps only datagrams from
+// Receiving: every thread waiting for messages watches the inbox in its own
+// wait and reads it itself when a datagram comes in, so a post reaches a
+// window's thread without a hop through another thread. Only datagrams from
 // processes of our own user (checked on each datagram's kernel credentials)
-// that decode cleanly, and hands each to the deliver function, which queues it
-// to the window's thread. When that queue is full the datagram is held and the
-// inbox is not read until the queue has room, so the back-pressure reaches the
-// senders instead of messages being lost.
+// that decode cleanly are handed to the deliver function, which queues each to
+// its window's thread. While no thread waits for messages the post-office
+// thread reads the inbox instead. When a window's queue is full the datagram
+// is held and the inbox is not read until the queue has room, so the
+// back-pressure reaches the senders instead of messages being lost.
 
 #include "platform/win/post_wire.h"
 
@@ -39,13 +42,16 @@ class PostOffice {
     // Queues one message from the inbox; on Full it calls onRoom later.
     using DeliverFn = std::function<DeliverResult(const PostedMessage&, std::function<void()> onRoom)>;
 
-    explicit PostOffice(DeliverFn deliver);
+    // wakeLoops wakes every thread waiting for messages, so that its wait
+    // takes up the inbox again after a hold; called with no lock held.
+    PostOffice(DeliverFn deliver, std::function<void()> wakeLoops);
     ~PostOffice();
     PostOffice(const PostOffice&) = delete;
     PostOffice& operator=(const PostOffice&) = delete;
 
     // Binds this process's inbox for the slot (removing a dead owner's socket
-    // file first: the caller holds the slot). False with a reason.
+    // file first: the caller holds the slot). False with a reason. Threads
+    // already waiting for messages take it up once woken.
     bool OpenInbox(const std::filesystem::path& winDir, DWORD slot, std::string* error);
 
     // Sends one message to the inbox of the process holding `slot`. Sets the
@@ -55,6 +61,14 @@ class PostOffice {
     // Stops the thread, closes and removes the inbox, drops every outlet and
     // pending post (tests; a process that simply exits needs none of this).
     void Shutdown();
+
+    // A thread's message wait: BeginLoopWait answers the inbox to watch (-1:
+    // none now) and counts the thread as a reader; EndLoopWait ends that; when
+    // the inbox was readable, ReadInboxOnLoop then reads and delivers what
+    // came in on the calling thread.
+    int BeginLoopWait();
+    void EndLoopWait();
+    void ReadInboxOnLoop();
 
     // Posts waiting for one receiver (tests and benchmarks).
     std::size_t PendingFor(DWORD slot) const;
@@ -78,21 +92,28 @@ class PostOffice {
     void EnsureThreadLocked();
     void Wake();
     void Run();
-    void ReadInbox(int fd);
+    // Reads up to a burst of datagrams; the caller holds readMutex_.
+    // Answers true when the burst was used up (more may wait).
+    bool ReadInbox(int fd);
     void FlushOutlets();
     void DropOutletLocked(std::map<DWORD, Outlet>::iterator it);
     std::map<DWORD, Outlet>::iterator ConnectLocked(DWORD slot, const std::filesystem::path& path, int* err);
 
     const DeliverFn deliver_;
+    const std::function<void()> wakeLoops_;
     const int wakeFd_;
     mutable std::mutex mutex_;
     std::condition_variable drained_;
     std::thread thread_;
     bool stopping_ = false;
-    int inboxFd_ = -1;
+    std::atomic<int> inboxFd_{-1};
+    // Threads in a message wait that watch the inbox.
+    std::atomic<int> loopReaders_{0};
+    // One reader of the inbox at a time, so that datagrams are delivered in
+    // the order they came; guards held_.
+    std::mutex readMutex_;
     std::filesystem::path inboxPath_;
     std::map<DWORD, Outlet> outlets_;
-    // Touched by the post-office thread only.
     std::optional<PostedMessage> held_;
     std::atomic<bool> holding_{false};
 };

@@ -305,7 +305,11 @@ int ThreadQueue::NextTimeoutMs(const MessageFilter& filter) const
 
 bool ThreadQueue::WaitAndServe(int timeoutMs)
 {
-    std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
+    // The inbox of posts from other processes is watched here too and read on
+    // this thread, so that a post needs no other thread to reach its window.
+    PostOffice& office = WindowSystem::Get().postOffice();
+    const int inbox = office.BeginLoopWait();
+    std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}, {inbox, POLLIN, 0}};
     std::vector<std::shared_ptr<DescriptorWatch>> watched;
     {
         std::lock_guard lock(mutex_);
@@ -315,7 +319,9 @@ bool ThreadQueue::WaitAndServe(int timeoutMs)
             watched.push_back(w);
         }
     }
+    // A negative descriptor is left out by poll.
     int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+    if (inbox >= 0) office.EndLoopWait();
     {
         std::lock_guard lock(mutex_);
         waiting_ = false;
@@ -323,9 +329,14 @@ bool ThreadQueue::WaitAndServe(int timeoutMs)
     if (ready <= 0) return false;
     if (fds[0].revents) ClearWake();
     bool served = false;
-    for (std::size_t i = 1; i < fds.size(); ++i) {
+    if (fds[1].revents) {
+        office.ReadInboxOnLoop();
+        served = true;
+    }
+    constexpr std::size_t kFirstWatch = 2;
+    for (std::size_t i = kFirstWatch; i < fds.size(); ++i) {
         if (fds[i].revents == 0) continue;
-        auto& w = watched[i - 1];
+        auto& w = watched[i - kFirstWatch];
         {
             std::lock_guard lock(mutex_);
             auto it = watches_.find(w->fd);

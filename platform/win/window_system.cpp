@@ -41,9 +41,9 @@ WindowSystem& WindowSystem::Get()
 }
 
 WindowSystem::WindowSystem()
-    : postOffice_([this](const PostedMessage& m, std::function<void()> onRoom) {
-          return DeliverFromInbox(m, std::move(onRoom));
-      })
+    : postOffice_([this](const PostedMessage& m,
+                         std::function<void()> onRoom) { return DeliverFromInbox(m, std::move(onRoom)); },
+                  [this] { WakeAllQueues(); })
 {
     // Start the local indices at a random point, so that a handle kept from a
     // process that has ended is unlikely to name a window of the slot's next owner.
@@ -94,15 +94,19 @@ void WindowSystem::OnThreadExit(const std::shared_ptr<ThreadQueue>& queue)
 
 bool WindowSystem::EnsureSession(std::string* error)
 {
-    std::lock_guard lock(mutex_);
-    if (slot_) return true;
-    auto dir = WinRuntimeDir(error);
-    if (!dir) return false;
-    auto slot = RuntimeSlot::Claim(*dir, error);
-    if (!slot) return false;
-    RemoveEntriesOfSlot(*dir, slot->number());
-    if (!postOffice_.OpenInbox(*dir, slot->number(), error)) return false;
-    slot_ = std::move(slot);
+    {
+        std::lock_guard lock(mutex_);
+        if (slot_) return true;
+        auto dir = WinRuntimeDir(error);
+        if (!dir) return false;
+        auto slot = RuntimeSlot::Claim(*dir, error);
+        if (!slot) return false;
+        RemoveEntriesOfSlot(*dir, slot->number());
+        if (!postOffice_.OpenInbox(*dir, slot->number(), error)) return false;
+        slot_ = std::move(slot);
+    }
+    // Threads already waiting for messages watch the new inbox from now on.
+    WakeAllQueues();
     return true;
 }
 

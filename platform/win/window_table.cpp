@@ -19,6 +19,7 @@
 namespace fs = std::filesystem;
 
 namespace win_detail {
+
 namespace {
 
 constexpr char kHeader[] = "ZWIN1\n";
@@ -51,18 +52,6 @@ std::optional<DWORD> ParseEntryName(const char* name)
     return v;
 }
 
-std::string EntryText(const ListedWindow& w)
-{
-    std::string text = kHeader;
-    text += Utf8Prefix(w.className, kMaxClassBytes);
-    text += '\0';
-    text += Utf8Prefix(w.title, kMaxTitleBytes);
-    text += '\0';
-    text += std::to_string(w.processId);
-    text += '\0';
-    return text;
-}
-
 // Writes a locked file under a temporary name and renames it over the entry.
 // Returns the open, locked descriptor, or -1 with a reason.
 int WriteLockedEntry(const fs::path& winDir, const ListedWindow& w, std::string* error)
@@ -80,7 +69,7 @@ int WriteLockedEntry(const fs::path& winDir, const ListedWindow& w, std::string*
         if (error) *error = "cannot create " + tmp.string() + ": " + std::strerror(errno);
         return -1;
     }
-    bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && WriteFully(fd, EntryText(w)) &&
+    bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && WriteFully(fd, WindowEntryText(w)) &&
               ::rename(tmp.c_str(), (dir / EntryName(w.hwnd)).c_str()) == 0;
     if (!ok) {
         if (error) *error = "cannot write window entry " + tmp.string() + ": " + std::strerror(errno);
@@ -91,7 +80,49 @@ int WriteLockedEntry(const fs::path& winDir, const ListedWindow& w, std::string*
     return fd;
 }
 
-std::optional<ListedWindow> ParseEntry(DWORD hwnd, const std::string& text)
+// Reads one entry when its owner still holds it.
+std::optional<ListedWindow> ReadLiveEntry(const fs::path& dir, DWORD hwnd)
+{
+    int fd = ::open((dir / EntryName(hwnd)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return std::nullopt;
+    std::optional<ListedWindow> result;
+    // Our shared lock is refused exactly while the owner holds its exclusive one.
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        std::string text(kMaxEntryBytes + 1, '\0');
+        ssize_t n = ::pread(fd, text.data(), text.size(), 0);
+        if (n > 0 && static_cast<std::size_t>(n) <= kMaxEntryBytes) {
+            text.resize(static_cast<std::size_t>(n));
+            result = ParseWindowEntry(hwnd, text);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+template <typename F> void ForEachEntryName(const fs::path& dir, F&& f)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d))
+        if (auto hwnd = ParseEntryName(e->d_name)) f(*hwnd);
+    ::closedir(d);
+}
+
+} // namespace
+
+std::string WindowEntryText(const ListedWindow& w)
+{
+    std::string text = kHeader;
+    text += Utf8Prefix(w.className, kMaxClassBytes);
+    text += '\0';
+    text += Utf8Prefix(w.title, kMaxTitleBytes);
+    text += '\0';
+    text += std::to_string(w.processId);
+    text += '\0';
+    return text;
+}
+
+std::optional<ListedWindow> ParseWindowEntry(DWORD hwnd, const std::string& text)
 {
     const std::size_t header = sizeof kHeader - 1;
     if (text.compare(0, header, kHeader) != 0) return std::nullopt;
@@ -111,36 +142,6 @@ std::optional<ListedWindow> ParseEntry(DWORD hwnd, const std::string& text)
     w.processId = static_cast<DWORD>(std::stoul(pid));
     return w;
 }
-
-// Reads one entry when its owner still holds it.
-std::optional<ListedWindow> ReadLiveEntry(const fs::path& dir, DWORD hwnd)
-{
-    int fd = ::open((dir / EntryName(hwnd)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return std::nullopt;
-    std::optional<ListedWindow> result;
-    // Our shared lock is refused exactly while the owner holds its exclusive one.
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        std::string text(kMaxEntryBytes + 1, '\0');
-        ssize_t n = ::pread(fd, text.data(), text.size(), 0);
-        if (n > 0 && static_cast<std::size_t>(n) <= kMaxEntryBytes) {
-            text.resize(static_cast<std::size_t>(n));
-            result = ParseEntry(hwnd, text);
-        }
-    }
-    ::close(fd);
-    return result;
-}
-
-template <typename F> void ForEachEntryName(const fs::path& dir, F&& f)
-{
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d))
-        if (auto hwnd = ParseEntryName(e->d_name)) f(*hwnd);
-    ::closedir(d);
-}
-
-} // namespace
 
 std::unique_ptr<WindowTableEntry> WindowTableEntry::Publish(const fs::path& winDir, const ListedWindow& w,
                                                             std::string* error)

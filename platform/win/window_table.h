@@ -57,6 +57,11 @@ std::vector<ListedWindow> ListTopLevelWindows(const std::filesystem::path& winDi
 // The live entry of one handle, if any.
 std::optional<ListedWindow> FindListedWindow(const std::filesystem::path& winDir, DWORD hwnd);
 
+// An entry's contents, and the window read back from contents (nullopt for
+// anything but a well-formed entry).
+std::string WindowEntryText(const ListedWindow& w);
+std::optional<ListedWindow> ParseWindowEntry(DWORD hwnd, const std::string& text);
+
 // Removes every entry of a slot; called by the slot's new owner, which holds
 // the slot lock, so none of them can be live.
 void RemoveEntriesOfSlot(const std::filesystem::path& winDir, DWORD slot);

@@ -30,7 +30,7 @@ enum VarimixSlot : std::size_t { ZARN_VARIMIX_METHODS(ZARN_VARIMIX_SLOT) kSlotCo
 // Row<slot>: the row of that slot in types (varimix_kinds.h).
 template <std::size_t Slot> struct Row;
 #define ZARN_VARIMIX_ROW(Name, R, W, ...)                                                                    \
-    template <> struct Row<VarimixSlot::Name> : MethodRow<Rule::R, W __VA_OPT__(, ) __VA_ARGS__> {          \
+    template <> struct Row<VarimixSlot::Name> : MethodRow<Rule::R, W __VA_OPT__(, ) __VA_ARGS__> {           \
         static constexpr const char* name = #Name;                                                           \
     };
 ZARN_VARIMIX_METHODS(ZARN_VARIMIX_ROW)
@@ -60,8 +60,10 @@ namespace varimix {
 // Forwarders<Target>, which implements every method by calling
 // Target::Call<slot>(arguments...).
 #define ZARN_VARIMIX_FORWARDER(Name, ...)                                                                    \
-    template <class Base, class Target, class Sig = Row<VarimixSlot::Name>::Signature> struct Forward_##Name; \
-    template <class Base, class Target, class... P> struct Forward_##Name<Base, Target, HRESULT(P...)> : Base { \
+    template <class Base, class Target, class Sig = Row<VarimixSlot::Name>::Signature>                       \
+    struct Forward_##Name;                                                                                   \
+    template <class Base, class Target, class... P>                                                          \
+    struct Forward_##Name<Base, Target, HRESULT(P...)> : Base {                                              \
         HRESULT Name(P... p) override                                                                        \
         {                                                                                                    \
             return static_cast<Target*>(this)->template Call<VarimixSlot::Name>(p...);                       \
@@ -70,10 +72,11 @@ namespace varimix {
 ZARN_VARIMIX_METHODS(ZARN_VARIMIX_FORWARDER)
 #undef ZARN_VARIMIX_FORWARDER
 
-#define ZARN_VARIMIX_OPEN(Name, ...) Forward_##Name<
-#define ZARN_VARIMIX_CLOSE(Name, ...) , Target>
+#define ZARN_VARIMIX_OPEN(Name, ...) Forward_##Name <
+#define ZARN_VARIMIX_CLOSE(Name, ...) , Target >
 template <class Target>
-using Forwarders = ZARN_VARIMIX_METHODS(ZARN_VARIMIX_OPEN) IZarnVarimix ZARN_VARIMIX_METHODS(ZARN_VARIMIX_CLOSE);
+using Forwarders = ZARN_VARIMIX_METHODS(ZARN_VARIMIX_OPEN) IZarnVarimix
+    ZARN_VARIMIX_METHODS(ZARN_VARIMIX_CLOSE);
 #undef ZARN_VARIMIX_OPEN
 #undef ZARN_VARIMIX_CLOSE
 

@@ -51,11 +51,13 @@ enum class Rule {
 };
 
 // The extra facts of a row, listed in its With<...> column.
-template <auto... Values> struct Fixed {}; // appended to the engine call
-struct RegistersClient {};                 // answers a client id the caller now owns
-struct OwnClientId {};                     // the first argument must be a client id the caller owns
-struct ReleasesClientId {};                // the caller no longer owns that id afterwards
-template <class... Facts> struct With {};
+template <auto... Values> struct Fixed {
+};                          // appended to the engine call
+struct RegistersClient {};  // answers a client id the caller now owns
+struct OwnClientId {};      // the first argument must be a client id the caller owns
+struct ReleasesClientId {}; // the caller no longer owns that id afterwards
+template <class... Facts> struct With {
+};
 
 template <class Fact, class W> inline constexpr bool kHas = false;
 template <class Fact, class... Facts>

@@ -83,11 +83,17 @@ extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
     return hr;
 }
 
-extern "C" HRESULT DllCanUnloadNow() { return ModuleCanUnloadNow(); }
+extern "C" HRESULT DllCanUnloadNow()
+{
+    return ModuleCanUnloadNow();
+}
 
 extern "C" HRESULT DllRegisterServer()
 {
     return RegistrarApply(ProxyStubScript(), {{"%MODULE%", ThisModulePath()}});
 }
 
-extern "C" HRESULT DllUnregisterServer() { return RegistrarRemove(ProxyStubScript(), {}); }
+extern "C" HRESULT DllUnregisterServer()
+{
+    return RegistrarRemove(ProxyStubScript(), {});
+}

@@ -28,7 +28,10 @@
 
 namespace varimix {
 
-constexpr bool IsValidWireSize(int size) { return size >= 0 && static_cast<std::uint32_t>(size) <= kMaxWireArray; }
+constexpr bool IsValidWireSize(int size)
+{
+    return size >= 0 && static_cast<std::uint32_t>(size) <= kMaxWireArray;
+}
 
 // Client side: the arguments of a call into `args`. E_POINTER for a null out
 // or buffer, E_INVALIDARG for a size or text over the caps.
@@ -68,14 +71,17 @@ template <class RowT, class... P> HRESULT MarshalArguments(const std::tuple<P...
                 hr = E_POINTER;
                 return;
             }
-            if constexpr (!std::is_same_v<Kind, Out<std::remove_pointer_t<decltype(value)>>>) args.Put(*value);
+            if constexpr (!std::is_same_v<Kind, Out<std::remove_pointer_t<decltype(value)>>>)
+                args.Put(*value);
         } else {
             args.Put(value);
         }
     };
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         (one(std::integral_constant<std::size_t, I>{}), ...);
-    }(std::index_sequence_for<P...>{});
+    }
+    (std::index_sequence_for<P...>{});
     return hr;
 }
 
@@ -100,9 +106,11 @@ HRESULT UnmarshalOuts(const std::tuple<P...>& params, const std::vector<unsigned
                 if (write && size > 0) std::memcpy(value, got.data(), got.size());
             }
         };
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
             (one(std::integral_constant<std::size_t, I>{}), ...);
-        }(std::index_sequence_for<P...>{});
+        }
+        (std::index_sequence_for<P...>{});
         if (!reader.finished()) return RPC_E_INVALID_DATA;
     }
     return S_OK;
@@ -150,7 +158,8 @@ template <class... Kinds> struct StorageTuple<std::tuple<Kinds...>> {
 
 // Server side: decodes the arguments of a call into `stored`. False when they
 // do not decode exactly (short, long, a size over its cap).
-template <class RowT> bool UnmarshalArguments(WireReader& args, typename StorageTuple<typename RowT::KindList>::type& stored)
+template <class RowT>
+bool UnmarshalArguments(WireReader& args, typename StorageTuple<typename RowT::KindList>::type& stored)
 {
     auto one = [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
         using Kind = std::tuple_element_t<I, typename RowT::KindList>;
@@ -174,14 +183,17 @@ template <class RowT> bool UnmarshalArguments(WireReader& args, typename Storage
             slot.value = args.Get<decltype(slot.value)>(); // In and InOut
         }
     };
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         (one(std::integral_constant<std::size_t, I>{}), ...);
-    }(std::make_index_sequence<RowT::arity>{});
+    }
+    (std::make_index_sequence<RowT::arity>{});
     return args.finished();
 }
 
 // Server side: the outs after the call.
-template <class RowT> void MarshalOuts(typename StorageTuple<typename RowT::KindList>::type& stored, WireWriter& outs)
+template <class RowT>
+void MarshalOuts(typename StorageTuple<typename RowT::KindList>::type& stored, WireWriter& outs)
 {
     auto one = [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
         using Kind = std::tuple_element_t<I, typename RowT::KindList>;
@@ -191,9 +203,11 @@ template <class RowT> void MarshalOuts(typename StorageTuple<typename RowT::Kind
         else if constexpr (std::is_same_v<Kind, OutChars>)
             outs.Append(slot.value.data(), slot.value.size());
     };
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         (one(std::integral_constant<std::size_t, I>{}), ...);
-    }(std::make_index_sequence<RowT::arity>{});
+    }
+    (std::make_index_sequence<RowT::arity>{});
 }
 
 } // namespace varimix

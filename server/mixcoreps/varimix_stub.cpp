@@ -10,9 +10,11 @@ constexpr WORD kNoClient = 0xFFFF;
 
 using Invoker = HRESULT (CVarimixStub::*)(WireReader&, HRESULT*, WireWriter&);
 
-constexpr auto kInvokers = []<std::size_t... Slot>(std::index_sequence<Slot...>) {
+constexpr auto kInvokers = []<std::size_t... Slot>(std::index_sequence<Slot...>)
+{
     return std::array<Invoker, sizeof...(Slot)>{&CVarimixStub::InvokeSlot<Slot>...};
-}(std::make_index_sequence<kSlotCount>{});
+}
+(std::make_index_sequence<kSlotCount>{});
 
 } // namespace
 
@@ -22,7 +24,8 @@ HRESULT CVarimixStub::Init(IUnknown* server)
     return server->QueryInterface(IID_IZarnVarimix, reinterpret_cast<void**>(server_.Receive()));
 }
 
-template <std::size_t Slot> HRESULT CVarimixStub::InvokeSlot(WireReader& args, HRESULT* result, WireWriter& outs)
+template <std::size_t Slot>
+HRESULT CVarimixStub::InvokeSlot(WireReader& args, HRESULT* result, WireWriter& outs)
 {
     using RowT = Row<Slot>;
     using Facts = typename RowT::Facts;
@@ -34,8 +37,8 @@ template <std::size_t Slot> HRESULT CVarimixStub::InvokeSlot(WireReader& args, H
             return S_OK;
         }
     }
-    *result = std::apply([&](auto&... slot) { return (server_.Get()->*MethodOf<Slot>::pointer)(slot.Arg()...); },
-                         stored);
+    *result = std::apply(
+        [&](auto&... slot) { return (server_.Get()->*MethodOf<Slot>::pointer)(slot.Arg()...); }, stored);
     if constexpr (kHas<RegistersClient, Facts>) {
         WORD id = std::get<RowT::arity - 1>(stored).value;
         if (SUCCEEDED(*result) && id != kNoClient) clientIds_.insert(id);

@@ -10,7 +10,8 @@
 
 namespace varimix {
 
-using EngineTable = decltype(std::apply([](auto... row) { return std::tuple{row.function...}; }, kVarimixExports));
+using EngineTable =
+    decltype(std::apply([](auto... row) { return std::tuple{row.function...}; }, kVarimixExports));
 
 // libmixcore's functions.
 inline EngineTable RealEngine()

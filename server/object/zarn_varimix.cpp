@@ -27,9 +27,15 @@ HRESULT CZarnVarimix::QueryInterface(REFIID riid, void** ppv)
     return S_OK;
 }
 
-ULONG CZarnVarimix::AddRef() { return static_cast<ULONG>(ThisModule().Lock()); }
+ULONG CZarnVarimix::AddRef()
+{
+    return static_cast<ULONG>(ThisModule().Lock());
+}
 
-ULONG CZarnVarimix::Release() { return static_cast<ULONG>(ThisModule().Unlock()); }
+ULONG CZarnVarimix::Release()
+{
+    return static_cast<ULONG>(ThisModule().Unlock());
+}
 
 HRESULT CZarnVarimixFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv)
 {
@@ -40,6 +46,9 @@ HRESULT CZarnVarimixFactory::CreateInstance(IUnknown* outer, REFIID riid, void**
     return object_->QueryInterface(riid, ppv);
 }
 
-HRESULT CZarnVarimixFactory::LockServer(BOOL lock) { return ThisModule().LockServer(lock != FALSE); }
+HRESULT CZarnVarimixFactory::LockServer(BOOL lock)
+{
+    return ThisModule().LockServer(lock != FALSE);
+}
 
 } // namespace varimix

@@ -36,9 +36,11 @@ template <std::size_t Slot, class R, class... A> struct Recorder<Slot, R (*)(A..
         engine.Record({Slot, {Render(a)...}});
         const std::tuple<A...> args{a...};
         int k = 0;
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
             (Write<I>(args, k), ...);
-        }(std::index_sequence_for<A...>{});
+        }
+        (std::index_sequence_for<A...>{});
         if constexpr (!std::is_void_v<R>) return static_cast<R>(engine.answer());
     }
 
@@ -62,17 +64,28 @@ template <std::size_t Slot, class R, class... A> struct Recorder<Slot, R (*)(A..
 
 } // namespace
 
-RecordingEngine::RecordingEngine() { g_current = this; }
-RecordingEngine::~RecordingEngine() { g_current = nullptr; }
+RecordingEngine::RecordingEngine()
+{
+    g_current = this;
+}
+RecordingEngine::~RecordingEngine()
+{
+    g_current = nullptr;
+}
 
-RecordingEngine& RecordingEngine::Current() { return *g_current; }
+RecordingEngine& RecordingEngine::Current()
+{
+    return *g_current;
+}
 
 varimix::EngineTable RecordingEngine::Table() const
 {
-    return []<std::size_t... Slot>(std::index_sequence<Slot...>) {
+    return []<std::size_t... Slot>(std::index_sequence<Slot...>)
+    {
         return varimix::EngineTable{
             &Recorder<Slot, std::tuple_element_t<Slot, varimix::EngineTable>>::Call...};
-    }(std::make_index_sequence<std::tuple_size_v<varimix::EngineTable>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<varimix::EngineTable>>{});
 }
 
 void RecordingEngine::Answer(long long result)

@@ -34,7 +34,10 @@ template <class T> T OutValue(std::size_t slot, int k)
         return static_cast<T>(30000 + 100 * k + slot);
 }
 
-inline std::string BufferText(std::size_t slot) { return "text-" + std::to_string(slot); }
+inline std::string BufferText(std::size_t slot)
+{
+    return "text-" + std::to_string(slot);
+}
 
 class RecordingEngine {
   public:

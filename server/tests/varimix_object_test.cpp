@@ -41,7 +41,8 @@ TEST(ZarnVarimixFactory, EveryCreationAnswersTheOneObjectOrRefusesByTheAggregati
     for (const FactoryCase& c : cases) {
         SCOPED_TRACE(c.name);
         void* got = reinterpret_cast<void*>(1);
-        HRESULT hr = host.factory()->CreateInstance(c.outer ? object : nullptr, c.iid, c.nullOut ? nullptr : &got);
+        HRESULT hr =
+            host.factory()->CreateInstance(c.outer ? object : nullptr, c.iid, c.nullOut ? nullptr : &got);
         EXPECT_EQ(hr, c.expected);
         if (c.nullOut) continue;
         if (SUCCEEDED(hr)) {
@@ -96,11 +97,12 @@ TEST(VarimixRegistration, ScriptsWriteTheClassAndApplicationKeysAndRemoveAllButT
     EXPECT_EQ(DumpRegistry(HKEY_CLASSES_ROOT, "ZarnVarimix.ZarnVarimix.1"),
               (std::vector<std::string>{" @ = ZarnVarimix Class", "CLSID",
                                         "CLSID @ = {8319D6D9-A90E-11D1-B853-0000E83B1DFD}"}));
-    EXPECT_EQ(DumpRegistry(HKEY_CLASSES_ROOT, "AppID"),
-              (std::vector<std::string>{"ZarnVarimixServer.EXE",
-                                        "ZarnVarimixServer.EXE @AppID = {8319D6CC-A90E-11D1-B853-0000E83B1DFD}",
-                                        "{8319D6CC-A90E-11D1-B853-0000E83B1DFD}",
-                                        "{8319D6CC-A90E-11D1-B853-0000E83B1DFD} @ = ZarnVarimixServer"}));
+    EXPECT_EQ(
+        DumpRegistry(HKEY_CLASSES_ROOT, "AppID"),
+        (std::vector<std::string>{"ZarnVarimixServer.EXE",
+                                  "ZarnVarimixServer.EXE @AppID = {8319D6CC-A90E-11D1-B853-0000E83B1DFD}",
+                                  "{8319D6CC-A90E-11D1-B853-0000E83B1DFD}",
+                                  "{8319D6CC-A90E-11D1-B853-0000E83B1DFD} @ = ZarnVarimixServer"}));
     GUID clsid{};
     ASSERT_EQ(CLSIDFromProgID("ZarnVarimix.ZarnVarimix", &clsid), S_OK);
     EXPECT_EQ(clsid, CLSID_ZarnVarimix);
@@ -120,12 +122,13 @@ TEST(VarimixRegistration, ScriptsWriteTheClassAndApplicationKeysAndRemoveAllButT
 
 TEST_F(VarimixTest, MixcorepsRegistersItselfUnderTheInterfaceKey)
 {
-    const std::vector<std::string> lines = DumpRegistry(HKEY_CLASSES_ROOT, "Interface\\{8319D6D8-A90E-11D1-B853-0000E83B1DFD}");
-    EXPECT_EQ(lines, (std::vector<std::string>{" @ = IZarnVarimix", "NumMethods", "NumMethods @ = 125",
-                                              "ProxyStubClsid32",
-                                              "ProxyStubClsid32 @ = {8319D6D8-A90E-11D1-B853-0000E83B1DFD}"}));
-    std::optional<std::string> library =
-        RegGetString(HKEY_CLASSES_ROOT, "CLSID\\{8319D6D8-A90E-11D1-B853-0000E83B1DFD}\\InprocServer32", nullptr);
+    const std::vector<std::string> lines =
+        DumpRegistry(HKEY_CLASSES_ROOT, "Interface\\{8319D6D8-A90E-11D1-B853-0000E83B1DFD}");
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         " @ = IZarnVarimix", "NumMethods", "NumMethods @ = 125", "ProxyStubClsid32",
+                         "ProxyStubClsid32 @ = {8319D6D8-A90E-11D1-B853-0000E83B1DFD}"}));
+    std::optional<std::string> library = RegGetString(
+        HKEY_CLASSES_ROOT, "CLSID\\{8319D6D8-A90E-11D1-B853-0000E83B1DFD}\\InprocServer32", nullptr);
     ASSERT_TRUE(library);
     EXPECT_EQ(std::filesystem::path(*library).filename(), "libmixcoreps.so");
 }

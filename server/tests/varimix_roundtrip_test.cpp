@@ -148,7 +148,8 @@ HRESULT ExpectedResult(char rule, long long answer, bool engineAnswers)
 class RoundTrip : public VarimixTest {
   protected:
     template <std::size_t Slot> void Check(IZarnVarimix* proxy, long long answer);
-    template <std::size_t... Slot> void CheckAll(IZarnVarimix* proxy, long long answer, std::index_sequence<Slot...>)
+    template <std::size_t... Slot>
+    void CheckAll(IZarnVarimix* proxy, long long answer, std::index_sequence<Slot...>)
     {
         (Check<Slot>(proxy, answer == 0 ? 0 : answer + static_cast<long long>(Slot)), ...);
     }
@@ -175,8 +176,8 @@ template <std::size_t Slot> void RoundTrip::Check(IZarnVarimix* proxy, long long
         engine_.TakeCalls();
     }
     engine_.Answer(answer);
-    HRESULT hr = std::apply([&](auto&... a) { return (proxy->*MethodOf<Slot>::pointer)(a.Param()...); },
-                            args.held);
+    HRESULT hr =
+        std::apply([&](auto&... a) { return (proxy->*MethodOf<Slot>::pointer)(a.Param()...); }, args.held);
     std::vector<EngineCall> calls = engine_.TakeCalls();
 
     // The engine was called once, for this slot, with these arguments.
@@ -194,7 +195,8 @@ template <std::size_t Slot> void RoundTrip::Check(IZarnVarimix* proxy, long long
     // Every out came back: what the engine wrote, and a getter's result.
     int k = 0;
     constexpr std::size_t last = RowT::arity - 1;
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         (
             [&] {
                 using Kind = std::tuple_element_t<I, typename RowT::KindList>;
@@ -212,7 +214,8 @@ template <std::size_t Slot> void RoundTrip::Check(IZarnVarimix* proxy, long long
                 }
             }(),
             ...);
-    }(std::make_index_sequence<RowT::arity>{});
+    }
+    (std::make_index_sequence<RowT::arity>{});
 }
 
 TEST_F(RoundTrip, EveryMethodReachesTheEngineAndAnswersByItsRule)

@@ -24,7 +24,9 @@ int main(int argc, char** argv)
     HRESULT hr = CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
                                   varimix.ReceiveVoid());
     WORD id = 0xFFFF;
-    if (SUCCEEDED(hr)) hr = varimix->ZarnRegisterVarimixClient(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), 0, &id);
+    if (SUCCEEDED(hr))
+        hr =
+            varimix->ZarnRegisterVarimixClient(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0)), 0, &id);
     std::printf("id %d %08X\n", SUCCEEDED(hr) ? id : -1, static_cast<unsigned>(hr));
     std::fflush(stdout);
     char c;

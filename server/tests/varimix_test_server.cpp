@@ -40,7 +40,8 @@ namespace {
 
 void PostLevel(WORD type, WORD index, WORD)
 {
-    PostVarimixNotification(VarimixLevel, VarimixParamBytes(static_cast<BYTE>(type), static_cast<BYTE>(index), 0, 0));
+    PostVarimixNotification(VarimixLevel,
+                            VarimixParamBytes(static_cast<BYTE>(type), static_cast<BYTE>(index), 0, 0));
 }
 
 int LongCall()

@@ -28,7 +28,8 @@ void RegisterVarimix()
     ASSERT_NE(registerServer, nullptr);
     ASSERT_EQ(registerServer(), S_OK);
     FreeLibrary(ps);
-    ASSERT_EQ(varimix::UpdateServerRegistry(true, (places::InstallDir() / "varimix_test_server").string()), S_OK);
+    ASSERT_EQ(varimix::UpdateServerRegistry(true, (places::InstallDir() / "varimix_test_server").string()),
+              S_OK);
 }
 
 ServerThread::ServerThread(varimix::EngineTable engine)
@@ -72,12 +73,16 @@ void ServerThread::RunOnServer(std::function<void()> fn)
     done.get_future().wait();
 }
 
-LONG ServerThread::ServerLocks() const { return ThisModule().LockCount(); }
+LONG ServerThread::ServerLocks() const
+{
+    return ThisModule().LockCount();
+}
 
 HRESULT ConnectProxy(ComPtr<IZarnVarimix>& proxy)
 {
     ComPtr<IClassFactory> factory;
-    RETURN_IF_FAILED(local_client::GetClassObject(CLSID_ZarnVarimix, IID_IClassFactory, factory.ReceiveVoid()));
+    RETURN_IF_FAILED(
+        local_client::GetClassObject(CLSID_ZarnVarimix, IID_IClassFactory, factory.ReceiveVoid()));
     return factory->CreateInstance(nullptr, IID_IZarnVarimix, proxy.ReceiveVoid());
 }
 
@@ -87,7 +92,10 @@ void VarimixTest::SetUp()
     RegisterVarimix();
 }
 
-void VarimixTest::TearDown() { CoUninitialize(); }
+void VarimixTest::TearDown()
+{
+    CoUninitialize();
+}
 
 } // namespace varimix_tests
 

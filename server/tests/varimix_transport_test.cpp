@@ -7,6 +7,7 @@
 
 #include "platform/com/rpc/class_socket.h"
 #include "platform/com/rpc/frames.h"
+#include "platform/com/rpc/local_client.h"
 #include "platform/com/rpc/rpc.h"
 #include "platform/os/places.h"
 #include "platform/testing/temp_places.h"
@@ -48,7 +49,8 @@ class RawClient {
     std::optional<HRESULT> Reply()
     {
         FrameAssembler reply;
-        while (reply.state() == FrameAssembler::State::Header || reply.state() == FrameAssembler::State::Body) {
+        while (reply.state() == FrameAssembler::State::Header ||
+               reply.state() == FrameAssembler::State::Body) {
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, 5000) != 1) return std::nullopt;
             ssize_t n = ::recv(fd_, reply.Space(), reply.Wanted(), 0);
@@ -218,8 +220,26 @@ TEST_F(Transport, AConnectionThatEndsUnregistersItsClientsAndUnlocksTheServer)
     for (int n = 0; n < 500 && server.ServerLocks() != base; ++n)
         server.RunOnServer([] {});
     EXPECT_EQ(server.ServerLocks(), base);
-    EXPECT_EQ(engine_.TakeCalls(), (std::vector<EngineCall>{{VarimixSlot::ZarnUnRegisterVarimixClient, {"4"}},
-                                                            {VarimixSlot::ZarnUnRegisterVarimixClient, {"6"}}}));
+    EXPECT_EQ(engine_.TakeCalls(),
+              (std::vector<EngineCall>{{VarimixSlot::ZarnUnRegisterVarimixClient, {"4"}},
+                                       {VarimixSlot::ZarnUnRegisterVarimixClient, {"6"}}}));
+}
+
+TEST_F(Transport, ServerLocksOfAClassObjectAreGivenBackWhenItsConnectionEnds)
+{
+    ServerThread server(engine_.Table());
+    const LONG base = server.ServerLocks();
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(local_client::GetClassObject(CLSID_ZarnVarimix, IID_IClassFactory, factory.ReceiveVoid()),
+              S_OK);
+    ASSERT_EQ(factory->LockServer(TRUE), S_OK);
+    ASSERT_EQ(factory->LockServer(TRUE), S_OK);
+    ASSERT_EQ(factory->LockServer(FALSE), S_OK);
+    EXPECT_EQ(server.ServerLocks(), base + 1);
+    factory = nullptr; // one lock still held: the server takes it back
+    for (int n = 0; n < 500 && server.ServerLocks() != base; ++n)
+        server.RunOnServer([] {});
+    EXPECT_EQ(server.ServerLocks(), base);
 }
 
 TEST_F(Transport, APeerOfAnotherUserIsRefused)
@@ -229,8 +249,8 @@ TEST_F(Transport, APeerOfAnotherUserIsRefused)
     // Let the other user reach the socket, so that only the server's own
     // check stands in its way.
     std::filesystem::path socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
-    const std::filesystem::path dirs[] = {testing_support::CurrentPlaces().root(), socket.parent_path().parent_path(),
-                                          socket.parent_path()};
+    const std::filesystem::path dirs[] = {testing_support::CurrentPlaces().root(),
+                                          socket.parent_path().parent_path(), socket.parent_path()};
     for (const std::filesystem::path& dir : dirs)
         ASSERT_EQ(::chmod(dir.c_str(), 0711), 0);
     ASSERT_EQ(::chmod(socket.c_str(), 0666), 0);

@@ -1,7 +1,6 @@
 // Algolib as the engine uses it: loaded from the install folder, registered
 // through DllRegisterServer, its classes created by version-independent ProgID.
-// The object map grows as the applet classes are built, so the test finds the
-// served classes by asking DllGetClassObject for each class of the table.
+// Every class of the table is served.
 
 #include "effects/algolib/algolib_classes.h"
 #include "effects/autowah/autowah_program.h"
@@ -9,6 +8,7 @@
 #include "effects/compressor/compressor_program.h"
 #include "effects/distortion/distortion_program.h"
 #include "effects/flanger/flanger_program.h"
+#include "effects/framework/fxinterfaces.h"
 #include "effects/framework/testing/fxtest_util.h"
 #include "effects/framework/testing/registry_dump.h"
 #include "effects/mixer/mixer_program.h"
@@ -20,7 +20,10 @@
 #include "effects/shelvingeq/shelvingeq_program.h"
 #include "effects/stereoecho/stereoecho_program.h"
 #include "effects/wire/wire_program.h"
+#include "platform/com/categories.h"
+#include "platform/com/classfactory.h"
 #include "platform/com/com.h"
+#include "platform/com/object.h"
 #include "platform/os/module.h"
 #include "platform/resources/resources.h"
 
@@ -51,7 +54,7 @@ protected:
         return fn ? fn() : E_NOTIMPL;
     }
 
-    // The rows of the table whose class the library serves.
+    // The rows of the table, each checked to be served by DllGetClassObject.
     std::vector<AlgolibClassInfo> ServedClasses()
     {
         auto get = reinterpret_cast<DllGetClassObjectFunction>(GetProcAddress(module_, "DllGetClassObject"));
@@ -63,7 +66,6 @@ protected:
         for (const AlgolibClassInfo& c : kAlgolibClasses) {
             ComPtr<IClassFactory> factory;
             HRESULT hr = get(c.clsid, IID_IClassFactory, factory.ReceiveVoid());
-            if (hr == CLASS_E_CLASSNOTAVAILABLE) continue;
             EXPECT_EQ(S_OK, hr) << c.key;
             served.push_back(c);
         }
@@ -98,6 +100,71 @@ TEST(AlgolibTableTest, ClassIdsMatchTheProgramRecordsAndProgIdsFollowTheKey)
     std::sort(order.begin(), order.end());
     std::sort(all.begin(), all.end());
     EXPECT_EQ(all, order);
+}
+
+// A categories manager that records each class registered with it, in order,
+// and refuses the registration numbered failAt (1-based; 0: none).
+class CRecordingCategories : public ICatRegister, public ComObjectRoot {
+  public:
+    using Interfaces = ComInterfaces<ICatRegister>;
+    HRESULT RegisterCategories(ULONG, CATEGORYINFO[]) override { return E_NOTIMPL; }
+    HRESULT UnRegisterCategories(ULONG, CATID[]) override { return E_NOTIMPL; }
+    HRESULT RegisterClassImplCategories(REFCLSID clsid, ULONG count, CATID catids[]) override
+    {
+        if (count != 1 || catids[0] != CATID_FxApplets) return E_INVALIDARG;
+        registered.push_back(GuidToString(clsid));
+        return registered.size() == failAt ? E_FAIL : S_OK;
+    }
+    HRESULT UnRegisterClassImplCategories(REFCLSID, ULONG, CATID[]) override { return E_NOTIMPL; }
+    HRESULT RegisterClassReqCategories(REFCLSID, ULONG, CATID[]) override { return E_NOTIMPL; }
+    HRESULT UnRegisterClassReqCategories(REFCLSID, ULONG, CATID[]) override { return E_NOTIMPL; }
+
+    static inline std::vector<std::string> registered;
+    static inline std::size_t failAt = 0;
+};
+
+class CRecordingCategoriesFactory : public IClassFactory, public ComObjectRoot {
+  public:
+    using Interfaces = ComInterfaces<IClassFactory>;
+    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
+    {
+        return CreateComObject<CRecordingCategories>(outer, riid, ppv);
+    }
+    HRESULT LockServer(BOOL) override { return S_OK; }
+};
+
+// The classes' category goes in by name order: Ports, Mixer, Chorus, Flanger,
+// Pitch shifter, Parametric EQ, Shelving EQ, Distortion, Auto-wah,
+// Compressor, Peak meter, Reverb, Record dither, Wire, Stereo echo; the first
+// refusal ends the registration with its error.
+TEST_F(AlgolibTest, RegistersTheCategoryOfEveryClassInOrderAndStopsAtTheFirstRefusal)
+{
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(S_OK, CreateComObject<CRecordingCategoriesFactory>(nullptr, IClassFactory::iid,
+                                                                 factory.ReceiveVoid()));
+    DWORD cookie = 0;
+    ASSERT_EQ(S_OK, CoRegisterClassObject(CLSID_StdComponentCategoriesMgr, factory.Get(),
+                                          CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie));
+    std::vector<std::string> order;
+    for (const char* key :
+         {"Ports", "Mixer", "Chorus", "Flanger", "PitchShifter", "ParametricEQ", "ShelvingEQ", "Distortion",
+          "AutoWah", "Compressor", "PeakMeter", "Reverb", "RecordDither", "Wire", "StereoEcho"}) {
+        const auto row = std::find_if(std::begin(kAlgolibClasses), std::end(kAlgolibClasses),
+                                      [&](const AlgolibClassInfo& c) { return std::string(c.key) == key; });
+        ASSERT_NE(std::end(kAlgolibClasses), row) << key;
+        order.push_back(GuidToString(row->clsid));
+    }
+
+    CRecordingCategories::registered.clear();
+    CRecordingCategories::failAt = 0;
+    EXPECT_EQ(S_OK, Call("DllRegisterServer"));
+    EXPECT_EQ(order, CRecordingCategories::registered);
+
+    CRecordingCategories::registered.clear();
+    CRecordingCategories::failAt = 4;
+    EXPECT_EQ(E_FAIL, Call("DllRegisterServer"));
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4), CRecordingCategories::registered);
+    EXPECT_EQ(S_OK, CoRevokeClassObject(cookie));
 }
 
 TEST_F(AlgolibTest, RegistersEveryServedClassAndUnregistersWithoutTrace)

@@ -4,7 +4,7 @@
 // entry.
 
 #include "effects/autowah/autowah_applet.h"
-#include "effects/chorus/tests/applet_test_support.h"
+#include "effects/common/testing/applet_test_support.h"
 #include "effects/framework/testing/param_table_checker.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // flanger (lfo_delay_applet_tests.h) and its own tables.
 
 #include "effects/chorus/chorus_applet.h"
-#include "effects/chorus/tests/lfo_delay_applet_tests.h"
+#include "effects/common/testing/lfo_delay_applet_tests.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // meters "Update meters" fills (as a client sees them through its property
 // sinks), and its Algolib entry.
 
-#include "effects/chorus/tests/applet_test_support.h"
+#include "effects/common/testing/applet_test_support.h"
 #include "effects/compressor/compressor_applet.h"
 #include "effects/framework/testing/param_table_checker.h"
 #include "effects/framework/testing/recording_sink.h"
@@ -190,7 +190,12 @@ TEST(CompressorMeterTest, UpdateMetersConvertsAndResetsTheHolds)
         ASSERT_EQ(S_OK, bed.InitializeAndLoad());
         ASSERT_TRUE(bed.host().SetRegister(bed.Handle(), kCompressorInputHold, c.inputHold));
         ASSERT_TRUE(bed.host().SetRegister(bed.Handle(), kCompressorReductionHold, c.reductionHold));
+        bed.host().ClearCalls();
         EXPECT_EQ(S_OK, bed.Put(kUpdateMeters, 1));
+        // The resets are written even where a hold already held its reset word.
+        const CallExpect resets[] = {{FxOp::WriteRegister, {kCompressorInputHold, 0}},
+                                     {FxOp::WriteRegister, {kCompressorReductionHold, 0x7FFFFFFF}}};
+        ExpectCalls(bed.host().CallsOf(FxOp::WriteRegister), resets);
 
         EXPECT_NEAR(c.input, bed.Value(kInputMeter), 1e-9);
         EXPECT_NEAR(c.reduction, bed.Value(kReductionMeter), 1e-9);

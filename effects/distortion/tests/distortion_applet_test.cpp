@@ -3,7 +3,7 @@
 // (including when the edge's level compensation takes effect), and its
 // Algolib entry.
 
-#include "effects/chorus/tests/applet_test_support.h"
+#include "effects/common/testing/applet_test_support.h"
 #include "effects/distortion/distortion_applet.h"
 #include "effects/framework/testing/param_table_checker.h"
 

@@ -1,7 +1,7 @@
 // The flanger through the in-memory host, by the suite it shares with the
-// chorus (effects/chorus/tests/lfo_delay_applet_tests.h) and its own tables.
+// chorus (effects/common/testing/lfo_delay_applet_tests.h) and its own tables.
 
-#include "effects/chorus/tests/lfo_delay_applet_tests.h"
+#include "effects/common/testing/lfo_delay_applet_tests.h"
 #include "effects/flanger/flanger_applet.h"
 
 namespace {

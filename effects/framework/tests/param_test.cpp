@@ -242,6 +242,15 @@ TEST_F(FxParamTest, SinkMayPutIntoTheSameParameterFromItsCallback)
     EXPECT_EQ(DspFraction(0.9), bed_.Register(kTestGainRegister));
 }
 
+TEST_F(FxParamTest, AttachResetsAnOutputOnlyParameterWithoutWritingIt)
+{
+    CFxParam* meter = bed_.applet().Meter();
+    ASSERT_EQ(S_OK, meter->Detach());
+    ASSERT_EQ(S_OK, meter->Attach());
+    EXPECT_EQ(-186.0, bed_.Value(u"Meter"));
+    EXPECT_TRUE(Writes().empty());
+}
+
 TEST_F(FxParamTest, FailingDspWriteIsNotReported)
 {
     bed_.host().InjectFault(FxOp::WriteRegister, 1, E_FAIL);

@@ -266,19 +266,28 @@ TEST(MixerLoadStartTest, RestartKeepsEachStripsValues)
     EXPECT_EQ(kF1, bed.Register(0x8018));
 }
 
-// Unload and a new Load give a fresh program; Start writes the stored strips
-// into it again.
-TEST(MixerLoadStartTest, ReloadAndStartRestoreTheStoredStrips)
+// Unload and a new Load give a fresh program; Start writes every strip's
+// stored values into it again, strip 0 (selected while the parameters reset
+// at load) included, and the strip parameters show them.
+TEST(MixerLoadStartTest, ReloadAndStartRestoreEveryStoredStrip)
 {
     MixerBed bed;
     bed.Bring();
+    ASSERT_EQ(S_OK, bed.PutStrip(0, u"Level", 0.3));
     ASSERT_EQ(S_OK, bed.PutStrip(6, u"Balance", 1));
+    ASSERT_EQ(S_OK, bed.PutStrip(16, u"Level", 0.7));
     ASSERT_EQ(S_OK, bed.Stop());
     ASSERT_EQ(S_OK, bed.Unload());
     ASSERT_EQ(S_OK, bed.Load());
     ASSERT_EQ(S_OK, bed.Start());
+
+    EXPECT_DOUBLE_EQ(0.3, bed.applet().StripState(0).level);
+    EXPECT_DOUBLE_EQ(1, bed.applet().StripState(6).balance);
+    EXPECT_DOUBLE_EQ(0.7, bed.applet().StripState(16).level);
+    EXPECT_DOUBLE_EQ(0.3, bed.Value(u"Level")) << "strip 0 is selected and shows its own value";
     EXPECT_EQ(0u, bed.Register(0x8030));
     EXPECT_EQ(kF1 >> 2, bed.Register(0x8032));
+    EXPECT_EQ(kF07, bed.Register(0x807A));
 }
 
 // The saved words are read from the loaded program; a host that cannot read

@@ -2,7 +2,7 @@
 // parameter table, the band its Load writes, the registers each put writes,
 // the band its puts compute, the full rewrite at Start, and its Algolib entry.
 
-#include "effects/chorus/tests/applet_test_support.h"
+#include "effects/common/testing/applet_test_support.h"
 #include "effects/framework/testing/param_table_checker.h"
 #include "effects/parametriceq/parametriceq_applet.h"
 

@@ -2,7 +2,7 @@
 // its parameter table, the defaults its Load writes, the pitch words of each
 // transposition, and its Algolib entry.
 
-#include "effects/chorus/tests/applet_test_support.h"
+#include "effects/common/testing/applet_test_support.h"
 #include "effects/framework/testing/param_table_checker.h"
 #include "effects/pitchshifter/pitchshifter_applet.h"
 

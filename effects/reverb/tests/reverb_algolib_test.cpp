@@ -1,7 +1,7 @@
 // The reverb as the engine reaches it: Algolib registered, the class created
 // by its version-independent ProgID, then loaded on the in-memory host.
 
-#include "effects/chorus/tests/applet_test_support.h"
+#include "effects/common/testing/applet_test_support.h"
 #include "effects/reverb/reverb_applet.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The reverb through the in-memory host: its description, its parameter
 // table, the defaults its Load writes and the conversions its puts make.
 
-#include "effects/chorus/tests/applet_test_support.h"
+#include "effects/common/testing/applet_test_support.h"
 #include "effects/framework/testing/param_table_checker.h"
 #include "effects/reverb/reverb_applet.h"
 

@@ -2,7 +2,7 @@
 // table, the shelves its Load writes (the first one at a cutoff of 0 Hz), the
 // shelves its puts write, and its Algolib entry.
 
-#include "effects/chorus/tests/applet_test_support.h"
+#include "effects/common/testing/applet_test_support.h"
 #include "effects/framework/testing/param_table_checker.h"
 #include "effects/shelvingeq/shelvingeq_applet.h"
 

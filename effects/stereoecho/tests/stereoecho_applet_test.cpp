@@ -2,7 +2,7 @@
 // table, the defaults its Load writes, the conversions its puts make, and its
 // Algolib entry.
 
-#include "effects/chorus/tests/applet_test_support.h"
+#include "effects/common/testing/applet_test_support.h"
 #include "effects/framework/testing/param_table_checker.h"
 #include "effects/stereoecho/stereoecho_applet.h"
 

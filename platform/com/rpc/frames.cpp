@@ -11,7 +11,10 @@ void BeginFrame(WireWriter& out, std::uint32_t callId, std::uint32_t code)
     out.Put(code);
 }
 
-void FinishFrame(WireWriter& out) { out.PatchU32(0, static_cast<std::uint32_t>(out.size() - 4)); }
+void FinishFrame(WireWriter& out)
+{
+    out.PatchU32(0, static_cast<std::uint32_t>(out.size() - 4));
+}
 
 std::size_t FrameAssembler::Wanted() const
 {

@@ -18,7 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool NobodyListens(int error) { return error == ECONNREFUSED || error == ENOENT; }
+bool NobodyListens(int error)
+{
+    return error == ECONNREFUSED || error == ENOENT;
+}
 
 // Connects to the class's server, starting it when nobody listens.
 HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd)

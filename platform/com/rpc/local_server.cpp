@@ -160,8 +160,7 @@ HRESULT Connection::Activate(WireReader& args)
     if (!args.finished()) return RPC_E_INVALID_DATA;
     if (stub_) return E_UNEXPECTED; // one object per connection
     ComPtr<IClassFactory> factory;
-    RETURN_IF_FAILED(
-        class_table::Find(clsid, CLSCTX_LOCAL_SERVER, IID_IClassFactory, factory.ReceiveVoid()));
+    RETURN_IF_FAILED(class_table::Find(clsid, CLSCTX_LOCAL_SERVER, IID_IClassFactory, factory.ReceiveVoid()));
     ComPtr<IUnknown> object;
     RETURN_IF_FAILED(factory->CreateInstance(nullptr, iid, object.ReceiveVoid()));
     ComPtr<IProxyStubFactory> marshal;
@@ -183,8 +182,7 @@ HRESULT Connection::LockServer(WireReader& args)
         return lockedFactory_->LockServer(FALSE);
     }
     ComPtr<IClassFactory> factory;
-    RETURN_IF_FAILED(
-        class_table::Find(clsid, CLSCTX_LOCAL_SERVER, IID_IClassFactory, factory.ReceiveVoid()));
+    RETURN_IF_FAILED(class_table::Find(clsid, CLSCTX_LOCAL_SERVER, IID_IClassFactory, factory.ReceiveVoid()));
     if (lockedFactory_ && lockedFactory_.Get() != factory.Get()) return E_UNEXPECTED;
     RETURN_IF_FAILED(factory->LockServer(TRUE));
     lockedFactory_ = factory;
@@ -227,7 +225,10 @@ void OnListenerReady(int listenFd, short)
     }
 }
 
-HRESULT ErrnoResult() { return HRESULT_FROM_WIN32(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT); }
+HRESULT ErrnoResult()
+{
+    return HRESULT_FROM_WIN32(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT);
+}
 
 // Binds a listening socket at path, taking over a stale socket file that
 // nobody listens on any more.

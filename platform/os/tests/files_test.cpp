@@ -9,8 +9,10 @@
 #include <atomic>
 #include <fcntl.h>
 #include <fstream>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -38,7 +40,7 @@ fs::path Folder()
     return f;
 }
 
-}  // namespace
+} // namespace
 
 TEST(AtomicReplaceFile, WritesNewContentPrivately)
 {
@@ -52,7 +54,7 @@ TEST(AtomicReplaceFile, WritesNewContentPrivately)
     ASSERT_TRUE(AtomicReplaceFile(target, "", &error, 0644)) << error;
     EXPECT_EQ(ReadFileText(target), "");
     EXPECT_EQ(ModeOf(target), 0644u);
-    EXPECT_EQ(EntriesIn(Folder()), 1u);  // no temporary file left
+    EXPECT_EQ(EntriesIn(Folder()), 1u); // no temporary file left
 }
 
 TEST(AtomicReplaceFile, FailureLeavesTheTargetAndNoLitter)
@@ -82,9 +84,9 @@ TEST(AtomicReplaceFile, ReadersSeeTheOldOrTheNewContentNeverAMixture)
     struct Reader {
         fs::path target;
         const std::string *a, *b;
-        std::atomic<bool> stop {false};
-        std::atomic<int> torn {0};
-    } reader {target, &a, &b};
+        std::atomic<bool> stop{false};
+        std::atomic<int> torn{0};
+    } reader{target, &a, &b};
     auto read = [](void* p) -> DWORD {
         auto* r = static_cast<Reader*>(p);
         while (!r->stop.load()) {
@@ -111,7 +113,7 @@ TEST(MoveFileAnywhere, RenamesAndReplaces)
     ASSERT_TRUE(MoveFileAnywhere(src, dst, &error)) << error;
     EXPECT_FALSE(fs::exists(src));
     EXPECT_EQ(ReadFileText(dst), "new");
-    EXPECT_FALSE(MoveFileAnywhere(src, dst, &error));  // the source is gone
+    EXPECT_FALSE(MoveFileAnywhere(src, dst, &error)); // the source is gone
     EXPECT_EQ(ReadFileText(dst), "new");
 }
 
@@ -198,3 +200,58 @@ TEST(ExclusiveFileLock, HoldsTheLockFileUntilItGoes)
     EXPECT_FALSE(refused.ok());
     EXPECT_NE(refused.error().find("missing"), std::string::npos) << refused.error();
 }
+
+namespace {
+
+// What may sit where a file is expected; none of it is read, none blocks.
+struct Planted {
+    const char* name;
+    void (*plant)(const fs::path& at, const fs::path& outside);
+};
+
+const Planted kPlanted[] = {
+    {"Fifo", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    {"LinkToAFile", [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside, at); }},
+    {"Folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
+};
+
+class PlantedInsteadOfAFile : public ::testing::TestWithParam<Planted> {};
+
+TEST_P(PlantedInsteadOfAFile, IsRefusedAtOnce)
+{
+    const fs::path dir = Folder(), at = dir / "state", outside = dir / "outside";
+    testing_support::WriteFileText(outside, "outside");
+    GetParam().plant(at, outside);
+    std::string text, error;
+    EXPECT_EQ(ReadWholeFile(at, 1 << 20, &text, nullptr, &error), ReadFileStatus::Failed);
+    EXPECT_NE(error.find(at.string()), std::string::npos) << error;
+    ExclusiveFileLock lock(at);
+    EXPECT_FALSE(lock.ok());
+    EXPECT_EQ(testing_support::ReadFileText(outside), "outside");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlantedInsteadOfAFile, ::testing::ValuesIn(kPlanted),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExclusiveFileLock, AStoppedHolderIsNamedAfterABoundedWait)
+{
+    const fs::path lockFile = Folder() / "x.lock";
+    ::setenv("ZARN_LOCK_WAIT_MS", "200", 1);
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        ExclusiveFileLock held(lockFile);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    ExclusiveFileLock lock(lockFile);
+    EXPECT_FALSE(lock.ok());
+    EXPECT_NE(lock.error().find("process " + std::to_string(holder)), std::string::npos) << lock.error();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(ExclusiveFileLock(lockFile).ok()); // a dead holder's lock is gone with it
+}
+
+} // namespace

@@ -42,3 +42,84 @@ TEST(Places, InstallDirIsTheExecutablesFolder)
 {
     EXPECT_TRUE(fs::exists(places::InstallDir() / "os_tests"));
 }
+
+namespace {
+
+// A home someone prepared before the user ran anything, and what is said of it.
+struct PreparedHome {
+    const char* name;
+    void (*prepare)(const fs::path& home, const fs::path& elsewhere);
+    const char* reason; // part of the refusal; null: accepted
+};
+
+void MakeDir(const fs::path& p, mode_t mode)
+{
+    fs::create_directories(p);
+    ::chmod(p.c_str(), mode);
+}
+
+const PreparedHome kPreparedHomes[] = {
+    {"Missing", [](const fs::path&, const fs::path&) {}, nullptr},
+    {"Private", [](const fs::path& h, const fs::path&) { MakeDir(h, 0700); }, nullptr},
+    {"OpenToOthers", [](const fs::path& h, const fs::path&) { MakeDir(h, 0777); }, "open to other users"},
+    {"OtherUsers",
+     [](const fs::path& h, const fs::path&) {
+         MakeDir(h, 0700);
+         ASSERT_EQ(::chown(h.c_str(), ::getuid() + 1, ::getgid()), 0);
+     },
+     "another user"},
+    {"ALink",
+     [](const fs::path& h, const fs::path& elsewhere) {
+         MakeDir(elsewhere, 0700);
+         MakeDir(h.parent_path(), 0700);
+         fs::create_directory_symlink(elsewhere, h);
+     },
+     "link"},
+};
+
+class PlacesHome : public ::testing::TestWithParam<PreparedHome> {};
+
+TEST_P(PlacesHome, IsUsedOnlyWhenItIsTheUsersOwnPrivateFolder)
+{
+    if (std::string(GetParam().name) == "OtherUsers" && ::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    const fs::path root = testing_support::CurrentPlaces().root();
+    const fs::path home = root / "prepared" / "home", elsewhere = root / "elsewhere";
+    GetParam().prepare(home, elsewhere);
+    ::setenv("ZARN_HOME", home.c_str(), 1);
+    std::string why;
+    std::optional<fs::path> checked = places::CheckedHome(&why);
+    if (!GetParam().reason) {
+        ASSERT_EQ(checked, home) << why;
+        struct stat st {};
+        ASSERT_EQ(::stat(places::RegistryDir().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        return;
+    }
+    EXPECT_FALSE(checked);
+    EXPECT_NE(why.find(GetParam().reason), std::string::npos) << why;
+    // Nothing can be written through the refused home: not below it, not elsewhere.
+    const fs::path registry = places::RegistryDir();
+    EXPECT_NE(registry.string().rfind(home.string(), 0), 0u) << registry;
+    EXPECT_FALSE(fs::exists(home / "registry"));
+    EXPECT_FALSE(fs::exists(elsewhere / "registry"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Prepared, PlacesHome, ::testing::ValuesIn(kPreparedHomes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Places, ALinkedSubfolderOfTheHomeIsRefused)
+{
+    const fs::path root = testing_support::CurrentPlaces().root();
+    const fs::path home = root / "linked-home", outside = root / "outside";
+    MakeDir(home, 0700);
+    MakeDir(outside, 0755);
+    fs::create_directory_symlink(outside, home / "registry");
+    ::setenv("ZARN_HOME", home.c_str(), 1);
+    EXPECT_NE(places::RegistryDir(), home / "registry");
+    struct stat st {};
+    ASSERT_EQ(::stat(outside.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u); // the outside folder is left as it was
+}
+
+} // namespace

@@ -44,7 +44,7 @@ TEST(HiveText, WritesOneReadableLinePerEntry)
 {
     const std::string text = SerializeHive(SampleTree(), 7, "HKEY_LOCAL_MACHINE");
     for (const char* line : {
-             "zarn-registry-hive 1\ngeneration 7\n",
+             "zarn-registry-hive 2\ngeneration 7\n",
              "\n[]\n\"root value\" = sz \"\xE2\x82\xAC\"\n",
              "\"line\\nbreak=[x]\\\\\" = sz \"a\\\"b\\nc\\r\\td\"\n",
              "\"raw text\" = sz hex:6e6f207465726d696e61746f72\n",
@@ -81,7 +81,7 @@ TEST(HiveText, AcceptsHandWrittenSpacingCommentsAndCrlf)
 struct BadText {
     const char* text;
     std::size_t line;
-    const char* reason;  // a word of the message
+    const char* reason; // a word of the message
 };
 
 TEST(HiveText, RefusesDamageWithItsLine)
@@ -89,7 +89,9 @@ TEST(HiveText, RefusesDamageWithItsLine)
     const BadText cases[] = {
         {"", 0, "empty"},
         {"hello\n", 1, "not a registry hive"},
-        {"zarn-registry-hive 2\n", 1, "version"},
+        {"zarn-registry-hive 3\n", 1, "version"},
+        {"zarn-registry-hive 2\ngeneration 3\n[]\n[\"a\"]\n", 4, "cut short"},
+        {"zarn-registry-hive 2\n[]\nend\n[\"a\"]\n", 4, "after the 'end'"},
         {"zarn-registry-hive 1\n\"v\" = sz \"x\"\n", 2, "before any"},
         {"zarn-registry-hive 1\n[\"a\"\n", 2, "missing ']'"},
         {"zarn-registry-hive 1\n[\"a\"] x\n", 2, "after ']'"},
@@ -135,4 +137,4 @@ TEST(HiveText, RefusesTreesBeyondTheLimits)
     EXPECT_FALSE(ParseHive(bigValue).ok);
 }
 
-}  // namespace
+} // namespace

@@ -19,8 +19,8 @@
 
 #include <filesystem>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 struct Child {
     pid_t pid = -1;
-    int out = -1;  // the child's standard output
+    int out = -1; // the child's standard output
 };
 
 Child Spawn(const std::vector<std::string>& args)
@@ -49,7 +49,8 @@ Child Spawn(const std::vector<std::string>& args)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     Child child;
-    if (posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) child.pid = -1;
+    if (posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        child.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     child.out = fds[0];
@@ -103,7 +104,7 @@ RunResult RunHelper(const std::vector<std::string>& args)
 // So the registry lives in memory (/dev/shm) for them when that is there;
 // rename and flock behave the same. The benchmark measures the real disk.
 class RegistryProcesses : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         std::error_code ec;
@@ -111,7 +112,7 @@ protected:
         std::string tmpl = "/dev/shm/zarn-registry-test-XXXXXX";
         if (!::mkdtemp(tmpl.data())) return;
         home_ = tmpl;
-        ::setenv("ZARN_HOME", home_.c_str(), 1);  // the test main restores it after the test
+        ::setenv("ZARN_HOME", home_.c_str(), 1); // the test main restores it after the test
     }
     void TearDown() override
     {
@@ -119,7 +120,7 @@ protected:
         if (!home_.empty()) fs::remove_all(home_, ec);
     }
 
-private:
+  private:
     fs::path home_;
 };
 
@@ -136,7 +137,8 @@ std::string Payload(long i)
 TEST_F(RegistryProcesses, ValuesSurviveARestart)
 {
     const char* key = "Software\\Qor Systems, Inc.\\Qor Zarn\\Mixdesk\\Zarn Mixer";
-    ASSERT_EQ(RegSetString(HKEY_LOCAL_MACHINE, key, "Zarn Mixer Path", "/opt/zarn/bin/mixdesk"), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(HKEY_LOCAL_MACHINE, key, "Zarn Mixer Path", "/opt/zarn/bin/mixdesk"),
+              ERROR_SUCCESS);
     RunResult read = RunHelper({"get", key, "zarn mixer path"});
     EXPECT_EQ(read.exitCode, 0);
     EXPECT_EQ(read.out, "/opt/zarn/bin/mixdesk");
@@ -198,8 +200,48 @@ TEST_F(RegistryProcesses, AWriterKilledMidStreamLeavesAConsistentHive)
         // "last" follows each v<i>: it names the newest value or the one before.
         EXPECT_TRUE(static_cast<long>(*last) == highest || static_cast<long>(*last) == highest - 1)
             << "last " << *last << " highest " << highest;
-        ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, key), ERROR_SUCCESS);  // the survivor can write
+        ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, key), ERROR_SUCCESS); // the survivor can write
     }
+}
+
+TEST_F(RegistryProcesses, ABatchWriterKilledAnywhereLeavesWholeBatchesOnly)
+{
+    const char* key = "Software\\Batches";
+    for (int signalAfter : {1, 6, 25}) {
+        SCOPED_TRACE(signalAfter);
+        Child writer = Spawn({"batch-forever", key, std::to_string(signalAfter)});
+        ASSERT_GT(writer.pid, 0);
+        ASSERT_EQ(ReadLine(writer.out), "ready");
+        ::kill(writer.pid, SIGKILL);
+        EXPECT_EQ(Wait(writer), -1);
+
+        std::optional<DWORD> round = RegGetDword(HKEY_LOCAL_MACHINE, key, "round");
+        ASSERT_TRUE(round.has_value()) << RegLastErrorText();
+        EXPECT_GE(static_cast<int>(*round), signalAfter - 1);
+        HKEY k = nullptr;
+        DWORD values = 0;
+        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &k), ERROR_SUCCESS);
+        ASSERT_EQ(RegQueryInfoKey(k, nullptr, nullptr, &values, nullptr, nullptr), ERROR_SUCCESS);
+        RegCloseKey(k);
+        EXPECT_EQ(values, (*round + 1) * 20 + 1); // every committed round whole, nothing of the next
+        for (DWORD r = 0; r <= *round; ++r)
+            for (long j = 0; j < 20; ++j) {
+                const std::string name = "b" + std::to_string(r) + "-" + std::to_string(j);
+                ASSERT_EQ(RegGetString(HKEY_LOCAL_MACHINE, key, name.c_str()), Payload(j)) << name;
+            }
+        ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, key), ERROR_SUCCESS);
+    }
+}
+
+TEST_F(RegistryProcesses, AnOpenBatchIsInvisibleToOthersUntilCommitted)
+{
+    const char* key = "Software\\Pending";
+    RegBatch batch;
+    ASSERT_EQ(RegSetString(HKEY_LOCAL_MACHINE, key, "v", "pending"), ERROR_SUCCESS);
+    EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, key, "v"), "pending"); // this process sees its own change
+    EXPECT_EQ(RunHelper({"get", key, "v"}).out, "");
+    ASSERT_EQ(batch.Commit(), ERROR_SUCCESS);
+    EXPECT_EQ(RunHelper({"get", key, "v"}).out, "pending");
 }
 
 TEST_F(RegistryProcesses, ConcurrentIniWritersLoseNothing)
@@ -212,7 +254,8 @@ TEST_F(RegistryProcesses, ConcurrentIniWritersLoseNothing)
     for (const char* prefix : {"a", "b"})
         for (int i = 0; i < kCount; ++i) {
             const std::string key = prefix + std::to_string(i);
-            ASSERT_EQ(GetPrivateProfileInt("Keys", key.c_str(), -1, "shared.ini"), static_cast<UINT>(i)) << key;
+            ASSERT_EQ(GetPrivateProfileInt("Keys", key.c_str(), -1, "shared.ini"), static_cast<UINT>(i))
+                << key;
         }
 }
 
@@ -225,7 +268,8 @@ TEST_F(RegistryThreads, ThreadsOfOneProcessShareItSafely)
         threads.emplace_back([t, key] {
             for (int i = 0; i < kCount; ++i) {
                 const std::string name = "t" + std::to_string(t) + "-" + std::to_string(i);
-                EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, key, name.c_str(), static_cast<DWORD>(i)), ERROR_SUCCESS);
+                EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, key, name.c_str(), static_cast<DWORD>(i)),
+                          ERROR_SUCCESS);
                 EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, key, name.c_str()), static_cast<DWORD>(i));
                 HKEY k = nullptr;
                 if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &k) == ERROR_SUCCESS) {
@@ -245,4 +289,4 @@ TEST_F(RegistryThreads, ThreadsOfOneProcessShareItSafely)
     EXPECT_EQ(values, static_cast<DWORD>(kThreads * kCount));
 }
 
-}  // namespace
+} // namespace

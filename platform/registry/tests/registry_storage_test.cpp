@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,7 +20,10 @@ namespace fs = std::filesystem;
 using testing_support::ReadFileText;
 using testing_support::WriteFileText;
 
-fs::path MachineHive() { return places::RegistryDir() / "machine.hive"; }
+fs::path MachineHive()
+{
+    return places::RegistryDir() / "machine.hive";
+}
 
 TEST(RegistryStorage, HiveIsAPrivateReadableTextFile)
 {
@@ -89,7 +94,8 @@ TEST(RegistryStorage, DamagedHiveGivesAClearErrorAndIsNeverOverwritten)
         WriteFileText(MachineHive(), damaged);
 
         HKEY key = nullptr;
-        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Damage", 0, KEY_READ, &key), ERROR_REGISTRY_CORRUPT);
+        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Damage", 0, KEY_READ, &key),
+                  ERROR_REGISTRY_CORRUPT);
         EXPECT_EQ(key, nullptr);
         const std::string reason = RegLastErrorText();
         EXPECT_NE(reason.find(MachineHive().string()), std::string::npos) << reason;
@@ -100,7 +106,7 @@ TEST(RegistryStorage, DamagedHiveGivesAClearErrorAndIsNeverOverwritten)
         EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level"), std::nullopt);
         EXPECT_EQ(ReadFileText(MachineHive()), damaged); // the user's data is still there to repair
 
-        EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, "Software\\Other", "Level"), 5u);  // other hives work on
+        EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, "Software\\Other", "Level"), 5u); // other hives work on
     }
 
     WriteFileText(MachineHive(), good); // repaired by hand
@@ -112,8 +118,8 @@ TEST(RegistryStorage, DamagedHiveGivesAClearErrorAndIsNeverOverwritten)
 TEST(RegistryStorage, DamageFoundWhileAHandleIsOpenFailsThatHandleToo)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Open", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                             nullptr),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Open", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                             &key, nullptr),
               ERROR_SUCCESS);
     WriteFileText(MachineHive(), "zarn-registry-hive 1\n[\"Software\"\n");
     DWORD size = 0;
@@ -149,9 +155,126 @@ TEST(RegistryStorage, AnUnwritableFolderFailsLoudly)
     ::chmod(dir.c_str(), 0500);
     EXPECT_EQ(RegSetDword(HKEY_CURRENT_USER, "Software\\Locked", "v", 2), ERROR_CANTWRITE);
     EXPECT_NE(std::string(RegLastErrorText()).find(dir.string()), std::string::npos) << RegLastErrorText();
-    EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, "Software\\Locked", "v"), 1u);  // the old hive reads on
+    EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, "Software\\Locked", "v"), 1u); // the old hive reads on
     ::chmod(dir.c_str(), 0700);
     EXPECT_EQ(RegSetDword(HKEY_CURRENT_USER, "Software\\Locked", "v", 3), ERROR_SUCCESS);
 }
 
-}  // namespace
+namespace batch_cases {
+
+// How a batch of three changes ends, and what the hive then holds.
+struct BatchCase {
+    const char* name;
+    bool innerCommits; // an inner batch around the last change commits
+    bool outerCommits;
+    LONG commitResult; // of the outer Commit (when called)
+    bool written;      // the changes are on disk and in the registry afterwards
+};
+
+class RegistryBatch : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(RegistryBatch, WritesEverythingOnceOrNothing)
+{
+    const BatchCase& c = GetParam();
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Batch", "kept", 1), ERROR_SUCCESS);
+    const std::string before = ReadFileText(MachineHive());
+    {
+        RegBatch outer;
+        ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Batch", "a", 2), ERROR_SUCCESS);
+        ASSERT_EQ(RegDeleteValue(HKEY_CURRENT_USER, "Software\\Batch"),
+                  ERROR_FILE_NOT_FOUND); // a failed change
+        ASSERT_EQ(RegSetDword(HKEY_CURRENT_USER, "Software\\Batch", "b", 3), ERROR_SUCCESS);
+        {
+            RegBatch inner;
+            ASSERT_EQ(RegSetString(HKEY_LOCAL_MACHINE, "Software\\Batch\\Sub", nullptr, "c"), ERROR_SUCCESS);
+            if (c.innerCommits) {
+                EXPECT_EQ(inner.Commit(), ERROR_SUCCESS);
+            }
+        }
+        EXPECT_EQ(ReadFileText(MachineHive()), before); // nothing written before the outer commit
+        EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Batch", "a"), 2u);
+        if (c.outerCommits) {
+            EXPECT_EQ(outer.Commit(), c.commitResult);
+        }
+    }
+    const bool written = c.written;
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Batch", "a"),
+              written ? std::optional<DWORD>(2) : std::nullopt);
+    EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, "Software\\Batch", "b"),
+              written ? std::optional<DWORD>(3) : std::nullopt);
+    EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, "Software\\Batch\\Sub", nullptr),
+              written ? std::optional<std::string>("c") : std::nullopt);
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Batch", "kept"), 1u);
+    EXPECT_EQ(ReadFileText(MachineHive()) == before, !written);
+    // The hive's lock was released: a plain write goes through.
+    EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Batch", "after", 4), ERROR_SUCCESS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, RegistryBatch,
+                         ::testing::Values(BatchCase{"Committed", true, true, ERROR_SUCCESS, true},
+                                           BatchCase{"Dropped", true, false, ERROR_SUCCESS, false},
+                                           BatchCase{"InnerDropped", false, true, ERROR_CANTWRITE, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace batch_cases
+} // namespace
+
+namespace {
+
+TEST(RegistryStorage, AStoppedWriterHoldingTheHiveFailsOthersWithItsPid)
+{
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v", 1), ERROR_SUCCESS);
+    ::setenv("ZARN_LOCK_WAIT_MS", "200", 1);
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        RegBatch batch; // holds the hive's lock from the first change on
+        RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v", 2);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+    EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v", 3), ERROR_CANTWRITE);
+    EXPECT_NE(std::string(RegLastErrorText()).find("process " + std::to_string(holder)), std::string::npos)
+        << RegLastErrorText();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v"), 1u);
+    EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v", 3), ERROR_SUCCESS);
+}
+
+TEST(RegistryStorage, AFifoOrALinkInPlaceOfTheHiveIsRefusedWithoutBlocking)
+{
+    const fs::path outside = places::Home() / "outside.hive";
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "link");
+        fs::remove(MachineHive());
+        if (fifo)
+            ASSERT_EQ(::mkfifo(MachineHive().c_str(), 0600), 0);
+        else
+            fs::create_symlink(outside, MachineHive());
+        WriteFileText(outside, "");
+        EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Planted", "v", 1), ERROR_CANTREAD);
+        EXPECT_NE(std::string(RegLastErrorText()).find("machine.hive"), std::string::npos);
+        EXPECT_EQ(ReadFileText(outside), "");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RegistryStorage, AHiveCutAtALineBoundaryIsDamagedNotSmaller)
+{
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, ("Software\\Cut\\K" + std::to_string(i)).c_str(), "v", 1),
+                  ERROR_SUCCESS);
+    std::string text = ReadFileText(MachineHive());
+    text.resize(text.rfind("[\"Software\" \"Cut\" \"K3\"]")); // the tail lost, every line whole
+    WriteFileText(MachineHive(), text);
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Cut\\K0", "v"), std::nullopt);
+    EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Cut\\K9", "v", 1), ERROR_REGISTRY_CORRUPT);
+    EXPECT_NE(std::string(RegLastErrorText()).find("cut short"), std::string::npos) << RegLastErrorText();
+}
+
+} // namespace

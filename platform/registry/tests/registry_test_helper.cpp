@@ -6,6 +6,9 @@
 //   write-many <subkey> <prefix> <count>  write <prefix><i> = "value-<prefix><i>"
 //   write-forever <subkey> <n>            write v<i> = Payload(i), then "last" = i,
 //                                         for ever; print "ready" after n rounds
+//   batch-forever <subkey> <n>            in batches: b<r>-<j> = Payload(j) for j < 20, then
+//                                         "round" = r, one commit per round r, for ever;
+//                                         print "ready" after n rounds
 //   ini-many <file> <prefix> <count>      write key <prefix><i> = <i> in section "Keys"
 
 #include "platform/registry/ini.h"
@@ -32,7 +35,7 @@ int Fail(const char* what, LONG code)
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -61,14 +64,34 @@ int main(int argc, char** argv)
         for (long i = 0; i < 1000000; ++i) {
             const std::string name = "v" + std::to_string(i);
             LONG r = RegSetString(HKEY_LOCAL_MACHINE, argv[2], name.c_str(), Payload(i));
-            if (r == ERROR_SUCCESS) r = RegSetDword(HKEY_LOCAL_MACHINE, argv[2], "last", static_cast<DWORD>(i));
+            if (r == ERROR_SUCCESS)
+                r = RegSetDword(HKEY_LOCAL_MACHINE, argv[2], "last", static_cast<DWORD>(i));
             if (r != ERROR_SUCCESS) return Fail(name.c_str(), r);
             if (i + 1 == signalAfter) {
                 std::fputs("ready\n", stdout);
                 std::fflush(stdout);
             }
         }
-        return 2;  // never killed: the test went wrong
+        return 2; // never killed: the test went wrong
+    }
+    if (command == "batch-forever" && argc == 4) {
+        const long signalAfter = std::atol(argv[3]);
+        for (long round = 0; round < 1000000; ++round) {
+            RegBatch batch;
+            for (long j = 0; j < 20; ++j) {
+                const std::string name = "b" + std::to_string(round) + "-" + std::to_string(j);
+                LONG r = RegSetString(HKEY_LOCAL_MACHINE, argv[2], name.c_str(), Payload(j));
+                if (r != ERROR_SUCCESS) return Fail(name.c_str(), r);
+            }
+            LONG r = RegSetDword(HKEY_LOCAL_MACHINE, argv[2], "round", static_cast<DWORD>(round));
+            if (r == ERROR_SUCCESS) r = batch.Commit();
+            if (r != ERROR_SUCCESS) return Fail("batch", r);
+            if (round + 1 == signalAfter) {
+                std::fputs("ready\n", stdout);
+                std::fflush(stdout);
+            }
+        }
+        return 2;
     }
     if (command == "ini-many" && argc == 5) {
         const long count = std::atol(argv[4]);

@@ -1,7 +1,7 @@
 // The second process of the cross-process window tests: see peer_protocol.h.
 
 #include "platform/win/testing/peer_loop.h"
-#include "platform/win/tests/peer_protocol.h"
+#include "platform/win/testing/wintest_peer_protocol.h"
 #include "platform/win/win.h"
 
 #include <cstdio>

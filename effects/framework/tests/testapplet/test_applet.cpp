@@ -95,6 +95,11 @@ class CMeterParam : public CIntegerParam {
         Describe(u"Meter", -186, 0, 1, -186, 1);
         return S_OK;
     }
+    // Its register is the meter's source; an output-only parameter never writes it.
+    HRESULT WriteToDsp(INT x) override
+    {
+        return Program()->WriteRegister(kTestMeterRegister, static_cast<DWORD>(x));
+    }
     WString ValueToText(INT x) override { return WideFormat(u"%d dB", x); }
 };
 

@@ -1,4 +1,4 @@
-#include "effects/chorus/lfo_delay_line.h"
+#include "effects/common/lfo_delay_line.h"
 
 #include "effects/framework/dsp_convert.h"
 

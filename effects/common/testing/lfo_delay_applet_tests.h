@@ -21,8 +21,8 @@
 // The expected LFO patches and phase words are written out here as data of
 // their own, not taken from the applet's tables.
 
-#include "effects/chorus/lfo_delay_line.h"
-#include "effects/chorus/tests/applet_test_support.h"
+#include "effects/common/lfo_delay_line.h"
+#include "effects/common/testing/applet_test_support.h"
 #include "effects/framework/testing/param_table_checker.h"
 
 #include <gtest/gtest.h>

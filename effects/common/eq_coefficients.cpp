@@ -1,4 +1,4 @@
-#include "effects/shelvingeq/eq_coefficients.h"
+#include "effects/common/eq_coefficients.h"
 
 #include "effects/framework/dsp_convert.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Starts wintest_peer (peer_protocol.h) as a second process.
+// Starts wintest_peer (wintest_peer_protocol.h) as a second process.
 
 #include "platform/win/testing/peer_process.h"
 #include "platform/win/window_types.h"

@@ -21,7 +21,7 @@
 // waveform's rate before the frequency, the depth's excursion before the
 // delay), and the last reset leaves every register at the defaults' values.
 
-#include "effects/chorus/lfo_delay_params.h"
+#include "effects/common/lfo_delay_params.h"
 #include "effects/framework/fxapplet_texts.h"
 #include "effects/framework/fxprogram_applet.h"
 
@@ -34,14 +34,7 @@ class ZARN_MODULE_LOCAL CLfoDelayApplet : public CFxProgramApplet<Record> {
     CLfoDelayLine& LfoDelay() { return line_; }
 
   protected:
-
-    void InitPorts() override
-    {
-        this->AddPort(FxPortInput, u"Left", 0, 0);
-        this->AddPort(FxPortInput, u"Right", 1, 1);
-        this->AddPort(FxPortOutput, u"Left", 0, 0);
-        this->AddPort(FxPortOutput, u"Right", 1, 1);
-    }
+    void InitPorts() override { this->AddStereoPorts(); }
 
     void InitParams() override
     {

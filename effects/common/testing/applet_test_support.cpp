@@ -1,4 +1,4 @@
-#include "effects/chorus/tests/applet_test_support.h"
+#include "effects/common/testing/applet_test_support.h"
 
 #include "effects/framework/fxapplet.h"
 #include "platform/base/format.h"

@@ -6,7 +6,7 @@
 // supplies kSettings (the defaults and the delay range that differ) and
 // LfoDelay() (the state its parameters share).
 
-#include "effects/chorus/lfo_delay_line.h"
+#include "effects/common/lfo_delay_line.h"
 #include "effects/framework/dsp_convert.h"
 #include "effects/framework/fxapplet.h"
 #include "effects/framework/fxwetmix_param.h"
