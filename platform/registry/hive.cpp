@@ -70,6 +70,22 @@ HiveKey& HiveKey::AddSubkey(std::string name)
     return **children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(i), std::move(child));
 }
 
+HiveKey& HiveKey::AppendSubkey(std::string name)
+{
+    children_.push_back(std::make_unique<HiveKey>(std::move(name)));
+    return *children_.back();
+}
+
+void HiveKey::SortSubkeys()
+{
+    std::sort(children_.begin(), children_.end(),
+              [](const std::unique_ptr<HiveKey>& a, const std::unique_ptr<HiveKey>& b) {
+                  return a->folded_ < b->folded_;
+              });
+    for (auto& child : children_)
+        child->SortSubkeys();
+}
+
 bool HiveKey::RemoveSubkey(std::string_view name)
 {
     std::string folded = FoldName(name);

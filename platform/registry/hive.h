@@ -60,6 +60,13 @@ class HiveKey {
     // Removes the subkey and its whole subtree; false when there is none.
     bool RemoveSubkey(std::string_view name);
 
+    // For building a large tree fast: AppendSubkey adds at the end, out of
+    // order (the caller has checked the name is new); SortSubkeys then puts
+    // every level of the tree in order again. Nothing else may be called in
+    // between.
+    HiveKey& AppendSubkey(std::string name);
+    void SortSubkeys();
+
     std::size_t ValueCount() const { return values_.size(); }
     const RegValue& ValueAt(std::size_t index) const { return values_[index]; }
     const RegValue* FindValue(std::string_view name) const;

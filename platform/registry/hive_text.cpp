@@ -5,6 +5,7 @@
 #include "platform/base/wide.h"
 
 #include <charconv>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace registry_detail {
@@ -266,8 +267,14 @@ class HiveParser {
             if (!IsValidKeyName(name))
                 return Error("bad key name (empty, longer than 255 bytes, or with '\\' or NUL)");
             if (++depth > kMaxKeyDepth) return Error("key nested deeper than 512 levels");
-            HiveKey* next = key->FindSubkey(name);
-            key = next ? next : &key->AddSubkey(name);
+            // Keys are appended out of order and found through a hash of
+            // (parent, folded name); the tree is sorted once at the end, so
+            // any order of lines parses in n log n.
+            std::string id(reinterpret_cast<const char*>(&key), sizeof key);
+            id += FoldName(name);
+            auto [it, added] = byParentAndName_.try_emplace(std::move(id), nullptr);
+            if (added) it->second = &key->AppendSubkey(name);
+            key = it->second;
         }
         if (!cur.AtEnd()) return Error("text after ']'");
         if (!listed_.insert(key).second) return Error("key listed twice");
@@ -299,6 +306,7 @@ class HiveParser {
     bool sawMagic_ = false;
     int version_ = 1; // 2 and later end with an "end" line, so a cut file is seen
     bool sawEnd_ = false;
+    std::unordered_map<std::string, HiveKey*> byParentAndName_;
     HiveKey* current_ = nullptr;
     std::unordered_set<const HiveKey*> listed_;
 };

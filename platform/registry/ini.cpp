@@ -7,6 +7,8 @@
 
 #include "platform/os/places.h"
 
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -95,6 +97,16 @@ DWORD CopyText(std::string_view text, char* out, DWORD outSize)
     return static_cast<DWORD>(n);
 }
 
+// Removes the "<file>.tmp-*" leftovers of writers killed mid-write, once per
+// file and process. Call while holding the file's lock.
+void SweepOnce(const fs::path& file)
+{
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    std::lock_guard<std::mutex> guard(mutex);
+    if (swept.insert(file.string()).second) RemoveStaleTemporaries(file);
+}
+
 } // namespace
 
 DWORD GetPrivateProfileString(const char* section, const char* key, const char* dflt, char* out,
@@ -165,6 +177,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         SetErrorText(lock.error());
         return FALSE;
     }
+    SweepOnce(*path);
     std::optional<IniDocument> doc = Load(*path);
     if (!doc) return FALSE;
     bool changed = !key     ? doc->DeleteSection(section)
@@ -178,7 +191,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         return FALSE;
     }
     struct stat st {};
-    mode_t mode = ::stat(path->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
+    mode_t mode = ::lstat(path->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
     std::string error;
     if (!ReplaceFileAtomically(*path, text, mode, nullptr, &error)) {
         SetErrorText(error);

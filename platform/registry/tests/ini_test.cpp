@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 using testing_support::ReadFileText;
 using testing_support::WriteFileText;
 
-std::string Get(const char* section, const char* key, const char* dflt = "", const char* file = "Midiremote.INI")
+std::string Get(const char* section, const char* key, const char* dflt = "",
+                const char* file = "Midiremote.INI")
 {
     char buf[256];
     DWORD n = GetPrivateProfileString(section, key, dflt, buf, sizeof buf, file);
@@ -108,7 +109,7 @@ TEST(Ini, IntegersReadLikeAtoi)
         const char* key;
         UINT expected;
     } cases[] = {
-        {"a", 42},         {"b", static_cast<UINT>(-17)},         {"c", 8}, {"d", 0},
+        {"a", 42},         {"b", static_cast<UINT>(-17)},       {"c", 8}, {"d", 0},
         {"e", 2147483647}, {"f", static_cast<UINT>(INT32_MIN)}, {"g", 7},
     };
     for (const auto& c : cases)
@@ -125,12 +126,12 @@ TEST(Ini, EditsKeepTheRestOfTheFile)
     EXPECT_EQ(ReadFileText(file),
               "; settings\r\n[One]\r\nA=10\r\n; note\r\nNew=x\r\n\r\n[Two]\r\nB=2\r\n\r\n[Three]\r\nC=3\r\n");
 
-    ASSERT_TRUE(WritePrivateProfileString("ONE", "new", nullptr, "keep.ini"));  // delete a key
-    ASSERT_TRUE(WritePrivateProfileString("two", nullptr, nullptr, "keep.ini"));  // delete a section
+    ASSERT_TRUE(WritePrivateProfileString("ONE", "new", nullptr, "keep.ini"));   // delete a key
+    ASSERT_TRUE(WritePrivateProfileString("two", nullptr, nullptr, "keep.ini")); // delete a section
     EXPECT_EQ(ReadFileText(file), "; settings\r\n[One]\r\nA=10\r\n; note\r\n\r\n[Three]\r\nC=3\r\n");
     EXPECT_EQ(Get("Two", "B", "gone", "keep.ini"), "gone");
 
-    ASSERT_TRUE(WritePrivateProfileString("One", "Missing", nullptr, "keep.ini"));  // nothing to delete
+    ASSERT_TRUE(WritePrivateProfileString("One", "Missing", nullptr, "keep.ini")); // nothing to delete
     ASSERT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, "keep.ini"));
 }
 
@@ -141,7 +142,7 @@ TEST(Ini, RefusesWritesThatWouldChangeTheFilesStructure)
         const char* key;
         const char* value;
     } cases[] = {
-        {"S", "k", "two\nlines"}, {"S", "k", "cr\rhere"}, {"S", "a=b", "v"},   {"S", "[k]", "v"},
+        {"S", "k", "two\nlines"}, {"S", "k", "cr\rhere"}, {"S", "a=b", "v"},    {"S", "[k]", "v"},
         {"S", ";k", "v"},         {"S]x", "k", "v"},      {"S\n[T]", "k", "v"}, {"", "k", "v"},
         {"S", "  ", "v"},         {nullptr, "k", "v"},
     };
@@ -171,4 +172,18 @@ TEST(IniDocument, ParsesAnyBytesAndRoundTripsThem)
     EXPECT_EQ(registry_detail::IniDocument::Parse(unterminated).Serialize(), unterminated);
 }
 
-}  // namespace
+} // namespace
+
+namespace {
+
+TEST(Ini, LeftoversOfAWriterKilledMidWriteAreSweptAway)
+{
+    const std::filesystem::path file = places::WindowsDir() / "crashed.ini";
+    const std::filesystem::path stale = file.string() + ".tmp-Xy12Zw";
+    WriteFileText(stale, "[Half");
+    ASSERT_TRUE(WritePrivateProfileString("Section", "Key", "1", "crashed.ini"));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_EQ(ReadFileText(file), "[Section]\nKey=1\n");
+}
+
+} // namespace
