@@ -141,6 +141,18 @@ void DeliverMouse(MouseAction action, Button button)
         dblClkClass = (w->cls->style & CS_DBLCLKS) != 0;
     }
     LRESULT hit = captured ? HTCLIENT : SendMessage(target, WM_NCHITTEST, 0, PackPoint(pt));
+    // A child that lets the point through (a group box) leaves it to the
+    // sibling below it there, else to its parent.
+    while (hit == HTTRANSPARENT && GetParent(target)) {
+        HWND below = GetWindow(target, GW_HWNDNEXT);
+        for (; below; below = GetWindow(below, GW_HWNDNEXT)) {
+            RECT r;
+            if (IsWindowVisible(below) && IsWindowEnabled(below) && GetWindowRect(below, &r) && PtInRect(&r, pt))
+                break;
+        }
+        target = below ? below : GetParent(target);
+        hit = SendMessage(target, WM_NCHITTEST, 0, PackPoint(pt));
+    }
     if (hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT) return;
     const UINT down = ClientDownMessage(button);
     UINT message = action == MouseAction::Move ? WM_MOUSEMOVE : action == MouseAction::Down ? down : down + 1;

@@ -1,0 +1,64 @@
+#include "platform/win/controls/control_common.h"
+
+#include "platform/win/paint.h"
+
+namespace win_controls {
+
+HFONT DefaultControlFont()
+{
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void NotifyParent(HWND control, WORD code)
+{
+    HWND parent = GetParent(control);
+    if (!parent) return;
+    auto id = static_cast<WORD>(GetWindowLongPtr(control, GWLP_ID));
+    SendMessage(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+}
+
+DWORD StyleOf(HWND hwnd)
+{
+    return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
+}
+
+std::string TextOf(HWND hwnd)
+{
+    int length = GetWindowTextLength(hwnd);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    int copied = GetWindowText(hwnd, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+void DrawLabel(HDC hdc, const std::string& text, RECT box, UINT format, bool enabled)
+{
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    DrawText(hdc, text.c_str(), -1, &box, format);
+}
+
+void FillSys(HDC hdc, const RECT& box, int colorIndex)
+{
+    FillRect(hdc, &box, GetSysColorBrush(colorIndex));
+}
+
+void RegisterControlClass(const char* name, WNDPROC proc, UINT style)
+{
+    WNDCLASS wc{};
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = kControlExtraBytes;
+    wc.lpszClassName = name;
+    RegisterClass(&wc); // an existing class is kept
+}
+
+} // namespace win_controls
+
+void RegisterStandardControls()
+{
+    using namespace win_controls;
+    RegisterControlClass(WC_BUTTON, ButtonProc, CS_DBLCLKS);
+    RegisterControlClass(WC_STATIC, StaticProc);
+    RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// What the standard controls share: their state kept behind window data
+// offset 0, the font they draw with, notifying the parent, and drawing text
+// in the one system face.
+
+#include "platform/gdi/gdi.h"
+#include "platform/win/controls/control_types.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
+
+#include <string>
+
+namespace win_controls {
+
+// Bytes of window data each control class keeps: a pointer to its state.
+constexpr int kControlExtraBytes = static_cast<int>(sizeof(void*));
+
+template <class State> State* StateOf(HWND hwnd)
+{
+    return reinterpret_cast<State*>(GetWindowLongPtr(hwnd, 0));
+}
+
+// Creates the state on WM_NCCREATE and deletes it on WM_NCDESTROY; answers
+// the state for every other message (nullptr before creation).
+template <class State> State* TrackState(HWND hwnd, UINT msg)
+{
+    if (msg == WM_NCCREATE) {
+        auto* state = new State();
+        SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
+        return state;
+    }
+    auto* state = StateOf<State>(hwnd);
+    if (msg == WM_NCDESTROY && state) {
+        SetWindowLongPtr(hwnd, 0, 0);
+        delete state;
+        return nullptr;
+    }
+    return state;
+}
+
+// The font a control draws with when none was set: the GUI font.
+HFONT DefaultControlFont();
+
+// Sends WM_COMMAND (id, code) from the control to its parent.
+void NotifyParent(HWND control, WORD code);
+
+DWORD StyleOf(HWND hwnd);
+std::string TextOf(HWND hwnd);
+
+// Calls the control's painter between BeginPaint and EndPaint with the
+// control's font selected.
+template <class Paint> void PaintControl(HWND hwnd, HFONT font, Paint&& paint)
+{
+    PAINTSTRUCT ps{};
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (!hdc) return;
+    HGDIOBJ old = SelectObject(hdc, font ? font : DefaultControlFont());
+    paint(hdc);
+    SelectObject(hdc, old);
+    EndPaint(hwnd, &ps);
+}
+
+// Draws a label in the button text colour (grey when disabled), transparent.
+void DrawLabel(HDC hdc, const std::string& text, RECT box, UINT format, bool enabled);
+
+// Fills with a system colour.
+void FillSys(HDC hdc, const RECT& box, int colorIndex);
+
+// Registers one control class unless it exists already.
+void RegisterControlClass(const char* name, WNDPROC proc, UINT style = 0);
+
+LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+} // namespace win_controls
