@@ -180,7 +180,7 @@ void BM_RawDatagramRoundTripAcrossProcesses(benchmark::State& state)
     }
     const pid_t echo = ::fork();
     if (echo == 0) {
-        // The echoing process: answers each datagram until the pair closes.
+        // The echoing process: answers each datagram until an empty one.
         ::close(pair[0]);
         char buffer[64];
         for (;;) {
@@ -199,6 +199,8 @@ void BM_RawDatagramRoundTripAcrossProcesses(benchmark::State& state)
     }
     state.counters["one_way"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // A datagram socket has no end of stream: an empty datagram ends the echo.
+    ::send(pair[0], message, 0, 0);
     ::close(pair[0]);
     ::waitpid(echo, nullptr, 0);
 }

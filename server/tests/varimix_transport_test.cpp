@@ -12,6 +12,9 @@
 #include "platform/os/places.h"
 #include "platform/testing/temp_places.h"
 
+#include <chrono>
+#include <thread>
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -202,6 +205,18 @@ TEST_F(Transport, AConnectionManagesOnlyTheClientIdsItRegistered)
                                        {VarimixSlot::ZarnUnRegisterVarimixClient, {"3"}}}));
 }
 
+// Lets the server's loop run until its lock count is back at `count`: the
+// loop notices a closed connection only when it next waits, which on a busy
+// machine can take many steps; gives up after ten seconds.
+void WaitForServerLocks(ServerThread& server, LONG count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server.ServerLocks() != count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server.RunOnServer([] {});
+    }
+}
+
 TEST_F(Transport, AConnectionThatEndsUnregistersItsClientsAndUnlocksTheServer)
 {
     ServerThread server(engine_.Table());
@@ -216,9 +231,8 @@ TEST_F(Transport, AConnectionThatEndsUnregistersItsClientsAndUnlocksTheServer)
     EXPECT_EQ(server.ServerLocks(), base + 1);
     engine_.TakeCalls();
     proxy = nullptr;
-    // The next step of the server's loop sees the connection end.
-    for (int n = 0; n < 500 && server.ServerLocks() != base; ++n)
-        server.RunOnServer([] {});
+    // A later step of the server's loop sees the connection end.
+    WaitForServerLocks(server, base);
     EXPECT_EQ(server.ServerLocks(), base);
     EXPECT_EQ(engine_.TakeCalls(),
               (std::vector<EngineCall>{{VarimixSlot::ZarnUnRegisterVarimixClient, {"4"}},
@@ -237,8 +251,7 @@ TEST_F(Transport, ServerLocksOfAClassObjectAreGivenBackWhenItsConnectionEnds)
     ASSERT_EQ(factory->LockServer(FALSE), S_OK);
     EXPECT_EQ(server.ServerLocks(), base + 1);
     factory = nullptr; // one lock still held: the server takes it back
-    for (int n = 0; n < 500 && server.ServerLocks() != base; ++n)
-        server.RunOnServer([] {});
+    WaitForServerLocks(server, base);
     EXPECT_EQ(server.ServerLocks(), base);
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+// Resource and command ids of the engine server program.
+
+#define IDR_MIXCORE_APP 100
+#define IDR_MIXCORE_CLASS 101
+#define IDS_SPLASH_STARTING 103
+#define IDS_SPLASH_READY 104
+#define IDS_SPLASH_VERSION 105
+#define IDB_SPLASH 201
+#define IDR_TRAY_MENU 204
+#define ID_TRAY_START_MIXER 32768
+#define ID_TRAY_START_BANK_MANAGER 32769
+#define ID_TRAY_SPLASH_AT_START 32770

@@ -1,0 +1,163 @@
+#include "server/mixcore/server_window.h"
+
+#include "server/mixcore/bank_engine.h"
+#include "server/mixcore/mixcore_ids.h"
+#include "server/mixcore/server_settings.h"
+
+#include "engine/mixcore.h"
+#include "engine/varimix_events.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/win/focus.h"
+#include "platform/win/menu.h"
+#include "platform/win/menu_resources.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/shell.h"
+#include "platform/win/window.h"
+#include "platform/win/window_class.h"
+
+#include <cstring>
+#include <optional>
+
+namespace mixcore {
+
+namespace {
+
+HINSTANCE g_module = nullptr;
+
+bool AddTrayIcon(HWND hwnd)
+{
+    NOTIFYICONDATA data;
+    data.hWnd = hwnd;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kTrayCallback;
+    std::strncpy(data.szTip, kTrayTip, sizeof data.szTip - 1);
+    return Shell_NotifyIcon(NIM_ADD, &data) != FALSE;
+}
+
+void DeleteTrayIcon(HWND hwnd)
+{
+    NOTIFYICONDATA data;
+    data.hWnd = hwnd;
+    data.uID = kTrayIconId;
+    Shell_NotifyIcon(NIM_DELETE, &data);
+}
+
+void OnTrayTimer(HWND hwnd, ServerWindowState& s)
+{
+    KillTimer(hwnd, kTrayTimer);
+    if (s.trayIconAdded) return;
+    s.trayIconAdded = AddTrayIcon(hwnd);
+    if (!s.trayIconAdded) {
+        // Retried every second until the shell takes it; the bank engine is
+        // registered meanwhile, since a desktop may have no notification area.
+        SetTimer(hwnd, kTrayTimer, kTrayRetryMs, nullptr);
+        if (!s.bankEngineRegistered) {
+            RegisterBankEngine();
+            s.bankEngineRegistered = true;
+        }
+        return;
+    }
+    if (ZarnHardwareDetect(1) == 1 && s.showSplash && s.splash.Show(g_module, IDB_SPLASH)) {
+        s.splashShown = true;
+        SetTimer(hwnd, kSplashTimer, kSplashMs, nullptr);
+    }
+    if (!s.bankEngineRegistered) {
+            RegisterBankEngine();
+            s.bankEngineRegistered = true;
+        }
+}
+
+void ShowTrayMenu(HWND hwnd)
+{
+    SetForegroundWindow(hwnd);
+    if (HMENU menu = LoadMenu(g_module, IDR_TRAY_MENU)) {
+        POINT at{};
+        GetCursorPos(&at);
+        TrackPopupMenu(GetSubMenu(menu, 0), TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd, nullptr);
+        DestroyMenu(menu);
+    }
+    PostMessage(hwnd, WM_NULL, 0, 0);
+}
+
+LRESULT ServerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    ServerWindowState& s = ServerWindow();
+    switch (msg) {
+    case WM_CREATE:
+        s.primaryClient = ZarnRegisterVarimixClient(HwndValue(hwnd), 1);
+        if (s.primaryClient == 0xFFFF) return -1;
+        if (std::optional<DWORD> show = ReadSplashSetting()) s.showSplash = *show;
+        return 0;
+    case WM_DESTROY:
+        if (s.primaryClient != 0xFFFF) {
+            ZarnUnRegisterVarimixClient(s.primaryClient);
+            s.primaryClient = 0xFFFF;
+        }
+        DeleteTrayIcon(hwnd);
+        s.trayIconAdded = false;
+        WriteSplashSetting(s.showSplash);
+        PostQuitMessage(0);
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(static_cast<DWORD>(wParam)) != 0) return 0;
+        switch (LOWORD(static_cast<DWORD>(wParam))) {
+        case ID_TRAY_START_MIXER: StartConfiguredProgram(Program::Mixer); break;
+        case ID_TRAY_START_BANK_MANAGER: StartConfiguredProgram(Program::BankManager); break;
+        case ID_TRAY_SPLASH_AT_START:
+            s.showSplash = !s.showSplash;
+            WriteSplashSetting(s.showSplash);
+            break;
+        default: break;
+        }
+        return 0;
+    case WM_TIMER:
+        if (wParam == kTrayTimer) OnTrayTimer(hwnd, s);
+        if (wParam == kSplashTimer) {
+            KillTimer(hwnd, kSplashTimer);
+            if (s.splashShown) s.splash.Close();
+            s.splashShown = false;
+        }
+        return 0;
+    case WM_INITMENUPOPUP: {
+        HMENU popup = reinterpret_cast<HMENU>(wParam);
+        if (GetMenuItemCount(popup) == 4)
+            CheckMenuItem(popup, 3, MF_BYPOSITION | (s.showSplash ? MF_CHECKED : MF_UNCHECKED));
+        return 0;
+    }
+    case kTrayCallback:
+        if (static_cast<UINT>(lParam) == WM_LBUTTONDBLCLK) StartConfiguredProgram(Program::Mixer);
+        if (static_cast<UINT>(lParam) == WM_RBUTTONDOWN) ShowTrayMenu(hwnd);
+        return 0;
+    case WM_VARIMIX_NOTIFY:
+        if (LOWORD(static_cast<DWORD>(wParam)) == VarimixCardDisabled) PostQuitMessage(0);
+        return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+} // namespace
+
+ServerWindowState& ServerWindow()
+{
+    static ServerWindowState state;
+    return state;
+}
+
+HWND CreateServerWindow(HINSTANCE module)
+{
+    g_module = module;
+    WNDCLASS wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &ServerWindowProc;
+    wc.hInstance = module;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = kServerWindowName;
+    RegisterClass(&wc);
+    ServerWindow().window = CreateWindowEx(0, kServerWindowName, kServerWindowName, WS_OVERLAPPEDWINDOW, -400, -400,
+                                           300, 100, nullptr, nullptr, module, nullptr);
+    return ServerWindow().window;
+}
+
+} // namespace mixcore

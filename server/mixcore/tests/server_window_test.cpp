@@ -1,0 +1,255 @@
+// The engine server's hidden window in-process on the simulated card: the
+// tray icon and its menu, the programs the menu starts, the splash setting,
+// the bank-engine record, the splash picture, and what the window's end
+// leaves behind.
+
+#include "server/mixcore/bank_engine.h"
+#include "server/mixcore/mixcore_ids.h"
+#include "server/mixcore/server_settings.h"
+#include "server/mixcore/server_window.h"
+
+#include "engine/mixcore.h"
+
+#include "platform/card/card_store.h"
+#include "platform/com/module.h"
+#include "platform/gdi/gdi.h"
+#include "platform/os/places.h"
+#include "platform/registry/registry.h"
+#include "platform/resources/module_resources.h"
+#include "platform/testing/file_text.h"
+#include "platform/win/menu.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/shell_testing.h"
+#include "platform/win/ui_script.h"
+#include "platform/win/win.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+ComModule& ThisModule()
+{
+    static ComModule module;
+    return module;
+}
+
+namespace {
+
+using namespace mixcore;
+
+void SetCard(bool present, bool enabled)
+{
+    std::string error;
+    ASSERT_EQ(CardUpdateState(
+                  [&](CardState& s) {
+                      s.present = present;
+                      s.enabled = enabled;
+                      return CARD_OK;
+                  },
+                  &error),
+              CARD_OK)
+        << error;
+}
+
+HINSTANCE ProgramModule() { return ModuleHandleOfAddress(reinterpret_cast<const void*>(&ProgramModule)); }
+
+void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+}
+
+// The lines the argument recorder wrote, once `count` are there.
+std::string RecordedArgs(int count)
+{
+    const auto path = *places::Runtime() / "recorded_args";
+    for (int tries = 0; tries < 200; ++tries) {
+        std::string text = testing_support::ReadFileText(path);
+        if (std::count(text.begin(), text.end(), '\n') >= count) return text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return testing_support::ReadFileText(path);
+}
+
+std::string Recorder() { return (places::InstallDir() / "mixcore_arg_recorder").string(); }
+
+class ServerWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        SetCard(true, true);
+        ServerWindow().trayIconAdded = false;
+        ASSERT_EQ(ZarnInitializeVarimix(), 1);
+        ServerWindow().showSplash = 1;
+        ServerWindow().bankEngineRegistered = false;
+        window_ = CreateServerWindow(ProgramModule());
+        ASSERT_NE(window_, nullptr);
+    }
+    void TearDown() override
+    {
+        if (IsWindow(window_)) DestroyWindow(window_);
+        PumpMessages();
+        ZarnUninitializeVarimix();
+        win_shell::Reset();
+    }
+    void FireTrayTimer() { SendMessage(window_, WM_TIMER, kTrayTimer, 0); }
+    HWND window_ = nullptr;
+};
+
+TEST_F(ServerWindowTest, TrayMenuStartsTheConfiguredProgramsAndTogglesTheSplashSetting)
+{
+    ASSERT_EQ(RegSetString(HKEY_CURRENT_USER, kMixerKey, kMixerPathValue,
+                           "\"" + Recorder() + "\" -mixer \"two words\" C:\\x\\"),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(HKEY_CURRENT_USER, kMixerKey, kBankManagerPathValue, Recorder() + " banks"),
+              ERROR_SUCCESS);
+    FireTrayTimer();
+    std::vector<win_shell::TrayIcon> icons = win_shell::TrayIcons();
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].id, kTrayIconId);
+    EXPECT_EQ(icons[0].callbackMessage, kTrayCallback);
+    EXPECT_EQ(icons[0].tip, kTrayTip);
+
+    ASSERT_TRUE(win_shell::ActOnTrayIcon(window_, kTrayIconId, WM_LBUTTONDBLCLK));
+    PumpMessages();
+    std::string recorded = "[-mixer][two words][C:\\x\\]\n";
+    EXPECT_EQ(RecordedArgs(1), recorded);
+
+    struct Choice {
+        UINT command;
+        bool checkedBefore;
+        const char* recorded;
+        std::optional<DWORD> settingAfter; // nothing: never written
+    } choices[] = {
+        {ID_TRAY_START_BANK_MANAGER, true, "[banks]\n", std::nullopt},
+        {ID_TRAY_SPLASH_AT_START, true, "", 0},
+        {ID_TRAY_SPLASH_AT_START, false, "", 1},
+    };
+    int lines = 1;
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.command);
+        win_script::ChooseMenuCommand(c.command);
+        ASSERT_TRUE(win_shell::ActOnTrayIcon(window_, kTrayIconId, WM_RBUTTONDOWN));
+        PumpMessages();
+        const win_script::TrackedMenu menu = win_script::TrackedMenus().back();
+        ASSERT_EQ(menu.items.size(), 4u);
+        EXPECT_EQ(menu.items[3].id, UINT(ID_TRAY_SPLASH_AT_START));
+        EXPECT_EQ((menu.items[3].state & MF_CHECKED) != 0, c.checkedBefore);
+        EXPECT_EQ(menu.chosen, c.command);
+        if (*c.recorded) {
+            recorded += c.recorded;
+            EXPECT_EQ(RecordedArgs(++lines), recorded);
+        }
+        EXPECT_EQ(ReadSplashSetting(), c.settingAfter);
+    }
+}
+
+TEST_F(ServerWindowTest, WithoutAStoredPathNothingStarts)
+{
+    EXPECT_EQ(StartConfiguredProgram(Program::Mixer), std::nullopt);
+    ASSERT_EQ(RegSetString(HKEY_CURRENT_USER, kMixerKey, kMixerPathValue, "/nonexistent/mixdesk -x"),
+              ERROR_SUCCESS);
+    EXPECT_EQ(StartConfiguredProgram(Program::Mixer), std::nullopt);
+    EXPECT_EQ(StartConfiguredProgram(Program::BankManager), std::nullopt);
+}
+
+TEST_F(ServerWindowTest, BankEngineIsRegisteredOnceWithOrWithoutTheTray)
+{
+    const BankEngineRecord expected = MakeBankEngineRecord();
+    const auto devices = *places::Runtime() / "bankhost.devices";
+    for (bool refuse : {true, false}) {
+        SCOPED_TRACE(refuse);
+        std::filesystem::remove(devices);
+        ServerWindow().bankEngineRegistered = false;
+        win_shell::RefuseTray(refuse);
+        FireTrayTimer();
+        FireTrayTimer(); // a retry or a stray tick registers nothing more
+        const std::string record = testing_support::ReadFileText(devices);
+        ASSERT_EQ(record.size(), 40u);
+        EXPECT_EQ(std::memcmp(record.data(), &expected, 40), 0);
+        EXPECT_EQ(std::string(record.data(), 20), std::string("Bankengine.DLL\0\0\0\0\0\0", 20));
+        EXPECT_EQ(std::string(record.data() + 20, 20), std::string("VirUrevManager\0\0\0\0\0\0", 20));
+        EXPECT_EQ(win_shell::TrayIcons().size(), refuse ? 0u : 1u);
+        if (IsWindow(ServerWindow().splash.window())) ServerWindow().splash.Close();
+        win_shell::Reset();
+        ServerWindow().trayIconAdded = false;
+    }
+}
+
+TEST_F(ServerWindowTest, SplashShowsOnlyWhileTheSettingIsOn)
+{
+    for (DWORD setting : {0u, 1u}) {
+        SCOPED_TRACE(setting);
+        ServerWindow().showSplash = setting;
+        FireTrayTimer();
+        EXPECT_EQ(ServerWindow().splashShown, setting == 1);
+        EXPECT_EQ(IsWindow(ServerWindow().splash.window()) != FALSE, setting == 1);
+        SendMessage(window_, WM_TIMER, kSplashTimer, 0);
+        EXPECT_FALSE(ServerWindow().splashShown);
+        EXPECT_EQ(ServerWindow().splash.window(), nullptr);
+        win_shell::Reset();
+        ServerWindow().trayIconAdded = false;
+    }
+}
+
+TEST_F(ServerWindowTest, SplashPictureHasItsTwoLinesInTheirRows)
+{
+    SplashWindow& splash = ServerWindow().splash;
+    ASSERT_TRUE(splash.Show(ProgramModule(), IDB_SPLASH));
+    ASSERT_TRUE(splash.loaded());
+    EXPECT_EQ(splash.width(), 360);
+    EXPECT_EQ(splash.height(), 300);
+    EXPECT_EQ(splash.line(1), "Initialising the effects engine...");
+    EXPECT_EQ(splash.line(2), "Qor Zarn Varimix engine server, version 1.0");
+    HDC screen = GetDC(nullptr);
+    HBITMAP picture = splash.Draw(screen);
+    ReleaseDC(nullptr, screen);
+    ASSERT_NE(picture, nullptr);
+    if (const char* shots = std::getenv("ZARN_SCREENSHOTS"))
+        WriteBitmapPng(picture, (std::filesystem::path(shots) / "mixcore_splash.png").string());
+    // The two lines are dark text on the light bands of the picture (rows
+    // 0-15 and 281-298): dark pixels there are text, and each line has some.
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, picture);
+    auto darkPixels = [&](int top, int bottom) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 360; ++x)
+                dark += GetRValue(GetPixel(memory, x, y)) < 0x80;
+        return dark;
+    };
+    const int inLine1 = darkPixels(0, 15), inLine2 = darkPixels(282, 298), between = darkPixels(15, 282);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(picture);
+    EXPECT_GT(inLine1, 50);
+    EXPECT_GT(inLine2, 50);
+    EXPECT_GT(between, 1000) << "the picture itself is there";
+    splash.Close();
+}
+
+TEST_F(ServerWindowTest, DestroyingTheWindowUnregistersItsClientRemovesTheIconAndStoresTheSetting)
+{
+    const WORD client = ServerWindow().primaryClient;
+    ASSERT_NE(client, 0xFFFF);
+    ServerWindow().showSplash = 0;
+    FireTrayTimer();
+    ASSERT_EQ(win_shell::TrayIcons().size(), 1u);
+    DestroyWindow(window_);
+    EXPECT_EQ(ServerWindow().primaryClient, 0xFFFF);
+    EXPECT_TRUE(win_shell::TrayIcons().empty());
+    EXPECT_EQ(ReadSplashSetting(), std::optional<DWORD>(0));
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    // The primary slot is free again.
+    window_ = CreateServerWindow(ProgramModule());
+    EXPECT_NE(window_, nullptr);
+}
+
+} // namespace
