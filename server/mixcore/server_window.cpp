@@ -97,6 +97,9 @@ LRESULT ServerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         DeleteTrayIcon(hwnd);
         s.trayIconAdded = false;
+        // The splash goes with the server's window, never later from the
+        // state's destructor at exit, when the thread's queue is gone.
+        s.splash.Close();
         WriteSplashSetting(s.showSplash);
         PostQuitMessage(0);
         return 0;
