@@ -7,6 +7,7 @@
 // read it back and the setters keep it.
 
 #include "engine/mixer/effect_params.h"
+#include "engine/mixer/wet_mix.h"
 
 #include "engine/clients/notifications.h"
 #include "engine/mixcore.h"
@@ -172,21 +173,6 @@ void ResetAllEffectParams()
     for (WORD effect = 0; effect < kEffectCount; ++effect)
         for (WORD param = 0; param < engine.effectParamCounts[effect]; ++param)
             ResetEffectParamToDefault(effect, param);
-}
-
-WORD WetMixParamIndex(WORD effectId)
-{
-    switch (effectId) {
-    case EffectChorus:
-    case EffectFlanger:
-        return 6;
-    case EffectStereoEcho:
-        return 4;
-    case EffectPitchShifter:
-        return 2;
-    default:
-        return kNone;
-    }
 }
 
 void PutAuxBusWetMix()

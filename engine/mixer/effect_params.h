@@ -15,9 +15,6 @@ void ResetEffectParamToDefault(WORD effectId, WORD paramIndex);
 // effect (the compressor's meters, bound beyond its count, are left alone).
 void ResetAllEffectParams();
 
-// The index of the effect's "Wet Mix" parameter (Chorus 6, Flanger 6, Stereo
-// Echo 4, Pitch Shifter 2), kNone for the effects without one.
-WORD WetMixParamIndex(WORD effectId);
 
 // Puts "Wet Mix" 100 to the DSP (not to the cache, no event) for every effect
 // that an aux bus feeds, as the bus assignment does: after the effect values
