@@ -1,4 +1,5 @@
 #include "banks/bankconv/tests/sf1_fixture.h"
+#include "banks/bankconv/tests/riff_build.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,38 +9,11 @@
 namespace sf1_fixture {
 namespace {
 
-void Put16(std::string& out, std::uint32_t v)
-{
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, std::uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-void PutName(std::string& out, const std::string& name)
-{
-    std::string field = name.substr(0, 20);
-    field.resize(20, '\0');
-    out += field;
-}
-
-std::string Chunk(const std::string& id, const std::string& data)
-{
-    std::string out = id;
-    Put32(out, static_cast<std::uint32_t>(data.size()));
-    return out + data;
-}
-
-std::string List(const std::string& type, const std::string& body)
-{
-    std::string out = "LIST";
-    Put32(out, static_cast<std::uint32_t>(body.size() + 4));
-    return out + type + body;
-}
+using riff_build::Chunk;
+using riff_build::List;
+using riff_build::Put16;
+using riff_build::Put32;
+using riff_build::PutName;
 
 // bag, gen and the owners' bag indices for one owner kind, terminal included.
 template <class Owner>
