@@ -59,6 +59,19 @@ template <typename Record> void SetStripDefaults(Record& strip, const char* tag)
     }
 }
 
+// A new stereo strip's record: its two inputs and mixer slots, no inserts,
+// the defaults.
+void StartStereoStrip(StereoStripRecord& strip, WORD left, WORD right, WORD mixerLeft, WORD mixerRight,
+                      const char* tag)
+{
+    strip.input[0] = left;
+    strip.input[1] = right;
+    strip.mixerSlot[0] = mixerLeft;
+    strip.mixerSlot[1] = mixerRight;
+    strip.insertCount[0] = strip.insertCount[1] = 0;
+    SetStripDefaults(strip, tag);
+}
+
 void PutDspSends(WORD type, WORD number)
 {
     for (WORD send = 0; send < kStripSends; ++send) {
@@ -270,12 +283,7 @@ WORD ZarnCreateStereoDigitalInputStrip(WORD leftPhysicalInputId, WORD rightPhysi
 
     const WORD n = engine.digitalStripCount;
     StereoStripRecord& strip = *engine.digitalStrips[n];
-    strip.input[0] = left;
-    strip.input[1] = right;
-    strip.mixerSlot[0] = mixerLeft;
-    strip.mixerSlot[1] = mixerRight;
-    strip.insertCount[0] = strip.insertCount[1] = 0;
-    SetStripDefaults(strip, kDigitalTag);
+    StartStereoStrip(strip, left, right, mixerLeft, mixerRight, kDigitalTag);
     const WORD number = mixerLeft / 2;
     PutDspSends(StripStereoDigital, number);
 
@@ -308,12 +316,7 @@ WORD ZarnCreateUserInputStrip(WORD leftSource, WORD rightSource)
 
     const WORD n = engine.userStripCount;
     StereoStripRecord& strip = *engine.userStrips[n];
-    strip.input[0] = left;
-    strip.input[1] = right;
-    strip.mixerSlot[0] = mixerLeft;
-    strip.mixerSlot[1] = mixerRight;
-    strip.insertCount[0] = strip.insertCount[1] = 0;
-    SetStripDefaults(strip, kUserTag);
+    StartStereoStrip(strip, left, right, mixerLeft, mixerRight, kUserTag);
     const WORD number = mixerLeft / 2;
     PutDspSends(StripUser, number);
 
