@@ -1,10 +1,8 @@
 // varimix_test_server: a small engine server for the cross-process tests. It
 // hosts ZarnVarimix over the engine's real client registry and notifications
-// (the model built, no card), with two test rows:
-//   - ZarnSetStripLevel posts the level event as the engine's strip
-//     functions do (those are built elsewhere; this row needs only the post);
-//   - ZarnInitialiseToDefaultMixer prints "in-call" and takes a minute, so a
-//     test can kill the server in the middle of a call.
+// (the model built, no card), with one test row: ZarnInitialiseToDefaultMixer
+// prints "in-call" and takes a minute, so a test can kill the server in the
+// middle of a call.
 // Every start appends the pid to <runtime>/varimix_test_server.starts.
 //
 // With -Embedding (started by COM activation) it runs until it has had no
@@ -12,10 +10,8 @@
 
 #include "server/object/varimix_host.h"
 
-#include "engine/clients/notifications.h"
 #include "engine/model/engine_model.h"
 #include "engine/model/engine_state.h"
-#include "engine/varimix_events.h"
 
 #include "platform/com/com.h"
 #include "platform/com/rpc/local_server.h"
@@ -37,12 +33,6 @@ ComModule& ThisModule()
 }
 
 namespace {
-
-void PostLevel(WORD type, WORD index, WORD)
-{
-    PostVarimixNotification(VarimixLevel,
-                            VarimixParamBytes(static_cast<BYTE>(type), static_cast<BYTE>(index), 0, 0));
-}
 
 int LongCall()
 {
@@ -75,7 +65,6 @@ int main(int argc, char** argv)
     Engine().initialised = TRUE;
 
     varimix::EngineTable engine = varimix::RealEngine();
-    std::get<varimix::VarimixSlot::ZarnSetStripLevel>(engine) = &PostLevel;
     std::get<varimix::VarimixSlot::ZarnInitialiseToDefaultMixer>(engine) = &LongCall;
 
     CoInitialize(nullptr);
