@@ -6,9 +6,9 @@
 #include <cmath>
 
 FilterRows::FilterRows(const float* table, unsigned phases, unsigned taps)
-    : phases_(phases), taps_(taps), rows_(new double[2 * static_cast<std::size_t>(taps) * (phases + 1)])
+    : phases_(phases), taps_(taps), rows_(new double[2 * static_cast<std::size_t>(taps) * phases])
 {
-    for (unsigned j = 0; j <= phases; ++j) {
+    for (unsigned j = 0; j < phases; ++j) {
         double* row = rows_.get() + 2 * static_cast<std::size_t>(taps) * j;
         for (unsigned m = 0; m < taps; ++m) {
             const double a = table[j + m * phases];

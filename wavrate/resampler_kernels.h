@@ -16,11 +16,12 @@
 #include <cstdint>
 #include <memory>
 
-// A coefficient table rearranged for the kernels. Row j (j = 0 .. L) holds
+// A coefficient table rearranged for the kernels. Row j (j = 0 .. L-1) holds
 // 2N doubles: the N entries a_m = table[j + m L], then the N differences
 // d_m = table[j + m L + 1] - a_m (rounded as the formula rounds b - a), both
 // with the taps in reverse order (m = N-1 first), so that the taps line up
-// with a forward run of input frames x[i - N + 1] .. x[i].
+// with a forward run of input frames x[i - N + 1] .. x[i]. Every table has a
+// power-of-two L, so p = f L is exact and j never reaches L.
 class FilterRows {
   public:
     // The rows of one of the tables in resampler_tables.h, built on first use
