@@ -40,9 +40,8 @@ class FilterRows {
 };
 
 // One run of outputs. x[n - first] is input frame n as a double; output k
-// (k = begin .. end-1) is centred by t = origin + k * step and its sum goes to
-// sums[k - begin]. The caller guarantees that every frame a sum reads,
-// i - N + 1 .. i, lies inside x.
+// (k = begin .. end-1) is centred by t = origin + k * step. The caller
+// guarantees that every frame an output reads, i - N + 1 .. i, lies inside x.
 struct FilterRun {
     const double* x;
     long first;
@@ -63,6 +62,13 @@ bool FilterPathSupported(FilterPath path);
 // The fastest path this processor runs.
 FilterPath FastestFilterPath();
 
-// Writes the run's sums. A vector path falls back to the
-// portable one for tap counts it does not handle (not a multiple of 4).
+// Converts count frames of one channel, in[n * stride], to doubles.
+void FramesToDoubles(FilterPath path, const std::int16_t* in, int stride, long count, double* x);
+
+// Writes the run's outputs, each sum clipped to [-32768, 32767] and truncated
+// toward zero, to out[(k - begin) * stride].
+void FilterSamples(FilterPath path, const FilterRows& rows, const FilterRun& run, std::int16_t* out,
+                   int stride);
+
+// Writes the run's sums themselves to sums[k - begin] (to check them bit for bit).
 void FilterSums(FilterPath path, const FilterRows& rows, const FilterRun& run, double* sums);
