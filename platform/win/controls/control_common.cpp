@@ -1,6 +1,7 @@
 #include "platform/win/controls/control_common.h"
 
 #include "platform/win/controls/list_types.h"
+#include "platform/win/controls/list_view_types.h"
 
 #include "platform/win/paint.h"
 
@@ -65,4 +66,5 @@ void RegisterStandardControls()
     RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS);
     RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS);
     RegisterControlClass(WC_COMBOBOX, ComboBoxProc);
+    RegisterControlClass(WC_LISTVIEW, ListViewProc, CS_DBLCLKS);
 }
