@@ -153,11 +153,11 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
         DWORD itemStyle = item.style | WS_CHILD;
         DWORD itemEx = item.exStyle;
         std::string itemClass = WideToUtf8(item.className);
-        // Bordered edits take the sunken client edge of the dialog look.
+        // Bordered edits and lists take the sunken client edge of the dialog look.
         std::string lower = itemClass;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return std::tolower(c); });
-        if ((itemStyle & WS_BORDER) && lower == "edit") {
+        if ((itemStyle & WS_BORDER) && (lower == "edit" || lower == "listbox" || lower == "syslistview32")) {
             itemStyle &= ~WS_BORDER;
             itemEx |= WS_EX_CLIENTEDGE;
         }
@@ -173,6 +173,9 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
             return nullptr;
         }
         SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        // The template's default push button is the dialog's default id.
+        if (state && lower == "button" && (itemStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            state->defaultId = static_cast<int>(item.id);
     }
     HWND first = FirstTabStop(hwnd);
     if (SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && first) {

@@ -1,5 +1,7 @@
 #include "platform/win/controls/control_common.h"
 
+#include "platform/win/controls/list_types.h"
+
 #include "platform/win/paint.h"
 
 namespace win_controls {
@@ -61,4 +63,5 @@ void RegisterStandardControls()
     RegisterControlClass(WC_BUTTON, ButtonProc, CS_DBLCLKS);
     RegisterControlClass(WC_STATIC, StaticProc);
     RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS);
+    RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS);
 }
