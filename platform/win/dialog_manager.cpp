@@ -183,6 +183,9 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
     }
     if (!IsWindow(hwnd)) return nullptr;
     state = StateOf(hwnd);
+    // The focus the dialog procedure chose is the one activation gives back.
+    HWND focus = GetFocus();
+    if (state && focus && IsChild(hwnd, focus)) state->savedFocus = focus;
     if (state && state->ended && !modal) {
         DestroyWindow(hwnd);
         return nullptr;
