@@ -1,4 +1,5 @@
 #include "platform/win/controls/control_common.h"
+#include "platform/win/controls/common_control_procs.h"
 
 #include "platform/win/paint.h"
 
@@ -61,4 +62,5 @@ void RegisterStandardControls()
     RegisterControlClass(WC_BUTTON, ButtonProc, CS_DBLCLKS);
     RegisterControlClass(WC_STATIC, StaticProc);
     RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS);
+    RegisterCommonControlClasses();
 }
