@@ -47,9 +47,6 @@ void CPolyphaseResampler::Reset()
 
 namespace {
 
-// Outputs are summed in chunks of this many, on the stack.
-constexpr int kChunk = 256;
-
 // How many outputs k = 0, 1, ... below outMax have their window's newest
 // frame, floor(origin + k * step), inside the block's inCount frames. t grows
 // with k (step > 0), so the first estimate is corrected by the exact test.
@@ -80,18 +77,8 @@ int CPolyphaseResampler::FilterBlock(const std::int16_t* in, std::int16_t* out, 
         const long last = static_cast<long>(std::floor(origin + (count - 1) * step)) + 1;
         auto& x = r->frames_;
         x.resize(static_cast<std::size_t>(last - first));
-        for (long n = first; n < last; ++n)
-            x[static_cast<std::size_t>(n - first)] = in[n * stride];
-
-        double sums[kChunk];
-        for (int begin = 0; begin < count; begin += kChunk) {
-            const int end = std::min(begin + kChunk, count);
-            FilterSums(r->path_, *r->rows_, {x.data(), first, origin, step, begin, end}, sums);
-            std::int16_t* o = out + static_cast<std::ptrdiff_t>(begin) * stride;
-            for (int k = 0; k < end - begin; ++k)
-                o[static_cast<std::ptrdiff_t>(k) * stride] =
-                    static_cast<std::int16_t>(std::clamp(sums[k], -32768.0, 32767.0));
-        }
+        FramesToDoubles(r->path_, in + first * stride, stride, last - first, x.data());
+        FilterSamples(r->path_, *r->rows_, {x.data(), first, origin, step, 0, count}, out, stride);
     }
     r->position_ = (origin + count * step) - (taps - 1);
     return count;

@@ -3,10 +3,9 @@
 #include "wavrate/resampler_kernel_paths.h"
 #include "wavrate/resampler_tables.h"
 
-#include <cmath>
-
 FilterRows::FilterRows(const float* table, unsigned phases, unsigned taps)
-    : phases_(phases), taps_(taps), rows_(new double[2 * static_cast<std::size_t>(taps) * phases])
+    : phases_(phases), taps_(taps),
+      rows_(static_cast<double*>(::operator new[](2 * sizeof(double) * taps * phases, std::align_val_t{64})))
 {
     for (unsigned j = 0; j < phases; ++j) {
         double* row = rows_.get() + 2 * static_cast<std::size_t>(taps) * j;
@@ -36,26 +35,6 @@ const FilterRows* FilterRows::For(const float* table)
     return nullptr;
 }
 
-void FilterSumsPortable(const FilterRows& rows, const FilterRun& run, double* sums)
-{
-    const int taps = static_cast<int>(rows.Taps());
-    const double phases = rows.Phases();
-    for (int k = run.begin; k < run.end; ++k) {
-        const double t = run.origin + k * run.step;
-        const double i = std::floor(t);
-        const double p = (t - i) * phases;
-        const double j = std::floor(p);
-        const double g = p - j;
-        const double* a = rows.Row(static_cast<long>(j));
-        const double* d = a + taps;
-        const double* x = run.x + (static_cast<long>(i) - (taps - 1) - run.first);
-        double acc = 0.0;
-        for (int q = taps - 1; q >= 0; --q)
-            acc += x[q] * (a[q] + d[q] * g);
-        sums[k - run.begin] = acc;
-    }
-}
-
 bool FilterPathSupported(FilterPath path)
 {
     switch (path) {
@@ -63,21 +42,57 @@ bool FilterPathSupported(FilterPath path)
         return true;
     case FilterPath::Avx2:
         return __builtin_cpu_supports("avx2");
+    case FilterPath::Avx512:
+        return __builtin_cpu_supports("avx512f");
     }
     return false;
 }
 
 FilterPath FastestFilterPath()
 {
-    static const FilterPath fastest =
-        FilterPathSupported(FilterPath::Avx2) ? FilterPath::Avx2 : FilterPath::Portable;
+    static const FilterPath fastest = FilterPathSupported(FilterPath::Avx512) ? FilterPath::Avx512
+                                      : FilterPathSupported(FilterPath::Avx2) ? FilterPath::Avx2
+                                                                              : FilterPath::Portable;
     return fastest;
+}
+
+void FramesToDoubles(FilterPath path, const std::int16_t* in, int stride, long count, double* x)
+{
+    if (path == FilterPath::Avx2 || path == FilterPath::Avx512) {
+        FramesToDoublesAvx2(in, stride, count, x);
+        return;
+    }
+    for (long n = 0; n < count; ++n)
+        x[n] = in[n * stride];
+}
+
+bool VectorPathHandles(unsigned taps)
+{
+    return taps == 24 || taps == 32;
+}
+
+namespace {
+
+template <class Sink>
+void Filter(FilterPath path, const FilterRows& rows, const FilterRun& run, const Sink& sink)
+{
+    if (path == FilterPath::Avx512 && VectorPathHandles(rows.Taps()))
+        FilterAvx512(rows, run, sink);
+    else if (path == FilterPath::Avx2 && VectorPathHandles(rows.Taps()))
+        FilterAvx2(rows, run, sink);
+    else
+        FilterPortable(rows, run, sink);
+}
+
+} // namespace
+
+void FilterSamples(FilterPath path, const FilterRows& rows, const FilterRun& run, std::int16_t* out,
+                   int stride)
+{
+    Filter(path, rows, run, SampleSink{out, stride});
 }
 
 void FilterSums(FilterPath path, const FilterRows& rows, const FilterRun& run, double* sums)
 {
-    if (path == FilterPath::Avx2 && rows.Taps() % 4 == 0)
-        FilterSumsAvx2(rows, run, sums);
-    else
-        FilterSumsPortable(rows, run, sums);
+    Filter(path, rows, run, SumSink{sums});
 }

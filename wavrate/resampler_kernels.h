@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 // A coefficient table rearranged for the kernels. Row j (j = 0 .. L-1) holds
 // 2N doubles: the N entries a_m = table[j + m L], then the N differences
@@ -36,13 +37,17 @@ class FilterRows {
     FilterRows(const float* table, unsigned phases, unsigned taps);
     unsigned phases_;
     unsigned taps_;
-    std::unique_ptr<double[]> rows_;
+    // Rows start on 64-byte lines (2N doubles is a whole number of lines), so
+    // a vector load from a row never straddles two lines.
+    struct AlignedDelete {
+        void operator()(double* p) const { ::operator delete[](p, std::align_val_t{64}); }
+    };
+    std::unique_ptr<double[], AlignedDelete> rows_;
 };
 
 // One run of outputs. x[n - first] is input frame n as a double; output k
-// (k = begin .. end-1) is centred by t = origin + k * step and its sum goes to
-// sums[k - begin]. The caller guarantees that every frame a sum reads,
-// i - N + 1 .. i, lies inside x.
+// (k = begin .. end-1) is centred by t = origin + k * step. The caller
+// guarantees that every frame an output reads, i - N + 1 .. i, lies inside x.
 struct FilterRun {
     const double* x;
     long first;
@@ -55,6 +60,7 @@ struct FilterRun {
 enum class FilterPath {
     Portable, // plain C++, any x86-64
     Avx2,     // four outputs side by side in 256-bit vectors
+    Avx512,   // eight outputs side by side in 512-bit vectors
 };
 
 // Whether this processor can run the path.
@@ -63,6 +69,13 @@ bool FilterPathSupported(FilterPath path);
 // The fastest path this processor runs.
 FilterPath FastestFilterPath();
 
-// Writes the run's sums. A vector path falls back to the
-// portable one for tap counts it does not handle (not a multiple of 4).
+// Converts count frames of one channel, in[n * stride], to doubles.
+void FramesToDoubles(FilterPath path, const std::int16_t* in, int stride, long count, double* x);
+
+// Writes the run's outputs, each sum clipped to [-32768, 32767] and truncated
+// toward zero, to out[(k - begin) * stride].
+void FilterSamples(FilterPath path, const FilterRows& rows, const FilterRun& run, std::int16_t* out,
+                   int stride);
+
+// Writes the run's sums themselves to sums[k - begin] (to check them bit for bit).
 void FilterSums(FilterPath path, const FilterRows& rows, const FilterRun& run, double* sums);

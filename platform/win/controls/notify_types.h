@@ -1,35 +1,16 @@
 #pragma once
-// What controls tell their parent beyond WM_COMMAND: WM_NOTIFY with its
-// NMHDR header and the notification codes every control may send, and the
+// What controls tell their parent beyond WM_COMMAND: WM_NOTIFY (its NMHDR
+// and the NM_ codes are in control_types.h) sent through one helper, and the
 // scroll messages (WM_HSCROLL / WM_VSCROLL) with their SB_ codes, which
 // scroll bars, trackbars and up-down controls send alike.
 
+#include "platform/win/controls/control_types.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "platform/win/window_types.h"
 
-constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
-
-// The header of every WM_NOTIFY record (lParam); wParam is the control id.
-struct NMHDR {
-    HWND hwndFrom = nullptr;
-    UINT_PTR idFrom = 0;
-    UINT code = 0;
-};
-
-// Notification codes are negative numbers in a UINT; each control family
-// has its own range below these.
-constexpr UINT NM_FIRST = 0U;
-constexpr UINT NM_OUTOFMEMORY = NM_FIRST - 1;
-constexpr UINT NM_CLICK = NM_FIRST - 2;
-constexpr UINT NM_DBLCLK = NM_FIRST - 3;
-constexpr UINT NM_RETURN = NM_FIRST - 4;
-constexpr UINT NM_RCLICK = NM_FIRST - 5;
-constexpr UINT NM_RDBLCLK = NM_FIRST - 6;
-constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
-constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
 
 // Scroll codes in the low word of wParam; SB_THUMBPOSITION and
 // SB_THUMBTRACK carry the position in the high word.
