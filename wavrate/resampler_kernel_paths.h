@@ -52,8 +52,10 @@ template <class Sink> void FilterPortable(const FilterRows& rows, const FilterRu
     }
 }
 
-// The AVX2 path handles these tap counts and leaves others to the portable one.
-bool Avx2HandlesTaps(unsigned taps);
+// The vector paths handle 24 and 32 taps and leave others to the portable one.
+bool VectorPathHandles(unsigned taps);
 void FilterAvx2(const FilterRows& rows, const FilterRun& run, const SumSink& sink);
 void FilterAvx2(const FilterRows& rows, const FilterRun& run, const SampleSink& sink);
 void FramesToDoublesAvx2(const std::int16_t* in, int stride, long count, double* x);
+void FilterAvx512(const FilterRows& rows, const FilterRun& run, const SumSink& sink);
+void FilterAvx512(const FilterRows& rows, const FilterRun& run, const SampleSink& sink);
