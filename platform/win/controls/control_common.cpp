@@ -64,4 +64,5 @@ void RegisterStandardControls()
     RegisterControlClass(WC_STATIC, StaticProc);
     RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS);
     RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS);
+    RegisterControlClass(WC_COMBOBOX, ComboBoxProc);
 }
