@@ -1,4 +1,5 @@
 #include "platform/win/controls/control_common.h"
+#include "platform/win/controls/common_control_procs.h"
 
 #include "platform/win/controls/list_types.h"
 
@@ -64,4 +65,6 @@ void RegisterStandardControls()
     RegisterControlClass(WC_STATIC, StaticProc);
     RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS);
     RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS);
+    RegisterControlClass(WC_COMBOBOX, ComboBoxProc);
+    RegisterCommonControlClasses();
 }

@@ -1,14 +1,12 @@
 #pragma once
-// Messages, styles, notifications and structures of the list-type standard
-// controls: list boxes, combo boxes and report-mode list views, in the Win32
-// shapes. Texts are UTF-8.
+// Messages, styles and notifications of list boxes and combo boxes, in the
+// Win32 shapes (list views: list_view_types.h). Texts are UTF-8.
 
 #include "platform/win/controls/control_types.h"
 
 // Class names.
 constexpr char WC_LISTBOX[] = "ListBox";
 constexpr char WC_COMBOBOX[] = "ComboBox";
-constexpr char WC_LISTVIEW[] = "SysListView32";
 
 // ---------------------------------------------------------------- list box
 constexpr DWORD LBS_NOTIFY = 0x0001;

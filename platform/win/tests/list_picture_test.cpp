@@ -17,7 +17,7 @@ namespace {
 using win_tests::Pump;
 using win_tests::WinTest;
 
-enum : UINT { kList = 201, kCombo = 202, kView = 203 };
+enum : UINT { kList = 201, kCombo = 202, kEditCombo = 203, kView = 204 };
 
 DialogItemTemplate Item(const char* cls, UINT id, DWORD style, SHORT x, SHORT y, SHORT cx, SHORT cy)
 {
@@ -31,12 +31,14 @@ DialogTemplate ListControls()
     t.x = 10;
     t.y = 10;
     t.cx = 150;
-    t.cy = 80;
+    t.cy = 70;
     t.caption = W("List controls");
     t.fontPointSize = 8;
     t.fontFace = W("MS Shell Dlg");
     t.items = {
         Item("LISTBOX", kList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 7, 60, 50),
+        Item("COMBOBOX", kCombo, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 75, 7, 68, 60),
+        Item("COMBOBOX", kEditCombo, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 75, 26, 68, 60),
     };
     return t;
 }
@@ -81,9 +83,26 @@ TEST_F(WinTest, ListControlsPictureMatchesTheStoredOne)
     for (const char* text : {"Hall", "Room", "Plate", "Spring", "Chorus", "Delay", "Flanger"})
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     SendMessage(list, LB_SETCURSEL, 2, 0);
+    HWND combo = GetDlgItem(dlg, kCombo), editCombo = GetDlgItem(dlg, kEditCombo);
+    for (const char* text : {"General MIDI", "MT-32", "User Standard", "User GM - Off"}) {
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessage(editCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    SendMessage(combo, CB_SETCURSEL, 1, 0);
+    SetWindowText(editCombo, "Aux1");
     SetFocus(list);
     Pump();
     CompareWithStored(dlg, "list_controls.png");
+    // The open drop-down is a window of its own, under the combo.
+    SetFocus(combo);
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    RECT r;
+    GetWindowRect(combo, &r);
+    HWND dropDown = WindowFromPoint(POINT{r.left + 4, r.bottom + 4});
+    ASSERT_NE(dropDown, nullptr);
+    CompareWithStored(dropDown, "list_controls_dropdown.png");
+    CompareWithStored(dlg, "list_controls_dropped.png");
     DestroyWindow(dlg);
 }
 
