@@ -1,4 +1,5 @@
 #include "platform/win/controls/control_common.h"
+#include "platform/win/controls/common_control_procs.h"
 
 #include "platform/win/controls/list_types.h"
 #include "platform/win/controls/list_view_types.h"
@@ -67,4 +68,5 @@ void RegisterStandardControls()
     RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS);
     RegisterControlClass(WC_COMBOBOX, ComboBoxProc);
     RegisterControlClass(WC_LISTVIEW, ListViewProc, CS_DBLCLKS);
+    RegisterCommonControlClasses();
 }

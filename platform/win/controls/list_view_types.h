@@ -73,8 +73,8 @@ constexpr UINT LVIS_FOCUSED = 0x0001;
 constexpr UINT LVIS_SELECTED = 0x0002;
 
 constexpr int I_IMAGECALLBACK = -1;
-// An item text the parent supplies on demand (LVN_GETDISPINFO).
-inline char* const LPSTR_TEXTCALLBACK = reinterpret_cast<char*>(static_cast<std::intptr_t>(-1));
+// An item text given as LPSTR_TEXTCALLBACK (control_types.h) is asked for
+// with LVN_GETDISPINFO each time it is needed.
 
 constexpr UINT LVNI_ALL = 0x0000;
 constexpr UINT LVNI_FOCUSED = 0x0001;
