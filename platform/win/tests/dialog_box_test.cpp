@@ -24,14 +24,14 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsOfTheDialogFont)
     EXPECT_LE(units.bottom, 14);
     RECT client;
     GetClientRect(dlg, &client);
-    EXPECT_EQ(client.right, 200 * units.right / 4);
-    EXPECT_EQ(client.bottom, 120 * units.bottom / 8);
+    EXPECT_EQ(client.right, kEveryControlWidth * units.right / 4);
+    EXPECT_EQ(client.bottom, kEveryControlHeight * units.bottom / 8);
     HWND ok = GetDlgItem(dlg, IDOK);
     RECT r;
     GetWindowRect(ok, &r);
     POINT origin{0, 0};
     ClientToScreen(dlg, &origin);
-    EXPECT_EQ(r.left - origin.x, 143 * units.right / 4);
+    EXPECT_EQ(r.left - origin.x, 263 * units.right / 4);
     EXPECT_EQ(r.top - origin.y, 7 * units.bottom / 8);
     EXPECT_EQ(record.initDialogs, 1);
     // WM_INITDIALOG answered TRUE: the first tab stop has the focus.
@@ -45,10 +45,11 @@ TEST_F(DialogTest, KeyboardMovesBetweenControls)
     CheckRadioButton(dlg, kLow, kHigh, kHigh);
     // Tab order: creation order of the tab stops; a radio group is entered at
     // its checked button; Shift+Tab walks back and everything wraps.
-    const int forward[] = {kCount, kShown, kLoud, kTri, kHigh, kSwatch, IDOK, IDCANCEL, kApply, kName};
+    const int forward[] = {kCount, kShown, kLoud, kTri,     kHigh,  kSwatch, kList,
+                           kCombo, kPick,  IDOK,  IDCANCEL, kApply, kName};
     for (int id : forward) {
         Key(dlg, VK_TAB);
-        EXPECT_EQ(GetDlgCtrlID(GetFocus()), id);
+        EXPECT_EQ(FocusedControl(dlg), id);
     }
     Key(dlg, VK_TAB, true);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), kApply);

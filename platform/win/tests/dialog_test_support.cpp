@@ -15,26 +15,32 @@ DialogTemplate EveryControl()
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
     t.x = 10;
     t.y = 10;
-    t.cx = 200;
-    t.cy = 120;
+    t.cx = kEveryControlWidth;
+    t.cy = kEveryControlHeight;
     t.caption = W("Every control");
     t.fontPointSize = 8;
     t.fontFace = W("MS Shell Dlg");
+    const DWORD list = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP;
     t.items = {
         Item("STATIC", "&Name:", kLabel, SS_LEFT, 7, 9, 30, 8),
-        Item("EDIT", "", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 7, 90, 12),
+        Item("EDIT", "", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 7, 95, 12),
         Item("EDIT", "", kCount, WS_BORDER | WS_TABSTOP | ES_NUMBER, 40, 23, 40, 12),
-        Item("EDIT", "", kShown, WS_BORDER | ES_READONLY | WS_TABSTOP, 86, 23, 44, 12),
+        Item("EDIT", "", kShown, WS_BORDER | ES_READONLY | WS_TABSTOP, 90, 23, 45, 12),
         Item("BUTTON", "&Loud", kLoud, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 41, 60, 10),
         Item("BUTTON", "T&hree", kTri, BS_AUTO3STATE | WS_TABSTOP, 70, 41, 60, 10),
-        Item("BUTTON", "&Range", kGroup, BS_GROUPBOX, 7, 55, 123, 38),
+        Item("BUTTON", "&Range", kGroup, BS_GROUPBOX, 7, 55, 128, 38),
         Item("BUTTON", "Lo&w", kLow, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 66, 50, 10),
         Item("BUTTON", "Hi&gh", kHigh, BS_AUTORADIOBUTTON, 14, 78, 50, 10),
-        Item("BUTTON", "", kSwatch, BS_OWNERDRAW | WS_GROUP | WS_TABSTOP, 70, 66, 50, 22),
-        Item("STATIC", "", kIcon, SS_ICON, 150, 60, 20, 20),
-        Item("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 143, 7, 50, 14),
-        Item("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 143, 24, 50, 14),
-        Item("BUTTON", "&Apply", kApply, BS_PUSHBUTTON | WS_TABSTOP, 143, 41, 50, 14),
+        Item("BUTTON", "", kSwatch, BS_OWNERDRAW | WS_GROUP | WS_TABSTOP, 70, 66, 58, 22),
+        Item("STATIC", "#132", kIcon, SS_ICON, 7, 99, 20, 20),
+        Item("STATIC", "#138", kPicture, SS_BITMAP, 35, 103, 40, 30),
+        Item("LISTBOX", "", kList, list, 145, 7, 110, 46),
+        Item("COMBOBOX", "", kCombo, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 145, 58, 110,
+             60),
+        Item("COMBOBOX", "", kPick, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 145, 75, 110, 60),
+        Item("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 263, 7, 50, 14),
+        Item("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 263, 24, 50, 14),
+        Item("BUTTON", "&Apply", kApply, BS_PUSHBUTTON | WS_TABSTOP, 263, 41, 50, 14),
     };
     return t;
 }

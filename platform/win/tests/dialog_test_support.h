@@ -5,6 +5,7 @@
 
 #include "platform/base/wide.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/controls/list_types.h"
 #include "platform/win/input_injector.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
@@ -32,7 +33,19 @@ enum : UINT {
     kLabel = 110,
     kIcon = 111,
     kApply = 112,
+    kSpin = 113,
+    kPicture = 114,
+    kList = 115,
+    kCombo = 116,
+    kPick = 117,
+    kLevel = 118,
+    kMeter = 119,
+    kView = 120,
 };
+
+// The dialog's size in dialog units.
+constexpr SHORT kEveryControlWidth = 320;
+constexpr SHORT kEveryControlHeight = 190;
 
 DialogItemTemplate Item(const char* cls, const char* text, UINT id, DWORD style, SHORT x, SHORT y, SHORT cx,
                         SHORT cy);
@@ -113,6 +126,16 @@ class DialogTest : public WinTest {
         for (const char* p = text; *p; ++p)
             win_input::TypeCharacter(static_cast<unsigned char>(*p));
         Pump(dlg);
+    }
+
+    // The id of the dialog's control that holds the focus (a combo box's,
+    // when its edit has it); 0 for none.
+    static int FocusedControl(HWND dlg)
+    {
+        HWND focus = GetFocus();
+        while (focus && GetParent(focus) != dlg)
+            focus = GetParent(focus);
+        return focus ? GetDlgCtrlID(focus) : 0;
     }
 
     static std::string Text(HWND dlg, int id)

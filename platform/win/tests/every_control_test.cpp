@@ -4,48 +4,123 @@
 #include "platform/win/window_picture.h"
 
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
 
 namespace {
 
 using namespace dialog_tests;
 
-TEST_F(DialogTest, FilledThroughMessagesAndReadBack)
+// What a control shows, read back through its messages.
+std::string Checked(HWND dlg, int id)
 {
-    HWND dlg = Open();
-    SetDlgItemText(dlg, kName, "Hall reverb");
-    SetDlgItemInt(dlg, kCount, 42, FALSE);
-    SetDlgItemText(dlg, kShown, "fixed");
-    CheckDlgButton(dlg, kLoud, BST_CHECKED);
-    CheckDlgButton(dlg, kTri, BST_INDETERMINATE);
-    CheckRadioButton(dlg, kLow, kHigh, kHigh);
-    SetDlgItemText(dlg, kGroup, "Band");
-    HICON icon = LoadIcon(nullptr, 32512 /* the application icon */);
-    SendDlgItemMessage(dlg, kIcon, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    BOOL ok = FALSE;
-    struct Expect {
+    return std::to_string(IsDlgButtonChecked(dlg, id));
+}
+
+// "index:text" of a list box's or combo box's selection.
+std::string ListChoice(HWND dlg, int id, UINT getSel, UINT getText)
+{
+    auto index = SendDlgItemMessage(dlg, id, getSel, 0, 0);
+    char text[256] = {};
+    if (index >= 0)
+        SendDlgItemMessage(dlg, id, getText, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return std::to_string(index) + ":" + text;
+}
+
+void AddStrings(HWND dlg, int id, UINT add, std::initializer_list<const char*> texts)
+{
+    for (const char* text : texts)
+        SendDlgItemMessage(dlg, id, add, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// Every kind of control: filled through its messages and read back, then
+// reached with Tab and worked with the keys, and read back again.
+TEST_F(DialogTest, EveryKindFilledNavigatedAndReadBack)
+{
+    using Act = void (*)(HWND);
+    using Read = std::string (*)(HWND);
+    struct Row {
+        const char* what;
         int id;
-        std::string text;
-        UINT check;
+        Act fill;
+        Read read;
+        std::string filled;
+        Act keys; // nullptr: the control takes no keys
+        std::string worked;
     };
-    const Expect table[] = {
-        {kName, "Hall reverb", 0},
-        {kCount, "42", 0},
-        {kShown, "fixed", 0},
-        {kLoud, "&Loud", BST_CHECKED},
-        {kTri, "T&hree", BST_INDETERMINATE},
-        {kLow, "Lo&w", BST_UNCHECKED},
-        {kHigh, "Hi&gh", BST_CHECKED},
-        {kGroup, "Band", 0},
-        {IDOK, "OK", 0},
+    const Row rows[] = {
+        {"single-line edit", kName, [](HWND d) { SetDlgItemText(d, kName, "Hall"); },
+         [](HWND d) { return Text(d, kName); }, "Hall",
+         [](HWND d) {
+             Key(d, VK_END);
+             Type(d, "s");
+         },
+         "Halls"},
+        {"numeric edit", kCount, [](HWND d) { SetDlgItemInt(d, kCount, 42, FALSE); },
+         [](HWND d) { return Text(d, kCount); }, "42", [](HWND d) { Type(d, "x7"); }, "7"},
+        {"read-only edit", kShown, [](HWND d) { SetDlgItemText(d, kShown, "fixed"); },
+         [](HWND d) { return Text(d, kShown); }, "fixed", [](HWND d) { Type(d, "z"); }, "fixed"},
+        {"check box", kLoud, [](HWND d) { CheckDlgButton(d, kLoud, BST_CHECKED); },
+         [](HWND d) { return Checked(d, kLoud); }, "1", [](HWND d) { Key(d, VK_SPACE); }, "0"},
+        {"three-state box", kTri, [](HWND d) { CheckDlgButton(d, kTri, BST_INDETERMINATE); },
+         [](HWND d) { return Checked(d, kTri); }, "2", [](HWND d) { Key(d, VK_SPACE); }, "0"},
+        {"radio group", kHigh, [](HWND d) { CheckRadioButton(d, kLow, kHigh, kHigh); },
+         [](HWND d) { return Checked(d, kLow) + Checked(d, kHigh); }, "01", [](HWND d) { Key(d, VK_UP); },
+         "10"},
+        {"group box", kGroup, [](HWND d) { SetDlgItemText(d, kGroup, "&Band"); },
+         [](HWND d) { return Text(d, kGroup); }, "&Band", nullptr, ""},
+        {"icon static", kIcon, [](HWND) {},
+         [](HWND d) {
+             return std::string(SendDlgItemMessage(d, kIcon, STM_GETICON, 0, 0) ? "icon" : "none");
+         },
+         "icon", nullptr, ""},
+        {"picture static", kPicture, [](HWND) {},
+         [](HWND d) {
+             return std::string(SendDlgItemMessage(d, kPicture, STM_GETIMAGE, IMAGE_BITMAP, 0) ? "bitmap"
+                                                                                               : "none");
+         },
+         "bitmap", nullptr, ""},
+        {"list box", kList,
+         [](HWND d) {
+             AddStrings(d, kList, LB_ADDSTRING, {"Hall", "Room", "Plate"});
+             SendDlgItemMessage(d, kList, LB_SETCURSEL, 0, 0);
+         },
+         [](HWND d) { return ListChoice(d, kList, LB_GETCURSEL, LB_GETTEXT); }, "0:Hall",
+         [](HWND d) { Key(d, VK_DOWN); }, "1:Room"},
+        {"drop-down combo box", kCombo,
+         [](HWND d) {
+             AddStrings(d, kCombo, CB_ADDSTRING, {"Hall", "Room", "Plate"});
+             SendDlgItemMessage(d, kCombo, CB_SETCURSEL, 2, 0);
+         },
+         [](HWND d) { return ListChoice(d, kCombo, CB_GETCURSEL, CB_GETLBTEXT) + "/" + Text(d, kCombo); },
+         "2:Plate/Plate", [](HWND d) { Key(d, VK_UP); }, "1:Room/Room"},
+        {"drop-down list", kPick,
+         [](HWND d) {
+             AddStrings(d, kPick, CB_ADDSTRING, {"Left", "Right"});
+             SendDlgItemMessage(d, kPick, CB_SETCURSEL, 0, 0);
+         },
+         [](HWND d) { return ListChoice(d, kPick, CB_GETCURSEL, CB_GETLBTEXT); }, "0:Left",
+         [](HWND d) { Key(d, VK_DOWN); }, "1:Right"},
     };
-    for (const Expect& e : table) {
-        SCOPED_TRACE(e.id);
-        EXPECT_EQ(Text(dlg, e.id), e.text);
-        EXPECT_EQ(IsDlgButtonChecked(dlg, e.id), e.check);
+    HWND dlg = Open();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.fill(dlg);
+        EXPECT_EQ(row.read(dlg), row.filled);
     }
-    EXPECT_EQ(GetDlgItemInt(dlg, kCount, &ok, FALSE), 42u);
+    // Tab reaches each control that takes keys, in template order.
+    for (const Row& row : rows) {
+        if (!row.keys) continue;
+        SCOPED_TRACE(row.what);
+        for (int step = 0; step < 20 && FocusedControl(dlg) != row.id; ++step)
+            Key(dlg, VK_TAB);
+        ASSERT_EQ(FocusedControl(dlg), row.id);
+        row.keys(dlg);
+        EXPECT_EQ(row.read(dlg), row.worked);
+    }
+    BOOL ok = FALSE;
+    EXPECT_EQ(GetDlgItemInt(dlg, kCount, &ok, FALSE), 7u);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(SendDlgItemMessage(dlg, kIcon, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(icon));
     // Numbers read back signed, unsigned, or not at all.
     struct Number {
         const char* text;
@@ -123,6 +198,12 @@ TEST_F(DialogTest, PictureMatchesTheStoredOne)
     CheckDlgButton(dlg, kLoud, BST_CHECKED);
     CheckDlgButton(dlg, kTri, BST_INDETERMINATE);
     CheckRadioButton(dlg, kLow, kHigh, kHigh);
+    AddStrings(dlg, kList, LB_ADDSTRING, {"Hall", "Room", "Plate", "Spring"});
+    SendDlgItemMessage(dlg, kList, LB_SETCURSEL, 1, 0);
+    AddStrings(dlg, kCombo, CB_ADDSTRING, {"Large hall", "Small room"});
+    SendDlgItemMessage(dlg, kCombo, CB_SETCURSEL, 0, 0);
+    AddStrings(dlg, kPick, CB_ADDSTRING, {"Left", "Right"});
+    SendDlgItemMessage(dlg, kPick, CB_SETCURSEL, 1, 0);
     SetFocus(GetDlgItem(dlg, IDOK));
     Pump(dlg);
     const char* renew = std::getenv("ZARN_WRITE_PICTURES");
