@@ -12,6 +12,7 @@ void RegisterCommonControlClasses()
     RegisterControlClass(PROGRESS_CLASS, ProgressProc);
     RegisterControlClass(STATUSCLASSNAME, StatusBarProc);
     RegisterControlClass(TOOLBARCLASSNAME, ToolbarProc, CS_DBLCLKS);
+    RegisterControlClass(TOOLTIPS_CLASS, TooltipProc);
 }
 
 int LineHeightOf(HFONT font)

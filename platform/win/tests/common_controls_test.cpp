@@ -46,6 +46,12 @@ class ControlsTest : public WinTest {
         frame = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 440, 340});
         ASSERT_NE(frame, nullptr);
     }
+    void TearDown() override
+    {
+        // Destroying the frame ends its controls, which free their state.
+        if (IsWindow(frame)) DestroyWindow(frame);
+        WinTest::TearDown();
+    }
     HWND Make(const char* cls, DWORD style, RECT place, UINT id = 10)
     {
         HWND h = CreateWindowEx(0, cls, "", WS_CHILD | WS_VISIBLE | style, place.left, place.top,
