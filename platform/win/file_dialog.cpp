@@ -1,11 +1,14 @@
 // The real open and save dialogs and folder browser: one modal dialog built
-// in memory with the folder shown, its entries, a name edit and the filter.
-// OK (or Enter) takes the typed name: a folder's name (or "..") goes into
+// in memory with the folder shown, a list box of its entries, a name edit
+// and a drop-down list of the filters. Choosing an entry puts its name in the
+// edit; a double click (or Enter) takes it. OK takes the typed name: a
+// folder's name (or "..") goes into
 // that folder, a pattern ("*.fxs") becomes the filter, a file's name is the
 // answer once the flags allow it, each refusal told in a message box and the
 // dialog kept open. The folder browser answers its folder (with a typed
 // sub-folder's name, that sub-folder).
 #include "platform/base/wide.h"
+#include "platform/win/controls/list_types.h"
 #include "platform/win/dialog_box.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/focus.h"
@@ -27,9 +30,6 @@ using win_script::FileDialogKind;
 
 // The id of the labels, which nobody asks for.
 constexpr int kLabel = 0xFFFF;
-
-// How many entries the list shows.
-constexpr std::size_t kShownEntries = 10;
 
 struct FileDialogState {
     const FileDialogAsked* request = nullptr;
@@ -53,31 +53,30 @@ DialogTemplate FileTemplate(const FileDialogAsked& request)
     DialogTemplate t;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
     t.cx = 280;
-    t.cy = folder ? 156 : 170;
+    t.cy = 146;
     std::string caption = request.title;
     if (caption.empty()) caption = folder ? "Browse for Folder" : (save ? "Save As" : "Open");
     t.caption = W(caption.c_str());
     t.fontPointSize = 8;
     t.fontFace = W("MS Shell Dlg");
     const DWORD label = SS_LEFT;
+    const DWORD list = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
     t.items = {
         Control("STATIC", "Look in:", kLabel, label, 7, 8, 40, 8),
         Control("STATIC", "", kFolderLabel, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 50, 8, 170, 8),
         Control("BUTTON", "&Up", kFolderUp, BS_PUSHBUTTON | WS_TABSTOP, 226, 5, 47, 14),
-        Control("STATIC", "", kFileList, SS_LEFT | SS_NOPREFIX | SS_SUNKEN, 7, 23, 266, 88),
-        Control("STATIC", folder ? "&Folder:" : "File &name:", kLabel, label, 7, 120, 50, 8),
-        Control("EDIT", "", kFileName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 60, 118, 150, 12),
+        Control("LISTBOX", "", kFileList, list, 7, 23, 266, 80),
+        Control("STATIC", folder ? "&Folder:" : "File &name:", kLabel, label, 7, 111, 50, 8),
+        Control("EDIT", "", kFileName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 60, 109, 150, 12),
     };
     if (!folder) {
-        t.items.push_back(Control("STATIC", "Files of type:", kLabel, label, 7, 137, 50, 8));
-        t.items.push_back(
-            Control("STATIC", "", kFileFilter, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 60, 137, 150, 8));
+        t.items.push_back(Control("STATIC", "Files of &type:", kLabel, label, 7, 127, 50, 8));
+        t.items.push_back(Control("COMBOBOX", "", kFileFilter, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 60,
+                                  125, 150, 60));
     }
-    const SHORT buttons = 117;
     t.items.push_back(Control("BUTTON", folder ? "OK" : (save ? "&Save" : "&Open"), IDOK,
-                              BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 216, buttons, 57, 14));
-    t.items.push_back(
-        Control("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 216, buttons + 17, 57, 14));
+                              BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 216, 108, 57, 14));
+    t.items.push_back(Control("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 216, 125, 57, 14));
     return t;
 }
 
@@ -86,28 +85,23 @@ FileDialogState* StateOf(HWND dialog)
     return reinterpret_cast<FileDialogState*>(GetWindowLongPtr(dialog, DWLP_USER));
 }
 
-// Lists the folder again and shows it.
+// Lists the folder again and shows it, with the filter in use selected.
 void Refresh(HWND dialog, FileDialogState& s)
 {
     const bool foldersOnly = s.request->kind == FileDialogKind::Folder;
     std::error_code error;
     s.entries = ListFolder(s.folder, s.pattern, foldersOnly, &error);
-    std::string shown;
-    std::size_t count = 0;
+    HWND list = GetDlgItem(dialog, kFileList);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
     for (const FolderEntry& e : s.entries) {
-        if (++count > kShownEntries) {
-            shown += "...\n";
-            break;
-        }
-        shown += e.folder ? "[" + e.name + "]\n" : e.name + "\n";
+        std::string shown = e.folder ? "[" + e.name + "]" : e.name;
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
     }
-    if (error) shown = "(the folder cannot be read)";
-    SetDlgItemText(dialog, kFileList, shown.c_str());
-    SetDlgItemText(dialog, kFolderLabel, s.folder.c_str());
-    std::string filter = s.pattern;
-    for (const auto& [description, patterns] : s.request->filters)
-        if (patterns == s.pattern) filter = description;
-    SetDlgItemText(dialog, kFileFilter, filter.c_str());
+    SetDlgItemText(dialog, kFolderLabel, error ? (s.folder + " (cannot be read)").c_str() : s.folder.c_str());
+    LRESULT chosen = -1;
+    for (std::size_t i = 0; i < s.request->filters.size(); ++i)
+        if (s.request->filters[i].second == s.pattern) chosen = static_cast<LRESULT>(i);
+    SendDlgItemMessage(dialog, kFileFilter, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
 }
 
 void EnterFolder(HWND dialog, FileDialogState& s, const fs::path& folder)
@@ -212,6 +206,27 @@ bool TakeName(HWND dialog, FileDialogState& s)
     return true;
 }
 
+// A chosen entry's name goes into the edit, a double-clicked one is taken;
+// a chosen filter lists the folder again.
+void ListChanged(HWND dialog, FileDialogState& s, WORD id, WORD code)
+{
+    auto index = static_cast<std::size_t>(
+        SendDlgItemMessage(dialog, id, id == kFileFilter ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+    if (id == kFileFilter) {
+        if (code == CBN_SELCHANGE && index < s.request->filters.size()) {
+            s.pattern = s.request->filters[index].second;
+            Refresh(dialog, s);
+        }
+        return;
+    }
+    if (index >= s.entries.size()) return;
+    if (code == LBN_SELCHANGE) SetDlgItemText(dialog, kFileName, s.entries[index].name.c_str());
+    if (code == LBN_DBLCLK) {
+        SetDlgItemText(dialog, kFileName, s.entries[index].name.c_str());
+        if (TakeName(dialog, s)) EndDialog(dialog, IDOK);
+    }
+}
+
 INT_PTR FileProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -233,6 +248,9 @@ INT_PTR FileProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
             s.folder = initial.parent_path().string();
         else
             s.folder = fs::current_path(error).string();
+        for (const auto& [description, patterns] : r.filters)
+            SendDlgItemMessage(dialog, kFileFilter, CB_ADDSTRING, 0,
+                               reinterpret_cast<LPARAM>(description.c_str()));
         EnterFolder(dialog, s, s.folder);
         SetDlgItemText(dialog, kFileName, initial.filename().string().c_str());
         SetFocus(GetDlgItem(dialog, kFileName));
@@ -241,8 +259,14 @@ INT_PTR FileProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_COMMAND: {
         FileDialogState* s = StateOf(dialog);
-        if (!s || HIWORD(static_cast<DWORD>(wParam)) != BN_CLICKED) return FALSE;
-        switch (LOWORD(static_cast<DWORD>(wParam))) {
+        if (!s) return FALSE;
+        const WORD id = LOWORD(static_cast<DWORD>(wParam)), code = HIWORD(static_cast<DWORD>(wParam));
+        if (id == kFileList || id == kFileFilter) {
+            ListChanged(dialog, *s, id, code);
+            return TRUE;
+        }
+        if (code != BN_CLICKED) return FALSE;
+        switch (id) {
         case IDOK:
             if (TakeName(dialog, *s)) EndDialog(dialog, IDOK);
             return TRUE;

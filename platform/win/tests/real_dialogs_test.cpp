@@ -1,5 +1,6 @@
 // The real message box and file dialogs, worked by injected keys and clicks
 // while their modal loops run, with the answers they give the program.
+#include "platform/win/controls/list_types.h"
 #include "platform/win/dialog_box.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/focus.h"
@@ -245,7 +246,28 @@ class RealFileDialogs : public RealDialogs {
             if (!picture.empty()) Look(d, picture);
             std::string folder = TextOf(d, win_dialogs::kFolderLabel);
             EXPECT_EQ(folder.substr(folder.size() - std::min(folder.size(), folderEnd.size())), folderEnd);
-            EXPECT_EQ(TextOf(d, win_dialogs::kFileList), entries);
+            HWND list = GetDlgItem(d, win_dialogs::kFileList);
+            std::string listed;
+            for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+                char item[256] = {};
+                SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+                listed += std::string(item) + "\n";
+            }
+            EXPECT_EQ(listed, entries);
+        };
+    }
+
+    // Clicks (twice: a double click) on the list's entry `index`.
+    static Step ClickEntry(int index, int clicks)
+    {
+        return [=](HWND d) {
+            HWND list = GetDlgItem(d, win_dialogs::kFileList);
+            RECT item{};
+            SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+            POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+            ClientToScreen(list, &at);
+            for (int i = 0; i < clicks; ++i)
+                win_input::Click(at);
         };
     }
 
@@ -300,6 +322,20 @@ TEST_F(RealFileDialogs, OpenAndSaveAnswerWhatIsTypedAndChosen)
          d,
          {Type("*.txt"), Press(VK_RETURN), Shows("/banks", "[presets]\nnotes.txt\n"), Type("notes.txt"),
           Press(VK_RETURN)},
+         {TRUE, d + "/notes.txt", 0}},
+        {"a click on an entry names it, a double click on a folder enters it",
+         false,
+         0,
+         d,
+         {ClickEntry(1, 1), [](HWND dlg) { EXPECT_EQ(TextOf(dlg, win_dialogs::kFileName), "hall.fxs"); },
+          ClickEntry(0, 2), Shows("/banks/presets", "deep.fxs\n"), ClickEntry(0, 2)},
+         {TRUE, d + "/presets/deep.fxs", 0}},
+        {"another filter chosen with the keyboard",
+         false,
+         0,
+         d,
+         {AltKey('T'), Press(VK_DOWN), Shows("/banks", "[presets]\nnotes.txt\n"), AltKey('N'),
+          Type("notes.txt"), Press(VK_RETURN)},
          {TRUE, d + "/notes.txt", 0}},
         {"a missing file is refused and the dialog stays",
          false,
