@@ -3,6 +3,7 @@
 // the notifications each input causes, the modal loop, and the picture.
 #include "platform/base/wide.h"
 #include "platform/gdi/gdi.h"
+#include "platform/resources/bitmaps.h"
 #include "platform/win/input_injector.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
@@ -571,6 +572,100 @@ TEST_F(DialogTest, DefaultLookFollowsTheFocusedPushButton)
     for (auto [id, code] : codes)
         EXPECT_EQ(SendDlgItemMessage(dlg, id, WM_GETDLGCODE, 0, 0), code) << id;
     DestroyWindow(dlg);
+}
+
+// The test program's own icon group and bitmap (win_tests.rc).
+constexpr UINT kProgramIcon = 132;
+constexpr UINT kProgramPicture = 138; // 32 x 24, pixel (x, y) = (x * 8, y * 8, 0x55)
+
+TEST_F(DialogTest, IconAndPictureStaticsLoadTheirImagesFromTheModule)
+{
+    DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | DS_SETFONT | WS_VISIBLE;
+    t.cx = 200;
+    t.cy = 100;
+    t.fontPointSize = 8;
+    t.fontFace = W("MS Shell Dlg");
+    t.items = {
+        Item("STATIC", "#132", 201, SS_ICON, 5, 5, 20, 20),
+        Item("STATIC", "138", 202, SS_BITMAP, 40, 5, 10, 10),
+        Item("STATIC", "#138", 203, SS_BITMAP | SS_CENTERIMAGE, 80, 5, 40, 30),
+        Item("STATIC", "#138", 204, SS_BITMAP | SS_REALSIZECONTROL, 5, 45, 40, 20),
+        Item("STATIC", "#999", 205, SS_ICON, 60, 45, 20, 20),
+        Item("STATIC", "#132", 206, SS_ICON | SS_CENTERIMAGE, 90, 45, 40, 30),
+    };
+    HWND dlg = CreateDialogIndirectParam(nullptr, t, nullptr, DialogProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    UpdateWindow(dlg);
+    BitmapPixels picture = WindowPicture(dlg);
+    RECT frame;
+    GetWindowRect(dlg, &frame);
+    // The colour at (x, y) of the control's client area.
+    auto at = [&](int id, int x, int y) {
+        RECT r;
+        GetWindowRect(GetDlgItem(dlg, id), &r);
+        return picture.ColorAt(r.left - frame.left + x, r.top - frame.top + y);
+    };
+    struct Expect {
+        int id;
+        UINT type;
+        bool loaded;
+        SIZE size; // {0, 0}: the template's size
+    };
+    const Expect table[] = {
+        {201, IMAGE_ICON, true, {32, 32}}, {202, IMAGE_BITMAP, true, {32, 24}},
+        {203, IMAGE_BITMAP, true, {0, 0}}, {204, IMAGE_BITMAP, true, {0, 0}},
+        {205, IMAGE_ICON, false, {0, 0}},  {206, IMAGE_ICON, true, {0, 0}},
+    };
+    for (const Expect& e : table) {
+        SCOPED_TRACE(e.id);
+        HWND control = GetDlgItem(dlg, e.id);
+        EXPECT_EQ(SendMessage(control, STM_GETIMAGE, e.type, 0) != 0, e.loaded);
+        RECT r;
+        GetClientRect(control, &r);
+        RECT units = {0, 0, 0, 0};
+        for (const DialogItemTemplate& item : t.items)
+            if (item.id == static_cast<UINT>(e.id)) units = RECT{0, 0, item.cx, item.cy};
+        MapDialogRect(dlg, &units);
+        SIZE want = e.size.cx ? e.size : SIZE{units.right, units.bottom};
+        EXPECT_EQ(r.right, want.cx);
+        EXPECT_EQ(r.bottom, want.cy);
+    }
+    EXPECT_EQ(SendDlgItemMessage(dlg, 201, STM_GETICON, 0, 0),
+              SendDlgItemMessage(dlg, 201, STM_GETIMAGE, IMAGE_ICON, 0));
+    // Drawn at their own size, centred, or stretched to the static.
+    EXPECT_EQ(at(202, 10, 5), RGB(80, 40, 0x55));
+    RECT centred;
+    GetClientRect(GetDlgItem(dlg, 203), &centred);
+    EXPECT_EQ(at(203, centred.right / 2 - 16 + 3, centred.bottom / 2 - 12 + 2), RGB(24, 16, 0x55));
+    RECT stretched;
+    GetClientRect(GetDlgItem(dlg, 204), &stretched);
+    EXPECT_EQ(at(204, stretched.right - 1, stretched.bottom - 1), RGB(248, 184, 0x55));
+    // Setting an image answers the one before; the loaded ones are freed with the static.
+    auto loadedIcon = reinterpret_cast<HICON>(SendDlgItemMessage(dlg, 201, STM_GETICON, 0, 0));
+    HICON warning = LoadIcon(nullptr, IDI_WARNING);
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(SendDlgItemMessage(dlg, 201, STM_SETICON, reinterpret_cast<WPARAM>(warning), 0),
+              reinterpret_cast<LRESULT>(loadedIcon));
+    HBITMAP mine = LoadBitmap(nullptr, kProgramPicture);
+    LRESULT before = SendDlgItemMessage(dlg, 202, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(mine));
+    EXPECT_NE(before, 0);
+    EXPECT_EQ(SendDlgItemMessage(dlg, 202, STM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(mine));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(loadedIcon, &info));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyWindow(dlg);
+    EXPECT_FALSE(GetIconInfo(loadedIcon, &info));
+    EXPECT_TRUE(GetIconInfo(warning, &info)); // shared: still there
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    EXPECT_TRUE(DestroyIcon(warning));
+    EXPECT_TRUE(GetIconInfo(warning, &info)); // and never destroyed
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DeleteObject(mine);
+    (void)kProgramIcon;
 }
 
 TEST_F(DialogTest, EditSelectionAndCaret)
