@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,18 +19,28 @@ std::optional<fs::path> WinRuntimeDir(std::string* error)
 {
     auto runtime = places::Runtime(error);
     if (!runtime) return std::nullopt;
+    // Checked once per runtime folder, as the places are: a process without
+    // windows of its own looks the folder up for every post it makes.
+    static std::mutex mutex;
+    static fs::path checked;
     fs::path dir = *runtime / "win";
+    {
+        std::lock_guard lock(mutex);
+        if (dir == checked) return dir;
+    }
     std::string why;
     UniqueFd folder = OpenFolder(dir, IfMissing::Create, &why);
-    struct stat st {};
     if (!folder) {
         if (error) *error = "cannot open the windows' runtime folder: " + why;
         return std::nullopt;
     }
+    struct stat st {};
     if (::fstat(folder.get(), &st) != 0 || st.st_uid != ::getuid()) {
         if (error) *error = dir.string() + " is not a folder of this user";
         return std::nullopt;
     }
+    std::lock_guard lock(mutex);
+    checked = dir;
     return dir;
 }
 

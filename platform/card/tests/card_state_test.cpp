@@ -311,8 +311,12 @@ TEST_P(PlantedCardFile, IsRefusedWithAClearErrorAndWhatItPointsToIsUntouched)
     testing_support::WriteFileText(outside / "state", "outside");
     GetParam().plant(card, outside);
 
+    // Read under the lock, as every reader does when the state has changed
+    // (the process's own copy would otherwise answer without the file).
     std::string error;
-    EXPECT_FALSE(CardReadState(&error));
+    auto lock = CardStateLock::Take(CardStateLock::Mode::Shared, &error);
+    EXPECT_FALSE(lock && CardReadStateLocked(*lock, &error));
+    lock.reset();
     EXPECT_NE(error.find(GetParam().said), std::string::npos) << error;
     EXPECT_EQ(CardUpdateState(
                   [](CardState& s) {

@@ -194,9 +194,6 @@ namespace {
 struct PlantedIniLink {
     const char* name;
     void (*plant)(const fs::path& windows, const fs::path& outside);
-    // What the error says: a linked windows folder is refused as a place
-    // (the reason goes to stderr once), a linked file where it is opened.
-    const char* said = "is a link, which is not followed";
 };
 
 const PlantedIniLink kIniLinks[] = {
@@ -204,8 +201,7 @@ const PlantedIniLink kIniLinks[] = {
      [](const fs::path& windows, const fs::path& outside) {
          fs::remove_all(windows);
          fs::create_directory_symlink(outside, windows);
-     },
-     "refused"},
+     }},
     {"ProfileLock",
      [](const fs::path& windows, const fs::path& outside) {
          fs::create_symlink(outside / "linked.ini", windows / ".linked.ini.lock");
@@ -228,7 +224,7 @@ TEST_P(IniLink, IsRefusedWithAClearErrorAndItsTargetIsUntouched)
 
     EXPECT_FALSE(WritePrivateProfileString("Section", "Key", "2", "linked.ini"));
     const std::string error = RegLastErrorText();
-    EXPECT_NE(error.find(GetParam().said), std::string::npos) << error;
+    EXPECT_NE(error.find("is a link, which is not followed"), std::string::npos) << error;
     EXPECT_EQ(ReadFileText(outside / "linked.ini"), "[Outside]\nKey=1\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
     struct stat st {};
