@@ -1,5 +1,6 @@
 #include "wavrate/polyphase_resampler.h"
 
+#include "wavrate/resampler_kernels.h"
 #include "wavrate/resampler_tables.h"
 
 #include <algorithm>
@@ -14,10 +15,12 @@ void CPolyphaseResampler::SetRates(float inputRate, float outputRate)
         phases_ = kPhases44To48;
         taps_ = kTaps44To48;
         table_ = Coefficients44To48;
+        rows_ = FilterRows::For(table_);
     } else if (inputRate == 48000.0f && outputRate == 44100.0f) {
         phases_ = kPhases48To44;
         taps_ = kTaps48To44;
         table_ = Coefficients48To44;
+        rows_ = FilterRows::For(table_);
     }
 }
 
@@ -26,6 +29,14 @@ void CPolyphaseResampler::UseLinearInterpolation()
     phases_ = kPhasesLinear;
     taps_ = kTapsLinear;
     table_ = CoefficientsLinear;
+    rows_ = FilterRows::For(table_);
+}
+
+bool CPolyphaseResampler::UseFilterPath(FilterPath path)
+{
+    if (!FilterPathSupported(path)) return false;
+    path_ = path;
+    return true;
 }
 
 void CPolyphaseResampler::Reset()
@@ -36,89 +47,18 @@ void CPolyphaseResampler::Reset()
 
 namespace {
 
-using Quad = double __attribute__((vector_size(4 * sizeof(double))));
-
-// A table rearranged so that the N coefficients one output reads for phase
-// entry j lie side by side: row j holds table[j + m*L] for m = 0 .. N-1, for
-// j = 0 .. L (row L is where interpolation past the last phase reads).
-struct PhaseRows {
-    const float* source;
-    unsigned phases, taps;
-    std::vector<double> rows;
-};
-
-const PhaseRows& RowsFor(const float* table, unsigned phases, unsigned taps)
+// How many outputs k = 0, 1, ... below outMax have their window's newest
+// frame, floor(origin + k * step), inside the block's inCount frames. t grows
+// with k (step > 0), so the first estimate is corrected by the exact test.
+int OutputsWithin(double origin, double step, int inCount, int outMax)
 {
-    static const PhaseRows kAll[] = {
-        {Coefficients44To48, kPhases44To48, kTaps44To48, {}},
-        {Coefficients48To44, kPhases48To44, kTaps48To44, {}},
-    };
-    static const bool built = [] {
-        for (const auto& r : kAll) {
-            auto& rows = const_cast<std::vector<double>&>(r.rows);
-            rows.resize(static_cast<std::size_t>(r.phases + 1) * r.taps);
-            for (unsigned j = 0; j <= r.phases; ++j)
-                for (unsigned m = 0; m < r.taps; ++m)
-                    rows[j * r.taps + m] = r.source[j + m * r.phases];
-        }
-        return true;
-    }();
-    (void)built;
-    for (const auto& r : kAll)
-        if (r.source == table && r.phases == phases && r.taps == taps) return r;
-    static const PhaseRows kNone{nullptr, 0, 0, {}};
-    return kNone;
-}
-
-constexpr int kGroup = 8;
-
-// Outputs in groups of eight. Each output first interpolates its N
-// coefficients from two neighbouring rows (the same double operations, per
-// coefficient, as the formula), then the eight outputs sum their taps in eight
-// independent chains, each in the formula's order, so every sample is
-// bit-identical to computing it alone. x holds the channel as doubles, x[0]
-// being input frame `base`. Returns the index of the first output not
-// produced: the first group that would reach past inCount or outMax is left
-// to the caller.
-__attribute__((target_clones("avx", "default"))) int FilterGroups(const double* x, long base,
-                                                                  std::int16_t* out, int inCount, int outMax,
-                                                                  int stride, double origin, double step,
-                                                                  const PhaseRows& table)
-{
-    const int taps = static_cast<int>(table.taps);
-    const double phases = table.phases;
-    double coef[kGroup][32] __attribute__((aligned(32)));
-    int k = 0;
-    for (; k + kGroup <= outMax && std::floor(origin + (k + kGroup - 1) * step) < inCount; k += kGroup) {
-        const double* window[kGroup];
-#pragma GCC unroll 8
-        for (int l = 0; l < kGroup; ++l) {
-            const double t = origin + (k + l) * step;
-            const double i = std::floor(t);
-            const double p = (t - i) * phases;
-            const double j = std::floor(p);
-            const Quad g = {p - j, p - j, p - j, p - j};
-            const double* a = table.rows.data() + static_cast<std::ptrdiff_t>(j) * taps;
-            const double* b = a + taps;
-            for (int m = 0; m < taps; m += 4) {
-                Quad qa, qb;
-                __builtin_memcpy(&qa, a + m, sizeof qa);
-                __builtin_memcpy(&qb, b + m, sizeof qb);
-                const Quad q = qa + (qb - qa) * g;
-                __builtin_memcpy(&coef[l][m], &q, sizeof q);
-            }
-            window[l] = x + (static_cast<long>(i) - base);
-        }
-        double acc[kGroup] = {};
-        for (int m = 0; m < taps; ++m) {
-#pragma GCC unroll 8
-            for (int l = 0; l < kGroup; ++l)
-                acc[l] += window[l][-m] * coef[l][m];
-        }
-        for (int l = 0; l < kGroup; ++l)
-            out[static_cast<std::ptrdiff_t>(k + l) * stride] =
-                static_cast<std::int16_t>(std::clamp(acc[l], -32768.0, 32767.0));
-    }
+    const auto inside = [&](int k) { return std::floor(origin + k * step) < inCount; };
+    const double estimate = std::ceil((inCount - origin) / step);
+    int k = estimate > 0 ? (estimate < outMax ? static_cast<int>(estimate) : outMax) : 0;
+    while (k > 0 && !inside(k - 1))
+        --k;
+    while (k < outMax && inside(k))
+        ++k;
     return k;
 }
 
@@ -127,48 +67,21 @@ __attribute__((target_clones("avx", "default"))) int FilterGroups(const double* 
 int CPolyphaseResampler::FilterBlock(const std::int16_t* in, std::int16_t* out, int inCount, int outMax,
                                      int stride, CPolyphaseResampler* r)
 {
-    const unsigned phases = r->phases_;
     const int taps = static_cast<int>(r->taps_);
-    const float* table = r->table_;
     const double origin = r->position_ + (taps - 1);
     const double step = r->step_;
-    int k = 0;
-    const PhaseRows& rows = RowsFor(table, phases, r->taps_);
-    if (rows.source && outMax >= kGroup && taps % 4 == 0 && taps <= 32) {
-        // The frames the groups can reach, as doubles, side by side.
+    const int count = OutputsWithin(origin, step, inCount, outMax);
+    if (count > 0) {
+        // The frames the outputs reach, converted to doubles once, side by side.
         const long first = static_cast<long>(std::floor(r->position_));
-        const double reach = std::floor(origin + (outMax - 1) * step) + 1;
-        const long last = static_cast<long>(std::min<double>(reach, inCount));
-        if (last > first) {
-            auto& x = r->frames_;
-            x.resize(static_cast<std::size_t>(last - first));
-            for (long n = first; n < last; ++n)
-                x[static_cast<std::size_t>(n - first)] = in[n * stride];
-            k = FilterGroups(x.data(), first, out, inCount, outMax, stride, origin, step, rows);
-        }
+        const long last = static_cast<long>(std::floor(origin + (count - 1) * step)) + 1;
+        auto& x = r->frames_;
+        x.resize(static_cast<std::size_t>(last - first));
+        FramesToDoubles(r->path_, in + first * stride, stride, last - first, x.data());
+        FilterSamples(r->path_, *r->rows_, {x.data(), first, origin, step, 0, count}, out, stride);
     }
-    double t = origin + k * step;
-    double i = std::floor(t);
-    while (i < inCount && k < outMax) {
-        const double p = (t - i) * phases;
-        const double j = std::floor(p);
-        const double g = p - j;
-        const std::int16_t* x = in + static_cast<std::ptrdiff_t>(i) * stride;
-        const float* c = table + static_cast<std::ptrdiff_t>(j);
-        double acc = 0.0;
-        for (int m = 0; m < taps; ++m) {
-            const double a = c[m * phases];
-            const double b = c[m * phases + 1];
-            acc += x[-static_cast<std::ptrdiff_t>(m) * stride] * (a + (b - a) * g);
-        }
-        acc = std::clamp(acc, -32768.0, 32767.0);
-        out[static_cast<std::ptrdiff_t>(k) * stride] = static_cast<std::int16_t>(acc);
-        ++k;
-        t = origin + k * step;
-        i = std::floor(t);
-    }
-    r->position_ = t - (taps - 1);
-    return k;
+    r->position_ = (origin + count * step) - (taps - 1);
+    return count;
 }
 
 bool CPolyphaseResampler::Process(const std::int16_t* in, std::int16_t* out, int* inFrames, int* outFrames,
@@ -178,7 +91,7 @@ bool CPolyphaseResampler::Process(const std::int16_t* in, std::int16_t* out, int
     const int capacity = outFrames ? *outFrames : -1;
     if (inFrames) *inFrames = 0;
     if (outFrames) *outFrames = 0;
-    if (!table_ || available < 0 || capacity < 0 || stride < 1 ||
+    if (!table_ || !(step_ > 0.0f) || available < 0 || capacity < 0 || stride < 1 ||
         (available > 0 && (!in || !out || capacity == 0)))
         return false;
     if (available == 0) return true;

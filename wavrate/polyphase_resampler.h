@@ -14,6 +14,8 @@
 // zero frames after it, so the first output frame lines up with the first
 // input frame. The split into blocks never changes an output value.
 
+#include "wavrate/resampler_kernels.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +32,12 @@ class CPolyphaseResampler {
     // the rate setup never chooses by itself.
     void UseLinearInterpolation();
 
+    // Chooses how the filter sums are computed (all paths give the same
+    // samples; the fastest the processor supports is the default). Returns
+    // false, keeping the current path, when the processor lacks it.
+    bool UseFilterPath(FilterPath path);
+    FilterPath Path() const { return path_; }
+
     // Arms the resampler for a new stream: position 0, first block next.
     void Reset();
 
@@ -43,9 +51,9 @@ class CPolyphaseResampler {
     // of frames written. Any output capacity of at least one frame is enough:
     // a block that does not fit reports only what it consumed, and the next
     // call goes on exactly where it stopped.
-    // Returns false, with both counts 0, when no table is configured, when an
-    // argument is negative or the stride below 1, or when frames are waiting
-    // and the capacity is 0.
+    // Returns false, with both counts 0, when no table is configured, when the
+    // step is not positive, when an argument is negative or the stride below
+    // 1, or when frames are waiting and the capacity is 0.
     bool Process(const std::int16_t* in, std::int16_t* out, int* inFrames, int* outFrames, int stride);
 
     // The filter loop: writes outputs while the filter window's newest frame
@@ -80,11 +88,13 @@ class CPolyphaseResampler {
     float ratio_ = 1.0f;
     float step_ = 1.0f;
     const float* table_ = nullptr;
+    const FilterRows* rows_ = nullptr;
+    FilterPath path_ = FastestFilterPath();
     bool firstBlock_ = true;
     // Zero frames of the stream's leading extension still inside the window:
     // half after Reset, 0 once a first block has produced past them. Only an
     // output capacity smaller than a first block's output leaves some behind.
     int leadZeros_ = 0;
-    // The frames a block's filter reaches, converted to doubles once.
+    // The frames a block's outputs reach, converted to doubles once.
     std::vector<double> frames_;
 };

@@ -4,6 +4,8 @@
 #include "platform/gdi/gdi_types.h"
 #include "platform/win/dialog_box.h"
 
+#include <string_view>
+
 namespace win_dialog {
 
 struct DialogState {
@@ -24,7 +26,19 @@ DialogState* StateOf(HWND dialog);
 // Focuses a control as the keyboard does: an edit gets its text selected.
 void SetFocusToControl(HWND dialog, HWND control);
 
-// Makes `id` the default push button, redrawing the old and new ones.
+// Makes `id` the dialog's default push button (DM_SETDEFID).
 void SetDefaultButton(HWND dialog, DialogState& state, int id);
+
+// Gives the default-button look to `focus` when it is a push button of the
+// dialog, else to the dialog's default button; every other push button of
+// the dialog shows the plain look. Nothing for a window that is no dialog.
+void ShowDefaultLook(HWND dialog, HWND focus);
+
+// The mnemonic of a control text, folded to lower case; 0 for none.
+char32_t MnemonicOf(std::string_view text);
+
+// Activates the next control after the focus whose mnemonic is `character`
+// (any case); false when no control has it.
+bool ActivateMnemonic(HWND dialog, char32_t character);
 
 } // namespace win_dialog

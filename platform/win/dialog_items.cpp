@@ -126,12 +126,26 @@ void SetFocusToControl(HWND dialog, HWND control)
 
 void SetDefaultButton(HWND dialog, DialogState& state, int id)
 {
-    HWND old = GetDlgItem(dialog, state.defaultId);
     state.defaultId = id;
-    if (old && (CodeOf(old) & DLGC_DEFPUSHBUTTON)) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-    HWND now = GetDlgItem(dialog, id);
-    if (now && (CodeOf(now) & DLGC_UNDEFPUSHBUTTON) && (StyleOf(now) & BS_TYPEMASK) == BS_PUSHBUTTON)
-        SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    HWND focus = GetFocus();
+    ShowDefaultLook(dialog, focus && GetParent(focus) == dialog ? focus : nullptr);
+}
+
+void ShowDefaultLook(HWND dialog, HWND focus)
+{
+    DialogState* state = StateOf(dialog);
+    if (!state) return;
+    HWND owner = focus && GetParent(focus) == dialog && IsPushButton(focus)
+                     ? focus
+                     : GetDlgItem(dialog, state->defaultId);
+    for (HWND c : ChildrenOf(dialog)) {
+        LRESULT code = CodeOf(c);
+        if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) continue;
+        DWORD kind = StyleOf(c) & BS_TYPEMASK;
+        if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON) continue; // owner-drawn ones draw themselves
+        DWORD wanted = c == owner ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        if (kind != wanted) SendMessage(c, BM_SETSTYLE, wanted, TRUE);
+    }
 }
 
 } // namespace win_dialog
@@ -296,6 +310,17 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
     if (!msg || !msg->hwnd || !dialog) return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
     if (msg->message == WM_KEYDOWN && HandleKey(dialog, msg)) return TRUE;
+    if (msg->message == WM_SYSCHAR &&
+        win_dialog::ActivateMnemonic(dialog, static_cast<char32_t>(msg->wParam)))
+        return TRUE;
+    if (msg->message == WM_CHAR && msg->wParam > ' ') {
+        // A plain character is a mnemonic unless the focus takes characters.
+        HWND focus = GetFocus();
+        LRESULT code = focus && IsChild(dialog, focus) ? CodeOf(focus, msg) : 0;
+        if (!(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) &&
+            win_dialog::ActivateMnemonic(dialog, static_cast<char32_t>(msg->wParam)))
+            return TRUE;
+    }
     if (msg->message == WM_CHAR && (msg->wParam == '\t' || msg->wParam == '\r' || msg->wParam == 0x1B)) {
         HWND focus = GetFocus();
         LRESULT code = focus && IsChild(dialog, focus) ? CodeOf(focus, msg) : 0;

@@ -173,6 +173,9 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
             return nullptr;
         }
         SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        // The template's default push button is the dialog's default id.
+        if (state && lower == "button" && (itemStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            state->defaultId = static_cast<int>(item.id);
     }
     HWND first = FirstTabStop(hwnd);
     if (SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && first) {

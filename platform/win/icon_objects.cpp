@@ -4,6 +4,7 @@
 #include "platform/os/errors.h"
 #include "platform/resources/bitmaps.h"
 #include "platform/resources/byte_io.h"
+#include "platform/win/system_icons.h"
 #include "platform/win/system_metrics.h"
 
 #include <map>
@@ -18,6 +19,7 @@ struct IconFacts {
     WORD hotspotX = 0, hotspotY = 0;
     HBITMAP color = nullptr;
     HBITMAP mask = nullptr;
+    bool shared = false; // a system icon, never destroyed
 };
 
 // Owns its bitmaps.
@@ -117,6 +119,7 @@ BOOL Destroy(const void* handle)
             SetLastError(ERROR_INVALID_HANDLE);
             return FALSE;
         }
+        if (it->second->shared) return TRUE;
         object = std::move(it->second);
         table.objects.erase(it);
     }
@@ -156,8 +159,55 @@ HBITMAP CopyBitmap(HBITMAP source, int width, int height)
 
 HICON LoadIcon(HINSTANCE module, UINT id)
 {
-    return LoadSized(module, id, true, 0, 0);
+    HICON icon = LoadSized(module, id, true, 0, 0);
+    if (!icon && !module) icon = win_detail::SystemIcon(id);
+    return icon;
 }
+
+HICON CreateIconIndirect(const ICONINFO* info)
+{
+    BITMAP color{}, mask{};
+    if (!info || !info->hbmColor || !info->hbmMask || !GetObjectW(info->hbmColor, sizeof color, &color) ||
+        !GetObjectW(info->hbmMask, sizeof mask, &mask) || color.bmWidth != mask.bmWidth ||
+        color.bmHeight != mask.bmHeight) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto object = std::make_unique<IconObject>();
+    object->icon = info->fIcon != FALSE;
+    object->width = color.bmWidth;
+    object->height = color.bmHeight;
+    object->hotspotX = static_cast<WORD>(object->icon ? color.bmWidth / 2 : info->xHotspot);
+    object->hotspotY = static_cast<WORD>(object->icon ? color.bmHeight / 2 : info->yHotspot);
+    object->color = CopyBitmap(info->hbmColor, color.bmWidth, color.bmHeight);
+    object->mask = CreateBitmap(mask.bmWidth, mask.bmHeight, 1, 1, nullptr);
+    HDC from = CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFrom = SelectObject(from, info->hbmMask);
+    HGDIOBJ oldTo = SelectObject(to, object->mask);
+    BitBlt(to, 0, 0, mask.bmWidth, mask.bmHeight, from, 0, 0, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    auto& table = Table();
+    std::lock_guard<std::mutex> hold(table.lock);
+    auto handle = reinterpret_cast<HICON>(object.get());
+    table.objects[object.get()] = std::move(object);
+    return handle;
+}
+
+namespace win_detail {
+
+void MarkIconShared(HICON icon)
+{
+    auto& table = Table();
+    std::lock_guard<std::mutex> hold(table.lock);
+    auto it = table.objects.find(icon);
+    if (it != table.objects.end()) it->second->shared = true;
+}
+
+} // namespace win_detail
 
 HCURSOR LoadCursor(HINSTANCE module, UINT id)
 {

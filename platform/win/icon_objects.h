@@ -33,6 +33,22 @@ HCURSOR LoadCursor(HINSTANCE module, UINT id);
 // by type; nullptr on failure.
 void* LoadImage(HINSTANCE module, UINT id, UINT type, int cx, int cy, UINT flags);
 
+// The standard icons. LoadIcon(nullptr, id) answers the program's own icon
+// group `id` when it has one, else the system's drawing of it, which is
+// shared: DestroyIcon leaves it in place.
+constexpr UINT IDI_APPLICATION = 32512;
+constexpr UINT IDI_HAND = 32513;
+constexpr UINT IDI_ERROR = IDI_HAND;
+constexpr UINT IDI_QUESTION = 32514;
+constexpr UINT IDI_EXCLAMATION = 32515;
+constexpr UINT IDI_WARNING = IDI_EXCLAMATION;
+constexpr UINT IDI_ASTERISK = 32516;
+constexpr UINT IDI_INFORMATION = IDI_ASTERISK;
+
+// An icon (or, with fIcon FALSE, a cursor) from copies of the given colour
+// and mask bitmaps of one size; nullptr for missing or unequal bitmaps.
+HICON CreateIconIndirect(const ICONINFO* info);
+
 BOOL DestroyIcon(HICON icon);
 BOOL DestroyCursor(HCURSOR cursor);
 // Copies of the object's bitmaps, which the caller deletes, and its hotspot

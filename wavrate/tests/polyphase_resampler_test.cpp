@@ -56,7 +56,8 @@ CPolyphaseResampler Configured(float from, float to)
 // Drives one resampler per channel over an interleaved buffer the way the
 // conversion job does: every call gets all frames not yet consumed and an
 // output capacity of `capacity` frames. Returns the channels' outputs.
-std::vector<Samples> ConvertInBlocks(float from, float to, const std::vector<Samples>& channels, int capacity)
+std::vector<Samples> ConvertInBlocks(float from, float to, const std::vector<Samples>& channels, int capacity,
+                                     FilterPath path = FastestFilterPath())
 {
     const int count = static_cast<int>(channels.size());
     const int frames = static_cast<int>(channels[0].size());
@@ -65,6 +66,8 @@ std::vector<Samples> ConvertInBlocks(float from, float to, const std::vector<Sam
         for (int c = 0; c < count; ++c)
             interleaved[static_cast<std::size_t>(f * count + c)] = channels[c][f];
     std::vector<CPolyphaseResampler> resamplers(static_cast<std::size_t>(count), Configured(from, to));
+    for (auto& r : resamplers)
+        EXPECT_TRUE(r.UseFilterPath(path));
     std::vector<Samples> outs(static_cast<std::size_t>(count));
     Samples block(static_cast<std::size_t>(capacity * count));
     int offset = 0;
@@ -177,6 +180,14 @@ TEST(PolyphaseResampler, RefusesWithoutTableOrWithBadArguments)
     EXPECT_EQ(in, 0);
     EXPECT_EQ(cap, 0);
 
+    CPolyphaseResampler backwards;
+    backwards.SetRates(-44100, 48000);
+    backwards.UseLinearInterpolation();
+    backwards.Reset();
+    in = 10;
+    cap = 10;
+    EXPECT_FALSE(backwards.Process(x.data(), out.data(), &in, &cap, 1)) << "a negative step is refused";
+
     auto r = Configured(44100, 48000);
     struct Bad {
         int in, cap, stride;
@@ -199,23 +210,28 @@ TEST(PolyphaseResampler, OtherRatePairsKeepThePreviousTable)
 
 // Splitting into blocks never changes a sample: the job's drive with several
 // output capacities against the whole-stream definition, for 1 to 8
-// channels (each its own signal), both directions, short and long streams.
+// channels (each its own signal), both directions, short and long streams,
+// on every filter path the processor runs.
 TEST(PolyphaseResampler, BlocksMatchTheWholeStreamDefinition)
 {
     const std::pair<float, float> pairs[] = {{44100, 48000}, {48000, 44100}};
     const int lengths[] = {1, 2, 23, 255, 256, 257, 300, 1000, 5003};
-    for (auto [from, to] : pairs) {
-        for (int count = 1; count <= 8; ++count) {
-            for (int frames : lengths) {
-                std::vector<Samples> channels;
-                for (int c = 0; c < count; ++c)
-                    channels.push_back(Noise(frames, static_cast<unsigned>(frames * 31 + c * 7 + count)));
-                for (int capacity : {2048 / count, 97, 5, 1}) {
-                    auto outs = ConvertInBlocks(from, to, channels, capacity);
+    for (FilterPath path : {FilterPath::Portable, FilterPath::Avx2}) {
+        if (!FilterPathSupported(path)) continue;
+        for (auto [from, to] : pairs) {
+            for (int count = 1; count <= 8; ++count) {
+                for (int frames : lengths) {
+                    std::vector<Samples> channels;
                     for (int c = 0; c < count; ++c)
-                        ASSERT_EQ(outs[c], ConvertWhole(Configured(from, to), channels[c]))
-                            << from << "->" << to << " channels " << count << " frames " << frames
-                            << " capacity " << capacity << " channel " << c;
+                        channels.push_back(Noise(frames, static_cast<unsigned>(frames * 31 + c * 7 + count)));
+                    for (int capacity : {2048 / count, 97, 5, 1}) {
+                        auto outs = ConvertInBlocks(from, to, channels, capacity, path);
+                        for (int c = 0; c < count; ++c)
+                            ASSERT_EQ(outs[c], ConvertWhole(Configured(from, to), channels[c]))
+                                << "path " << static_cast<int>(path) << " " << from << "->" << to
+                                << " channels " << count << " frames " << frames << " capacity " << capacity
+                                << " channel " << c;
+                    }
                 }
             }
         }

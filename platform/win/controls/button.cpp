@@ -2,6 +2,7 @@
 // parent draws on WM_DRAWITEM. A click counts on release over the button
 // (or on the release of Space while it has the focus).
 #include "platform/win/controls/control_common.h"
+#include "platform/win/dialog_internal.h"
 #include "platform/win/focus.h"
 #include "platform/win/input_types.h"
 #include "platform/win/paint.h"
@@ -340,12 +341,17 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
         s->focused = true;
         Changed(hwnd, *s, ODA_FOCUS);
+        // In a dialog a focused push button shows the default look.
+        win_dialog::ShowDefaultLook(GetParent(hwnd), hwnd);
         return 0;
-    case WM_KILLFOCUS:
+    case WM_KILLFOCUS: {
         s->focused = false;
         if (s->pushed && !s->tracking) SetPushed(hwnd, *s, false);
         Changed(hwnd, *s, ODA_FOCUS);
+        auto next = reinterpret_cast<HWND>(wParam);
+        if (next && GetParent(next) == GetParent(hwnd)) win_dialog::ShowDefaultLook(GetParent(hwnd), next);
         return 0;
+    }
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }

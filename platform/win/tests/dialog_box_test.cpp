@@ -3,6 +3,7 @@
 // the notifications each input causes, the modal loop, and the picture.
 #include "platform/base/wide.h"
 #include "platform/gdi/gdi.h"
+#include "platform/resources/bitmaps.h"
 #include "platform/win/input_injector.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
@@ -56,11 +57,11 @@ DialogTemplate EveryControl()
         Item("EDIT", "", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 7, 90, 12),
         Item("EDIT", "", kCount, WS_BORDER | WS_TABSTOP | ES_NUMBER, 40, 23, 40, 12),
         Item("EDIT", "", kShown, WS_BORDER | ES_READONLY | WS_TABSTOP, 86, 23, 44, 12),
-        Item("BUTTON", "Loud", kLoud, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 41, 60, 10),
-        Item("BUTTON", "Three", kTri, BS_AUTO3STATE | WS_TABSTOP, 70, 41, 60, 10),
-        Item("BUTTON", "Range", kGroup, BS_GROUPBOX, 7, 55, 123, 38),
-        Item("BUTTON", "Low", kLow, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 66, 50, 10),
-        Item("BUTTON", "High", kHigh, BS_AUTORADIOBUTTON, 14, 78, 50, 10),
+        Item("BUTTON", "&Loud", kLoud, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 41, 60, 10),
+        Item("BUTTON", "T&hree", kTri, BS_AUTO3STATE | WS_TABSTOP, 70, 41, 60, 10),
+        Item("BUTTON", "&Range", kGroup, BS_GROUPBOX, 7, 55, 123, 38),
+        Item("BUTTON", "Lo&w", kLow, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 66, 50, 10),
+        Item("BUTTON", "Hi&gh", kHigh, BS_AUTORADIOBUTTON, 14, 78, 50, 10),
         Item("BUTTON", "", kSwatch, BS_OWNERDRAW | WS_GROUP | WS_TABSTOP, 70, 66, 50, 22),
         Item("STATIC", "", kIcon, SS_ICON, 150, 60, 20, 20),
         Item("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 143, 7, 50, 14),
@@ -241,10 +242,10 @@ TEST_F(DialogTest, FilledThroughMessagesAndReadBack)
         {kName, "Hall reverb", 0},
         {kCount, "42", 0},
         {kShown, "fixed", 0},
-        {kLoud, "Loud", BST_CHECKED},
-        {kTri, "Three", BST_INDETERMINATE},
-        {kLow, "Low", BST_UNCHECKED},
-        {kHigh, "High", BST_CHECKED},
+        {kLoud, "&Loud", BST_CHECKED},
+        {kTri, "T&hree", BST_INDETERMINATE},
+        {kLow, "Lo&w", BST_UNCHECKED},
+        {kHigh, "Hi&gh", BST_CHECKED},
         {kGroup, "Band", 0},
         {IDOK, "OK", 0},
     };
@@ -411,6 +412,260 @@ TEST_F(DialogTest, EachInputCausesItsNotifications)
         DestroyWindow(dlg);
         Pump(dlg);
     }
+}
+
+TEST_F(DialogTest, MnemonicsActivateTheirControls)
+{
+    struct Case {
+        const char* what;
+        int focus;
+        void (*prepare)(HWND);
+        bool alt;
+        int key;
+        int focusAfter;
+        std::vector<std::pair<WORD, WORD>> commands;
+        UINT lowChecked, highChecked;
+    };
+    auto none = [](HWND) {};
+    const Case cases[] = {
+        {"Alt+letter of a label focuses the control it labels", kLoud, none, true, 'N', kName, {}, 0, 1},
+        {"the letter alone outside an edit does the same", kLoud, none, false, 'N', kName, {}, 0, 1},
+        {"a push button is pressed and keeps the focus where it was",
+         kName,
+         none,
+         true,
+         'A',
+         kName,
+         {{kApply, BN_CLICKED}},
+         0,
+         1},
+        {"a check box is focused and toggled", kName, none, true, 'L', kLoud, {{kLoud, BN_CLICKED}}, 0, 1},
+        {"a radio button is focused and checked", kName, none, true, 'W', kLow, {{kLow, BN_CLICKED}}, 1, 0},
+        {"a group box hands on to its checked radio button", kName, none, true, 'R', kHigh, {}, 0, 1},
+        {"an escaped && marks nothing",
+         kName,
+         [](HWND d) { SetDlgItemText(d, kGroup, "A && B"); },
+         true,
+         'B',
+         kName,
+         {},
+         0,
+         1},
+        {"a static without prefixes has no mnemonic",
+         kLoud,
+         [](HWND d) {
+             HWND label = GetDlgItem(d, kLabel);
+             SetWindowLongPtr(label, GWL_STYLE, GetWindowLongPtr(label, GWL_STYLE) | SS_NOPREFIX);
+         },
+         true,
+         'N',
+         kLoud,
+         {},
+         0,
+         1},
+        {"a disabled control is passed over",
+         kName,
+         [](HWND d) { EnableWindow(GetDlgItem(d, kApply), FALSE); },
+         true,
+         'A',
+         kName,
+         {},
+         0,
+         1},
+        {"a letter nobody has does nothing", kLoud, none, true, 'Z', kLoud, {}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        record = Record{};
+        record.endOnCommand = false;
+        HWND dlg = Open();
+        CheckRadioButton(dlg, kLow, kHigh, kHigh);
+        c.prepare(dlg);
+        SetFocus(GetDlgItem(dlg, c.focus));
+        Pump(dlg);
+        record.commands.clear();
+        if (c.alt) win_input::PressKey(VK_MENU);
+        win_input::PressAndReleaseKey(c.key);
+        if (c.alt) win_input::ReleaseKey(VK_MENU);
+        Pump(dlg);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.focusAfter);
+        std::vector<std::pair<WORD, WORD>> seen;
+        for (auto [id, code] : record.commands)
+            if (code != EN_SETFOCUS && code != EN_KILLFOCUS) seen.emplace_back(id, code);
+        EXPECT_EQ(seen, c.commands);
+        EXPECT_EQ(IsDlgButtonChecked(dlg, kLow), c.lowChecked);
+        EXPECT_EQ(IsDlgButtonChecked(dlg, kHigh), c.highChecked);
+        EXPECT_EQ(IsDlgButtonChecked(dlg, kLoud), c.focusAfter == kLoud && c.focus != kLoud ? 1u : 0u);
+        DestroyWindow(dlg);
+        Pump(dlg);
+    }
+    // Inside an edit the letter alone is typed, not a mnemonic.
+    record = Record{};
+    HWND dlg = Open();
+    win_input::PressAndReleaseKey('A');
+    Pump(dlg);
+    EXPECT_EQ(Text(dlg, kName), "a");
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kName);
+    DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, DefaultLookFollowsTheFocusedPushButton)
+{
+    record.endOnCommand = false;
+    HWND dlg = Open();
+    struct Step {
+        const char* what;
+        void (*act)(HWND);
+        int looksDefault; // the one push button drawn with the default frame
+        int enterPresses;
+    };
+    const Step steps[] = {
+        {"at first the template's default button", [](HWND) {}, IDOK, IDOK},
+        {"tabbing onto a push button",
+         [](HWND d) {
+             SetFocus(GetDlgItem(d, IDCANCEL));
+             Key(d, VK_TAB);
+         },
+         kApply, kApply},
+        {"tabbing on to an edit gives it back", [](HWND d) { Key(d, VK_TAB); }, IDOK, IDOK},
+        {"a new default id", [](HWND d) { SendMessage(d, DM_SETDEFID, IDCANCEL, 0); }, IDCANCEL, IDCANCEL},
+        {"pressing a push button with the mouse",
+         [](HWND d) {
+             win_input::MoveMouse(CenterOf(GetDlgItem(d, kApply)));
+             win_input::PressButton(win_input::Button::Left);
+             Pump(d);
+         },
+         kApply, kApply},
+        {"focus on a check box shows the default id",
+         [](HWND d) {
+             win_input::ReleaseButton(win_input::Button::Left);
+             Pump(d);
+             SetFocus(GetDlgItem(d, kLoud));
+         },
+         IDCANCEL, IDCANCEL},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(dlg);
+        Pump(dlg);
+        for (int id : {IDOK, IDCANCEL, static_cast<int>(kApply)}) {
+            auto kind = static_cast<DWORD>(GetWindowLongPtr(GetDlgItem(dlg, id), GWL_STYLE)) & BS_TYPEMASK;
+            EXPECT_EQ(kind, id == step.looksDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) << id;
+            LRESULT code = SendDlgItemMessage(dlg, id, WM_GETDLGCODE, 0, 0);
+            EXPECT_EQ(code,
+                      DLGC_BUTTON | (id == step.looksDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON));
+        }
+        record.commands.clear();
+        Key(dlg, VK_RETURN);
+        std::vector<std::pair<WORD, WORD>> pressed = {{static_cast<WORD>(step.enterPresses), BN_CLICKED}};
+        EXPECT_EQ(record.commands, pressed);
+    }
+    // The default id stays what the program set, whatever looks default.
+    EXPECT_EQ(LOWORD(SendMessage(dlg, DM_GETDEFID, 0, 0)), IDCANCEL);
+    // What each kind answers to WM_GETDLGCODE.
+    const std::pair<int, LRESULT> codes[] = {
+        {kLabel, DLGC_STATIC}, {kName, DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS},
+        {kLoud, DLGC_BUTTON},  {kLow, DLGC_BUTTON | DLGC_RADIOBUTTON},
+        {kGroup, DLGC_STATIC}, {kSwatch, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
+        {kIcon, DLGC_STATIC},
+    };
+    for (auto [id, code] : codes)
+        EXPECT_EQ(SendDlgItemMessage(dlg, id, WM_GETDLGCODE, 0, 0), code) << id;
+    DestroyWindow(dlg);
+}
+
+// The test program's own icon group and bitmap (win_tests.rc).
+constexpr UINT kProgramIcon = 132;
+constexpr UINT kProgramPicture = 138; // 32 x 24, pixel (x, y) = (x * 8, y * 8, 0x55)
+
+TEST_F(DialogTest, IconAndPictureStaticsLoadTheirImagesFromTheModule)
+{
+    DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | DS_SETFONT | WS_VISIBLE;
+    t.cx = 200;
+    t.cy = 100;
+    t.fontPointSize = 8;
+    t.fontFace = W("MS Shell Dlg");
+    t.items = {
+        Item("STATIC", "#132", 201, SS_ICON, 5, 5, 20, 20),
+        Item("STATIC", "138", 202, SS_BITMAP, 40, 5, 10, 10),
+        Item("STATIC", "#138", 203, SS_BITMAP | SS_CENTERIMAGE, 80, 5, 40, 30),
+        Item("STATIC", "#138", 204, SS_BITMAP | SS_REALSIZECONTROL, 5, 45, 40, 20),
+        Item("STATIC", "#999", 205, SS_ICON, 60, 45, 20, 20),
+        Item("STATIC", "#132", 206, SS_ICON | SS_CENTERIMAGE, 90, 45, 40, 30),
+    };
+    HWND dlg = CreateDialogIndirectParam(nullptr, t, nullptr, DialogProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    UpdateWindow(dlg);
+    BitmapPixels picture = WindowPicture(dlg);
+    RECT frame;
+    GetWindowRect(dlg, &frame);
+    // The colour at (x, y) of the control's client area.
+    auto at = [&](int id, int x, int y) {
+        RECT r;
+        GetWindowRect(GetDlgItem(dlg, id), &r);
+        return picture.ColorAt(r.left - frame.left + x, r.top - frame.top + y);
+    };
+    struct Expect {
+        int id;
+        UINT type;
+        bool loaded;
+        SIZE size; // {0, 0}: the template's size
+    };
+    const Expect table[] = {
+        {201, IMAGE_ICON, true, {32, 32}}, {202, IMAGE_BITMAP, true, {32, 24}},
+        {203, IMAGE_BITMAP, true, {0, 0}}, {204, IMAGE_BITMAP, true, {0, 0}},
+        {205, IMAGE_ICON, false, {0, 0}},  {206, IMAGE_ICON, true, {0, 0}},
+    };
+    for (const Expect& e : table) {
+        SCOPED_TRACE(e.id);
+        HWND control = GetDlgItem(dlg, e.id);
+        EXPECT_EQ(SendMessage(control, STM_GETIMAGE, e.type, 0) != 0, e.loaded);
+        RECT r;
+        GetClientRect(control, &r);
+        RECT units = {0, 0, 0, 0};
+        for (const DialogItemTemplate& item : t.items)
+            if (item.id == static_cast<UINT>(e.id)) units = RECT{0, 0, item.cx, item.cy};
+        MapDialogRect(dlg, &units);
+        SIZE want = e.size.cx ? e.size : SIZE{units.right, units.bottom};
+        EXPECT_EQ(r.right, want.cx);
+        EXPECT_EQ(r.bottom, want.cy);
+    }
+    EXPECT_EQ(SendDlgItemMessage(dlg, 201, STM_GETICON, 0, 0),
+              SendDlgItemMessage(dlg, 201, STM_GETIMAGE, IMAGE_ICON, 0));
+    // Drawn at their own size, centred, or stretched to the static.
+    EXPECT_EQ(at(202, 10, 5), RGB(80, 40, 0x55));
+    RECT centred;
+    GetClientRect(GetDlgItem(dlg, 203), &centred);
+    EXPECT_EQ(at(203, centred.right / 2 - 16 + 3, centred.bottom / 2 - 12 + 2), RGB(24, 16, 0x55));
+    RECT stretched;
+    GetClientRect(GetDlgItem(dlg, 204), &stretched);
+    EXPECT_EQ(at(204, stretched.right - 1, stretched.bottom - 1), RGB(248, 184, 0x55));
+    // Setting an image answers the one before; the loaded ones are freed with the static.
+    auto loadedIcon = reinterpret_cast<HICON>(SendDlgItemMessage(dlg, 201, STM_GETICON, 0, 0));
+    HICON warning = LoadIcon(nullptr, IDI_WARNING);
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(SendDlgItemMessage(dlg, 201, STM_SETICON, reinterpret_cast<WPARAM>(warning), 0),
+              reinterpret_cast<LRESULT>(loadedIcon));
+    HBITMAP mine = LoadBitmap(nullptr, kProgramPicture);
+    LRESULT before = SendDlgItemMessage(dlg, 202, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(mine));
+    EXPECT_NE(before, 0);
+    EXPECT_EQ(SendDlgItemMessage(dlg, 202, STM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(mine));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(loadedIcon, &info));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyWindow(dlg);
+    EXPECT_FALSE(GetIconInfo(loadedIcon, &info));
+    EXPECT_TRUE(GetIconInfo(warning, &info)); // shared: still there
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    EXPECT_TRUE(DestroyIcon(warning));
+    EXPECT_TRUE(GetIconInfo(warning, &info)); // and never destroyed
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DeleteObject(mine);
+    (void)kProgramIcon;
 }
 
 TEST_F(DialogTest, EditSelectionAndCaret)

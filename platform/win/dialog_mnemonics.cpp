@@ -1,0 +1,119 @@
+// Mnemonics of a dialog's controls: the character after a single '&' in a
+// button's or static's text ("&&" shows an '&' and marks nothing). Alt with
+// the character, or the character alone while the focus is on a control that
+// takes no characters, activates the control: a push button is pressed, a
+// check box or radio button is focused and clicked, and a static (or group
+// box) hands the focus to the next tab stop after it, the control it labels.
+#include "platform/base/wide.h"
+#include "platform/win/dialog_box.h"
+#include "platform/win/dialog_internal.h"
+#include "platform/win/focus.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
+#include "platform/win/window_geometry.h"
+
+#include <cctype>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+namespace win_dialog {
+namespace {
+
+char32_t Folded(char32_t c)
+{
+    if (c < 0x80) return static_cast<char32_t>(std::tolower(static_cast<int>(c)));
+    return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c)));
+}
+
+std::string TextOf(HWND control)
+{
+    int length = GetWindowTextLength(control);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowText(control, text.data(), length + 1)));
+    return text;
+}
+
+bool IsStaticClass(HWND control)
+{
+    char name[16];
+    return GetClassName(control, name, sizeof name) && std::string_view(name) == WC_STATIC;
+}
+
+// The control's mnemonic, 0 when it has none: statics drawn without
+// prefixes and picture statics have none.
+char32_t MnemonicOfControl(HWND control, LRESULT code)
+{
+    if (!(code & (DLGC_STATIC | DLGC_BUTTON))) return 0;
+    if (IsStaticClass(control)) {
+        auto style = static_cast<DWORD>(GetWindowLongPtr(control, GWL_STYLE));
+        DWORD kind = style & SS_TYPEMASK;
+        if ((style & SS_NOPREFIX) || kind == SS_ICON || kind == SS_BITMAP || kind == SS_OWNERDRAW) return 0;
+    }
+    return MnemonicOf(TextOf(control));
+}
+
+void Activate(HWND dialog, HWND control, LRESULT code)
+{
+    if (code & DLGC_STATIC) {
+        HWND next = GetNextDlgTabItem(dialog, control, FALSE);
+        if (next && next != control) SetFocusToControl(dialog, next);
+        return;
+    }
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(control)), BN_CLICKED),
+                    reinterpret_cast<LPARAM>(control));
+        return;
+    }
+    SetFocus(control);
+    SendMessage(control, BM_CLICK, 0, 0);
+}
+
+} // namespace
+
+char32_t MnemonicOf(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '&') {
+            ++i;
+            continue;
+        }
+        ++i;
+        if (i >= text.size()) return 0;
+        if (text[i] == '&') {
+            ++i;
+            continue;
+        }
+        auto c = DecodeUtf8(text, i);
+        return c ? Folded(*c) : 0;
+    }
+    return 0;
+}
+
+bool ActivateMnemonic(HWND dialog, char32_t character)
+{
+    const char32_t wanted = Folded(character);
+    if (wanted <= ' ') return false;
+    std::vector<HWND> children;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        children.push_back(c);
+    const std::size_t n = children.size();
+    // The search starts after the focused control, so that a repeated
+    // mnemonic reaches each of its controls in turn.
+    std::size_t at = n - 1;
+    for (HWND focus = GetFocus(); focus && focus != dialog; focus = GetParent(focus))
+        for (std::size_t i = 0; i < n; ++i)
+            if (children[i] == focus) at = i;
+    for (std::size_t step = 1; step <= n; ++step) {
+        HWND c = children[(at + step) % n];
+        if (!IsWindowVisible(c) || !IsWindowEnabled(c)) continue;
+        LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
+        if (MnemonicOfControl(c, code) != wanted) continue;
+        Activate(dialog, c, code);
+        return true;
+    }
+    return false;
+}
+
+} // namespace win_dialog
