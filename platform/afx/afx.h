@@ -3,6 +3,7 @@
 
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/command_ids.h"
+#include "platform/afx/dialog.h"
 #include "platform/afx/doc_template.h"
 #include "platform/afx/document.h"
 #include "platform/afx/frame_wnd.h"

@@ -151,6 +151,7 @@ BOOL CDocument::DoFileSave()
 void CDocument::SetPathName(const char* path)
 {
     pathName_ = path ? path : "";
+    if (CWinApp* app = AfxGetApp(); app && !pathName_.empty()) app->AddToRecentFileList(pathName_.c_str());
     SetTitle(std::filesystem::path(pathName_).filename().string().c_str());
 }
 

@@ -68,7 +68,8 @@ class CDocument : public CCmdTarget {
     void SetModifiedFlag(BOOL modified = TRUE) { modified_ = modified != FALSE; }
     BOOL IsModified() const { return modified_; }
     const std::string& GetPathName() const { return pathName_; }
-    // Takes the path and its file name as title.
+    // Takes the path and its file name as title; the path goes first in the
+    // application's recent-file list.
     virtual void SetPathName(const char* path);
     const std::string& GetTitle() const { return title_; }
     // Changes the title and the titles of the frames showing it.

@@ -7,7 +7,9 @@
 #include "platform/afx/win_app.h"
 #include "platform/base/wide.h"
 #include "platform/resources/resource_chain.h"
+#include "platform/win/focus.h"
 #include "platform/win/menu_resources.h"
+#include "platform/win/shell.h"
 #include "platform/win/window.h"
 #include "platform/win/window_geometry.h"
 
@@ -30,6 +32,7 @@ const MessageMap& CFrameWnd::ThisMessageMap()
                                                            on::SetFocus(&CFrameWnd::OnSetFocus),
                                                            on::InitMenuPopup(&CFrameWnd::OnInitMenuPopup),
                                                            on::EraseBkgnd(&CFrameWnd::OnEraseBkgnd),
+                                                           on::DropFiles(&CFrameWnd::OnDropFiles),
                                                        });
     return map;
 }
@@ -264,4 +267,19 @@ BOOL CFrameWnd::OnEraseBkgnd(HDC dc)
     // The view covers the client area; erasing under it only flickers.
     if (activeView_) return TRUE;
     return CWnd::OnEraseBkgnd(dc);
+}
+
+void CFrameWnd::OnDropFiles(HDROP drop)
+{
+    SetForegroundWindow(GetSafeHwnd());
+    UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+    CWinApp* app = AfxGetApp();
+    for (UINT i = 0; i < count && app; ++i) {
+        UINT length = DragQueryFile(drop, i, nullptr, 0);
+        std::string file(length + 1, '\0');
+        DragQueryFile(drop, i, file.data(), length + 1);
+        file.resize(length);
+        app->OpenDocumentFile(file.c_str());
+    }
+    DragFinish(drop);
 }

@@ -79,6 +79,8 @@ class CFrameWnd : public CWnd {
     void OnSetFocus(HWND previous);
     void OnInitMenuPopup(HMENU popup, UINT index, BOOL systemMenu);
     BOOL OnEraseBkgnd(HDC dc);
+    // Opens each dropped file as the document, in order, and frees the drop.
+    void OnDropFiles(HDROP drop);
 
   private:
     CView* activeView_ = nullptr;

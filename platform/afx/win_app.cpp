@@ -107,7 +107,24 @@ BOOL CWinApp::InitInstance()
 
 int CWinApp::ExitInstance()
 {
+    SaveStdProfileSettings();
     return 0;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT maxFiles)
+{
+    recentFiles_ = std::make_unique<CRecentFileList>(maxFiles);
+    recentFiles_->ReadList(*this);
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    if (recentFiles_) recentFiles_->WriteList(*this);
+}
+
+void CWinApp::AddToRecentFileList(const char* path)
+{
+    if (recentFiles_ && path) recentFiles_->Add(path);
 }
 
 BOOL CWinApp::PumpMessage()

@@ -24,6 +24,7 @@
 #include "platform/afx/command_ids.h"
 #include "platform/afx/command_line.h"
 #include "platform/afx/message_entries.h"
+#include "platform/afx/recent_file_list.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/window_types.h"
 
@@ -100,6 +101,14 @@ class CWinApp : public CCmdTarget {
     // The INI file used without a registry key.
     std::string ProfileFileName() const;
 
+    // Reads the recent-file list (up to maxFiles entries; 0: none kept).
+    void LoadStdProfileSettings(UINT maxFiles = 4);
+    // Writes it back; ExitInstance does this once it was loaded.
+    void SaveStdProfileSettings();
+    // Puts a file first in the recent-file list (when one is kept).
+    virtual void AddToRecentFileList(const char* path);
+    const CRecentFileList* RecentFileList() const { return recentFiles_.get(); }
+
     // Documents.
     void AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate);
     const std::vector<std::unique_ptr<CDocTemplate>>& DocTemplates() const { return templates_; }
@@ -126,6 +135,7 @@ class CWinApp : public CCmdTarget {
     int showCommand_ = SW_SHOWNORMAL;
     CWnd* mainWnd_ = nullptr;
     std::vector<std::unique_ptr<CDocTemplate>> templates_;
+    std::unique_ptr<CRecentFileList> recentFiles_;
     POINT lastMousePoint_{-1, -1};
 };
 

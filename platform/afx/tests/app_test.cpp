@@ -1,8 +1,10 @@
 // The application object: command lines, profile settings, the whole run.
 #include "platform/afx/tests/afx_fixture.h"
 
+#include "platform/os/files.h"
 #include "platform/os/places.h"
 #include "platform/registry/registry.h"
+#include "platform/win/shell_testing.h"
 #include "platform/win/ui_script.h"
 #include "platform/win/window.h"
 #include "platform/win/window_picture.h"
@@ -160,6 +162,39 @@ TEST_F(NotesTest, ClosingAModifiedDocumentAsksAndCancelKeepsTheFrame)
     Frame()->SendMessage(WM_CLOSE);
     EXPECT_FALSE(IsWindow(frame));
     EXPECT_EQ(app->GetMainWnd(), nullptr);
+}
+
+TEST_F(NotesTest, ADroppedFileIsOpenedAndRememberedAmongTheRecentFiles)
+{
+    std::filesystem::path file = places::Home() / "tune.note";
+    std::string error;
+    ASSERT_TRUE(AtomicReplaceFile(file, "notes", &error)) << error;
+    Frame()->DragAcceptFiles();
+    RECT place{};
+    Frame()->GetWindowRect(&place);
+    ASSERT_TRUE(win_shell::DropFiles(POINT{place.left + 60, place.top + 80}, {file.string()}));
+    Pump();
+    EXPECT_EQ(Doc()->GetPathName(), file.string());
+    EXPECT_EQ(Frame()->GetWindowText(), "tune.note - Notes");
+    ASSERT_NE(app->RecentFileList(), nullptr);
+    EXPECT_EQ(app->RecentFileList()->Files(), std::vector<std::string>{file.string()});
+
+    // Written back at exit, read again at the next start.
+    app->ExitInstance();
+    EXPECT_EQ(app->GetProfileString("Recent File List", "File1"), file.string());
+    app->LoadStdProfileSettings(2);
+    EXPECT_EQ(app->RecentFileList()->Files(), std::vector<std::string>{file.string()});
+}
+
+TEST(RecentFiles, NewestFirstEachOnceWithinTheCapacity)
+{
+    CRecentFileList list(3);
+    for (const char* file : {"a", "b", "c", "b", "d"})
+        list.Add(file);
+    EXPECT_EQ(list.Files(), (std::vector<std::string>{"d", "b", "c"}));
+    list.Remove(1);
+    list.Remove(9);
+    EXPECT_EQ(list.Files(), (std::vector<std::string>{"d", "c"}));
 }
 
 TEST(WholeRun, TheProgramStartsRunsItsLoopAndEndsWithExitInstance)

@@ -43,6 +43,7 @@ const MessageMap& CNotesApp::ThisMessageMap()
 BOOL CNotesApp::InitInstance()
 {
     SetRegistryKey("Kestrane");
+    LoadStdProfileSettings(4);
     AddDocTemplate(MakeNotesTemplate());
     CCommandLineInfo info;
     ParseCommandLine(info);
