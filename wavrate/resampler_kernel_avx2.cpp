@@ -142,11 +142,6 @@ template <class Sink> void Filter(const FilterRows& rows, const FilterRun& run, 
 
 } // namespace
 
-bool Avx2HandlesTaps(unsigned taps)
-{
-    return taps == 24 || taps == 32;
-}
-
 void FilterAvx2(const FilterRows& rows, const FilterRun& run, const SumSink& sink)
 {
     Filter(rows, run, sink);

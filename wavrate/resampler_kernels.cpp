@@ -4,7 +4,8 @@
 #include "wavrate/resampler_tables.h"
 
 FilterRows::FilterRows(const float* table, unsigned phases, unsigned taps)
-    : phases_(phases), taps_(taps), rows_(new double[2 * static_cast<std::size_t>(taps) * phases])
+    : phases_(phases), taps_(taps),
+      rows_(static_cast<double*>(::operator new[](2 * sizeof(double) * taps * phases, std::align_val_t{64})))
 {
     for (unsigned j = 0; j < phases; ++j) {
         double* row = rows_.get() + 2 * static_cast<std::size_t>(taps) * j;
@@ -36,25 +37,31 @@ const FilterRows* FilterRows::For(const float* table)
 
 bool FilterPathSupported(FilterPath path)
 {
+    // Reads the processor's features now, in case this runs from a static
+    // initializer before the compiler's own start-up code did.
+    __builtin_cpu_init();
     switch (path) {
     case FilterPath::Portable:
         return true;
     case FilterPath::Avx2:
         return __builtin_cpu_supports("avx2");
+    case FilterPath::Avx512:
+        return __builtin_cpu_supports("avx512f");
     }
     return false;
 }
 
 FilterPath FastestFilterPath()
 {
-    static const FilterPath fastest =
-        FilterPathSupported(FilterPath::Avx2) ? FilterPath::Avx2 : FilterPath::Portable;
+    static const FilterPath fastest = FilterPathSupported(FilterPath::Avx512) ? FilterPath::Avx512
+                                      : FilterPathSupported(FilterPath::Avx2) ? FilterPath::Avx2
+                                                                              : FilterPath::Portable;
     return fastest;
 }
 
 void FramesToDoubles(FilterPath path, const std::int16_t* in, int stride, long count, double* x)
 {
-    if (path == FilterPath::Avx2) {
+    if (path == FilterPath::Avx2 || path == FilterPath::Avx512) {
         FramesToDoublesAvx2(in, stride, count, x);
         return;
     }
@@ -62,12 +69,19 @@ void FramesToDoubles(FilterPath path, const std::int16_t* in, int stride, long c
         x[n] = in[n * stride];
 }
 
+bool VectorPathHandles(unsigned taps)
+{
+    return taps == 24 || taps == 32;
+}
+
 namespace {
 
 template <class Sink>
 void Filter(FilterPath path, const FilterRows& rows, const FilterRun& run, const Sink& sink)
 {
-    if (path == FilterPath::Avx2 && Avx2HandlesTaps(rows.Taps()))
+    if (path == FilterPath::Avx512 && VectorPathHandles(rows.Taps()))
+        FilterAvx512(rows, run, sink);
+    else if (path == FilterPath::Avx2 && VectorPathHandles(rows.Taps()))
         FilterAvx2(rows, run, sink);
     else
         FilterPortable(rows, run, sink);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 // A coefficient table rearranged for the kernels. Row j (j = 0 .. L-1) holds
 // 2N doubles: the N entries a_m = table[j + m L], then the N differences
@@ -36,7 +37,12 @@ class FilterRows {
     FilterRows(const float* table, unsigned phases, unsigned taps);
     unsigned phases_;
     unsigned taps_;
-    std::unique_ptr<double[]> rows_;
+    // Rows start on 64-byte lines (for both filter tables 2N doubles is a
+    // whole number of lines), so a vector load from a row never straddles two.
+    struct AlignedDelete {
+        void operator()(double* p) const { ::operator delete[](p, std::align_val_t{64}); }
+    };
+    std::unique_ptr<double[], AlignedDelete> rows_;
 };
 
 // One run of outputs. x[n - first] is input frame n as a double; output k
@@ -54,6 +60,7 @@ struct FilterRun {
 enum class FilterPath {
     Portable, // plain C++, any x86-64
     Avx2,     // four outputs side by side in 256-bit vectors
+    Avx512,   // eight outputs side by side in 512-bit vectors
 };
 
 // Whether this processor can run the path.

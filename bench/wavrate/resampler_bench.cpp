@@ -41,6 +41,12 @@ void BM_Polyphase(benchmark::State& state)
     const int capacity = 2048 / 2;
     std::vector<std::int16_t> out(2 * capacity);
     CPolyphaseResampler r[2];
+    const auto path = static_cast<FilterPath>(state.range(1));
+    for (auto& one : r)
+        if (!one.UseFilterPath(path)) {
+            state.SkipWithError("this processor lacks the filter path");
+            return;
+        }
     for (auto _ : state) {
         for (auto& one : r) {
             one.SetRates(From(state), To(state));
@@ -121,8 +127,9 @@ void BM_SoxrHQ(benchmark::State& state)
 
 } // namespace
 
-// Argument 0: 44100 -> 48000; 1: 48000 -> 44100.
-BENCHMARK(BM_Polyphase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Argument 0: 44100 -> 48000; 1: 48000 -> 44100. The resampler's second
+// argument is its filter path: 0 portable, 1 AVX2, 2 AVX-512.
+BENCHMARK(BM_Polyphase)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFormula)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoxrHQ)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -153,11 +153,11 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
         DWORD itemStyle = item.style | WS_CHILD;
         DWORD itemEx = item.exStyle;
         std::string itemClass = WideToUtf8(item.className);
-        // Bordered edits take the sunken client edge of the dialog look.
+        // Bordered edits and lists take the sunken client edge of the dialog look.
         std::string lower = itemClass;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return std::tolower(c); });
-        if ((itemStyle & WS_BORDER) && lower == "edit") {
+        if ((itemStyle & WS_BORDER) && (lower == "edit" || lower == "listbox" || lower == "syslistview32")) {
             itemStyle &= ~WS_BORDER;
             itemEx |= WS_EX_CLIENTEDGE;
         }
@@ -183,6 +183,9 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
     }
     if (!IsWindow(hwnd)) return nullptr;
     state = StateOf(hwnd);
+    // The focus the dialog procedure chose is the one activation gives back.
+    HWND focus = GetFocus();
+    if (state && focus && IsChild(hwnd, focus)) state->savedFocus = focus;
     if (state && state->ended && !modal) {
         DestroyWindow(hwnd);
         return nullptr;

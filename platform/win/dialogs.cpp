@@ -80,9 +80,10 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save)
     request.filterIndex = ofn->nFilterIndex;
     request.flags = ofn->Flags;
     std::optional<std::vector<std::string>> answer;
+    win_script::DialogPresenter& presenter = win_detail::CurrentPresenter();
     {
         ModalOwner modal(ofn->hwndOwner);
-        answer = win_detail::CurrentPresenter().ShowFileDialog(request);
+        answer = presenter.ShowFileDialog(request);
     }
     if (!answer) return FALSE; // cancelled
     std::vector<std::string> paths = *answer;
@@ -98,7 +99,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save)
             !fs::is_directory(path.parent_path()))
             return Fail(FNERR_INVALIDFILENAME);
     }
-    if (save && (ofn->Flags & OFN_OVERWRITEPROMPT) && fs::exists(paths[0])) {
+    if (save && (ofn->Flags & OFN_OVERWRITEPROMPT) && !presenter.ChecksFileFlags() && fs::exists(paths[0])) {
         std::string text =
             fs::path(paths[0]).filename().string() + " already exists.\nDo you want to replace it?";
         if (MessageBox(ofn->hwndOwner, text.c_str(), request.title.c_str(), MB_YESNO | MB_ICONWARNING) !=

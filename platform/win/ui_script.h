@@ -7,7 +7,8 @@
 // is recorded as unscripted.
 //
 // Message boxes and file dialogs go through a DialogPresenter: the script is
-// the presenter until another one (real dialogs) is installed.
+// the presenter until another one (the real dialogs of real_dialogs.h) is
+// installed.
 // Thread-safe; the answers are taken in the order queued.
 
 #include "platform/gdi/gdi_surface.h"
@@ -111,6 +112,10 @@ class DialogPresenter {
     virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
     // The chosen paths, nullopt when cancelled. request.answer is unset.
     virtual std::optional<std::vector<std::string>> ShowFileDialog(const FileDialogAsked& request) = 0;
+    // True when ShowFileDialog itself holds the answer to the request's flags
+    // (a file that must exist, asking before a file is replaced); else the
+    // caller checks the answer and asks.
+    virtual bool ChecksFileFlags() const { return false; }
 };
 
 // Installs a presenter (nullptr: back to the script). The presenter must

@@ -2,6 +2,7 @@
 
 #include "server/mixcore/mixcore_ids.h"
 #include "server/mixcore/server_window.h"
+#include "server/mixcore/start_card_watch.h"
 #include "server/object/varimix_host.h"
 #include "server/object/varimix_registration.h"
 
@@ -43,6 +44,8 @@ int Serve(const std::string& programPath)
         std::fprintf(stderr, "mixcore: cannot register the server\n");
         return -1;
     }
+    // Follows the card until the window hears the engine's notifications.
+    StartCardWatch startWatch;
     if (!ZarnInitializeVarimix()) {
         std::fprintf(stderr, "mixcore: no card\n");
         return -1;
@@ -61,6 +64,9 @@ int Serve(const std::string& programPath)
         const HRESULT registered = host.RegisterClassObject();
         SetTimer(window, kTrayTimer, kTrayRetryMs, nullptr);
         if (SUCCEEDED(registered)) {
+            // A card disabled before the window became the primary client
+            // ends the server as the engine's notification would have.
+            if (startWatch.DisabledMeanwhile()) PostQuitMessage(0);
             ShowWindow(window, SW_HIDE);
             MSG msg;
             while (GetMessage(&msg, nullptr, 0, 0) > 0)

@@ -9,10 +9,12 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/focus.h"
+#include "platform/win/icon_objects.h"
 #include "platform/win/menu.h"
 #include "platform/win/menu_resources.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/shell.h"
+#include "platform/win/system_metrics.h"
 #include "platform/win/window.h"
 #include "platform/win/window_class.h"
 
@@ -25,30 +27,36 @@ namespace {
 
 HINSTANCE g_module = nullptr;
 
-bool AddTrayIcon(HWND hwnd)
+bool AddTrayIcon(HWND hwnd, ServerWindowState& s)
 {
+    if (!s.trayIcon)
+        s.trayIcon = static_cast<HICON>(LoadImage(
+            g_module, IDI_TRAY, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     NOTIFYICONDATA data;
     data.hWnd = hwnd;
     data.uID = kTrayIconId;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = kTrayCallback;
+    data.hIcon = s.trayIcon;
     std::strncpy(data.szTip, kTrayTip, sizeof data.szTip - 1);
     return Shell_NotifyIcon(NIM_ADD, &data) != FALSE;
 }
 
-void DeleteTrayIcon(HWND hwnd)
+void DeleteTrayIcon(HWND hwnd, ServerWindowState& s)
 {
     NOTIFYICONDATA data;
     data.hWnd = hwnd;
     data.uID = kTrayIconId;
     Shell_NotifyIcon(NIM_DELETE, &data);
+    if (s.trayIcon) DestroyIcon(s.trayIcon);
+    s.trayIcon = nullptr;
 }
 
 void OnTrayTimer(HWND hwnd, ServerWindowState& s)
 {
     KillTimer(hwnd, kTrayTimer);
     if (s.trayIconAdded) return;
-    s.trayIconAdded = AddTrayIcon(hwnd);
+    s.trayIconAdded = AddTrayIcon(hwnd, s);
     if (!s.trayIconAdded) {
         // Retried every second until the shell takes it; the bank engine is
         // registered meanwhile, since a desktop may have no notification area.
@@ -64,9 +72,9 @@ void OnTrayTimer(HWND hwnd, ServerWindowState& s)
         SetTimer(hwnd, kSplashTimer, kSplashMs, nullptr);
     }
     if (!s.bankEngineRegistered) {
-            RegisterBankEngine();
-            s.bankEngineRegistered = true;
-        }
+        RegisterBankEngine();
+        s.bankEngineRegistered = true;
+    }
 }
 
 void ShowTrayMenu(HWND hwnd)
@@ -95,7 +103,7 @@ LRESULT ServerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             ZarnUnRegisterVarimixClient(s.primaryClient);
             s.primaryClient = 0xFFFF;
         }
-        DeleteTrayIcon(hwnd);
+        DeleteTrayIcon(hwnd, s);
         s.trayIconAdded = false;
         // The splash goes with the server's window, never later from the
         // state's destructor at exit, when the thread's queue is gone.
@@ -106,13 +114,18 @@ LRESULT ServerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (HIWORD(static_cast<DWORD>(wParam)) != 0) return 0;
         switch (LOWORD(static_cast<DWORD>(wParam))) {
-        case ID_TRAY_START_MIXER: StartConfiguredProgram(Program::Mixer); break;
-        case ID_TRAY_START_BANK_MANAGER: StartConfiguredProgram(Program::BankManager); break;
+        case ID_TRAY_START_MIXER:
+            StartConfiguredProgram(Program::Mixer);
+            break;
+        case ID_TRAY_START_BANK_MANAGER:
+            StartConfiguredProgram(Program::BankManager);
+            break;
         case ID_TRAY_SPLASH_AT_START:
             s.showSplash = !s.showSplash;
             WriteSplashSetting(s.showSplash);
             break;
-        default: break;
+        default:
+            break;
         }
         return 0;
     case WM_TIMER:
@@ -136,7 +149,8 @@ LRESULT ServerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_VARIMIX_NOTIFY:
         if (LOWORD(static_cast<DWORD>(wParam)) == VarimixCardDisabled) PostQuitMessage(0);
         return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -158,8 +172,8 @@ HWND CreateServerWindow(HINSTANCE module)
     wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = kServerWindowName;
     RegisterClass(&wc);
-    ServerWindow().window = CreateWindowEx(0, kServerWindowName, kServerWindowName, WS_OVERLAPPEDWINDOW, -400, -400,
-                                           300, 100, nullptr, nullptr, module, nullptr);
+    ServerWindow().window = CreateWindowEx(0, kServerWindowName, kServerWindowName, WS_OVERLAPPEDWINDOW, -400,
+                                           -400, 300, 100, nullptr, nullptr, module, nullptr);
     return ServerWindow().window;
 }
 

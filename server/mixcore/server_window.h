@@ -24,6 +24,7 @@ struct ServerWindowState {
     WORD primaryClient = 0xFFFF;
     DWORD showSplash = 1;
     bool trayIconAdded = false;
+    HICON trayIcon = nullptr; // icon 203 at the small icon size, while the tray may show it
     bool splashShown = false;
     bool bankEngineRegistered = false;
     SplashWindow splash;

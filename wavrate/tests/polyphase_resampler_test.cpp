@@ -216,7 +216,7 @@ TEST(PolyphaseResampler, BlocksMatchTheWholeStreamDefinition)
 {
     const std::pair<float, float> pairs[] = {{44100, 48000}, {48000, 44100}};
     const int lengths[] = {1, 2, 23, 255, 256, 257, 300, 1000, 5003};
-    for (FilterPath path : {FilterPath::Portable, FilterPath::Avx2}) {
+    for (FilterPath path : {FilterPath::Portable, FilterPath::Avx2, FilterPath::Avx512}) {
         if (!FilterPathSupported(path)) continue;
         for (auto [from, to] : pairs) {
             for (int count = 1; count <= 8; ++count) {

@@ -48,7 +48,7 @@ TEST(ResamplerKernels, EveryPathMatchesTheFormulaBitForBit)
     std::mt19937 gen(7);
     std::uniform_int_distribution<int> sample(-32768, 32767);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (FilterPath path : {FilterPath::Portable, FilterPath::Avx2}) {
+    for (FilterPath path : {FilterPath::Portable, FilterPath::Avx2, FilterPath::Avx512}) {
         if (!FilterPathSupported(path)) continue;
         for (const auto& table : kTables) {
             const FilterRows* rows = FilterRows::For(table.entries);

@@ -18,6 +18,25 @@ constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_NEXTDLGCTL = 0x0028;
+// wParam FALSE: the control stops redrawing itself; TRUE: redraws again.
+constexpr UINT WM_SETREDRAW = 0x000B;
+
+// Notifications the common controls send their parent: WM_NOTIFY with the
+// control's id in wParam and an NMHDR (or a larger struct beginning with
+// one) in lParam.
+constexpr UINT WM_NOTIFY = 0x004E;
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+constexpr UINT NM_CLICK = static_cast<UINT>(-2);
+constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
+constexpr UINT NM_RETURN = static_cast<UINT>(-4);
+constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
+constexpr UINT NM_RDBLCLK = static_cast<UINT>(-6);
+constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
+constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
 
 // WM_GETDLGCODE answers: which keys a control wants and what kind it is.
 constexpr LRESULT DLGC_WANTARROWS = 0x0001;

@@ -1,21 +1,34 @@
 // The engine server as a process: its switches, one instance per user, the
-// start
-// with the card absent.
+// start with the card absent, present and disabled, and its activation by
+// clients through COM up to the card being disabled.
 
 #include "server/mixcore/server_program.h"
 
 #include "server/interface/izarnvarimix.h"
+#include "server/mixcore/server_settings.h"
+
+#include "engine/varimix_events.h"
 
 #include "platform/card/card_store.h"
-#include "platform/os/places.h"
+#include "platform/com/com.h"
+#include "platform/com/rpc/class_socket.h"
 #include "platform/os/errors.h"
 #include "platform/os/module.h"
+#include "platform/os/places.h"
 #include "platform/os/process.h"
 #include "platform/os/sync.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/file_text.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/testing/peer_process.h"
+#include "platform/win/win.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -48,7 +61,39 @@ void SetCard(bool present, bool enabled)
         << error;
 }
 
-bool ClassRegistered() { return RegGetString(HKEY_CLASSES_ROOT, kClassServerKey.c_str(), nullptr).has_value(); }
+// The running engine servers of this test's runtime folder.
+std::vector<int> ServerPids()
+{
+    namespace fs = std::filesystem;
+    const fs::path program = places::InstallDir() / "mixcore";
+    const std::string runtime = "ZARN_RUNTIME=" + places::Runtime()->string();
+    std::vector<int> pids;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code error;
+        if (fs::read_symlink(entry.path() / "exe", error) != program) continue; // a zombie has none
+        const std::string environment = testing_support::ReadFileText(entry.path() / "environ");
+        if (environment.find(runtime + '\0') != std::string::npos) pids.push_back(std::stoi(name));
+    }
+    return pids;
+}
+
+// Waits up to ten seconds for `done`.
+template <typename Done> bool Eventually(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+bool ClassRegistered()
+{
+    return RegGetString(HKEY_CLASSES_ROOT, kClassServerKey.c_str(), nullptr).has_value();
+}
 
 bool ServerRuns()
 {
@@ -64,10 +109,14 @@ TEST(MixcoreSwitches, FoundAfterDashOrSlashInAnyCaseWhenTheyEndTheLine)
         const char* line;
         Switch expected;
     } cases[] = {
-        {"-RegServer", Switch::RegServer},       {"/regserver", Switch::RegServer},
-        {"-UNREGSERVER", Switch::UnregServer},   {"x -y /RegServer", Switch::RegServer},
-        {"-RegServer now", Switch::None},        {"-Embedding", Switch::None},
-        {"", Switch::None},                      {"RegServer", Switch::None},
+        {"-RegServer", Switch::RegServer},
+        {"/regserver", Switch::RegServer},
+        {"-UNREGSERVER", Switch::UnregServer},
+        {"x -y /RegServer", Switch::RegServer},
+        {"-RegServer now", Switch::None},
+        {"-Embedding", Switch::None},
+        {"", Switch::None},
+        {"RegServer", Switch::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindSwitch(c.line), c.expected) << c.line;
@@ -95,6 +144,125 @@ TEST(MixcoreProcess, WithoutACardTheServerEndsWithAnError)
     SetCard(false, true);
     EXPECT_EQ(RunMixcore({}), 255);
     EXPECT_FALSE(ServerRuns());
+}
+
+LRESULT ClientWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// A client of the server in this test process: COM on the test thread, the
+// server registered, and a window that can register as an ordinary client.
+class MixcoreClient : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(RunMixcore({"-RegServer"}), 0);
+        CoInitialize(nullptr);
+        WNDCLASS wc;
+        wc.lpfnWndProc = ClientWindowProc;
+        wc.lpszClassName = "MixcoreTestClient";
+        RegisterClass(&wc);
+        window_ = CreateWindowEx(0, "MixcoreTestClient", "client", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
+                                 nullptr, nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(window_);
+        CoUninitialize();
+        for (int pid : ServerPids()) // a failed test leaves no server behind
+            ::kill(pid, SIGKILL);
+    }
+    static HRESULT Create(ComPtr<IZarnVarimix>& varimix)
+    {
+        return CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
+                                varimix.ReceiveVoid());
+    }
+    // The next engine event posted to the window within ten seconds; 0xFFFF for none.
+    WORD NextEvent()
+    {
+        MSG msg{};
+        if (!Eventually(
+                [&] { return PeekMessage(&msg, window_, WM_VARIMIX_NOTIFY, WM_VARIMIX_NOTIFY, PM_REMOVE); }))
+            return 0xFFFF;
+        return LOWORD(static_cast<DWORD>(msg.wParam));
+    }
+    HWND window_ = nullptr;
+};
+
+// Two clients, this process and a client program, create the class at the
+// same time: COM starts the server once (-Embedding) and both reach its one
+// object, whose engine has the server's window as client 0. Disabling the
+// card then ends the server in order: the class object revoked before the
+// window goes (whose end tells the other clients the primary client is gone
+// and stores the splash setting), and at its end no socket and no mutex left.
+TEST_F(MixcoreClient, ClientsStartTheServerOnceShareItsObjectAndTheCardDisabledEndsIt)
+{
+    SetCard(true, true);
+    win_testing::PeerProcess other("varimix_test_client", {"register", "0x123456"});
+    ASSERT_TRUE(other.started());
+    ComPtr<IZarnVarimix> varimix;
+    ASSERT_EQ(Create(varimix), S_OK);
+    WORD mine = 0xFFFF;
+    ASSERT_EQ(varimix->ZarnRegisterVarimixClient(HwndValue(window_), 0, &mine), S_OK);
+    const std::string theirs = other.ReadLine();
+    EXPECT_TRUE((mine == 1 && theirs == "id 2 00000000") || (mine == 2 && theirs == "id 1 00000000"))
+        << "one client table: " << mine << " and " << theirs;
+    EXPECT_EQ(varimix->ZarnTesselVxDEnabled(), S_OK);
+    EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), S_OK);
+    const std::vector<int> servers = ServerPids();
+    ASSERT_EQ(servers.size(), 1u);
+
+    // Both events reach this client, in either order: the card watcher's
+    // thread and the server's main thread post them.
+    SetCard(true, false);
+    const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    bool disabled = false, primaryGone = false;
+    while (!(disabled && primaryGone)) {
+        const WORD event = NextEvent();
+        ASSERT_NE(event, 0xFFFF) << "disabled " << disabled << ", primary client gone " << primaryGone;
+        disabled |= event == VarimixCardDisabled;
+        if (event == VarimixPrimaryClientGone) {
+            primaryGone = true;
+            EXPECT_FALSE(std::filesystem::exists(socket)) << "revoked before the window went";
+        }
+    }
+    EXPECT_TRUE(Eventually([&] { return ServerPids().empty(); })) << "the server still runs";
+    EXPECT_FALSE(ServerRuns()) << "the mutex is left behind";
+    EXPECT_EQ(mixcore::ReadSplashSetting(), std::optional<DWORD>(1));
+    EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
+    other.CloseInput();
+    EXPECT_EQ(other.Wait(), 0);
+}
+
+// Started by hand on a card that is plugged in but disabled, the server runs:
+// clients reach it, its engine reports the card disabled and no effects. An
+// enabled card keeps it running; disabling the card ends it with exit code 0.
+TEST_F(MixcoreClient, OnACardDisabledAtStartTheServerRunsUntilTheCardIsDisabledAgain)
+{
+    SetCard(true, false);
+    const ProcessResult server = StartProcess({"mixcore"});
+    ASSERT_TRUE(server.started) << server.error;
+    const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(socket); }));
+    ComPtr<IZarnVarimix> varimix;
+    ASSERT_EQ(Create(varimix), S_OK);
+    WORD client = 0xFFFF;
+    ASSERT_EQ(varimix->ZarnRegisterVarimixClient(HwndValue(window_), 0, &client), S_OK);
+    EXPECT_EQ(client, 1);
+    EXPECT_EQ(varimix->ZarnTesselVxDEnabled(), S_FALSE);
+    EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), S_FALSE);
+
+    SetCard(true, true);
+    EXPECT_EQ(NextEvent(), VarimixCardEnabled);
+    EXPECT_EQ(varimix->ZarnTesselVxDEnabled(), S_OK);
+    SetCard(true, false);
+    int code = -1;
+    ASSERT_TRUE(WaitProcess(server.pid, 10000, &code)) << "the server still runs";
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(ServerRuns());
+    EXPECT_FALSE(std::filesystem::exists(socket));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "server/mixcore/mixcore_ids.h"
 #include "server/mixcore/server_settings.h"
 #include "server/mixcore/server_window.h"
+#include "server/mixcore/start_card_watch.h"
 
 #include "engine/mixcore.h"
 
@@ -17,6 +18,7 @@
 #include "platform/registry/registry.h"
 #include "platform/resources/module_resources.h"
 #include "platform/testing/file_text.h"
+#include "platform/win/icon_objects.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/shell_testing.h"
@@ -56,7 +58,10 @@ void SetCard(bool present, bool enabled)
         << error;
 }
 
-HINSTANCE ProgramModule() { return ModuleHandleOfAddress(reinterpret_cast<const void*>(&ProgramModule)); }
+HINSTANCE ProgramModule()
+{
+    return ModuleHandleOfAddress(reinterpret_cast<const void*>(&ProgramModule));
+}
 
 void PumpMessages()
 {
@@ -77,7 +82,10 @@ std::string RecordedArgs(int count)
     return testing_support::ReadFileText(path);
 }
 
-std::string Recorder() { return (places::InstallDir() / "mixcore_arg_recorder").string(); }
+std::string Recorder()
+{
+    return (places::InstallDir() / "mixcore_arg_recorder").string();
+}
 
 class ServerWindowTest : public ::testing::Test {
   protected:
@@ -115,6 +123,7 @@ TEST_F(ServerWindowTest, TrayMenuStartsTheConfiguredProgramsAndTogglesTheSplashS
     EXPECT_EQ(icons[0].id, kTrayIconId);
     EXPECT_EQ(icons[0].callbackMessage, kTrayCallback);
     EXPECT_EQ(icons[0].tip, kTrayTip);
+    EXPECT_EQ(icons[0].icon, ServerWindow().trayIcon);
 
     ASSERT_TRUE(win_shell::ActOnTrayIcon(window_, kTrayIconId, WM_LBUTTONDBLCLK));
     PumpMessages();
@@ -234,6 +243,58 @@ TEST_F(ServerWindowTest, SplashPictureHasItsTwoLinesInTheirRows)
     splash.Close();
 }
 
+// The tray's icon (203, at the small size) and the program's (202) drawn
+// over a grey ground: three faders with orange knobs; the tray icon's ground
+// stays transparent, the program's is its dark blue square.
+TEST_F(ServerWindowTest, IconsShowTheirFadersAndTheTrayIconIsTransparentAround)
+{
+    FireTrayTimer();
+    ASSERT_EQ(win_shell::TrayIcons().size(), 1u);
+    HICON tray = win_shell::TrayIcons()[0].icon;
+    HICON program = LoadIcon(ProgramModule(), IDI_MIXCORE);
+    ASSERT_NE(tray, nullptr);
+    ASSERT_NE(program, nullptr);
+    ICONINFO info;
+    ASSERT_TRUE(GetIconInfo(tray, &info));
+    BITMAP size{};
+    GetObjectW(info.hbmColor, sizeof size, &size);
+    EXPECT_EQ(size.bmWidth, 16);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+
+    HDC screen = GetDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(screen, 56, 32);
+    ReleaseDC(nullptr, screen);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, picture);
+    const RECT all{0, 0, 56, 32};
+    HBRUSH grey = CreateSolidBrush(RGB(0x80, 0x80, 0x80));
+    FillRect(memory, &all, grey);
+    DeleteObject(grey);
+    ASSERT_TRUE(DrawIconEx(memory, 0, 0, program, 0, 0, 0, nullptr, 0));
+    ASSERT_TRUE(DrawIconEx(memory, 36, 8, tray, 0, 0, 0, nullptr, 0));
+    auto count = [&](int left, int right, COLORREF colour) {
+        int n = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = left; x < right; ++x)
+                n += GetPixel(memory, x, y) == colour;
+        return n;
+    };
+    const COLORREF knob = RGB(0xFF, 0xA0, 0x20), ground = RGB(0x1C, 0x3A, 0x78),
+                   grey80 = RGB(0x80, 0x80, 0x80);
+    EXPECT_GT(count(0, 32, knob), 30);
+    EXPECT_GT(count(0, 32, ground), 400);
+    EXPECT_GT(count(36, 52, knob), 8);
+    EXPECT_EQ(GetPixel(memory, 36, 8), grey80) << "the tray icon's corner is transparent";
+    EXPECT_GT(count(36, 52, grey80), 16 * 32 - 256 + 100) << "and so is most of its ground";
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    if (const char* shots = std::getenv("ZARN_SCREENSHOTS"))
+        WriteBitmapPng(picture, (std::filesystem::path(shots) / "mixcore_icons.png").string());
+    DeleteObject(picture);
+    DestroyIcon(program);
+}
+
 TEST_F(ServerWindowTest, DestroyingTheWindowUnregistersItsClientRemovesTheIconAndStoresTheSetting)
 {
     const WORD client = ServerWindow().primaryClient;
@@ -250,6 +311,36 @@ TEST_F(ServerWindowTest, DestroyingTheWindowUnregistersItsClientRemovesTheIconAn
     // The primary slot is free again.
     window_ = CreateServerWindow(ProgramModule());
     EXPECT_NE(window_, nullptr);
+}
+
+// The card's changes while the server starts, before its window hears the
+// engine: only a change that leaves the card not enabled ends the server.
+TEST(StartCardWatch, TellsACardDisabledWhileTheServerStarts)
+{
+    struct Case {
+        const char* what;
+        bool presentAtStart, enabledAtStart;
+        std::vector<std::pair<bool, bool>> changes; // present, enabled
+        bool disabled;
+    } cases[] = {
+        {"enabled throughout", true, true, {}, false},
+        {"disabled", true, true, {{true, false}}, true},
+        {"unplugged", true, true, {{false, false}}, true},
+        {"disabled and enabled again", true, true, {{true, false}, {true, true}}, false},
+        {"disabled from the start", true, false, {}, false},
+        {"enabled later", true, false, {{true, true}}, false},
+        {"no card", false, false, {{true, false}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetCard(c.presentAtStart, c.enabledAtStart);
+        StartCardWatch watch;
+        EXPECT_EQ(watch.active(), c.presentAtStart);
+        for (const auto& [present, enabled] : c.changes)
+            SetCard(present, enabled);
+        EXPECT_EQ(watch.DisabledMeanwhile(), c.disabled);
+        EXPECT_FALSE(watch.active());
+    }
 }
 
 } // namespace

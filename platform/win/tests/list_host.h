@@ -1,0 +1,48 @@
+#pragma once
+// A host window for the list-control tests: it records the WM_COMMAND
+// notifications, WM_NOTIFY codes and owner-draw requests its controls send,
+// answers WM_MEASUREITEM with a height per item, and draws owner-drawn items
+// in one colour so a test can see that the control never paints over them.
+
+#include "platform/gdi/gdi.h"
+#include "platform/win/input_injector.h"
+#include "platform/win/tests/win_fixture.h"
+#include "platform/win/win.h"
+
+#include <string>
+#include <vector>
+
+namespace win_tests {
+
+constexpr COLORREF kOwnerInk = RGB(10, 120, 30);
+
+struct HostRecord {
+    std::vector<std::pair<WORD, WORD>> commands; // (id, code)
+    std::vector<UINT> notifyCodes;
+    std::vector<MEASUREITEMSTRUCT> measures;
+    std::vector<DRAWITEMSTRUCT> draws;
+    UINT measuredHeight = 20;
+
+    int CountCommand(WORD code) const;
+    int CountNotify(UINT code) const;
+    void Clear();
+};
+
+class ListHostTest : public WinTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A child control of the host at a client rectangle.
+    HWND Make(const char* cls, DWORD style, RECT place, UINT id = 100, DWORD exStyle = 0);
+    static POINT ScreenPoint(HWND hwnd, POINT client);
+    void ClickAt(HWND hwnd, POINT client);
+    void DoubleClickAt(HWND hwnd, POINT client);
+    void Key(int vk);
+
+    HWND host = nullptr;
+    WindowLog log;
+    HostRecord record;
+};
+
+} // namespace win_tests

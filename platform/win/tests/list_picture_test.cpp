@@ -1,0 +1,109 @@
+// The list controls as drawn, in a small dialog, against our stored picture
+// of them. ZARN_WRITE_PICTURES names a folder to write the pictures to when
+// they are to be renewed.
+#include "platform/base/wide.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/tests/win_fixture.h"
+#include "platform/win/win.h"
+#include "platform/win/window_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using win_tests::Pump;
+using win_tests::WinTest;
+
+enum : UINT { kList = 201, kCombo = 202, kEditCombo = 203, kView = 204 };
+
+DialogItemTemplate Item(const char* cls, UINT id, DWORD style, SHORT x, SHORT y, SHORT cx, SHORT cy)
+{
+    return DialogItemTemplate{W(cls), W(""), id, style | WS_VISIBLE, 0, x, y, cx, cy};
+}
+
+DialogTemplate ListControls()
+{
+    DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE;
+    t.x = 10;
+    t.y = 10;
+    t.cx = 150;
+    t.cy = 70;
+    t.caption = W("List controls");
+    t.fontPointSize = 8;
+    t.fontFace = W("MS Shell Dlg");
+    t.items = {
+        Item("LISTBOX", kList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 7, 60, 50),
+        Item("COMBOBOX", kCombo, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 75, 7, 68, 60),
+        Item("COMBOBOX", kEditCombo, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 75, 26, 68, 60),
+    };
+    return t;
+}
+
+INT_PTR Quiet(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+void CompareWithStored(HWND window, const std::string& name)
+{
+    const char* renew = std::getenv("ZARN_WRITE_PICTURES");
+    if (renew) {
+        ASSERT_TRUE(WriteWindowPng(window, std::string(renew) + "/" + name));
+    }
+    BitmapPixels now = WindowPicture(window);
+    HBITMAP stored = ReadBitmapPng(std::string(ZARN_WIN_TEST_DATA) + "/" + name);
+    ASSERT_NE(stored, nullptr) << name;
+    BitmapPixels kept = ReadBitmapPixels(stored);
+    DeleteObject(stored);
+    ASSERT_EQ(kept.width, now.width);
+    ASSERT_EQ(kept.height, now.height);
+    // Pixel by pixel, allowing for small differences in rendering.
+    int differing = 0;
+    for (LONG y = 0; y < now.height; ++y) {
+        for (LONG x = 0; x < now.width; ++x) {
+            COLORREF a = kept.ColorAt(x, y), b = now.ColorAt(x, y);
+            int diff = std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                       std::abs(GetBValue(a) - GetBValue(b));
+            if (diff > 48) ++differing;
+        }
+    }
+    EXPECT_LE(differing, now.width * now.height / 200) << name; // at most half a percent
+}
+
+TEST_F(WinTest, ListControlsPictureMatchesTheStoredOne)
+{
+    HWND dlg = CreateDialogIndirectParam(nullptr, ListControls(), nullptr, Quiet, 0);
+    ASSERT_NE(dlg, nullptr);
+    SetActiveWindow(dlg);
+    HWND list = GetDlgItem(dlg, kList);
+    for (const char* text : {"Hall", "Room", "Plate", "Spring", "Chorus", "Delay", "Flanger"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessage(list, LB_SETCURSEL, 2, 0);
+    HWND combo = GetDlgItem(dlg, kCombo), editCombo = GetDlgItem(dlg, kEditCombo);
+    for (const char* text : {"General MIDI", "MT-32", "User Standard", "User GM - Off"}) {
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessage(editCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    SendMessage(combo, CB_SETCURSEL, 1, 0);
+    SetWindowText(editCombo, "Aux1");
+    SetFocus(list);
+    Pump();
+    CompareWithStored(dlg, "list_controls.png");
+    // The open drop-down is a window of its own, under the combo.
+    SetFocus(combo);
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    RECT r;
+    GetWindowRect(combo, &r);
+    HWND dropDown = WindowFromPoint(POINT{r.left + 4, r.bottom + 4});
+    ASSERT_NE(dropDown, nullptr);
+    CompareWithStored(dropDown, "list_controls_dropdown.png");
+    CompareWithStored(dlg, "list_controls_dropped.png");
+    DestroyWindow(dlg);
+}
+
+} // namespace
