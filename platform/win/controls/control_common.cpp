@@ -2,6 +2,7 @@
 #include "platform/win/controls/common_control_procs.h"
 
 #include "platform/win/controls/list_types.h"
+#include "platform/win/controls/list_view_types.h"
 
 #include "platform/win/paint.h"
 
@@ -66,5 +67,6 @@ void RegisterStandardControls()
     RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS);
     RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS);
     RegisterControlClass(WC_COMBOBOX, ComboBoxProc);
+    RegisterControlClass(WC_LISTVIEW, ListViewProc, CS_DBLCLKS);
     RegisterCommonControlClasses();
 }

@@ -37,6 +37,9 @@ constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
 constexpr UINT NM_RDBLCLK = static_cast<UINT>(-6);
 constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
 constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
+// A text the control asks its parent for each time it needs it (list view
+// items, tooltips), with the control's own "get display info" notification.
+inline char* const LPSTR_TEXTCALLBACK = reinterpret_cast<char*>(static_cast<std::intptr_t>(-1));
 
 // WM_GETDLGCODE answers: which keys a control wants and what kind it is.
 constexpr LRESULT DLGC_WANTARROWS = 0x0001;
