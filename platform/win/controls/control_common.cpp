@@ -42,6 +42,22 @@ void DrawLabel(HDC hdc, const std::string& text, RECT box, UINT format, bool ena
     DrawText(hdc, text.c_str(), -1, &box, format);
 }
 
+COLORREF FillWithParentColors(HWND control, UINT message, HDC hdc, const RECT& box)
+{
+    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+    HWND parent = GetParent(control);
+    auto brush = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, message, reinterpret_cast<WPARAM>(hdc),
+                                                               reinterpret_cast<LPARAM>(control)))
+                        : nullptr;
+    if (!brush) {
+        FillSys(hdc, box, COLOR_WINDOW);
+        return GetSysColor(COLOR_WINDOWTEXT);
+    }
+    FillRect(hdc, &box, brush);
+    return GetTextColor(hdc);
+}
+
 void FillSys(HDC hdc, const RECT& box, int colorIndex)
 {
     FillRect(hdc, &box, GetSysColorBrush(colorIndex));

@@ -21,6 +21,18 @@ constexpr UINT WM_NEXTDLGCTL = 0x0028;
 // wParam FALSE: the control stops redrawing itself; TRUE: redraws again.
 constexpr UINT WM_SETREDRAW = 0x000B;
 
+// Colours a control asks its parent for before it paints: wParam the DC
+// (whose text and background colours the parent may set), lParam the
+// control; the answer is the brush for the background, or 0 for the
+// control's own colours.
+constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
+constexpr UINT WM_CTLCOLORBTN = 0x0135;
+constexpr UINT WM_CTLCOLORDLG = 0x0136;
+constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
+
 // Notifications the common controls send their parent: WM_NOTIFY with the
 // control's id in wParam and an NMHDR (or a larger struct beginning with
 // one) in lParam.

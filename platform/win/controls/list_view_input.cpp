@@ -1,5 +1,5 @@
-// The list view's mouse and keys: a click selects its row (Ctrl toggles,
-// Shift extends, unless LVS_SINGLESEL), a click beside the rows clears the
+// The list view's mouse and keys: a click selects its row (Ctrl toggles it,
+// Shift extends the selection unless LVS_SINGLESEL), a click beside the rows clears the
 // selection, a press dragged far enough begins a drag (LVN_BEGINDRAG), a
 // click on the header reports its column (LVN_COLUMNCLICK), and the arrows,
 // Home, End and the page keys move the focus with the selection. The parent
@@ -130,7 +130,9 @@ void LeftDown(HWND hwnd, ListViewState& s, POINT p, bool doubleClick)
     HitTest(hwnd, s, p, row, column, flags);
     bool onItem = (flags & LVHT_ONITEM) != 0;
     bool multi = MultiSelect(hwnd);
-    if (onItem && multi && Down(VK_CONTROL)) {
+    // Ctrl+click toggles the row, also in a single-selection list, where it
+    // is the way to leave no row selected.
+    if (onItem && Down(VK_CONTROL)) {
         UINT state = s.rows[static_cast<std::size_t>(row)].state;
         ChangeState(hwnd, s, row, (state & LVIS_SELECTED) ? LVIS_FOCUSED : LVIS_SELECTED | LVIS_FOCUSED,
                     LVIS_SELECTED | LVIS_FOCUSED);

@@ -78,6 +78,10 @@ void ListHostTest::SetUp()
                 return 0;
             }
         }
+        case WM_CTLCOLORLISTBOX:
+            if (!record.ctlColorBrush) return std::nullopt;
+            SetTextColor(reinterpret_cast<HDC>(wParam), kParentInk);
+            return reinterpret_cast<LRESULT>(record.ctlColorBrush);
         case WM_MEASUREITEM: {
             auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
             m->itemHeight = record.measuredHeight + (m->itemData % 3);

@@ -15,6 +15,7 @@
 namespace win_tests {
 
 constexpr COLORREF kOwnerInk = RGB(10, 120, 30);
+constexpr COLORREF kParentInk = RGB(0, 255, 0);
 
 // A list view notification in the NMLISTVIEW shape (NM_CLICK and the like
 // share it).
@@ -33,6 +34,7 @@ struct HostRecord {
     std::vector<ListEvent> listEvents;
     std::vector<WORD> listKeys; // LVN_KEYDOWN
     LRESULT notifyAnswer = 0;
+    HBRUSH ctlColorBrush = nullptr; // WM_CTLCOLORLISTBOX's answer, with green text
     std::vector<MEASUREITEMSTRUCT> measures;
     std::vector<DRAWITEMSTRUCT> draws;
     UINT measuredHeight = 20;

@@ -351,6 +351,19 @@ TEST_F(ListViewTest, ClicksSelectAndNotify)
     EXPECT_EQ(Selected(view), (std::vector<int>{0}));
 }
 
+TEST_F(ListViewTest, CtrlClickLeavesASingleSelectionListWithNoRowSelected)
+{
+    HWND view = Filled(LVS_SINGLESEL);
+    ClickAt(view, CellPoint(view, 1, 0));
+    win_input::PressKey(VK_CONTROL);
+    ClickAt(view, CellPoint(view, 2, 0));
+    EXPECT_EQ(Selected(view), (std::vector<int>{2}));
+    ClickAt(view, CellPoint(view, 2, 0));
+    win_input::ReleaseKey(VK_CONTROL);
+    Pump();
+    EXPECT_TRUE(Selected(view).empty());
+}
+
 TEST_F(ListViewTest, HeaderClicksReportTheColumnUnlessTheHeaderIsNoButtonRow)
 {
     HWND view = Filled(0);
