@@ -67,6 +67,7 @@ int OutputsWithin(double origin, double step, int inCount, int outMax)
 int CPolyphaseResampler::FilterBlock(const std::int16_t* in, std::int16_t* out, int inCount, int outMax,
                                      int stride, CPolyphaseResampler* r)
 {
+    if (!r->rows_ || !(r->step_ > 0.0f)) return 0;
     const int taps = static_cast<int>(r->taps_);
     const double origin = r->position_ + (taps - 1);
     const double step = r->step_;

@@ -58,7 +58,9 @@ class CPolyphaseResampler {
 
     // The filter loop: writes outputs while the filter window's newest frame
     // lies inside the inCount frames at `in` and fewer than outMax frames are
-    // written; advances the resampler's position. Returns the frames written.
+    // written; advances the resampler's position. Returns the frames written
+    // (none, position untouched, without a table or with a step that is not
+    // positive).
     static int FilterBlock(const std::int16_t* in, std::int16_t* out, int inCount, int outMax, int stride,
                            CPolyphaseResampler* resampler);
 

@@ -11,8 +11,10 @@
 // GCC 12's AVX-512 intrinsics start their results from a deliberately
 // undefined vector and warn about it when inlined into a function with a
 // target attribute (GCC bug 105593); the warning says nothing about this code.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #define ZARN_AVX512 __attribute__((target("avx512f")))

@@ -37,6 +37,9 @@ const FilterRows* FilterRows::For(const float* table)
 
 bool FilterPathSupported(FilterPath path)
 {
+    // Reads the processor's features now, in case this runs from a static
+    // initializer before the compiler's own start-up code did.
+    __builtin_cpu_init();
     switch (path) {
     case FilterPath::Portable:
         return true;

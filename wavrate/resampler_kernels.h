@@ -37,8 +37,8 @@ class FilterRows {
     FilterRows(const float* table, unsigned phases, unsigned taps);
     unsigned phases_;
     unsigned taps_;
-    // Rows start on 64-byte lines (2N doubles is a whole number of lines), so
-    // a vector load from a row never straddles two lines.
+    // Rows start on 64-byte lines (for both filter tables 2N doubles is a
+    // whole number of lines), so a vector load from a row never straddles two.
     struct AlignedDelete {
         void operator()(double* p) const { ::operator delete[](p, std::align_val_t{64}); }
     };

@@ -1,12 +1,14 @@
 #include "platform/card/card_store.h"
 
 #include "platform/card/card_events.h"
+#include "platform/card/card_state_cache.h"
 #include "platform/os/files.h"
 #include "platform/os/places.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,10 +93,19 @@ std::optional<fs::path> CardStateDir(std::string* error)
         return std::nullopt;
     }
     fs::path dir = *runtime / "card";
+    // Made once per runtime folder, as the places are.
+    static std::mutex mutex;
+    static fs::path made;
+    {
+        std::lock_guard lock(mutex);
+        if (dir == made) return dir;
+    }
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
         if (error) *error = Errno("cannot create card folder", dir);
         return std::nullopt;
     }
+    std::lock_guard lock(mutex);
+    made = dir;
     return dir;
 }
 
@@ -159,12 +170,16 @@ std::optional<CardState> CardReadStateLocked(const CardStateLock& lock, std::str
     if (!state && error)
         *error = "card state file " + path.string() + " is damaged (" + why +
                  "); remove it to start again with the default card";
+    if (state) card_detail::RememberCardState(lock.Dir(), *state);
     return state;
 }
 
 std::optional<CardState> CardReadState(std::string* error)
 {
-    auto lock = CardStateLock::Take(CardStateLock::Mode::Shared, error);
+    auto dir = CardStateDir(error);
+    if (!dir) return std::nullopt;
+    if (auto copy = card_detail::CachedCardState(*dir)) return copy;
+    auto lock = CardStateLock::TakeIn(*dir, CardStateLock::Mode::Shared, error);
     if (!lock) return std::nullopt;
     return CardReadStateLocked(*lock, error);
 }
@@ -172,7 +187,19 @@ std::optional<CardState> CardReadState(std::string* error)
 DWORD CardUpdateState(const std::function<DWORD(CardState&)>& change, std::string* error, CardState* after)
 {
     std::string why;
-    auto lock = CardStateLock::Take(CardStateLock::Mode::Exclusive, &why);
+    auto dir = CardStateDir(&why);
+    // On this process's copy, while it is the state: a change that is refused
+    // or changes nothing needs neither the lock nor the file.
+    if (auto copy = dir ? card_detail::CachedCardState(*dir) : std::nullopt) {
+        CardState state = *copy;
+        const DWORD code = change(state);
+        if (code != CARD_OK || state == *copy) {
+            if (after) *after = *copy;
+            return code;
+        }
+    }
+    std::optional<CardStateLock> lock;
+    if (dir) lock = CardStateLock::TakeIn(*dir, CardStateLock::Mode::Exclusive, &why);
     std::optional<CardState> before;
     if (lock) before = CardReadStateLocked(*lock, &why);
     if (!before) {
@@ -186,10 +213,14 @@ DWORD CardUpdateState(const std::function<DWORD(CardState&)>& change, std::strin
     }
     if (state.StatusWord() != before->StatusWord()) ++state.statusChanges;
     if (state != *before) {
+        // Counted before the file is replaced: a writer that dies between the
+        // two costs the other processes one needless read, never a stale copy.
+        card_detail::CountCardStateChange(lock->Dir());
         if (!WriteState(lock->Dir(), state, &why)) {
             if (error) *error = why;
             return CARD_ERR_STATE;
         }
+        card_detail::RememberCardState(lock->Dir(), state);
         // Still under the lock, so this process's events see the changes in
         // the order all processes made them.
         CardEventsStateWritten(state);

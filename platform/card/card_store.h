@@ -48,11 +48,16 @@ class CardStateLock {
 // read or is damaged.
 std::optional<CardState> CardReadStateLocked(const CardStateLock& lock, std::string* error);
 
-// Takes the shared lock and reads the state.
+// Takes the shared lock and reads the state; this process's copy instead
+// while no process has written since it was read (card_state_cache.h).
 std::optional<CardState> CardReadState(std::string* error);
 
 // Changes the state under the exclusive lock. `change` edits the state it is
 // given and answers CARD_OK to keep the edit or an error code to refuse it.
+// It is first tried on this process's copy of the state (card_state_cache.h)
+// while that is current: refused there, or changing nothing, it is done
+// without the lock; otherwise it runs again on the state read under the lock,
+// so it must edit only the state it is given (and what it captures).
 // When the driver's status word changes, statusChanges is counted up and the
 // events registered in this process are signalled at once (other processes'
 // watchers notice the new file). An edit that changes nothing writes nothing.

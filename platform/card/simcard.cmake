@@ -11,6 +11,7 @@ add_library(zarn_card SHARED
   card_events.cpp
   card_report.cpp
   card_state.cpp
+  card_state_cache.cpp
   card_store.cpp
   cardhrm.cpp
   cardsrm.cpp

@@ -3,6 +3,7 @@
 #include "platform/display/display_testing.h"
 #include "platform/display/x11_backend.h"
 #include "platform/win/display_link.h"
+#include "platform/win/real_dialogs.h"
 
 #include <cstdlib>
 #include <memory>
@@ -19,6 +20,10 @@ std::shared_ptr<display_detail::X11Backend> Current()
     std::lock_guard lock(backendMutex);
     return backend;
 }
+
+// With a display a person answers message boxes and file dialogs in real
+// dialogs; headless, the script answers them.
+win_dialogs::RealDialogPresenter realDialogs;
 
 void Watch(HWND topLevel)
 {
@@ -37,6 +42,7 @@ DisplayKind StartDisplay(std::string* error)
     if (!opened) return DisplayKind::Headless;
     backend = std::move(opened);
     SetTopLevelWatcher(Watch);
+    win_script::SetDialogPresenter(&realDialogs);
     return DisplayKind::X11;
 }
 
@@ -46,6 +52,7 @@ void StopDisplay()
     {
         std::lock_guard lock(backendMutex);
         SetTopLevelWatcher(nullptr);
+        if (backend) win_script::SetDialogPresenter(nullptr);
         stopping.swap(backend);
     }
 }

@@ -11,7 +11,9 @@
 //     every paint; the mouse and keyboard in those X windows enter the window
 //     system through the same input path as injected input; moves and resizes
 //     made in X are carried out with SetWindowPos, and closing an X window
-//     sends WM_CLOSE.
+//     sends WM_CLOSE. Message boxes and file dialogs are the real dialogs
+//     (win_dialogs::RealDialogPresenter), which a person answers; headless,
+//     the window layer's script answers them.
 //
 // GUI code never depends on the backend: it is chosen once, by StartDisplay,
 // on the thread that runs the program's message loop.

@@ -73,8 +73,8 @@ std::optional<fs::path> ResolveInInstallDir(std::string_view name, ModuleKind ki
     if (name.find('\0') != std::string_view::npos) return fail(ERROR_ACCESS_DENIED);
 
     int err = 0;
-    auto install = RealPath(places::InstallDir(), &err);
-    if (!install) return fail(notFoundCode);
+    // Already a real path (places.h), looked up once per process.
+    const fs::path install = places::InstallDir();
 
     fs::path candidate;
     if (name.front() == '/') {
@@ -91,18 +91,22 @@ std::optional<fs::path> ResolveInInstallDir(std::string_view name, ModuleKind ki
         if (bare == "." || bare == "..") return fail(ERROR_ACCESS_DENIED);
         auto mapped = MapBareName(bare, kind);
         if (!mapped) return fail(notFoundCode);
-        candidate = *install / *mapped;
+        candidate = install / *mapped;
     }
 
+    // A file of the install folder that is not a link is its own real path:
+    // one lstat instead of resolving every folder on the way again.
+    struct stat st {};
+    if (candidate.parent_path() == install && ::lstat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return candidate;
     auto real = RealPath(candidate, &err);
     if (!real) {
         // A missing file inside the folder is "not found"; any other path is refused
         // without telling whether it exists.
-        if (IsInside(candidate.lexically_normal(), *install)) return fail(notFoundCode);
+        if (IsInside(candidate.lexically_normal(), install)) return fail(notFoundCode);
         return fail(ERROR_ACCESS_DENIED);
     }
-    if (!IsInside(*real, *install)) return fail(ERROR_ACCESS_DENIED);
-    struct stat st {};
+    if (!IsInside(*real, install)) return fail(ERROR_ACCESS_DENIED);
     if (::stat(real->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return fail(notFoundCode);
     return real;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,35 @@ std::string EnvOr(const char* name, const std::string& fallback)
 {
     const char* v = std::getenv(name);
     return (v && *v) ? std::string(v) : fallback;
+}
+
+// The folders this process has already checked (and made), by kind and path.
+// A place is asked for by nearly every file the suite touches; the walk of
+// system calls that makes and checks it runs once per folder and process,
+// and again only when the environment names another folder.
+class CheckedFolders {
+  public:
+    enum Kind : char { HomeFolder = 'h', Subfolder = 's', RuntimeFolder = 'r' };
+    bool Has(Kind kind, const fs::path& p)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return folders_.count(static_cast<char>(kind) + p.native()) != 0;
+    }
+    void Add(Kind kind, const fs::path& p)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        folders_.insert(static_cast<char>(kind) + p.native());
+    }
+
+  private:
+    std::mutex mutex_;
+    std::set<std::string> folders_;
+};
+
+CheckedFolders& Checked()
+{
+    static CheckedFolders* checked = new CheckedFolders; // outlives every static destructor
+    return *checked;
 }
 
 // Creates each missing component of p with mode 0700, whatever the umask.
@@ -82,12 +112,14 @@ std::optional<fs::path> CheckedHome(std::string* error)
         if (error) *error = "no home folder: set HOME or ZARN_HOME";
         return std::nullopt;
     }
+    if (Checked().Has(CheckedFolders::HomeFolder, home)) return home;
     MakePrivateDirs(home);
     std::string problem = PrivateFolderProblem(home, "home folder");
     if (!problem.empty()) {
         if (error) *error = problem;
         return std::nullopt;
     }
+    Checked().Add(CheckedFolders::HomeFolder, home);
     return home;
 }
 
@@ -102,20 +134,25 @@ fs::path HomeSubfolder(const char* name)
 {
     fs::path home = Home();
     fs::path p = home / name;
+    if (Checked().Has(CheckedFolders::Subfolder, p)) return p;
     if (::mkdir(p.c_str(), 0700) == 0) ::chmod(p.c_str(), 0700);
     std::string problem = PrivateFolderProblem(p, "folder");
     if (!problem.empty() && home != "/dev/null/zarn-home-refused") return Refused(problem);
+    if (problem.empty()) Checked().Add(CheckedFolders::Subfolder, p);
     return p;
 }
 
 std::optional<fs::path> Runtime(std::string* error)
 {
     std::string dflt;
-    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg)
+    if (const char* set = std::getenv("ZARN_RUNTIME"); set && *set)
+        dflt = set;
+    else if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg)
         dflt = std::string(xdg) + "/zarn";
     else
         dflt = "/tmp/zarn-" + std::to_string(::getuid());
-    fs::path dir = EnvOr("ZARN_RUNTIME", dflt);
+    fs::path dir = dflt;
+    if (Checked().Has(CheckedFolders::RuntimeFolder, dir)) return dir;
 
     std::error_code ec;
     fs::create_directories(dir.parent_path(), ec);
@@ -137,15 +174,21 @@ std::optional<fs::path> Runtime(std::string* error)
         if (error) *error = "runtime folder " + dir.string() + " is open to other users";
         return std::nullopt;
     }
+    Checked().Add(CheckedFolders::RuntimeFolder, dir);
     return dir;
 }
 
 fs::path InstallDir()
 {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return fs::current_path();
-    return exe.parent_path();
+    // The executable of a process does not change: looked up once.
+    static const fs::path dir = [] {
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        fs::path folder = ec ? fs::current_path(ec) : exe.parent_path();
+        fs::path real = fs::canonical(folder, ec);
+        return ec ? folder : real;
+    }();
+    return dir;
 }
 
 } // namespace places

@@ -5,8 +5,10 @@
 //                 registry/  system/  windows/  temp/
 //   ZARN_RUNTIME  (default $XDG_RUNTIME_DIR/zarn, else /tmp/zarn-<uid>)
 //                 sockets, window table, the simulated card's state
-// The environment is read on every call (nothing is cached), so a test that
-// changes it sees the new places at once.
+// The environment is read on every call, so a test that changes it sees the
+// new places at once. Each folder is made and checked the first time this
+// process names it and taken as it is from then on (no system call): a folder
+// removed or opened to others while the process runs is not noticed.
 
 #include <filesystem>
 #include <optional>
@@ -48,7 +50,8 @@ inline std::filesystem::path TempDir()
 // *error) when the folder belongs to another user or is open to group or others.
 std::optional<std::filesystem::path> Runtime(std::string* error = nullptr);
 
-// The install folder: the folder of this process's executable (/proc/self/exe).
+// The install folder: the folder of this process's executable (/proc/self/exe),
+// its real path (no links on the way), looked up once per process.
 std::filesystem::path InstallDir();
 
 } // namespace places

@@ -73,11 +73,16 @@ bool HandleKey(HWND dialog, MSG* msg)
     HWND focus = GetFocus();
     LRESULT code = focus && IsChild(dialog, focus) ? CodeOf(focus, msg) : 0;
     if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
+    // The dialog's own control that holds the focus (a combo box when its
+    // edit has it) is where Tab and the arrows move from.
+    HWND current = focus && IsChild(dialog, focus) ? focus : nullptr;
+    while (current && GetParent(current) != dialog)
+        current = GetParent(current);
     bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (msg->wParam) {
     case VK_TAB: {
         if (code & DLGC_WANTTAB) return false;
-        HWND next = GetNextDlgTabItem(dialog, focus && IsChild(dialog, focus) ? focus : nullptr, shift);
+        HWND next = GetNextDlgTabItem(dialog, current, shift);
         if (next) win_dialog::SetFocusToControl(dialog, next);
         return true;
     }
@@ -85,10 +90,10 @@ bool HandleKey(HWND dialog, MSG* msg)
     case VK_UP:
     case VK_RIGHT:
     case VK_DOWN: {
-        if ((code & DLGC_WANTARROWS) || !focus) return false;
+        if ((code & DLGC_WANTARROWS) || !current) return false;
         bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
-        HWND next = GetNextDlgGroupItem(dialog, focus, back);
-        if (!next || next == focus) return true;
+        HWND next = GetNextDlgGroupItem(dialog, current, back);
+        if (!next || next == current) return true;
         SetFocus(next);
         // Moving onto an automatic radio button checks it.
         if ((CodeOf(next) & DLGC_RADIOBUTTON) && (StyleOf(next) & 0xF) == 0x9)

@@ -1,6 +1,6 @@
 // The real open and save dialogs and folder browser: one modal dialog built
 // in memory with the folder shown, a list box of its entries, a name edit
-// and a list box of the filters. Choosing an entry puts its name in the
+// and a drop-down list of the filters. Choosing an entry puts its name in the
 // edit; a double click (or Enter) takes it. OK takes the typed name: a
 // folder's name (or "..") goes into
 // that folder, a pattern ("*.fxs") becomes the filter, a file's name is the
@@ -53,7 +53,7 @@ DialogTemplate FileTemplate(const FileDialogAsked& request)
     DialogTemplate t;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
     t.cx = 280;
-    t.cy = folder ? 146 : 160;
+    t.cy = 146;
     std::string caption = request.title;
     if (caption.empty()) caption = folder ? "Browse for Folder" : (save ? "Save As" : "Open");
     t.caption = W(caption.c_str());
@@ -71,7 +71,8 @@ DialogTemplate FileTemplate(const FileDialogAsked& request)
     };
     if (!folder) {
         t.items.push_back(Control("STATIC", "Files of &type:", kLabel, label, 7, 127, 50, 8));
-        t.items.push_back(Control("LISTBOX", "", kFileFilter, list, 60, 125, 150, 28));
+        t.items.push_back(Control("COMBOBOX", "", kFileFilter, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 60,
+                                  125, 150, 60));
     }
     t.items.push_back(Control("BUTTON", folder ? "OK" : (save ? "&Save" : "&Open"), IDOK,
                               BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 216, 108, 57, 14));
@@ -100,7 +101,7 @@ void Refresh(HWND dialog, FileDialogState& s)
     LRESULT chosen = -1;
     for (std::size_t i = 0; i < s.request->filters.size(); ++i)
         if (s.request->filters[i].second == s.pattern) chosen = static_cast<LRESULT>(i);
-    SendDlgItemMessage(dialog, kFileFilter, LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+    SendDlgItemMessage(dialog, kFileFilter, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
 }
 
 void EnterFolder(HWND dialog, FileDialogState& s, const fs::path& folder)
@@ -209,9 +210,10 @@ bool TakeName(HWND dialog, FileDialogState& s)
 // a chosen filter lists the folder again.
 void ListChanged(HWND dialog, FileDialogState& s, WORD id, WORD code)
 {
-    auto index = static_cast<std::size_t>(SendDlgItemMessage(dialog, id, LB_GETCURSEL, 0, 0));
+    auto index = static_cast<std::size_t>(
+        SendDlgItemMessage(dialog, id, id == kFileFilter ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
     if (id == kFileFilter) {
-        if (code == LBN_SELCHANGE && index < s.request->filters.size()) {
+        if (code == CBN_SELCHANGE && index < s.request->filters.size()) {
             s.pattern = s.request->filters[index].second;
             Refresh(dialog, s);
         }
@@ -247,7 +249,7 @@ INT_PTR FileProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         else
             s.folder = fs::current_path(error).string();
         for (const auto& [description, patterns] : r.filters)
-            SendDlgItemMessage(dialog, kFileFilter, LB_ADDSTRING, 0,
+            SendDlgItemMessage(dialog, kFileFilter, CB_ADDSTRING, 0,
                                reinterpret_cast<LPARAM>(description.c_str()));
         EnterFolder(dialog, s, s.folder);
         SetDlgItemText(dialog, kFileName, initial.filename().string().c_str());

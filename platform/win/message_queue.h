@@ -3,9 +3,10 @@
 //
 // Every thread that uses these functions or creates a window has one queue.
 // GetMessage waits (poll) on the thread's queue, its timers and the descriptors
-// the thread registered with WatchDescriptor; messages from other processes are
-// read from the process's inbox by a small post-office thread and queued to the
-// owning window's thread, so they wake GetMessage like local posts.
+// the thread registered with WatchDescriptor, and the process's inbox of
+// messages from other processes: a waiting thread reads the inbox itself (a
+// small post-office thread does while no thread waits) and queues each message
+// to its window's thread, so they wake GetMessage like local posts.
 //
 // Retrieval order, as in Win32: messages sent from other threads are handled
 // first (inside GetMessage/PeekMessage), then posted messages in posting order,

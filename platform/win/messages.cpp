@@ -130,13 +130,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SetLastError(ERROR_MESSAGE_SYNC_ONLY);
         return FALSE;
     }
-    auto dir = sys.TableDir();
-    if (!dir) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
     DWORD value = HwndValue(hwnd);
-    return sys.postOffice().Send(*dir, win_detail::SlotOfHandle(value),
+    return sys.postOffice().Send(win_detail::SlotOfHandle(value),
                                  win_detail::PostedMessage{value, msg, wParam, lParam});
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
@@ -25,6 +26,8 @@ namespace {
 constexpr std::size_t kMaxIdleOutlets = 64;
 // Datagrams read per wake-up before the outlets get their turn.
 constexpr int kReadBurst = 256;
+// Datagrams taken from the inbox by one system call (recvmmsg).
+constexpr unsigned kReadBatch = 16;
 // While threads wait for messages the post-office thread leaves the inbox to
 // them; it looks again this often in case they stopped waiting for good.
 constexpr int kLoopReaderCheckMs = 100;
@@ -48,7 +51,7 @@ bool IsPeerGone(int err)
 
 PostOffice::PostOffice(DeliverFn deliver, std::function<void()> wakeLoops)
     : deliver_(std::move(deliver)), wakeLoops_(std::move(wakeLoops)),
-      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), uid_(::getuid())
 {
     if (wakeFd_ < 0) throw std::runtime_error("cannot create the post office's eventfd");
 }
@@ -95,14 +98,16 @@ bool PostOffice::OpenInbox(const fs::path& winDir, DWORD slot, std::string* erro
     std::lock_guard lock(mutex_);
     inboxFd_ = fd;
     inboxPath_ = path;
+    inboxDir_ = winDir;
     EnsureThreadLocked();
     Wake();
     return true;
 }
 
-std::map<DWORD, PostOffice::Outlet>::iterator PostOffice::ConnectLocked(DWORD slot, const fs::path& path,
+std::map<DWORD, PostOffice::Outlet>::iterator PostOffice::ConnectLocked(DWORD slot, const fs::path& winDir,
                                                                         int* err)
 {
+    const fs::path path = InboxPath(winDir, slot);
     sockaddr_un addr;
     if (!MakeAddress(path, &addr)) {
         *err = ENAMETOOLONG;
@@ -127,7 +132,7 @@ std::map<DWORD, PostOffice::Outlet>::iterator PostOffice::ConnectLocked(DWORD sl
     }
     auto [it, inserted] = outlets_.try_emplace(slot);
     if (!inserted) ::close(it->second.fd);
-    it->second.path = path;
+    it->second.winDir = winDir.native();
     it->second.fd = fd;
     return it;
 }
@@ -138,20 +143,33 @@ void PostOffice::DropOutletLocked(std::map<DWORD, Outlet>::iterator it)
     outlets_.erase(it);
 }
 
-BOOL PostOffice::Send(const fs::path& winDir, DWORD slot, const PostedMessage& message)
+BOOL PostOffice::Send(DWORD slot, const PostedMessage& message)
 {
     const auto bytes = EncodePostedMessage(message);
-    const fs::path path = InboxPath(winDir, slot);
     std::lock_guard lock(mutex_);
+    std::optional<fs::path> runtimeDir;
+    if (inboxFd_ < 0) {
+        // A process without windows finds the inboxes in the runtime folder.
+        runtimeDir = WinRuntimeDir(nullptr);
+        if (!runtimeDir) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return FALSE;
+        }
+    }
+    const fs::path& winDir = runtimeDir ? *runtimeDir : inboxDir_;
+    // The connected socket of an earlier post is the receiver's address,
+    // looked up once: while the process that bound it lives, sends go
+    // straight to it; once it has ended they are refused, and the slot's
+    // inbox is looked up again below.
     auto it = outlets_.find(slot);
-    if (it != outlets_.end() && it->second.path != path) {
+    if (it != outlets_.end() && it->second.winDir != winDir.native()) {
         DropOutletLocked(it);
         it = outlets_.end();
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (it == outlets_.end()) {
             int err = 0;
-            it = ConnectLocked(slot, path, &err);
+            it = ConnectLocked(slot, winDir, &err);
             if (it == outlets_.end()) {
                 // Nobody holds the slot (no socket, or nobody bound to it): the
                 // window's process is gone. Fail now; nothing is retried later.
@@ -217,7 +235,7 @@ void PostOffice::ReadInboxOnLoop()
 {
     // Another reader has the inbox: it delivers what came in.
     std::unique_lock read(readMutex_, std::try_to_lock);
-    if (!read.owns_lock() || held_) return;
+    if (!read.owns_lock() || !held_.empty()) return;
     const int fd = inboxFd_.load();
     if (fd >= 0) ReadInbox(fd);
 }
@@ -257,15 +275,11 @@ void PostOffice::Run()
         bool more = false;
         {
             std::lock_guard read(readMutex_);
-            if (held_) {
-                DeliverResult r = deliver_(*held_, [this] { Wake(); });
-                if (r != DeliverResult::Full) {
-                    held_.reset();
-                    holding_ = false;
-                    resumed = true;
-                }
+            if (!held_.empty() && DeliverHeld()) {
+                holding_ = false;
+                resumed = true;
             }
-            if (inbox >= 0 && !held_) more = ReadInbox(inbox);
+            if (inbox >= 0 && held_.empty()) more = ReadInbox(inbox);
         }
         // Threads waiting for messages take the inbox up again.
         if (resumed) wakeLoops_();
@@ -277,42 +291,70 @@ void PostOffice::Run()
 
 bool PostOffice::ReadInbox(int fd)
 {
-    for (int i = 0; i < kReadBurst; ++i) {
-        if (held_) return false;
-        BYTE data[kPostedDatagramSize + 1];
+    struct Datagram {
+        BYTE data[kPostedDatagramSize + 1]; // one byte more: a longer datagram shows as too long
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
-        iovec iov{data, sizeof data};
-        msghdr msg{};
-        msg.msg_iov = &iov;
-        msg.msg_iovlen = 1;
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
-        ssize_t n = ::recvmsg(fd, &msg, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-        if (n < 0) return false; // drained
+        iovec iov;
+    };
+    Datagram datagrams[kReadBatch];
+    mmsghdr headers[kReadBatch];
+    for (int taken = 0; taken < kReadBurst;) {
+        if (!held_.empty()) return false;
+        for (unsigned i = 0; i < kReadBatch; ++i) {
+            datagrams[i].iov = {datagrams[i].data, sizeof datagrams[i].data};
+            headers[i] = mmsghdr{};
+            headers[i].msg_hdr.msg_iov = &datagrams[i].iov;
+            headers[i].msg_hdr.msg_iovlen = 1;
+            headers[i].msg_hdr.msg_control = datagrams[i].control;
+            headers[i].msg_hdr.msg_controllen = sizeof datagrams[i].control;
+        }
+        // Without waiting, recvmmsg answers as soon as the inbox is empty: one
+        // call takes everything that waits, up to the batch.
+        const int n = ::recvmmsg(fd, headers, kReadBatch, MSG_DONTWAIT | MSG_CMSG_CLOEXEC, nullptr);
+        if (n <= 0) return false; // drained
+        for (int i = 0; i < n; ++i)
+            TakeDatagram(headers[i].msg_hdr, headers[i].msg_len, datagrams[i].data);
+        taken += n;
+        if (static_cast<unsigned>(n) < kReadBatch) return false; // that was all
+    }
+    return true;
+}
 
-        const ucred* cred = nullptr;
-        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
-            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS &&
-                c->cmsg_len == CMSG_LEN(sizeof(ucred)))
-                cred = reinterpret_cast<const ucred*>(CMSG_DATA(c));
-            else if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
-                // Nobody should send us descriptors; close any that came along.
-                std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-                for (std::size_t k = 0; k < count; ++k) {
-                    int passed;
-                    std::memcpy(&passed, CMSG_DATA(c) + k * sizeof(int), sizeof passed);
-                    ::close(passed);
-                }
+void PostOffice::TakeDatagram(const msghdr& header, std::size_t length, const BYTE* data)
+{
+    const ucred* cred = nullptr;
+    // CMSG_NXTHDR takes a non-const header; it only reads it.
+    msghdr& msg = const_cast<msghdr&>(header);
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS &&
+            c->cmsg_len == CMSG_LEN(sizeof(ucred)))
+            cred = reinterpret_cast<const ucred*>(CMSG_DATA(c));
+        else if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
+            // Nobody should send us descriptors; close any that came along.
+            std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (std::size_t k = 0; k < count; ++k) {
+                int passed;
+                std::memcpy(&passed, CMSG_DATA(c) + k * sizeof(int), sizeof passed);
+                ::close(passed);
             }
         }
-        if (!cred || cred->uid != ::getuid()) continue; // another user's datagram: dropped
-        if (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) continue;
-        auto decoded = DecodePostedMessage(std::span<const BYTE>(data, static_cast<std::size_t>(n)));
-        if (!decoded) continue;
-        if (deliver_(*decoded, [this] { Wake(); }) == DeliverResult::Full) {
-            held_ = *decoded;
-            holding_ = true;
-        }
+    }
+    if (!cred || cred->uid != uid_) return; // another user's datagram: dropped
+    if (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) return;
+    auto decoded = DecodePostedMessage(std::span<const BYTE>(data, length));
+    if (!decoded) return;
+    // Behind a held datagram every later one waits too, to keep the order.
+    if (!held_.empty() || deliver_(*decoded, [this] { Wake(); }) == DeliverResult::Full) {
+        held_.push_back(*decoded);
+        holding_ = true;
+    }
+}
+
+bool PostOffice::DeliverHeld()
+{
+    while (!held_.empty()) {
+        if (deliver_(held_.front(), [this] { Wake(); }) == DeliverResult::Full) return false;
+        held_.pop_front();
     }
     return true;
 }
@@ -370,11 +412,12 @@ void PostOffice::Shutdown()
         ::unlink(inboxPath_.c_str());
         inboxFd_ = -1;
         inboxPath_.clear();
+        inboxDir_.clear();
     }
     while (!outlets_.empty())
         DropOutletLocked(outlets_.begin());
     drained_.notify_all();
-    held_.reset();
+    held_.clear();
     holding_ = false;
     thread_ = std::thread();
 }

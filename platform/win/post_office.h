@@ -16,9 +16,11 @@
 // processes of our own user (checked on each datagram's kernel credentials)
 // that decode cleanly are handed to the deliver function, which queues each to
 // its window's thread. While no thread waits for messages the post-office
-// thread reads the inbox instead. When a window's queue is full the datagram
-// is held and the inbox is not read until the queue has room, so the
-// back-pressure reaches the senders instead of messages being lost.
+// thread reads the inbox instead. One read takes every datagram that waits (up
+// to a batch) in one system call. When a window's queue is full the datagram,
+// and any read after it, is held and the inbox is not read until the queue has
+// room, so the back-pressure reaches the senders instead of messages being
+// lost.
 
 #include "platform/win/post_wire.h"
 
@@ -29,9 +31,11 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/types.h>
 
 namespace win_detail {
 
@@ -54,9 +58,11 @@ class PostOffice {
     // already waiting for messages take it up once woken.
     bool OpenInbox(const std::filesystem::path& winDir, DWORD slot, std::string* error);
 
-    // Sends one message to the inbox of the process holding `slot`. Sets the
-    // last error and answers FALSE as PostMessage documents.
-    BOOL Send(const std::filesystem::path& winDir, DWORD slot, const PostedMessage& message);
+    // Sends one message to the inbox of the process holding `slot`, found in
+    // the folder of our own inbox (or, without one, the runtime "win" folder).
+    // Sets the last error and answers FALSE as PostMessage documents
+    // (ERROR_PATH_NOT_FOUND when there is no runtime folder).
+    BOOL Send(DWORD slot, const PostedMessage& message);
 
     // Stops the thread, closes and removes the inbox, drops every outlet and
     // pending post (tests; a process that simply exits needs none of this).
@@ -73,8 +79,8 @@ class PostOffice {
     // Posts waiting for one receiver (tests and benchmarks).
     std::size_t PendingFor(DWORD slot) const;
 
-    // True while a datagram waits for room in a full queue and the inbox is
-    // not read (tests).
+    // True while datagrams wait for room in a full queue and the inbox is not
+    // read (tests).
     bool IsHolding() const { return holding_.load(); }
 
     // Waits up to timeoutMs until every pending post has been sent (or dropped
@@ -84,7 +90,7 @@ class PostOffice {
 
   private:
     struct Outlet {
-        std::filesystem::path path;
+        std::string winDir; // the runtime "win" folder the inbox was found in
         int fd = -1;
         std::deque<std::array<BYTE, kPostedDatagramSize>> pending;
     };
@@ -95,9 +101,16 @@ class PostOffice {
     // Reads up to a burst of datagrams; the caller holds readMutex_.
     // Answers true when the burst was used up (more may wait).
     bool ReadInbox(int fd);
+    // Checks and delivers one datagram read from the inbox (or holds it, and
+    // every one after it, while a queue is full); the caller holds readMutex_.
+    void TakeDatagram(const msghdr& header, std::size_t length, const BYTE* data);
+    // Delivers held datagrams in order until a queue is full again; true when
+    // none is left. The caller holds readMutex_.
+    bool DeliverHeld();
     void FlushOutlets();
     void DropOutletLocked(std::map<DWORD, Outlet>::iterator it);
-    std::map<DWORD, Outlet>::iterator ConnectLocked(DWORD slot, const std::filesystem::path& path, int* err);
+    std::map<DWORD, Outlet>::iterator ConnectLocked(DWORD slot, const std::filesystem::path& winDir,
+                                                    int* err);
 
     const DeliverFn deliver_;
     const std::function<void()> wakeLoops_;
@@ -113,8 +126,13 @@ class PostOffice {
     // the order they came; guards held_.
     std::mutex readMutex_;
     std::filesystem::path inboxPath_;
+    std::filesystem::path inboxDir_; // the folder of inboxPath_
     std::map<DWORD, Outlet> outlets_;
-    std::optional<PostedMessage> held_;
+    // Datagrams read but not yet delivered because a window's queue was full,
+    // in the order they came (a read takes several datagrams at once).
+    std::deque<PostedMessage> held_;
+    // Our own user: only its datagrams are taken (read once, at the start).
+    const uid_t uid_;
     std::atomic<bool> holding_{false};
 };
 

@@ -20,7 +20,7 @@ enum : int {
     kMessageIcon = 20,     // its icon
     kFileName = 1152,      // the file dialog's file-name edit
     kFileList = 1120,      // the folder's entries (a list box)
-    kFileFilter = 1136,    // the filters (a list box)
+    kFileFilter = 1136,    // the filters (a drop-down list)
     kFolderLabel = 1091,   // the folder shown
     kFolderUp = 1090,      // "Up": the parent folder
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +18,15 @@ std::optional<fs::path> WinRuntimeDir(std::string* error)
 {
     auto runtime = places::Runtime(error);
     if (!runtime) return std::nullopt;
+    // Checked once per runtime folder, as the places are: a process without
+    // windows of its own looks the folder up for every post it makes.
+    static std::mutex mutex;
+    static fs::path checked;
     fs::path dir = *runtime / "win";
+    {
+        std::lock_guard lock(mutex);
+        if (dir == checked) return dir;
+    }
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
         if (error) *error = "cannot create " + dir.string() + ": " + std::strerror(errno);
         return std::nullopt;
@@ -27,6 +36,8 @@ std::optional<fs::path> WinRuntimeDir(std::string* error)
         if (error) *error = dir.string() + " is not a folder of this user";
         return std::nullopt;
     }
+    std::lock_guard lock(mutex);
+    checked = dir;
     return dir;
 }
 

@@ -186,12 +186,15 @@ void ThreadQueue::Clear()
 
 void ThreadQueue::PostQuit(int exitCode)
 {
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
         quitCode_ = exitCode;
+        wake = waiting_;
     }
-    Wake();
+    // Like a post: an owner that is not waiting sees the quit before it waits.
+    if (wake) Wake();
 }
 
 void ThreadQueue::HandleSentMessages()

@@ -8,6 +8,7 @@
 #include "platform/win/clipboard.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/controls/list_types.h"
+#include "platform/win/controls/list_view_types.h"
 #include "platform/win/dialog_box.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/focus.h"

@@ -37,7 +37,7 @@ BOOL PostRemoteRequest(HWND hwnd, WPARAM showCommandPlusOne, LPARAM bringToFront
     }
     DWORD value = HwndValue(hwnd);
     return sys.postOffice().Send(
-        *dir, SlotOfHandle(value),
+        SlotOfHandle(value),
         PostedMessage{value, kRemoteWindowRequest, showCommandPlusOne, bringToFront});
 }
 

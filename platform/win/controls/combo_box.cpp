@@ -326,7 +326,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | DropDownKeys(*s, lParam);
     case WM_SETTEXT:
         return SetText(hwnd, *s, reinterpret_cast<const char*>(lParam));
     case WM_GETTEXT:

@@ -64,6 +64,15 @@ void MoveClosed(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam)
 
 } // namespace
 
+LRESULT DropDownKeys(const ComboState& s, LPARAM message)
+{
+    if (!s.dropped) return 0;
+    // Tab still moves the focus on, which closes the list.
+    auto* m = reinterpret_cast<const MSG*>(message);
+    if (m && m->message == WM_KEYDOWN && m->wParam == VK_TAB) return 0;
+    return DLGC_WANTALLKEYS;
+}
+
 void OpenDropDown(HWND combo)
 {
     auto* s = StateOf<ComboState>(combo);
@@ -184,7 +193,7 @@ LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (s->dropped && (wParam == '\r' || wParam == 27)) return 0;
             break;
         case WM_GETDLGCODE:
-            return EditProc(hwnd, msg, wParam, lParam) | (s->dropped ? DLGC_WANTALLKEYS : 0);
+            return EditProc(hwnd, msg, wParam, lParam) | DropDownKeys(*s, lParam);
         default:
             break;
         }

@@ -36,6 +36,9 @@ void SetEditText(ComboState& s, const std::string& text);
 void SelectionShown(HWND hwnd, ComboState& s);
 void FocusChanged(HWND hwnd, ComboState& s, bool focused);
 
+// WM_GETDLGCODE's addition while the list is open: every key but Tab
+// (message: the MSG* the dialog manager passes).
+LRESULT DropDownKeys(const ComboState& s, LPARAM message);
 void OpenDropDown(HWND combo);
 void CloseDropDown(HWND combo, CloseHow how);
 void ComboChoose(HWND combo, int index);

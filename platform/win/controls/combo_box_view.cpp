@@ -38,14 +38,13 @@ void DrawOwnerField(HWND hwnd, const ComboState& s, HDC hdc, RECT field, bool en
     SendMessage(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
-void DrawPlainField(const ComboState& s, HDC hdc, RECT field, bool enabled)
+void DrawPlainField(const ComboState& s, HDC hdc, RECT field, bool enabled, COLORREF ink)
 {
     bool highlighted = s.focused && !s.dropped && enabled;
     if (highlighted) FillSys(hdc, field, COLOR_HIGHLIGHT);
     SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(!enabled      ? COLOR_GRAYTEXT
-                                  : highlighted ? COLOR_HIGHLIGHTTEXT
-                                                : COLOR_WINDOWTEXT));
+    if (!enabled) ink = GetSysColor(COLOR_GRAYTEXT);
+    SetTextColor(hdc, highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
     std::string text = SelectedText(s);
     RECT box{field.left + 2, field.top, field.right - 2, field.bottom};
     DrawText(hdc, text.c_str(), -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -119,7 +118,12 @@ void PaintCombo(HWND hwnd, ComboState& s)
         RECT client;
         GetClientRect(hwnd, &client);
         bool enabled = IsWindowEnabled(hwnd) != 0;
-        FillSys(hdc, client, enabled ? COLOR_WINDOW : COLOR_BTNFACE);
+        // The parent may colour the selection field (WM_CTLCOLORLISTBOX).
+        COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+        if (enabled && !s.edit)
+            ink = FillWithParentColors(hwnd, WM_CTLCOLORLISTBOX, hdc, client);
+        else
+            FillSys(hdc, client, enabled ? COLOR_WINDOW : COLOR_BTNFACE);
         RECT edge = client;
         DrawEdge(hdc, &edge, EDGE_SUNKEN, BF_RECT);
         RECT button = ButtonRect(hwnd, s);
@@ -138,7 +142,7 @@ void PaintCombo(HWND hwnd, ComboState& s)
         if (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))
             DrawOwnerField(hwnd, s, hdc, field, enabled);
         else
-            DrawPlainField(s, hdc, field, enabled);
+            DrawPlainField(s, hdc, field, enabled, ink);
     });
 }
 

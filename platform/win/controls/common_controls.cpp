@@ -7,8 +7,12 @@ namespace win_controls {
 
 void RegisterCommonControlClasses()
 {
+    RegisterControlClass(TRACKBAR_CLASS, TrackbarProc, CS_DBLCLKS);
+    RegisterControlClass(UPDOWN_CLASS, UpDownProc, CS_DBLCLKS);
+    RegisterControlClass(PROGRESS_CLASS, ProgressProc);
     RegisterControlClass(STATUSCLASSNAME, StatusBarProc);
     RegisterControlClass(TOOLBARCLASSNAME, ToolbarProc, CS_DBLCLKS);
+    RegisterControlClass(TOOLTIPS_CLASS, TooltipProc);
 }
 
 int LineHeightOf(HFONT font)

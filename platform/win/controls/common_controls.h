@@ -151,8 +151,8 @@ constexpr UINT TTDT_RESHOW = 1;
 constexpr UINT TTDT_AUTOPOP = 2;
 constexpr UINT TTDT_INITIAL = 3;
 
-// The tool's text is asked for with TTN_GETDISPINFO each time it shows.
-inline char* const LPSTR_TEXTCALLBACK = reinterpret_cast<char*>(static_cast<std::intptr_t>(-1));
+// A tool's text given as LPSTR_TEXTCALLBACK (control_types.h) is asked for
+// with TTN_GETDISPINFO each time it shows.
 
 struct TOOLINFO {
     UINT cbSize = sizeof(TOOLINFO);

@@ -2,6 +2,7 @@
 #include "platform/win/controls/common_control_procs.h"
 
 #include "platform/win/controls/list_types.h"
+#include "platform/win/controls/list_view_types.h"
 
 #include "platform/win/paint.h"
 
@@ -41,6 +42,22 @@ void DrawLabel(HDC hdc, const std::string& text, RECT box, UINT format, bool ena
     DrawText(hdc, text.c_str(), -1, &box, format);
 }
 
+COLORREF FillWithParentColors(HWND control, UINT message, HDC hdc, const RECT& box)
+{
+    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+    HWND parent = GetParent(control);
+    auto brush = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, message, reinterpret_cast<WPARAM>(hdc),
+                                                               reinterpret_cast<LPARAM>(control)))
+                        : nullptr;
+    if (!brush) {
+        FillSys(hdc, box, COLOR_WINDOW);
+        return GetSysColor(COLOR_WINDOWTEXT);
+    }
+    FillRect(hdc, &box, brush);
+    return GetTextColor(hdc);
+}
+
 void FillSys(HDC hdc, const RECT& box, int colorIndex)
 {
     FillRect(hdc, &box, GetSysColorBrush(colorIndex));
@@ -66,5 +83,6 @@ void RegisterStandardControls()
     RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS);
     RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS);
     RegisterControlClass(WC_COMBOBOX, ComboBoxProc);
+    RegisterControlClass(WC_LISTVIEW, ListViewProc, CS_DBLCLKS);
     RegisterCommonControlClasses();
 }

@@ -64,6 +64,12 @@ template <class Paint> void PaintControl(HWND hwnd, HFONT font, Paint&& paint)
 // Draws a label in the button text colour (grey when disabled), transparent.
 void DrawLabel(HDC hdc, const std::string& text, RECT box, UINT format, bool enabled);
 
+// Asks the parent of `control` for its colours (WM_CTLCOLORLISTBOX and the
+// like) with hdc's colours set to the window defaults first. Fills `box`
+// with the parent's brush, or with COLOR_WINDOW when it gives none, and
+// answers the text colour to draw with.
+COLORREF FillWithParentColors(HWND control, UINT message, HDC hdc, const RECT& box);
+
 // Fills with a system colour.
 void FillSys(HDC hdc, const RECT& box, int colorIndex);
 
@@ -75,5 +81,6 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 } // namespace win_controls

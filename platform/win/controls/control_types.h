@@ -21,6 +21,18 @@ constexpr UINT WM_NEXTDLGCTL = 0x0028;
 // wParam FALSE: the control stops redrawing itself; TRUE: redraws again.
 constexpr UINT WM_SETREDRAW = 0x000B;
 
+// Colours a control asks its parent for before it paints: wParam the DC
+// (whose text and background colours the parent may set), lParam the
+// control; the answer is the brush for the background, or 0 for the
+// control's own colours.
+constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
+constexpr UINT WM_CTLCOLORBTN = 0x0135;
+constexpr UINT WM_CTLCOLORDLG = 0x0136;
+constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
+
 // Notifications the common controls send their parent: WM_NOTIFY with the
 // control's id in wParam and an NMHDR (or a larger struct beginning with
 // one) in lParam.
@@ -37,6 +49,9 @@ constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
 constexpr UINT NM_RDBLCLK = static_cast<UINT>(-6);
 constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
 constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
+// A text the control asks its parent for each time it needs it (list view
+// items, tooltips), with the control's own "get display info" notification.
+inline char* const LPSTR_TEXTCALLBACK = reinterpret_cast<char*>(static_cast<std::intptr_t>(-1));
 
 // WM_GETDLGCODE answers: which keys a control wants and what kind it is.
 constexpr LRESULT DLGC_WANTARROWS = 0x0001;

@@ -190,15 +190,14 @@ void DrawOwnerItem(HWND hwnd, const ListBoxState& s, HDC hdc, int index, RECT bo
     SendMessage(GetParent(control), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
-void DrawPlainItem(HWND hwnd, const ListBoxState& s, HDC hdc, int index, RECT box)
+void DrawPlainItem(HWND hwnd, const ListBoxState& s, HDC hdc, int index, RECT box, COLORREF ink)
 {
     bool selected = index == s.selected;
     bool enabled = IsWindowEnabled(hwnd) != 0;
     if (selected) FillSys(hdc, box, COLOR_HIGHLIGHT);
     SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(!enabled   ? COLOR_GRAYTEXT
-                                  : selected ? COLOR_HIGHLIGHTTEXT
-                                             : COLOR_WINDOWTEXT));
+    if (!enabled) ink = GetSysColor(COLOR_GRAYTEXT);
+    SetTextColor(hdc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
     RECT text{box.left + 2, box.top, box.right - 2, box.bottom};
     const std::string& label = s.items[static_cast<std::size_t>(index)].text;
     DrawText(hdc, label.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -213,14 +212,15 @@ void PaintListBox(HWND hwnd, ListBoxState& s)
         DWORD style = StyleOf(hwnd);
         RECT client, area = ItemsArea(hwnd, s);
         GetClientRect(hwnd, &client);
-        FillSys(hdc, area, COLOR_WINDOW);
+        // The parent may colour the list (WM_CTLCOLORLISTBOX).
+        COLORREF ink = FillWithParentColors(ControlOf(hwnd, s), WM_CTLCOLORLISTBOX, hdc, area);
         int y = area.top;
         for (int i = s.top; i < static_cast<int>(s.items.size()) && y < area.bottom; ++i) {
             RECT box{area.left, y, area.right, y + HeightOf(s, style, i)};
             if (IsOwnerDraw(style))
                 DrawOwnerItem(hwnd, s, hdc, i, box);
             else
-                DrawPlainItem(hwnd, s, hdc, i, box);
+                DrawPlainItem(hwnd, s, hdc, i, box, ink);
             y = box.bottom;
         }
         // An empty list with the focus still shows where the caret is.

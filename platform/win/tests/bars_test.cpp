@@ -30,6 +30,12 @@ class BarsTest : public WinTest {
         frame = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{50, 50, 450, 350});
         ASSERT_NE(frame, nullptr);
     }
+    void TearDown() override
+    {
+        // Destroying the frame ends its controls, which free their state.
+        if (IsWindow(frame)) DestroyWindow(frame);
+        WinTest::TearDown();
+    }
     std::vector<std::pair<WORD, WORD>> Commands() const
     {
         std::vector<std::pair<WORD, WORD>> out;

@@ -4,7 +4,11 @@
 // owner drawing, and the CBN_* notifications each input causes.
 #include "platform/win/tests/list_host.h"
 
+#include "platform/base/wide.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -270,6 +274,67 @@ TEST_F(ComboBoxTest, OwnerDrawnVariableComboMeasuresAndDrawsThroughItsParent)
     EXPECT_TRUE(record.draws[1].itemState & ODS_SELECTED);
     SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
     EXPECT_FALSE(Dropped(combo));
+}
+
+// In a dialog, Enter and Escape close an open list instead of ending the
+// dialog, and Tab still moves on (closing the list).
+std::vector<WORD>* g_dialogCommands = nullptr;
+
+INT_PTR RecordingDialog(HWND, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg == WM_COMMAND && g_dialogCommands)
+        g_dialogCommands->push_back(LOWORD(static_cast<DWORD>(wParam)));
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+TEST_F(ComboBoxTest, InADialogTheOpenListTakesEnterAndEscapeButNotTab)
+{
+    std::vector<WORD> commands;
+    g_dialogCommands = &commands;
+    DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | DS_SETFONT | WS_VISIBLE;
+    t.cx = 120;
+    t.cy = 60;
+    t.fontPointSize = 8;
+    t.fontFace = W("MS Shell Dlg");
+    t.items = {
+        DialogItemTemplate{W("COMBOBOX"), W(""), 300, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 0, 5, 5, 60,
+                           50},
+        DialogItemTemplate{W("BUTTON"), W("OK"), IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 70, 5,
+                           40, 14},
+    };
+    HWND dlg = CreateDialogIndirectParam(nullptr, t, nullptr, RecordingDialog, 0);
+    ASSERT_NE(dlg, nullptr);
+    SetActiveWindow(dlg);
+    HWND combo = GetDlgItem(dlg, 300);
+    Fill(combo, {"one", "two"});
+    SetFocus(combo);
+    auto press = [&](int vk) {
+        win_input::PressAndReleaseKey(vk);
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (!IsDialogMessage(dlg, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+    };
+    press(VK_F4);
+    ASSERT_TRUE(Dropped(combo));
+    press(VK_DOWN);
+    press(VK_RETURN);
+    EXPECT_FALSE(Dropped(combo));
+    EXPECT_EQ(Cur(combo), 0);
+    press(VK_F4);
+    press(VK_ESCAPE);
+    EXPECT_FALSE(Dropped(combo));
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), static_cast<WORD>(IDOK)), 0);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), static_cast<WORD>(IDCANCEL)), 0);
+    press(VK_F4);
+    press(VK_TAB);
+    EXPECT_FALSE(Dropped(combo));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IDOK));
+    g_dialogCommands = nullptr;
+    DestroyWindow(dlg);
 }
 
 } // namespace

@@ -55,8 +55,7 @@ HBITMAP MakeImages()
     return strip;
 }
 
-[[maybe_unused]] HWND Child(HWND parent, const char* cls, DWORD style, int x, int y, int w, int h,
-                            const char* text = "")
+HWND Child(HWND parent, const char* cls, DWORD style, int x, int y, int w, int h, const char* text = "")
 {
     return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, nullptr, nullptr,
                           nullptr);
@@ -79,6 +78,31 @@ HWND BuildWindow(HWND frame, HBITMAP images)
     SendMessage(status, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(parts));
     SendMessage(status, SB_SETTEXT, 1, reinterpret_cast<LPARAM>("\tCAP"));
     SendMessage(status, SB_SETTEXT, 2, reinterpret_cast<LPARAM>("\tNUM"));
+
+    HWND ticks = Child(frame, TRACKBAR_CLASS, TBS_AUTOTICKS, 12, 44, 200, 30);
+    SendMessage(ticks, TBM_SETTICFREQ, 10, 0);
+    SendMessage(ticks, TBM_SETPOS, TRUE, 40);
+    HWND both = Child(frame, TRACKBAR_CLASS, TBS_BOTH | TBS_AUTOTICKS, 12, 80, 200, 34);
+    SendMessage(both, TBM_SETRANGE, TRUE, MAKELPARAM(0, 4));
+    SendMessage(both, TBM_SETPOS, TRUE, 3);
+    Child(frame, TRACKBAR_CLASS, TBS_NOTICKS, 12, 120, 95, 26);
+    HWND vertical = Child(frame, TRACKBAR_CLASS, TBS_VERT | TBS_LEFT | TBS_AUTOTICKS, 230, 44, 28, 104);
+    SendMessage(vertical, TBM_SETTICFREQ, 25, 0);
+    SendMessage(vertical, TBM_SETPOS, TRUE, 75);
+
+    Child(frame, WC_EDIT, WS_BORDER, 280, 50, 60, 20);
+    HWND spin = Child(frame, UPDOWN_CLASS, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT, 0, 0, 16, 20);
+    SendMessage(spin, UDM_SETRANGE32, 0, 5000);
+    SendMessage(spin, UDM_SETPOS32, 0, 1250);
+    HWND across = Child(frame, UPDOWN_CLASS, UDS_HORZ, 280, 80, 32, 16);
+    SendMessage(across, UDM_SETRANGE32, 0, 10);
+
+    HWND blocks = Child(frame, PROGRESS_CLASS, 0, 12, 160, 240, 18);
+    SendMessage(blocks, PBM_SETPOS, 60, 0);
+    HWND smooth = Child(frame, PROGRESS_CLASS, PBS_SMOOTH, 12, 186, 240, 14);
+    SendMessage(smooth, PBM_SETPOS, 35, 0);
+    HWND upright = Child(frame, PROGRESS_CLASS, PBS_VERTICAL, 350, 80, 16, 100);
+    SendMessage(upright, PBM_SETPOS, 70, 0);
     return status;
 }
 
@@ -102,6 +126,24 @@ TEST(CommonControlsPicture, MatchesTheStoredOne)
     if (renew) {
         ASSERT_TRUE(WriteWindowPng(frame, std::string(renew) + "/common_controls.png"));
     }
+    BitmapPixels now = WindowPicture(frame);
+    HBITMAP stored = ReadBitmapPng(std::string(ZARN_WIN_TEST_DATA) + "/common_controls.png");
+    ASSERT_NE(stored, nullptr);
+    BitmapPixels kept = ReadBitmapPixels(stored);
+    DeleteObject(stored);
+    ASSERT_EQ(kept.width, now.width);
+    ASSERT_EQ(kept.height, now.height);
+    // Pixel by pixel, allowing for small differences in rendering.
+    int differing = 0;
+    for (LONG y = 0; y < now.height; ++y) {
+        for (LONG x = 0; x < now.width; ++x) {
+            COLORREF a = kept.ColorAt(x, y), b = now.ColorAt(x, y);
+            int diff = std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                       std::abs(GetBValue(a) - GetBValue(b));
+            if (diff > 48) ++differing;
+        }
+    }
+    EXPECT_LE(differing, now.width * now.height / 200); // at most half a percent
     DestroyWindow(frame);
     DeleteObject(images);
     win_testing::ResetWindowSystem();

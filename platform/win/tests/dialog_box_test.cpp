@@ -1,197 +1,16 @@
 // Dialogs from templates with the standard controls: creation in dialog
-// units, filling and reading back through messages, keyboard navigation,
-// the notifications each input causes, the modal loop, and the picture.
-#include "platform/base/wide.h"
-#include "platform/gdi/gdi.h"
+// units, keyboard navigation, mnemonics and the default button, the
+// notifications each input causes, icon and picture statics, edits and
+// owner-drawn buttons.
 #include "platform/resources/bitmaps.h"
-#include "platform/win/input_injector.h"
-#include "platform/win/tests/win_fixture.h"
-#include "platform/win/win.h"
+#include "platform/win/tests/dialog_test_support.h"
 #include "platform/win/window_picture.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 namespace {
 
-using win_tests::WinTest;
-
-enum : UINT {
-    kName = 101,
-    kCount = 102,
-    kShown = 103,
-    kLoud = 104,
-    kTri = 105,
-    kLow = 106,
-    kHigh = 107,
-    kGroup = 108,
-    kSwatch = 109,
-    kLabel = 110,
-    kIcon = 111,
-    kApply = 112,
-};
-
-DialogItemTemplate Item(const char* cls, const char* text, UINT id, DWORD style, SHORT x, SHORT y, SHORT cx,
-                        SHORT cy)
-{
-    return DialogItemTemplate{W(cls), W(text), id, style | WS_VISIBLE, 0, x, y, cx, cy};
-}
-
-// One control of every kind the dialog manager builds.
-DialogTemplate EveryControl()
-{
-    DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-    t.x = 10;
-    t.y = 10;
-    t.cx = 200;
-    t.cy = 120;
-    t.caption = W("Every control");
-    t.fontPointSize = 8;
-    t.fontFace = W("MS Shell Dlg");
-    t.items = {
-        Item("STATIC", "&Name:", kLabel, SS_LEFT, 7, 9, 30, 8),
-        Item("EDIT", "", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 7, 90, 12),
-        Item("EDIT", "", kCount, WS_BORDER | WS_TABSTOP | ES_NUMBER, 40, 23, 40, 12),
-        Item("EDIT", "", kShown, WS_BORDER | ES_READONLY | WS_TABSTOP, 86, 23, 44, 12),
-        Item("BUTTON", "&Loud", kLoud, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 41, 60, 10),
-        Item("BUTTON", "T&hree", kTri, BS_AUTO3STATE | WS_TABSTOP, 70, 41, 60, 10),
-        Item("BUTTON", "&Range", kGroup, BS_GROUPBOX, 7, 55, 123, 38),
-        Item("BUTTON", "Lo&w", kLow, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 66, 50, 10),
-        Item("BUTTON", "Hi&gh", kHigh, BS_AUTORADIOBUTTON, 14, 78, 50, 10),
-        Item("BUTTON", "", kSwatch, BS_OWNERDRAW | WS_GROUP | WS_TABSTOP, 70, 66, 50, 22),
-        Item("STATIC", "", kIcon, SS_ICON, 150, 60, 20, 20),
-        Item("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 143, 7, 50, 14),
-        Item("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 143, 24, 50, 14),
-        Item("BUTTON", "&Apply", kApply, BS_PUSHBUTTON | WS_TABSTOP, 143, 41, 50, 14),
-    };
-    return t;
-}
-
-// What the dialog procedure saw.
-struct Record {
-    std::vector<std::pair<WORD, WORD>> commands;
-    std::vector<DRAWITEMSTRUCT> draws;
-    int initDialogs = 0;
-    // What the modal tests do once the dialog is up and running its loop
-    // (posted from WM_INITDIALOG, so the dialog is shown by then).
-    void (*onInit)(HWND) = nullptr;
-    bool endOnCommand = true;
-};
-
-Record* g_record = nullptr;
-
-// Draws the owner-drawn swatch as a program would: a filled box, sunken
-// while pressed. It never calls the control's own drawing.
-void DrawSwatch(const DRAWITEMSTRUCT& item)
-{
-    RECT box = item.rcItem;
-    HBRUSH fill = CreateSolidBrush((item.itemState & ODS_SELECTED) ? RGB(0, 90, 160) : RGB(40, 140, 220));
-    FillRect(item.hDC, &box, fill);
-    DeleteObject(fill);
-    DrawEdge(item.hDC, &box, (item.itemState & ODS_SELECTED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-}
-
-INT_PTR DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    Record* r = g_record;
-    switch (msg) {
-    case WM_INITDIALOG:
-        if (r) {
-            ++r->initDialogs;
-            if (r->onInit) PostMessage(hwnd, WM_APP, 0, 0);
-        }
-        return TRUE;
-    case WM_APP:
-        if (r && r->onInit) r->onInit(hwnd);
-        return TRUE;
-    case WM_COMMAND:
-        if (r)
-            r->commands.emplace_back(LOWORD(static_cast<DWORD>(wParam)), HIWORD(static_cast<DWORD>(wParam)));
-        if (r && r->endOnCommand && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
-            EndDialog(hwnd, LOWORD(wParam));
-        return TRUE;
-    case WM_DRAWITEM: {
-        auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (r) r->draws.push_back(*item);
-        DrawSwatch(*item);
-        return TRUE;
-    }
-    default:
-        return FALSE;
-    }
-}
-
-class DialogTest : public WinTest {
-  protected:
-    void SetUp() override
-    {
-        WinTest::SetUp();
-        g_record = &record;
-    }
-    void TearDown() override
-    {
-        g_record = nullptr;
-        WinTest::TearDown();
-    }
-
-    HWND Open()
-    {
-        DialogTemplate t = EveryControl();
-        t.style |= WS_VISIBLE;
-        HWND dlg = CreateDialogIndirectParam(nullptr, t, nullptr, DialogProc, 0);
-        EXPECT_NE(dlg, nullptr);
-        SetActiveWindow(dlg);
-        Pump(dlg);
-        return dlg;
-    }
-
-    // Drains the queue through the dialog manager.
-    static void Pump(HWND dlg)
-    {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!IsDialogMessage(dlg, &msg)) {
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
-            }
-        }
-    }
-
-    static POINT CenterOf(HWND control)
-    {
-        RECT r;
-        GetWindowRect(control, &r);
-        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
-
-    static void Key(HWND dlg, int vk, bool shift = false)
-    {
-        if (shift) win_input::PressKey(VK_SHIFT);
-        win_input::PressAndReleaseKey(vk);
-        if (shift) win_input::ReleaseKey(VK_SHIFT);
-        Pump(dlg);
-    }
-
-    static void Type(HWND dlg, const char* text)
-    {
-        for (const char* p = text; *p; ++p)
-            win_input::TypeCharacter(static_cast<unsigned char>(*p));
-        Pump(dlg);
-    }
-
-    static std::string Text(HWND dlg, int id)
-    {
-        char buffer[256];
-        GetDlgItemText(dlg, id, buffer, sizeof buffer);
-        return buffer;
-    }
-
-    Record record;
-};
+using namespace dialog_tests;
 
 TEST_F(DialogTest, ControlsArePlacedInDialogUnitsOfTheDialogFont)
 {
@@ -205,80 +24,18 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsOfTheDialogFont)
     EXPECT_LE(units.bottom, 14);
     RECT client;
     GetClientRect(dlg, &client);
-    EXPECT_EQ(client.right, 200 * units.right / 4);
-    EXPECT_EQ(client.bottom, 120 * units.bottom / 8);
+    EXPECT_EQ(client.right, kEveryControlWidth * units.right / 4);
+    EXPECT_EQ(client.bottom, kEveryControlHeight * units.bottom / 8);
     HWND ok = GetDlgItem(dlg, IDOK);
     RECT r;
     GetWindowRect(ok, &r);
     POINT origin{0, 0};
     ClientToScreen(dlg, &origin);
-    EXPECT_EQ(r.left - origin.x, 143 * units.right / 4);
+    EXPECT_EQ(r.left - origin.x, 263 * units.right / 4);
     EXPECT_EQ(r.top - origin.y, 7 * units.bottom / 8);
     EXPECT_EQ(record.initDialogs, 1);
     // WM_INITDIALOG answered TRUE: the first tab stop has the focus.
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kName));
-    DestroyWindow(dlg);
-}
-
-TEST_F(DialogTest, FilledThroughMessagesAndReadBack)
-{
-    HWND dlg = Open();
-    SetDlgItemText(dlg, kName, "Hall reverb");
-    SetDlgItemInt(dlg, kCount, 42, FALSE);
-    SetDlgItemText(dlg, kShown, "fixed");
-    CheckDlgButton(dlg, kLoud, BST_CHECKED);
-    CheckDlgButton(dlg, kTri, BST_INDETERMINATE);
-    CheckRadioButton(dlg, kLow, kHigh, kHigh);
-    SetDlgItemText(dlg, kGroup, "Band");
-    HICON icon = LoadIcon(nullptr, 32512 /* the application icon */);
-    SendDlgItemMessage(dlg, kIcon, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    BOOL ok = FALSE;
-    struct Expect {
-        int id;
-        std::string text;
-        UINT check;
-    };
-    const Expect table[] = {
-        {kName, "Hall reverb", 0},
-        {kCount, "42", 0},
-        {kShown, "fixed", 0},
-        {kLoud, "&Loud", BST_CHECKED},
-        {kTri, "T&hree", BST_INDETERMINATE},
-        {kLow, "Lo&w", BST_UNCHECKED},
-        {kHigh, "Hi&gh", BST_CHECKED},
-        {kGroup, "Band", 0},
-        {IDOK, "OK", 0},
-    };
-    for (const Expect& e : table) {
-        SCOPED_TRACE(e.id);
-        EXPECT_EQ(Text(dlg, e.id), e.text);
-        EXPECT_EQ(IsDlgButtonChecked(dlg, e.id), e.check);
-    }
-    EXPECT_EQ(GetDlgItemInt(dlg, kCount, &ok, FALSE), 42u);
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(SendDlgItemMessage(dlg, kIcon, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(icon));
-    // Numbers read back signed, unsigned, or not at all.
-    struct Number {
-        const char* text;
-        BOOL isSigned;
-        UINT value;
-        BOOL translated;
-    };
-    const Number numbers[] = {
-        {" 17 ", FALSE, 17, TRUE},       {"-5", TRUE, static_cast<UINT>(-5), TRUE},
-        {"-5", FALSE, 0, FALSE},         {"12ab", FALSE, 0, FALSE},
-        {"", FALSE, 0, FALSE},           {"4294967295", FALSE, 4294967295u, TRUE},
-        {"4294967296", FALSE, 0, FALSE}, {"2147483648", TRUE, 0, FALSE},
-    };
-    for (const Number& n : numbers) {
-        SCOPED_TRACE(n.text);
-        SetDlgItemText(dlg, kName, n.text);
-        BOOL translated = 2;
-        EXPECT_EQ(GetDlgItemInt(dlg, kName, &translated, n.isSigned), n.value);
-        EXPECT_EQ(translated, n.translated);
-    }
-    EXPECT_EQ(GetDlgItem(dlg, 9999), nullptr);
-    EXPECT_FALSE(SetDlgItemText(dlg, 9999, "x"));
     DestroyWindow(dlg);
 }
 
@@ -288,10 +45,11 @@ TEST_F(DialogTest, KeyboardMovesBetweenControls)
     CheckRadioButton(dlg, kLow, kHigh, kHigh);
     // Tab order: creation order of the tab stops; a radio group is entered at
     // its checked button; Shift+Tab walks back and everything wraps.
-    const int forward[] = {kCount, kShown, kLoud, kTri, kHigh, kSwatch, IDOK, IDCANCEL, kApply, kName};
+    const int forward[] = {kCount, kShown, kLoud, kTri,     kHigh,  kSwatch, kList,
+                           kCombo, kPick,  IDOK,  IDCANCEL, kApply, kName};
     for (int id : forward) {
         Key(dlg, VK_TAB);
-        EXPECT_EQ(GetDlgCtrlID(GetFocus()), id);
+        EXPECT_EQ(FocusedControl(dlg), id);
     }
     Key(dlg, VK_TAB, true);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), kApply);
@@ -739,85 +497,6 @@ TEST_F(DialogTest, OwnerDrawnButtonIsDrawnByTheParentInEachState)
     ASSERT_FALSE(record.draws.empty());
     EXPECT_EQ(record.draws.back().itemAction, ODA_DRAWENTIRE);
     EXPECT_EQ(record.draws.back().itemState, ODS_DISABLED);
-    DestroyWindow(dlg);
-}
-
-TEST_F(DialogTest, ModalDialogEndsByAScriptedClick)
-{
-    HWND owner = CreateWindowEx(0, win_tests::kLogClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500,
-                                400, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(owner, nullptr);
-    struct Case {
-        const char* what;
-        void (*onInit)(HWND);
-        INT_PTR result;
-    };
-    const Case cases[] = {
-        {"click on OK", [](HWND d) { win_input::Click(CenterOf(GetDlgItem(d, IDOK))); }, IDOK},
-        {"click on Cancel", [](HWND d) { win_input::Click(CenterOf(GetDlgItem(d, IDCANCEL))); }, IDCANCEL},
-        {"escape", [](HWND) { win_input::PressAndReleaseKey(VK_ESCAPE); }, IDCANCEL},
-        {"ended at once", [](HWND d) { EndDialog(d, 77); }, 77},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        record = Record{};
-        record.onInit = c.onInit;
-        INT_PTR result = DialogBoxIndirectParam(nullptr, EveryControl(), owner, DialogProc, 0);
-        EXPECT_EQ(result, c.result);
-        EXPECT_TRUE(IsWindowEnabled(owner));
-        EXPECT_EQ(record.initDialogs, 1);
-    }
-    // The owner is disabled while the dialog runs.
-    record = Record{};
-    record.onInit = [](HWND d) {
-        EXPECT_TRUE(IsWindowVisible(d));
-        EXPECT_FALSE(IsWindowEnabled(GetWindow(d, GW_OWNER)));
-        EndDialog(d, IDOK);
-    };
-    EXPECT_EQ(DialogBoxIndirectParam(nullptr, EveryControl(), owner, DialogProc, 0), IDOK);
-    // A bad template class fails as a whole.
-    DialogTemplate broken = EveryControl();
-    broken.items.push_back(Item("NoSuchClass", "", 500, 0, 0, 0, 10, 10));
-    EXPECT_EQ(DialogBoxIndirectParam(nullptr, broken, owner, DialogProc, 0), -1);
-    EXPECT_TRUE(IsWindowEnabled(owner));
-    DestroyWindow(owner);
-}
-
-// The dialog as drawn, against our stored picture of it. ZARN_WRITE_PICTURES
-// names a folder to write the pictures to when they are to be renewed.
-TEST_F(DialogTest, PictureMatchesTheStoredOne)
-{
-    HWND dlg = Open();
-    SetDlgItemText(dlg, kName, "Hall reverb");
-    SetDlgItemInt(dlg, kCount, 42, FALSE);
-    SetDlgItemText(dlg, kShown, "fixed");
-    CheckDlgButton(dlg, kLoud, BST_CHECKED);
-    CheckDlgButton(dlg, kTri, BST_INDETERMINATE);
-    CheckRadioButton(dlg, kLow, kHigh, kHigh);
-    SetFocus(GetDlgItem(dlg, IDOK));
-    Pump(dlg);
-    const char* renew = std::getenv("ZARN_WRITE_PICTURES");
-    if (renew) {
-        ASSERT_TRUE(WriteWindowPng(dlg, std::string(renew) + "/dialog_every_control.png"));
-    }
-    BitmapPixels now = WindowPicture(dlg);
-    HBITMAP stored = ReadBitmapPng(std::string(ZARN_WIN_TEST_DATA) + "/dialog_every_control.png");
-    ASSERT_NE(stored, nullptr);
-    BitmapPixels kept = ReadBitmapPixels(stored);
-    DeleteObject(stored);
-    ASSERT_EQ(kept.width, now.width);
-    ASSERT_EQ(kept.height, now.height);
-    // Pixel by pixel, allowing for small differences in rendering.
-    int differing = 0;
-    for (LONG y = 0; y < now.height; ++y) {
-        for (LONG x = 0; x < now.width; ++x) {
-            COLORREF a = kept.ColorAt(x, y), b = now.ColorAt(x, y);
-            int diff = std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-                       std::abs(GetBValue(a) - GetBValue(b));
-            if (diff > 48) ++differing;
-        }
-    }
-    EXPECT_LE(differing, now.width * now.height / 200); // at most half a percent
     DestroyWindow(dlg);
 }
 

@@ -11,6 +11,7 @@
 namespace {
 
 using win_tests::kOwnerInk;
+using win_tests::kParentInk;
 using win_tests::ListHostTest;
 using win_tests::Pump;
 
@@ -288,6 +289,40 @@ TEST_F(ListBoxTest, OwnerDrawnFixedListMeasuresOnceAndKeepsDataAsItsText)
     EXPECT_EQ(SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(&data)),
               static_cast<LRESULT>(sizeof data));
     EXPECT_EQ(data, 0xBEEFu);
+}
+
+// The parent colours plain lists and combo fields through WM_CTLCOLORLISTBOX.
+TEST_F(ListBoxTest, ParentColoursTheListAndTheComboField)
+{
+    record.ctlColorBrush = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    HWND list = MakeList(0, 100);
+    Fill(list, {"HHHH"});
+    HWND combo = Make("COMBOBOX", CBS_DROPDOWNLIST, RECT{200, 10, 300, 100}, 101);
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("HHHH"));
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+    UpdateWindow(list);
+    UpdateWindow(combo);
+    auto inkIn = [](HWND hwnd, RECT box) {
+        HDC hdc = GetDC(hwnd);
+        int black = 0, green = 0;
+        for (LONG y = box.top; y < box.bottom; ++y)
+            for (LONG x = box.left; x < box.right; ++x) {
+                COLORREF c = GetPixel(hdc, x, y);
+                black += c == RGB(0, 0, 0);
+                green += GetGValue(c) > 128 && GetRValue(c) < 100;
+            }
+        ReleaseDC(hwnd, hdc);
+        return std::make_pair(black, green);
+    };
+    RECT item{};
+    SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    auto [listBlack, listGreen] = inkIn(list, item);
+    EXPECT_GT(listBlack, 0);
+    EXPECT_GT(listGreen, 0) << "the text in the parent's colour";
+    RECT field{6, 6, 40, 14};
+    auto [comboBlack, comboGreen] = inkIn(combo, field);
+    EXPECT_GT(comboBlack, 0);
+    EXPECT_GT(comboGreen, 0);
 }
 
 } // namespace

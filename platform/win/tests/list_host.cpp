@@ -15,8 +15,18 @@ int HostRecord::CountNotify(UINT code) const
     return static_cast<int>(std::count(notifyCodes.begin(), notifyCodes.end(), code));
 }
 
+std::vector<ListEvent> HostRecord::EventsOf(UINT code) const
+{
+    std::vector<ListEvent> out;
+    for (const ListEvent& e : listEvents)
+        if (e.code == code) out.push_back(e);
+    return out;
+}
+
 void HostRecord::Clear()
 {
+    listEvents.clear();
+    listKeys.clear();
     commands.clear();
     notifyCodes.clear();
     measures.clear();
@@ -33,9 +43,45 @@ void ListHostTest::SetUp()
             record.commands.emplace_back(LOWORD(static_cast<DWORD>(wParam)),
                                          HIWORD(static_cast<DWORD>(wParam)));
             return 0;
-        case WM_NOTIFY:
-            record.notifyCodes.push_back(reinterpret_cast<const NMHDR*>(lParam)->code);
-            return 0;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            record.notifyCodes.push_back(header->code);
+            switch (header->code) {
+            case LVN_GETDISPINFO: {
+                // Callback texts: "cb<row>.<sub-item>".
+                auto* info = reinterpret_cast<NMLVDISPINFO*>(lParam);
+                std::string text =
+                    "cb" + std::to_string(info->item.iItem) + "." + std::to_string(info->item.iSubItem);
+                text.copy(info->item.pszText, static_cast<std::size_t>(info->item.cchTextMax - 1));
+                info->item.pszText[std::min<std::size_t>(
+                    text.size(), static_cast<std::size_t>(info->item.cchTextMax - 1))] = '\0';
+                return 0;
+            }
+            case LVN_KEYDOWN:
+                record.listKeys.push_back(reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey);
+                return 0;
+            case LVN_ITEMCHANGED:
+            case LVN_INSERTITEM:
+            case LVN_DELETEITEM:
+            case LVN_DELETEALLITEMS:
+            case LVN_COLUMNCLICK:
+            case LVN_BEGINDRAG:
+            case NM_CLICK:
+            case NM_DBLCLK:
+            case NM_RCLICK: {
+                auto* nm = reinterpret_cast<const NMLISTVIEW*>(lParam);
+                record.listEvents.push_back(ListEvent{header->code, nm->iItem, nm->iSubItem, nm->uNewState,
+                                                      nm->uOldState, nm->lParam});
+                return record.notifyAnswer;
+            }
+            default:
+                return 0;
+            }
+        }
+        case WM_CTLCOLORLISTBOX:
+            if (!record.ctlColorBrush) return std::nullopt;
+            SetTextColor(reinterpret_cast<HDC>(wParam), kParentInk);
+            return reinterpret_cast<LRESULT>(record.ctlColorBrush);
         case WM_MEASUREITEM: {
             auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
             m->itemHeight = record.measuredHeight + (m->itemData % 3);

@@ -15,16 +15,33 @@
 namespace win_tests {
 
 constexpr COLORREF kOwnerInk = RGB(10, 120, 30);
+constexpr COLORREF kParentInk = RGB(0, 255, 0);
+
+// A list view notification in the NMLISTVIEW shape (NM_CLICK and the like
+// share it).
+struct ListEvent {
+    UINT code;
+    int item;
+    int subItem;
+    UINT newState;
+    UINT oldState;
+    LPARAM lParam;
+};
 
 struct HostRecord {
     std::vector<std::pair<WORD, WORD>> commands; // (id, code)
     std::vector<UINT> notifyCodes;
+    std::vector<ListEvent> listEvents;
+    std::vector<WORD> listKeys; // LVN_KEYDOWN
+    LRESULT notifyAnswer = 0;
+    HBRUSH ctlColorBrush = nullptr; // WM_CTLCOLORLISTBOX's answer, with green text
     std::vector<MEASUREITEMSTRUCT> measures;
     std::vector<DRAWITEMSTRUCT> draws;
     UINT measuredHeight = 20;
 
     int CountCommand(WORD code) const;
     int CountNotify(UINT code) const;
+    std::vector<ListEvent> EventsOf(UINT code) const;
     void Clear();
 };
 

@@ -31,7 +31,7 @@ DialogTemplate ListControls()
     t.x = 10;
     t.y = 10;
     t.cx = 150;
-    t.cy = 70;
+    t.cy = 125;
     t.caption = W("List controls");
     t.fontPointSize = 8;
     t.fontFace = W("MS Shell Dlg");
@@ -39,6 +39,7 @@ DialogTemplate ListControls()
         Item("LISTBOX", kList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 7, 60, 50),
         Item("COMBOBOX", kCombo, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 75, 7, 68, 60),
         Item("COMBOBOX", kEditCombo, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 75, 26, 68, 60),
+        Item("SysListView32", kView, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 62, 136, 56),
     };
     return t;
 }
@@ -90,6 +91,33 @@ TEST_F(WinTest, ListControlsPictureMatchesTheStoredOne)
     }
     SendMessage(combo, CB_SETCURSEL, 1, 0);
     SetWindowText(editCombo, "Aux1");
+    HWND view = GetDlgItem(dlg, kView);
+    const char* headers[] = {"Filename", "Rate", "Status"};
+    const int widths[] = {80, 50, 70};
+    for (int c = 0; c < 3; ++c) {
+        LVCOLUMN column{LVCF_TEXT | LVCF_WIDTH | LVCF_FMT,
+                        c == 1 ? LVCFMT_CENTER : LVCFMT_LEFT,
+                        widths[c],
+                        const_cast<char*>(headers[c]),
+                        0,
+                        0};
+        SendMessage(view, LVM_INSERTCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+    }
+    const char* rows[][3] = {{"hall.wav", "48000", "Done"},
+                             {"room.wav", "44100", "Not converted yet"},
+                             {"plate.wav", "48000", "Converting"}};
+    for (int r = 0; r < 3; ++r) {
+        LVITEM item{LVIF_TEXT, r, 0, 0, 0, const_cast<char*>(rows[r][0]), 0, 0, 0};
+        SendMessage(view, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+        for (int c = 1; c < 3; ++c) {
+            item.iSubItem = c;
+            item.pszText = const_cast<char*>(rows[r][c]);
+            SendMessage(view, LVM_SETITEMTEXT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    LVITEM selected{};
+    selected.state = selected.stateMask = LVIS_SELECTED;
+    SendMessage(view, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&selected));
     SetFocus(list);
     Pump();
     CompareWithStored(dlg, "list_controls.png");
