@@ -1,4 +1,5 @@
 #include "platform/card/card_state_cache.h"
+#include "platform/os/safe_open.h"
 
 #include <atomic>
 #include <cstdint>
@@ -63,7 +64,7 @@ class StateCache {
         copy_.reset();
         dir_ = dir;
         const fs::path path = dir / kCounterName;
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        int fd = OpenFile(path, O_RDWR | O_CREAT, 0600, nullptr).release();
         if (fd < 0) return false;
         struct stat st {};
         // Only a file of our own, never made shorter: a mapping of a file

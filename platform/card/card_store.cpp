@@ -4,11 +4,11 @@
 #include "platform/card/card_state_cache.h"
 #include "platform/os/files.h"
 #include "platform/os/places.h"
+#include "platform/os/safe_open.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,67 +19,28 @@ namespace {
 
 constexpr const char* kStateName = "state";
 constexpr const char* kLockName = "state.lock";
-constexpr const char* kNewName = "state.new";
 // A real state is a few kilobytes; anything far larger is not ours.
-constexpr off_t kMaxStateBytes = 64 * 1024;
+constexpr std::size_t kMaxStateBytes = 64 * 1024;
 
-std::string Errno(const std::string& what, const fs::path& path)
-{
-    return what + " " + path.string() + ": " + std::strerror(errno);
-}
-
-bool ReadWholeFile(int fd, const fs::path& path, std::string* text, std::string* error)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        *error = Errno("cannot read card state file", path);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode) || st.st_size > kMaxStateBytes) {
-        *error = "card state file " + path.string() + " is not a card state (wrong kind or size)";
-        return false;
-    }
-    text->resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < text->size()) {
-        ssize_t n = ::read(fd, text->data() + done, text->size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *error = Errno("cannot read card state file", path);
-            return false;
-        }
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    text->resize(done);
-    return true;
-}
-
-// Written under the exclusive lock to a fixed temporary name and renamed over
-// the state, so readers see the old state or the new one. No fsync: the
-// runtime folder is volatile by design, and the engine's start-up routing
-// makes hundreds of small writes that must stay cheap.
+// Written under the exclusive lock by the suite's atomic replace, so readers
+// see the old state or the new one. Not durable (no fsync): the runtime
+// folder does not outlive the boot by design, and the engine's start-up
+// routing makes hundreds of small writes that must stay cheap.
 bool WriteState(const fs::path& dir, const CardState& state, std::string* error)
 {
-    std::string text = FormatCardState(state);
-    fs::path tmp = dir / kNewName;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        *error = Errno("cannot write card state file", tmp);
-        return false;
-    }
-    if (!WriteFully(fd, text)) {
-        *error = Errno("cannot write card state file", tmp);
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0 || ::rename(tmp.c_str(), (dir / kStateName).c_str()) != 0) {
-        *error = Errno("cannot replace card state file", dir / kStateName);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
+    ReplaceOptions options;
+    options.durable = false;
+    return AtomicReplaceFile(dir / kStateName, FormatCardState(state), error, options);
+}
+
+// Removes what writers killed mid-write left (once per process and folder);
+// called under the exclusive lock, so no live writer's file is taken.
+void SweepOnce(const fs::path& dir)
+{
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    std::lock_guard<std::mutex> guard(mutex);
+    if (swept.insert(dir.string()).second) RemoveStaleTemporaries(dir / kStateName);
 }
 
 } // namespace
@@ -100,8 +61,8 @@ std::optional<fs::path> CardStateDir(std::string* error)
         std::lock_guard lock(mutex);
         if (dir == made) return dir;
     }
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (error) *error = Errno("cannot create card folder", dir);
+    if (!OpenFolder(dir, IfMissing::Create, &why)) {
+        if (error) *error = "cannot open the card's folder: " + why;
         return std::nullopt;
     }
     std::lock_guard lock(mutex);
@@ -119,9 +80,10 @@ std::optional<CardStateLock> CardStateLock::Take(Mode mode, std::string* error)
 std::optional<CardStateLock> CardStateLock::TakeIn(const fs::path& dir, Mode mode, std::string* error)
 {
     fs::path path = dir / kLockName;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::string why;
+    int fd = OpenFile(path, O_RDWR | O_CREAT, 0600, &why).release();
     if (fd < 0) {
-        if (error) *error = Errno("cannot open card lock file", path);
+        if (error) *error = "cannot open the card's lock file: " + why;
         return std::nullopt;
     }
     int op = mode == Mode::Shared ? LOCK_SH : LOCK_EX;
@@ -151,20 +113,19 @@ CardStateLock::~CardStateLock()
 
 std::optional<CardState> CardReadStateLocked(const CardStateLock& lock, std::string* error)
 {
-    std::string why;
+    std::string text, why;
     fs::path path = lock.Dir() / kStateName;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0 && errno == ENOENT) return CardState{};
-    if (fd < 0) {
-        if (error) *error = Errno("cannot open card state file", path);
+    switch (ReadWholeFile(path, kMaxStateBytes, &text, nullptr, &why)) {
+    case ReadFileStatus::Missing:
+        return CardState{};
+    case ReadFileStatus::TooLarge:
+        if (error) *error = "card state file " + path.string() + " is not a card state (too large)";
         return std::nullopt;
-    }
-    std::string text;
-    bool ok = ReadWholeFile(fd, path, &text, &why);
-    ::close(fd);
-    if (!ok) {
-        if (error) *error = why;
+    case ReadFileStatus::Failed:
+        if (error) *error = "cannot read the card state: " + why;
         return std::nullopt;
+    case ReadFileStatus::Ok:
+        break;
     }
     auto state = ParseCardState(text, &why);
     if (!state && error)
@@ -216,6 +177,7 @@ DWORD CardUpdateState(const std::function<DWORD(CardState&)>& change, std::strin
         // Counted before the file is replaced: a writer that dies between the
         // two costs the other processes one needless read, never a stale copy.
         card_detail::CountCardStateChange(lock->Dir());
+        SweepOnce(lock->Dir());
         if (!WriteState(lock->Dir(), state, &why)) {
             if (error) *error = why;
             return CARD_ERR_STATE;

@@ -1,12 +1,16 @@
 #include "platform/os/files.h"
 
+#include "platform/os/safe_open.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -31,50 +35,74 @@ fs::path FolderOf(const fs::path& p)
 // systems refuse) leaves the rename done all the same.
 void SyncFolder(const fs::path& folder)
 {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    UniqueFd fd = OpenFolder(folder, IfMissing::Fail, nullptr);
+    if (fd) ::fsync(fd.get());
 }
 
-// A new, empty temporary file beside target; its path in *tmp.
-int CreateTempBeside(const fs::path& target, fs::path* tmp)
+constexpr std::size_t kTempSuffixLength = 6;
+constexpr char kTempLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// A new, empty temporary file "<name>.tmp-XXXXXX" in folder, created
+// exclusively (never an existing file, never through a link); its name in *tmp.
+UniqueFd CreateTempIn(int folder, const std::string& name, const fs::path& shownAs, std::string* tmp,
+                      std::string* error)
 {
-    std::string name = (FolderOf(target) / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd >= 0) *tmp = name;
-    return fd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[kTempSuffixLength];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            if (errno == EINTR) continue;
+            if (error) *error = "cannot make a temporary name beside " + shownAs.string();
+            return UniqueFd();
+        }
+        *tmp = name + ".tmp-";
+        for (unsigned char r : random)
+            *tmp += kTempLetters[r % (sizeof kTempLetters - 1)];
+        UniqueFd fd =
+            OpenFileIn(folder, *tmp, O_RDWR | O_CREAT | O_EXCL, 0600, FolderOf(shownAs) / *tmp, error);
+        if (fd || errno != EEXIST) return fd;
+    }
+    if (error) *error = "cannot find a free temporary name beside " + shownAs.string();
+    errno = EEXIST;
+    return UniqueFd();
 }
 
-// Writes bytes (or the rest of src) into fd, syncs and closes it, renames it to target.
+// Fills a new temporary file in folder through fill(fd, &what), sets its
+// mode, syncs it (durable), locks it (lockBeforeRename) and renames it to name.
 template <typename Fill>
-bool FinishTemp(int fd, const fs::path& tmp, const fs::path& target, mode_t mode, Fill fill,
-                std::string* error)
+bool ReplaceInFolder(int folder, const std::string& name, const fs::path& shownAs, Fill fill,
+                     const ReplaceOptions& options, std::string* error)
 {
+    std::string tmp, what;
+    UniqueFd fd = CreateTempIn(folder, name, shownAs, &tmp, error);
+    if (!fd) return false;
+    const fs::path tmpShown = FolderOf(shownAs) / tmp;
+    struct stat st {};
     int err = 0;
-    std::string what;
-    if (::fchmod(fd, mode) != 0) {
+    if (::fchmod(fd.get(), options.mode) != 0) {
         err = errno;
-        what = "cannot set the mode of " + tmp.string();
-    } else if (!fill(fd, &what)) {
+        what = "cannot set the mode of " + tmpShown.string();
+    } else if (!fill(fd.get(), &what)) {
         err = errno;
-    } else if (::fsync(fd) != 0) {
+    } else if (options.durable && ::fsync(fd.get()) != 0) {
         err = errno;
-        what = "cannot sync " + tmp.string();
-    }
-    if (::close(fd) != 0 && err == 0) {
+        what = "cannot sync " + tmpShown.string();
+    } else if (options.lockBeforeRename && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         err = errno;
-        what = "cannot close " + tmp.string();
-    }
-    if (err == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        what = "cannot lock " + tmpShown.string();
+    } else if (::fstat(fd.get(), &st) != 0) {
         err = errno;
-        what = "cannot rename " + tmp.string() + " to " + target.string();
+        what = "cannot read the status of " + tmpShown.string();
+    } else if (::renameat(folder, tmp.c_str(), folder, name.c_str()) != 0) {
+        err = errno;
+        what = "cannot rename " + tmpShown.string() + " to " + shownAs.string();
     }
     if (err != 0) {
-        ::unlink(tmp.c_str());
+        ::unlinkat(folder, tmp.c_str(), 0);
         return Fail(error, what, err);
     }
-    SyncFolder(FolderOf(target));
+    if (options.durable) ::fsync(folder);
+    if (options.identity) *options.identity = FileIdentityOf(st);
+    if (options.keepFd) *options.keepFd = fd.release();
     return true;
 }
 
@@ -110,19 +138,16 @@ bool WriteFully(int fd, std::string_view bytes)
 ReadFileStatus ReadWholeFile(const fs::path& path, std::size_t maxSize, std::string* text,
                              FileIdentity* identity, std::string* error, int* keepFd)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    std::string why;
+    int fd = OpenFile(path, O_RDONLY, 0, &why).release();
     if (fd < 0) {
         if (errno == ENOENT) return ReadFileStatus::Missing;
-        if (errno == ELOOP) {
-            *error = "cannot read " + path.string() + ": it is a link, which is not followed";
-            return ReadFileStatus::Failed;
-        }
-        *error = Reason("cannot open", path);
+        *error = "cannot read " + path.string() + ": " + why;
         return ReadFileStatus::Failed;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *error = "cannot read " + path.string() + ": not a regular file";
+    if (::fstat(fd, &st) != 0) {
+        *error = Reason("cannot read the status of", path);
         ::close(fd);
         return ReadFileStatus::Failed;
     }
@@ -221,15 +246,10 @@ bool LockWithinLimit(int fd, int op, const fs::path& what, std::string* error)
 
 ExclusiveFileLock::ExclusiveFileLock(const fs::path& lockFile)
 {
-    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    std::string why;
+    int fd = OpenFile(lockFile, O_RDWR | O_CREAT, 0600, &why).release();
     if (fd < 0) {
-        error_ = Reason("cannot open lock file", lockFile);
-        return;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error_ = "lock file " + lockFile.string() + " is not a regular file";
-        ::close(fd);
+        error_ = "cannot open lock file " + lockFile.string() + ": " + why;
         return;
     }
     if (!LockWithinLimit(fd, LOCK_EX, lockFile, &error_)) {
@@ -244,43 +264,59 @@ ExclusiveFileLock::~ExclusiveFileLock()
     if (fd_ >= 0) ::close(fd_); // closing the only descriptor releases the lock
 }
 
-bool AtomicReplaceFile(const fs::path& target, std::string_view bytes, std::string* error, mode_t mode)
+bool AtomicReplaceFileIn(int folder, const std::string& name, const fs::path& shownAs, std::string_view bytes,
+                         std::string* error, const ReplaceOptions& options)
 {
-    if (target.filename().empty()) return Fail(error, "no file name in " + target.string(), EINVAL);
-    fs::path tmp;
-    int fd = CreateTempBeside(target, &tmp);
-    if (fd < 0) return Fail(error, "cannot create a temporary file beside " + target.string(), errno);
     auto fill = [&](int out, std::string* what) {
         if (WriteFully(out, bytes)) return true;
-        *what = "cannot write " + tmp.string();
+        *what = "cannot write a new " + shownAs.string();
         return false;
     };
-    return FinishTemp(fd, tmp, target, mode, fill, error);
+    return ReplaceInFolder(folder, name, shownAs, fill, options, error);
+}
+
+bool AtomicReplaceFile(const fs::path& target, std::string_view bytes, std::string* error,
+                       const ReplaceOptions& options)
+{
+    if (target.filename().empty()) return Fail(error, "no file name in " + target.string(), EINVAL);
+    std::string why;
+    UniqueFd folder = OpenFolder(FolderOf(target), IfMissing::Fail, &why);
+    if (!folder) return Fail(error, "cannot replace " + target.string() + ": " + why, errno);
+    return AtomicReplaceFileIn(folder.get(), target.filename().string(), target, bytes, error, options);
+}
+
+bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name)
+{
+    const std::string prefix = name + ".tmp-";
+    return entry.size() == prefix.size() + kTempSuffixLength && entry.compare(0, prefix.size(), prefix) == 0;
+}
+
+void RemoveStaleTemporaries(const fs::path& target)
+{
+    UniqueFd folder = OpenFolder(FolderOf(target), IfMissing::Fail, nullptr);
+    if (!folder) return;
+    // The listing runs on its own descriptor: closedir closes it.
+    DIR* listing = ::fdopendir(::dup(folder.get()));
+    if (!listing) return;
+    const std::string name = target.filename().string();
+    while (dirent* entry = ::readdir(listing))
+        if (IsReplaceTemporaryOf(entry->d_name, name)) ::unlinkat(folder.get(), entry->d_name, 0);
+    ::closedir(listing);
 }
 
 namespace os_detail {
 
 bool MoveByCopy(const fs::path& src, const fs::path& dst, std::string* error)
 {
-    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (in < 0) return Fail(error, "cannot open " + src.string(), errno);
+    std::string why;
+    UniqueFd source = OpenFile(src, O_RDONLY, 0, &why);
+    if (!source) return Fail(error, "cannot copy " + src.string() + ": " + why, errno);
+    const int in = source.get();
     struct stat st {};
-    if (::fstat(in, &st) != 0) {
-        int err = errno;
-        ::close(in);
-        return Fail(error, "cannot read the status of " + src.string(), err);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(in);
-        return Fail(error, "cannot copy " + src.string(), S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-    }
-    fs::path tmp;
-    int out = CreateTempBeside(dst, &tmp);
-    if (out < 0) {
-        int err = errno;
-        ::close(in);
-        return Fail(error, "cannot create a temporary file beside " + dst.string(), err);
-    }
+    if (::fstat(in, &st) != 0) return Fail(error, "cannot read the status of " + src.string(), errno);
+    if (dst.filename().empty()) return Fail(error, "no file name in " + dst.string(), EINVAL);
+    UniqueFd folder = OpenFolder(FolderOf(dst), IfMissing::Fail, &why);
+    if (!folder) return Fail(error, "cannot copy to " + dst.string() + ": " + why, errno);
     auto fill = [&](int fd, std::string* what) {
         char buffer[64 * 1024];
         for (;;) {
@@ -292,14 +328,14 @@ bool MoveByCopy(const fs::path& src, const fs::path& dst, std::string* error)
                 return false;
             }
             if (!WriteFully(fd, std::string_view(buffer, static_cast<size_t>(n)))) {
-                *what = "cannot write " + tmp.string();
+                *what = "cannot write a copy of " + src.string();
                 return false;
             }
         }
     };
-    bool copied = FinishTemp(out, tmp, dst, st.st_mode & 07777, fill, error);
-    ::close(in);
-    if (!copied) return false;
+    ReplaceOptions options;
+    options.mode = st.st_mode & 07777;
+    if (!ReplaceInFolder(folder.get(), dst.filename().string(), dst, fill, options, error)) return false;
     if (::unlink(src.c_str()) != 0)
         return Fail(error, "copied to " + dst.string() + " but cannot remove " + src.string(), errno);
     SyncFolder(FolderOf(src));

@@ -30,8 +30,9 @@ bool WriteFully(int fd, std::string_view bytes);
 
 enum class ReadFileStatus { Ok, Missing, TooLarge, Failed };
 
-// Reads the whole regular file at path (at most maxSize bytes) into *text; a
-// link at path or anything but a regular file (a FIFO, a device) is refused
+// Reads the whole regular file at path (at most maxSize bytes) into *text,
+// opened as OpenFile does: a link at path or on the way below the user's
+// roots, or anything but a regular file (a FIFO, a device), is refused
 // without blocking (Failed);
 // *identity (optional) receives the identity of the file, also when it is too
 // large. Missing: there is no such file; TooLarge and Failed set *error. With
@@ -50,7 +51,8 @@ std::chrono::milliseconds LockWaitLimit();
 bool LockWithinLimit(int fd, int op, const std::filesystem::path& what, std::string* error);
 
 // Holds an exclusive flock on a lock file for its lifetime (created 0600 when
-// missing; a link or anything but a regular file is refused). The wait is
+// missing, opened as OpenFile does: a link or anything but a regular file is
+// refused). The wait is
 // bounded as LockWithinLimit's. ok() is false when the file cannot be opened
 // or locked; error() then says why.
 class ExclusiveFileLock {
@@ -68,12 +70,45 @@ class ExclusiveFileLock {
     std::string error_;
 };
 
-// Replaces target's content by bytes: writes a temporary file in the same
-// folder (mode `mode`, 0600 unless told), fsyncs it, renames it over the target
-// and fsyncs the folder. On failure returns false with the reason in *error
-// (when not null), removes the temporary file and leaves the target as it was.
+// How AtomicReplaceFile writes, and what it hands back.
+struct ReplaceOptions {
+    mode_t mode = 0600; // the new file's mode, whatever the umask
+    // fsync the file before the rename and the folder after it. Only state in
+    // the runtime folder, which does not outlive the machine's boot, may skip it.
+    bool durable = true;
+    // Takes an exclusive flock on the new file before it gets its name, so that
+    // no reader ever sees it at its name unlocked (the window table's entries).
+    bool lockBeforeRename = false;
+    FileIdentity* identity = nullptr; // receives the new file's identity
+    int* keepFd = nullptr;            // receives the new file's descriptor; the caller closes it
+};
+
+// Replaces target's content by bytes: writes a new temporary file
+// "<name>.tmp-XXXXXX" in the same folder (created exclusively; the folder is
+// opened as OpenFolder does, never through a link below the user's roots),
+// fsyncs it, renames it over the target and fsyncs the folder. On failure
+// returns false with the reason in *error (when not null), removes the
+// temporary file and leaves the target as it was.
 bool AtomicReplaceFile(const std::filesystem::path& target, std::string_view bytes, std::string* error,
-                       mode_t mode = 0600);
+                       const ReplaceOptions& options);
+inline bool AtomicReplaceFile(const std::filesystem::path& target, std::string_view bytes, std::string* error,
+                              mode_t mode = 0600)
+{
+    ReplaceOptions options;
+    options.mode = mode;
+    return AtomicReplaceFile(target, bytes, error, options);
+}
+// The same for the file `name` in an open folder; shownAs names it in errors.
+bool AtomicReplaceFileIn(int folder, const std::string& name, const std::filesystem::path& shownAs,
+                         std::string_view bytes, std::string* error, const ReplaceOptions& options);
+
+// True for the name of a temporary file AtomicReplaceFile makes for `name`.
+bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name);
+
+// Removes the temporary files "<name>.tmp-XXXXXX" that writers killed mid-way
+// left beside target. Only call while holding the lock that guards target's
+// writers, so that no live writer's file is taken.
+void RemoveStaleTemporaries(const std::filesystem::path& target);
 
 // Moves a file, replacing dst when it exists. A rename where possible; across
 // file systems the content (and mode) is copied to a temporary name beside dst,

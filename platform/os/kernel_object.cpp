@@ -3,6 +3,7 @@
 #include "platform/os/errors.h"
 #include "platform/os/handle.h"
 #include "platform/os/places.h"
+#include "platform/os/safe_open.h"
 
 #include <fcntl.h>
 #include <map>
@@ -44,12 +45,11 @@ public:
 // The wake word file of a runtime folder, mapped; nullptr when that fails.
 std::shared_ptr<WakeDomain> MapDomain(const std::filesystem::path& runtime)
 {
-    std::string path = (runtime / "wake-word").string();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = OpenFile(runtime / "wake-word", O_RDWR | O_CREAT, 0600, nullptr).release();
     if (fd < 0) return nullptr;
     struct stat st {};
     // Only ever grown, never shrunk, so concurrent first users agree.
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+    bool ok = ::fstat(fd, &st) == 0 &&
               (st.st_size >= static_cast<off_t>(SharedDomain::kSize) || ::ftruncate(fd, SharedDomain::kSize) == 0);
     void* map = ok ? ::mmap(nullptr, SharedDomain::kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
     ::close(fd);
@@ -69,7 +69,7 @@ std::shared_ptr<WakeDomain> CurrentWakeDomain()
 
     auto runtime = places::Runtime();
     struct stat st {};
-    if (!runtime || ::stat(runtime->c_str(), &st) != 0) return local;
+    if (!runtime || ::lstat(runtime->c_str(), &st) != 0) return local;
     std::lock_guard<std::mutex> hold(lock);
     auto& slot = (*domains)[{st.st_dev, st.st_ino}];
     if (!slot) slot = MapDomain(*runtime);

@@ -1,12 +1,14 @@
 #include "platform/os/module.h"
 
 #include "platform/os/errors.h"
+#include "platform/os/module_file.h"
 #include "platform/os/module_names.h"
 
 #include <cstdint>
 #include <dlfcn.h>
 #include <link.h>
 #include <mutex>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -14,11 +16,19 @@ using os_detail::ModuleKind;
 
 namespace {
 
-// The references LoadLibrary handed out, per dlopen handle. Only handles in
-// here are ever passed to dlsym/dlclose: a wrong HMODULE is refused, not a crash.
+// What LoadLibrary handed out, per dlopen handle: the references, the file's
+// path and the descriptor it was loaded through (kept open while the module
+// is loaded, so that its /proc/self/fd name keeps naming that file). Only
+// handles in here are ever passed to dlsym/dlclose: a wrong HMODULE is
+// refused, not a crash.
+struct LoadedModule {
+    unsigned refs = 0;
+    fs::path path;
+    int fd = -1;
+};
 struct LoadedModules {
     std::mutex lock;
-    std::unordered_map<void*, unsigned> refs;
+    std::unordered_map<void*, LoadedModule> refs;
 };
 
 LoadedModules& Modules()
@@ -34,7 +44,7 @@ bool IsLoaded(void* handle)
     auto& m = Modules();
     std::lock_guard<std::mutex> hold(m.lock);
     auto it = m.refs.find(handle);
-    return it != m.refs.end() && it->second > 0;
+    return it != m.refs.end() && it->second.refs > 0;
 }
 
 const link_map* LinkMapOf(void* handle)
@@ -76,16 +86,42 @@ HMODULE LoadLibrary(const char* name)
         t_loadError = std::string("module \"") + name + "\" not found in the install folder or refused";
         return nullptr;
     }
-    void* handle = ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The file checked is the file loaded: opened once without following
+    // links, checked on that descriptor, loaded through it.
+    DWORD error = 0;
+    UniqueFd file = os_detail::OpenModuleFile(*path, &error, &t_loadError);
+    if (!file) {
+        SetLastError(error);
+        return nullptr;
+    }
+    os_detail::BeforeModuleLoad(*path);
+    // Already loaded (as a dependency, or by us before): taken by its loaded
+    // name without mapping anything. Otherwise loaded through our descriptor.
+    const std::string loadedName = os_detail::LoadedNameOfSameFile(file.get());
+    const std::string procName = loadedName.empty() ? os_detail::UnusedProcName(&file) : std::string();
+    void* handle = loadedName.empty() ? ::dlopen(procName.c_str(), RTLD_NOW | RTLD_LOCAL)
+                                      : ::dlopen(loadedName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
     if (!handle) {
         const char* why = ::dlerror();
         t_loadError = why ? why : "dlopen failed";
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
+    const link_map* lm = LinkMapOf(handle);
+    if (!loadedName.empty() || !lm || !lm->l_name || procName != lm->l_name) {
+        // Not a new module under our descriptor's name: when a rival loaded
+        // the file meanwhile, our name became its alias and must never come
+        // to mean another file, so the descriptor stays open for good.
+        if (loadedName.empty()) (void)file.release();
+        file = UniqueFd();
+    }
     auto& m = Modules();
     std::lock_guard<std::mutex> hold(m.lock);
-    ++m.refs[handle];
+    LoadedModule& loaded = m.refs[handle];
+    if (loaded.refs++ == 0) {
+        loaded.path = *path;
+        loaded.fd = file.release(); // -1 when not loaded through it; kept by a module loaded again
+    }
     return static_cast<HMODULE>(handle);
 }
 
@@ -121,17 +157,24 @@ void* GetProcAddress(HMODULE module, const char* symbol)
 BOOL FreeLibrary(HMODULE module)
 {
     void* handle = module;
+    int fd = -1;
     {
         auto& m = Modules();
         std::lock_guard<std::mutex> hold(m.lock);
         auto it = handle ? m.refs.find(handle) : m.refs.end();
-        if (it == m.refs.end() || it->second == 0) {
+        if (it == m.refs.end() || it->second.refs == 0) {
             SetLastError(ERROR_INVALID_HANDLE);
             return FALSE;
         }
-        if (--it->second == 0) m.refs.erase(it);
+        if (--it->second.refs == 0) {
+            fd = it->second.fd;
+            m.refs.erase(it);
+        }
     }
     ::dlclose(handle);
+    // A module that stays mapped (another library needs it) keeps its
+    // descriptor, so that its name never comes to mean another file.
+    if (fd >= 0 && !os_detail::IsLoadedName("/proc/self/fd/" + std::to_string(fd))) ::close(fd);
     return TRUE;
 }
 
@@ -141,6 +184,12 @@ fs::path ModuleFileName(HMODULE module)
     if (!IsLoaded(module)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return {};
+    }
+    {
+        auto& m = Modules();
+        std::lock_guard<std::mutex> hold(m.lock);
+        if (auto it = m.refs.find(module); it != m.refs.end() && !it->second.path.empty())
+            return it->second.path;
     }
     const link_map* lm = LinkMapOf(module);
     if (!lm || !lm->l_name) return {};
@@ -155,6 +204,12 @@ fs::path ModulePathOfAddress(const void* addressInModule)
         return {};
     // The main program's entry has an empty name.
     if (!lm->l_name || !*lm->l_name) return SelfExe();
+    {
+        auto& m = Modules();
+        std::lock_guard<std::mutex> hold(m.lock);
+        for (const auto& [handle, loaded] : m.refs)
+            if (LinkMapOf(handle) == lm && !loaded.path.empty()) return loaded.path;
+    }
     std::error_code ec;
     fs::path p = fs::canonical(lm->l_name, ec);
     return ec ? fs::path(lm->l_name) : p;

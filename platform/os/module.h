@@ -43,10 +43,14 @@ std::optional<std::filesystem::path> ResolveModulePath(std::string_view name);
 std::optional<std::string> ModuleFileNameFor(std::string_view bareName);
 
 // Loads a library (dlopen, RTLD_NOW | RTLD_LOCAL) found by ResolveModulePath.
+// The file is opened once without following links, checked on that
+// descriptor (a regular file of this user or root, not writable by others)
+// and loaded through it, so a file swapped in after the check never runs.
 // Loading a module twice returns the same handle and counts a reference. On
 // failure nullptr with ERROR_MOD_NOT_FOUND / ERROR_ACCESS_DENIED /
-// ERROR_INVALID_PARAMETER as above, or ERROR_BAD_EXE_FORMAT when the file is
-// not a loadable library (its dlerror text is kept, see LastLoadErrorText).
+// ERROR_INVALID_PARAMETER as above (ERROR_ACCESS_DENIED also for a file that
+// fails the check), or ERROR_BAD_EXE_FORMAT when the file is not a loadable
+// library (its dlerror text is kept, see LastLoadErrorText).
 HMODULE LoadLibrary(const char* name);
 
 // The address of an export of the module itself (symbols of the libraries it

@@ -6,6 +6,7 @@
 #include "platform/os/kernel_object.h"
 #include "platform/os/named_object.h"
 #include "platform/os/places.h"
+#include "platform/os/safe_open.h"
 #include "platform/os/sync.h"
 #include "platform/os/thread.h"
 
@@ -117,7 +118,7 @@ NamedCores& Cores()
 std::string CoreKey(const std::filesystem::path& runtime, std::string_view fileName)
 {
     struct stat st {};
-    ::stat(runtime.c_str(), &st);
+    ::lstat(runtime.c_str(), &st);
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + "/" + std::string(fileName);
 }
 
@@ -144,7 +145,7 @@ std::shared_ptr<MutexCore> NamedCore(const char* name, NamedOpen how, bool* exis
     auto file = OpenNamedFile("mutex", name, how, [](int) { return true; }, error);
     if (!file) return nullptr;
     std::string ownerPath = file->path.string() + ".owner";
-    int ownerFd = ::open(ownerPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int ownerFd = OpenFile(ownerPath, O_RDWR | O_CREAT, 0600, nullptr).release();
     if (ownerFd < 0) {
         *error = Win32ErrorFromErrno(errno);
         ::close(file->fd);

@@ -2,6 +2,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/os/places.h"
+#include "platform/os/safe_open.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -72,7 +73,7 @@ bool WithNamedObjectGuard(const std::function<void(const fs::path& runtime)>& fn
         *error = ERROR_ACCESS_DENIED;
         return false;
     }
-    int guard = ::open((*runtime / "objects.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int guard = OpenFile(*runtime / "objects.lock", O_RDWR | O_CREAT, 0600, nullptr).release();
     if (guard < 0) {
         *error = Win32ErrorFromErrno(errno);
         return false;
@@ -97,16 +98,10 @@ std::optional<NamedFile> OpenNamedFile(std::string_view kind, std::string_view n
             NamedFile f;
             f.runtime = runtime;
             f.path = runtime / NamedObjectFileName(kind, name);
-            int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (how == NamedOpen::CreateOrOpen ? O_CREAT : 0);
-            f.fd = ::open(f.path.c_str(), flags, 0600);
+            int flags = O_RDWR | (how == NamedOpen::CreateOrOpen ? O_CREAT : 0);
+            f.fd = OpenFile(f.path, flags, 0600, nullptr).release();
             if (f.fd < 0) {
-                code = Win32ErrorFromErrno(errno);
-                return;
-            }
-            struct stat st {};
-            if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-                code = ERROR_INVALID_HANDLE;
-                ::close(f.fd);
+                code = errno == EINVAL ? ERROR_INVALID_HANDLE : Win32ErrorFromErrno(errno);
                 return;
             }
             if (FlockRetry(f.fd, LOCK_EX | LOCK_NB) == 0) {

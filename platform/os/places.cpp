@@ -1,5 +1,7 @@
 #include "platform/os/places.h"
 
+#include "platform/os/safe_open.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -50,28 +52,41 @@ CheckedFolders& Checked()
     return *checked;
 }
 
-// Creates each missing component of p with mode 0700, whatever the umask.
-void MakePrivateDirs(const fs::path& p)
+// Number of components of p that name a folder ("" and "." left out).
+std::size_t Depth(const fs::path& p)
 {
-    fs::path at;
-    for (const fs::path& part : p) {
-        at /= part;
-        if (::mkdir(at.c_str(), 0700) == 0) ::chmod(at.c_str(), 0700);
-    }
+    std::size_t n = 0;
+    for (const fs::path& part : p.relative_path())
+        if (!part.empty() && part != ".") ++n;
+    return n;
 }
 
-// Why dir may not hold the user's data ("" when it may): it must be a real
-// folder (not a link), the user's own, closed to group and others.
-std::string PrivateFolderProblem(const fs::path& dir, const char* what)
+// Opens (making each missing folder 0700, whatever the umask) the folder dir
+// whose components from index firstStrict on are not followed when links,
+// and says why it may not hold the user's data ("" when it may): it must be
+// a real folder (not a link), the user's own, closed to group and others.
+std::string PrivateFolderProblem(const fs::path& dir, std::size_t firstStrict, const char* what)
 {
+    std::string why;
+    UniqueFd fd = os_detail::WalkToFolder(dir, firstStrict, IfMissing::Create, &why);
+    if (!fd) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            return std::string(what) + " " + dir.string() + " is not a folder (or is a link): " + why;
+        return std::string("cannot create ") + what + " " + dir.string() + ": " + why;
+    }
     struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0)
-        return std::string("cannot create ") + what + " " + dir.string() + ": " + std::strerror(errno);
-    if (!S_ISDIR(st.st_mode))
-        return std::string(what) + " " + dir.string() + " is not a folder (or is a link)";
+    if (::fstat(fd.get(), &st) != 0)
+        return std::string("cannot check ") + what + " " + dir.string() + ": " + std::strerror(errno);
     if (st.st_uid != ::getuid()) return std::string(what) + " " + dir.string() + " belongs to another user";
     if ((st.st_mode & 0077) != 0) return std::string(what) + " " + dir.string() + " is open to other users";
     return {};
+}
+
+// The root folder p: only its own last component is refused when a link.
+std::string PrivateRootProblem(const fs::path& p, const char* what)
+{
+    std::size_t depth = Depth(p);
+    return PrivateFolderProblem(p, depth > 0 ? depth - 1 : 0, what);
 }
 
 // The user's home folder: HOME, else the password database; "" when neither says.
@@ -113,8 +128,7 @@ std::optional<fs::path> CheckedHome(std::string* error)
         return std::nullopt;
     }
     if (Checked().Has(CheckedFolders::HomeFolder, home)) return home;
-    MakePrivateDirs(home);
-    std::string problem = PrivateFolderProblem(home, "home folder");
+    std::string problem = PrivateRootProblem(home, "home folder");
     if (!problem.empty()) {
         if (error) *error = problem;
         return std::nullopt;
@@ -135,8 +149,8 @@ fs::path HomeSubfolder(const char* name)
     fs::path home = Home();
     fs::path p = home / name;
     if (Checked().Has(CheckedFolders::Subfolder, p)) return p;
-    if (::mkdir(p.c_str(), 0700) == 0) ::chmod(p.c_str(), 0700);
-    std::string problem = PrivateFolderProblem(p, "folder");
+    std::size_t depth = Depth(home);
+    std::string problem = PrivateFolderProblem(p, depth > 0 ? depth - 1 : 0, "folder");
     if (!problem.empty() && home != "/dev/null/zarn-home-refused") return Refused(problem);
     if (problem.empty()) Checked().Add(CheckedFolders::Subfolder, p);
     return p;
@@ -154,24 +168,9 @@ std::optional<fs::path> Runtime(std::string* error)
     fs::path dir = dflt;
     if (Checked().Has(CheckedFolders::RuntimeFolder, dir)) return dir;
 
-    std::error_code ec;
-    fs::create_directories(dir.parent_path(), ec);
-    ::mkdir(dir.c_str(), 0700); // a folder we create is private from the start
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0) {
-        if (error) *error = "cannot create runtime folder " + dir.string() + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        if (error) *error = "runtime folder " + dir.string() + " is not a directory";
-        return std::nullopt;
-    }
-    if (st.st_uid != ::getuid()) {
-        if (error) *error = "runtime folder " + dir.string() + " belongs to another user";
-        return std::nullopt;
-    }
-    if ((st.st_mode & 0077) != 0) {
-        if (error) *error = "runtime folder " + dir.string() + " is open to other users";
+    std::string problem = PrivateRootProblem(dir, "runtime folder");
+    if (!problem.empty()) {
+        if (error) *error = problem;
         return std::nullopt;
     }
     Checked().Add(CheckedFolders::RuntimeFolder, dir);

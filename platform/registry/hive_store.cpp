@@ -4,6 +4,7 @@
 #include "platform/registry/last_error.h"
 
 #include "platform/base/hresult.h"
+#include "platform/os/safe_open.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -33,7 +34,7 @@ void HiveStore::Hold(int fd)
 bool HiveStore::Unchanged() const
 {
     struct stat st {};
-    if (::stat(file_.c_str(), &st) != 0) return errno == ENOENT && !exists_;
+    if (::lstat(file_.c_str(), &st) != 0) return errno == ENOENT && !exists_;
     return exists_ && heldFd_ >= 0 && FileIdentityOf(st) == identity_;
 }
 
@@ -122,11 +123,11 @@ LONG HiveStore::Modify(const Change& change)
 {
     std::unique_ptr<ExclusiveFileLock> lock = std::move(batchLock_);
     if (!lock) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(file_.parent_path(), ec)) {
-            // Removed while we ran: make it again, private as the places are.
-            std::filesystem::create_directories(file_.parent_path(), ec);
-            ::chmod(file_.parent_path().c_str(), 0700);
+        // Made again (private, as the places are) when it was removed while we ran.
+        std::string why;
+        if (!OpenFolder(file_.parent_path(), IfMissing::Create, &why)) {
+            SetErrorText("cannot open the registry folder: " + why);
+            return ERROR_CANTWRITE;
         }
         lock = std::make_unique<ExclusiveFileLock>(lockFile_);
         if (!lock->ok()) {
@@ -177,7 +178,8 @@ LONG HiveStore::Write()
     if (text.size() > kMaxHiveFileSize) {
         error = "registry hive " + title_ + " would grow beyond " + std::to_string(kMaxHiveFileSize) +
                 " bytes; the change is refused";
-    } else if (ReplaceFileAtomically(file_, text, 0600, &identity, &error, &fd)) {
+    } else if (ReplaceOptions options{.identity = &identity, .keepFd = &fd};
+               AtomicReplaceFile(file_, text, &error, options)) {
         Hold(fd);
         ++generation_;
         identity_ = identity;

@@ -6,7 +6,7 @@
 //
 // Not thread-safe by itself: the registry calls it under its mutex.
 
-#include "platform/registry/file_commit.h"
+#include "platform/os/files.h"
 #include "platform/registry/hive.h"
 
 #include "platform/base/types.h"

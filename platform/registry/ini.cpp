@@ -1,15 +1,19 @@
 #include "platform/registry/ini.h"
 
-#include "platform/registry/file_commit.h"
 #include "platform/registry/hive.h"
 #include "platform/registry/ini_text.h"
 #include "platform/registry/last_error.h"
 
+#include "platform/os/files.h"
 #include "platform/os/places.h"
+#include "platform/os/safe_open.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -34,12 +38,22 @@ std::optional<fs::path> ResolveFile(const char* file)
         return std::nullopt;
     }
     fs::path dir = places::WindowsDir();
-    std::error_code ec;
-    if (fs::exists(dir / name, ec)) return dir / name;
+    UniqueFd folder = OpenFolder(dir, IfMissing::Fail, nullptr);
+    struct stat st {};
+    if (!folder || ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return dir / name;
+    // Names are matched case-insensitively, as the system's own were.
     const std::string folded = FoldName(name);
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (FoldName(entry.path().filename().string()) == folded) return entry.path();
-    return dir / name;
+    DIR* listing = ::fdopendir(::dup(folder.get())); // closedir closes the duplicate
+    if (!listing) return dir / name;
+    fs::path found = dir / name;
+    while (dirent* entry = ::readdir(listing)) {
+        if (FoldName(entry->d_name) == folded) {
+            found = dir / entry->d_name;
+            break;
+        }
+    }
+    ::closedir(listing);
+    return found;
 }
 
 fs::path LockFileFor(const fs::path& file)
@@ -193,7 +207,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     struct stat st {};
     mode_t mode = ::lstat(path->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
     std::string error;
-    if (!ReplaceFileAtomically(*path, text, mode, nullptr, &error)) {
+    if (!AtomicReplaceFile(*path, text, &error, mode)) {
         SetErrorText(error);
         return FALSE;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/os/files.h"
+#include "platform/os/safe_open.h"
 #include "platform/os/thread.h"
 #include "platform/win/runtime_slot.h"
 #include "platform/win/win_testing.h"
@@ -100,8 +101,8 @@ BOOL CloseClipboard()
     if (!file) return FALSE;
     auto it = c.formats.find(CF_TEXT);
     if (it == c.formats.end()) {
-        std::error_code ec;
-        std::filesystem::remove(*file, ec);
+        if (UniqueFd folder = OpenFolder(file->parent_path(), IfMissing::Fail, nullptr))
+            RemoveIn(folder.get(), file->filename().string());
         return TRUE;
     }
     const char* text = static_cast<const char*>(GlobalLock(it->second));

@@ -1,6 +1,7 @@
 #include "platform/win/runtime_slot.h"
 
 #include "platform/os/places.h"
+#include "platform/os/safe_open.h"
 
 #include <cerrno>
 #include <cstring>
@@ -27,12 +28,14 @@ std::optional<fs::path> WinRuntimeDir(std::string* error)
         std::lock_guard lock(mutex);
         if (dir == checked) return dir;
     }
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (error) *error = "cannot create " + dir.string() + ": " + std::strerror(errno);
+    std::string why;
+    UniqueFd folder = OpenFolder(dir, IfMissing::Create, &why);
+    if (!folder) {
+        if (error) *error = "cannot open the windows' runtime folder: " + why;
         return std::nullopt;
     }
     struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+    if (::fstat(folder.get(), &st) != 0 || st.st_uid != ::getuid()) {
         if (error) *error = dir.string() + " is not a folder of this user";
         return std::nullopt;
     }
@@ -48,13 +51,20 @@ fs::path InboxPath(const fs::path& winDir, DWORD slot)
 
 std::unique_ptr<RuntimeSlot> RuntimeSlot::Claim(const fs::path& winDir, std::string* error)
 {
+    std::string why;
+    UniqueFd folder = OpenFolder(winDir, IfMissing::Fail, &why);
+    if (!folder) {
+        if (error) *error = why;
+        return nullptr;
+    }
     for (DWORD n = kFirstSlot; n <= kLastSlot; ++n) {
-        fs::path lock = winDir / ("slot-" + std::to_string(n) + ".lock");
-        // O_CLOEXEC: a child started by this process must not inherit the lock,
-        // or the slot would outlive us.
-        int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const std::string name = "slot-" + std::to_string(n) + ".lock";
+        const fs::path lock = winDir / name;
+        // Opened close-on-exec: a child started by this process must not
+        // inherit the lock, or the slot would outlive us.
+        int fd = OpenFileIn(folder.get(), name, O_RDWR | O_CREAT, 0600, lock, &why).release();
         if (fd < 0) {
-            if (error) *error = "cannot open " + lock.string() + ": " + std::strerror(errno);
+            if (error) *error = why;
             return nullptr;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)

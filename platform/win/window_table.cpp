@@ -4,9 +4,9 @@
 #include "platform/win/text_util.h"
 
 #include "platform/os/files.h"
+#include "platform/os/safe_open.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -52,59 +52,58 @@ std::optional<DWORD> ParseEntryName(const char* name)
     return v;
 }
 
-// Writes a locked file under a temporary name and renames it over the entry.
-// Returns the open, locked descriptor, or -1 with a reason.
+// Writes the entry by atomic replace, locked before it takes its name, so a
+// reader never finds it unlocked. Not durable: the runtime folder does not
+// outlive the boot. Returns the open, locked descriptor, or -1 with a reason.
 int WriteLockedEntry(const fs::path& winDir, const ListedWindow& w, std::string* error)
 {
-    static std::atomic<unsigned> counter{0};
-    fs::path dir = EntriesDir(winDir);
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (error) *error = "cannot create " + dir.string() + ": " + std::strerror(errno);
+    const fs::path dir = EntriesDir(winDir);
+    std::string why;
+    UniqueFd folder = OpenFolder(dir, IfMissing::Create, &why);
+    if (!folder) {
+        if (error) *error = "cannot open the window table: " + why;
         return -1;
     }
-    fs::path tmp = dir / (".tmp-" + EntryName(w.hwnd) + "-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(counter.fetch_add(1)));
-    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        if (error) *error = "cannot create " + tmp.string() + ": " + std::strerror(errno);
-        return -1;
-    }
-    bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && WriteFully(fd, WindowEntryText(w)) &&
-              ::rename(tmp.c_str(), (dir / EntryName(w.hwnd)).c_str()) == 0;
-    if (!ok) {
-        if (error) *error = "cannot write window entry " + tmp.string() + ": " + std::strerror(errno);
-        ::unlink(tmp.c_str());
-        ::close(fd);
+    int fd = -1;
+    ReplaceOptions options;
+    options.durable = false;
+    options.lockBeforeRename = true;
+    options.keepFd = &fd;
+    const std::string name = EntryName(w.hwnd);
+    if (!AtomicReplaceFileIn(folder.get(), name, dir / name, WindowEntryText(w), &why, options)) {
+        if (error) *error = "cannot write window entry: " + why;
         return -1;
     }
     return fd;
 }
 
-// Reads one entry when its owner still holds it.
-std::optional<ListedWindow> ReadLiveEntry(const fs::path& dir, DWORD hwnd)
+// Reads one entry of the open table folder when its owner still holds it.
+// Anything but a regular file there (a link, a FIFO) is passed over at once.
+std::optional<ListedWindow> ReadLiveEntry(int folder, const fs::path& dir, DWORD hwnd)
 {
-    int fd = ::open((dir / EntryName(hwnd)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return std::nullopt;
+    const std::string name = EntryName(hwnd);
+    UniqueFd fd = OpenFileIn(folder, name, O_RDONLY, 0, dir / name, nullptr);
+    if (!fd) return std::nullopt;
     std::optional<ListedWindow> result;
     // Our shared lock is refused exactly while the owner holds its exclusive one.
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         std::string text(kMaxEntryBytes + 1, '\0');
-        ssize_t n = ::pread(fd, text.data(), text.size(), 0);
+        ssize_t n = ::pread(fd.get(), text.data(), text.size(), 0);
         if (n > 0 && static_cast<std::size_t>(n) <= kMaxEntryBytes) {
             text.resize(static_cast<std::size_t>(n));
             result = ParseWindowEntry(hwnd, text);
         }
     }
-    ::close(fd);
     return result;
 }
 
-template <typename F> void ForEachEntryName(const fs::path& dir, F&& f)
+// Calls f with the name of every entry of the open folder.
+template <typename F> void ForEachName(int folder, F&& f)
 {
-    DIR* d = ::opendir(dir.c_str());
+    DIR* d = ::fdopendir(::dup(folder)); // closedir closes the duplicate
     if (!d) return;
     while (dirent* e = ::readdir(d))
-        if (auto hwnd = ParseEntryName(e->d_name)) f(*hwnd);
+        f(std::string(e->d_name));
     ::closedir(d);
 }
 
@@ -154,7 +153,8 @@ std::unique_ptr<WindowTableEntry> WindowTableEntry::Publish(const fs::path& winD
 WindowTableEntry::~WindowTableEntry()
 {
     // Unlink before unlocking: a reader never sees our file unlocked at its name.
-    ::unlink((EntriesDir(dir_) / EntryName(window_.hwnd)).c_str());
+    if (UniqueFd folder = OpenFolder(EntriesDir(dir_), IfMissing::Fail, nullptr))
+        RemoveIn(folder.get(), EntryName(window_.hwnd));
     ::close(fd_);
 }
 
@@ -172,37 +172,40 @@ bool WindowTableEntry::SetTitle(const std::string& title)
 
 std::vector<ListedWindow> ListTopLevelWindows(const fs::path& winDir, DWORD skipSlot)
 {
-    fs::path dir = EntriesDir(winDir);
+    const fs::path dir = EntriesDir(winDir);
+    UniqueFd folder = OpenFolder(dir, IfMissing::Fail, nullptr);
+    if (!folder) return {};
     std::vector<DWORD> handles;
-    ForEachEntryName(dir, [&](DWORD hwnd) {
-        if (skipSlot == 0 || SlotOfHandle(hwnd) != skipSlot) handles.push_back(hwnd);
+    ForEachName(folder.get(), [&](const std::string& name) {
+        auto hwnd = ParseEntryName(name.c_str());
+        if (hwnd && (skipSlot == 0 || SlotOfHandle(*hwnd) != skipSlot)) handles.push_back(*hwnd);
     });
     std::sort(handles.begin(), handles.end());
     std::vector<ListedWindow> result;
     for (DWORD hwnd : handles)
-        if (auto w = ReadLiveEntry(dir, hwnd)) result.push_back(std::move(*w));
+        if (auto w = ReadLiveEntry(folder.get(), dir, hwnd)) result.push_back(std::move(*w));
     return result;
 }
 
 std::optional<ListedWindow> FindListedWindow(const fs::path& winDir, DWORD hwnd)
 {
-    return ReadLiveEntry(EntriesDir(winDir), hwnd);
+    const fs::path dir = EntriesDir(winDir);
+    UniqueFd folder = OpenFolder(dir, IfMissing::Fail, nullptr);
+    if (!folder) return std::nullopt;
+    return ReadLiveEntry(folder.get(), dir, hwnd);
 }
 
 void RemoveEntriesOfSlot(const fs::path& winDir, DWORD slot)
 {
-    fs::path dir = EntriesDir(winDir);
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d)) {
-        // Entries "XXXXXXXX" and temporary files ".tmp-XXXXXXXX-..." a dead owner left behind.
-        std::string name = e->d_name;
-        std::string handle = name.rfind(".tmp-", 0) == 0 ? name.substr(5, 8) : name;
-        auto hwnd = ParseEntryName(handle.c_str());
-        if (hwnd && SlotOfHandle(*hwnd) == slot && (handle == name || name.size() > 13))
-            ::unlink((dir / name).c_str());
-    }
-    ::closedir(d);
+    UniqueFd folder = OpenFolder(EntriesDir(winDir), IfMissing::Fail, nullptr);
+    if (!folder) return;
+    ForEachName(folder.get(), [&](const std::string& name) {
+        // Entries "XXXXXXXX" and the temporary files "XXXXXXXX.tmp-......" a dead owner left behind.
+        auto hwnd = ParseEntryName(name.substr(0, 8).c_str());
+        if (hwnd && SlotOfHandle(*hwnd) == slot &&
+            (name.size() == 8 || IsReplaceTemporaryOf(name, name.substr(0, 8))))
+            RemoveIn(folder.get(), name);
+    });
 }
 
 } // namespace win_detail

@@ -3,10 +3,12 @@
 // <runtime>/bankhost.devices, where the bank manager finds its engines.
 
 #include "platform/base/types.h"
+#include "platform/os/files.h"
 #include "platform/os/places.h"
+#include "platform/os/safe_open.h"
 
-#include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <string_view>
 
 namespace {
 
@@ -19,7 +21,10 @@ extern "C" __attribute__((visibility("default"))) int SF_RegisterDevice(const BY
     if (!record) return 0;
     std::optional<std::filesystem::path> runtime = places::Runtime();
     if (!runtime) return 0;
-    std::ofstream out(*runtime / "bankhost.devices", std::ios::binary | std::ios::app);
-    out.write(reinterpret_cast<const char*>(record), kRecordSize);
-    return out.good() ? 1 : 0;
+    // One write of a whole record in append mode: records of several
+    // processes never interleave. Never written through a link or into a FIFO.
+    UniqueFd out = OpenFile(*runtime / "bankhost.devices", O_WRONLY | O_CREAT | O_APPEND, 0600, nullptr);
+    if (!out) return 0;
+    return WriteFully(out.get(), std::string_view(reinterpret_cast<const char*>(record), kRecordSize)) ? 1
+                                                                                                       : 0;
 }

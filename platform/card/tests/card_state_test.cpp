@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::filesystem::path StateFile()
@@ -249,5 +251,89 @@ TEST(CardStore, OversizedOrForeignFileIsRefused)
     std::filesystem::create_directory(StateFile());
     EXPECT_FALSE(CardReadState(&error));
 }
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What may be planted in the card's folder, and what the error then says.
+struct PlantedInCard {
+    const char* name;
+    void (*plant)(const fs::path& card, const fs::path& outside);
+    const char* said;
+};
+
+const PlantedInCard kPlantedInCard[] = {
+    {"LinkedFolder",
+     [](const fs::path& card, const fs::path& outside) {
+         fs::remove_all(card);
+         fs::create_directory_symlink(outside, card);
+     },
+     "is a link, which is not followed"},
+    {"LinkedLock",
+     [](const fs::path& card, const fs::path& outside) {
+         fs::remove(card / "state.lock");
+         fs::create_symlink(outside / "state", card / "state.lock");
+     },
+     "is a link, which is not followed"},
+    {"LinkedState",
+     [](const fs::path& card, const fs::path& outside) {
+         fs::remove(card / "state");
+         fs::create_symlink(outside / "state", card / "state");
+     },
+     "is a link, which is not followed"},
+    // Opening a FIFO for reading would wait for a writer for ever; the call returns.
+    {"FifoState",
+     [](const fs::path& card, const fs::path&) {
+         fs::remove(card / "state");
+         ASSERT_EQ(::mkfifo((card / "state").c_str(), 0600), 0);
+     },
+     "not a regular file"},
+};
+
+class PlantedCardFile : public ::testing::TestWithParam<PlantedInCard> {};
+
+TEST_P(PlantedCardFile, IsRefusedWithAClearErrorAndWhatItPointsToIsUntouched)
+{
+    ASSERT_EQ(CardUpdateState(
+                  [](CardState& s) {
+                      s.serial = "first";
+                      return CARD_OK;
+                  },
+                  nullptr),
+              CARD_OK);
+    const fs::path card = StateFile().parent_path();
+    const fs::path outside = testing_support::CurrentPlaces().root() / "outside";
+    fs::create_directory(outside);
+    ::chmod(outside.c_str(), 0755);
+    testing_support::WriteFileText(outside / "state", "outside");
+    GetParam().plant(card, outside);
+
+    // Read under the lock, as every reader does when the state has changed
+    // (the process's own copy would otherwise answer without the file).
+    std::string error;
+    auto lock = CardStateLock::Take(CardStateLock::Mode::Shared, &error);
+    EXPECT_FALSE(lock && CardReadStateLocked(*lock, &error));
+    lock.reset();
+    EXPECT_NE(error.find(GetParam().said), std::string::npos) << error;
+    EXPECT_EQ(CardUpdateState(
+                  [](CardState& s) {
+                      s.serial = "second";
+                      return CARD_OK;
+                  },
+                  &error),
+              static_cast<DWORD>(CARD_ERR_STATE));
+    EXPECT_NE(error.find(GetParam().said), std::string::npos) << error;
+    EXPECT_EQ(testing_support::ReadFileText(outside / "state"), "outside");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(outside.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlantedCardFile, ::testing::ValuesIn(kPlantedInCard),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

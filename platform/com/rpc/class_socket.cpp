@@ -1,6 +1,7 @@
 #include "platform/com/rpc/class_socket.h"
 
 #include "platform/os/places.h"
+#include "platform/os/safe_open.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,7 +19,7 @@ std::optional<fs::path> ComRuntimeDir()
     std::optional<fs::path> runtime = places::Runtime();
     if (!runtime) return std::nullopt;
     fs::path dir = *runtime / "com";
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+    if (!OpenFolder(dir, IfMissing::Create, nullptr)) return std::nullopt;
     return dir;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <link.h>
 
 #include <cstring>
@@ -24,8 +26,10 @@ bool IsMapped(const char* fileName)
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
             auto* s = static_cast<Search*>(data);
-            const char* slash = std::strrchr(info->dlpi_name, '/');
-            if (std::strcmp(slash ? slash + 1 : info->dlpi_name, s->name) == 0) s->found = true;
+            // The loader maps modules through their descriptors (/proc/self/fd/N).
+            std::error_code ec;
+            const std::filesystem::path file = std::filesystem::canonical(info->dlpi_name, ec);
+            if ((ec ? std::filesystem::path(info->dlpi_name) : file).filename() == s->name) s->found = true;
             return 0;
         },
         &search);

@@ -1,10 +1,12 @@
 #include "platform/os/errors.h"
 #include "platform/os/module.h"
+#include "platform/os/module_file.h"
 #include "platform/os/places.h"
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -190,4 +192,87 @@ TEST(ModuleLoader, ModulesKnowTheirOwnPath)
     EXPECT_EQ(ModulePathOfAddress(reinterpret_cast<const void*>(&Install)), self);
     EXPECT_EQ(ModuleFileName(nullptr), self);
     EXPECT_EQ(ModulePathOfAddress(reinterpret_cast<const void*>(&LoadLibrary)), Install() / "libzarn_os.so");
+}
+
+namespace {
+
+// A copy of a library in the install folder, removed again when the test ends.
+class InstallCopy {
+public:
+    InstallCopy(const std::string& name, const fs::path& from) : path_(Install() / name)
+    {
+        fs::copy_file(from, path_, fs::copy_options::overwrite_existing);
+    }
+    ~InstallCopy()
+    {
+        std::error_code ec;
+        fs::remove(path_, ec);
+    }
+    InstallCopy(const InstallCopy&) = delete;
+    InstallCopy& operator=(const InstallCopy&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+}  // namespace
+
+TEST(ModuleLoader, LoadsTheFileItCheckedEvenWhenItIsSwappedBeforeTheLoad)
+{
+    InstallCopy checked(Unique("swap"), Install() / "libtestmod.so");
+    // Another library, with none of the checked one's exports, swapped in over
+    // the name between the check and the load.
+    const fs::path other = Install() / Unique("other");
+    fs::copy_file(Install() / "libzarn_base.so", other);
+    os_detail::SetBeforeModuleLoadForTesting([&](const fs::path& path) {
+        EXPECT_EQ(path, checked.path());
+        fs::rename(other, checked.path());
+    });
+    HMODULE module = LoadLibrary(Unique("swap").c_str());
+    os_detail::SetBeforeModuleLoadForTesting(nullptr);
+    ASSERT_NE(module, nullptr) << LastLoadErrorText();
+    auto add = reinterpret_cast<AddFn>(GetProcAddress(module, "TestModAdd"));
+    ASSERT_NE(add, nullptr); // the checked library runs, not the one swapped in
+    EXPECT_EQ(add(2, 3), 5);
+    EXPECT_EQ(ModuleFileName(module), checked.path());
+    FreeLibrary(module);
+}
+
+TEST(ModuleLoader, RefusesLibrariesOthersMayWriteOrOwn)
+{
+    InstallCopy open(Unique("open"), Install() / "libtestmod.so");
+    ::chmod(open.path().c_str(), 0757);
+    SetLastError(0);
+    EXPECT_EQ(LoadLibrary(Unique("open").c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_NE(LastLoadErrorText().find("written by anyone"), std::string::npos) << LastLoadErrorText();
+
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    InstallCopy foreign(Unique("foreign"), Install() / "libtestmod.so");
+    ASSERT_EQ(::chown(foreign.path().c_str(), ::getuid() + 1, ::getgid()), 0);
+    EXPECT_EQ(LoadLibrary(Unique("foreign").c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_NE(LastLoadErrorText().find("another user"), std::string::npos) << LastLoadErrorText();
+}
+
+TEST(ModuleLoader, LoadingAgainGivesTheSameModuleWhateverLoadedItFirst)
+{
+    // libzarn_os is loaded as a dependency of this program, under its own name.
+    HMODULE os = LoadLibrary("zarn_os.dll");
+    ASSERT_NE(os, nullptr) << LastLoadErrorText();
+    EXPECT_EQ(ModulePathOfAddress(reinterpret_cast<const void*>(&LoadLibrary)), Install() / "libzarn_os.so");
+    HMODULE first = LoadLibrary("TestMod.dll");
+    HMODULE second = LoadLibrary("libtestmod.so");
+    EXPECT_EQ(first, second);
+    FreeLibrary(os);
+    FreeLibrary(second);
+    // A module loaded after those were freed is itself, whatever descriptors were reused.
+    InstallCopy fresh(Unique("fresh"), Install() / "libtestmod.so");
+    HMODULE third = LoadLibrary(Unique("fresh").c_str());
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(GetProcAddress(third, "TestModAdd"), nullptr);
+    EXPECT_EQ(ModuleFileName(third), fresh.path());
+    FreeLibrary(third);
+    FreeLibrary(first);
 }

@@ -187,3 +187,52 @@ TEST(Ini, LeftoversOfAWriterKilledMidWriteAreSweptAway)
 }
 
 } // namespace
+
+namespace {
+
+// A link planted where a profile write goes, pointing into a folder outside.
+struct PlantedIniLink {
+    const char* name;
+    void (*plant)(const fs::path& windows, const fs::path& outside);
+};
+
+const PlantedIniLink kIniLinks[] = {
+    {"WindowsFolder",
+     [](const fs::path& windows, const fs::path& outside) {
+         fs::remove_all(windows);
+         fs::create_directory_symlink(outside, windows);
+     }},
+    {"ProfileLock",
+     [](const fs::path& windows, const fs::path& outside) {
+         fs::create_symlink(outside / "linked.ini", windows / ".linked.ini.lock");
+     }},
+    {"ProfileFile",
+     [](const fs::path& windows, const fs::path& outside) {
+         fs::create_symlink(outside / "linked.ini", windows / "linked.ini");
+     }},
+};
+
+class IniLink : public ::testing::TestWithParam<PlantedIniLink> {};
+
+TEST_P(IniLink, IsRefusedWithAClearErrorAndItsTargetIsUntouched)
+{
+    const fs::path windows = places::WindowsDir(), outside = places::Home().parent_path() / "outside";
+    fs::create_directory(outside);
+    ::chmod(outside.c_str(), 0755);
+    WriteFileText(outside / "linked.ini", "[Outside]\nKey=1\n");
+    GetParam().plant(windows, outside);
+
+    EXPECT_FALSE(WritePrivateProfileString("Section", "Key", "2", "linked.ini"));
+    const std::string error = RegLastErrorText();
+    EXPECT_NE(error.find("is a link, which is not followed"), std::string::npos) << error;
+    EXPECT_EQ(ReadFileText(outside / "linked.ini"), "[Outside]\nKey=1\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(outside.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, IniLink, ::testing::ValuesIn(kIniLinks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

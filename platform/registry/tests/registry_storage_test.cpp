@@ -278,3 +278,52 @@ TEST(RegistryStorage, AHiveCutAtALineBoundaryIsDamagedNotSmaller)
 }
 
 } // namespace
+
+namespace {
+
+// A link planted in the registry's place after it was first written, and
+// the outside folder it points into.
+struct PlantedRegistryLink {
+    const char* name;
+    void (*plant)(const fs::path& registry, const fs::path& outside);
+};
+
+const PlantedRegistryLink kRegistryLinks[] = {
+    {"RegistryFolder",
+     [](const fs::path& registry, const fs::path& outside) {
+         fs::rename(registry, registry.string() + ".old");
+         fs::create_directory_symlink(outside, registry);
+     }},
+    {"MachineLock",
+     [](const fs::path& registry, const fs::path& outside) {
+         fs::remove(registry / "machine.lock");
+         fs::create_symlink(outside / "machine.lock", registry / "machine.lock");
+     }},
+};
+
+class RegistryLink : public ::testing::TestWithParam<PlantedRegistryLink> {};
+
+TEST_P(RegistryLink, IsRefusedWithAClearErrorAndItsTargetIsUntouched)
+{
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Linked", "v", 1), ERROR_SUCCESS);
+    const fs::path registry = places::RegistryDir(), outside = places::Home().parent_path() / "outside";
+    fs::create_directory(outside);
+    ::chmod(outside.c_str(), 0755);
+    WriteFileText(outside / "machine.lock", "");
+    WriteFileText(outside / "machine.hive", "not a hive");
+    GetParam().plant(registry, outside);
+
+    EXPECT_NE(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Linked", "v", 2), ERROR_SUCCESS);
+    const std::string error = RegLastErrorText();
+    EXPECT_NE(error.find("is a link, which is not followed"), std::string::npos) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(outside.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    EXPECT_EQ(ReadFileText(outside / "machine.hive"), "not a hive");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, RegistryLink, ::testing::ValuesIn(kRegistryLinks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -185,8 +185,6 @@ constexpr UINT TTM_POP = WM_USER + 28;
 constexpr UINT TTN_FIRST = 0U - 520U;
 constexpr UINT TTN_GETDISPINFO = TTN_FIRST;
 constexpr UINT TTN_NEEDTEXT = TTN_GETDISPINFO;
-constexpr UINT TTN_SHOW = TTN_FIRST - 1;
-constexpr UINT TTN_POP = TTN_FIRST - 2;
 
 // TTN_GETDISPINFO: idFrom is the tool's id (its window with TTF_IDISHWND,
 // told by uFlags). The answer goes into szText, or lpszText points at it, or
@@ -216,7 +214,6 @@ constexpr UINT SB_GETRECT = WM_USER + 10; // wParam: part; lParam: RECT*
 constexpr UINT SB_ISSIMPLE = WM_USER + 14;
 
 constexpr WPARAM SB_SIMPLEID = 0x00FF; // the part of SB_SETTEXT that is the simple text
-constexpr WPARAM SBT_OWNERDRAW = 0x1000;
 constexpr WPARAM SBT_NOBORDERS = 0x0100;
 constexpr WPARAM SBT_POPOUT = 0x0200;
 
@@ -258,8 +255,8 @@ struct TBBUTTON {
     INT_PTR iString = 0;
 };
 
-// TB_ADDBITMAP: bitmap nID of module hInst, or with hInst null, nID an HBITMAP
-// (which the toolbar copies).
+// TB_ADDBITMAP: bitmap nID of module hInst; with hInst null, nID is an
+// HBITMAP (which the toolbar copies) or a bitmap id of the program itself.
 struct TBADDBITMAP {
     HINSTANCE hInst = nullptr;
     UINT_PTR nID = 0;

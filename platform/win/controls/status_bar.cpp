@@ -162,9 +162,10 @@ LRESULT SetParts(HWND hwnd, StatusState& s, WPARAM count, const int* rights)
 LRESULT SetText(HWND hwnd, StatusState& s, WPARAM wParam, const char* text)
 {
     Part* part = PartAt(s, wParam & 0xFF);
-    if (!part) return FALSE;
+    // Owner-drawn parts (0x1000) carry data, not text; they are not built.
+    if (!part || (wParam & 0x1000)) return FALSE;
     part->text = text ? text : "";
-    part->type = wParam & (SBT_NOBORDERS | SBT_POPOUT | SBT_OWNERDRAW);
+    part->type = wParam & (SBT_NOBORDERS | SBT_POPOUT);
     InvalidateRect(hwnd, nullptr, TRUE);
     return TRUE;
 }

@@ -177,7 +177,12 @@ LRESULT AddImages(ToolbarState& s, HBITMAP source, int count)
 LRESULT AddBitmap(ToolbarState& s, int count, const TBADDBITMAP* add)
 {
     if (!add) return -1;
-    if (!add->hInst) return AddImages(s, reinterpret_cast<HBITMAP>(add->nID), count);
+    // Without a module nID is a bitmap, or (as the program itself is the
+    // null module here) a bitmap resource id of the program; no bitmap
+    // handle is that small.
+    if (!add->hInst && GetObjectType(reinterpret_cast<HGDIOBJ>(add->nID)) == OBJ_BITMAP)
+        return AddImages(s, reinterpret_cast<HBITMAP>(add->nID), count);
+    if (!add->hInst && add->nID >= 0x10000) return -1;
     HBITMAP loaded = LoadBitmap(add->hInst, static_cast<UINT>(add->nID));
     LRESULT first = AddImages(s, loaded, count);
     if (loaded) DeleteObject(loaded);

@@ -109,13 +109,28 @@ int FindTool(const TooltipState& s, const TOOLINFO* info)
     return -1;
 }
 
-// The tool at a point of a window's client area.
+// A window tool's place in the client coordinates of `in`.
+RECT WindowToolRect(const Tool& t, HWND in)
+{
+    RECT r{};
+    GetWindowRect(reinterpret_cast<HWND>(t.id), &r);
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    MapWindowPoints(nullptr, in, corners, 2);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// The tool at a point of a window's client area. A window tool is found by
+// its own messages, or by those of the window holding it (hwnd) over its
+// place there, as a disabled control's mouse goes to its parent.
 int ToolAt(const TooltipState& s, HWND hwnd, POINT p)
 {
     for (std::size_t i = 0; i < s.tools.size(); ++i) {
         const Tool& t = s.tools[i];
         if (t.flags & TTF_IDISHWND) {
             if (reinterpret_cast<HWND>(t.id) == hwnd) return static_cast<int>(i);
+            RECT place = WindowToolRect(t, hwnd);
+            if (t.hwnd == hwnd && IsWindowVisible(reinterpret_cast<HWND>(t.id)) && PtInRect(&place, p))
+                return static_cast<int>(i);
         } else if (t.hwnd == hwnd && PtInRect(&t.rect, p)) {
             return static_cast<int>(i);
         }
@@ -131,7 +146,12 @@ bool CursorOnTool(HWND tooltip, const Tool& t)
     if (under == tooltip) return true;
     HWND window = ToolWindow(t);
     if (!window || !under) return false;
-    if (t.flags & TTF_IDISHWND) return under == window || IsChild(window, under);
+    if (t.flags & TTF_IDISHWND) {
+        RECT place{};
+        GetWindowRect(window, &place);
+        bool inside = PtInRect(&place, p) != 0;
+        return under == window || IsChild(window, under) || (under == t.hwnd && inside);
+    }
     if (under != window) return false;
     ScreenToClient(window, &p);
     return PtInRect(&t.rect, p) != 0;

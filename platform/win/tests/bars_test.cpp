@@ -209,6 +209,19 @@ TEST_F(ToolbarTest, ButtonsAndTheirStatesThroughMessages)
     EXPECT_EQ(SendMessage(bar, TB_BUTTONCOUNT, 0, 0), 6);
 }
 
+TEST_F(ToolbarTest, ImagesComeFromBitmapsOrTheProgramsBitmapResources)
+{
+    // Five images were added at creation; the program's picture (32 pixels
+    // wide) holds two more, a bitmap handle one.
+    TBADDBITMAP resource{nullptr, 138};
+    EXPECT_EQ(SendMessage(bar, TB_ADDBITMAP, 2, reinterpret_cast<LPARAM>(&resource)), 5);
+    TBADDBITMAP handle{nullptr, reinterpret_cast<UINT_PTR>(images)};
+    EXPECT_EQ(SendMessage(bar, TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&handle)), 7);
+    TBADDBITMAP missing{nullptr, 9999};
+    EXPECT_EQ(SendMessage(bar, TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&missing)), -1);
+    EXPECT_EQ(SendMessage(bar, TB_ADDBITMAP, 1, 0), -1);
+}
+
 TEST_F(ToolbarTest, ClickSendsTheCommandOnReleaseInside)
 {
     ClickButton(kNew);

@@ -6,6 +6,8 @@
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
 
+#include "platform/base/wide.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -383,6 +385,84 @@ TEST_F(Progress, PositionStaysInRangeAndStepsStartOver)
     EXPECT_EQ(Send(bar, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range)), 1000);
     EXPECT_EQ(range.iHigh, 200000);
     EXPECT_EQ(Send(bar, PBM_GETRANGE, FALSE, 0), 200000);
+}
+
+// Scroll messages a dialog procedure saw.
+std::vector<Scroll>* g_dialogScrolls = nullptr;
+
+INT_PTR ScrollRecordingProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && g_dialogScrolls) {
+        g_dialogScrolls->push_back({msg, LOWORD(static_cast<DWORD>(wParam)),
+                                    HIWORD(static_cast<DWORD>(wParam)), reinterpret_cast<HWND>(lParam)});
+        return TRUE;
+    }
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+using InDialog = ControlsTest;
+
+TEST_F(InDialog, BuiltFromATemplateAndDrivenByTheKeyboard)
+{
+    auto item = [](const char* cls, UINT id, DWORD style, SHORT x, SHORT y, SHORT cx, SHORT cy) {
+        return DialogItemTemplate{W(cls), W(""), id, style | WS_CHILD | WS_VISIBLE, 0, x, y, cx, cy};
+    };
+    DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT;
+    t.cx = 140;
+    t.cy = 70;
+    t.caption = W("Channel");
+    t.fontPointSize = 8;
+    t.fontFace = W("MS Shell Dlg");
+    t.items = {
+        item("EDIT", 1, WS_BORDER | WS_TABSTOP, 7, 7, 40, 12),
+        item("msctls_updown32", 2, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0, 10,
+             12),
+        item("msctls_trackbar32", 3, WS_TABSTOP | TBS_AUTOTICKS, 7, 25, 100, 16),
+        item("msctls_progress32", 4, 0, 7, 45, 100, 10),
+    };
+    std::vector<Scroll> scrolls;
+    g_dialogScrolls = &scrolls;
+    HWND dlg = CreateDialogIndirectParam(nullptr, t, nullptr, ScrollRecordingProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    SetActiveWindow(dlg);
+    auto pump = [dlg] {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!IsDialogMessage(dlg, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        }
+    };
+    HWND edit = GetDlgItem(dlg, 1), spin = GetDlgItem(dlg, 2), slider = GetDlgItem(dlg, 3);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(spin, UDM_GETBUDDY, 0, 0)), edit);
+    SendMessage(spin, UDM_SETRANGE, 0, MAKELPARAM(16, 1));
+    SendMessage(spin, UDM_SETPOS, 0, 5);
+    char text[16];
+    GetDlgItemText(dlg, 1, text, sizeof text);
+    EXPECT_STREQ(text, "5");
+
+    SetFocus(edit);
+    pump();
+    win_input::PressAndReleaseKey(VK_UP);
+    pump();
+    GetDlgItemText(dlg, 1, text, sizeof text);
+    EXPECT_STREQ(text, "6");
+    win_input::PressAndReleaseKey(VK_TAB);
+    pump();
+    EXPECT_EQ(GetFocus(), slider);
+    win_input::PressAndReleaseKey(VK_RIGHT);
+    pump();
+    EXPECT_EQ(SendMessage(slider, TBM_GETPOS, 0, 0), 1);
+    EXPECT_EQ(scrolls, (std::vector<Scroll>{{WM_VSCROLL, SB_THUMBPOSITION, 6, spin},
+                                            {WM_VSCROLL, SB_ENDSCROLL, 0, spin},
+                                            {WM_HSCROLL, TB_LINEDOWN, 0, slider},
+                                            {WM_HSCROLL, TB_ENDTRACK, 0, slider}}));
+    SendDlgItemMessage(dlg, 4, PBM_SETPOS, 30, 0);
+    EXPECT_EQ(SendDlgItemMessage(dlg, 4, PBM_GETPOS, 0, 0), 30);
+    g_dialogScrolls = nullptr;
+    DestroyWindow(dlg);
 }
 
 } // namespace

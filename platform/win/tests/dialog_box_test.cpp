@@ -45,8 +45,8 @@ TEST_F(DialogTest, KeyboardMovesBetweenControls)
     CheckRadioButton(dlg, kLow, kHigh, kHigh);
     // Tab order: creation order of the tab stops; a radio group is entered at
     // its checked button; Shift+Tab walks back and everything wraps.
-    const int forward[] = {kCount, kShown, kLoud, kTri,     kHigh,  kSwatch, kList,
-                           kCombo, kPick,  IDOK,  IDCANCEL, kApply, kName};
+    const int forward[] = {kCount, kShown, kLoud, kTri, kHigh,    kSwatch, kList, kCombo,
+                           kPick,  kLevel, kView, IDOK, IDCANCEL, kApply,  kName};
     for (int id : forward) {
         Key(dlg, VK_TAB);
         EXPECT_EQ(FocusedControl(dlg), id);

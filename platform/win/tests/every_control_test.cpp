@@ -33,6 +33,54 @@ void AddStrings(HWND dlg, int id, UINT add, std::initializer_list<const char*> t
         SendDlgItemMessage(dlg, id, add, 0, reinterpret_cast<LPARAM>(text));
 }
 
+// Two columns and two rows, the first selected.
+void FillView(HWND d)
+{
+    const char* headers[] = {"Name", "Decay"};
+    for (int i = 0; i < 2; ++i) {
+        LVCOLUMN column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.cx = 120;
+        column.pszText = const_cast<char*>(headers[i]);
+        column.iSubItem = i;
+        SendDlgItemMessage(d, kView, LVM_INSERTCOLUMN, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(&column));
+    }
+    const char* rows[][2] = {{"Hall", "2.5 s"}, {"Room", "0.8 s"}};
+    for (int i = 0; i < 2; ++i) {
+        LVITEM item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = i;
+        item.pszText = const_cast<char*>(rows[i][0]);
+        SendDlgItemMessage(d, kView, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+        item.iSubItem = 1;
+        item.pszText = const_cast<char*>(rows[i][1]);
+        SendDlgItemMessage(d, kView, LVM_SETITEMTEXT, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(&item));
+    }
+    LVITEM state{};
+    state.state = state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendDlgItemMessage(d, kView, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+}
+
+// "index:name/decay" of the list view's selected row.
+std::string ViewChoice(HWND d)
+{
+    auto index = SendDlgItemMessage(d, kView, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    std::string out = std::to_string(index) + ":";
+    for (int sub = 0; sub < 2 && index >= 0; ++sub) {
+        char text[64] = {};
+        LVITEM item{};
+        item.iSubItem = sub;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendDlgItemMessage(d, kView, LVM_GETITEMTEXT, static_cast<WPARAM>(index),
+                           reinterpret_cast<LPARAM>(&item));
+        out += (sub ? "/" : "") + std::string(text);
+    }
+    return out;
+}
+
 // Every kind of control: filled through its messages and read back, then
 // reached with Tab and worked with the keys, and read back again.
 TEST_F(DialogTest, EveryKindFilledNavigatedAndReadBack)
@@ -47,6 +95,7 @@ TEST_F(DialogTest, EveryKindFilledNavigatedAndReadBack)
         std::string filled;
         Act keys; // nullptr: the control takes no keys
         std::string worked;
+        int focus = 0; // the control Tab reaches for the keys (0: the row's own)
     };
     const Row rows[] = {
         {"single-line edit", kName, [](HWND d) { SetDlgItemText(d, kName, "Hall"); },
@@ -101,6 +150,31 @@ TEST_F(DialogTest, EveryKindFilledNavigatedAndReadBack)
          },
          [](HWND d) { return ListChoice(d, kPick, CB_GETCURSEL, CB_GETLBTEXT); }, "0:Left",
          [](HWND d) { Key(d, VK_DOWN); }, "1:Right"},
+        {"up-down with its buddy", kSpin,
+         [](HWND d) {
+             SendDlgItemMessage(d, kSpin, UDM_SETRANGE32, 0, 99);
+             SendDlgItemMessage(d, kSpin, UDM_SETPOS32, 0, 42);
+         },
+         [](HWND d) {
+             return Text(d, kCount) + "/" + std::to_string(SendDlgItemMessage(d, kSpin, UDM_GETPOS32, 0, 0));
+         },
+         "42/42", [](HWND d) { Key(d, VK_UP); }, "8/8", kCount},
+        {"trackbar", kLevel,
+         [](HWND d) {
+             SendDlgItemMessage(d, kLevel, TBM_SETRANGE, TRUE, MAKELONG(0, 10));
+             SendDlgItemMessage(d, kLevel, TBM_SETPOS, TRUE, 5);
+         },
+         [](HWND d) { return std::to_string(SendDlgItemMessage(d, kLevel, TBM_GETPOS, 0, 0)); }, "5",
+         [](HWND d) { Key(d, VK_RIGHT); }, "6"},
+        {"progress bar", kMeter,
+         [](HWND d) {
+             SendDlgItemMessage(d, kMeter, PBM_SETRANGE32, 0, 100);
+             SendDlgItemMessage(d, kMeter, PBM_SETPOS, 30, 0);
+         },
+         [](HWND d) { return std::to_string(SendDlgItemMessage(d, kMeter, PBM_GETPOS, 0, 0)); }, "30",
+         nullptr, ""},
+        {"list view in report mode", kView, FillView, ViewChoice, "0:Hall/2.5 s",
+         [](HWND d) { Key(d, VK_DOWN); }, "1:Room/0.8 s"},
     };
     HWND dlg = Open();
     for (const Row& row : rows) {
@@ -112,14 +186,15 @@ TEST_F(DialogTest, EveryKindFilledNavigatedAndReadBack)
     for (const Row& row : rows) {
         if (!row.keys) continue;
         SCOPED_TRACE(row.what);
-        for (int step = 0; step < 20 && FocusedControl(dlg) != row.id; ++step)
+        const int target = row.focus ? row.focus : row.id;
+        for (int step = 0; step < 20 && FocusedControl(dlg) != target; ++step)
             Key(dlg, VK_TAB);
-        ASSERT_EQ(FocusedControl(dlg), row.id);
+        ASSERT_EQ(FocusedControl(dlg), target);
         row.keys(dlg);
         EXPECT_EQ(row.read(dlg), row.worked);
     }
     BOOL ok = FALSE;
-    EXPECT_EQ(GetDlgItemInt(dlg, kCount, &ok, FALSE), 7u);
+    EXPECT_EQ(GetDlgItemInt(dlg, kCount, &ok, FALSE), 8u);
     EXPECT_TRUE(ok);
     // Numbers read back signed, unsigned, or not at all.
     struct Number {
@@ -204,6 +279,13 @@ TEST_F(DialogTest, PictureMatchesTheStoredOne)
     SendDlgItemMessage(dlg, kCombo, CB_SETCURSEL, 0, 0);
     AddStrings(dlg, kPick, CB_ADDSTRING, {"Left", "Right"});
     SendDlgItemMessage(dlg, kPick, CB_SETCURSEL, 1, 0);
+    SendDlgItemMessage(dlg, kSpin, UDM_SETRANGE32, 0, 99);
+    SendDlgItemMessage(dlg, kSpin, UDM_SETPOS32, 0, 42);
+    SendDlgItemMessage(dlg, kLevel, TBM_SETRANGE, TRUE, MAKELONG(0, 10));
+    SendDlgItemMessage(dlg, kLevel, TBM_SETPOS, TRUE, 7);
+    SendDlgItemMessage(dlg, kMeter, PBM_SETRANGE32, 0, 100);
+    SendDlgItemMessage(dlg, kMeter, PBM_SETPOS, 60, 0);
+    FillView(dlg);
     SetFocus(GetDlgItem(dlg, IDOK));
     Pump(dlg);
     const char* renew = std::getenv("ZARN_WRITE_PICTURES");

@@ -204,6 +204,24 @@ TEST_F(TooltipTest, RelayedRectangleToolsWithTheirOwnTexts)
     EXPECT_EQ(SendMessage(tip, TTM_GETTOOLCOUNT, 0, 0), 0);
 }
 
+TEST_F(TooltipTest, AWindowToolIsFoundThroughItsParentsMessagesToo)
+{
+    // A disabled control's mouse goes to its parent, which relays it.
+    relayTo = tip;
+    TOOLINFO tool{};
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = frame;
+    tool.uId = reinterpret_cast<UINT_PTR>(button);
+    tool.lpszText = LPSTR_TEXTCALLBACK;
+    SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+    EnableWindow(button, FALSE);
+    MoveTo(button, POINT{30, 10});
+    Wait(500);
+    EXPECT_EQ(Shown(), "Play the bank");
+    MoveTo(frame, POINT{300, 150});
+    EXPECT_EQ(Shown(), "");
+}
+
 TEST_F(TooltipTest, WithoutAlwaysTipOnlyWhileTheOwnerIsActive)
 {
     DestroyWindow(tip);

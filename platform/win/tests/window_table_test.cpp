@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace win_detail;
@@ -90,10 +91,10 @@ TEST_F(WindowTable, ANewOwnerOfASlotRemovesWhatTheOldOneLeft)
 {
     WriteRaw(MakeHandleValue(5, 1), Entry("Old", "one", "1"), false);
     WriteRaw(MakeHandleValue(6, 1), Entry("Other", "slot", "1"), false);
-    std::ofstream(dir() / "windows" / ".tmp-00500002-1-0") << "half";
+    std::ofstream(dir() / "windows" / "00500002.tmp-Ab12Cd") << "half";
     RemoveEntriesOfSlot(dir(), 5);
     EXPECT_FALSE(std::filesystem::exists(dir() / "windows" / "00500001"));
-    EXPECT_FALSE(std::filesystem::exists(dir() / "windows" / ".tmp-00500002-1-0"));
+    EXPECT_FALSE(std::filesystem::exists(dir() / "windows" / "00500002.tmp-Ab12Cd"));
     EXPECT_TRUE(std::filesystem::exists(dir() / "windows" / "00600001"));
 }
 
@@ -110,6 +111,87 @@ TEST(RuntimeSlots, EachClaimTakesTheLowestFreeSlot)
     auto third = RuntimeSlot::Claim(dir, nullptr);
     ASSERT_TRUE(third);
     EXPECT_EQ(third->number(), kFirstSlot);
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An entry of another process outside the table, held as a live owner would.
+class PlantedInTable : public WindowTable {
+  protected:
+    void SetUp() override
+    {
+        WindowTable::SetUp();
+        outside_ = testing_support::CurrentPlaces().root() / "outside";
+        fs::create_directory(outside_);
+        ::chmod(outside_.c_str(), 0755);
+        std::ofstream(outside_ / "00700001", std::ios::binary) << Entry("Outside", "planted", "1");
+        held_ = ::open((outside_ / "00700001").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held_, LOCK_EX), 0);
+    }
+    void TearDown() override { ::close(held_); }
+
+    void ExpectOutsideUntouched() const
+    {
+        std::ifstream in(outside_ / "00700001", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, Entry("Outside", "planted", "1"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside_), fs::directory_iterator()), 1);
+        struct stat st {};
+        ASSERT_EQ(::stat(outside_.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0755u);
+    }
+    const fs::path& outside() const { return outside_; }
+
+  private:
+    fs::path outside_;
+    int held_ = -1;
+};
+
+TEST_F(PlantedInTable, ALinkedTableFolderIsNeitherListedNorWritten)
+{
+    fs::remove_all(dir() / "windows");
+    fs::create_directory_symlink(outside(), dir() / "windows");
+    EXPECT_TRUE(ListTopLevelWindows(dir(), 0).empty());
+    EXPECT_FALSE(FindListedWindow(dir(), MakeHandleValue(7, 1)));
+    std::string error;
+    EXPECT_FALSE(WindowTableEntry::Publish(dir(), ListedWindow{MakeHandleValue(7, 2), "C", "T", 1}, &error));
+    EXPECT_NE(error.find("is a link, which is not followed"), std::string::npos) << error;
+    RemoveEntriesOfSlot(dir(), 7);
+    ExpectOutsideUntouched();
+}
+
+TEST_F(PlantedInTable, ALinkOrAFifoInPlaceOfAnEntryIsPassedOverAtOnce)
+{
+    fs::create_symlink(outside() / "00700001", dir() / "windows" / "00700001");
+    ASSERT_EQ(::mkfifo((dir() / "windows" / "00700002").c_str(), 0600), 0);
+    WriteRaw(MakeHandleValue(7, 3), Entry("Live", "real", "5"), true);
+    // Reading a FIFO would wait for a writer for ever: these calls return.
+    auto all = ListTopLevelWindows(dir(), 0);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].className, "Live");
+    EXPECT_FALSE(FindListedWindow(dir(), MakeHandleValue(7, 1)));
+    EXPECT_FALSE(FindListedWindow(dir(), MakeHandleValue(7, 2)));
+    ExpectOutsideUntouched();
+}
+
+TEST(RuntimeSlots, ALinkedWindowFolderIsRefused)
+{
+    const fs::path runtime = testing_support::CurrentPlaces().runtime();
+    const fs::path outside = testing_support::CurrentPlaces().root() / "outside";
+    fs::create_directory(outside);
+    ::chmod(outside.c_str(), 0755);
+    fs::create_directory_symlink(outside, runtime / "win");
+    std::string error;
+    EXPECT_FALSE(WinRuntimeDir(&error));
+    EXPECT_NE(error.find("is a link, which is not followed"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_empty(outside));
+    struct stat st {};
+    ASSERT_EQ(::stat(outside.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
 }
 
 } // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// The application framework in one include.
+
+#include "platform/afx/cmd_ui.h"
+#include "platform/afx/command_ids.h"
+#include "platform/afx/dialog.h"
+#include "platform/afx/doc_template.h"
+#include "platform/afx/document.h"
+#include "platform/afx/frame_wnd.h"
+#include "platform/afx/message_entries.h"
+#include "platform/afx/view.h"
+#include "platform/afx/win_app.h"
+#include "platform/afx/wnd.h"

@@ -1,0 +1,285 @@
+#include "platform/afx/frame_wnd.h"
+
+#include "platform/afx/accelerator.h"
+#include "platform/afx/cmd_ui.h"
+#include "platform/afx/document.h"
+#include "platform/afx/view.h"
+#include "platform/afx/win_app.h"
+#include "platform/base/wide.h"
+#include "platform/resources/resource_chain.h"
+#include "platform/win/focus.h"
+#include "platform/win/menu_resources.h"
+#include "platform/win/shell.h"
+#include "platform/win/window.h"
+#include "platform/win/window_geometry.h"
+
+#include <algorithm>
+#include <vector>
+
+const CRuntimeClass* CFrameWnd::Class()
+{
+    static const CRuntimeClass cls("CFrameWnd", &CWnd::Class, CreatorOf<CFrameWnd>);
+    return &cls;
+}
+
+const MessageMap& CFrameWnd::ThisMessageMap()
+{
+    static const MessageMap map(&CWnd::ThisMessageMap, {
+                                                           on::Create(&CFrameWnd::OnCreate),
+                                                           on::Destroy(&CFrameWnd::OnDestroy),
+                                                           on::Close(&CFrameWnd::OnClose),
+                                                           on::Size(&CFrameWnd::OnSize),
+                                                           on::SetFocus(&CFrameWnd::OnSetFocus),
+                                                           on::InitMenuPopup(&CFrameWnd::OnInitMenuPopup),
+                                                           on::EraseBkgnd(&CFrameWnd::OnEraseBkgnd),
+                                                           on::DropFiles(&CFrameWnd::OnDropFiles),
+                                                       });
+    return map;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context)
+{
+    WString text;
+    if (AfxLoadString(resourceId, text)) {
+        std::string full = WideToUtf8(text);
+        title_ = full.substr(0, full.find('\n'));
+    }
+    HMENU menu = AfxLoadMenu(resourceId);
+    LoadAccelTable(resourceId);
+    RECT place{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+    if (!Create(nullptr, title_.c_str(), style, place, parent, menu, 0, context)) {
+        if (menu) DestroyMenu(menu);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFrameWnd::Create(const char* className, const char* title, DWORD style, const RECT& rect, CWnd* parent,
+                       HMENU menu, DWORD exStyle, CCreateContext* context)
+{
+    if (title) title_ = title;
+    addToTitle_ = (style & FWS_ADDTOTITLE) != 0;
+    return CreateEx(exStyle, className, title, style, rect, parent, reinterpret_cast<UINT_PTR>(menu),
+                    context);
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!cs.lpszClass) cs.lpszClass = AfxFrameOrViewClassName();
+    // The framework's own style bit never reaches the window system.
+    addToTitle_ = (cs.style & FWS_ADDTOTITLE) != 0;
+    cs.style &= ~static_cast<LONG>(FWS_ADDTOTITLE);
+    return TRUE;
+}
+
+int CFrameWnd::OnCreate(CREATESTRUCT* cs)
+{
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    auto* context = static_cast<CCreateContext*>(cs->lpCreateParams);
+    if (!OnCreateClient(cs, context)) return -1;
+    RecalcLayout();
+    return 0;
+}
+
+BOOL CFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext* context)
+{
+    if (context && context->m_pNewViewClass) return CreateView(context) != nullptr;
+    return TRUE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id)
+{
+    std::unique_ptr<CWnd> object = CreateObjectAs<CWnd>(context->m_pNewViewClass);
+    if (!object) return nullptr;
+    CWnd* view = object.get();
+    AfxAdoptWindowObject(std::move(object));
+    RECT none{0, 0, 0, 0};
+    if (!view->CreateEx(WS_EX_CLIENTEDGE, nullptr, nullptr, WS_CHILD | WS_VISIBLE, none, this, id, context))
+        return nullptr; // the view deleted itself as its window went
+    return view;
+}
+
+void CFrameWnd::SetActiveView(CView* view, BOOL notify)
+{
+    CView* previous = activeView_;
+    if (view == previous) return;
+    activeView_ = view;
+    if (notify) {
+        if (previous) previous->OnActivateView(FALSE, view, previous);
+        if (view) view->OnActivateView(TRUE, view, previous);
+    }
+}
+
+CDocument* CFrameWnd::GetActiveDocument()
+{
+    return activeView_ ? activeView_->GetDocument() : nullptr;
+}
+
+void CFrameWnd::RecalcLayout(BOOL)
+{
+    RECT client{};
+    GetClientRect(&client);
+    // Bars keep their height and span the width: the status bar at the
+    // bottom, the others at the top in creation order.
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(GetSafeHwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        HWND child = *it;
+        int id = ::GetDlgCtrlID(child);
+        if (id < static_cast<int>(AFX_IDW_TOOLBAR) || id >= static_cast<int>(AFX_IDW_PANE_FIRST) ||
+            !::IsWindowVisible(child))
+            continue;
+        RECT bar{};
+        ::GetWindowRect(child, &bar);
+        int height = bar.bottom - bar.top;
+        if (id == static_cast<int>(AFX_IDW_STATUS_BAR)) {
+            ::MoveWindow(child, client.left, client.bottom - height, client.right - client.left, height,
+                         TRUE);
+            client.bottom -= height;
+        } else {
+            ::MoveWindow(child, client.left, client.top, client.right - client.left, height, TRUE);
+            client.top += height;
+        }
+    }
+    if (HWND pane = ::GetDlgItem(GetSafeHwnd(), static_cast<int>(AFX_IDW_PANE_FIRST)))
+        ::MoveWindow(pane, client.left, client.top, std::max(0, static_cast<int>(client.right - client.left)),
+                     std::max(0, static_cast<int>(client.bottom - client.top)), TRUE);
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible)
+{
+    if (!activeView_) {
+        if (auto* view = dynamic_cast<CView*>(
+                FromHandlePermanent(::GetDlgItem(GetSafeHwnd(), static_cast<int>(AFX_IDW_PANE_FIRST)))))
+            SetActiveView(view, FALSE);
+    }
+    if (doc) {
+        std::vector<CView*> views = doc->Views();
+        for (CView* view : views) {
+            if (view->GetParentFrame() == this) view->OnInitialUpdate();
+        }
+    }
+    OnUpdateFrameTitle(TRUE);
+    if (makeVisible) ActivateFrame();
+}
+
+void CFrameWnd::ActivateFrame(int showCommand)
+{
+    if (showCommand == -1) {
+        CWinApp* app = AfxGetApp();
+        showCommand = app && app->GetMainWnd() == this ? app->ShowCommand() : SW_SHOW;
+        if (showCommand == SW_SHOWNORMAL || showCommand == SW_SHOWDEFAULT) showCommand = SW_SHOW;
+    }
+    ShowWindow(showCommand);
+    if (activeView_) activeView_->SetFocus();
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
+{
+    if (!addToTitle_ || !addToTitle) return;
+    CDocument* doc = GetActiveDocument();
+    std::string text = title_;
+    if (doc) {
+        std::string name = doc->GetTitle().empty() ? std::string("Untitled") : doc->GetTitle();
+        text = name + " - " + title_;
+    }
+    if (GetWindowText() != text) SetWindowText(text.c_str());
+}
+
+void CFrameWnd::OnIdleUpdateCmdUI()
+{
+    if (IsWindowVisible()) SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, FALSE);
+}
+
+BOOL CFrameWnd::LoadAccelTable(UINT id)
+{
+    HINSTANCE module = nullptr;
+    if (!AfxFindResourceHandle(id, RT_ACCELERATOR, &module)) return FALSE;
+    accelerators_ = LoadAccelerators(module, id);
+    return accelerators_ != nullptr;
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, CommandProbe* probe)
+{
+    if (activeView_ && activeView_->OnCmdMsg(id, code, extra, probe)) return TRUE;
+    if (CWnd::OnCmdMsg(id, code, extra, probe)) return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, code, extra, probe);
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    if (accelerators_ && TranslateFrameAccelerator(GetSafeHwnd(), accelerators_, msg)) return TRUE;
+    return CWnd::PreTranslateMessage(msg);
+}
+
+void CFrameWnd::PostNcDestroy()
+{
+    ReleaseFrameworkOwnership();
+}
+
+void CFrameWnd::OnDestroy()
+{
+    activeView_ = nullptr;
+    CWnd::OnDestroy();
+}
+
+void CFrameWnd::OnClose()
+{
+    CDocument* doc = GetActiveDocument();
+    if (doc && !doc->SaveModified()) return;
+    CWinApp* app = AfxGetApp();
+    // The main window takes its document with it; the document destroys
+    // this frame with its views.
+    if (doc && app && app->GetMainWnd() == this) {
+        doc->OnCloseDocument();
+        return;
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::OnSize(UINT kind, int width, int height)
+{
+    CWnd::OnSize(kind, width, height);
+    if (kind != SIZE_MINIMIZED) RecalcLayout();
+}
+
+void CFrameWnd::OnSetFocus(HWND previous)
+{
+    if (activeView_)
+        activeView_->SetFocus();
+    else
+        CWnd::OnSetFocus(previous);
+}
+
+void CFrameWnd::OnInitMenuPopup(HMENU popup, UINT index, BOOL systemMenu)
+{
+    if (systemMenu) {
+        CWnd::OnInitMenuPopup(popup, index, systemMenu);
+        return;
+    }
+    UpdateMenuCommandUI(popup, this, autoMenuEnable_);
+}
+
+BOOL CFrameWnd::OnEraseBkgnd(HDC dc)
+{
+    // The view covers the client area; erasing under it only flickers.
+    if (activeView_) return TRUE;
+    return CWnd::OnEraseBkgnd(dc);
+}
+
+void CFrameWnd::OnDropFiles(HDROP drop)
+{
+    SetForegroundWindow(GetSafeHwnd());
+    UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+    CWinApp* app = AfxGetApp();
+    for (UINT i = 0; i < count && app; ++i) {
+        UINT length = DragQueryFile(drop, i, nullptr, 0);
+        std::string file(length + 1, '\0');
+        DragQueryFile(drop, i, file.data(), length + 1);
+        file.resize(length);
+        app->OpenDocumentFile(file.c_str());
+    }
+    DragFinish(drop);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Message maps: each class that handles messages or commands keeps one
+// table of entries, chained to its base class's table. A window's messages
+// and the commands routed to a command target are looked up in the object's
+// own class's table first, then in its bases', so a derived class overrides a
+// base's entry by listing the same message or command.
+//
+// A class with a map declares
+//     static const MessageMap& ThisMessageMap();
+//     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+// and builds the table once in its source file from the typed entry makers
+// of message_entries.h:
+//     const MessageMap& CMyView::ThisMessageMap()
+//     {
+//         static const MessageMap map(&CView::ThisMessageMap, {
+//             on::Create(&CMyView::OnCreate),
+//             on::Command(ID_EDIT_COPY, &CMyView::OnEditCopy),
+//             on::UpdateCommandUI(ID_EDIT_COPY, &CMyView::OnUpdateEditCopy),
+//         });
+//         return map;
+//     }
+// Each maker checks the handler's signature against the message it handles.
+
+#include "platform/base/types.h"
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class CCmdTarget;
+
+// Command codes of OnCmdMsg besides the controls' notification codes
+// (BN_CLICKED, EN_CHANGE...): a command from a menu, an accelerator or a
+// button, and the request to update a command's user interface.
+constexpr int CN_COMMAND = 0;
+constexpr int CN_UPDATE_COMMAND_UI = -1;
+
+struct MessageEntry {
+    // A window message entry: the message, and its handler.
+    UINT message = 0;
+    std::function<LRESULT(CCmdTarget&, WPARAM, LPARAM)> onMessage;
+    // A command entry (message 0): the code, the range of ids, and the
+    // handler, which answers whether it handled the command (extra: the
+    // CCmdUI of an update request).
+    int code = CN_COMMAND;
+    UINT firstId = 0;
+    UINT lastId = 0;
+    std::function<BOOL(CCmdTarget&, UINT id, void* extra)> onCommand;
+
+    bool IsCommand() const { return message == 0; }
+};
+
+class MessageMap {
+  public:
+    using BaseAccessor = const MessageMap& (*)();
+
+    // base nullptr for the root class.
+    MessageMap(BaseAccessor base, std::initializer_list<MessageEntry> entries);
+
+    const MessageMap* Base() const { return base_ ? &base_() : nullptr; }
+
+    // The first entry for the window message in this map or its bases.
+    const MessageEntry* FindMessage(UINT message) const;
+    // The first command entry for id and code in this map or its bases.
+    const MessageEntry* FindCommand(UINT id, int code) const;
+
+  private:
+    BaseAccessor base_;
+    std::vector<MessageEntry> entries_;
+};

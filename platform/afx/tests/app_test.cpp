@@ -1,0 +1,232 @@
+// The application object: command lines, profile settings, the whole run.
+#include "platform/afx/tests/afx_fixture.h"
+
+#include "platform/os/files.h"
+#include "platform/os/places.h"
+#include "platform/registry/registry.h"
+#include "platform/win/shell_testing.h"
+#include "platform/win/ui_script.h"
+#include "platform/win/window.h"
+#include "platform/win/window_picture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace afx_tests {
+namespace {
+
+struct CommandLineCase {
+    std::vector<std::string> arguments;
+    CCommandLineInfo::Shell shell;
+    std::string file;
+    BOOL embedded;
+};
+
+TEST(CommandLine, FlagsAndFileNamesGiveTheShellCommand)
+{
+    const CommandLineCase cases[] = {
+        {{}, CCommandLineInfo::FileNew, "", FALSE},
+        {{"song.mxs"}, CCommandLineInfo::FileOpen, "song.mxs", FALSE},
+        {{"/p", "song.mxs"}, CCommandLineInfo::FilePrint, "song.mxs", FALSE},
+        {{"-Embedding"}, CCommandLineInfo::FileNothing, "", TRUE},
+        {{"/EMBEDDING", "x"}, CCommandLineInfo::FileNothing, "x", TRUE},
+        {{"/regserver"}, CCommandLineInfo::AppRegister, "", FALSE},
+        {{"/Unregister"}, CCommandLineInfo::AppUnregister, "", FALSE},
+        {{"/pt", "a.mxs", "printer", "driver", "port"}, CCommandLineInfo::FilePrintTo, "a.mxs", FALSE},
+        {{"first", "second"}, CCommandLineInfo::FileOpen, "first", FALSE},
+        {{"/unknown"}, CCommandLineInfo::FileNew, "", FALSE},
+        {{"/home/user/song.mxs"}, CCommandLineInfo::FileOpen, "/home/user/song.mxs", FALSE},
+    };
+    for (const auto& c : cases) {
+        CCommandLineInfo info;
+        ParseCommandLineArguments(c.arguments, info);
+        EXPECT_EQ(info.m_nShellCommand, c.shell) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(info.m_strFileName, c.file) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(info.m_bRunEmbedded, c.embedded) << ::testing::PrintToString(c.arguments);
+    }
+    CCommandLineInfo printTo;
+    ParseCommandLineArguments({"/pt", "a.mxs", "printer", "driver", "port"}, printTo);
+    EXPECT_EQ(printTo.m_strPrinterName, "printer");
+    EXPECT_EQ(printTo.m_strDriverName, "driver");
+    EXPECT_EQ(printTo.m_strPortName, "port");
+}
+
+TEST(RuntimeClasses, CreatableClassesAreMadeByName)
+{
+    notes::MakeNotesTemplate(); // registers the program's classes
+    const CRuntimeClass* view = CRuntimeClass::FromName("CNotesView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsDerivedFrom(CView::Class()));
+    EXPECT_TRUE(view->IsDerivedFrom(CWnd::Class()));
+    EXPECT_FALSE(view->IsDerivedFrom(CDocument::Class()));
+    EXPECT_NE(CreateObjectAs<CView>(view), nullptr);
+    EXPECT_EQ(CreateObjectAs<CDocument>(view), nullptr);
+    EXPECT_EQ(CRuntimeClass::FromName("CNoSuchClass"), nullptr);
+    EXPECT_FALSE(CView::Class()->IsCreatable());
+}
+
+TEST_F(NotesTest, ProfileValuesRoundTripThroughTheUsersKey)
+{
+    EXPECT_EQ(app->GetProfileInt("Parameters", "Mode", 1), 1u);
+    EXPECT_EQ(app->GetProfileString("Parameters", "Output Folder", "c:\\SRCOut"), "c:\\SRCOut");
+    ASSERT_TRUE(app->WriteProfileInt("Parameters", "Mode", -3));
+    ASSERT_TRUE(app->WriteProfileString("Parameters", "Output Folder", "/tmp/out"));
+    EXPECT_EQ(static_cast<int>(app->GetProfileInt("Parameters", "Mode", 1)), -3);
+    EXPECT_EQ(app->GetProfileString("Parameters", "Output Folder"), "/tmp/out");
+
+    // Where they live: HKCU\Software\<key>\<application>\<section>.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kestrane\\Notes\\Parameters", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    DWORD type = 0;
+    DWORD mode = 0;
+    DWORD size = sizeof mode;
+    EXPECT_EQ(RegQueryValueEx(key, "Mode", nullptr, &type, reinterpret_cast<BYTE*>(&mode), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(static_cast<int>(mode), -3);
+    RegCloseKey(key);
+
+    // A value of another type reads as the default; removing works per entry and section.
+    ASSERT_TRUE(app->WriteProfileString("Parameters", "Width", "wide"));
+    EXPECT_EQ(app->GetProfileInt("Parameters", "Width", 7), 7u);
+    ASSERT_TRUE(app->WriteProfileString("Parameters", "Output Folder", nullptr));
+    EXPECT_EQ(app->GetProfileString("Parameters", "Output Folder", "gone"), "gone");
+    ASSERT_TRUE(app->WriteProfileString("Parameters", nullptr, nullptr));
+    EXPECT_EQ(app->GetProfileInt("Parameters", "Mode", 1), 1u);
+}
+
+TEST(Profile, WithoutARegistryKeyTheProgramsIniFileHoldsTheValues)
+{
+    win_testing::ResetWindowSystem();
+    CWinApp plain;
+    plain.InitApplicationNames();
+    EXPECT_TRUE(plain.RegistryKey().empty());
+    ASSERT_TRUE(plain.WriteProfileString("Ports", "Input", "Virtual In"));
+    ASSERT_TRUE(plain.WriteProfileInt("Ports", "Channel", 9));
+    EXPECT_EQ(plain.GetProfileString("Ports", "Input"), "Virtual In");
+    EXPECT_EQ(plain.GetProfileInt("Ports", "Channel", 0), 9u);
+    EXPECT_TRUE(std::filesystem::exists(places::WindowsDir() / plain.ProfileFileName()));
+}
+
+TEST_F(NotesTest, MessageBoxesCarryTheApplicationsNameAndAnswerTheScript)
+{
+    EXPECT_EQ(app->AppName(), "Notes"); // the application title string
+    win_script::AnswerMessageBox(IDNO);
+    EXPECT_EQ(AfxMessageBox("Really?", MB_YESNO), IDNO);
+    auto asked = win_script::MessageBoxesAsked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption, "Notes");
+    EXPECT_EQ(asked[0].owner, Frame()->GetSafeHwnd());
+    EXPECT_EQ(AfxMessageBox(IDR_NOTES), IDOK);
+    EXPECT_EQ(win_script::MessageBoxesAsked()[1].text, "Notes\n\nNote\n\n\nNotes.Document\nNotes Document");
+}
+
+TEST_F(NotesTest, TheFrameIsMadeFromTheTemplatesResources)
+{
+    EXPECT_EQ(Frame()->GetWindowText(), "Untitled - Notes");
+    HMENU bar = Frame()->GetMenu();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetMenuItemCount(bar), 2);
+    // The view fills the client area.
+    RECT client{};
+    RECT view{};
+    Frame()->GetClientRect(&client);
+    View()->GetClientRect(&view);
+    EXPECT_GT(view.right, client.right - 8);
+    EXPECT_GT(view.bottom, client.bottom - 8);
+    std::string name;
+    EXPECT_TRUE(Frame()->GetActiveDocument()->GetDocTemplate()->GetDocString(name, CDocTemplate::docName) ==
+                    FALSE ||
+                name.empty());
+    EXPECT_TRUE(
+        Frame()->GetActiveDocument()->GetDocTemplate()->GetDocString(name, CDocTemplate::regFileTypeName));
+    EXPECT_EQ(name, "Notes Document");
+
+    const char* shots = std::getenv("ZARN_SCREENSHOTS");
+    std::filesystem::path png =
+        std::filesystem::path(shots ? shots : ::testing::TempDir()) / "afx_notes_frame.png";
+    EXPECT_TRUE(WriteWindowPng(Frame()->GetSafeHwnd(), png.string()));
+}
+
+TEST_F(NotesTest, ClosingAModifiedDocumentAsksAndCancelKeepsTheFrame)
+{
+    Doc()->AddLine(nullptr, "unsaved");
+    win_script::AnswerMessageBox(IDCANCEL);
+    Frame()->SendMessage(WM_CLOSE);
+    ASSERT_NE(app->GetMainWnd(), nullptr);
+    EXPECT_EQ(win_script::MessageBoxesAsked().back().text, "Save changes to Untitled?");
+
+    win_script::AnswerMessageBox(IDNO);
+    HWND frame = Frame()->GetSafeHwnd();
+    Frame()->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_EQ(app->GetMainWnd(), nullptr);
+}
+
+TEST_F(NotesTest, ADroppedFileIsOpenedAndRememberedAmongTheRecentFiles)
+{
+    std::filesystem::path file = places::Home() / "tune.note";
+    std::string error;
+    ASSERT_TRUE(AtomicReplaceFile(file, "notes", &error)) << error;
+    Frame()->DragAcceptFiles();
+    RECT place{};
+    Frame()->GetWindowRect(&place);
+    ASSERT_TRUE(win_shell::DropFiles(POINT{place.left + 60, place.top + 80}, {file.string()}));
+    Pump();
+    EXPECT_EQ(Doc()->GetPathName(), file.string());
+    EXPECT_EQ(Frame()->GetWindowText(), "tune.note - Notes");
+    ASSERT_NE(app->RecentFileList(), nullptr);
+    EXPECT_EQ(app->RecentFileList()->Files(), std::vector<std::string>{file.string()});
+
+    // Written back at exit, read again at the next start.
+    app->ExitInstance();
+    EXPECT_EQ(app->GetProfileString("Recent File List", "File1"), file.string());
+    app->LoadStdProfileSettings(2);
+    EXPECT_EQ(app->RecentFileList()->Files(), std::vector<std::string>{file.string()});
+}
+
+TEST(RecentFiles, NewestFirstEachOnceWithinTheCapacity)
+{
+    CRecentFileList list(3);
+    for (const char* file : {"a", "b", "c", "b", "d"})
+        list.Add(file);
+    EXPECT_EQ(list.Files(), (std::vector<std::string>{"d", "b", "c"}));
+    list.Remove(1);
+    list.Remove(9);
+    EXPECT_EQ(list.Files(), (std::vector<std::string>{"d", "c"}));
+}
+
+TEST(WholeRun, TheProgramStartsRunsItsLoopAndEndsWithExitInstance)
+{
+    win_testing::ResetWindowSystem();
+    notes::CNotesApp program;
+    program.exitAfterStart = true;
+    char name[] = "notes";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(AfxWinMain(1, argv), 0);
+    EXPECT_EQ(program.exitInstanceCalls, 1);
+    EXPECT_EQ(program.GetMainWnd(), nullptr);
+    EXPECT_EQ(program.GetProfileInt("Settings", "Starts", 0), 1u);
+    win_testing::ResetWindowSystem();
+}
+
+TEST(WholeRun, AFailedStartEndsAtOnce)
+{
+    win_testing::ResetWindowSystem();
+    notes::CNotesApp program;
+    // A file that cannot be opened: the document template refuses it.
+    char name[] = "notes";
+    char missing[] = "/nonexistent/file.note";
+    char* argv[] = {name, missing, nullptr};
+    EXPECT_EQ(AfxWinMain(2, argv), 0);
+    EXPECT_EQ(program.exitInstanceCalls, 1);
+    auto asked = win_script::MessageBoxesAsked();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().text, "Failed to open document.");
+    win_script::Reset();
+    win_testing::ResetWindowSystem();
+}
+
+} // namespace
+} // namespace afx_tests

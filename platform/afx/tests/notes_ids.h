@@ -1,0 +1,19 @@
+#pragma once
+// Ids of the test program "Notes": a small single-document program.
+
+#define IDR_NOTES 128
+#define IDD_NOTE_SETTINGS 130
+#define ID_CMD_VIEW 32771
+#define ID_CMD_DOC 32772
+#define ID_CMD_FRAME 32773
+#define ID_CMD_APP 32774
+#define ID_CMD_NOBODY 32775
+#define ID_CMD_RADIO 32776
+#define ID_CMD_LABEL 32777
+#define IDC_COUNT 1001
+#define IDC_NAME 1002
+#define IDC_LOUD 1003
+#define IDC_LEFT 1004
+#define IDC_CENTRE 1005
+#define IDC_RIGHT 1006
+#define IDC_GAIN 1007

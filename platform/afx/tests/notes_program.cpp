@@ -1,0 +1,208 @@
+#include "platform/afx/tests/notes_program.h"
+
+#include "platform/gdi/gdi.h"
+
+namespace notes {
+namespace {
+
+const bool kRegistered = RegisterCreatableClass<CNotesDoc>() && RegisterCreatableClass<CNotesView>() &&
+                         RegisterCreatableClass<CNotesFrame>();
+
+void Record(const char* who, UINT id)
+{
+    Trail().push_back(std::string(who) + ":" + std::to_string(id));
+}
+
+} // namespace
+
+std::vector<std::string>& Trail()
+{
+    static std::vector<std::string> trail;
+    return trail;
+}
+
+std::unique_ptr<CSingleDocTemplate> MakeNotesTemplate()
+{
+    (void)kRegistered;
+    return std::make_unique<CSingleDocTemplate>(IDR_NOTES, CRuntimeClass::FromName("CNotesDoc"),
+                                                CRuntimeClass::FromName("CNotesFrame"),
+                                                CRuntimeClass::FromName("CNotesView"));
+}
+
+// The application handles every test command; the others take theirs first.
+const MessageMap& CNotesApp::ThisMessageMap()
+{
+    static const MessageMap map(&CWinApp::ThisMessageMap,
+                                {
+                                    on::CommandRange(ID_CMD_VIEW, ID_CMD_APP, &CNotesApp::OnCommandSeen),
+                                    on::UpdateCommandUI(ID_CMD_APP, &CNotesApp::OnUpdateApp),
+                                });
+    return map;
+}
+
+BOOL CNotesApp::InitInstance()
+{
+    SetRegistryKey("Kestrane");
+    LoadStdProfileSettings(4);
+    AddDocTemplate(MakeNotesTemplate());
+    CCommandLineInfo info;
+    ParseCommandLine(info);
+    if (!ProcessShellCommand(info)) return FALSE;
+    if (exitAfterStart) GetMainWnd()->PostMessage(WM_COMMAND, ID_APP_EXIT, 0);
+    return TRUE;
+}
+
+int CNotesApp::ExitInstance()
+{
+    ++exitInstanceCalls;
+    WriteProfileInt("Settings", "Starts", static_cast<int>(GetProfileInt("Settings", "Starts", 0)) + 1);
+    return CWinApp::ExitInstance();
+}
+
+void CNotesApp::OnCommandSeen(UINT id)
+{
+    Record("app", id);
+}
+
+void CNotesApp::OnUpdateApp(CCmdUI* state)
+{
+    state->SetCheck(1);
+}
+
+const CRuntimeClass* CNotesDoc::Class()
+{
+    static const CRuntimeClass cls("CNotesDoc", &CDocument::Class, CreatorOf<CNotesDoc>);
+    return &cls;
+}
+
+const MessageMap& CNotesDoc::ThisMessageMap()
+{
+    static const MessageMap map(&CDocument::ThisMessageMap,
+                                {
+                                    on::CommandRange(ID_CMD_VIEW, ID_CMD_DOC, &CNotesDoc::OnCommandSeen),
+                                    on::UpdateCommandUI(ID_CMD_DOC, &CNotesDoc::OnUpdateDoc),
+                                });
+    return map;
+}
+
+BOOL CNotesDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument()) return FALSE;
+    lines = {"first note"};
+    return TRUE;
+}
+
+void CNotesDoc::AddLine(CView* sender, std::string line)
+{
+    lines.push_back(std::move(line));
+    SetModifiedFlag();
+    UpdateAllViews(sender, 1, &lines.back());
+}
+
+void CNotesDoc::OnCommandSeen(UINT id)
+{
+    Record("doc", id);
+}
+
+void CNotesDoc::OnUpdateDoc(CCmdUI* state)
+{
+    state->Enable(docCommandEnabled);
+}
+
+const CRuntimeClass* CNotesView::Class()
+{
+    static const CRuntimeClass cls("CNotesView", &CView::Class, CreatorOf<CNotesView>);
+    return &cls;
+}
+
+const MessageMap& CNotesView::ThisMessageMap()
+{
+    static const MessageMap map(&CView::ThisMessageMap,
+                                {
+                                    on::Command(ID_CMD_VIEW, &CNotesView::OnCommandView),
+                                    on::UpdateCommandUI(ID_CMD_VIEW, &CNotesView::OnUpdateView),
+                                    on::UpdateCommandUI(ID_CMD_RADIO, &CNotesView::OnUpdateRadio),
+                                    on::UpdateCommandUI(ID_CMD_LABEL, &CNotesView::OnUpdateLabel),
+                                    on::LButtonDown(&CNotesView::OnLButtonDown),
+                                });
+    return map;
+}
+
+void CNotesView::OnDraw(HDC dc)
+{
+    RECT client{};
+    GetClientRect(&client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+    SetBkMode(dc, TRANSPARENT);
+    int y = 4;
+    if (CNotesDoc* doc = GetNotes()) {
+        for (const std::string& line : doc->lines) {
+            TextOut(dc, 6, y, line.c_str(), static_cast<int>(line.size()));
+            y += 16;
+        }
+    }
+}
+
+void CNotesView::OnUpdate(CView* sender, LPARAM hint, void* hintObject)
+{
+    hints.emplace_back(hint, hintObject ? *static_cast<std::string*>(hintObject) : std::string());
+    CView::OnUpdate(sender, hint, hintObject);
+}
+
+void CNotesView::OnCommandView()
+{
+    Record("view", ID_CMD_VIEW);
+}
+
+void CNotesView::OnUpdateView(CCmdUI* state)
+{
+    state->SetCheck(1);
+}
+
+void CNotesView::OnUpdateRadio(CCmdUI* state)
+{
+    state->SetRadio(radioChoice == 1);
+}
+
+void CNotesView::OnUpdateLabel(CCmdUI* state)
+{
+    std::string text = "&Label " + std::to_string(GetNotes() ? GetNotes()->lines.size() : 0);
+    state->SetText(text.c_str());
+}
+
+void CNotesView::OnLButtonDown(UINT, POINT point)
+{
+    if (CNotesDoc* doc = GetNotes())
+        doc->AddLine(this, "click at " + std::to_string(point.x) + "," + std::to_string(point.y));
+}
+
+const CRuntimeClass* CNotesFrame::Class()
+{
+    static const CRuntimeClass cls("CNotesFrame", &CFrameWnd::Class, CreatorOf<CNotesFrame>);
+    return &cls;
+}
+
+const MessageMap& CNotesFrame::ThisMessageMap()
+{
+    static const MessageMap map(&CFrameWnd::ThisMessageMap,
+                                {
+                                    on::CommandRange(ID_CMD_VIEW, ID_CMD_FRAME, &CNotesFrame::OnCommandSeen),
+                                });
+    return map;
+}
+
+BOOL CNotesFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.x = 40;
+    cs.y = 30;
+    cs.cx = 360;
+    cs.cy = 240;
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+void CNotesFrame::OnCommandSeen(UINT id)
+{
+    Record("frame", id);
+}
+
+} // namespace notes

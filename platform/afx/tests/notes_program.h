@@ -1,0 +1,89 @@
+#pragma once
+// "Notes": the small single-document program the framework tests drive. Its
+// handlers write what reached them into a trail, so routing can be read.
+
+#include "platform/afx/afx.h"
+#include "platform/afx/tests/notes_ids.h"
+
+#include <string>
+#include <vector>
+
+namespace notes {
+
+// Who handled what, in order ("view:32771", "doc:update 3"...).
+std::vector<std::string>& Trail();
+
+class CNotesApp : public CWinApp {
+  public:
+    static const MessageMap& ThisMessageMap();
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    bool exitAfterStart = false;
+    int exitInstanceCalls = 0;
+
+  private:
+    void OnCommandSeen(UINT id);
+    void OnUpdateApp(CCmdUI* state);
+};
+
+class CNotesDoc : public CDocument {
+  public:
+    static const CRuntimeClass* Class();
+    const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
+    static const MessageMap& ThisMessageMap();
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+
+    BOOL OnNewDocument() override;
+    // Adds a line and tells the other views (hint 1, the line as object).
+    void AddLine(CView* sender, std::string line);
+
+    std::vector<std::string> lines;
+    bool docCommandEnabled = true;
+
+  private:
+    void OnCommandSeen(UINT id);
+    void OnUpdateDoc(CCmdUI* state);
+};
+
+class CNotesView : public CView {
+  public:
+    static const CRuntimeClass* Class();
+    const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
+    static const MessageMap& ThisMessageMap();
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+
+    void OnDraw(HDC dc) override;
+    void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
+    CNotesDoc* GetNotes() const { return static_cast<CNotesDoc*>(GetDocument()); }
+
+    // The hints this view received (hint, line text or "").
+    std::vector<std::pair<LPARAM, std::string>> hints;
+    int radioChoice = 0;
+
+  private:
+    void OnCommandView();
+    void OnUpdateView(CCmdUI* state);
+    void OnUpdateRadio(CCmdUI* state);
+    void OnUpdateLabel(CCmdUI* state);
+    void OnLButtonDown(UINT flags, POINT point);
+};
+
+class CNotesFrame : public CFrameWnd {
+  public:
+    static const CRuntimeClass* Class();
+    const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
+    static const MessageMap& ThisMessageMap();
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+  private:
+    void OnCommandSeen(UINT id);
+};
+
+// The document template the program registers.
+std::unique_ptr<CSingleDocTemplate> MakeNotesTemplate();
+
+} // namespace notes

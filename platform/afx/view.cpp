@@ -1,0 +1,123 @@
+#include "platform/afx/view.h"
+
+#include "platform/afx/document.h"
+#include "platform/afx/frame_wnd.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/paint.h"
+
+#include <algorithm>
+
+const CRuntimeClass* CView::Class()
+{
+    static const CRuntimeClass cls("CView", &CWnd::Class, nullptr);
+    return &cls;
+}
+
+const MessageMap& CView::ThisMessageMap()
+{
+    static const MessageMap map(&CWnd::ThisMessageMap, {
+                                                           on::Create(&CView::OnCreate),
+                                                           on::Destroy(&CView::OnDestroy),
+                                                           on::Paint(&CView::OnPaint),
+                                                       });
+    return map;
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!cs.lpszClass) cs.lpszClass = AfxFrameOrViewClassName();
+    cs.style |= WS_CLIPSIBLINGS;
+    return TRUE;
+}
+
+int CView::OnCreate(CREATESTRUCT* cs)
+{
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    auto* context = static_cast<CCreateContext*>(cs->lpCreateParams);
+    if (context && context->m_pCurrentDoc) {
+        document_ = context->m_pCurrentDoc;
+        document_->AddView(this);
+    }
+    return 0;
+}
+
+void CView::OnDestroy()
+{
+    if (CFrameWnd* frame = GetParentFrame()) {
+        if (frame->GetActiveView() == this) frame->SetActiveView(nullptr, FALSE);
+    }
+    if (document_) document_->RemoveView(this);
+    document_ = nullptr;
+    CWnd::OnDestroy();
+}
+
+void CView::PostNcDestroy()
+{
+    ReleaseFrameworkOwnership();
+}
+
+void CView::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(GetSafeHwnd(), &ps);
+    OnPrepareDC(dc);
+    OnDraw(dc);
+    EndPaint(GetSafeHwnd(), &ps);
+}
+
+void CView::OnPrepareDC(HDC) {}
+
+void CView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CView::OnUpdate(CView*, LPARAM, void*)
+{
+    Invalidate(TRUE);
+}
+
+void CView::OnActivateView(BOOL, CView*, CView*) {}
+
+BOOL CView::OnCmdMsg(UINT id, int code, void* extra, CommandProbe* probe)
+{
+    if (CWnd::OnCmdMsg(id, code, extra, probe)) return TRUE;
+    return document_ ? document_->OnCmdMsg(id, code, extra, probe) : FALSE;
+}
+
+const CRuntimeClass* CScrollView::Class()
+{
+    static const CRuntimeClass cls("CScrollView", &CView::Class, nullptr);
+    return &cls;
+}
+
+void CScrollView::SetScrollSizes(int, SIZE total, SIZE page, SIZE line)
+{
+    total_ = {std::max(0, total.cx), std::max(0, total.cy)};
+    page_ = page.cx > 0 && page.cy > 0 ? page : SIZE{total_.cx / 10, total_.cy / 10};
+    line_ =
+        line.cx > 0 && line.cy > 0 ? line : SIZE{std::max(1, total_.cx / 100), std::max(1, total_.cy / 100)};
+    ScrollToPosition(position_);
+}
+
+void CScrollView::ScrollToPosition(POINT point)
+{
+    RECT client{};
+    GetClientRect(&client);
+    int maxX = std::max(0, total_.cx - (client.right - client.left));
+    int maxY = std::max(0, total_.cy - (client.bottom - client.top));
+    POINT clamped{std::clamp(point.x, 0, maxX), std::clamp(point.y, 0, maxY)};
+    if (clamped.x == position_.x && clamped.y == position_.y) return;
+    position_ = clamped;
+    Invalidate(TRUE);
+}
+
+void CScrollView::ScrollByLines(int dx, int dy)
+{
+    ScrollToPosition(POINT{position_.x + dx * line_.cx, position_.y + dy * line_.cy});
+}
+
+void CScrollView::OnPrepareDC(HDC dc)
+{
+    SetViewportOrgEx(dc, -position_.x, -position_.y, nullptr);
+}

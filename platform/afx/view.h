@@ -1,0 +1,75 @@
+#pragma once
+// CView: a child window of a frame that shows a document. The frame makes it
+// from the view class of its creation context; it registers with the
+// document on creation and leaves it when its window goes, deleting itself
+// when the framework made it. Commands it does not handle go on to its
+// document. Painting draws through OnDraw after OnPrepareDC.
+//
+// CScrollView adds a logical size larger than the window: OnPrepareDC moves
+// the drawing origin by the scroll position.
+
+#include "platform/afx/wnd.h"
+
+class CDocument;
+struct CCreateContext;
+
+class CView : public CWnd {
+  public:
+    static const CRuntimeClass* Class();
+    const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
+    static const MessageMap& ThisMessageMap();
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+
+    CDocument* GetDocument() const { return document_; }
+
+    // The first update after the document is loaded: OnUpdate(nullptr, 0, nullptr).
+    virtual void OnInitialUpdate();
+    // A change of the document told by UpdateAllViews; the base repaints the view.
+    virtual void OnUpdate(CView* sender, LPARAM hint, void* hintObject);
+    virtual void OnDraw(HDC dc) = 0;
+    virtual void OnPrepareDC(HDC dc);
+    // The frame made this view active (or another one).
+    virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated);
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, CommandProbe* probe) override;
+    void PostNcDestroy() override;
+
+    // For the document's destructor.
+    void ForgetDocument() { document_ = nullptr; }
+
+    int OnCreate(CREATESTRUCT* cs);
+    void OnDestroy();
+    void OnPaint();
+
+  private:
+    CDocument* document_ = nullptr;
+};
+
+// Mapping modes of SetScrollSizes (only the pixel mode is offered).
+constexpr int MM_TEXT = 1;
+
+class CScrollView : public CView {
+  public:
+    static const CRuntimeClass* Class();
+    const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
+
+    // The logical size of the view's content; page and line sizes are kept
+    // for scrolling by pages and lines (0: a tenth and a hundredth).
+    void SetScrollSizes(int mapMode, SIZE total, SIZE page = {0, 0}, SIZE line = {0, 0});
+    SIZE GetTotalSize() const { return total_; }
+    POINT GetScrollPosition() const { return position_; }
+    // Scrolls so that `point` of the content is at the top left, within the
+    // content's bounds, and repaints.
+    void ScrollToPosition(POINT point);
+    // Scrolls by whole lines (negative: towards the start).
+    void ScrollByLines(int dx, int dy);
+
+    void OnPrepareDC(HDC dc) override;
+
+  private:
+    SIZE total_{0, 0};
+    SIZE page_{0, 0};
+    SIZE line_{0, 0};
+    POINT position_{0, 0};
+};

@@ -1,0 +1,271 @@
+#include "platform/afx/win_app.h"
+
+#include "platform/afx/doc_template.h"
+#include "platform/afx/frame_wnd.h"
+#include "platform/afx/wnd.h"
+#include "platform/base/wide.h"
+#include "platform/display/display.h"
+#include "platform/resources/resource_chain.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window.h"
+
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::atomic<CWinApp*> g_app{nullptr};
+
+// The application title's string id.
+constexpr UINT kAppTitleId = 57344;
+
+std::filesystem::path ProgramPath()
+{
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("program") : path;
+}
+
+} // namespace
+
+CWinApp* AfxGetApp()
+{
+    return g_app.load();
+}
+
+CWnd* AfxGetMainWnd()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetMainWnd() : nullptr;
+}
+
+HINSTANCE AfxGetInstanceHandle()
+{
+    return nullptr;
+}
+
+const CRuntimeClass* CWinApp::Class()
+{
+    static const CRuntimeClass cls("CWinApp", &CCmdTarget::Class, nullptr);
+    return &cls;
+}
+
+const MessageMap& CWinApp::ThisMessageMap()
+{
+    static const MessageMap map(&CCmdTarget::ThisMessageMap,
+                                {
+                                    on::Command(ID_FILE_NEW, &CWinApp::OnFileNew),
+                                    on::Command(ID_APP_EXIT, &CWinApp::OnAppExit),
+                                });
+    return map;
+}
+
+CWinApp::CWinApp(const char* appName)
+{
+    if (appName) appName_ = appName;
+    g_app.store(this);
+}
+
+CWinApp::~CWinApp()
+{
+    CWinApp* self = this;
+    g_app.compare_exchange_strong(self, nullptr);
+}
+
+void CWinApp::InitApplicationNames()
+{
+    std::filesystem::path program = ProgramPath();
+    exeName_ = program.stem().string();
+    if (appName_.empty()) {
+        WString title;
+        appName_ = AfxLoadString(kAppTitleId, title) ? WideToUtf8(title) : exeName_;
+    }
+    if (profileName_.empty()) profileName_ = appName_;
+    if (helpFilePath_.empty()) {
+        std::filesystem::path help = program;
+        help.replace_extension(".hlp");
+        helpFilePath_ = help.string();
+    }
+}
+
+void CWinApp::SetStartArguments(std::vector<std::string> arguments, int showCommand)
+{
+    arguments_ = std::move(arguments);
+    showCommand_ = showCommand;
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) const
+{
+    ParseCommandLineArguments(arguments_, info);
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::ExitInstance()
+{
+    SaveStdProfileSettings();
+    return 0;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT maxFiles)
+{
+    recentFiles_ = std::make_unique<CRecentFileList>(maxFiles);
+    recentFiles_->ReadList(*this);
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    if (recentFiles_) recentFiles_->WriteList(*this);
+}
+
+void CWinApp::AddToRecentFileList(const char* path)
+{
+    if (recentFiles_ && path) recentFiles_->Add(path);
+}
+
+BOOL CWinApp::PumpMessage()
+{
+    MSG msg;
+    if (!GetMessage(&msg, nullptr, 0, 0)) {
+        // Left for Run's caller: the quit code is the exit code.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return FALSE;
+    }
+    if (!PreTranslateMessage(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return TRUE;
+}
+
+int CWinApp::Run()
+{
+    StartDisplay();
+    LONG idleCount = 0;
+    for (;;) {
+        MSG msg;
+        while (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idleCount++)) {
+        }
+        if (!GetMessage(&msg, nullptr, 0, 0)) {
+            int code = static_cast<int>(msg.wParam);
+            int exitCode = ExitInstance();
+            return exitCode != 0 ? exitCode : code;
+        }
+        if (!PreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        // Painting and a mouse that did not move are no reason for new idle work.
+        bool samePoint =
+            msg.message == WM_MOUSEMOVE && msg.pt.x == lastMousePoint_.x && msg.pt.y == lastMousePoint_.y;
+        if (msg.message == WM_MOUSEMOVE) lastMousePoint_ = msg.pt;
+        if (msg.message != WM_PAINT && !samePoint) idleCount = 0;
+    }
+}
+
+BOOL CWinApp::OnIdle(LONG count)
+{
+    if (count == 0) {
+        if (auto* frame = dynamic_cast<CFrameWnd*>(mainWnd_)) frame->OnIdleUpdateCmdUI();
+        return TRUE;
+    }
+    CWnd::DeleteTempMap();
+    return FALSE;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg)
+{
+    HWND stop = mainWnd_ ? mainWnd_->GetSafeHwnd() : nullptr;
+    for (HWND hwnd = msg->hwnd; hwnd; hwnd = GetParent(hwnd)) {
+        if (CWnd* wnd = CWnd::FromHandlePermanent(hwnd)) {
+            if (wnd->PreTranslateMessage(msg)) return TRUE;
+        }
+        if (hwnd == stop) return FALSE;
+    }
+    // A message of another top-level window (a modeless dialog, a popup)
+    // still passes the main window, for its accelerators.
+    if (mainWnd_ && msg->hwnd && msg->hwnd != stop) return mainWnd_->PreTranslateMessage(msg);
+    return FALSE;
+}
+
+BOOL CWinApp::OnCmdMsg(UINT id, int code, void* extra, CommandProbe* probe)
+{
+    return CCmdTarget::OnCmdMsg(id, code, extra, probe);
+}
+
+BOOL CWinApp::ProcessShellCommand(const CCommandLineInfo& info)
+{
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        OnFileNew();
+        return mainWnd_ != nullptr;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(info.m_strFileName.c_str()) != nullptr;
+    case CCommandLineInfo::FileNothing:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate)
+{
+    if (docTemplate) templates_.push_back(std::move(docTemplate));
+}
+
+void CWinApp::OnFileNew()
+{
+    if (!templates_.empty()) templates_.front()->OpenDocumentFile(nullptr);
+}
+
+CDocument* CWinApp::OpenDocumentFile(const char* path)
+{
+    if (templates_.empty() || !path) return nullptr;
+    return templates_.front()->OpenDocumentFile(path);
+}
+
+void CWinApp::OnAppExit()
+{
+    if (mainWnd_) mainWnd_->PostMessage(WM_CLOSE);
+}
+
+void CWinApp::WinHelp(ULONG_PTR data, UINT command)
+{
+    HWND owner = mainWnd_ ? mainWnd_->GetSafeHwnd() : nullptr;
+    ::WinHelp(owner, helpFilePath_.c_str(), command, data);
+}
+
+int AfxWinMain(int argc, char** argv, int showCommand)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app) return -1;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    app->SetStartArguments(std::move(arguments), showCommand);
+    app->InitApplicationNames();
+    if (!app->InitInstance()) {
+        if (CWnd* main = app->GetMainWnd()) main->DestroyWindow();
+        return app->ExitInstance();
+    }
+    return app->Run();
+}
+
+int AfxMessageBox(const char* text, UINT type, UINT)
+{
+    CWinApp* app = AfxGetApp();
+    CWnd* main = AfxGetMainWnd();
+    std::string caption = app ? app->AppName() : std::string();
+    return MessageBox(main ? main->GetSafeHwnd() : nullptr, text ? text : "", caption.c_str(), type);
+}
+
+int AfxMessageBox(UINT id, UINT type, UINT helpId)
+{
+    WString text;
+    AfxLoadString(id, text);
+    return AfxMessageBox(WideToUtf8(text).c_str(), type, helpId == static_cast<UINT>(-1) ? id : helpId);
+}

@@ -1,0 +1,157 @@
+#pragma once
+// The application object. A program defines one object of a class derived
+// from CWinApp (it becomes the current application when constructed) and
+// calls AfxWinMain from main: the framework names the application, calls
+// InitInstance, then runs the message loop (Run) until WM_QUIT and ends with
+// ExitInstance, whose answer is the program's exit code. When InitInstance
+// answers FALSE the main window (if any) is destroyed and ExitInstance runs
+// at once.
+//
+// Run starts the display backend (headless unless DISPLAY names an X
+// server), dispatches messages after PreTranslateMessage has walked the
+// window tree, and when the queue is empty does the idle work: the main
+// frame's command states (toolbar buttons, status panes) are updated, then
+// the temporary window objects are dropped.
+//
+// Profile settings: after SetRegistryKey(key) they live in the registry under
+// HKEY_CURRENT_USER\Software\<key>\<profile name>\<section>; without a
+// registry key they live in the INI file "<program name>.INI" of the Windows
+// folder.
+//
+// All of it runs on the program's main (UI) thread.
+
+#include "platform/afx/cmd_target.h"
+#include "platform/afx/command_ids.h"
+#include "platform/afx/command_line.h"
+#include "platform/afx/message_entries.h"
+#include "platform/afx/recent_file_list.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/window_types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CWnd;
+class CDocument;
+class CDocTemplate;
+
+class CWinApp : public CCmdTarget {
+  public:
+    static const CRuntimeClass* Class();
+    const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
+    static const MessageMap& ThisMessageMap();
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+
+    // appName nullptr: the application title (string 57344 of the
+    // resources) once the program starts, else the program's file name.
+    explicit CWinApp(const char* appName = nullptr);
+    ~CWinApp() override;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Program start-up; FALSE ends the program.
+    virtual BOOL InitInstance();
+    // Program end; the answer is the exit code (that of WM_QUIT).
+    virtual int ExitInstance();
+    // The message loop; answers ExitInstance's result.
+    virtual int Run();
+    // Idle work, count 0, 1... since the queue went empty; TRUE asks for more.
+    virtual BOOL OnIdle(LONG count);
+    // Walks PreTranslateMessage from the message's window up to the main window.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // One message retrieved and dispatched; FALSE on WM_QUIT.
+    virtual BOOL PumpMessage();
+    // Commands nobody else handled end up here (the application's map).
+    BOOL OnCmdMsg(UINT id, int code, void* extra, CommandProbe* probe) override;
+
+    // Program start: arguments (without the program name), the name, and
+    // the start command of the main window.
+    void SetStartArguments(std::vector<std::string> arguments, int showCommand);
+    const std::vector<std::string>& Arguments() const { return arguments_; }
+    int ShowCommand() const { return showCommand_; }
+    void ParseCommandLine(CCommandLineInfo& info) const;
+    // Carries out the shell command: FileNew makes a new document (and the
+    // main window) through the document template, FileOpen opens the file,
+    // FileNothing does nothing. FALSE when that fails; the registration
+    // commands and printing are not offered (FALSE).
+    BOOL ProcessShellCommand(const CCommandLineInfo& info);
+
+    const std::string& AppName() const { return appName_; }
+    // The program's file name without its folder and extension.
+    const std::string& ExeName() const { return exeName_; }
+    const std::string& HelpFilePath() const { return helpFilePath_; }
+    void SetHelpFilePath(std::string path) { helpFilePath_ = std::move(path); }
+    const std::string& ProfileName() const { return profileName_; }
+    const std::string& RegistryKey() const { return registryKey_; }
+    HINSTANCE InstanceHandle() const { return nullptr; } // the program itself
+
+    CWnd* GetMainWnd() const { return mainWnd_; }
+    void SetMainWnd(CWnd* wnd) { mainWnd_ = wnd; }
+
+    // Settings: see the class comment.
+    void SetRegistryKey(const char* key);
+    void SetRegistryKey(UINT stringId);
+    UINT GetProfileInt(const char* section, const char* entry, int defaultValue) const;
+    BOOL WriteProfileInt(const char* section, const char* entry, int value);
+    std::string GetProfileString(const char* section, const char* entry,
+                                 const char* defaultValue = nullptr) const;
+    // value nullptr removes the entry; entry nullptr removes the section.
+    BOOL WriteProfileString(const char* section, const char* entry, const char* value);
+    // The INI file used without a registry key.
+    std::string ProfileFileName() const;
+
+    // Reads the recent-file list (up to maxFiles entries; 0: none kept).
+    void LoadStdProfileSettings(UINT maxFiles = 4);
+    // Writes it back; ExitInstance does this once it was loaded.
+    void SaveStdProfileSettings();
+    // Puts a file first in the recent-file list (when one is kept).
+    virtual void AddToRecentFileList(const char* path);
+    const CRecentFileList* RecentFileList() const { return recentFiles_.get(); }
+
+    // Documents.
+    void AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate);
+    const std::vector<std::unique_ptr<CDocTemplate>>& DocTemplates() const { return templates_; }
+    // A new document through the first template.
+    virtual void OnFileNew();
+    // Opens a file through the first template (the document's OnOpenDocument);
+    // nullptr when that fails.
+    virtual CDocument* OpenDocumentFile(const char* path);
+    // Closes the main window (File > Exit).
+    void OnAppExit();
+    // Invokes the help file with WinHelp.
+    virtual void WinHelp(ULONG_PTR data, UINT command);
+
+    // Called by AfxWinMain before InitInstance: the names of the program.
+    void InitApplicationNames();
+
+  private:
+    std::string appName_;
+    std::string exeName_;
+    std::string helpFilePath_;
+    std::string profileName_;
+    std::string registryKey_;
+    std::vector<std::string> arguments_;
+    int showCommand_ = SW_SHOWNORMAL;
+    CWnd* mainWnd_ = nullptr;
+    std::vector<std::unique_ptr<CDocTemplate>> templates_;
+    std::unique_ptr<CRecentFileList> recentFiles_;
+    POINT lastMousePoint_{-1, -1};
+};
+
+// The current application object (nullptr when none exists).
+CWinApp* AfxGetApp();
+// Its main window.
+CWnd* AfxGetMainWnd();
+// The program's instance handle (the program's own module).
+HINSTANCE AfxGetInstanceHandle();
+
+// Runs the current application as described above; the program's exit code.
+// -1 when there is no application object.
+int AfxWinMain(int argc, char** argv, int showCommand = SW_SHOWNORMAL);
+
+// A message box owned by the main window with the application's name as
+// caption; the answer is the button pressed.
+int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
+// The same with string `id` of the resources as text.
+int AfxMessageBox(UINT id, UINT type = MB_OK, UINT helpId = static_cast<UINT>(-1));

@@ -1,0 +1,203 @@
+#pragma once
+// CWnd: a C++ object attached to a window handle. Messages of an attached
+// window go through one window procedure (AfxWndProc) to the object's
+// WindowProc, which looks them up in the object's message map and otherwise
+// hands them to the window's own procedure (DefWindowProc: the class's
+// procedure of a subclassed window, else the window system's default).
+//
+// The handle map links each window to its object (process-wide). Windows
+// without an object (controls made by a dialog template) get a temporary
+// object from FromHandle, dropped when the application is next idle.
+// Everything runs on the window's own thread.
+//
+// Handlers a class maps call their base's handler to get the default
+// processing of the message being handled (Default()).
+
+#include "platform/afx/cmd_target.h"
+#include "platform/afx/message_entries.h"
+#include "platform/win/dialog_box.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/menu.h"
+#include "platform/win/shell.h"
+#include "platform/win/window_types.h"
+
+#include <string>
+
+class CFrameWnd;
+
+// The window procedure of every window with an object.
+LRESULT AfxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+class CWnd : public CCmdTarget {
+  public:
+    static const CRuntimeClass* Class();
+    const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
+    static const MessageMap& ThisMessageMap();
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+
+    CWnd() = default;
+    // Destroys a window still attached (a permanent object owns its window).
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    HWND GetSafeHwnd() const { return hwnd_; }
+    operator HWND() const { return GetSafeHwnd(); }
+
+    // The object of a window: its permanent one, else a temporary one
+    // (nullptr for nullptr or a handle that is no window).
+    static CWnd* FromHandle(HWND hwnd);
+    // Only a permanent object; nullptr when the window has none.
+    static CWnd* FromHandlePermanent(HWND hwnd);
+    // Drops the temporary objects of the calling thread.
+    static void DeleteTempMap();
+
+    // Links this object to a window without changing its procedure (its
+    // messages do not reach the map). FALSE when either is already linked.
+    BOOL Attach(HWND hwnd);
+    HWND Detach();
+    // For the handle map: wraps a handle in a temporary object (not linked).
+    void AttachTemporary(HWND hwnd);
+    // Links and routes the window's messages through the map, the window's
+    // own procedure becoming the default handling.
+    BOOL SubclassWindow(HWND hwnd);
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
+    HWND UnsubclassWindow();
+
+    // Creates the window (class nullptr: the framework's default class).
+    // PreCreateWindow may change every field first. A window of a class
+    // with another procedure is subclassed once made.
+    virtual BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                          const RECT& rect, CWnd* parent, UINT_PTR idOrMenu, void* param = nullptr);
+    virtual BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
+                        CWnd* parent, UINT id, void* param = nullptr);
+    virtual BOOL DestroyWindow();
+
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    // Sees messages of this window and its children before they are
+    // dispatched; TRUE when it handled one (it is not dispatched then).
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Looks the message up in the map; FALSE when nothing handled it.
+    virtual BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // WM_COMMAND: a control's notification goes to the control first
+    // (OnChildNotify), then everything to OnCmdMsg. A menu or accelerator
+    // command whose update handler disables it is dropped.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // A notification of this control reflected from its parent; TRUE when handled.
+    virtual BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Called after the window is gone (WM_NCDESTROY); the object is detached.
+    virtual void PostNcDestroy();
+    // The default processing of the message now being handled.
+    LRESULT Default();
+
+    // Window operations on the attached window.
+    CWnd* GetParent() const;
+    CWnd* GetOwner() const;
+    // The nearest frame among the ancestors.
+    CFrameWnd* GetParentFrame() const;
+    CWnd* GetTopLevelParent() const;
+    CWnd* GetDlgItem(int id) const;
+    int GetDlgCtrlID() const;
+    DWORD GetStyle() const;
+    DWORD GetExStyle() const;
+    BOOL ModifyStyle(DWORD remove, DWORD add);
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+    BOOL IsWindowEnabled() const;
+    BOOL EnableWindow(BOOL enable = TRUE);
+    void UpdateWindow();
+    void Invalidate(BOOL erase = TRUE);
+    void GetClientRect(RECT* rect) const;
+    void GetWindowRect(RECT* rect) const;
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
+    BOOL SetWindowPos(HWND after, int x, int y, int width, int height, UINT flags);
+    void SetWindowText(const char* text);
+    std::string GetWindowText() const;
+    CWnd* SetFocus();
+    LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    BOOL PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    // Sends to every child (and their children with deep).
+    void SendMessageToDescendants(UINT msg, WPARAM wParam, LPARAM lParam, BOOL deep = TRUE) const;
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr);
+    BOOL KillTimer(UINT_PTR id);
+    HMENU GetMenu() const;
+    BOOL SetMenu(HMENU menu);
+    HMENU GetSystemMenu(BOOL revert) const;
+    void DragAcceptFiles(BOOL accept = TRUE);
+    void CenterWindow(CWnd* alternateOwner = nullptr);
+    int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
+
+    // Handlers with the default processing; a class maps the ones it
+    // overrides (message_entries.h) and calls these for the default.
+    int OnCreate(CREATESTRUCT* cs);
+    void OnDestroy();
+    void OnPaint();
+    void OnClose();
+    BOOL OnEraseBkgnd(HDC dc);
+    void OnTimer(UINT_PTR id);
+    void OnSize(UINT kind, int width, int height);
+    void OnMove(int x, int y);
+    void OnMouseMove(UINT flags, POINT point);
+    void OnLButtonDown(UINT flags, POINT point);
+    void OnLButtonUp(UINT flags, POINT point);
+    void OnLButtonDblClk(UINT flags, POINT point);
+    void OnRButtonDown(UINT flags, POINT point);
+    void OnRButtonUp(UINT flags, POINT point);
+    void OnRButtonDblClk(UINT flags, POINT point);
+    void OnMButtonDown(UINT flags, POINT point);
+    void OnMButtonUp(UINT flags, POINT point);
+    BOOL OnMouseWheel(UINT flags, short delta, POINT point);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT character, UINT repeat, UINT flags);
+    void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnSysKeyUp(UINT key, UINT repeat, UINT flags);
+    void OnSysChar(UINT character, UINT repeat, UINT flags);
+    void OnSetFocus(HWND previous);
+    void OnKillFocus(HWND next);
+    void OnInitMenuPopup(HMENU popup, UINT index, BOOL systemMenu);
+    // Owner-drawn items of controls are reflected to a control with an
+    // object (OnChildNotify); menu items and others get the default.
+    void OnMeasureItem(int id, MEASUREITEMSTRUCT* item);
+    void OnDrawItem(int id, DRAWITEMSTRUCT* item);
+    LRESULT OnMenuChar(UINT character, UINT flags, HMENU menu);
+    void OnMoving(UINT edge, RECT* rect);
+    void OnSettingChange(UINT flags, const char* section);
+    void OnSysCommand(UINT id, LPARAM lParam);
+    void OnDropFiles(HDROP drop);
+    void OnActivateApp(BOOL active, DWORD threadId);
+    void OnActivate(UINT state, HWND other, BOOL minimized);
+    void OnShowWindow(BOOL show, UINT status);
+    void OnContextMenu(HWND window, POINT point);
+
+  protected:
+    // Framework-made windows that delete themselves when their window goes
+    // (frames, views) call this from PostNcDestroy.
+    void ReleaseFrameworkOwnership();
+
+  private:
+    friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+    friend class AfxCreationHook;
+    void FinishNcDestroy();
+
+    HWND hwnd_ = nullptr;
+    WNDPROC superProc_ = nullptr;
+    bool temporary_ = false;
+};
+
+// Keeps an object the framework made by class name (a frame, a view) until
+// its window is gone: the object calls ReleaseFrameworkOwnership from
+// PostNcDestroy, which deletes it.
+void AfxAdoptWindowObject(std::unique_ptr<CWnd> object);
+
+// The framework's window classes, registered on first use: "AfxWnd" (no
+// background) and "AfxFrameOrView" (the window colour, double clicks).
+const char* AfxWndClassName();
+const char* AfxFrameOrViewClassName();
+// Registers a class with the framework's procedure and answers its name
+// (the same arguments give the same class).
+const char* AfxRegisterWndClass(UINT style, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                                HICON icon = nullptr);

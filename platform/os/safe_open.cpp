@@ -1,0 +1,197 @@
+#include "platform/os/safe_open.h"
+
+#include "platform/os/places.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+UniqueFd::~UniqueFd()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int UniqueFd::release()
+{
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+namespace {
+
+// The components of p that name something ("" and "." dropped).
+std::vector<std::string> Components(const fs::path& p)
+{
+    std::vector<std::string> parts;
+    for (const fs::path& part : p.relative_path()) {
+        std::string s = part.string();
+        if (!s.empty() && s != ".") parts.push_back(std::move(s));
+    }
+    return parts;
+}
+
+// Sets *error to "<what> <path>: <reason>" keeping errno as it was.
+UniqueFd Failed(std::string* error, const std::string& text, int err)
+{
+    if (error) *error = text;
+    errno = err;
+    return UniqueFd();
+}
+
+// The reason an open of `shown` failed with err, in words; a link refused by
+// O_NOFOLLOW is said plainly (ELOOP, or ENOTDIR for a link to a non-folder).
+std::string OpenProblem(int folder, const std::string& name, const fs::path& shown, const char* kind, int err)
+{
+    struct stat st {};
+    if ((err == ELOOP || err == ENOTDIR) && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode))
+        return std::string(kind) + " " + shown.string() + " is a link, which is not followed";
+    if (err == ENOTDIR) return std::string(kind) + " " + shown.string() + " is not a folder";
+    return std::string("cannot open ") + kind + " " + shown.string() + ": " + std::strerror(err);
+}
+
+// Lexically: is p the folder root or below it?
+bool IsBelow(const fs::path& p, const fs::path& root)
+{
+    std::vector<std::string> a = Components(p), b = Components(root);
+    return p.is_absolute() == root.is_absolute() && a.size() >= b.size() &&
+           std::equal(b.begin(), b.end(), a.begin());
+}
+
+// The root (ZARN_RUNTIME or ZARN_HOME) that holds dir, if any.
+std::optional<fs::path> RootHolding(const fs::path& dir)
+{
+    if (std::optional<fs::path> runtime = places::Runtime(); runtime) {
+        fs::path r = fs::absolute(*runtime).lexically_normal();
+        if (IsBelow(dir, r)) return r;
+    }
+    if (std::optional<fs::path> home = places::CheckedHome(); home) {
+        fs::path h = fs::absolute(*home).lexically_normal();
+        if (IsBelow(dir, h)) return h;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace os_detail {
+
+UniqueFd WalkToFolder(const fs::path& dir, std::size_t firstStrict, IfMissing ifMissing, std::string* error)
+{
+    const std::vector<std::string> parts = Components(dir);
+    UniqueFd current(::open(dir.is_absolute() ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!current) return Failed(error, "cannot open the folder above " + dir.string(), errno);
+    fs::path shown = dir.is_absolute() ? fs::path("/") : fs::path();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        const bool strict = i >= firstStrict, last = i + 1 == parts.size();
+        shown /= part;
+        if (strict && part == "..")
+            return Failed(error, "folder " + dir.string() + " climbs out of its root with \"..\"", EINVAL);
+        const int flags = O_DIRECTORY | O_CLOEXEC | (strict ? O_NOFOLLOW : 0) | (last ? O_RDONLY : O_PATH);
+        int fd = ::openat(current.get(), part.c_str(), flags);
+        if (fd < 0 && errno == ENOENT && ifMissing == IfMissing::Create) {
+            if (::mkdirat(current.get(), part.c_str(), 0700) == 0) {
+                // Made by us: opened for reading so that its mode can be set
+                // to 0700 whatever the umask took away.
+                fd = ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+                if (fd >= 0 && ::fchmod(fd, 0700) != 0) {
+                    int err = errno;
+                    ::close(fd);
+                    return Failed(
+                        error, "cannot set the mode of folder " + shown.string() + ": " + std::strerror(err),
+                        err);
+                }
+            } else if (errno == EEXIST) {
+                fd = ::openat(current.get(), part.c_str(), flags); // made by a rival meanwhile
+            } else {
+                int err = errno;
+                return Failed(error, "cannot create folder " + shown.string() + ": " + std::strerror(err),
+                              err);
+            }
+        }
+        if (fd < 0) {
+            int err = errno;
+            return Failed(error, OpenProblem(current.get(), part, shown, "folder", err), err);
+        }
+        current = UniqueFd(fd);
+    }
+    if (parts.empty()) { // "/" or ".": reopen readable, as a folder result always is
+        UniqueFd readable(::open(dir.is_absolute() ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!readable) return Failed(error, "cannot open folder " + dir.string(), errno);
+        return readable;
+    }
+    return current;
+}
+
+} // namespace os_detail
+
+UniqueFd OpenFolder(const fs::path& dir, IfMissing ifMissing, std::string* error)
+{
+    const fs::path wanted = fs::absolute(dir).lexically_normal();
+    std::size_t firstStrict = Components(wanted).size() + 1; // outside the roots: nothing strict
+    if (std::optional<fs::path> root = RootHolding(wanted); root) {
+        std::size_t depth = Components(*root).size();
+        firstStrict = depth > 0 ? depth - 1 : 0;
+    }
+    return os_detail::WalkToFolder(wanted, firstStrict, ifMissing, error);
+}
+
+UniqueFd OpenFileIn(int folder, const std::string& name, int flags, mode_t mode, const fs::path& shownAs,
+                    std::string* error)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return Failed(error, "'" + name + "' is not a file name (in " + shownAs.string() + ")", EINVAL);
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+    int fd = ::openat(folder, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+    if (fd < 0) {
+        int err = errno;
+        return Failed(error, OpenProblem(folder, name, shownAs, "file", err), err);
+    }
+    UniqueFd file(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return Failed(error, "cannot read the status of " + shownAs.string(), errno);
+    if (!S_ISREG(st.st_mode))
+        return Failed(error, "file " + shownAs.string() + " is not a regular file (a folder, FIFO or device)",
+                      S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if ((flags & O_NONBLOCK) == 0) {
+        int fl = ::fcntl(fd, F_GETFL);
+        if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0)
+            return Failed(error, "cannot set up " + shownAs.string() + ": " + std::strerror(errno), errno);
+    }
+    return file;
+}
+
+UniqueFd OpenFile(const fs::path& path, int flags, mode_t mode, std::string* error)
+{
+    const std::string name = path.filename().string();
+    UniqueFd folder =
+        OpenFolder(path.has_parent_path() ? path.parent_path() : fs::path("."), IfMissing::Fail, error);
+    if (!folder) return folder;
+    return OpenFileIn(folder.get(), name, flags, mode, path, error);
+}
+
+bool RemoveIn(int folder, const std::string& name, bool isFolder)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        errno = EINVAL;
+        return false;
+    }
+    return ::unlinkat(folder, name.c_str(), isFolder ? AT_REMOVEDIR : 0) == 0;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Opening the user's folders and files without following links. Everything
+// the suite keeps lives below two roots, ZARN_HOME and ZARN_RUNTIME; below
+// them every folder is opened component by component from the root's own
+// descriptor (openat with O_NOFOLLOW), so a link planted anywhere on the way
+// (a linked `registry` folder, a linked lock file) is refused instead of
+// written through, and a folder swapped while we walk cannot send us
+// elsewhere. Missing folders are made with mode 0700 whatever the umask.
+// Files are opened only when they are regular files, and never block on the
+// open itself (a FIFO planted in place of a file is refused at once).
+//
+// A path outside both roots is the caller's own choice (a file the user
+// named): it is opened as given, links and all, but the file itself is still
+// opened only when it is a regular file. Callable from any thread.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+// A file descriptor with one owner, closed when the owner goes.
+class UniqueFd {
+  public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd();
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    // Gives the descriptor up to the caller, who closes it.
+    int release();
+
+  private:
+    int fd_ = -1;
+};
+
+enum class IfMissing { Fail, Create };
+
+// Opens the folder dir (O_DIRECTORY, read-only) as described above. With
+// IfMissing::Create each missing folder is made with mode 0700. On failure
+// the result is empty, errno tells why (ENOENT: a folder is missing; ELOOP: a
+// link was refused) and *error (when not null) names the folder and reason.
+UniqueFd OpenFolder(const std::filesystem::path& dir, IfMissing ifMissing, std::string* error);
+
+// Opens the file `name` (one path component) in the open folder `folder`:
+// flags as for open (O_RDONLY, O_RDWR, O_CREAT, O_EXCL, O_TRUNC ...) with
+// `mode` for a file it creates. A link at name, or anything but a regular
+// file, is refused without blocking; the descriptor comes back blocking
+// unless O_NONBLOCK was asked for. On failure errno tells why (ENOENT: no such
+// file) and *error names `shownAs` and the reason.
+UniqueFd OpenFileIn(int folder, const std::string& name, int flags, mode_t mode,
+                    const std::filesystem::path& shownAs, std::string* error);
+
+// OpenFolder (nothing created) of path's folder, then OpenFileIn of its name.
+UniqueFd OpenFile(const std::filesystem::path& path, int flags, mode_t mode, std::string* error);
+
+// Removes the entry `name` of the open folder (a file, or an empty folder when
+// folder is true); a link is removed itself, never what it points to.
+// False with errno set when that fails.
+bool RemoveIn(int folder, const std::string& name, bool isFolder = false);
+
+namespace os_detail {
+// Opens dir walking from its first component: components before
+// firstStrict are opened as given (links followed), the rest without
+// following links; missing folders are created 0700 when asked. The places
+// use it to open the roots themselves (firstStrict = the root's last component).
+UniqueFd WalkToFolder(const std::filesystem::path& dir, std::size_t firstStrict, IfMissing ifMissing,
+                      std::string* error);
+} // namespace os_detail
