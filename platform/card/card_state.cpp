@@ -1,5 +1,7 @@
 #include "platform/card/card_state.h"
 
+#include "platform/base/message_text.h"
+
 #include <charconv>
 #include <cstdio>
 #include <set>
@@ -108,7 +110,7 @@ class LineParser {
         if (key == "wave") return ParseWave(words);
         if (key == "codec") return ParseCodec(words);
         if (key == "card-config") return ParseCardConfig(words);
-        return "unknown entry \"" + std::string(key) + "\"";
+        return "unknown entry " + QuotedForMessage(key);
     }
 
     std::string Missing() const
@@ -135,7 +137,7 @@ class LineParser {
         DWORD version = 0;
         if (!FirstTime("format")) return "format given twice";
         if (words.size() != 2 || !ParseUnsigned(words[1], &version)) return "bad format line";
-        if (version != kFormatVersion) return "unknown format " + std::string(words[1]);
+        if (version != kFormatVersion) return "unknown format " + QuotedForMessage(words[1]);
         return {};
     }
 
@@ -220,7 +222,8 @@ class LineParser {
         DWORD reg = 0, value = 0;
         if (words.size() != 3 || !ParseUnsigned(words[1], &reg) || !ParseUnsigned(words[2], &value))
             return "bad codec line";
-        if (!CardCodecIsStored(reg)) return "codec register " + std::string(words[1]) + " cannot be written";
+        if (!CardCodecIsStored(reg))
+            return "codec register " + QuotedForMessage(words[1]) + " cannot be written";
         if (value > 0xFFFF) return "codec value out of range";
         if (!FirstTime("codec " + std::to_string(reg))) return "codec register given twice";
         state_.codec[reg / 2] = static_cast<WORD>(value);

@@ -2,6 +2,7 @@
 
 #include "platform/registry/registry.h"
 
+#include "platform/base/message_text.h"
 #include "platform/base/wide.h"
 
 #include <charconv>
@@ -110,7 +111,7 @@ class LineCursor {
                 break;
             }
             default:
-                error = std::string("unknown escape \\") + e;
+                error = "unknown escape " + QuotedForMessage(std::string("\\") + e);
                 return false;
             }
         }
@@ -228,7 +229,7 @@ class HiveParser {
         std::string_view word = cur.Word();
         if (word == "generation" && !current_) return Generation(cur);
         if (word == "end" && version_ >= 2 && cur.AtEnd()) return sawEnd_ = true;
-        return Error("unexpected text '" + std::string(word.substr(0, 40)) + "'");
+        return Error("unexpected text " + QuotedForMessage(word, 40));
     }
 
     bool Magic(LineCursor& cur)
@@ -237,7 +238,7 @@ class HiveParser {
             return Error("not a registry hive: the first line must be 'zarn-registry-hive 2'");
         std::string_view version = cur.Word();
         if ((version != "1" && version != "2") || !cur.AtEnd())
-            return Error("unsupported hive version '" + std::string(version.substr(0, 20)) + "'");
+            return Error("unsupported hive version " + QuotedForMessage(version, 20));
         version_ = version == "2" ? 2 : 1;
         sawMagic_ = true;
         return true;

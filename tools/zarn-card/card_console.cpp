@@ -1,5 +1,6 @@
 #include "tools/zarn-card/card_console.h"
 
+#include "platform/base/message_text.h"
 #include "platform/card/card_store.h"
 
 #include <cstdio>
@@ -200,5 +201,5 @@ int RunCardConsole(const std::vector<std::string>& args, std::ostream& out, std:
         if (args.size() != 1) return Usage(err, command + " takes no arguments");
         return run();
     }
-    return Usage(err, "unknown command \"" + command + "\"");
+    return Usage(err, "unknown command " + QuotedForMessage(command));
 }

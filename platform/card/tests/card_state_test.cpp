@@ -106,6 +106,9 @@ TEST(CardStateText, RejectsDamagedTexts)
         {"truncated inside a line", good.substr(0, good.size() - 3), "ends inside a line"},
         {"empty", "", "missing"},
         {"unknown entry", good + "volume 3\n", "unknown entry"},
+        // What the file says is quoted capped and escaped, never raw.
+        {"unknown entry of control bytes", good + "\x1b[31m" + std::string(300, 'v') + " 3\n",
+         "unknown entry \"\\x1B[31m"},
         {"duplicate flag", good + "present 1\n", "twice"},
         {"flag not 0/1", replace("enabled 0", "enabled 2"), "0 or 1"},
         {"other format", replace("format 1", "format 2"), "unknown format"},
@@ -141,6 +144,8 @@ TEST(CardStateText, RejectsDamagedTexts)
         std::string error;
         EXPECT_FALSE(ParseCardState(c.text, &error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_LT(error.size(), 200u) << c.what;
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << c.what;
     }
 }
 

@@ -30,6 +30,14 @@ TEST(CardTool, UsageErrorsExitWithTwoAndExplain)
         {{"serial", std::string(64, 'x')}, "1-63 printable"},
         {{"serial", "tab\there"}, "1-63 printable"},
     };
+    // An unknown command is echoed capped at 80 bytes with its control bytes escaped.
+    const std::string hostile = std::string("\x1b]0;pwn\x07") + std::string(300, 'x');
+    const std::string echoed = "unknown command \"\\x1B]0;pwn\\x07" + std::string(72, 'x') + "\"...";
+    CardToolRun hostileRun = RunCardTool({hostile});
+    EXPECT_EQ(hostileRun.exitCode, 2);
+    EXPECT_TRUE(Has(hostileRun.err, echoed)) << hostileRun.err;
+    EXPECT_EQ(hostileRun.err.find('\x1b'), std::string::npos);
+    EXPECT_FALSE(Has(hostileRun.err, std::string(73, 'x')));
     for (const Case& c : cases) {
         CardToolRun run = RunCardTool(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.complaint;

@@ -79,9 +79,9 @@ TEST(HiveText, AcceptsHandWrittenSpacingCommentsAndCrlf)
 }
 
 struct BadText {
-    const char* text;
+    std::string text;
     std::size_t line;
-    const char* reason; // a word of the message
+    std::string reason; // a word of the message
 };
 
 TEST(HiveText, RefusesDamageWithItsLine)
@@ -112,12 +112,17 @@ TEST(HiveText, RefusesDamageWithItsLine)
         {"zarn-registry-hive 1\n[]\n\"v\\x00\" = sz \"x\"\n", 3, "bad value name"},
         {"zarn-registry-hive 1\ngeneration -4\n", 2, "generation"},
         {"zarn-registry-hive 1\n[]\ngeneration 4\n", 3, "unexpected"},
+        // Words of the file are quoted capped and escaped, never raw.
+        {"zarn-registry-hive 1\n[]\n\x1b[2J" + std::string(500, 'w') + "\n", 3,
+         "unexpected text \"\\x1B[2J" + std::string(36, 'w') + "\"..."},
+        {"zarn-registry-hive 1\n[\"a\\\x07\"]\n", 2, "unknown escape \"\\\\\\x07\""},
     };
     for (const auto& c : cases) {
         HiveParseResult parsed = ParseHive(c.text);
         EXPECT_FALSE(parsed.ok) << c.text;
         EXPECT_EQ(parsed.errorLine, c.line) << c.text;
         EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << c.text << " gave: " << parsed.error;
+        EXPECT_LT(parsed.error.size(), 200u);
     }
 }
 
