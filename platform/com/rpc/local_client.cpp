@@ -6,11 +6,13 @@
 
 #include "platform/os/files.h"
 #include "platform/os/process.h"
+#include "platform/os/sync.h"
 #include "platform/registry/registry.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
 
@@ -22,6 +24,44 @@ bool NobodyListens(int error)
 {
     return error == ECONNREFUSED || error == ENOENT;
 }
+
+// Wakes the waiting client when something is created in the class sockets'
+// folder or changes its attributes (the server binds its socket, then sets its
+// mode and listens). Made before the server starts, so no creation is missed.
+class SocketFolderWatch {
+  public:
+    explicit SocketFolderWatch(const fs::path& folder) : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        if (fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_ATTRIB | IN_MOVED_TO) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~SocketFolderWatch()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SocketFolderWatch(const SocketFolderWatch&) = delete;
+    SocketFolderWatch& operator=(const SocketFolderWatch&) = delete;
+
+    // Sleeps up to ms (without a watch: ms); true when the folder changed.
+    bool Wait(int ms)
+    {
+        if (fd_ < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return false;
+        }
+        pollfd ready{fd_, POLLIN, 0};
+        if (::poll(&ready, 1, ms) <= 0) return false;
+        alignas(inotify_event) char events[1024];
+        while (::read(fd_, events, sizeof events) > 0) {
+        }
+        return true;
+    }
+
+  private:
+    int fd_;
+};
 
 // Connects to the class's server, starting it when nobody listens.
 HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd)
@@ -39,18 +79,38 @@ HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd)
     *fd = rpc_detail::ConnectUnixSocket(*path);
     if (*fd >= 0) return S_OK;
 
-    ProcessOptions options;
-    options.detach = true;
-    if (!StartProcess({program, "-Embedding"}, options).started) return CO_E_SERVER_EXEC_FAILURE;
+    SocketFolderWatch watch(path->parent_path());
+    const ProcessResult server = StartProcess({program, "-Embedding"});
+    if (!server.started) return CO_E_SERVER_EXEC_FAILURE;
+    // The server is waited for here while it starts, and reaped in the
+    // background once it runs on its own.
+    bool running = true;
+    struct Reaper {
+        const int pid;
+        const bool* running;
+        ~Reaper()
+        {
+            if (*running) std::thread([pid = pid] { WaitProcess(pid, INFINITE, nullptr); }).detach();
+        }
+    } reaper{server.pid, &running};
+
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kServerStartTimeoutMs);
-    auto pause = std::chrono::milliseconds(5);
+    bool changed = false;
     while (Clock::now() < deadline) {
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(200));
         *fd = rpc_detail::ConnectUnixSocket(*path);
         if (*fd >= 0) return S_OK;
         if (!NobodyListens(errno)) break;
+        int exitCode = 0;
+        if (running && WaitProcess(server.pid, 0, &exitCode)) {
+            running = false;
+            // A server that failed does not come; one that ended at once with
+            // 0 left the class to another instance, which may still be starting.
+            if (exitCode != 0) return CO_E_SERVER_EXEC_FAILURE;
+        }
+        // Right after a change the socket is about to listen; otherwise the
+        // watch wakes this loop, and the timeout only bounds a missed event.
+        changed = watch.Wait(changed ? 1 : 20);
     }
     return CO_E_SERVER_EXEC_FAILURE;
 }

@@ -8,9 +8,11 @@
 // through HKCR\Interface, rpc.h). Releasing the proxy closes the connection.
 //
 // Connecting: when nobody listens on the class's socket, the registered
-// program is started with "-Embedding" and the client retries with a growing
-// pause until it listens or kServerStartTimeoutMs passes. Clients that race
-// serialise on a lock file, so the program is started once.
+// program is started with "-Embedding" and the client connects as soon as
+// the socket appears in its folder (an inotify watch wakes it), or fails at
+// once when the program ends with a non-zero exit code, or after
+// kServerStartTimeoutMs. Clients that race serialise on a lock file, so the
+// program is started once.
 
 #include "platform/base/unknown.h"
 

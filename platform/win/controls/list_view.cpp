@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace win_controls {
 namespace {
@@ -277,7 +278,8 @@ LRESULT ItemRect(HWND hwnd, const ListViewState& s, WPARAM index, RECT* rect)
         int left, right;
         ColumnEdges(s, 0, left, right);
         if (!s.columns.empty()) r.right = right;
-        if (code == LVIR_ICON) r.right = r.left; // no images are shown
+        if (code == LVIR_ICON) r.right = r.left + ImageWidth(s);
+        if (code == LVIR_LABEL) r.left += ImageWidth(s);
     }
     *rect = r;
     return TRUE;
@@ -371,6 +373,15 @@ LRESULT Command(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lPa
         return DeleteAllItems(hwnd, s);
     case LVM_GETITEMCOUNT:
         return RowCount(s);
+    case LVM_SETIMAGELIST: {
+        if (wParam > LVSIL_STATE) return 0;
+        HIMAGELIST old = s.images[wParam];
+        s.images[wParam] = reinterpret_cast<HIMAGELIST>(lParam);
+        Redraw(hwnd, s);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case LVM_GETIMAGELIST:
+        return wParam > LVSIL_STATE ? 0 : reinterpret_cast<LRESULT>(s.images[wParam]);
     case LVM_SETITEMSTATE:
         return SetItemState(hwnd, s, wParam, reinterpret_cast<const LVITEM*>(lParam));
     case LVM_GETITEMSTATE:
@@ -470,6 +481,20 @@ std::string CellText(HWND hwnd, const ListViewState& s, int row, int subItem)
     return std::string(info.item.pszText);
 }
 
+int RowImage(HWND hwnd, const ListViewState& s, int row)
+{
+    if (!ValidRow(s, row)) return -1;
+    const ListRow& r = s.rows[static_cast<std::size_t>(row)];
+    if (r.image != I_IMAGECALLBACK) return r.image;
+    NMLVDISPINFO info{};
+    info.item.mask = LVIF_IMAGE;
+    info.item.iItem = row;
+    info.item.iImage = -1;
+    info.item.lParam = r.lParam;
+    SendNotify(hwnd, LVN_GETDISPINFO, &info.hdr);
+    return info.item.iImage;
+}
+
 void ChangeState(HWND hwnd, ListViewState& s, int row, UINT state, UINT mask)
 {
     if (!ValidRow(s, row)) return;
@@ -512,6 +537,9 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         // The parent frees what the rows' lParams hold.
         if (!s->rows.empty()) DeleteAllItems(hwnd, *s);
+        if (!(StyleOf(hwnd) & LVS_SHAREIMAGELISTS))
+            for (HIMAGELIST& list : s->images)
+                ImageList_Destroy(std::exchange(list, nullptr));
         return 0;
     case WM_PAINT:
         PaintListView(hwnd, *s);

@@ -37,6 +37,7 @@ struct ListViewState {
     int top = 0;     // first visible row
     int anchor = -1; // where a Shift+click range starts
     DWORD exStyle = 0;
+    HIMAGELIST images[3] = {}; // by LVSIL_*
     COLORREF background = CLR_DEFAULT;
     COLORREF textColor = CLR_DEFAULT;
     COLORREF textBackground = CLR_DEFAULT;
@@ -67,6 +68,10 @@ void SetTopRow(HWND hwnd, ListViewState& s, int top);
 void EnsureRowVisible(HWND hwnd, ListViewState& s, int row);
 void Redraw(HWND hwnd, const ListViewState& s);
 
+// A row's image index (asking the parent for a callback image); -1 for none.
+int RowImage(HWND hwnd, const ListViewState& s, int row);
+// The width the small images take at the start of the first column.
+int ImageWidth(const ListViewState& s);
 // A cell's text, asking the parent for a callback text.
 std::string CellText(HWND hwnd, const ListViewState& s, int row, int subItem);
 int TextWidth(HWND hwnd, const ListViewState& s, const std::string& text);

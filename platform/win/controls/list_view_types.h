@@ -3,6 +3,7 @@
 // ("SysListView32") in report mode, in the Win32 shapes. Texts are UTF-8.
 
 #include "platform/win/controls/control_types.h"
+#include "platform/win/controls/image_list.h"
 
 constexpr char WC_LISTVIEW[] = "SysListView32";
 
@@ -25,6 +26,8 @@ constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 constexpr UINT LVM_FIRST = 0x1000;
 constexpr UINT LVM_GETBKCOLOR = LVM_FIRST + 0;
 constexpr UINT LVM_SETBKCOLOR = LVM_FIRST + 1;
+constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2;
+constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3;
 constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;
 constexpr UINT LVM_GETITEM = LVM_FIRST + 5;
 constexpr UINT LVM_SETITEM = LVM_FIRST + 6;
@@ -43,6 +46,7 @@ constexpr UINT LVM_INSERTCOLUMN = LVM_FIRST + 27;
 constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 28;
 constexpr UINT LVM_GETCOLUMNWIDTH = LVM_FIRST + 29;
 constexpr UINT LVM_SETCOLUMNWIDTH = LVM_FIRST + 30;
+constexpr UINT LVM_CREATEDRAGIMAGE = LVM_FIRST + 33;
 constexpr UINT LVM_GETTEXTCOLOR = LVM_FIRST + 35;
 constexpr UINT LVM_SETTEXTCOLOR = LVM_FIRST + 36;
 constexpr UINT LVM_GETTEXTBKCOLOR = LVM_FIRST + 37;
@@ -59,6 +63,13 @@ constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;
 constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
 constexpr UINT LVM_SUBITEMHITTEST = LVM_FIRST + 57;
 constexpr UINT LVM_LAST = LVM_FIRST + 57;
+
+// Image lists (LVM_SETIMAGELIST wParam). Report rows show the small images.
+// Unless LVS_SHAREIMAGELISTS, the list view destroys its image lists with
+// itself.
+constexpr WPARAM LVSIL_NORMAL = 0;
+constexpr WPARAM LVSIL_SMALL = 1;
+constexpr WPARAM LVSIL_STATE = 2;
 
 // Colours: CLR_NONE draws no background behind the texts.
 constexpr COLORREF CLR_NONE = 0xFFFFFFFF;

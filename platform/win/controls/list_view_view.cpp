@@ -34,7 +34,16 @@ COLORREF Resolve(COLORREF color, int sysColor)
 
 int RowHeight(const ListViewState& s)
 {
-    return FontHeight(s.font) + 3;
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(s.images[LVSIL_SMALL], &cx, &cy);
+    return std::max(FontHeight(s.font) + 3, cy + 1);
+}
+
+int ImageWidth(const ListViewState& s)
+{
+    int cx = 0, cy = 0;
+    if (!ImageList_GetIconSize(s.images[LVSIL_SMALL], &cx, &cy)) return 0;
+    return cx + 4;
 }
 
 int HeaderHeight(HWND hwnd, const ListViewState& s)
@@ -211,6 +220,23 @@ void DrawRow(HWND hwnd, ListViewState& s, HDC hdc, int row, const RECT& area)
         if (!s.columns.empty()) ColumnEdges(s, c, left, right);
         RECT cell{left, box.top, std::min<LONG>(right, area.right), box.bottom};
         if (cell.right <= cell.left) continue;
+        if (c == 0 && ImageWidth(s) > 0) {
+            // The row's small image, then the label beside it.
+            int image = RowImage(hwnd, s, row);
+            RECT under{cell.left, cell.top, std::min<LONG>(cell.left + ImageWidth(s), cell.right),
+                       cell.bottom};
+            if (s.textBackground != CLR_NONE) {
+                HBRUSH brush = CreateSolidBrush(behind);
+                FillRect(hdc, &under, brush);
+                DeleteObject(brush);
+            }
+            int cx = 0, cy = 0;
+            ImageList_GetIconSize(s.images[LVSIL_SMALL], &cx, &cy);
+            if (image >= 0)
+                ImageList_Draw(s.images[LVSIL_SMALL], image, hdc, cell.left + 2,
+                               cell.top + (RowHeight(s) - cy) / 2, ILD_TRANSPARENT);
+            cell.left = under.right;
+        }
         bool lit = showSelection && (c == 0 || fullRow);
         if (lit) {
             FillSys(hdc, cell, s.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
@@ -231,7 +257,7 @@ void DrawRow(HWND hwnd, ListViewState& s, HDC hdc, int row, const RECT& area)
     if (s.focused && (r.state & LVIS_FOCUSED)) {
         int left = 0, right = area.right;
         if (!s.columns.empty()) ColumnEdges(s, fullRow ? columns - 1 : 0, left, right);
-        RECT focus{0, box.top, std::min<LONG>(right, area.right), box.bottom};
+        RECT focus{ImageWidth(s), box.top, std::min<LONG>(right, area.right), box.bottom};
         DrawFocusRect(hdc, &focus);
     }
 }

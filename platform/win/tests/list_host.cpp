@@ -50,6 +50,8 @@ void ListHostTest::SetUp()
             case LVN_GETDISPINFO: {
                 // Callback texts: "cb<row>.<sub-item>".
                 auto* info = reinterpret_cast<NMLVDISPINFO*>(lParam);
+                if (info->item.mask & LVIF_IMAGE) info->item.iImage = 0; // callback images: image 0
+                if (!(info->item.mask & LVIF_TEXT)) return 0;
                 std::string text =
                     "cb" + std::to_string(info->item.iItem) + "." + std::to_string(info->item.iSubItem);
                 text.copy(info->item.pszText, static_cast<std::size_t>(info->item.cchTextMax - 1));

@@ -139,12 +139,6 @@ TEST(MixcoreProcess, RegistrationSwitchesWorkWhileAServerRunsAndASecondInstanceE
     CloseHandle(other);
 }
 
-TEST(MixcoreProcess, WithoutACardTheServerEndsWithAnError)
-{
-    SetCard(false, true);
-    EXPECT_EQ(RunMixcore({}), 255);
-    EXPECT_FALSE(ServerRuns());
-}
 
 LRESULT ClientWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -234,6 +228,17 @@ TEST_F(MixcoreClient, ClientsStartTheServerOnceShareItsObjectAndTheCardDisabledE
     EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
     other.CloseInput();
     EXPECT_EQ(other.Wait(), 0);
+}
+
+// Without a card the server ends with exit code -1, whether started by hand
+// or by a client, whose creation then fails as soon as the server has ended.
+TEST_F(MixcoreClient, WithoutACardTheServerEndsWithAnErrorAndCreationFails)
+{
+    SetCard(false, true);
+    EXPECT_EQ(RunMixcore({}), 255);
+    ComPtr<IZarnVarimix> varimix;
+    EXPECT_EQ(Create(varimix), CO_E_SERVER_EXEC_FAILURE);
+    EXPECT_FALSE(ServerRuns());
 }
 
 // Started by hand on a card that is plugged in but disabled, the server runs:
