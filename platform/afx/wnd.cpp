@@ -223,9 +223,20 @@ BOOL CWnd::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
         *result = 0;
         return TRUE;
     }
+    if (msg == WM_NOTIFY) {
+        LRESULT answer = 0;
+        if (!OnNotify(wParam, lParam, &answer)) return FALSE;
+        *result = answer;
+        return TRUE;
+    }
     if (const MessageEntry* entry = GetMessageMap().FindMessage(msg)) {
         *result = entry->onMessage(*this, wParam, lParam);
         return TRUE;
+    }
+    if (msg == WM_HSCROLL || msg == WM_VSCROLL) {
+        HWND bar = HwndFromValue(static_cast<DWORD>(lParam));
+        CWnd* control = bar ? FromHandlePermanent(bar) : nullptr;
+        return control && control->OnChildNotify(msg, wParam, lParam, result);
     }
     // Owner-drawn controls with an object of their own still draw themselves.
     if (msg == WM_DRAWITEM || msg == WM_MEASUREITEM) {
@@ -287,6 +298,17 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         if (!state.enabled) return TRUE; // a disabled command does nothing
     }
     return OnCmdMsg(id, code, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header) return FALSE;
+    if (CWnd* control = FromHandlePermanent(header->hwndFrom)) {
+        if (control->OnChildNotify(WM_NOTIFY, 0, lParam, result)) return TRUE;
+    }
+    NotifyCall call{header, result};
+    return OnCmdMsg(static_cast<UINT>(header->idFrom), NotifyCommandCode(header->code), &call, nullptr);
 }
 
 BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)

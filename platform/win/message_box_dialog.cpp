@@ -29,12 +29,12 @@ constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kMaxTextWidth = 380;
 
-struct ButtonSpec {
+struct BoxButton {
     int id;
     const char* text;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT type)
+std::vector<BoxButton> ButtonsOf(UINT type)
 {
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
@@ -70,7 +70,7 @@ UINT IconOf(UINT type)
 
 struct BoxContext {
     const win_script::MessageBoxRequest* request;
-    std::vector<ButtonSpec> buttons;
+    std::vector<BoxButton> buttons;
     int defaultIndex;
 };
 
@@ -128,7 +128,7 @@ void Layout(HWND dialog, const BoxContext& box)
     if (icon) MoveWindow(icon, kMargin, kMargin + (topHeight - iconSize) / 2, iconSize, iconSize, FALSE);
     MoveWindow(GetDlgItem(dialog, kMessageText), textLeft, textTop, text.cx + 1, text.cy, FALSE);
     int x = (width - rowWidth) / 2;
-    for (const ButtonSpec& b : box.buttons) {
+    for (const BoxButton& b : box.buttons) {
         MoveWindow(GetDlgItem(dialog, b.id), x, rowTop, kButtonWidth, kButtonHeight, FALSE);
         x += kButtonWidth + kButtonGap;
     }
@@ -149,7 +149,7 @@ void Layout(HWND dialog, const BoxContext& box)
 bool Has(const BoxContext& box, int id)
 {
     return std::any_of(box.buttons.begin(), box.buttons.end(),
-                       [&](const ButtonSpec& b) { return b.id == id; });
+                       [&](const BoxButton& b) { return b.id == id; });
 }
 
 INT_PTR BoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -218,10 +218,16 @@ bool ThreadQueue::Retrieve(MSG* out, const MessageFilter& filter, bool remove, b
     bool servedOnce = false;
     for (;;) {
         HandleSentMessages();
-        HWND paint = nullptr;
-        if (filter.hwnd != kThreadMessagesOnly && filter.Matches(filter.hwnd, WM_PAINT))
-            paint = NextWindowToPaint(this, filter.hwnd);
-        if (TakeMessage(out, filter, remove, wait, paint)) {
+        // A posted message or the quit comes before any painting: taken
+        // without looking through the windows for one to paint.
+        bool taken = TakeMessage(out, filter, remove, false, nullptr, true);
+        if (!taken) {
+            HWND paint = nullptr;
+            if (filter.hwnd != kThreadMessagesOnly && filter.Matches(filter.hwnd, WM_PAINT))
+                paint = NextWindowToPaint(this, filter.hwnd);
+            taken = TakeMessage(out, filter, remove, wait, paint, false);
+        }
+        if (taken) {
             if (remove) NoteRetrievedInput(*out);
             return true;
         }
@@ -242,7 +248,8 @@ bool ThreadQueue::HasWatches() const
     return !watches_.empty();
 }
 
-bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove, bool armWait, HWND paintTarget)
+bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove, bool armWait, HWND paintTarget,
+                              bool postedOnly)
 {
     std::function<void()> onRoom;
     {
@@ -261,6 +268,8 @@ bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove
             out->wParam = static_cast<WPARAM>(quitCode_);
             out->time = static_cast<DWORD>(ClockNowMs());
             if (remove) quit_ = false;
+        } else if (postedOnly) {
+            return false;
         } else if (paintTarget) {
             // Not taken off anything: the window keeps asking until it is painted.
             *out = MSG{};
@@ -312,18 +321,27 @@ bool ThreadQueue::WaitAndServe(int timeoutMs)
     // this thread, so that a post needs no other thread to reach its window.
     PostOffice& office = WindowSystem::Get().postOffice();
     const int inbox = office.BeginLoopWait();
-    std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}, {inbox, POLLIN, 0}};
     std::vector<std::shared_ptr<DescriptorWatch>> watched;
     {
         std::lock_guard lock(mutex_);
-        for (auto& [fd, w] : watches_) {
-            if (w->busy) continue; // its callback runs further up this thread's stack
-            fds.push_back({fd, w->events, 0});
-            watched.push_back(w);
-        }
+        for (auto& [fd, w] : watches_)
+            if (!w->busy) watched.push_back(w); // a busy one's callback runs further up this thread's stack
     }
-    // A negative descriptor is left out by poll.
-    int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+    // On the stack unless many descriptors are watched: this runs before every wait.
+    constexpr std::size_t kFirstWatch = 2, kOnStack = 8;
+    pollfd onStack[kOnStack];
+    std::vector<pollfd> onHeap;
+    pollfd* fds = onStack;
+    const std::size_t count = kFirstWatch + watched.size();
+    if (count > kOnStack) {
+        onHeap.resize(count);
+        fds = onHeap.data();
+    }
+    fds[0] = {wakeFd_, POLLIN, 0};
+    fds[1] = {inbox, POLLIN, 0}; // a negative descriptor is left out by poll
+    for (std::size_t i = 0; i < watched.size(); ++i)
+        fds[kFirstWatch + i] = {watched[i]->fd, watched[i]->events, 0};
+    int ready = ::poll(fds, count, timeoutMs);
     if (inbox >= 0) office.EndLoopWait();
     {
         std::lock_guard lock(mutex_);
@@ -336,8 +354,7 @@ bool ThreadQueue::WaitAndServe(int timeoutMs)
         office.ReadInboxOnLoop();
         served = true;
     }
-    constexpr std::size_t kFirstWatch = 2;
-    for (std::size_t i = kFirstWatch; i < fds.size(); ++i) {
+    for (std::size_t i = kFirstWatch; i < count; ++i) {
         if (fds[i].revents == 0) continue;
         auto& w = watched[i - kFirstWatch];
         {

@@ -104,7 +104,9 @@ class ThreadQueue {
     // Takes the next matching message. When there is none and armWait is set,
     // marks the owner as about to wait, so that the next post wakes it.
     // paintTarget: a window of this thread that waits for WM_PAINT, if any.
-    bool TakeMessage(MSG* out, const MessageFilter& filter, bool remove, bool armWait, HWND paintTarget);
+    // postedOnly: only a posted message or the quit (no painting, no timer, no wait armed).
+    bool TakeMessage(MSG* out, const MessageFilter& filter, bool remove, bool armWait, HWND paintTarget,
+                     bool postedOnly);
     bool HasWatches() const;
     int NextTimeoutMs(const MessageFilter& filter) const;
     bool WaitAndServe(int timeoutMs);

@@ -290,6 +290,7 @@ constexpr UINT TB_SETTOOLTIPS = WM_USER + 36;
 constexpr UINT TB_SETPARENT = WM_USER + 37;     // wParam: the window told of clicks; answers the previous
 constexpr UINT TB_GETBUTTONSIZE = WM_USER + 58; // answers MAKELONG(width, height)
 constexpr UINT TB_HITTEST = WM_USER + 69;       // lParam: POINT*; answers the button index, or negative
+constexpr UINT TB_GETHOTITEM = WM_USER + 71;    // the raised button of a flat toolbar, or -1
 
 // A toolbar (WS_CHILD added) with nBitmaps images from bitmap bitmapId of
 // bitmapModule (or the HBITMAP bitmapId with a null module) and the given

@@ -23,6 +23,8 @@ constexpr int kDefaultSeparator = 8;
 constexpr int kDividerHeight = 2; // the etched line along the top
 constexpr int kBottomPad = 2;
 constexpr COLORREF kImageKey = RGB(192, 192, 192); // the strip's background: drawn as the face
+constexpr UINT_PTR kHotTimer = 1;
+constexpr UINT kHotCheck = 100; // how often a hot button checks that the mouse is still on it
 
 struct ToolbarState {
     HFONT font = nullptr;
@@ -35,6 +37,7 @@ struct ToolbarState {
     HWND tooltip = nullptr;
     bool ownsTooltip = false; // made at creation (not given with TB_SETTOOLTIPS)
     int tracked = -1;         // the button the mouse went down on
+    int hot = -1;             // the flat button under the mouse
 
     ToolbarState() = default;
     ToolbarState(const ToolbarState&) = delete;
@@ -207,7 +210,7 @@ void DrawDisabledImage(HDC hdc, HDC strip, int sx, SIZE size, int x, int y)
     }
 }
 
-void DrawButton(HWND hwnd, HDC hdc, HDC strip, const ToolbarState& s, const TBBUTTON& b, RECT r)
+void DrawButton(HWND hwnd, HDC hdc, HDC strip, const ToolbarState& s, const TBBUTTON& b, RECT r, bool hot)
 {
     bool flat = (StyleOf(hwnd) & TBSTYLE_FLAT) != 0;
     if (IsSeparator(b)) {
@@ -226,7 +229,10 @@ void DrawButton(HWND hwnd, HDC hdc, HDC strip, const ToolbarState& s, const TBBU
     }
     RECT edge = r;
     if (flat) {
-        if (down) DrawEdge(hdc, &edge, BDR_SUNKENOUTER, BF_RECT);
+        if (down)
+            DrawEdge(hdc, &edge, BDR_SUNKENOUTER, BF_RECT);
+        else if (hot && enabled)
+            DrawEdge(hdc, &edge, BDR_RAISEDINNER, BF_RECT);
     } else {
         DrawEdge(hdc, &edge, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     }
@@ -260,7 +266,7 @@ void Paint(HWND hwnd, ToolbarState& s)
         }
         for (std::size_t i = 0; i < s.buttons.size(); ++i) {
             if (s.buttons[i].fsState & TBSTATE_HIDDEN) continue;
-            DrawButton(hwnd, hdc, strip, s, s.buttons[i], ItemRect(hwnd, s, i));
+            DrawButton(hwnd, hdc, strip, s, s.buttons[i], ItemRect(hwnd, s, i), static_cast<int>(i) == s.hot);
         }
         if (strip) {
             SelectObject(strip, old);
@@ -320,6 +326,34 @@ void SetPressed(HWND hwnd, ToolbarState& s, int index, bool pressed)
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// A flat toolbar raises the enabled button under the mouse. Nothing tells
+// a window that the mouse left it, so a timer checks while one is raised.
+void SetHot(HWND hwnd, ToolbarState& s, int index)
+{
+    if (index >= 0 && (!(StyleOf(hwnd) & TBSTYLE_FLAT) ||
+                       !(s.buttons[static_cast<std::size_t>(index)].fsState & TBSTATE_ENABLED)))
+        index = -1;
+    if (index == s.hot) return;
+    s.hot = index;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    if (index >= 0)
+        SetTimer(hwnd, kHotTimer, kHotCheck, nullptr);
+    else
+        KillTimer(hwnd, kHotTimer);
+}
+
+void CheckHot(HWND hwnd, ToolbarState& s)
+{
+    POINT p{};
+    GetCursorPos(&p);
+    if (WindowFromPoint(p) != hwnd) {
+        SetHot(hwnd, s, -1);
+        return;
+    }
+    ScreenToClient(hwnd, &p);
+    SetHot(hwnd, s, HitTest(hwnd, s, p));
+}
+
 void Relay(HWND hwnd, const ToolbarState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!s.tooltip) return;
@@ -341,7 +375,10 @@ LRESULT Mouse(HWND hwnd, ToolbarState& s, UINT msg, LPARAM lParam)
         SetPressed(hwnd, s, hit, true);
         return 0;
     case WM_MOUSEMOVE:
-        if (s.tracked >= 0) SetPressed(hwnd, s, s.tracked, hit == s.tracked);
+        if (s.tracked >= 0)
+            SetPressed(hwnd, s, s.tracked, hit == s.tracked);
+        else
+            SetHot(hwnd, s, hit);
         return 0;
     case WM_LBUTTONUP: {
         if (s.tracked < 0) return 0;
@@ -422,6 +459,7 @@ LRESULT Messages(HWND hwnd, ToolbarState& s, UINT msg, WPARAM wParam, LPARAM lPa
     case TB_DELETEBUTTON:
         if (wParam >= s.buttons.size()) return FALSE;
         s.buttons.erase(s.buttons.begin() + static_cast<std::ptrdiff_t>(wParam));
+        SetHot(hwnd, s, -1);
         if (s.tracked >= 0) {
             s.tracked = -1;
             ReleaseCapture();
@@ -479,6 +517,8 @@ LRESULT Messages(HWND hwnd, ToolbarState& s, UINT msg, WPARAM wParam, LPARAM lPa
         AutoSize(hwnd, s);
         SyncTools(hwnd, s);
         return 0;
+    case TB_GETHOTITEM:
+        return s.hot;
     case TB_GETTOOLTIPS:
         return reinterpret_cast<LRESULT>(s.tooltip);
     case TB_SETTOOLTIPS:
@@ -538,6 +578,9 @@ LRESULT ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONUP:
         Relay(hwnd, *s, msg, wParam, lParam);
         return Mouse(hwnd, *s, msg, lParam);
+    case WM_TIMER:
+        if (wParam == kHotTimer) CheckHot(hwnd, *s);
+        return 0;
     case WM_CAPTURECHANGED:
         if (s->tracked >= 0 && reinterpret_cast<HWND>(lParam) != hwnd) {
             SetPressed(hwnd, *s, s->tracked, false);

@@ -2,6 +2,7 @@
 // parent, button states, check groups, and the WM_COMMAND of a click.
 #include "platform/gdi/gdi.h"
 #include "platform/win/input_injector.h"
+#include "platform/win/test_clock.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
 
@@ -220,6 +221,30 @@ TEST_F(ToolbarTest, ImagesComeFromBitmapsOrTheProgramsBitmapResources)
     TBADDBITMAP missing{nullptr, 9999};
     EXPECT_EQ(SendMessage(bar, TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&missing)), -1);
     EXPECT_EQ(SendMessage(bar, TB_ADDBITMAP, 1, 0), -1);
+}
+
+TEST_F(ToolbarTest, FlatButtonsRaiseUnderTheMouseUntilItLeaves)
+{
+    TestClock clock;
+    RECT r{};
+    SendMessage(bar, TB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&r));
+    win_input::MoveMouse(CenterOfRect(bar, r));
+    Pump();
+    EXPECT_EQ(SendMessage(bar, TB_GETHOTITEM, 0, 0), 3);
+    SendMessage(bar, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+    SendMessage(bar, TB_ENABLEBUTTON, kOpen, FALSE);
+    win_input::MoveMouse(CenterOfRect(bar, r)); // a disabled button stays flat
+    Pump();
+    EXPECT_EQ(SendMessage(bar, TB_GETHOTITEM, 0, 0), -1);
+    SendMessage(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    win_input::MoveMouse(CenterOfRect(bar, r));
+    Pump();
+    EXPECT_EQ(SendMessage(bar, TB_GETHOTITEM, 0, 0), 0);
+    win_input::MoveMouse(POINT{300, 300}); // onto the frame: the toolbar hears nothing
+    Pump();
+    clock.Advance(100);
+    Pump();
+    EXPECT_EQ(SendMessage(bar, TB_GETHOTITEM, 0, 0), -1);
 }
 
 TEST_F(ToolbarTest, ClickSendsTheCommandOnReleaseInside)
