@@ -3,10 +3,12 @@
 
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/command_ids.h"
+#include "platform/afx/control_bars.h"
 #include "platform/afx/dialog.h"
 #include "platform/afx/doc_template.h"
 #include "platform/afx/document.h"
 #include "platform/afx/frame_wnd.h"
+#include "platform/afx/list_view.h"
 #include "platform/afx/message_entries.h"
 #include "platform/afx/view.h"
 #include "platform/afx/win_app.h"

@@ -2,7 +2,9 @@
 
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"
+#include "platform/win/controls/common_controls.h"
 #include "platform/win/controls/control_types.h"
+#include "platform/win/controls/list_types.h"
 #include "platform/win/dialog_box.h"
 #include "platform/win/focus.h"
 #include "platform/win/message_queue.h"
@@ -211,4 +213,31 @@ void DDV_MaxChars(CDataExchange* dx, const std::string& value, int maximum)
         characters += (c & 0xC0) != 0x80;
     if (characters > maximum)
         Refuse(dx, "Please enter no more than " + std::to_string(maximum) + " characters.");
+}
+
+void DDX_CBIndex(CDataExchange* dx, int id, int& index)
+{
+    HWND control = dx->PrepareCtrl(id);
+    if (dx->Saving())
+        index = static_cast<int>(SendMessage(control, CB_GETCURSEL, 0, 0));
+    else
+        SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void DDX_LBIndex(CDataExchange* dx, int id, int& index)
+{
+    HWND control = dx->PrepareCtrl(id);
+    if (dx->Saving())
+        index = static_cast<int>(SendMessage(control, LB_GETCURSEL, 0, 0));
+    else
+        SendMessage(control, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void DDX_Slider(CDataExchange* dx, int id, int& value)
+{
+    HWND control = dx->PrepareCtrl(id);
+    if (dx->Saving())
+        value = static_cast<int>(SendMessage(control, TBM_GETPOS, 0, 0));
+    else
+        SendMessage(control, TBM_SETPOS, TRUE, value);
 }

@@ -62,3 +62,10 @@ void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minimum, UINT maximum);
 void DDV_MinMaxDouble(CDataExchange* dx, double value, double minimum, double maximum);
 // Also limits the edit to that many characters when the controls are filled.
 void DDV_MaxChars(CDataExchange* dx, const std::string& value, int maximum);
+
+// The selected entry of a combo box (-1: none).
+void DDX_CBIndex(CDataExchange* dx, int id, int& index);
+// The selected entry of a list box (-1: none).
+void DDX_LBIndex(CDataExchange* dx, int id, int& index);
+// The position of a trackbar.
+void DDX_Slider(CDataExchange* dx, int id, int& value);

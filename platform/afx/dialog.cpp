@@ -4,6 +4,7 @@
 #include "platform/afx/win_app.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/resources/resource_image.h"
+#include "platform/win/controls/common_controls.h"
 #include "platform/win/window.h"
 
 const CRuntimeClass* CDialog::Class()
@@ -40,6 +41,7 @@ INT_PTR CDialog::DoModal()
 {
     HINSTANCE module = nullptr;
     if (GetSafeHwnd() || !AfxFindResourceHandle(templateId_, RT_DIALOG, &module)) return -1;
+    InitCommonControls();
     modal_ = true;
     INT_PTR result =
         DialogBoxParam(module, templateId_, OwnerWindow(), &AfxDialogProc, reinterpret_cast<LPARAM>(this));
@@ -53,6 +55,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
     parent_ = parent;
     HINSTANCE module = nullptr;
     if (GetSafeHwnd() || !AfxFindResourceHandle(templateId_, RT_DIALOG, &module)) return FALSE;
+    InitCommonControls();
     modal_ = false;
     return CreateDialogParam(module, templateId_, OwnerWindow(), &AfxDialogProc,
                              reinterpret_cast<LPARAM>(this)) != nullptr;

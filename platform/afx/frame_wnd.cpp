@@ -2,6 +2,7 @@
 
 #include "platform/afx/accelerator.h"
 #include "platform/afx/cmd_ui.h"
+#include "platform/afx/control_bars.h"
 #include "platform/afx/document.h"
 #include "platform/afx/view.h"
 #include "platform/afx/win_app.h"
@@ -24,16 +25,20 @@ const CRuntimeClass* CFrameWnd::Class()
 
 const MessageMap& CFrameWnd::ThisMessageMap()
 {
-    static const MessageMap map(&CWnd::ThisMessageMap, {
-                                                           on::Create(&CFrameWnd::OnCreate),
-                                                           on::Destroy(&CFrameWnd::OnDestroy),
-                                                           on::Close(&CFrameWnd::OnClose),
-                                                           on::Size(&CFrameWnd::OnSize),
-                                                           on::SetFocus(&CFrameWnd::OnSetFocus),
-                                                           on::InitMenuPopup(&CFrameWnd::OnInitMenuPopup),
-                                                           on::EraseBkgnd(&CFrameWnd::OnEraseBkgnd),
-                                                           on::DropFiles(&CFrameWnd::OnDropFiles),
-                                                       });
+    static const MessageMap map(
+        &CWnd::ThisMessageMap,
+        {
+            on::Create(&CFrameWnd::OnCreate),
+            on::Destroy(&CFrameWnd::OnDestroy),
+            on::Close(&CFrameWnd::OnClose),
+            on::Size(&CFrameWnd::OnSize),
+            on::SetFocus(&CFrameWnd::OnSetFocus),
+            on::InitMenuPopup(&CFrameWnd::OnInitMenuPopup),
+            on::EraseBkgnd(&CFrameWnd::OnEraseBkgnd),
+            on::DropFiles(&CFrameWnd::OnDropFiles),
+            on::MenuSelect(&CFrameWnd::OnMenuSelect),
+            on::UpdateCommandUIRange(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, &CFrameWnd::OnUpdateKeyIndicator),
+        });
     return map;
 }
 
@@ -96,6 +101,8 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id)
     RECT none{0, 0, 0, 0};
     if (!view->CreateEx(WS_EX_CLIENTEDGE, nullptr, nullptr, WS_CHILD | WS_VISIBLE, none, this, id, context))
         return nullptr; // the view deleted itself as its window went
+    if (auto* documentView = dynamic_cast<CView*>(view))
+        documentView->ConnectDocument(context->m_pCurrentDoc);
     return view;
 }
 
@@ -128,7 +135,7 @@ void CFrameWnd::RecalcLayout(BOOL)
         HWND child = *it;
         int id = ::GetDlgCtrlID(child);
         if (id < static_cast<int>(AFX_IDW_TOOLBAR) || id >= static_cast<int>(AFX_IDW_PANE_FIRST) ||
-            !::IsWindowVisible(child))
+            !(::GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE))
             continue;
         RECT bar{};
         ::GetWindowRect(child, &bar);
@@ -282,4 +289,38 @@ void CFrameWnd::OnDropFiles(HDROP drop)
         app->OpenDocumentFile(file.c_str());
     }
     DragFinish(drop);
+}
+
+void CFrameWnd::SetMessageText(const char* text)
+{
+    if (auto* bar = dynamic_cast<CStatusBar*>(
+            FromHandlePermanent(::GetDlgItem(GetSafeHwnd(), static_cast<int>(AFX_IDW_STATUS_BAR))))) {
+        int pane = bar->CommandToIndex(ID_SEPARATOR);
+        bar->SetPaneText(pane < 0 ? 0 : pane, text);
+    }
+}
+
+void CFrameWnd::OnMenuSelect(UINT item, UINT flags, HMENU menu)
+{
+    std::string text;
+    bool closed = flags == 0xFFFF && !menu;
+    if (!closed && !(flags & (MF_POPUP | MF_SEPARATOR | MF_SYSMENU)) && item != 0) {
+        WString prompt;
+        if (AfxLoadString(item, prompt)) {
+            text = WideToUtf8(prompt);
+            text = text.substr(0, text.find('\n'));
+        }
+    }
+    if (text.empty()) {
+        WString idle;
+        text = AfxLoadString(AFX_IDS_IDLEMESSAGE, idle) ? WideToUtf8(idle) : std::string("Ready");
+    }
+    SetMessageText(text.c_str());
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* state)
+{
+    // Caps Lock, Num Lock, Scroll Lock, in the order of the indicator ids.
+    static constexpr int kLockKeys[] = {0x14, 0x90, 0x91};
+    state->Enable((GetKeyState(kLockKeys[state->Id() - ID_INDICATOR_CAPS]) & 1) != 0);
 }

@@ -79,6 +79,13 @@ class CFrameWnd : public CWnd {
     void OnSetFocus(HWND previous);
     void OnInitMenuPopup(HMENU popup, UINT index, BOOL systemMenu);
     BOOL OnEraseBkgnd(HDC dc);
+    // The message pane of the status bar (child AFX_IDW_STATUS_BAR), if any.
+    void SetMessageText(const char* text);
+    // A menu item's prompt (its string's first line) while it is highlighted,
+    // the idle message when the menu closes.
+    void OnMenuSelect(UINT item, UINT flags, HMENU menu);
+    // The lock-key indicators show while their key is toggled on.
+    void OnUpdateKeyIndicator(CCmdUI* state);
     // Opens each dropped file as the document, in order, and frees the drop.
     void OnDropFiles(HDROP drop);
 

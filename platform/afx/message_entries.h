@@ -4,6 +4,7 @@
 // parameters the message carries already taken apart.
 
 #include "platform/afx/message_map.h"
+#include "platform/win/controls/notify_types.h"
 #include "platform/win/input_types.h"
 #include "platform/win/menu.h"
 #include "platform/win/shell.h"
@@ -266,6 +267,16 @@ template <class T> MessageEntry SettingChange(void (T::*f)(UINT, const char*))
     });
 }
 
+// OnMenuSelect(item id or popup position, MF_ flags, menu); flags 0xFFFF
+// with no menu: the menu closed.
+template <class T> MessageEntry MenuSelect(void (T::*f)(UINT, UINT, HMENU))
+{
+    return detail::Message<T>(WM_MENUSELECT, [f](T& t, WPARAM w, LPARAM l) -> LRESULT {
+        (t.*f)(LOWORD(static_cast<DWORD>(w)), HIWORD(static_cast<DWORD>(w)), reinterpret_cast<HMENU>(l));
+        return 0;
+    });
+}
+
 template <class T> MessageEntry SysCommand(void (T::*f)(UINT, LPARAM))
 {
     return detail::Message<T>(WM_SYSCOMMAND, [f](T& t, WPARAM w, LPARAM l) -> LRESULT {
@@ -354,6 +365,38 @@ template <class T> MessageEntry ControlRange(WORD code, UINT first, UINT last, v
     return detail::Command<T>(code, first, last, [f](T& t, UINT id, void*) -> BOOL {
         (t.*f)(id);
         return TRUE;
+    });
+}
+
+// WM_NOTIFY of control `id` with notification `code`: OnX(header, result).
+template <class T> MessageEntry Notify(UINT code, UINT id, void (T::*f)(NMHDR*, LRESULT*))
+{
+    return NotifyRange(code, id, id, f);
+}
+template <class T> MessageEntry NotifyRange(UINT code, UINT first, UINT last, void (T::*f)(NMHDR*, LRESULT*))
+{
+    return detail::Command<T>(NotifyCommandCode(code), first, last, [f](T& t, UINT, void* extra) -> BOOL {
+        auto* notify = static_cast<NotifyCall*>(extra);
+        (t.*f)(notify->header, notify->result);
+        return TRUE;
+    });
+}
+
+// WM_HSCROLL / WM_VSCROLL: OnX(SB_ code, position, the scroll bar or trackbar; nullptr for the window's own).
+template <class T> MessageEntry HScroll(void (T::*f)(UINT, UINT, HWND))
+{
+    return detail::Message<T>(WM_HSCROLL, [f](T& t, WPARAM w, LPARAM l) -> LRESULT {
+        (t.*f)(LOWORD(static_cast<DWORD>(w)), HIWORD(static_cast<DWORD>(w)),
+               HwndFromValue(static_cast<DWORD>(l)));
+        return 0;
+    });
+}
+template <class T> MessageEntry VScroll(void (T::*f)(UINT, UINT, HWND))
+{
+    return detail::Message<T>(WM_VSCROLL, [f](T& t, WPARAM w, LPARAM l) -> LRESULT {
+        (t.*f)(LOWORD(static_cast<DWORD>(w)), HIWORD(static_cast<DWORD>(w)),
+               HwndFromValue(static_cast<DWORD>(l)));
+        return 0;
     });
 }
 

@@ -35,6 +35,18 @@ class CCmdTarget;
 constexpr int CN_COMMAND = 0;
 constexpr int CN_UPDATE_COMMAND_UI = -1;
 
+// WM_NOTIFY reaches OnCmdMsg with the notification code marked as one (so
+// it never meets a WM_COMMAND code) and this record as extra.
+struct NMHDR;
+struct NotifyCall {
+    NMHDR* header;
+    LRESULT* result;
+};
+constexpr int NotifyCommandCode(UINT notifyCode)
+{
+    return static_cast<int>((0x4Eu << 16) | (notifyCode & 0xFFFFu));
+}
+
 struct MessageEntry {
     // A window message entry: the message, and its handler.
     UINT message = 0;

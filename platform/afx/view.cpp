@@ -34,11 +34,16 @@ int CView::OnCreate(CREATESTRUCT* cs)
 {
     if (CWnd::OnCreate(cs) == -1) return -1;
     auto* context = static_cast<CCreateContext*>(cs->lpCreateParams);
-    if (context && context->m_pCurrentDoc) {
-        document_ = context->m_pCurrentDoc;
-        document_->AddView(this);
-    }
+    if (context) ConnectDocument(context->m_pCurrentDoc);
     return 0;
+}
+
+void CView::ConnectDocument(CDocument* document)
+{
+    if (!document || document_ == document) return;
+    if (document_) document_->RemoveView(this);
+    document_ = document;
+    document_->AddView(this);
 }
 
 void CView::OnDestroy()

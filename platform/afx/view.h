@@ -35,6 +35,9 @@ class CView : public CWnd {
     BOOL OnCmdMsg(UINT id, int code, void* extra, CommandProbe* probe) override;
     void PostNcDestroy() override;
 
+    // Registers with the document (idempotent); views whose window class has
+    // a procedure of its own never see WM_CREATE, so the frame does it too.
+    void ConnectDocument(CDocument* document);
     // For the document's destructor.
     void ForgetDocument() { document_ = nullptr; }
 

@@ -223,8 +223,23 @@ BOOL CWnd::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
         *result = 0;
         return TRUE;
     }
+    if (msg == WM_NOTIFY) {
+        LRESULT answer = 0;
+        if (!OnNotify(wParam, lParam, &answer)) return FALSE;
+        *result = answer;
+        return TRUE;
+    }
     if (const MessageEntry* entry = GetMessageMap().FindMessage(msg)) {
         *result = entry->onMessage(*this, wParam, lParam);
+        return TRUE;
+    }
+    if (msg == WM_HSCROLL || msg == WM_VSCROLL) {
+        HWND bar = HwndFromValue(static_cast<DWORD>(lParam));
+        CWnd* control = bar ? FromHandlePermanent(bar) : nullptr;
+        return control && control->OnChildNotify(msg, wParam, lParam, result);
+    }
+    if (msg == WM_HELP) {
+        *result = OnHelpInfo(lParam);
         return TRUE;
     }
     // Owner-drawn controls with an object of their own still draw themselves.
@@ -287,6 +302,29 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         if (!state.enabled) return TRUE; // a disabled command does nothing
     }
     return OnCmdMsg(id, code, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header) return FALSE;
+    if (CWnd* control = FromHandlePermanent(header->hwndFrom)) {
+        if (control->OnChildNotify(WM_NOTIFY, 0, lParam, result)) return TRUE;
+    }
+    NotifyCall call{header, result};
+    return OnCmdMsg(static_cast<UINT>(header->idFrom), NotifyCommandCode(header->code), &call, nullptr);
+}
+
+BOOL CWnd::OnHelpInfo(LPARAM helpInfo)
+{
+    if (GetStyle() & WS_CHILD) {
+        HWND parent = ::GetParent(hwnd_);
+        return parent ? static_cast<BOOL>(::SendMessage(parent, WM_HELP, 0, helpInfo)) : FALSE;
+    }
+    CWnd* main = AfxGetMainWnd();
+    if (!main) return FALSE;
+    main->SendMessage(WM_COMMAND, ID_HELP, 0);
+    return TRUE;
 }
 
 BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)

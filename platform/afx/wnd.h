@@ -85,6 +85,14 @@ class CWnd : public CCmdTarget {
     // (OnChildNotify), then everything to OnCmdMsg. A menu or accelerator
     // command whose update handler disables it is dropped.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // WM_NOTIFY: the control first (OnChildNotify), then OnCmdMsg with the
+    // notification's code (NotifyCommandCode); TRUE when handled.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // The framework's handling of WM_HELP (lParam: the help request): a
+    // child passes it to its parent, a top-level window runs the main
+    // window's help command (ID_HELP). A class that maps WM_HELP calls it
+    // after choosing its help context.
+    BOOL OnHelpInfo(LPARAM helpInfo);
     // A notification of this control reflected from its parent; TRUE when handled.
     virtual BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Called after the window is gone (WM_NCDESTROY); the object is detached.
@@ -172,6 +180,10 @@ class CWnd : public CCmdTarget {
     void OnActivate(UINT state, HWND other, BOOL minimized);
     void OnShowWindow(BOOL show, UINT status);
     void OnContextMenu(HWND window, POINT point);
+    // Scrolling that no entry handles is reflected to a trackbar or scroll
+    // bar with an object of its own (OnChildNotify).
+    void OnHScroll(UINT code, UINT position, HWND bar);
+    void OnVScroll(UINT code, UINT position, HWND bar);
 
   protected:
     // Framework-made windows that delete themselves when their window goes

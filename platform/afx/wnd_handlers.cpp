@@ -168,3 +168,12 @@ void CWnd::OnDrawItem(int, DRAWITEMSTRUCT* item)
     }
     Default();
 }
+
+void CWnd::OnHScroll(UINT, UINT, HWND)
+{
+    Default();
+}
+void CWnd::OnVScroll(UINT, UINT, HWND)
+{
+    Default();
+}

@@ -145,7 +145,8 @@ std::shared_ptr<Window> WindowFromPointLocked(WindowSystem& sys, POINT screen)
 {
     for (HWND h : sys.desktop().zOrder) {
         auto w = sys.FindLocked(h);
-        if (!w || !(w->style & WS_VISIBLE) || w->destroying) continue;
+        // A transparent top-level window (a drag image) lets the point through.
+        if (!w || !(w->style & WS_VISIBLE) || w->destroying || (w->exStyle & WS_EX_TRANSPARENT)) continue;
         RECT r = WindowRectScreenLocked(sys, *w);
         if (PtInRect(&r, screen)) return DescendLocked(sys, w, screen);
     }

@@ -33,7 +33,8 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL hasMenu, DWORD exStyle);
 
 // The deepest visible window under a screen point: the topmost top-level
 // window that holds it, then its topmost visible child that holds it, and so
-// on. A disabled child does not take the point: its parent does. nullptr when
+// on. A disabled child does not take the point: its parent does; a top-level
+// window with WS_EX_TRANSPARENT (a drag image) lets it through. nullptr when
 // no window of this process is there.
 HWND WindowFromPoint(POINT screen);
 // The visible child of `parent` (one level) that holds a point given in

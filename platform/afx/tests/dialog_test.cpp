@@ -1,6 +1,8 @@
 // CDialog and data exchange, driven inside the modal loop by posted messages.
 #include "platform/afx/tests/afx_fixture.h"
 
+#include "platform/win/controls/common_controls.h"
+#include "platform/win/controls/list_types.h"
 #include "platform/win/focus.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/ui_script.h"
@@ -39,10 +41,15 @@ class CNoteSettingsDlg : public CDialog {
         DDX_Text(dx, IDC_GAIN, gain);
         DDX_Check(dx, IDC_LOUD, loud);
         DDX_Radio(dx, IDC_LEFT, align);
+        DDX_CBIndex(dx, IDC_KIND, kind);
+        DDX_Slider(dx, IDC_LEVEL, level);
     }
 
     BOOL OnInitDialog() override
     {
+        for (const char* entry : {"Plain", "Bold", "Boxed"})
+            GetDlgItem(IDC_KIND)->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+        GetDlgItem(IDC_LEVEL)->SendMessage(TBM_SETRANGE, FALSE, MAKELONG(0, 100));
         CDialog::OnInitDialog();
         PostMessage(WM_TEST_STEP);
         return TRUE;
@@ -56,6 +63,8 @@ class CNoteSettingsDlg : public CDialog {
     double gain = 0.25;
     int loud = 1;
     int align = 2;
+    int kind = 1;
+    int level = 30;
     std::vector<std::function<void(CNoteSettingsDlg&)>> steps;
 
   private:
@@ -85,6 +94,8 @@ TEST_F(NotesTest, DialogFieldsFillTheControlsAndComeBackOnOk)
             EXPECT_EQ(d.GetDlgItem(IDC_LOUD)->SendMessage(BM_GETCHECK), BST_CHECKED);
             EXPECT_EQ(d.GetDlgItem(IDC_RIGHT)->SendMessage(BM_GETCHECK), BST_CHECKED);
             EXPECT_EQ(d.GetDlgItem(IDC_LEFT)->SendMessage(BM_GETCHECK), BST_UNCHECKED);
+            EXPECT_EQ(d.GetDlgItem(IDC_KIND)->SendMessage(CB_GETCURSEL), 1);
+            EXPECT_EQ(d.GetDlgItem(IDC_LEVEL)->SendMessage(TBM_GETPOS), 30);
             // The name's length check limits its edit.
             EXPECT_EQ(d.GetDlgItem(IDC_NAME)->SendMessage(EM_GETLIMITTEXT), 8);
             const char* shots = std::getenv("ZARN_SCREENSHOTS");
@@ -97,6 +108,8 @@ TEST_F(NotesTest, DialogFieldsFillTheControlsAndComeBackOnOk)
             d.GetDlgItem(IDC_LOUD)->SendMessage(BM_SETCHECK, BST_UNCHECKED);
             d.GetDlgItem(IDC_RIGHT)->SendMessage(BM_SETCHECK, BST_UNCHECKED);
             d.GetDlgItem(IDC_CENTRE)->SendMessage(BM_SETCHECK, BST_CHECKED);
+            d.GetDlgItem(IDC_KIND)->SendMessage(CB_SETCURSEL, 2);
+            d.GetDlgItem(IDC_LEVEL)->SendMessage(TBM_SETPOS, TRUE, 75);
             PressOk(d);
         },
     };
@@ -106,6 +119,8 @@ TEST_F(NotesTest, DialogFieldsFillTheControlsAndComeBackOnOk)
     EXPECT_DOUBLE_EQ(dlg.gain, -15.0);
     EXPECT_EQ(dlg.loud, 0);
     EXPECT_EQ(dlg.align, 1);
+    EXPECT_EQ(dlg.kind, 2);
+    EXPECT_EQ(dlg.level, 75);
     EXPECT_TRUE(win_script::MessageBoxesAsked().empty());
     EXPECT_EQ(dlg.GetSafeHwnd(), nullptr);
 }

@@ -17,3 +17,5 @@
 #define IDC_CENTRE 1005
 #define IDC_RIGHT 1006
 #define IDC_GAIN 1007
+#define IDC_KIND 1008
+#define IDC_LEVEL 1009

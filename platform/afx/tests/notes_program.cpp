@@ -1,6 +1,7 @@
 #include "platform/afx/tests/notes_program.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/win/controls/list_view_types.h"
 
 namespace notes {
 namespace {
@@ -124,6 +125,7 @@ const MessageMap& CNotesView::ThisMessageMap()
                                     on::UpdateCommandUI(ID_CMD_RADIO, &CNotesView::OnUpdateRadio),
                                     on::UpdateCommandUI(ID_CMD_LABEL, &CNotesView::OnUpdateLabel),
                                     on::LButtonDown(&CNotesView::OnLButtonDown),
+                                    on::Message(WM_COMMANDHELP, &CNotesView::OnCommandHelp),
                                 });
     return map;
 }
@@ -176,6 +178,12 @@ void CNotesView::OnLButtonDown(UINT, POINT point)
         doc->AddLine(this, "click at " + std::to_string(point.x) + "," + std::to_string(point.y));
 }
 
+LRESULT CNotesView::OnCommandHelp(WPARAM, LPARAM)
+{
+    AfxGetApp()->WinHelp(77, HELP_CONTEXT);
+    return TRUE;
+}
+
 const CRuntimeClass* CNotesFrame::Class()
 {
     static const CRuntimeClass cls("CNotesFrame", &CFrameWnd::Class, CreatorOf<CNotesFrame>);
@@ -186,6 +194,7 @@ const MessageMap& CNotesFrame::ThisMessageMap()
 {
     static const MessageMap map(&CFrameWnd::ThisMessageMap,
                                 {
+                                    on::Create(&CNotesFrame::OnCreate),
                                     on::CommandRange(ID_CMD_VIEW, ID_CMD_FRAME, &CNotesFrame::OnCommandSeen),
                                 });
     return map;
@@ -203,6 +212,49 @@ BOOL CNotesFrame::PreCreateWindow(CREATESTRUCT& cs)
 void CNotesFrame::OnCommandSeen(UINT id)
 {
     Record("frame", id);
+}
+
+int CNotesFrame::OnCreate(CREATESTRUCT* cs)
+{
+    if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    static const UINT buttons[] = {ID_CMD_VIEW, ID_SEPARATOR, ID_CMD_DOC, ID_CMD_NOBODY};
+    static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM};
+    if (!toolBar.CreateEx(this) || !toolBar.SetButtons(buttons, 4) || !statusBar.Create(this) ||
+        !statusBar.SetIndicators(indicators, 3))
+        return -1;
+    RecalcLayout();
+    return 0;
+}
+
+const CRuntimeClass* CNotesListView::Class()
+{
+    static const CRuntimeClass cls("CNotesListView", &CListView::Class, CreatorOf<CNotesListView>);
+    return &cls;
+}
+
+void CNotesListView::OnInitialUpdate()
+{
+    LVCOLUMN column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 120;
+    column.pszText = const_cast<char*>("Line");
+    SendMessage(LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+    CListView::OnInitialUpdate();
+}
+
+void CNotesListView::OnUpdate(CView*, LPARAM, void*)
+{
+    ++updates;
+    SendMessage(LVM_DELETEALLITEMS);
+    auto* doc = static_cast<CNotesDoc*>(GetDocument());
+    int row = 0;
+    for (const std::string& line : doc->lines) {
+        LVITEM item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = row++;
+        item.pszText = const_cast<char*>(line.c_str());
+        SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
 }
 
 } // namespace notes

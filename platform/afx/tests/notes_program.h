@@ -68,6 +68,7 @@ class CNotesView : public CView {
     void OnUpdateRadio(CCmdUI* state);
     void OnUpdateLabel(CCmdUI* state);
     void OnLButtonDown(UINT flags, POINT point);
+    LRESULT OnCommandHelp(WPARAM, LPARAM);
 };
 
 class CNotesFrame : public CFrameWnd {
@@ -79,8 +80,23 @@ class CNotesFrame : public CFrameWnd {
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
+    CToolBar toolBar;
+    CStatusBar statusBar;
+
   private:
+    int OnCreate(CREATESTRUCT* cs);
     void OnCommandSeen(UINT id);
+};
+
+// A list of the document's lines, as a second kind of view.
+class CNotesListView : public CListView {
+  public:
+    static const CRuntimeClass* Class();
+    const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
+    int updates = 0;
 };
 
 // The document template the program registers.

@@ -1,11 +1,15 @@
 // Command routing and CCmdUI in the "Notes" program.
 #include "platform/afx/tests/afx_fixture.h"
 
+#include "platform/win/controls/list_view_types.h"
+#include "platform/win/focus.h"
 #include "platform/win/input_injector.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/shell_testing.h"
 #include "platform/win/system_metrics.h"
 #include "platform/win/ui_script.h"
+#include "platform/win/window.h"
 #include "platform/win/window_geometry.h"
 
 namespace afx_tests {
@@ -137,6 +141,96 @@ TEST_F(NotesTest, HintsReachEveryViewButTheSender)
     // A view that goes leaves the document.
     second->DestroyWindow();
     EXPECT_EQ(Doc()->Views().size(), 1u);
+}
+
+TEST_F(NotesTest, ToolbarButtonsFollowTheUpdateHandlersWhenIdleAndSendTheirCommands)
+{
+    CToolBar& bar = static_cast<notes::CNotesFrame*>(Frame())->toolBar;
+    ASSERT_EQ(bar.GetCount(), 4);
+    EXPECT_EQ(bar.GetItemID(1), ID_SEPARATOR);
+    EXPECT_NE(bar.SendMessage(TB_ISBUTTONCHECKED, ID_CMD_VIEW), 0);
+    EXPECT_NE(bar.SendMessage(TB_ISBUTTONENABLED, ID_CMD_DOC), 0);
+    EXPECT_EQ(bar.SendMessage(TB_ISBUTTONENABLED, ID_CMD_NOBODY), 0);
+
+    Doc()->docCommandEnabled = false;
+    Pump();
+    EXPECT_EQ(bar.SendMessage(TB_ISBUTTONENABLED, ID_CMD_DOC), 0);
+
+    // A click on the first button runs the view's command.
+    RECT button{};
+    bar.SendMessage(TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button));
+    RECT place{};
+    bar.GetWindowRect(&place);
+    win_input::Click(
+        POINT{place.left + (button.left + button.right) / 2, place.top + (button.top + button.bottom) / 2});
+    Pump();
+    EXPECT_THAT(notes::Trail(), ElementsAre("view:32771"));
+}
+
+TEST_F(NotesTest, TheStatusBarShowsPromptsAndTheLockKeys)
+{
+    CStatusBar& bar = static_cast<notes::CNotesFrame*>(Frame())->statusBar;
+    ASSERT_EQ(bar.GetCount(), 3);
+    EXPECT_EQ(bar.GetPaneText(0), "Ready");
+    bool capsOn = (GetKeyState(VK_CAPITAL) & 1) != 0;
+    EXPECT_EQ(bar.GetPaneText(1), capsOn ? "CAP" : "");
+    win_input::PressAndReleaseKey(VK_CAPITAL);
+    Pump();
+    EXPECT_EQ(bar.GetPaneText(1), capsOn ? "" : "CAP");
+
+    Frame()->SendMessage(WM_MENUSELECT, MAKELONG(ID_CMD_VIEW, 0),
+                         reinterpret_cast<LPARAM>(EditPopup(Frame())));
+    EXPECT_EQ(bar.GetPaneText(0), "Runs the view's command");
+    Frame()->SendMessage(WM_MENUSELECT, MAKELONG(0, 0xFFFF), 0);
+    EXPECT_EQ(bar.GetPaneText(0), "Ready");
+
+    // The bars sit above and below the view.
+    RECT top{};
+    RECT view{};
+    RECT bottom{};
+    static_cast<notes::CNotesFrame*>(Frame())->toolBar.GetWindowRect(&top);
+    View()->GetWindowRect(&view);
+    bar.GetWindowRect(&bottom);
+    EXPECT_LE(top.bottom, view.top);
+    EXPECT_LE(view.bottom, bottom.top);
+}
+
+TEST_F(NotesTest, AListViewShowsTheDocumentAndHearsItsHints)
+{
+    CCreateContext context;
+    context.m_pNewViewClass = notes::CNotesListView::Class();
+    context.m_pCurrentDoc = Doc();
+    auto* list = dynamic_cast<notes::CNotesListView*>(Frame()->CreateView(&context, AFX_IDW_PANE_FIRST + 1));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetDocument(), Doc());
+    char className[32] = {};
+    GetClassName(list->GetSafeHwnd(), className, sizeof className);
+    EXPECT_STREQ(className, "SysListView32");
+    list->OnInitialUpdate();
+    EXPECT_EQ(list->GetListCtrl().SendMessage(LVM_GETITEMCOUNT), 1);
+
+    Doc()->AddLine(View(), "second");
+    EXPECT_EQ(list->updates, 2);
+    EXPECT_EQ(list->SendMessage(LVM_GETITEMCOUNT), 2);
+    // Commands reach the document through the list view as through any view.
+    list->OnCmdMsg(ID_CMD_DOC, CN_COMMAND, nullptr, nullptr);
+    EXPECT_THAT(notes::Trail(), ElementsAre("doc:32772"));
+}
+
+TEST_F(NotesTest, HelpRequestsReachTheFocusWindowsHelpThroughTheApplication)
+{
+    // A help request in the view climbs to the frame, which runs ID_HELP;
+    // the view, holding the focus, opens its own topic.
+    View()->SetFocus();
+    View()->SendMessage(WM_HELP, 0, 0);
+    auto requests = win_shell::HelpRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].command, HELP_CONTEXT);
+    EXPECT_EQ(requests[0].data, 77u);
+    EXPECT_EQ(requests[0].file, app->HelpFilePath());
+
+    Frame()->SendMessage(WM_COMMAND, ID_HELP_FINDER, 0);
+    EXPECT_EQ(win_shell::HelpRequests().back().command, HELP_FINDER);
 }
 
 } // namespace

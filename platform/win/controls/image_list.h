@@ -45,3 +45,16 @@ BOOL ImageList_Remove(HIMAGELIST list, int index);
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC hdc, int x, int y, UINT style);
 // A new icon from image `index`, which the caller destroys.
 HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT flags);
+
+// The drag image: image `index` follows the mouse during a drag, its
+// hotspot (dx, dy) under the cursor. DragEnter shows it at (x, y) relative
+// to the locked window's top-left corner (the screen's for nullptr),
+// DragMove moves it, DragLeave hides it, EndDrag ends the drag.
+BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int dxHotspot, int dyHotspot);
+BOOL ImageList_DragEnter(HWND lock, int x, int y);
+BOOL ImageList_DragMove(int x, int y);
+BOOL ImageList_DragLeave(HWND lock);
+void ImageList_EndDrag();
+// The image being dragged (nullptr when none), where its hotspot is on the
+// screen and the hotspot itself.
+HIMAGELIST ImageList_GetDragImage(POINT* point, POINT* hotspot);

@@ -380,6 +380,9 @@ LRESULT Command(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lPa
         Redraw(hwnd, s);
         return reinterpret_cast<LRESULT>(old);
     }
+    case LVM_CREATEDRAGIMAGE:
+        return reinterpret_cast<LRESULT>(
+            CreateDragImage(hwnd, s, static_cast<int>(wParam), reinterpret_cast<POINT*>(lParam)));
     case LVM_GETIMAGELIST:
         return wParam > LVSIL_STATE ? 0 : reinterpret_cast<LRESULT>(s.images[wParam]);
     case LVM_SETITEMSTATE:

@@ -84,6 +84,9 @@ void ChangeState(HWND hwnd, ListViewState& s, int row, UINT state, UINT mask);
 void SelectOnly(HWND hwnd, ListViewState& s, int row);
 
 void PaintListView(HWND hwnd, ListViewState& s);
+// A new one-image list holding the row's small image and label as drawn, for
+// dragging; `at` receives the row's top-left in client coordinates.
+HIMAGELIST CreateDragImage(HWND hwnd, ListViewState& s, int row, POINT* at);
 // Mouse and keys; answer whether the message was taken.
 LRESULT ListViewMouse(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam);
 void ListViewKey(HWND hwnd, ListViewState& s, WPARAM key);

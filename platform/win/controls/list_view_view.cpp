@@ -306,4 +306,38 @@ void PaintListView(HWND hwnd, ListViewState& s)
     });
 }
 
+HIMAGELIST CreateDragImage(HWND hwnd, ListViewState& s, int row, POINT* at)
+{
+    if (row < 0 || row >= static_cast<int>(s.rows.size())) return nullptr;
+    std::string label = CellText(hwnd, s, row, 0);
+    int width = ImageWidth(s) + TextWidth(hwnd, s, label) + 6, height = RowHeight(s);
+    HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32, 1, 1);
+    HDC screen = GetDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(dc, picture);
+    HGDIOBJ oldFont = SelectObject(dc, s.font ? s.font : DefaultControlFont());
+    RECT all{0, 0, width, height};
+    FillSys(dc, all, COLOR_WINDOW);
+    int image = RowImage(hwnd, s, row);
+    int cx = 0, cy = 0;
+    if (image >= 0 && ImageList_GetIconSize(s.images[LVSIL_SMALL], &cx, &cy))
+        ImageList_Draw(s.images[LVSIL_SMALL], image, dc, 2, (height - cy) / 2, ILD_NORMAL);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    RECT text{ImageWidth(s) + 2, 0, width, height};
+    DrawText(dc, label.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteDC(dc);
+    ImageList_Add(list, picture, nullptr);
+    DeleteObject(picture);
+    if (at) {
+        RECT r = RowRect(hwnd, s, row);
+        *at = POINT{r.left, r.top};
+    }
+    return list;
+}
+
 } // namespace win_controls

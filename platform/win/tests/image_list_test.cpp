@@ -143,4 +143,42 @@ TEST_F(ImageListTest, ListViewRowsShowTheirSmallImages)
     EXPECT_TRUE(ImageList_Destroy(kept)) << "a shared list stays its owner's";
 }
 
+TEST_F(ImageListTest, ARowsDragImageFollowsTheMouseAndLetsItThrough)
+{
+    HWND view = Make("SysListView32", LVS_REPORT, RECT{10, 10, 200, 120});
+    LVCOLUMN column{LVCF_WIDTH, 0, 150, nullptr, 0, 0};
+    SendMessage(view, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+    LVITEM item{LVIF_TEXT, 0, 0, 0, 0, const_cast<char*>("Chorus"), 0, 0, 0};
+    SendMessage(view, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    POINT at{-1, -1};
+    EXPECT_EQ(SendMessage(view, LVM_CREATEDRAGIMAGE, 3, reinterpret_cast<LPARAM>(&at)), 0);
+    auto image = reinterpret_cast<HIMAGELIST>(
+        SendMessage(view, LVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(&at)));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(image), 1);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(image, &cx, &cy);
+    EXPECT_GT(cx, 20) << "as wide as the label";
+    EXPECT_EQ(at.x, 0);
+
+    EXPECT_FALSE(ImageList_BeginDrag(image, 1, 0, 0));
+    ASSERT_TRUE(ImageList_BeginDrag(image, 0, 0, 0));
+    RECT window;
+    GetWindowRect(view, &window);
+    ASSERT_TRUE(ImageList_DragEnter(view, 10, 20));
+    POINT shown{};
+    EXPECT_NE(ImageList_GetDragImage(&shown, nullptr), nullptr);
+    EXPECT_EQ(shown.x, window.left + 10);
+    EXPECT_EQ(shown.y, window.top + 20);
+    EXPECT_EQ(WindowFromPoint(POINT{shown.x + 2, shown.y + 2}), view) << "the image lets the mouse through";
+    EXPECT_TRUE(ImageList_DragMove(30, 40));
+    ImageList_GetDragImage(&shown, nullptr);
+    EXPECT_EQ(shown.x, window.left + 30);
+    EXPECT_TRUE(ImageList_DragLeave(view));
+    ImageList_EndDrag();
+    EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);
+    EXPECT_FALSE(ImageList_DragMove(1, 1));
+    EXPECT_TRUE(ImageList_Destroy(image)) << "the caller's image is its own";
+}
+
 } // namespace

@@ -1,0 +1,275 @@
+#include "platform/afx/control_bars.h"
+
+#include "platform/afx/cmd_ui.h"
+#include "platform/afx/frame_wnd.h"
+#include "platform/base/wide.h"
+#include "platform/gdi/gdi.h"
+#include "platform/resources/resource_chain.h"
+#include "platform/resources/resource_image.h"
+#include "platform/win/controls/common_controls.h"
+#include "platform/win/paint.h"
+
+#include <algorithm>
+
+namespace {
+
+// Where a bar's commands are routed from: its frame (or its parent).
+CCmdTarget* RoutingTarget(const CWnd& bar)
+{
+    if (CFrameWnd* frame = bar.GetParentFrame()) return frame;
+    return CWnd::FromHandlePermanent(GetParent(bar.GetSafeHwnd()));
+}
+
+class ToolCmdUI : public CCmdUI {
+  public:
+    void Enable(BOOL on) override
+    {
+        other_->SendMessage(TB_ENABLEBUTTON, id_, on);
+        enableChanged_ = true;
+    }
+    void SetCheck(int check) override { other_->SendMessage(TB_CHECKBUTTON, id_, check != 0); }
+    void SetRadio(BOOL on) override { SetCheck(on ? 1 : 0); }
+    void SetText(const char*) override {}
+};
+
+class StatusCmdUI : public CCmdUI {
+  public:
+    void Enable(BOOL on) override
+    {
+        auto* bar = static_cast<CStatusBar*>(other_);
+        const std::string& text = bar->IndicatorText(static_cast<int>(index_));
+        bar->SetPaneText(static_cast<int>(index_), on ? text.c_str() : "");
+        enableChanged_ = true;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(const char* text) override
+    {
+        static_cast<CStatusBar*>(other_)->SetPaneText(static_cast<int>(index_), text);
+    }
+};
+
+std::string StringOr(UINT id, const char* fallback)
+{
+    WString text;
+    return AfxLoadString(id, text) ? WideToUtf8(text) : std::string(fallback);
+}
+
+} // namespace
+
+const CRuntimeClass* CToolBar::Class()
+{
+    static const CRuntimeClass cls("CToolBar", &CWnd::Class, nullptr);
+    return &cls;
+}
+
+const MessageMap& CToolBar::ThisMessageMap()
+{
+    static const MessageMap map(&CWnd::ThisMessageMap,
+                                {
+                                    on::Message(WM_IDLEUPDATECMDUI, &CToolBar::OnIdleUpdateCmdUI),
+                                });
+    return map;
+}
+
+BOOL CToolBar::CreateEx(CWnd* parent, DWORD controlStyle, DWORD style, UINT id)
+{
+    InitCommonControls();
+    RECT none{0, 0, 0, 0};
+    if (!CWnd::CreateEx(0, TOOLBARCLASSNAME, nullptr, style | controlStyle | WS_CHILD | CCS_TOP, none, parent,
+                        id))
+        return FALSE;
+    SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    return TRUE;
+}
+
+BOOL CToolBar::LoadBitmap(UINT bitmapId, int count)
+{
+    HINSTANCE module = nullptr;
+    if (!AfxFindResourceHandle(bitmapId, RT_BITMAP, &module)) return FALSE;
+    TBADDBITMAP bitmap{module, bitmapId};
+    return SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(&bitmap)) != -1;
+}
+
+BOOL CToolBar::SetButtons(const UINT* ids, int count)
+{
+    while (GetCount() > 0)
+        SendMessage(TB_DELETEBUTTON, 0, 0);
+    std::vector<TBBUTTON> buttons;
+    int image = 0;
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button;
+        if (ids[i] == ID_SEPARATOR) {
+            button.fsStyle = TBSTYLE_SEP;
+        } else {
+            button.idCommand = static_cast<int>(ids[i]);
+            button.iBitmap = image++;
+            button.fsState = TBSTATE_ENABLED;
+            button.fsStyle = TBSTYLE_BUTTON;
+        }
+        buttons.push_back(button);
+    }
+    if (!SendMessage(TB_ADDBUTTONS, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()))) return FALSE;
+    SendMessage(TB_AUTOSIZE);
+    return TRUE;
+}
+
+int CToolBar::GetCount() const
+{
+    return static_cast<int>(SendMessage(TB_BUTTONCOUNT));
+}
+
+UINT CToolBar::GetItemID(int index) const
+{
+    TBBUTTON button;
+    if (!SendMessage(TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)))
+        return ID_SEPARATOR;
+    return (button.fsStyle & TBSTYLE_SEP) ? ID_SEPARATOR : static_cast<UINT>(button.idCommand);
+}
+
+int CToolBar::CommandToIndex(UINT id) const
+{
+    return static_cast<int>(SendMessage(TB_COMMANDTOINDEX, id));
+}
+
+LRESULT CToolBar::OnIdleUpdateCmdUI(WPARAM disableIfNoHandler, LPARAM)
+{
+    CCmdTarget* target = RoutingTarget(*this);
+    if (!target || !IsWindowVisible()) return 0;
+    ToolCmdUI state;
+    int count = GetCount();
+    for (int index = 0; index < count; ++index) {
+        UINT id = GetItemID(index);
+        if (id == ID_SEPARATOR) continue;
+        state.SetItem(id, static_cast<UINT>(index), nullptr, this);
+        state.DoUpdate(target, static_cast<BOOL>(disableIfNoHandler));
+    }
+    return 0;
+}
+
+const CRuntimeClass* CStatusBar::Class()
+{
+    static const CRuntimeClass cls("CStatusBar", &CWnd::Class, nullptr);
+    return &cls;
+}
+
+const MessageMap& CStatusBar::ThisMessageMap()
+{
+    static const MessageMap map(&CWnd::ThisMessageMap,
+                                {
+                                    on::Size(&CStatusBar::OnSize),
+                                    on::Message(WM_IDLEUPDATECMDUI, &CStatusBar::OnIdleUpdateCmdUI),
+                                });
+    return map;
+}
+
+BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id)
+{
+    InitCommonControls();
+    RECT none{0, 0, 0, 0};
+    return CWnd::CreateEx(0, STATUSCLASSNAME, nullptr, style | WS_CHILD | CCS_BOTTOM, none, parent, id);
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
+{
+    ids_.assign(ids, ids + count);
+    texts_.clear();
+    widths_.clear();
+    HDC dc = GetDC(GetSafeHwnd());
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT));
+    HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+    for (UINT id : ids_) {
+        std::string text;
+        if (id == ID_SEPARATOR)
+            text = StringOr(AFX_IDS_IDLEMESSAGE, "Ready");
+        else if (id == ID_INDICATOR_CAPS)
+            text = StringOr(id, "CAP");
+        else if (id == ID_INDICATOR_NUM)
+            text = StringOr(id, "NUM");
+        else if (id == ID_INDICATOR_SCRL)
+            text = StringOr(id, "SCRL");
+        else
+            text = StringOr(id, "");
+        SIZE extent{0, 0};
+        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        widths_.push_back(id == ID_SEPARATOR ? 0 : extent.cx + 12);
+        texts_.push_back(std::move(text));
+    }
+    if (previous) SelectObject(dc, previous);
+    ReleaseDC(GetSafeHwnd(), dc);
+    LayoutPanes();
+    for (int i = 0; i < count; ++i)
+        SetPaneText(i, ids_[static_cast<std::size_t>(i)] == ID_SEPARATOR
+                           ? texts_[static_cast<std::size_t>(i)].c_str()
+                           : "");
+    return TRUE;
+}
+
+void CStatusBar::LayoutPanes()
+{
+    if (ids_.empty()) return;
+    RECT client{};
+    GetClientRect(&client);
+    // Indicators keep their width; message panes share what is left.
+    int fixed = 0;
+    int flexible = 0;
+    for (std::size_t i = 0; i < ids_.size(); ++i) {
+        fixed += widths_[i];
+        flexible += ids_[i] == ID_SEPARATOR;
+    }
+    int share = flexible ? std::max(0, static_cast<int>(client.right - client.left) - fixed) / flexible : 0;
+    std::vector<int> edges(ids_.size());
+    int edge = 0;
+    for (std::size_t i = 0; i < ids_.size(); ++i) {
+        edge += ids_[i] == ID_SEPARATOR ? share : widths_[i];
+        edges[i] = i + 1 == ids_.size() ? -1 : edge;
+    }
+    SendMessage(SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+}
+
+void CStatusBar::OnSize(UINT kind, int width, int height)
+{
+    CWnd::OnSize(kind, width, height);
+    LayoutPanes();
+}
+
+UINT CStatusBar::GetItemID(int index) const
+{
+    return index >= 0 && index < GetCount() ? ids_[static_cast<std::size_t>(index)] : ID_SEPARATOR;
+}
+
+int CStatusBar::CommandToIndex(UINT id) const
+{
+    auto found = std::find(ids_.begin(), ids_.end(), id);
+    return found == ids_.end() ? -1 : static_cast<int>(found - ids_.begin());
+}
+
+void CStatusBar::SetPaneText(int index, const char* text)
+{
+    if (index < 0 || index >= GetCount()) return;
+    if (GetPaneText(index) != (text ? text : ""))
+        SendMessage(SB_SETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text ? text : ""));
+}
+
+std::string CStatusBar::GetPaneText(int index) const
+{
+    auto length = LOWORD(static_cast<DWORD>(SendMessage(SB_GETTEXTLENGTH, static_cast<WPARAM>(index))));
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessage(SB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length);
+    return text;
+}
+
+LRESULT CStatusBar::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    CCmdTarget* target = RoutingTarget(*this);
+    if (!target || !IsWindowVisible()) return 0;
+    StatusCmdUI state;
+    for (int index = 0; index < GetCount(); ++index) {
+        UINT id = ids_[static_cast<std::size_t>(index)];
+        if (id == ID_SEPARATOR) continue;
+        state.SetItem(id, static_cast<UINT>(index), nullptr, this);
+        state.DoUpdate(target, FALSE);
+    }
+    return 0;
+}

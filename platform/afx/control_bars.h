@@ -1,0 +1,71 @@
+#pragma once
+// The bars of a frame: a toolbar (its buttons send commands to the frame)
+// and a status bar (a message pane, then indicator panes). Both sit among
+// the frame's children with their bar ids (AFX_IDW_TOOLBAR,
+// AFX_IDW_STATUS_BAR), where the frame's layout places them, and update the
+// state of their items from the command routing when the program is idle
+// (WM_IDLEUPDATECMDUI): a button is enabled and checked by the update
+// handlers of its command and disabled when nobody handles it; an indicator
+// shows its text while its update handler enables it.
+
+#include "platform/afx/command_ids.h"
+#include "platform/afx/wnd.h"
+#include "platform/win/controls/common_controls.h"
+
+#include <string>
+#include <vector>
+
+class CToolBar : public CWnd {
+  public:
+    static const CRuntimeClass* Class();
+    const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
+    static const MessageMap& ThisMessageMap();
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+
+    // A toolbar control (TBSTYLE_ styles in controlStyle) as child `id` of parent.
+    BOOL CreateEx(CWnd* parent, DWORD controlStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE,
+                  UINT id = AFX_IDW_TOOLBAR);
+    // The button images: `count` images side by side in bitmap `bitmapId`
+    // of the resource chain.
+    BOOL LoadBitmap(UINT bitmapId, int count);
+    // The buttons, one per id (ID_SEPARATOR: a separator); the n-th button
+    // that is no separator shows image n.
+    BOOL SetButtons(const UINT* ids, int count);
+    int GetCount() const;
+    UINT GetItemID(int index) const;
+    int CommandToIndex(UINT id) const;
+
+  private:
+    LRESULT OnIdleUpdateCmdUI(WPARAM disableIfNoHandler, LPARAM);
+};
+
+class CStatusBar : public CWnd {
+  public:
+    static const CRuntimeClass* Class();
+    const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
+    static const MessageMap& ThisMessageMap();
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+
+    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = AFX_IDW_STATUS_BAR);
+    // The panes, one per id: ID_SEPARATOR is the message pane (it takes the
+    // room the others leave), any other id an indicator showing string `id`
+    // of the resources ("CAP", "NUM", "SCRL" for the lock-key indicators
+    // when the resources have none).
+    BOOL SetIndicators(const UINT* ids, int count);
+    int GetCount() const { return static_cast<int>(ids_.size()); }
+    UINT GetItemID(int index) const;
+    int CommandToIndex(UINT id) const;
+    void SetPaneText(int index, const char* text);
+    std::string GetPaneText(int index) const;
+    // The indicator text of a pane, shown while its command is enabled.
+    const std::string& IndicatorText(int index) const { return texts_.at(static_cast<std::size_t>(index)); }
+
+  private:
+    void LayoutPanes();
+    void OnSize(UINT kind, int width, int height);
+    LRESULT OnIdleUpdateCmdUI(WPARAM disableIfNoHandler, LPARAM);
+
+    std::vector<UINT> ids_;
+    std::vector<std::string> texts_;
+    std::vector<int> widths_;
+};

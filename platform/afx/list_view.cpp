@@ -1,0 +1,26 @@
+#include "platform/afx/list_view.h"
+
+#include "platform/win/controls/common_controls.h"
+#include "platform/win/controls/list_view_types.h"
+
+const CRuntimeClass* CListView::Class()
+{
+    static const CRuntimeClass cls("CListView", &CView::Class, nullptr);
+    return &cls;
+}
+
+const MessageMap& CListView::ThisMessageMap()
+{
+    static const MessageMap map(&CView::ThisMessageMap, {
+                                                            on::Paint(&CListView::OnPaint),
+                                                        });
+    return map;
+}
+
+BOOL CListView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    InitCommonControls();
+    cs.lpszClass = WC_LISTVIEW;
+    cs.style |= WS_CLIPSIBLINGS;
+    return TRUE;
+}
