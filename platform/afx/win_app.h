@@ -119,6 +119,12 @@ class CWinApp : public CCmdTarget {
     virtual CDocument* OpenDocumentFile(const char* path);
     // Closes the main window (File > Exit).
     void OnAppExit();
+    // Help (ID_HELP): WM_COMMANDHELP goes to the focus window, then its
+    // parents, up to the main window; when none opens its help, the
+    // contents of the help file are shown.
+    void OnHelp();
+    // The help file's finder (ID_HELP_FINDER).
+    void OnHelpFinder();
     // Invokes the help file with WinHelp.
     virtual void WinHelp(ULONG_PTR data, UINT command);
 

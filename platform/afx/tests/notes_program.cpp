@@ -125,6 +125,7 @@ const MessageMap& CNotesView::ThisMessageMap()
                                     on::UpdateCommandUI(ID_CMD_RADIO, &CNotesView::OnUpdateRadio),
                                     on::UpdateCommandUI(ID_CMD_LABEL, &CNotesView::OnUpdateLabel),
                                     on::LButtonDown(&CNotesView::OnLButtonDown),
+                                    on::Message(WM_COMMANDHELP, &CNotesView::OnCommandHelp),
                                 });
     return map;
 }
@@ -175,6 +176,12 @@ void CNotesView::OnLButtonDown(UINT, POINT point)
 {
     if (CNotesDoc* doc = GetNotes())
         doc->AddLine(this, "click at " + std::to_string(point.x) + "," + std::to_string(point.y));
+}
+
+LRESULT CNotesView::OnCommandHelp(WPARAM, LPARAM)
+{
+    AfxGetApp()->WinHelp(77, HELP_CONTEXT);
+    return TRUE;
 }
 
 const CRuntimeClass* CNotesFrame::Class()
