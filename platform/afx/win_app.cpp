@@ -111,7 +111,7 @@ BOOL CWinApp::InitInstance()
 int CWinApp::ExitInstance()
 {
     SaveStdProfileSettings();
-    return 0;
+    return quitCode_;
 }
 
 void CWinApp::LoadStdProfileSettings(UINT maxFiles)
@@ -154,9 +154,8 @@ int CWinApp::Run()
         while (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idleCount++)) {
         }
         if (!GetMessage(&msg, nullptr, 0, 0)) {
-            int code = static_cast<int>(msg.wParam);
-            int exitCode = ExitInstance();
-            return exitCode != 0 ? exitCode : code;
+            quitCode_ = static_cast<int>(msg.wParam);
+            return ExitInstance();
         }
         if (!PreTranslateMessage(&msg)) {
             TranslateMessage(&msg);

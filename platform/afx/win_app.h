@@ -52,7 +52,8 @@ class CWinApp : public CCmdTarget {
 
     // Program start-up; FALSE ends the program.
     virtual BOOL InitInstance();
-    // Program end; the answer is the exit code (that of WM_QUIT).
+    // Program end; the answer is the exit code (the base: that of WM_QUIT,
+    // 0 when the loop never ran).
     virtual int ExitInstance();
     // The message loop; answers ExitInstance's result.
     virtual int Run();
@@ -143,6 +144,7 @@ class CWinApp : public CCmdTarget {
     std::vector<std::unique_ptr<CDocTemplate>> templates_;
     std::unique_ptr<CRecentFileList> recentFiles_;
     POINT lastMousePoint_{-1, -1};
+    int quitCode_ = 0;
 };
 
 // The current application object (nullptr when none exists).

@@ -217,9 +217,8 @@ void CNotesFrame::OnCommandSeen(UINT id)
 int CNotesFrame::OnCreate(CREATESTRUCT* cs)
 {
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
-    static const UINT buttons[] = {ID_CMD_VIEW, ID_SEPARATOR, ID_CMD_DOC, ID_CMD_NOBODY};
     static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM};
-    if (!toolBar.CreateEx(this) || !toolBar.SetButtons(buttons, 4) || !statusBar.Create(this) ||
+    if (!toolBar.CreateEx(this) || !toolBar.LoadToolBar(IDR_NOTES) || !statusBar.Create(this) ||
         !statusBar.SetIndicators(indicators, 3))
         return -1;
     RecalcLayout();

@@ -151,6 +151,9 @@ TEST_F(NotesTest, ToolbarButtonsFollowTheUpdateHandlersWhenIdleAndSendTheirComma
     EXPECT_NE(bar.SendMessage(TB_ISBUTTONCHECKED, ID_CMD_VIEW), 0);
     EXPECT_NE(bar.SendMessage(TB_ISBUTTONENABLED, ID_CMD_DOC), 0);
     EXPECT_EQ(bar.SendMessage(TB_ISBUTTONENABLED, ID_CMD_NOBODY), 0);
+    // A toolbar resource that is not there leaves the buttons as they are.
+    EXPECT_FALSE(bar.LoadToolBar(4242));
+    EXPECT_EQ(bar.GetCount(), 4);
 
     Doc()->docCommandEnabled = false;
     Pump();
