@@ -4,7 +4,7 @@
 // second; the conversion is bounded by the disk when the two are close.
 
 #include "banks/bankconv/convert_bank_file.h"
-#include "banks/bankconv/tests/sf1_fixture.h"
+#include "banks/bankconv/testing/sf1_fixture.h"
 
 #include <benchmark/benchmark.h>
 

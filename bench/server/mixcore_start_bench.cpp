@@ -143,8 +143,8 @@ void BM_ColdStartRegisteredHome(benchmark::State& state)
     Report(state, total, 30);
 }
 
-BENCHMARK(BM_ColdStartFreshHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ColdStartRegisteredHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ColdStartFreshHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColdStartRegisteredHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

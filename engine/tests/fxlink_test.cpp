@@ -9,10 +9,15 @@
 #include "platform/os/places.h"
 #include "platform/registry/registry.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -458,3 +463,55 @@ TEST(LinkArgumentsTest, NullHostIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The state letter of /proc/<pid>/stat ('R', 'S', 'Z' ...), or 0 when there
+// is no such process (any more).
+char ProcessStateOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
+}
+
+// Waits (bounded, 10 s) until done() holds.
+bool Eventually(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+} // namespace
+
+// A host registration program that outlives the bounded wait: the link goes on
+// without it (the interface library registers the host class as well), and
+// the program is kept and reaped once it ended, never left a zombie.
+TEST(LinkPartsTest, AHostRegistrationOutlivingItsWaitIsLeftRunningAndReapedLater)
+{
+    EffectsHostParts parts;
+    parts.hostProgram = "EnginetestSlowreg.exe";
+    parts.registrationWaitMs = 20;
+    const std::filesystem::path runtime = *places::Runtime();
+    ASSERT_EQ(S_OK, CoInitialize(nullptr));
+    EXPECT_EQ(1, LinkEffectsHostFrom(parts));
+
+    pid_t pid = 0;
+    ASSERT_TRUE(Eventually([&] {
+        std::ifstream in(runtime / "slow-registration.pid");
+        return static_cast<bool>(in >> pid);
+    }));
+    const char running = ProcessStateOf(pid);
+    EXPECT_TRUE(running != 0 && running != 'Z') << running; // the link did not wait for its end
+    std::ofstream(runtime / "slow-registration.release") << "go";
+    EXPECT_TRUE(Eventually([&] { return ProcessStateOf(pid) == 'Z'; })); // ended, kept for reaping
+
+    UnlinkEffectsHost(true);
+    EXPECT_EQ(ProcessStateOf(pid), 0); // reaped by the unlink
+    ExpectNothingHeld();
+    CoUninitialize();
+}

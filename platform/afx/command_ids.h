@@ -36,3 +36,8 @@ constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
 // Sent by the frame to its bars when the program is idle: update the
 // command states of your items (wParam TRUE: disable those without a handler).
 constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
+
+// Asks a window for its help: sent by the application's help command to the
+// focus window and its parents up to the main window; a window that opens
+// its help (WinHelp) answers TRUE.
+constexpr UINT WM_COMMANDHELP = 0x0365;

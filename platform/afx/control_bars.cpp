@@ -6,12 +6,18 @@
 #include "platform/gdi/gdi.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/resources/resource_image.h"
+#include "platform/resources/resources.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/paint.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
 namespace {
+
+// Toolbar resources: the buttons' size and command ids.
+constexpr UINT RT_TOOLBAR = 241;
 
 // Where a bar's commands are routed from: its frame (or its parent).
 CCmdTarget* RoutingTarget(const CWnd& bar)
@@ -89,6 +95,31 @@ BOOL CToolBar::LoadBitmap(UINT bitmapId, int count)
     if (!AfxFindResourceHandle(bitmapId, RT_BITMAP, &module)) return FALSE;
     TBADDBITMAP bitmap{module, bitmapId};
     return SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(&bitmap)) != -1;
+}
+
+BOOL CToolBar::LoadToolBar(UINT id)
+{
+    HINSTANCE module = nullptr;
+    if (!AfxFindResourceHandle(id, RT_TOOLBAR, &module)) return FALSE;
+    std::optional<std::span<const BYTE>> bytes = ResourceBytes(module, id, RT_TOOLBAR);
+    auto word = [&](std::size_t index) -> WORD {
+        return static_cast<WORD>((*bytes)[2 * index] | ((*bytes)[2 * index + 1] << 8));
+    };
+    if (!bytes || bytes->size() < 8 || word(0) != 1) return FALSE;
+    WORD width = word(1);
+    WORD height = word(2);
+    std::size_t count = word(3);
+    if (bytes->size() < 8 + 2 * count || width == 0 || height == 0) return FALSE;
+    std::vector<UINT> ids;
+    int images = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        ids.push_back(word(4 + i));
+        images += ids.back() != ID_SEPARATOR;
+    }
+    SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(width, height));
+    SendMessage(TB_SETBUTTONSIZE, 0, MAKELONG(width + 7, height + 7));
+    if (!LoadBitmap(id, images)) return FALSE;
+    return SetButtons(ids.data(), static_cast<int>(ids.size()));
 }
 
 BOOL CToolBar::SetButtons(const UINT* ids, int count)

@@ -28,6 +28,11 @@ class CToolBar : public CWnd {
     // The button images: `count` images side by side in bitmap `bitmapId`
     // of the resource chain.
     BOOL LoadBitmap(UINT bitmapId, int count);
+    // Buttons and images from toolbar resource `id` (type RT_TOOLBAR: WORD
+    // version 1, button width, button height, item count, then one command id
+    // per item, 0 for a separator) and bitmap `id` of the resource chain.
+    // FALSE when either is missing or the toolbar resource is malformed.
+    BOOL LoadToolBar(UINT id);
     // The buttons, one per id (ID_SEPARATOR: a separator); the n-th button
     // that is no separator shows image n.
     BOOL SetButtons(const UINT* ids, int count);

@@ -6,6 +6,7 @@
 #include "platform/base/wide.h"
 #include "platform/display/display.h"
 #include "platform/resources/resource_chain.h"
+#include "platform/win/focus.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 
@@ -57,6 +58,8 @@ const MessageMap& CWinApp::ThisMessageMap()
                                 {
                                     on::Command(ID_FILE_NEW, &CWinApp::OnFileNew),
                                     on::Command(ID_APP_EXIT, &CWinApp::OnAppExit),
+                                    on::Command(ID_HELP, &CWinApp::OnHelp),
+                                    on::Command(ID_HELP_FINDER, &CWinApp::OnHelpFinder),
                                 });
     return map;
 }
@@ -108,7 +111,7 @@ BOOL CWinApp::InitInstance()
 int CWinApp::ExitInstance()
 {
     SaveStdProfileSettings();
-    return 0;
+    return quitCode_;
 }
 
 void CWinApp::LoadStdProfileSettings(UINT maxFiles)
@@ -151,9 +154,8 @@ int CWinApp::Run()
         while (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idleCount++)) {
         }
         if (!GetMessage(&msg, nullptr, 0, 0)) {
-            int code = static_cast<int>(msg.wParam);
-            int exitCode = ExitInstance();
-            return exitCode != 0 ? exitCode : code;
+            quitCode_ = static_cast<int>(msg.wParam);
+            return ExitInstance();
         }
         if (!PreTranslateMessage(&msg)) {
             TranslateMessage(&msg);
@@ -231,6 +233,23 @@ CDocument* CWinApp::OpenDocumentFile(const char* path)
 void CWinApp::OnAppExit()
 {
     if (mainWnd_) mainWnd_->PostMessage(WM_CLOSE);
+}
+
+void CWinApp::OnHelp()
+{
+    HWND main = mainWnd_ ? mainWnd_->GetSafeHwnd() : nullptr;
+    HWND focus = GetFocus();
+    // The focus window's chain when it lies in the main window, else the main window alone.
+    HWND start = focus && main && (focus == main || IsChild(main, focus)) ? focus : main;
+    for (HWND hwnd = start; hwnd; hwnd = hwnd == main ? nullptr : GetParent(hwnd)) {
+        if (SendMessage(hwnd, WM_COMMANDHELP, 0, 0)) return;
+    }
+    WinHelp(0, HELP_CONTENTS);
+}
+
+void CWinApp::OnHelpFinder()
+{
+    WinHelp(0, HELP_FINDER);
 }
 
 void CWinApp::WinHelp(ULONG_PTR data, UINT command)

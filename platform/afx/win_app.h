@@ -52,7 +52,8 @@ class CWinApp : public CCmdTarget {
 
     // Program start-up; FALSE ends the program.
     virtual BOOL InitInstance();
-    // Program end; the answer is the exit code (that of WM_QUIT).
+    // Program end; the answer is the exit code (the base: that of WM_QUIT,
+    // 0 when the loop never ran).
     virtual int ExitInstance();
     // The message loop; answers ExitInstance's result.
     virtual int Run();
@@ -119,6 +120,12 @@ class CWinApp : public CCmdTarget {
     virtual CDocument* OpenDocumentFile(const char* path);
     // Closes the main window (File > Exit).
     void OnAppExit();
+    // Help (ID_HELP): WM_COMMANDHELP goes to the focus window, then its
+    // parents, up to the main window; when none opens its help, the
+    // contents of the help file are shown.
+    void OnHelp();
+    // The help file's finder (ID_HELP_FINDER).
+    void OnHelpFinder();
     // Invokes the help file with WinHelp.
     virtual void WinHelp(ULONG_PTR data, UINT command);
 
@@ -137,6 +144,7 @@ class CWinApp : public CCmdTarget {
     std::vector<std::unique_ptr<CDocTemplate>> templates_;
     std::unique_ptr<CRecentFileList> recentFiles_;
     POINT lastMousePoint_{-1, -1};
+    int quitCode_ = 0;
 };
 
 // The current application object (nullptr when none exists).

@@ -238,6 +238,10 @@ BOOL CWnd::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
         CWnd* control = bar ? FromHandlePermanent(bar) : nullptr;
         return control && control->OnChildNotify(msg, wParam, lParam, result);
     }
+    if (msg == WM_HELP) {
+        *result = OnHelpInfo(lParam);
+        return TRUE;
+    }
     // Owner-drawn controls with an object of their own still draw themselves.
     if (msg == WM_DRAWITEM || msg == WM_MEASUREITEM) {
         if (msg == WM_DRAWITEM)
@@ -309,6 +313,18 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result)
     }
     NotifyCall call{header, result};
     return OnCmdMsg(static_cast<UINT>(header->idFrom), NotifyCommandCode(header->code), &call, nullptr);
+}
+
+BOOL CWnd::OnHelpInfo(LPARAM helpInfo)
+{
+    if (GetStyle() & WS_CHILD) {
+        HWND parent = ::GetParent(hwnd_);
+        return parent ? static_cast<BOOL>(::SendMessage(parent, WM_HELP, 0, helpInfo)) : FALSE;
+    }
+    CWnd* main = AfxGetMainWnd();
+    if (!main) return FALSE;
+    main->SendMessage(WM_COMMAND, ID_HELP, 0);
+    return TRUE;
 }
 
 BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)

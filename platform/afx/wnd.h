@@ -88,6 +88,11 @@ class CWnd : public CCmdTarget {
     // WM_NOTIFY: the control first (OnChildNotify), then OnCmdMsg with the
     // notification's code (NotifyCommandCode); TRUE when handled.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // The framework's handling of WM_HELP (lParam: the help request): a
+    // child passes it to its parent, a top-level window runs the main
+    // window's help command (ID_HELP). A class that maps WM_HELP calls it
+    // after choosing its help context.
+    BOOL OnHelpInfo(LPARAM helpInfo);
     // A notification of this control reflected from its parent; TRUE when handled.
     virtual BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Called after the window is gone (WM_NCDESTROY); the object is detached.

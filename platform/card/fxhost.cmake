@@ -28,11 +28,10 @@ target_link_libraries(fxhostif PRIVATE zarn_fxhost)
 add_executable(fxhostsvr fxhostsvr_main.cpp)
 target_link_libraries(fxhostsvr PRIVATE zarn_fxhost zarn_os)
 
+# The host's tests with real program images (reader, core, read-outs) live
+# with the images, in effects/program: this layer does not depend on effects/.
 zarn_test(fxhost_tests LABEL fxhost SOURCES
   tests/fxhost_test_module.cpp
-  tests/fximage_reader_test.cpp
-  tests/fxhost_core_test.cpp
-  tests/fxhost_testing_test.cpp
   tests/fxhost_registration_test.cpp
-  LIBS zarn_fxhost zarn_fxprogram fxprogram_wire fxprogram_stereoecho fxprogram_chorus zarn_os)
+  LIBS zarn_fxhost zarn_os)
 add_dependencies(fxhost_tests fxhostif fxhostsvr)

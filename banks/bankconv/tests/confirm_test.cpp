@@ -3,7 +3,7 @@
 
 #include "banks/bankconv/confirm_and_convert.h"
 #include "banks/bankconv/sf_converter.h"
-#include "banks/bankconv/tests/sf1_fixture.h"
+#include "banks/bankconv/testing/sf1_fixture.h"
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "banks/bankconv/convert_bank_file.h"
 #include "banks/bankconv/tests/alloc_failure.h"
 #include "banks/bankconv/tests/fluid_load.h"
-#include "banks/bankconv/tests/sf1_fixture.h"
+#include "banks/bankconv/testing/sf1_fixture.h"
 #include "banks/bankconv/tests/sf2_checker.h"
 #include "banks/bankconv/tests/sf2_fixture.h"
 #include "platform/testing/temp_places.h"

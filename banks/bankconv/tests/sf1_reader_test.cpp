@@ -3,7 +3,7 @@
 
 #include "banks/bankconv/sf1_reader.h"
 #include "banks/bankconv/tests/alloc_failure.h"
-#include "banks/bankconv/tests/sf1_fixture.h"
+#include "banks/bankconv/testing/sf1_fixture.h"
 
 #include <gtest/gtest.h>
 

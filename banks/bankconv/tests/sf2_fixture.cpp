@@ -1,5 +1,5 @@
 #include "banks/bankconv/tests/sf2_fixture.h"
-#include "banks/bankconv/tests/riff_build.h"
+#include "banks/bankconv/testing/riff_build.h"
 
 #include <algorithm>
 

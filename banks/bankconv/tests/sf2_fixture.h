@@ -4,7 +4,7 @@
 // SoundFont 1 fixture describes them (terminal records added), sample headers
 // as written, and the same sample data as the SoundFont 1 fixture.
 
-#include "banks/bankconv/tests/sf1_fixture.h"
+#include "banks/bankconv/testing/sf1_fixture.h"
 
 namespace sf2_fixture {
 

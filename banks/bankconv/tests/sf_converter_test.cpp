@@ -2,7 +2,7 @@
 // library, take `SFConverter`, query the method table, call through it.
 
 #include "banks/bankconv/sf_converter.h"
-#include "banks/bankconv/tests/sf1_fixture.h"
+#include "banks/bankconv/testing/sf1_fixture.h"
 #include "platform/os/module.h"
 #include "platform/testing/temp_places.h"
 

@@ -311,3 +311,48 @@ TEST(FxParamBeforeLoadTest, DescriptionsReadFromInitializeOnButPutsWaitForLoad)
 }
 
 } // namespace
+
+namespace {
+
+// A continuous parameter that records what reaches its DSP write.
+class CRecordingLevelParam : public CContinuousParam {
+public:
+    LONG outputOnly = 0;
+    std::vector<double> written;
+
+protected:
+    HRESULT Init() override
+    {
+        Describe(u"Level", 0, 1, 0.1, 0.25, outputOnly);
+        return S_OK;
+    }
+    HRESULT WriteToDsp(double x) override
+    {
+        written.push_back(x);
+        return S_OK;
+    }
+};
+
+}  // namespace
+
+TEST_F(FxParamTest, ContinuousResetWritesTheDefaultOnlyWhenNotOutputOnly)
+{
+    IFxProgram* program = bed_.applet().Param(0)->Program();
+    ASSERT_NE(program, nullptr);
+    for (LONG outputOnly : {0, 1}) {
+        SCOPED_TRACE(outputOnly);
+        CRecordingLevelParam* level = nullptr;
+        ASSERT_EQ(S_OK, CreateComInstance(&level));
+        level->outputOnly = outputOnly;
+        level->SetOwner(&bed_.applet());
+        level->SetProgram(program);
+        ASSERT_EQ(S_OK, level->Attach());
+        EXPECT_EQ(level->written, outputOnly ? std::vector<double>{} : std::vector<double>{0.25});
+        VARIANT value{};
+        ASSERT_EQ(S_OK, level->get_Value(&value));
+        EXPECT_EQ(0.25, value.dblVal);
+        EXPECT_EQ(S_OK, level->Detach());
+        level->SetProgram(nullptr);
+        level->InternalRelease();
+    }
+}

@@ -125,6 +125,7 @@ const MessageMap& CNotesView::ThisMessageMap()
                                     on::UpdateCommandUI(ID_CMD_RADIO, &CNotesView::OnUpdateRadio),
                                     on::UpdateCommandUI(ID_CMD_LABEL, &CNotesView::OnUpdateLabel),
                                     on::LButtonDown(&CNotesView::OnLButtonDown),
+                                    on::Message(WM_COMMANDHELP, &CNotesView::OnCommandHelp),
                                 });
     return map;
 }
@@ -177,6 +178,12 @@ void CNotesView::OnLButtonDown(UINT, POINT point)
         doc->AddLine(this, "click at " + std::to_string(point.x) + "," + std::to_string(point.y));
 }
 
+LRESULT CNotesView::OnCommandHelp(WPARAM, LPARAM)
+{
+    AfxGetApp()->WinHelp(77, HELP_CONTEXT);
+    return TRUE;
+}
+
 const CRuntimeClass* CNotesFrame::Class()
 {
     static const CRuntimeClass cls("CNotesFrame", &CFrameWnd::Class, CreatorOf<CNotesFrame>);
@@ -210,9 +217,8 @@ void CNotesFrame::OnCommandSeen(UINT id)
 int CNotesFrame::OnCreate(CREATESTRUCT* cs)
 {
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
-    static const UINT buttons[] = {ID_CMD_VIEW, ID_SEPARATOR, ID_CMD_DOC, ID_CMD_NOBODY};
     static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM};
-    if (!toolBar.CreateEx(this) || !toolBar.SetButtons(buttons, 4) || !statusBar.Create(this) ||
+    if (!toolBar.CreateEx(this) || !toolBar.LoadToolBar(IDR_NOTES) || !statusBar.Create(this) ||
         !statusBar.SetIndicators(indicators, 3))
         return -1;
     RecalcLayout();

@@ -68,6 +68,7 @@ class CNotesView : public CView {
     void OnUpdateRadio(CCmdUI* state);
     void OnUpdateLabel(CCmdUI* state);
     void OnLButtonDown(UINT flags, POINT point);
+    LRESULT OnCommandHelp(WPARAM, LPARAM);
 };
 
 class CNotesFrame : public CFrameWnd {

@@ -6,6 +6,7 @@
 #include "platform/win/input_injector.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/shell_testing.h"
 #include "platform/win/system_metrics.h"
 #include "platform/win/ui_script.h"
 #include "platform/win/window.h"
@@ -150,6 +151,9 @@ TEST_F(NotesTest, ToolbarButtonsFollowTheUpdateHandlersWhenIdleAndSendTheirComma
     EXPECT_NE(bar.SendMessage(TB_ISBUTTONCHECKED, ID_CMD_VIEW), 0);
     EXPECT_NE(bar.SendMessage(TB_ISBUTTONENABLED, ID_CMD_DOC), 0);
     EXPECT_EQ(bar.SendMessage(TB_ISBUTTONENABLED, ID_CMD_NOBODY), 0);
+    // A toolbar resource that is not there leaves the buttons as they are.
+    EXPECT_FALSE(bar.LoadToolBar(4242));
+    EXPECT_EQ(bar.GetCount(), 4);
 
     Doc()->docCommandEnabled = false;
     Pump();
@@ -214,6 +218,22 @@ TEST_F(NotesTest, AListViewShowsTheDocumentAndHearsItsHints)
     // Commands reach the document through the list view as through any view.
     list->OnCmdMsg(ID_CMD_DOC, CN_COMMAND, nullptr, nullptr);
     EXPECT_THAT(notes::Trail(), ElementsAre("doc:32772"));
+}
+
+TEST_F(NotesTest, HelpRequestsReachTheFocusWindowsHelpThroughTheApplication)
+{
+    // A help request in the view climbs to the frame, which runs ID_HELP;
+    // the view, holding the focus, opens its own topic.
+    View()->SetFocus();
+    View()->SendMessage(WM_HELP, 0, 0);
+    auto requests = win_shell::HelpRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].command, HELP_CONTEXT);
+    EXPECT_EQ(requests[0].data, 77u);
+    EXPECT_EQ(requests[0].file, app->HelpFilePath());
+
+    Frame()->SendMessage(WM_COMMAND, ID_HELP_FINDER, 0);
+    EXPECT_EQ(win_shell::HelpRequests().back().command, HELP_FINDER);
 }
 
 } // namespace

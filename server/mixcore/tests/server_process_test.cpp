@@ -6,7 +6,9 @@
 
 #include "server/interface/izarnvarimix.h"
 #include "server/mixcore/server_settings.h"
+#include "server/mixcore/server_window.h"
 
+#include "engine/lifecycle/lifecycle.h"
 #include "engine/varimix_events.h"
 
 #include "platform/card/card_store.h"
@@ -27,8 +29,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <future>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -139,7 +145,6 @@ TEST(MixcoreProcess, RegistrationSwitchesWorkWhileAServerRunsAndASecondInstanceE
     CloseHandle(other);
 }
 
-
 LRESULT ClientWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -228,6 +233,28 @@ TEST_F(MixcoreClient, ClientsStartTheServerOnceShareItsObjectAndTheCardDisabledE
     EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
     other.CloseInput();
     EXPECT_EQ(other.Wait(), 0);
+}
+
+// Another listener on the class's socket makes the class-object registration
+// fail: the server (run in this process) destroys its window, stops its
+// engine and gives back its mutex, answering -1; the listener is left alone.
+TEST_F(MixcoreClient, AFailedClassObjectRegistrationStopsTheEngineAndEndsWithAnError)
+{
+    SetCard(true, true);
+    const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+
+    EXPECT_EQ(mixcore::RunServer("", (places::InstallDir() / "mixcore").string()), -1);
+    EXPECT_FALSE(IsEngineRunning());
+    EXPECT_FALSE(IsWindow(mixcore::ServerWindow().window));
+    EXPECT_FALSE(ServerRuns());
+    EXPECT_TRUE(std::filesystem::exists(socket));
+    ::close(listener);
 }
 
 // Without a card the server ends with exit code -1, whether started by hand

@@ -1,5 +1,5 @@
-#include "banks/bankconv/tests/sf1_fixture.h"
-#include "banks/bankconv/tests/riff_build.h"
+#include "banks/bankconv/testing/sf1_fixture.h"
+#include "banks/bankconv/testing/riff_build.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
-// Builds SoundFont 1 bank files from a description, for the converter's tests:
-// presets with zones and generators, instruments, samples with names and
-// sample data, INFO sub-chunks. Terminal records are added as the format
-// wants them; tests corrupt the bytes afterwards where they need to.
+// Builds SoundFont 1 bank files from a description, for the converter's tests
+// and its benchmark: presets with zones and generators, instruments, samples
+// with names and sample data, INFO sub-chunks. Terminal records are added as
+// the format wants them; tests corrupt the bytes afterwards where they need to.
 
 #include <cstdint>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // words, taps, ramps, wet mix, patches, I/O programs, states and the lifetime
 // of program interfaces.
 
-#include "platform/card/tests/fxhost_fixture.h"
+#include "effects/program/tests/fxhost_fixture.h"
 
 namespace {
 

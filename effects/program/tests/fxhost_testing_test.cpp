@@ -1,6 +1,6 @@
 // The testing side: the call log, fault injection, register setting and snapshots.
 
-#include "platform/card/tests/fxhost_fixture.h"
+#include "effects/program/tests/fxhost_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // by IFxHost::LoadProgram (FX_E_BADIMAGE, out handle untouched, no program).
 
 #include "platform/card/fximage_reader.h"
-#include "platform/card/tests/fxhost_fixture.h"
+#include "effects/program/tests/fxhost_fixture.h"
 
 #include <cstring>
 #include <string>
