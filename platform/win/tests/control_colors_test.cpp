@@ -235,6 +235,8 @@ TEST_F(ControlColorsTest, ZeroAnswerKeepsTheDefaultLook)
     EXPECT_GT(InksOf(zeroPicture, zero.window, zero.controls[0]).face, half);
     EXPECT_GT(InksOf(zeroPicture, zero.window, zero.controls[2]).face, half);
     EXPECT_GT(InksOf(zeroPicture, zero.window, zero.controls[1]).white, half);
+    DestroyWindow(zero.window);
+    DestroyWindow(fallback.window);
 }
 
 // DefWindowProc answers the system's colours: the brush and the DC's colours.
@@ -260,6 +262,7 @@ TEST_F(ControlColorsTest, DefWindowProcAnswersTheSystemColours)
         EXPECT_EQ(GetBkColor(hdc), GetSysColor(c.background));
     }
     ReleaseDC(window, hdc);
+    DestroyWindow(window);
 }
 
 } // namespace
