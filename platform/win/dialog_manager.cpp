@@ -238,6 +238,23 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, D
     return result;
 }
 
+// The dialog paints its background in the brush its procedure answers to
+// WM_CTLCOLORDLG; no answer keeps the button face. The question may change
+// the DC's colours, so they are put back before the painting proper.
+static LRESULT EraseWithDialogColors(HWND hwnd, HDC hdc)
+{
+    if (!hdc) return 0;
+    const int saved = SaveDC(hdc);
+    auto brush = reinterpret_cast<HBRUSH>(
+        SendMessage(hwnd, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd)));
+    if (saved) RestoreDC(hdc, saved);
+    if (!brush) brush = GetSysColorBrush(COLOR_3DFACE);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    FillRect(hdc, &client, brush);
+    return 1;
+}
+
 LRESULT DefaultHandling(HWND hwnd, DialogState& state, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -252,6 +269,8 @@ LRESULT DefaultHandling(HWND hwnd, DialogState& state, UINT msg, WPARAM wParam, 
         PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
         return 0;
     }
+    case WM_ERASEBKGND:
+        return EraseWithDialogColors(hwnd, reinterpret_cast<HDC>(wParam));
     case DM_GETDEFID:
         return MAKELRESULT(static_cast<WORD>(state.defaultId), DC_HASDEFID);
     case DM_SETDEFID:

@@ -1,6 +1,7 @@
 // The standard controls ask their parent for colours before they paint
-// (WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT, WM_CTLCOLORBTN): a dialog answering a
-// black brush with green text, and a parent answering nothing. Set
+// (WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT, WM_CTLCOLORBTN), and a dialog asks for
+// its own background (WM_CTLCOLORDLG): a dialog answering a black brush with
+// green text, and a parent answering nothing. Set
 // ZARN_WRITE_PICTURES to a folder to get the green-on-black dialog's picture.
 #include "platform/base/wide.h"
 #include "platform/gdi/gdi.h"
@@ -135,6 +136,22 @@ TEST_F(ControlColorsTest, ControlsTakeTheDialogsGreenOnBlack)
     }
     HWND comboEdit = GetWindow(GetDlgItem(dlg, kCombo), GW_CHILD);
     ASSERT_NE(comboEdit, nullptr);
+
+    // The dialog's own background takes the brush it answers to WM_CTLCOLORDLG.
+    bool askedForDialog = false;
+    for (const Question& q : asked)
+        askedForDialog |= q.message == WM_CTLCOLORDLG && q.control == dlg && q.hdc;
+    EXPECT_TRUE(askedForDialog);
+    RECT window{}, client{};
+    GetWindowRect(dlg, &window);
+    GetClientRect(dlg, &client);
+    POINT origin{0, 0};
+    ClientToScreen(dlg, &origin);
+    const POINT corners[] = {
+        {1, 1}, {client.right - 2, 1}, {1, client.bottom - 2}, {client.right - 2, client.bottom - 2}};
+    for (POINT p : corners)
+        EXPECT_EQ(picture.ColorAt(origin.x - window.left + p.x, origin.y - window.top + p.y), RGB(0, 0, 0))
+            << p.x << "," << p.y;
 
     struct Case {
         const char* name;
