@@ -2,8 +2,9 @@
 // Message queues, the message loop, timers and descriptors served by the loop.
 //
 // Every thread that uses these functions or creates a window has one queue.
-// GetMessage waits (poll) on the thread's queue, its timers and the descriptors
-// the thread registered with WatchDescriptor, and the process's inbox of
+// GetMessage waits (epoll; poll while descriptors are watched) on the thread's
+// queue, its timers and the descriptors the thread registered with
+// WatchDescriptor, and the process's inbox of
 // messages from other processes: a waiting thread reads the inbox itself (a
 // small post-office thread does while no thread waits) and queues each message
 // to its window's thread, so they wake GetMessage like local posts.

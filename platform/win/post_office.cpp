@@ -96,6 +96,7 @@ bool PostOffice::OpenInbox(const fs::path& winDir, DWORD slot, std::string* erro
         return false;
     }
     std::lock_guard lock(mutex_);
+    ++inboxGeneration_;
     inboxFd_ = fd;
     inboxPath_ = path;
     inboxDir_ = winDir;
@@ -217,8 +218,9 @@ std::size_t PostOffice::PendingFor(DWORD slot) const
     return it == outlets_.end() ? 0 : it->second.pending.size();
 }
 
-int PostOffice::BeginLoopWait()
+int PostOffice::BeginLoopWait(std::uint64_t* generation)
 {
+    if (generation) *generation = inboxGeneration_.load();
     // While a datagram is held for a full queue the inbox is left alone.
     if (holding_.load()) return -1;
     const int fd = inboxFd_.load();
@@ -411,6 +413,7 @@ void PostOffice::Shutdown()
         ::close(inboxFd_);
         ::unlink(inboxPath_.c_str());
         inboxFd_ = -1;
+        ++inboxGeneration_;
         inboxPath_.clear();
         inboxDir_.clear();
     }

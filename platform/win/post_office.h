@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -72,7 +73,10 @@ class PostOffice {
     // none now) and counts the thread as a reader; EndLoopWait ends that; when
     // the inbox was readable, ReadInboxOnLoop then reads and delivers what
     // came in on the calling thread.
-    int BeginLoopWait();
+    // *generation (when not null) changes whenever the inbox is opened or
+    // closed, so that a wait that keeps the descriptor registered (epoll)
+    // knows when a number it holds names another socket.
+    int BeginLoopWait(std::uint64_t* generation = nullptr);
     void EndLoopWait();
     void ReadInboxOnLoop();
 
@@ -120,6 +124,7 @@ class PostOffice {
     std::thread thread_;
     bool stopping_ = false;
     std::atomic<int> inboxFd_{-1};
+    std::atomic<std::uint64_t> inboxGeneration_{0};
     // Threads in a message wait that watch the inbox.
     std::atomic<int> loopReaders_{0};
     // One reader of the inbox at a time, so that datagrams are delivered in

@@ -10,6 +10,7 @@
 #include <climits>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <utility>
@@ -46,10 +47,19 @@ bool MessageFilter::Matches(HWND target, UINT message) const
     return message >= minMsg && message <= maxMsg;
 }
 
-ThreadQueue::ThreadQueue(DWORD threadId) : threadId_(threadId), wakeFd_(MakeEventFd()) {}
+ThreadQueue::ThreadQueue(DWORD threadId)
+    : threadId_(threadId), wakeFd_(MakeEventFd()), epollFd_(::epoll_create1(EPOLL_CLOEXEC))
+{
+    epoll_event wake{};
+    wake.events = EPOLLIN;
+    wake.data.fd = wakeFd_;
+    // Without epoll every wait polls, as it does while descriptors are watched.
+    if (epollFd_ >= 0) ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &wake);
+}
 
 ThreadQueue::~ThreadQueue()
 {
+    if (epollFd_ >= 0) ::close(epollFd_);
     ::close(wakeFd_);
 }
 
@@ -248,8 +258,8 @@ bool ThreadQueue::HasWatches() const
     return !watches_.empty();
 }
 
-bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove, bool armWait, HWND paintTarget,
-                              bool postedOnly)
+bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove, bool armWait,
+                              HWND paintTarget, bool postedOnly)
 {
     std::function<void()> onRoom;
     {
@@ -315,8 +325,48 @@ int ThreadQueue::NextTimeoutMs(const MessageFilter& filter) const
     return static_cast<int>(std::min<std::uint64_t>(best - now, INT_MAX));
 }
 
+std::optional<bool> ThreadQueue::WaitOnEpoll(int timeoutMs)
+{
+    PostOffice& office = WindowSystem::Get().postOffice();
+    std::uint64_t generation = 0;
+    const int inbox = office.BeginLoopWait(&generation);
+    if (inbox != epollInbox_ || generation != epollGeneration_) {
+        // A closed inbox left the set by itself; removing it again fails harmlessly.
+        if (epollInbox_ >= 0) ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, epollInbox_, nullptr);
+        epollInbox_ = -1;
+        epoll_event in{};
+        in.events = EPOLLIN;
+        in.data.fd = inbox;
+        if (inbox >= 0 && ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, inbox, &in) != 0) {
+            office.EndLoopWait();
+            return std::nullopt;
+        }
+        epollInbox_ = inbox;
+        epollGeneration_ = generation;
+    }
+    epoll_event events[2];
+    const int ready = ::epoll_wait(epollFd_, events, 2, timeoutMs);
+    if (inbox >= 0) office.EndLoopWait();
+    {
+        std::lock_guard lock(mutex_);
+        waiting_ = false;
+    }
+    bool served = false;
+    for (int i = 0; i < ready; ++i) {
+        if (events[i].data.fd == wakeFd_) {
+            ClearWake();
+        } else if (events[i].data.fd == inbox && inbox >= 0) {
+            office.ReadInboxOnLoop();
+            served = true;
+        }
+    }
+    return served;
+}
+
 bool ThreadQueue::WaitAndServe(int timeoutMs)
 {
+    if (epollFd_ >= 0 && !HasWatches())
+        if (std::optional<bool> served = WaitOnEpoll(timeoutMs)) return *served;
     // The inbox of posts from other processes is watched here too and read on
     // this thread, so that a post needs no other thread to reach its window.
     PostOffice& office = WindowSystem::Get().postOffice();

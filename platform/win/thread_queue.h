@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -110,10 +111,19 @@ class ThreadQueue {
     bool HasWatches() const;
     int NextTimeoutMs(const MessageFilter& filter) const;
     bool WaitAndServe(int timeoutMs);
+    // The wait without watched descriptors: epoll over the wake-up and the
+    // inbox, registered once instead of on every wait as poll does. nullopt
+    // when it cannot be used this time (the caller polls instead).
+    std::optional<bool> WaitOnEpoll(int timeoutMs);
     std::function<void()> TakeRoomCallbackLocked();
 
     const DWORD threadId_;
     const int wakeFd_;
+    // Holds wakeFd_ and, while registered, the inbox (epollInbox_ of the
+    // post office's inbox generation epollGeneration_). Owner thread only.
+    const int epollFd_;
+    int epollInbox_ = -1;
+    std::uint64_t epollGeneration_ = 0;
     mutable std::mutex mutex_;
     std::deque<MSG> posted_;
     std::deque<std::shared_ptr<SentMessage>> sent_;

@@ -14,9 +14,6 @@
 namespace win_controls {
 namespace {
 
-constexpr int kEdge = 2;   // the sunken edge around the combo
-constexpr int kMargin = 1; // between the edge and the selection field
-
 // The list's styles for the combo's.
 DWORD ListStyleFor(DWORD comboStyle)
 {
