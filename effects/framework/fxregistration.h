@@ -28,7 +28,9 @@
 //    creates the categories manager (in-process or local server) for
 //    ICatRegister, calls RegisterClassImplCategories and uninitialises COM
 //    (also when the creation failed). The first failure ends the loop and is
-//    returned; what was registered before stays.
+//    returned.
+// Both steps are one registry batch: after any failure nothing of the module
+// is registered.
 // S_OK when everything succeeded.
 HRESULT RegisterFxAppletServer(const ComModule& module, const std::string& serverPath,
                                std::span<const CLSID> categoryOrder);

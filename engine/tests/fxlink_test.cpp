@@ -415,14 +415,27 @@ INSTANTIATE_TEST_SUITE_P(
         LinkFault{"LastRunRefused", HostFault(FxOp::RunProgram, 30), FxOp::RunProgram}),
     [](const ::testing::TestParamInfo<LinkFault>& info) { return std::string(info.param.name); });
 
+bool HostClassRegistered()
+{
+    const std::string key = "CLSID\\" + GuidToString(CLSID_FxHost);
+    HKEY opened = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    RegCloseKey(opened);
+    return true;
+}
+
 // The link's own steps failing: a library that cannot be loaded or has no
-// DllRegisterServer, or a host class nobody registered. Each answers 0 and
-// leaves nothing held; the engine's own parts then link again.
+// DllRegisterServer, or a host class nobody registered. Each answers 0, says
+// why, and leaves nothing held; a failing applet library stops the link
+// before the host registration is started. The engine's own parts then link
+// again.
 TEST(LinkPartsTest, EachMissingPartFailsTheLinkAndLeavesNothingHeld)
 {
     struct Case {
         const char* what;
         EffectsHostParts parts;
+        const char* error;
+        bool hostRegisteredAfter;
     };
     EffectsHostParts noAppletLibrary, noInterfaceLibrary, noRegisterExport, hostNotRegistered;
     noAppletLibrary.appletLibrary = "Nothing.dll";
@@ -431,18 +444,27 @@ TEST(LinkPartsTest, EachMissingPartFailsTheLinkAndLeavesNothingHeld)
     // Neither the program nor the interface library registers the host class.
     hostNotRegistered.hostProgram = "Nothing.exe";
     hostNotRegistered.interfaceLibrary = "Algolib.dll";
-    // First: a later case's host program registers the host class.
+    // In this order: the host class stays unregistered until the last case,
+    // whose host program registers it.
     const Case cases[] = {
-        {"the host class is not registered", hostNotRegistered},
-        {"the applet library is missing", noAppletLibrary},
-        {"a library without DllRegisterServer", noRegisterExport},
-        {"the interface library is missing", noInterfaceLibrary},
+        {"the host class is not registered", hostNotRegistered, "mixcore: the effects host cannot be created",
+         false},
+        {"the applet library is missing", noAppletLibrary, "mixcore: Nothing.dll cannot be loaded", false},
+        {"a library without DllRegisterServer", noRegisterExport,
+         "mixcore: zarn_base.dll has no DllRegisterServer", false},
+        {"the interface library is missing", noInterfaceLibrary, "mixcore: Nothing.dll cannot be loaded",
+         true},
     };
     ASSERT_EQ(S_OK, CoInitialize(nullptr));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(0, LinkEffectsHostFrom(c.parts));
+        ::testing::internal::CaptureStderr();
+        const int linked = LinkEffectsHostFrom(c.parts);
+        const std::string error = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(0, linked);
+        EXPECT_NE(std::string::npos, error.find(c.error)) << error;
         ExpectNothingHeld();
+        EXPECT_EQ(c.hostRegisteredAfter, HostClassRegistered());
     }
     EXPECT_EQ(1, LinkEffectsHost());
     UnlinkEffectsHost(true);

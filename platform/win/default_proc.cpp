@@ -3,6 +3,7 @@
 // buttons and the system commands.
 
 #include "platform/gdi/gdi.h"
+#include "platform/win/controls/control_types.h"
 #include "platform/win/focus.h"
 #include "platform/win/input_types.h"
 #include "platform/win/menu.h"
@@ -87,6 +88,17 @@ LRESULT EraseBackground(HWND hwnd, HDC hdc)
 } // namespace
 
 namespace win_detail {
+
+HBRUSH DefaultControlColors(UINT message, HDC hdc)
+{
+    const bool field = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+    const int back = message == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR : field ? COLOR_WINDOW : COLOR_3DFACE;
+    if (hdc) {
+        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(hdc, GetSysColor(back));
+    }
+    return GetSysColorBrush(back);
+}
 
 LRESULT DefaultHitTest(HWND hwnd, POINT screen)
 {
@@ -186,6 +198,14 @@ std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam
         if (auto w = sys.FindLocked(hwnd)) InvalidateFrameLocked(sys, *w);
         return TRUE;
     }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(DefaultControlColors(msg, reinterpret_cast<HDC>(wParam)));
     case WM_CANCELMODE:
         if (GetCapture() == hwnd) ReleaseCapture();
         return 0;

@@ -65,6 +65,13 @@ bool AnswersDirectly(UINT msg)
     return msg == WM_INITDIALOG;
 }
 
+// A dialog procedure answers a control's colour question with the brush
+// itself; FALSE leaves it to the default colours.
+bool IsColorQuestion(UINT msg)
+{
+    return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC;
+}
+
 HWND FirstTabStop(HWND dialog)
 {
     return GetNextDlgTabItem(dialog, nullptr, FALSE);
@@ -304,6 +311,7 @@ LRESULT DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SetWindowLongPtr(hwnd, DWLP_MSGRESULT, 0);
         INT_PTR handled = proc(hwnd, msg, wParam, lParam);
         if (AnswersDirectly(msg)) return handled;
+        if (IsColorQuestion(msg) && handled) return handled;
         if (handled) return GetWindowLongPtr(hwnd, DWLP_MSGRESULT);
     } else if (msg == WM_INITDIALOG) {
         return TRUE;

@@ -85,6 +85,11 @@ POINT CursorOfTakenInput();
 // DefWindowProc's handling of the messages of this half; nullopt for others.
 std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// The system's colours for a control that asks with WM_CTLCOLOR*: sets the
+// text and background colours of hdc and answers the brush to fill with
+// (COLOR_WINDOW for edits and lists, COLOR_3DFACE for the others).
+HBRUSH DefaultControlColors(UINT message, HDC hdc);
+
 // The system menu of a window, tracked at a screen point: the chosen command
 // (SC_... or an item the program added), 0 when dismissed.
 UINT TrackSystemMenu(HWND hwnd, POINT screen);

@@ -61,6 +61,22 @@ struct WNDCLASS {
     const char* lpszClassName = nullptr;
 };
 
+// WNDCLASS with its size in front and a small icon behind.
+struct WNDCLASSEX {
+    UINT cbSize = sizeof(WNDCLASSEX);
+    UINT style = 0;
+    WNDPROC lpfnWndProc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    HINSTANCE hInstance = nullptr;
+    HICON hIcon = nullptr;
+    HCURSOR hCursor = nullptr;
+    HBRUSH hbrBackground = nullptr;
+    const char* lpszMenuName = nullptr;
+    const char* lpszClassName = nullptr;
+    HICON hIconSm = nullptr;
+};
+
 // Handed to WM_NCCREATE and WM_CREATE in lParam.
 struct CREATESTRUCT {
     void* lpCreateParams;

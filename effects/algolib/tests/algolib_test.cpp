@@ -136,7 +136,7 @@ class CRecordingCategoriesFactory : public IClassFactory, public ComObjectRoot {
 // The classes' category goes in by name order: Ports, Mixer, Chorus, Flanger,
 // Pitch shifter, Parametric EQ, Shelving EQ, Distortion, Auto-wah,
 // Compressor, Peak meter, Reverb, Record dither, Wire, Stereo echo; the first
-// refusal ends the registration with its error.
+// refusal ends the registration with its error and registers nothing.
 TEST_F(AlgolibTest, RegistersTheCategoryOfEveryClassInOrderAndStopsAtTheFirstRefusal)
 {
     ComPtr<IClassFactory> factory;
@@ -160,10 +160,19 @@ TEST_F(AlgolibTest, RegistersTheCategoryOfEveryClassInOrderAndStopsAtTheFirstRef
     EXPECT_EQ(S_OK, Call("DllRegisterServer"));
     EXPECT_EQ(order, CRecordingCategories::registered);
 
-    CRecordingCategories::registered.clear();
-    CRecordingCategories::failAt = 4;
-    EXPECT_EQ(E_FAIL, Call("DllRegisterServer"));
-    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4), CRecordingCategories::registered);
+    // A refusal, at the first, a middle and the last class: the classes up to
+    // it were asked, none after, and no class key of the module stays.
+    ASSERT_EQ(S_OK, Call("DllUnregisterServer"));
+    const auto before = fxtest::DumpRegistry(HKEY_CLASSES_ROOT, nullptr);
+    for (const std::size_t failAt : {std::size_t{1}, std::size_t{4}, order.size()}) {
+        SCOPED_TRACE(failAt);
+        CRecordingCategories::registered.clear();
+        CRecordingCategories::failAt = failAt;
+        EXPECT_EQ(E_FAIL, Call("DllRegisterServer"));
+        EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(failAt)),
+                  CRecordingCategories::registered);
+        EXPECT_EQ(before, fxtest::DumpRegistry(HKEY_CLASSES_ROOT, nullptr));
+    }
     EXPECT_EQ(S_OK, CoRevokeClassObject(cookie));
 }
 

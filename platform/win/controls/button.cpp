@@ -51,6 +51,9 @@ void DrawOwnerButton(HWND hwnd, HDC hdc, const ButtonState& s, UINT action)
 
 void DrawPush(HWND hwnd, HDC hdc, const ButtonState& s, RECT box, bool isDefault)
 {
+    // The parent's brush (WM_CTLCOLORBTN) is only the background around the
+    // face; the face and its label keep the button colours.
+    if (HBRUSH brush = AskParentForColors(hwnd, WM_CTLCOLORBTN, hdc)) FillRect(hdc, &box, brush);
     FillSys(hdc, box, COLOR_BTNFACE);
     if (isDefault) {
         FrameRect(hdc, &box, GetSysColorBrush(COLOR_WINDOWFRAME));
@@ -75,7 +78,9 @@ void DrawPush(HWND hwnd, HDC hdc, const ButtonState& s, RECT box, bool isDefault
 // The 13-pixel mark of a check or radio button, then its label.
 void DrawMarked(HWND hwnd, HDC hdc, const ButtonState& s, RECT box, bool radio)
 {
-    FillSys(hdc, box, COLOR_BTNFACE);
+    // The label and its background take the parent's colours (WM_CTLCOLORSTATIC).
+    HBRUSH brush = AskParentForColors(hwnd, WM_CTLCOLORSTATIC, hdc);
+    FillBackground(hdc, box, brush, COLOR_BTNFACE);
     constexpr int kMark = 13;
     int top = box.top + (box.bottom - box.top - kMark) / 2;
     RECT mark{box.left, top, box.left + kMark, top + kMark};
@@ -111,7 +116,7 @@ void DrawMarked(HWND hwnd, HDC hdc, const ButtonState& s, RECT box, bool radio)
         }
     }
     RECT label{mark.right + 4, box.top, box.right, box.bottom};
-    DrawLabel(hdc, TextOf(hwnd), label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
+    DrawLabel(hdc, TextOf(hwnd), label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled, brush != nullptr);
     if (s.focused) {
         RECT focus = label;
         std::string text = TextOf(hwnd);
@@ -136,9 +141,12 @@ void DrawGroupBox(HWND hwnd, HDC hdc, RECT box)
     if (text.empty()) return;
     RECT label{box.left + 8, box.top, box.right - 8, box.top + tm.tmHeight};
     DrawText(hdc, text.c_str(), -1, &label, DT_CALCRECT | DT_SINGLELINE);
+    // The label and the gap it cuts in the frame take the parent's colours
+    // (WM_CTLCOLORSTATIC); the inside of the box is never painted.
+    HBRUSH brush = AskParentForColors(hwnd, WM_CTLCOLORSTATIC, hdc);
     RECT behind{label.left - 2, label.top, label.right + 2, label.bottom};
-    FillSys(hdc, behind, COLOR_BTNFACE);
-    DrawLabel(hdc, text, label, DT_LEFT | DT_SINGLELINE, IsWindowEnabled(hwnd));
+    FillBackground(hdc, behind, brush, COLOR_BTNFACE);
+    DrawLabel(hdc, text, label, DT_LEFT | DT_SINGLELINE, IsWindowEnabled(hwnd), brush != nullptr);
 }
 
 void Paint(HWND hwnd, ButtonState& s)

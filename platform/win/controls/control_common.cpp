@@ -5,6 +5,7 @@
 #include "platform/win/controls/list_view_types.h"
 
 #include "platform/win/paint.h"
+#include "platform/win/ui_internal.h"
 
 namespace win_controls {
 
@@ -35,27 +36,41 @@ std::string TextOf(HWND hwnd)
     return text;
 }
 
-void DrawLabel(HDC hdc, const std::string& text, RECT box, UINT format, bool enabled)
+void DrawLabel(HDC hdc, const std::string& text, RECT box, UINT format, bool enabled, bool parentColors)
 {
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    if (!parentColors) {
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    } else if (!enabled) {
+        SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    }
     DrawText(hdc, text.c_str(), -1, &box, format);
 }
 
-COLORREF FillWithParentColors(HWND control, UINT message, HDC hdc, const RECT& box)
+HBRUSH AskParentForColors(HWND control, UINT message, HDC hdc)
 {
-    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
-    SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+    win_detail::DefaultControlColors(message, hdc);
     HWND parent = GetParent(control);
     auto brush = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, message, reinterpret_cast<WPARAM>(hdc),
                                                                reinterpret_cast<LPARAM>(control)))
                         : nullptr;
-    if (!brush) {
-        FillSys(hdc, box, COLOR_WINDOW);
-        return GetSysColor(COLOR_WINDOWTEXT);
-    }
-    FillRect(hdc, &box, brush);
-    return GetTextColor(hdc);
+    if (!brush) win_detail::DefaultControlColors(message, hdc);
+    return brush;
+}
+
+void FillBackground(HDC hdc, const RECT& box, HBRUSH parentBrush, int colorIndex)
+{
+    if (parentBrush)
+        FillRect(hdc, &box, parentBrush);
+    else
+        FillSys(hdc, box, colorIndex);
+}
+
+COLORREF FillWithParentColors(HWND control, UINT message, HDC hdc, const RECT& box)
+{
+    HBRUSH brush = AskParentForColors(control, message, hdc);
+    FillBackground(hdc, box, brush, COLOR_WINDOW);
+    return brush ? GetTextColor(hdc) : GetSysColor(COLOR_WINDOWTEXT);
 }
 
 void FillSys(HDC hdc, const RECT& box, int colorIndex)

@@ -62,7 +62,20 @@ template <class Paint> void PaintControl(HWND hwnd, HFONT font, Paint&& paint)
 }
 
 // Draws a label in the button text colour (grey when disabled), transparent.
-void DrawLabel(HDC hdc, const std::string& text, RECT box, UINT format, bool enabled);
+// With `parentColors` it keeps the text colour and background mode the parent
+// set on hdc (see AskParentForColors); grey still marks a disabled label.
+void DrawLabel(HDC hdc, const std::string& text, RECT box, UINT format, bool enabled,
+               bool parentColors = false);
+
+// Asks the parent of `control` for its colours with `message`
+// (WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT, ...): hdc in wParam, the control in
+// lParam, hdc holding the system's default colours for that message first.
+// Answers the parent's brush, or nullptr when it gives none, in which case
+// hdc's colours are the defaults again.
+HBRUSH AskParentForColors(HWND control, UINT message, HDC hdc);
+
+// Fills `box` with the parent's brush, or with the system colour without one.
+void FillBackground(HDC hdc, const RECT& box, HBRUSH parentBrush, int colorIndex);
 
 // Asks the parent of `control` for its colours (WM_CTLCOLORLISTBOX and the
 // like) with hdc's colours set to the window defaults first. Fills `box`

@@ -109,7 +109,9 @@ std::size_t SelEnd(const EditState& s)
 }
 
 // Replaces the selection with `insert`, cut to the limit. Answers whether
-// the text changed; EN_MAXTEXT when something had to be cut.
+// the text changed; EN_MAXTEXT when something had to be cut. The limit holds
+// only here, for what the user types or pastes: a text set by the program
+// (WM_SETTEXT) is kept whole, and then nothing more can be typed into it.
 bool ReplaceSelection(HWND hwnd, EditState& s, std::u32string insert, bool notify)
 {
     std::size_t start = SelStart(s), end = SelEnd(s);
@@ -223,7 +225,10 @@ void Paint(HWND hwnd, EditState& s)
         GetClientRect(hwnd, &box);
         bool enabled = IsWindowEnabled(hwnd);
         bool plain = enabled && !(style & ES_READONLY);
-        FillSys(hdc, box, plain ? COLOR_WINDOW : COLOR_BTNFACE);
+        // An edit the user can type in asks WM_CTLCOLOREDIT, a read-only or
+        // disabled one WM_CTLCOLORSTATIC.
+        HBRUSH brush = AskParentForColors(hwnd, plain ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC, hdc);
+        FillBackground(hdc, box, brush, plain ? COLOR_WINDOW : COLOR_BTNFACE);
         TEXTMETRICW tm{};
         GetTextMetrics(hdc, &tm);
         int y = std::max(0, (static_cast<int>(box.bottom) - tm.tmHeight) / 2);
@@ -234,8 +239,11 @@ void Paint(HWND hwnd, EditState& s)
         if ((style & ES_CENTER) && total < room) x = kMargin + (room - total) / 2;
         if ((style & ES_RIGHT) && total < room) x = kMargin + room - total;
         IntersectClipRect(hdc, kMargin - 1, 0, box.right - kMargin + 1, box.bottom);
-        SetBkMode(hdc, TRANSPARENT);
-        SetTextColor(hdc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+        // The parent's text colour and background mode hold; grey marks a
+        // disabled edit either way.
+        if (!brush) SetBkMode(hdc, TRANSPARENT);
+        COLORREF ink = brush ? GetTextColor(hdc) : GetSysColor(COLOR_WINDOWTEXT);
+        SetTextColor(hdc, enabled ? ink : GetSysColor(COLOR_GRAYTEXT));
         TextOut(hdc, x, y, shown.c_str(), static_cast<int>(shown.size()));
         if (s.focused && SelStart(s) != SelEnd(s)) {
             int from = x + WidthOf(hdc, hwnd, s, SelStart(s));
@@ -244,13 +252,16 @@ void Paint(HWND hwnd, EditState& s)
             FillSys(hdc, sel, COLOR_HIGHLIGHT);
             std::u32string part = s.text.substr(SelStart(s), SelEnd(s) - SelStart(s));
             std::string text = (style & ES_PASSWORD) ? std::string(part.size(), '*') : Encode(part);
+            SetBkMode(hdc, TRANSPARENT);
             SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
             TextOut(hdc, from, y, text.c_str(), static_cast<int>(text.size()));
         }
         if (s.focused && SelStart(s) == SelEnd(s)) {
             int cx = x + WidthOf(hdc, hwnd, s, s.caret);
             RECT caret{cx, y, cx + 1, y + tm.tmHeight};
-            FillSys(hdc, caret, COLOR_WINDOWTEXT);
+            HBRUSH caretBrush = CreateSolidBrush(ink);
+            FillRect(hdc, &caret, caretBrush);
+            DeleteObject(caretBrush);
         }
     });
 }
@@ -297,7 +308,6 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lParam);
         s->text = Decode(text ? text : "");
-        if (s->text.size() > s->limit) s->text.resize(s->limit);
         s->caret = s->anchor = 0;
         s->scroll = 0;
         s->modified = false;
@@ -378,6 +388,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case EM_SETLIMITTEXT:
+        // Text already longer stays as it is.
         s->limit = wParam == 0 ? 0x7FFFFFFE : static_cast<std::size_t>(wParam);
         return 0;
     case EM_GETLIMITTEXT:

@@ -163,7 +163,9 @@ void Paint(HWND hwnd, StaticState& s)
         default:
             break;
         }
-        FillSys(hdc, box, COLOR_BTNFACE);
+        // Text and image statics take the parent's colours (WM_CTLCOLORSTATIC).
+        HBRUSH brush = AskParentForColors(hwnd, WM_CTLCOLORSTATIC, hdc);
+        FillBackground(hdc, box, brush, COLOR_BTNFACE);
         if (style & SS_SUNKEN) DrawEdge(hdc, &box, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
         if (kind == SS_ICON || kind == SS_BITMAP) {
             DrawImage(hdc, s, box, style);
@@ -175,7 +177,7 @@ void Paint(HWND hwnd, StaticState& s)
         if (kind == SS_SIMPLE || kind == SS_LEFTNOWORDWRAP) format = DT_SINGLELINE | DT_EXPANDTABS;
         if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
         if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
-        DrawLabel(hdc, TextOf(hwnd), box, format, IsWindowEnabled(hwnd));
+        DrawLabel(hdc, TextOf(hwnd), box, format, IsWindowEnabled(hwnd), brush != nullptr);
     });
 }
 

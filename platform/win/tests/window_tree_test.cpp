@@ -213,6 +213,52 @@ TEST_F(WindowTree, ClassesAreNamedWithoutRegardToCaseAndStayWhileWindowsExist)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST));
 }
 
+TEST_F(WindowTree, ClassInfoAnswersARegisteredClassSoItCanBeCopiedUnderANewName)
+{
+    WNDCLASSEX original;
+    original.style = CS_DBLCLKS;
+    original.lpfnWndProc = DefWindowProc;
+    original.cbClsExtra = 4;
+    original.cbWndExtra = 16;
+    original.hIcon = reinterpret_cast<HICON>(0x41);
+    original.hIconSm = reinterpret_cast<HICON>(0x42);
+    original.hCursor = reinterpret_cast<HCURSOR>(0x43);
+    original.hbrBackground = reinterpret_cast<HBRUSH>(0x44);
+    original.lpszMenuName = "MainMenu";
+    original.lpszClassName = "ZarnFrameClass";
+    ASSERT_NE(RegisterClassEx(&original), 0);
+
+    WNDCLASS copy;
+    ASSERT_TRUE(GetClassInfo(nullptr, "zarnframeclass", &copy));
+    EXPECT_EQ(copy.style, static_cast<UINT>(CS_DBLCLKS));
+    EXPECT_EQ(copy.lpfnWndProc, &DefWindowProc);
+    EXPECT_EQ(copy.cbClsExtra, 4);
+    EXPECT_EQ(copy.cbWndExtra, 16);
+    EXPECT_EQ(copy.hIcon, original.hIcon);
+    EXPECT_EQ(copy.hCursor, original.hCursor);
+    EXPECT_EQ(copy.hbrBackground, original.hbrBackground);
+    EXPECT_STREQ(copy.lpszMenuName, "MainMenu");
+    copy.lpszClassName = "ZarnOwnFrame";
+    ASSERT_NE(RegisterClass(&copy), 0) << "the copy registers again under its own name";
+
+    WNDCLASSEX again;
+    ASSERT_TRUE(GetClassInfoEx(nullptr, "ZarnOwnFrame", &again));
+    EXPECT_EQ(again.cbWndExtra, 16);
+    EXPECT_EQ(again.hIconSm, nullptr) << "a plain WNDCLASS has no small icon";
+    ASSERT_TRUE(GetClassInfoEx(nullptr, "ZarnFrameClass", &again));
+    EXPECT_EQ(again.hIconSm, original.hIconSm);
+    EXPECT_STREQ(again.lpszClassName, "ZarnFrameClass");
+
+    EXPECT_FALSE(GetClassInfo(nullptr, "NoSuchClass", &copy));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST));
+    again.cbSize = 0;
+    EXPECT_FALSE(GetClassInfoEx(nullptr, "ZarnFrameClass", &again));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(RegisterClassEx(&again), 0);
+    EXPECT_TRUE(UnregisterClass("ZarnOwnFrame", nullptr));
+    EXPECT_TRUE(UnregisterClass("ZarnFrameClass", nullptr));
+}
+
 LRESULT SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_APP) return 77;
