@@ -36,6 +36,10 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc);
 BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* wc);
 BOOL GetClassInfoEx(HINSTANCE instance, const char* className, WNDCLASSEX* wc);
 
+// A number a help system can look the window up by; WM_HELP carries it.
+BOOL SetWindowContextHelpId(HWND hwnd, DWORD context);
+DWORD GetWindowContextHelpId(HWND hwnd);
+
 // Removes a class. FALSE with ERROR_CLASS_DOES_NOT_EXIST, or
 // ERROR_CLASS_HAS_WINDOWS while windows of the class exist.
 BOOL UnregisterClass(const char* className, HINSTANCE instance);
