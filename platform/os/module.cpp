@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -25,6 +26,11 @@ struct LoadedModule {
     unsigned refs = 0;
     fs::path path;
     int fd = -1;
+    // The loaded file (device, inode) and the loader's name for it: a later
+    // load of the same file takes this module by that name at once.
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string loadedName;
 };
 struct LoadedModules {
     std::mutex lock;
@@ -33,7 +39,7 @@ struct LoadedModules {
 
 LoadedModules& Modules()
 {
-    static LoadedModules* modules = new LoadedModules;  // outlives every static destructor
+    static LoadedModules* modules = new LoadedModules; // outlives every static destructor
     return *modules;
 }
 
@@ -60,7 +66,29 @@ fs::path SelfExe()
     return fs::read_symlink("/proc/self/exe", ec);
 }
 
-}  // namespace
+// A module of the table whose file is `file`, taken once more by its loaded
+// name (RTLD_NOLOAD: nothing is mapped, the loader matches the name alone);
+// nullptr when the table has none.
+HMODULE LoadAgain(const struct stat& file)
+{
+    auto& m = Modules();
+    std::lock_guard<std::mutex> hold(m.lock);
+    for (auto& [handle, loaded] : m.refs) {
+        if (loaded.refs == 0 || loaded.loadedName.empty() || loaded.dev != file.st_dev ||
+            loaded.ino != file.st_ino)
+            continue;
+        void* again = ::dlopen(loaded.loadedName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+        if (again == handle) {
+            ++loaded.refs;
+            return static_cast<HMODULE>(handle);
+        }
+        if (again) ::dlclose(again); // the name now means another object: load the usual way
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 std::optional<fs::path> ResolveModulePath(std::string_view name)
 {
@@ -89,15 +117,19 @@ HMODULE LoadLibrary(const char* name)
     // The file checked is the file loaded: opened once without following
     // links, checked on that descriptor, loaded through it.
     DWORD error = 0;
-    UniqueFd file = os_detail::OpenModuleFile(*path, &error, &t_loadError);
+    struct stat status {};
+    UniqueFd file = os_detail::OpenModuleFile(*path, &error, &t_loadError, &status);
     if (!file) {
         SetLastError(error);
         return nullptr;
     }
     os_detail::BeforeModuleLoad(*path);
-    // Already loaded (as a dependency, or by us before): taken by its loaded
-    // name without mapping anything. Otherwise loaded through our descriptor.
-    const std::string loadedName = os_detail::LoadedNameOfSameFile(file.get());
+    // Already loaded by us (the same file, still mapped, so its inode cannot
+    // have been reused): taken by the name the loader knows it by.
+    if (HMODULE again = LoadAgain(status)) return again;
+    // Already loaded as a dependency: taken by its loaded name without
+    // mapping anything. Otherwise loaded through our descriptor.
+    const std::string loadedName = os_detail::LoadedNameOfSameFile(status);
     const std::string procName = loadedName.empty() ? os_detail::UnusedProcName(&file) : std::string();
     void* handle = loadedName.empty() ? ::dlopen(procName.c_str(), RTLD_NOW | RTLD_LOCAL)
                                       : ::dlopen(loadedName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
@@ -121,6 +153,9 @@ HMODULE LoadLibrary(const char* name)
     if (loaded.refs++ == 0) {
         loaded.path = *path;
         loaded.fd = file.release(); // -1 when not loaded through it; kept by a module loaded again
+        loaded.dev = status.st_dev;
+        loaded.ino = status.st_ino;
+        loaded.loadedName = lm && lm->l_name ? lm->l_name : "";
     }
     return static_cast<HMODULE>(handle);
 }
@@ -145,9 +180,10 @@ void* GetProcAddress(HMODULE module, const char* symbol)
     }
     // dlsym also searches the libraries the module depends on; only the
     // module's own exports count.
-    Dl_info info {};
+    Dl_info info{};
     link_map* owner = nullptr;
-    if (!::dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) || owner != LinkMapOf(handle)) {
+    if (!::dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) ||
+        owner != LinkMapOf(handle)) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
@@ -198,9 +234,10 @@ fs::path ModuleFileName(HMODULE module)
 
 fs::path ModulePathOfAddress(const void* addressInModule)
 {
-    Dl_info info {};
+    Dl_info info{};
     link_map* lm = nullptr;
-    if (!addressInModule || !::dladdr1(addressInModule, &info, reinterpret_cast<void**>(&lm), RTLD_DL_LINKMAP) || !lm)
+    if (!addressInModule ||
+        !::dladdr1(addressInModule, &info, reinterpret_cast<void**>(&lm), RTLD_DL_LINKMAP) || !lm)
         return {};
     // The main program's entry has an empty name.
     if (!lm->l_name || !*lm->l_name) return SelfExe();
@@ -215,4 +252,7 @@ fs::path ModulePathOfAddress(const void* addressInModule)
     return ec ? fs::path(lm->l_name) : p;
 }
 
-std::string LastLoadErrorText() { return t_loadError; }
+std::string LastLoadErrorText()
+{
+    return t_loadError;
+}

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <link.h>
+#include <map>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,42 @@ std::size_t Depth(const fs::path& p)
     return n;
 }
 
+// The install folder, opened once per process (its path never changes) and
+// kept open: every library below it is opened relative to this descriptor,
+// without following links, instead of walking the whole path again.
+int InstallFolderFd(std::string* error)
+{
+    static std::mutex lock;
+    static int fd = -1;
+    std::lock_guard<std::mutex> hold(lock);
+    if (fd < 0) {
+        const fs::path install = places::InstallDir();
+        // The install folder is taken as it is (links on its way followed).
+        fd = WalkToFolder(install, Depth(install) + 1, IfMissing::Fail, error).release();
+    }
+    return fd;
+}
+
+// The identity (device, inode) of each object the dynamic loader holds,
+// looked up once per object rather than on every load. Objects only ever
+// appear until one is unloaded; an unload (dlpi_subs moves) clears the lot.
+struct ObjectIdentity {
+    bool known = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+struct ObjectIdentities {
+    std::mutex lock;
+    unsigned long long subs = 0;
+    std::map<std::pair<ElfW(Addr), std::string>, ObjectIdentity> byObject;
+};
+
+ObjectIdentities& Identities()
+{
+    static ObjectIdentities* ids = new ObjectIdentities; // outlives every static destructor
+    return *ids;
+}
+
 UniqueFd Refuse(DWORD* code, DWORD value, std::string* why, const std::string& text)
 {
     *code = value;
@@ -37,26 +74,43 @@ std::function<void(const fs::path&)> g_hook;
 
 } // namespace
 
-UniqueFd OpenModuleFile(const fs::path& path, DWORD* code, std::string* why)
+UniqueFd OpenModuleFile(const fs::path& path, DWORD* code, std::string* why, struct stat* status)
 {
-    char* real = ::realpath(places::InstallDir().c_str(), nullptr);
-    if (!real) return Refuse(code, ERROR_MOD_NOT_FOUND, why, "cannot find the install folder");
-    const fs::path install(real);
-    std::free(real);
-    const fs::path relative = path.lexically_relative(install);
-    if (relative.empty() || *relative.begin() == "..")
+    // InstallDir is already the folder's real path.
+    const fs::path relative = path.lexically_relative(places::InstallDir());
+    if (relative.empty() || *relative.begin() == ".." || !relative.has_filename())
         return Refuse(code, ERROR_ACCESS_DENIED, why, path.string() + " is not in the install folder");
-    // The install folder is taken as it is; below it no link is followed.
     std::string error;
-    UniqueFd folder = WalkToFolder(path.parent_path(), Depth(install), IfMissing::Fail, &error);
+    const int install = InstallFolderFd(&error);
+    if (install < 0)
+        return Refuse(code, ERROR_MOD_NOT_FOUND, why, "cannot find the install folder: " + error);
+    // Below the install folder no link is followed: each folder on the way
+    // is opened from the one above it with O_NOFOLLOW.
+    UniqueFd below;
+    fs::path shown = places::InstallDir();
+    for (const fs::path& part : relative.parent_path()) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".") continue;
+        shown /= part;
+        if (name == "..")
+            return Refuse(code, ERROR_ACCESS_DENIED, why, path.string() + " is not in the install folder");
+        int fd = ::openat(below ? below.get() : install, name.c_str(),
+                          O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return Refuse(code, errno == ENOENT ? ERROR_MOD_NOT_FOUND : ERROR_ACCESS_DENIED, why,
+                          "module folder " + shown.string() + ": " + std::strerror(errno) +
+                              (errno == ELOOP || errno == ENOTDIR ? " (a link is not followed)" : ""));
+        below = UniqueFd(fd);
+    }
     UniqueFd file =
-        folder ? OpenFileIn(folder.get(), path.filename().string(), O_RDONLY, 0, path, &error) : UniqueFd();
+        OpenFileIn(below ? below.get() : install, path.filename().string(), O_RDONLY, 0, path, &error);
     if (!file)
         return Refuse(code, errno == ENOENT ? ERROR_MOD_NOT_FOUND : ERROR_ACCESS_DENIED, why,
                       "module " + error);
     struct stat st {};
     if (::fstat(file.get(), &st) != 0)
         return Refuse(code, ERROR_ACCESS_DENIED, why, "cannot check module " + path.string());
+    if (status) *status = st;
     if (st.st_uid != ::getuid() && st.st_uid != 0)
         return Refuse(code, ERROR_ACCESS_DENIED, why, "module " + path.string() + " belongs to another user");
     if ((st.st_mode & S_IWOTH) != 0)
@@ -81,20 +135,29 @@ bool IsLoadedName(const std::string& name)
     return search.found;
 }
 
-std::string LoadedNameOfSameFile(int fd)
+std::string LoadedNameOfSameFile(const struct stat& file)
 {
     struct Search {
-        struct stat file;
+        const struct stat* file;
+        ObjectIdentities* ids;
         std::string found;
-    } search{};
-    if (::fstat(fd, &search.file) != 0) return {};
+    } search{&file, &Identities(), {}};
+    std::lock_guard<std::mutex> hold(search.ids->lock);
     ::dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) {
             auto* s = static_cast<Search*>(data);
-            struct stat st {};
-            if (s->found.empty() && info->dlpi_name && *info->dlpi_name &&
-                ::stat(info->dlpi_name, &st) == 0 && st.st_dev == s->file.st_dev &&
-                st.st_ino == s->file.st_ino)
+            if (s->ids->subs != info->dlpi_subs) { // something was unloaded: identities start over
+                s->ids->byObject.clear();
+                s->ids->subs = info->dlpi_subs;
+            }
+            if (!s->found.empty() || !info->dlpi_name || !*info->dlpi_name) return 0;
+            auto [it, added] = s->ids->byObject.try_emplace({info->dlpi_addr, info->dlpi_name});
+            if (added) {
+                struct stat st {};
+                if (::stat(info->dlpi_name, &st) == 0) it->second = {true, st.st_dev, st.st_ino};
+            }
+            const ObjectIdentity& id = it->second;
+            if (id.known && id.dev == s->file->st_dev && id.ino == s->file->st_ino)
                 s->found = info->dlpi_name;
             return 0;
         },

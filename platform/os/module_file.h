@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 
 namespace os_detail {
 
@@ -18,18 +19,21 @@ namespace os_detail {
 // folder, as ResolveInInstallDir gives). Empty on failure, with *code
 // ERROR_MOD_NOT_FOUND (gone) or ERROR_ACCESS_DENIED (a link, not a regular
 // file, another user's, or writable by others) and the reason in *why.
-UniqueFd OpenModuleFile(const std::filesystem::path& path, DWORD* code, std::string* why);
+// *status (when not null) receives the file's status as checked.
+UniqueFd OpenModuleFile(const std::filesystem::path& path, DWORD* code, std::string* why,
+                        struct stat* status = nullptr);
 
 // The /proc/self/fd name of *fd to hand to dlopen. The loader matches names
 // first, so a name a module still loaded was given earlier would return that
 // module: *fd is then moved to a number whose name is free.
 std::string UnusedProcName(UniqueFd* fd);
 
-// The name of a loaded object whose file is the file of fd (same device and
-// inode), "" when none is. Such a module is taken by that name with
+// The name of a loaded object whose file is `file` (same device and inode),
+// "" when none is. Each loaded object's file is looked up once, when first
+// seen, not on every call. Such a module is taken by that name with
 // RTLD_NOLOAD, which maps nothing new: dlopen of our descriptor's name would
 // make that name an alias of the loaded object for good.
-std::string LoadedNameOfSameFile(int fd);
+std::string LoadedNameOfSameFile(const struct stat& file);
 
 // Whether a loaded object carries exactly this name.
 bool IsLoadedName(const std::string& name);

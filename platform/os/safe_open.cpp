@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +69,39 @@ std::string OpenProblem(int folder, const std::string& name, const fs::path& sho
     return std::string("cannot open ") + kind + " " + shown.string() + ": " + std::strerror(err);
 }
 
+// Opens the folder `part` of the open folder `above` with flags; with
+// IfMissing::Create a missing folder is made 0700 whatever the umask.
+// `shown` names it in *error.
+UniqueFd OpenStep(int above, const std::string& part, int flags, IfMissing ifMissing, const fs::path& shown,
+                  std::string* error)
+{
+    int fd = ::openat(above, part.c_str(), flags);
+    if (fd < 0 && errno == ENOENT && ifMissing == IfMissing::Create) {
+        if (::mkdirat(above, part.c_str(), 0700) == 0) {
+            // Made by us: opened for reading so that its mode can be set
+            // to 0700 whatever the umask took away.
+            fd = ::openat(above, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd >= 0 && ::fchmod(fd, 0700) != 0) {
+                int err = errno;
+                ::close(fd);
+                return Failed(error,
+                              "cannot set the mode of folder " + shown.string() + ": " + std::strerror(err),
+                              err);
+            }
+        } else if (errno == EEXIST) {
+            fd = ::openat(above, part.c_str(), flags); // made by a rival meanwhile
+        } else {
+            int err = errno;
+            return Failed(error, "cannot create folder " + shown.string() + ": " + std::strerror(err), err);
+        }
+    }
+    if (fd < 0) {
+        int err = errno;
+        return Failed(error, OpenProblem(above, part, shown, "folder", err), err);
+    }
+    return UniqueFd(fd);
+}
+
 // Lexically: is p the folder root or below it?
 bool IsBelow(const fs::path& p, const fs::path& root)
 {
@@ -88,6 +124,58 @@ std::optional<fs::path> RootHolding(const fs::path& dir)
     return std::nullopt;
 }
 
+// The roots' folders, each opened (walking its whole path) once and kept
+// open. Before each use one lstat of the root's path checks that the path
+// still names that very folder (the walk's own rules: links above the root's
+// last component followed, the root itself never a link); a root removed,
+// moved or replaced is opened afresh. A held descriptor is the folder it was
+// opened as: openat from it never passes through a link planted later.
+struct HeldRoot {
+    std::shared_ptr<UniqueFd> fd;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+struct HeldRoots {
+    std::mutex lock;
+    std::map<std::string, HeldRoot> byPath;
+};
+
+HeldRoots& Roots()
+{
+    static HeldRoots* roots = new HeldRoots; // outlives every static destructor
+    return *roots;
+}
+
+std::shared_ptr<UniqueFd> RootFd(const fs::path& root, IfMissing ifMissing, std::string* error)
+{
+    HeldRoots& roots = Roots();
+    struct stat now {};
+    const bool exists = ::lstat(root.c_str(), &now) == 0 && S_ISDIR(now.st_mode);
+    {
+        std::lock_guard<std::mutex> hold(roots.lock);
+        auto it = roots.byPath.find(root.string());
+        if (it != roots.byPath.end() && exists && it->second.dev == now.st_dev &&
+            it->second.ino == now.st_ino)
+            return it->second.fd;
+    }
+    const std::size_t depth = Components(root).size();
+    auto fd = std::make_shared<UniqueFd>(
+        os_detail::WalkToFolder(root, depth > 0 ? depth - 1 : 0, ifMissing, error));
+    struct stat st {};
+    if (!*fd) return nullptr;
+    if (::fstat(fd->get(), &st) != 0) {
+        int err = errno;
+        Failed(error, "cannot read the status of folder " + root.string(), err);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> hold(roots.lock);
+    // Two roots are in use at a time; roots left behind (each test case has
+    // its own) are let go rather than held open for good.
+    if (roots.byPath.size() >= 4) roots.byPath.clear();
+    roots.byPath[root.string()] = HeldRoot{fd, st.st_dev, st.st_ino};
+    return fd;
+}
+
 } // namespace
 
 namespace os_detail {
@@ -105,32 +193,9 @@ UniqueFd WalkToFolder(const fs::path& dir, std::size_t firstStrict, IfMissing if
         if (strict && part == "..")
             return Failed(error, "folder " + dir.string() + " climbs out of its root with \"..\"", EINVAL);
         const int flags = O_DIRECTORY | O_CLOEXEC | (strict ? O_NOFOLLOW : 0) | (last ? O_RDONLY : O_PATH);
-        int fd = ::openat(current.get(), part.c_str(), flags);
-        if (fd < 0 && errno == ENOENT && ifMissing == IfMissing::Create) {
-            if (::mkdirat(current.get(), part.c_str(), 0700) == 0) {
-                // Made by us: opened for reading so that its mode can be set
-                // to 0700 whatever the umask took away.
-                fd = ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-                if (fd >= 0 && ::fchmod(fd, 0700) != 0) {
-                    int err = errno;
-                    ::close(fd);
-                    return Failed(
-                        error, "cannot set the mode of folder " + shown.string() + ": " + std::strerror(err),
-                        err);
-                }
-            } else if (errno == EEXIST) {
-                fd = ::openat(current.get(), part.c_str(), flags); // made by a rival meanwhile
-            } else {
-                int err = errno;
-                return Failed(error, "cannot create folder " + shown.string() + ": " + std::strerror(err),
-                              err);
-            }
-        }
-        if (fd < 0) {
-            int err = errno;
-            return Failed(error, OpenProblem(current.get(), part, shown, "folder", err), err);
-        }
-        current = UniqueFd(fd);
+        UniqueFd next = OpenStep(current.get(), part, flags, ifMissing, shown, error);
+        if (!next) return next;
+        current = std::move(next);
     }
     if (parts.empty()) { // "/" or ".": reopen readable, as a folder result always is
         UniqueFd readable(::open(dir.is_absolute() ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -145,12 +210,34 @@ UniqueFd WalkToFolder(const fs::path& dir, std::size_t firstStrict, IfMissing if
 UniqueFd OpenFolder(const fs::path& dir, IfMissing ifMissing, std::string* error)
 {
     const fs::path wanted = fs::absolute(dir).lexically_normal();
-    std::size_t firstStrict = Components(wanted).size() + 1; // outside the roots: nothing strict
-    if (std::optional<fs::path> root = RootHolding(wanted); root) {
-        std::size_t depth = Components(*root).size();
-        firstStrict = depth > 0 ? depth - 1 : 0;
+    std::optional<fs::path> root = RootHolding(wanted);
+    if (!root) // outside the roots: nothing strict
+        return os_detail::WalkToFolder(wanted, Components(wanted).size() + 1, ifMissing, error);
+    std::shared_ptr<UniqueFd> rootFd = RootFd(*root, ifMissing, error);
+    if (!rootFd) return UniqueFd();
+    // Below the root every folder is opened from the one above it, links refused.
+    const std::vector<std::string> parts = Components(wanted.lexically_relative(*root));
+    if (parts.empty()) {
+        UniqueFd readable(::openat(rootFd->get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!readable)
+            return Failed(error, "cannot open folder " + wanted.string() + ": " + std::strerror(errno),
+                          errno);
+        return readable;
     }
-    return os_detail::WalkToFolder(wanted, firstStrict, ifMissing, error);
+    UniqueFd current;
+    fs::path shown = *root;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        const int above = current ? current.get() : rootFd->get();
+        shown /= part;
+        if (part == "..")
+            return Failed(error, "folder " + wanted.string() + " climbs out of its root with \"..\"", EINVAL);
+        const int flags = O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW | (i + 1 == parts.size() ? O_RDONLY : O_PATH);
+        UniqueFd next = OpenStep(above, part, flags, ifMissing, shown, error);
+        if (!next) return next;
+        current = std::move(next);
+    }
+    return current;
 }
 
 UniqueFd OpenFileIn(int folder, const std::string& name, int flags, mode_t mode, const fs::path& shownAs,

@@ -5,7 +5,10 @@
 // descriptor (openat with O_NOFOLLOW), so a link planted anywhere on the way
 // (a linked `registry` folder, a linked lock file) is refused instead of
 // written through, and a folder swapped while we walk cannot send us
-// elsewhere. Missing folders are made with mode 0700 whatever the umask.
+// elsewhere. Each root's folder is opened once and kept open; before each
+// use one lstat checks that the root's path still names that folder (it is
+// opened afresh when it was removed, moved or replaced). Missing folders are
+// made with mode 0700 whatever the umask.
 // Files are opened only when they are regular files, and never block on the
 // open itself (a FIFO planted in place of a file is refused at once).
 //

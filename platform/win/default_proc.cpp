@@ -123,6 +123,19 @@ LRESULT DefaultHitTest(HWND hwnd, POINT screen)
 std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
+    case WM_KEYF1: {
+        // F1 asks the focus window for help about itself.
+        HELPINFO help;
+        help.iCtrlId = static_cast<int>(GetWindowLongPtr(hwnd, GWLP_ID));
+        help.hItemHandle = reinterpret_cast<HANDLE>(hwnd);
+        help.dwContextId = GetWindowContextHelpId(hwnd);
+        GetCursorPos(&help.MousePos);
+        SendMessage(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+        return 0;
+    }
+    case WM_HELP:
+        // Unanswered by a child: its parent may know.
+        return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) ? PassToParent(hwnd, msg, wParam, lParam) : 0;
     case WM_NCHITTEST:
         return DefaultHitTest(hwnd, ScreenPointOf(lParam));
     case WM_MOUSEACTIVATE:

@@ -147,7 +147,8 @@ void DeliverMouse(MouseAction action, Button button)
         HWND below = GetWindow(target, GW_HWNDNEXT);
         for (; below; below = GetWindow(below, GW_HWNDNEXT)) {
             RECT r;
-            if (IsWindowVisible(below) && IsWindowEnabled(below) && GetWindowRect(below, &r) && PtInRect(&r, pt))
+            if (IsWindowVisible(below) && IsWindowEnabled(below) && GetWindowRect(below, &r) &&
+                PtInRect(&r, pt))
                 break;
         }
         target = below ? below : GetParent(target);
@@ -223,6 +224,8 @@ void DeliverKey(int vk, bool down)
         pt = d.cursor;
     }
     PostInput(target, message, static_cast<WPARAM>(vk), lParam, pt);
+    // F1 (without Alt) asks for help whatever the focus window does with the key.
+    if (down && vk == VK_F1 && message == WM_KEYDOWN) PostInput(target, WM_KEYF1, 0, 0, pt);
 }
 
 // The character a key makes on a US keyboard with the given state; 0 for none.

@@ -3,6 +3,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
+#include "platform/win/focus.h"
 #include "platform/win/menu.h"
 #include "platform/win/menu_data.h"
 #include "platform/win/menu_popup.h"
@@ -78,6 +79,9 @@ class MenuTracker {
                 break;
             case MenuStep::Type:
                 Type(step->character);
+                break;
+            case MenuStep::Help:
+                AskHelp(step->command);
                 break;
             }
         }
@@ -176,6 +180,31 @@ class MenuTracker {
             Activate(position);
             if (done_) return;
         }
+    }
+
+    // F1 on an item: it is highlighted (its submenus opened on the way) and
+    // the owner is asked for help about it.
+    void AskHelp(UINT command)
+    {
+        std::vector<std::size_t> path;
+        if (!PathTo(open_.back(), command, &path)) {
+            Finish(MenuOutcome::NotInMenu, 0);
+            return;
+        }
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            Activate(path[i]);
+            if (done_) return;
+        }
+        HMENU menu = open_.back();
+        auto data = win_detail::SnapshotMenu(menu);
+        if (!data) return;
+        Select(menu, path.back(), data->items[path.back()]);
+        HELPINFO help;
+        help.iContextType = HELPINFO_MENUITEM;
+        help.iCtrlId = static_cast<int>(command);
+        help.hItemHandle = reinterpret_cast<HANDLE>(menu);
+        GetCursorPos(&help.MousePos);
+        SendMessage(owner_, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
     }
 
     // The position of the item whose mnemonic is the character, if any.

@@ -9,7 +9,7 @@
 namespace win_detail {
 
 struct MenuStep {
-    enum Kind { Choose, Type, Dismiss } kind = Dismiss;
+    enum Kind { Choose, Type, Dismiss, Help } kind = Dismiss;
     UINT command = 0;
     char32_t character = 0;
 };

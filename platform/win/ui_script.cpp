@@ -128,6 +128,12 @@ void TypeInMenu(char32_t character)
     S().menuSteps.push_back({win_detail::MenuStep::Type, 0, character});
 }
 
+void AskHelpInMenu(UINT command)
+{
+    std::lock_guard lock(S().mutex);
+    S().menuSteps.push_back({win_detail::MenuStep::Help, command, 0});
+}
+
 void DismissMenu()
 {
     std::lock_guard lock(S().mutex);

@@ -29,6 +29,9 @@ void ChooseMenuCommand(UINT command);
 // queued step acts there.
 void TypeInMenu(char32_t character);
 void DismissMenu();
+// Press F1 on the item with this command id (opening the submenus on its
+// way): the owner gets WM_HELP with HELPINFO_MENUITEM; the menu stays open.
+void AskHelpInMenu(UINT command);
 
 struct MenuItemSeen {
     UINT id = 0;

@@ -21,6 +21,25 @@
 // ERROR_CLASS_ALREADY_EXISTS.
 ATOM RegisterClass(const WNDCLASS* wc);
 
+// RegisterClass with a small icon; ERROR_INVALID_PARAMETER also when cbSize
+// is not sizeof(WNDCLASSEX).
+ATOM RegisterClassEx(const WNDCLASSEX* wc);
+
+// Fills `wc` with a registered class's fields (procedure, style, extra
+// bytes, instance, icons, cursor, background, menu name), so a program can
+// register a copy under a name of its own. lpszClassName is `className`
+// itself; lpszMenuName points into the class and lasts while it is
+// registered (nullptr when it has none). FALSE with ERROR_CLASS_DOES_NOT_EXIST
+// for an unknown class, ERROR_INVALID_PARAMETER for a null argument (or a
+// cbSize other than sizeof(WNDCLASSEX)). The instance is not compared:
+// classes are per process.
+BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* wc);
+BOOL GetClassInfoEx(HINSTANCE instance, const char* className, WNDCLASSEX* wc);
+
+// A number a help system can look the window up by; WM_HELP carries it.
+BOOL SetWindowContextHelpId(HWND hwnd, DWORD context);
+DWORD GetWindowContextHelpId(HWND hwnd);
+
 // Removes a class. FALSE with ERROR_CLASS_DOES_NOT_EXIST, or
 // ERROR_CLASS_HAS_WINDOWS while windows of the class exist.
 BOOL UnregisterClass(const char* className, HINSTANCE instance);

@@ -7,7 +7,7 @@
 
 namespace win_detail {
 
-ATOM ClassRegistry::Register(const WNDCLASS& wc)
+ATOM ClassRegistry::Register(const WNDCLASS& wc, HICON smallIcon)
 {
     if (!wc.lpszClassName || !*wc.lpszClassName || !wc.lpfnWndProc || wc.cbWndExtra < 0 ||
         wc.cbClsExtra < 0) {
@@ -22,6 +22,7 @@ ATOM ClassRegistry::Register(const WNDCLASS& wc)
     cls->windowExtra = wc.cbWndExtra;
     cls->instance = wc.hInstance;
     cls->icon = wc.hIcon;
+    cls->smallIcon = smallIcon;
     cls->cursor = wc.hCursor;
     cls->background = wc.hbrBackground;
     if (wc.lpszMenuName) cls->menuName = wc.lpszMenuName;

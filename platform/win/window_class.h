@@ -19,6 +19,7 @@ struct WindowClass {
     int windowExtra = 0;
     HINSTANCE instance = nullptr;
     HICON icon = nullptr;
+    HICON smallIcon = nullptr;
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
     std::string menuName;
@@ -29,7 +30,7 @@ struct WindowClass {
 class ClassRegistry {
   public:
     // The atom, or 0 with the last error set (see RegisterClass).
-    ATOM Register(const WNDCLASS& wc);
+    ATOM Register(const WNDCLASS& wc, HICON smallIcon = nullptr);
     BOOL Unregister(const char* name);
     std::shared_ptr<WindowClass> Find(const char* name) const;
     void Clear();

@@ -36,6 +36,24 @@ std::optional<win_detail::ListedWindow> ListedForeign(HWND hwnd)
 
 } // namespace
 
+BOOL SetWindowContextHelpId(HWND hwnd, DWORD context)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLockedOrFail(hwnd);
+    if (!w) return FALSE;
+    w->helpContext = context;
+    return TRUE;
+}
+
+DWORD GetWindowContextHelpId(HWND hwnd)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLockedOrFail(hwnd);
+    return w ? w->helpContext : 0;
+}
+
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
 {
     auto& sys = WindowSystem::Get();

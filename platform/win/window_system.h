@@ -45,6 +45,7 @@ struct Window {
     DWORD style = 0;
     DWORD exStyle = 0;
     LONG_PTR userData = 0;
+    DWORD helpContext = 0; // SetWindowContextHelpId
     LONG_PTR id = 0;
     HINSTANCE instance = nullptr;
     std::vector<BYTE> extra;

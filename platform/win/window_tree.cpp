@@ -59,6 +59,73 @@ ATOM RegisterClass(const WNDCLASS* wc)
     return WindowSystem::Get().classes().Register(*wc);
 }
 
+ATOM RegisterClassEx(const WNDCLASSEX* wc)
+{
+    if (!wc || wc->cbSize != sizeof(WNDCLASSEX)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    WNDCLASS plain;
+    plain.style = wc->style;
+    plain.lpfnWndProc = wc->lpfnWndProc;
+    plain.cbClsExtra = wc->cbClsExtra;
+    plain.cbWndExtra = wc->cbWndExtra;
+    plain.hInstance = wc->hInstance;
+    plain.hIcon = wc->hIcon;
+    plain.hCursor = wc->hCursor;
+    plain.hbrBackground = wc->hbrBackground;
+    plain.lpszMenuName = wc->lpszMenuName;
+    plain.lpszClassName = wc->lpszClassName;
+    return WindowSystem::Get().classes().Register(plain, wc->hIconSm);
+}
+
+BOOL GetClassInfoEx(HINSTANCE, const char* className, WNDCLASSEX* wc)
+{
+    if (!className || !wc || wc->cbSize != sizeof(WNDCLASSEX)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    auto cls = WindowSystem::Get().classes().Find(className);
+    if (!cls) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    wc->style = cls->style;
+    wc->lpfnWndProc = cls->proc;
+    wc->cbClsExtra = cls->classExtra;
+    wc->cbWndExtra = cls->windowExtra;
+    wc->hInstance = cls->instance;
+    wc->hIcon = cls->icon;
+    wc->hCursor = cls->cursor;
+    wc->hbrBackground = cls->background;
+    // The registry keeps the class (and so the string) while it is registered.
+    wc->lpszMenuName = cls->menuName.empty() ? nullptr : cls->menuName.c_str();
+    wc->lpszClassName = className;
+    wc->hIconSm = cls->smallIcon;
+    return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* wc)
+{
+    if (!wc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    WNDCLASSEX full;
+    if (!GetClassInfoEx(instance, className, &full)) return FALSE;
+    wc->style = full.style;
+    wc->lpfnWndProc = full.lpfnWndProc;
+    wc->cbClsExtra = full.cbClsExtra;
+    wc->cbWndExtra = full.cbWndExtra;
+    wc->hInstance = full.hInstance;
+    wc->hIcon = full.hIcon;
+    wc->hCursor = full.hCursor;
+    wc->hbrBackground = full.hbrBackground;
+    wc->lpszMenuName = full.lpszMenuName;
+    wc->lpszClassName = full.lpszClassName;
+    return TRUE;
+}
+
 BOOL UnregisterClass(const char* className, HINSTANCE)
 {
     return WindowSystem::Get().classes().Unregister(className);

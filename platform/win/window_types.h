@@ -61,6 +61,34 @@ struct WNDCLASS {
     const char* lpszClassName = nullptr;
 };
 
+// WNDCLASS with its size in front and a small icon behind.
+struct WNDCLASSEX {
+    UINT cbSize = sizeof(WNDCLASSEX);
+    UINT style = 0;
+    WNDPROC lpfnWndProc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    HINSTANCE hInstance = nullptr;
+    HICON hIcon = nullptr;
+    HCURSOR hCursor = nullptr;
+    HBRUSH hbrBackground = nullptr;
+    const char* lpszMenuName = nullptr;
+    const char* lpszClassName = nullptr;
+    HICON hIconSm = nullptr;
+};
+
+// WM_HELP's lParam: what help is asked for.
+constexpr int HELPINFO_WINDOW = 1;
+constexpr int HELPINFO_MENUITEM = 2;
+struct HELPINFO {
+    UINT cbSize = sizeof(HELPINFO);
+    int iContextType = HELPINFO_WINDOW;
+    int iCtrlId = 0;              // the window's id (GWLP_ID)
+    HANDLE hItemHandle = nullptr; // the window
+    DWORD_PTR dwContextId = 0;    // SetWindowContextHelpId
+    POINT MousePos{};
+};
+
 // Handed to WM_NCCREATE and WM_CREATE in lParam.
 struct CREATESTRUCT {
     void* lpCreateParams;
@@ -120,6 +148,7 @@ constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_MOUSEACTIVATE = 0x0021;
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_MEASUREITEM = 0x002C;
+constexpr UINT WM_KEYF1 = 0x004D; // F1 was pressed; DefWindowProc asks for help
 constexpr UINT WM_HELP = 0x0053;
 constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_NCHITTEST = 0x0084;

@@ -138,6 +138,8 @@ TEST_F(NotesTest, ARefusedValueIsToldKeepsTheDialogAndFocusesItsControl)
         {IDC_COUNT, "12x", "Please enter an integer."},
         {IDC_COUNT, "", "Please enter an integer."},
         {IDC_GAIN, "loud", "Please enter a number."},
+        // The edit's limit holds only for typing: a longer text set in it stays whole.
+        {IDC_NAME, "much too long", "Please enter no more than 8 characters."},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.told);

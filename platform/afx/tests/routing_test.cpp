@@ -231,6 +231,13 @@ TEST_F(NotesTest, HelpRequestsReachTheFocusWindowsHelpThroughTheApplication)
     EXPECT_EQ(requests[0].command, HELP_CONTEXT);
     EXPECT_EQ(requests[0].data, 77u);
     EXPECT_EQ(requests[0].file, app->HelpFilePath());
+    // The F1 key itself asks the same way.
+    win_input::PressAndReleaseKey(VK_F1);
+    Pump();
+    requests = win_shell::HelpRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].command, HELP_CONTEXT);
+    EXPECT_EQ(requests[1].data, 77u);
 
     Frame()->SendMessage(WM_COMMAND, ID_HELP_FINDER, 0);
     EXPECT_EQ(win_shell::HelpRequests().back().command, HELP_FINDER);

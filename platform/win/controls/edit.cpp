@@ -109,7 +109,9 @@ std::size_t SelEnd(const EditState& s)
 }
 
 // Replaces the selection with `insert`, cut to the limit. Answers whether
-// the text changed; EN_MAXTEXT when something had to be cut.
+// the text changed; EN_MAXTEXT when something had to be cut. The limit holds
+// only here, for what the user types or pastes: a text set by the program
+// (WM_SETTEXT) is kept whole, and then nothing more can be typed into it.
 bool ReplaceSelection(HWND hwnd, EditState& s, std::u32string insert, bool notify)
 {
     std::size_t start = SelStart(s), end = SelEnd(s);
@@ -306,7 +308,6 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lParam);
         s->text = Decode(text ? text : "");
-        if (s->text.size() > s->limit) s->text.resize(s->limit);
         s->caret = s->anchor = 0;
         s->scroll = 0;
         s->modified = false;
@@ -387,6 +388,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case EM_SETLIMITTEXT:
+        // Text already longer stays as it is.
         s->limit = wParam == 0 ? 0x7FFFFFFE : static_cast<std::size_t>(wParam);
         return 0;
     case EM_GETLIMITTEXT:

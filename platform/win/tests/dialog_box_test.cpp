@@ -126,6 +126,33 @@ TEST_F(DialogTest, EachInputCausesItsNotifications)
          },
          {{kName, EN_UPDATE}, {kName, EN_CHANGE}, {kName, EN_MAXTEXT}},
          "a"},
+        {"a pasted replacement is cut to the limit",
+         kName,
+         [](DialogTest&, HWND d) {
+             SendDlgItemMessage(d, kName, EM_LIMITTEXT, 3, 0);
+             SendDlgItemMessage(d, kName, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("abcdef"));
+         },
+         {{kName, EN_MAXTEXT}, {kName, EN_UPDATE}, {kName, EN_CHANGE}},
+         "abc"},
+        {"a set text longer than the limit is kept whole and refuses typing",
+         kName,
+         [](DialogTest&, HWND d) {
+             SendDlgItemMessage(d, kName, EM_LIMITTEXT, 2, 0);
+             SetDlgItemText(d, kName, "abcd");
+             Type(d, "e");
+         },
+         {{kName, EN_UPDATE}, {kName, EN_CHANGE}, {kName, EN_MAXTEXT}},
+         "abcd"},
+        {"a lower limit leaves the text; deleting still works",
+         kName,
+         [](DialogTest&, HWND d) {
+             SetDlgItemText(d, kName, "abc");
+             SendDlgItemMessage(d, kName, EM_LIMITTEXT, 1, 0);
+             Key(d, VK_END);
+             Type(d, "\b");
+         },
+         {{kName, EN_UPDATE}, {kName, EN_CHANGE}, {kName, EN_UPDATE}, {kName, EN_CHANGE}},
+         "ab"},
         {"typing into a read-only edit", kShown, [](DialogTest&, HWND d) { Type(d, "z"); }, {}, ""},
         {"enter presses the default button",
          kLoud,

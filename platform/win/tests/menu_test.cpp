@@ -103,6 +103,27 @@ struct ScriptCase {
     MenuOutcome outcome;
 };
 
+HELPINFO g_menuHelp;
+
+TEST_F(Menus, F1OnAnItemAsksTheOwnerForHelpAboutItAndTheMenuStaysOpen)
+{
+    WindowLog log;
+    log.handler = [](HWND, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (msg != WM_HELP) return std::nullopt;
+        g_menuHelp = *reinterpret_cast<const HELPINFO*>(lParam);
+        return TRUE;
+    };
+    HWND owner = CreateLoggedAt(&log, kLogClass, WS_POPUP, {0, 0, 50, 50});
+    ContextMenu menu;
+    win_script::AskHelpInMenu(200);
+    win_script::ChooseMenuCommand(200); // still open, in the submenu help was asked in
+    EXPECT_EQ(TrackPopupMenu(menu.popup, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 200);
+    EXPECT_EQ(g_menuHelp.cbSize, sizeof(HELPINFO));
+    EXPECT_EQ(g_menuHelp.iContextType, HELPINFO_MENUITEM);
+    EXPECT_EQ(g_menuHelp.iCtrlId, 200);
+    EXPECT_EQ(g_menuHelp.hItemHandle, reinterpret_cast<HANDLE>(menu.effects));
+}
+
 TEST_F(Menus, ScriptedStepsAndTheirOutcomes)
 {
     const ScriptCase cases[] = {

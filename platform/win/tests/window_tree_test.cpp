@@ -1,6 +1,9 @@
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
 #include "platform/testing/temp_places.h"
+#include "platform/win/focus.h"
+#include "platform/win/input_injector.h"
+#include "platform/win/input_types.h"
 #include "platform/win/tests/win_fixture.h"
 
 #include <cstring>
@@ -211,6 +214,97 @@ TEST_F(WindowTree, ClassesAreNamedWithoutRegardToCaseAndStayWhileWindowsExist)
     EXPECT_TRUE(UnregisterClass(kLogClass, nullptr));
     EXPECT_FALSE(UnregisterClass(kLogClass, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST));
+}
+
+TEST_F(WindowTree, ClassInfoAnswersARegisteredClassSoItCanBeCopiedUnderANewName)
+{
+    WNDCLASSEX original;
+    original.style = CS_DBLCLKS;
+    original.lpfnWndProc = DefWindowProc;
+    original.cbClsExtra = 4;
+    original.cbWndExtra = 16;
+    original.hIcon = reinterpret_cast<HICON>(0x41);
+    original.hIconSm = reinterpret_cast<HICON>(0x42);
+    original.hCursor = reinterpret_cast<HCURSOR>(0x43);
+    original.hbrBackground = reinterpret_cast<HBRUSH>(0x44);
+    original.lpszMenuName = "MainMenu";
+    original.lpszClassName = "ZarnFrameClass";
+    ASSERT_NE(RegisterClassEx(&original), 0);
+
+    WNDCLASS copy;
+    ASSERT_TRUE(GetClassInfo(nullptr, "zarnframeclass", &copy));
+    EXPECT_EQ(copy.style, static_cast<UINT>(CS_DBLCLKS));
+    EXPECT_EQ(copy.lpfnWndProc, &DefWindowProc);
+    EXPECT_EQ(copy.cbClsExtra, 4);
+    EXPECT_EQ(copy.cbWndExtra, 16);
+    EXPECT_EQ(copy.hIcon, original.hIcon);
+    EXPECT_EQ(copy.hCursor, original.hCursor);
+    EXPECT_EQ(copy.hbrBackground, original.hbrBackground);
+    EXPECT_STREQ(copy.lpszMenuName, "MainMenu");
+    copy.lpszClassName = "ZarnOwnFrame";
+    ASSERT_NE(RegisterClass(&copy), 0) << "the copy registers again under its own name";
+
+    WNDCLASSEX again;
+    ASSERT_TRUE(GetClassInfoEx(nullptr, "ZarnOwnFrame", &again));
+    EXPECT_EQ(again.cbWndExtra, 16);
+    EXPECT_EQ(again.hIconSm, nullptr) << "a plain WNDCLASS has no small icon";
+    ASSERT_TRUE(GetClassInfoEx(nullptr, "ZarnFrameClass", &again));
+    EXPECT_EQ(again.hIconSm, original.hIconSm);
+    EXPECT_STREQ(again.lpszClassName, "ZarnFrameClass");
+
+    EXPECT_FALSE(GetClassInfo(nullptr, "NoSuchClass", &copy));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST));
+    again.cbSize = 0;
+    EXPECT_FALSE(GetClassInfoEx(nullptr, "ZarnFrameClass", &again));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(RegisterClassEx(&again), 0);
+    EXPECT_TRUE(UnregisterClass("ZarnOwnFrame", nullptr));
+    EXPECT_TRUE(UnregisterClass("ZarnFrameClass", nullptr));
+}
+
+HELPINFO g_help;
+HWND g_helpedBy = nullptr;
+
+LRESULT HelpParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_HELP) return DefWindowProc(hwnd, msg, wParam, lParam);
+    g_help = *reinterpret_cast<const HELPINFO*>(lParam);
+    g_helpedBy = hwnd;
+    return TRUE;
+}
+
+TEST_F(WindowTree, F1AsksTheFocusWindowForHelpAndAnUnansweredRequestClimbsToTheParent)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = HelpParentProc;
+    wc.lpszClassName = "ZarnHelpParent";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND parent = CreateWindowEx(0, "ZarnHelpParent", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    WindowLog log;
+    HWND child = CreateWindowEx(0, kLogClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, parent,
+                                reinterpret_cast<HMENU>(42), nullptr, &log);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(SetWindowContextHelpId(child, 9001));
+    EXPECT_EQ(GetWindowContextHelpId(child), 9001u);
+    SetActiveWindow(parent);
+    SetFocus(child);
+    win_input::MoveMouse(POINT{7, 8});
+    win_input::PressAndReleaseKey(VK_F1);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    ASSERT_EQ(g_helpedBy, parent);
+    EXPECT_EQ(g_help.cbSize, sizeof(HELPINFO));
+    EXPECT_EQ(g_help.iContextType, HELPINFO_WINDOW);
+    EXPECT_EQ(g_help.iCtrlId, 42);
+    EXPECT_EQ(g_help.hItemHandle, reinterpret_cast<HANDLE>(child));
+    EXPECT_EQ(g_help.dwContextId, 9001u);
+    EXPECT_EQ(g_help.MousePos.x, 7);
+    EXPECT_EQ(g_help.MousePos.y, 8);
+    DestroyWindow(parent);
+    UnregisterClass("ZarnHelpParent", nullptr);
 }
 
 LRESULT SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
