@@ -258,8 +258,10 @@ UniqueFd OpenFileIn(int folder, const std::string& name, int flags, mode_t mode,
         return Failed(error, "file " + shownAs.string() + " is not a regular file (a folder, FIFO or device)",
                       S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     if ((flags & O_NONBLOCK) == 0) {
-        int fl = ::fcntl(fd, F_GETFL);
-        if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0)
+        // F_SETFL sets only the status flags (O_APPEND, O_ASYNC, O_DIRECT,
+        // O_NOATIME, O_NONBLOCK) and ignores the rest of `flags`: the
+        // caller's own status flags are kept, O_NONBLOCK is cleared.
+        if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
             return Failed(error, "cannot set up " + shownAs.string() + ": " + std::strerror(errno), errno);
     }
     return file;

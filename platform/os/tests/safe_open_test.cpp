@@ -133,6 +133,11 @@ TEST(OpenFileIn, OnlyRegularFilesAreOpenedAndAFifoNeverBlocks)
     UniqueFd plain = OpenFileIn(folder.get(), "plain", O_RDONLY, 0, runtime / "plain", nullptr);
     ASSERT_TRUE(plain);
     EXPECT_EQ(::fcntl(plain.get(), F_GETFL) & O_NONBLOCK, 0); // handed back blocking
+    UniqueFd appending =
+        OpenFileIn(folder.get(), "plain", O_WRONLY | O_APPEND, 0, runtime / "plain", nullptr);
+    ASSERT_TRUE(appending);
+    EXPECT_EQ(::fcntl(appending.get(), F_GETFL) & (O_NONBLOCK | O_APPEND),
+              O_APPEND); // the caller's flag kept
     EXPECT_FALSE(OpenFileIn(folder.get(), "../plain", O_RDONLY, 0, "../plain", nullptr));
 }
 
