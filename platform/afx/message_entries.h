@@ -11,6 +11,7 @@
 #include "platform/win/window_types.h"
 
 class CCmdUI;
+class CWnd;
 
 namespace on {
 namespace detail {
@@ -19,7 +20,7 @@ template <class T, class Call> MessageEntry Message(UINT message, Call call)
 {
     MessageEntry entry;
     entry.message = message;
-    entry.onMessage = [call](CCmdTarget& target, WPARAM w, LPARAM l) -> LRESULT {
+    entry.onMessage = [call](CCmdTarget& target, UINT, WPARAM w, LPARAM l) -> LRESULT {
         return call(static_cast<T&>(target), w, l);
     };
     return entry;
@@ -100,6 +101,23 @@ template <class T> MessageEntry EraseBkgnd(BOOL (T::*f)(HDC))
 {
     return detail::Message<T>(
         WM_ERASEBKGND, [f](T& t, WPARAM w, LPARAM) -> LRESULT { return (t.*f)(reinterpret_cast<HDC>(w)); });
+}
+
+// WM_CTLCOLORMSGBOX..WM_CTLCOLORSTATIC: OnCtlColor(DC, the control asking
+// (the dialog itself for CTLCOLOR_DLG), its CTLCOLOR_ kind) answers the
+// background brush, or nullptr for the default colours.
+template <class T> MessageEntry CtlColor(HBRUSH (T::*f)(HDC, CWnd*, UINT))
+{
+    MessageEntry entry;
+    entry.message = WM_CTLCOLORMSGBOX;
+    entry.lastMessage = WM_CTLCOLORSTATIC;
+    entry.onMessage = [f](CCmdTarget& target, UINT message, WPARAM w, LPARAM l) -> LRESULT {
+        T& t = static_cast<T&>(target);
+        auto* control = T::FromHandle(reinterpret_cast<HWND>(l));
+        HBRUSH brush = (t.*f)(reinterpret_cast<HDC>(w), control, message - WM_CTLCOLORMSGBOX);
+        return reinterpret_cast<LRESULT>(brush);
+    };
+    return entry;
 }
 
 template <class T> MessageEntry Timer(void (T::*f)(UINT_PTR))

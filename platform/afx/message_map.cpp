@@ -9,7 +9,7 @@ const MessageEntry* MessageMap::FindMessage(UINT message) const
 {
     for (const MessageMap* map = this; map; map = map->Base()) {
         for (const MessageEntry& entry : map->entries_) {
-            if (!entry.IsCommand() && entry.message == message) return &entry;
+            if (entry.Handles(message)) return &entry;
         }
     }
     return nullptr;

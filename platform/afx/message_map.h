@@ -48,9 +48,11 @@ constexpr int NotifyCommandCode(UINT notifyCode)
 }
 
 struct MessageEntry {
-    // A window message entry: the message, and its handler.
+    // A window message entry: the message (or the range message..lastMessage
+    // when lastMessage is set), and its handler, told which message came.
     UINT message = 0;
-    std::function<LRESULT(CCmdTarget&, WPARAM, LPARAM)> onMessage;
+    UINT lastMessage = 0;
+    std::function<LRESULT(CCmdTarget&, UINT, WPARAM, LPARAM)> onMessage;
     // A command entry (message 0): the code, the range of ids, and the
     // handler, which answers whether it handled the command (extra: the
     // CCmdUI of an update request).
@@ -60,6 +62,10 @@ struct MessageEntry {
     std::function<BOOL(CCmdTarget&, UINT id, void* extra)> onCommand;
 
     bool IsCommand() const { return message == 0; }
+    bool Handles(UINT m) const
+    {
+        return !IsCommand() && (m == message || (lastMessage && m >= message && m <= lastMessage));
+    }
 };
 
 class MessageMap {

@@ -230,7 +230,7 @@ BOOL CWnd::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
         return TRUE;
     }
     if (const MessageEntry* entry = GetMessageMap().FindMessage(msg)) {
-        *result = entry->onMessage(*this, wParam, lParam);
+        *result = entry->onMessage(*this, msg, wParam, lParam);
         return TRUE;
     }
     if (msg == WM_HSCROLL || msg == WM_VSCROLL) {

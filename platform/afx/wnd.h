@@ -145,6 +145,7 @@ class CWnd : public CCmdTarget {
     void OnPaint();
     void OnClose();
     BOOL OnEraseBkgnd(HDC dc);
+    HBRUSH OnCtlColor(HDC dc, CWnd* control, UINT ctlType);
     void OnTimer(UINT_PTR id);
     void OnSize(UINT kind, int width, int height);
     void OnMove(int x, int y);

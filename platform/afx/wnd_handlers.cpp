@@ -22,6 +22,10 @@ BOOL CWnd::OnEraseBkgnd(HDC)
 {
     return static_cast<BOOL>(Default());
 }
+HBRUSH CWnd::OnCtlColor(HDC, CWnd*, UINT)
+{
+    return reinterpret_cast<HBRUSH>(Default());
+}
 void CWnd::OnTimer(UINT_PTR)
 {
     Default();
