@@ -25,7 +25,11 @@ ATOM ClassRegistry::Register(const WNDCLASS& wc, HICON smallIcon)
     cls->smallIcon = smallIcon;
     cls->cursor = wc.hCursor;
     cls->background = wc.hbrBackground;
-    if (wc.lpszMenuName) cls->menuName = wc.lpszMenuName;
+    const auto menuValue = reinterpret_cast<std::uintptr_t>(wc.lpszMenuName);
+    if (menuValue != 0 && menuValue < 0x10000)
+        cls->menuOrdinal = menuValue;
+    else if (wc.lpszMenuName)
+        cls->menuName = wc.lpszMenuName;
 
     std::lock_guard lock(mutex_);
     for (const auto& c : classes_)

@@ -4,6 +4,7 @@
 #include "platform/win/window_types.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +24,9 @@ struct WindowClass {
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
     std::string menuName;
+    // A menu named by resource ordinal (a pointer value below 0x10000) is
+    // kept as that value, never read as text.
+    std::uintptr_t menuOrdinal = 0;
     ATOM atom = 0;
     std::atomic<int> windows{0}; // live windows of the class
 };

@@ -99,7 +99,10 @@ BOOL GetClassInfoEx(HINSTANCE, const char* className, WNDCLASSEX* wc)
     wc->hCursor = cls->cursor;
     wc->hbrBackground = cls->background;
     // The registry keeps the class (and so the string) while it is registered.
-    wc->lpszMenuName = cls->menuName.empty() ? nullptr : cls->menuName.c_str();
+    if (cls->menuOrdinal != 0)
+        wc->lpszMenuName = reinterpret_cast<const char*>(cls->menuOrdinal);
+    else
+        wc->lpszMenuName = cls->menuName.empty() ? nullptr : cls->menuName.c_str();
     wc->lpszClassName = className;
     wc->hIconSm = cls->smallIcon;
     return TRUE;

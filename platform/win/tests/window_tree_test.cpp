@@ -6,6 +6,7 @@
 #include "platform/win/input_types.h"
 #include "platform/win/tests/win_fixture.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -260,6 +261,19 @@ TEST_F(WindowTree, ClassInfoAnswersARegisteredClassSoItCanBeCopiedUnderANewName)
     EXPECT_EQ(RegisterClassEx(&again), 0);
     EXPECT_TRUE(UnregisterClass("ZarnOwnFrame", nullptr));
     EXPECT_TRUE(UnregisterClass("ZarnFrameClass", nullptr));
+}
+
+TEST_F(WindowTree, AClassMenuNamedByOrdinalIsKeptAsTheOrdinal)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszMenuName = reinterpret_cast<const char*>(std::uintptr_t{128});
+    wc.lpszClassName = "ZarnOrdinalMenu";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    WNDCLASS back;
+    ASSERT_TRUE(GetClassInfo(nullptr, "ZarnOrdinalMenu", &back));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(back.lpszMenuName), 128u);
+    EXPECT_TRUE(UnregisterClass("ZarnOrdinalMenu", nullptr));
 }
 
 HELPINFO g_help;
