@@ -4,11 +4,10 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
-#include "platform/win/window_picture.h"
+#include "platform/win/tests/stored_picture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -122,28 +121,7 @@ TEST(CommonControlsPicture, MatchesTheStoredOne)
     HBITMAP images = MakeImages();
     BuildWindow(frame, images);
     Pump();
-    const char* renew = std::getenv("ZARN_WRITE_PICTURES");
-    if (renew) {
-        ASSERT_TRUE(WriteWindowPng(frame, std::string(renew) + "/common_controls.png"));
-    }
-    BitmapPixels now = WindowPicture(frame);
-    HBITMAP stored = ReadBitmapPng(std::string(ZARN_WIN_TEST_DATA) + "/common_controls.png");
-    ASSERT_NE(stored, nullptr);
-    BitmapPixels kept = ReadBitmapPixels(stored);
-    DeleteObject(stored);
-    ASSERT_EQ(kept.width, now.width);
-    ASSERT_EQ(kept.height, now.height);
-    // Pixel by pixel, allowing for small differences in rendering.
-    int differing = 0;
-    for (LONG y = 0; y < now.height; ++y) {
-        for (LONG x = 0; x < now.width; ++x) {
-            COLORREF a = kept.ColorAt(x, y), b = now.ColorAt(x, y);
-            int diff = std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-                       std::abs(GetBValue(a) - GetBValue(b));
-            if (diff > 48) ++differing;
-        }
-    }
-    EXPECT_LE(differing, now.width * now.height / 200); // at most half a percent
+    win_tests::ExpectMatchesStoredPicture(frame, "common_controls.png");
     DestroyWindow(frame);
     DeleteObject(images);
     win_testing::ResetWindowSystem();

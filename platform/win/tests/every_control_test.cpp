@@ -1,9 +1,8 @@
 // The dialog with every control kind: filled through the messages and read
 // back, ended by a scripted click, and its picture against the stored one.
 #include "platform/win/tests/dialog_test_support.h"
-#include "platform/win/window_picture.h"
+#include "platform/win/tests/stored_picture.h"
 
-#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
@@ -288,28 +287,7 @@ TEST_F(DialogTest, PictureMatchesTheStoredOne)
     FillView(dlg);
     SetFocus(GetDlgItem(dlg, IDOK));
     Pump(dlg);
-    const char* renew = std::getenv("ZARN_WRITE_PICTURES");
-    if (renew) {
-        ASSERT_TRUE(WriteWindowPng(dlg, std::string(renew) + "/dialog_every_control.png"));
-    }
-    BitmapPixels now = WindowPicture(dlg);
-    HBITMAP stored = ReadBitmapPng(std::string(ZARN_WIN_TEST_DATA) + "/dialog_every_control.png");
-    ASSERT_NE(stored, nullptr);
-    BitmapPixels kept = ReadBitmapPixels(stored);
-    DeleteObject(stored);
-    ASSERT_EQ(kept.width, now.width);
-    ASSERT_EQ(kept.height, now.height);
-    // Pixel by pixel, allowing for small differences in rendering.
-    int differing = 0;
-    for (LONG y = 0; y < now.height; ++y) {
-        for (LONG x = 0; x < now.width; ++x) {
-            COLORREF a = kept.ColorAt(x, y), b = now.ColorAt(x, y);
-            int diff = std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-                       std::abs(GetBValue(a) - GetBValue(b));
-            if (diff > 48) ++differing;
-        }
-    }
-    EXPECT_LE(differing, now.width * now.height / 200); // at most half a percent
+    win_tests::ExpectMatchesStoredPicture(dlg, "dialog_every_control.png");
     DestroyWindow(dlg);
 }
 

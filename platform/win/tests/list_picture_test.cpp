@@ -3,17 +3,17 @@
 // they are to be renewed.
 #include "platform/base/wide.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/tests/stored_picture.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
-#include "platform/win/window_picture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
+using win_tests::ExpectMatchesStoredPicture;
 using win_tests::Pump;
 using win_tests::WinTest;
 
@@ -47,32 +47,6 @@ DialogTemplate ListControls()
 INT_PTR Quiet(HWND, UINT msg, WPARAM, LPARAM)
 {
     return msg == WM_INITDIALOG ? TRUE : FALSE;
-}
-
-void CompareWithStored(HWND window, const std::string& name)
-{
-    const char* renew = std::getenv("ZARN_WRITE_PICTURES");
-    if (renew) {
-        ASSERT_TRUE(WriteWindowPng(window, std::string(renew) + "/" + name));
-    }
-    BitmapPixels now = WindowPicture(window);
-    HBITMAP stored = ReadBitmapPng(std::string(ZARN_WIN_TEST_DATA) + "/" + name);
-    ASSERT_NE(stored, nullptr) << name;
-    BitmapPixels kept = ReadBitmapPixels(stored);
-    DeleteObject(stored);
-    ASSERT_EQ(kept.width, now.width);
-    ASSERT_EQ(kept.height, now.height);
-    // Pixel by pixel, allowing for small differences in rendering.
-    int differing = 0;
-    for (LONG y = 0; y < now.height; ++y) {
-        for (LONG x = 0; x < now.width; ++x) {
-            COLORREF a = kept.ColorAt(x, y), b = now.ColorAt(x, y);
-            int diff = std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-                       std::abs(GetBValue(a) - GetBValue(b));
-            if (diff > 48) ++differing;
-        }
-    }
-    EXPECT_LE(differing, now.width * now.height / 200) << name; // at most half a percent
 }
 
 TEST_F(WinTest, ListControlsPictureMatchesTheStoredOne)
@@ -120,7 +94,7 @@ TEST_F(WinTest, ListControlsPictureMatchesTheStoredOne)
     SendMessage(view, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&selected));
     SetFocus(list);
     Pump();
-    CompareWithStored(dlg, "list_controls.png");
+    ExpectMatchesStoredPicture(dlg, "list_controls.png");
     // The open drop-down is a window of its own, under the combo.
     SetFocus(combo);
     SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
@@ -129,8 +103,8 @@ TEST_F(WinTest, ListControlsPictureMatchesTheStoredOne)
     GetWindowRect(combo, &r);
     HWND dropDown = WindowFromPoint(POINT{r.left + 4, r.bottom + 4});
     ASSERT_NE(dropDown, nullptr);
-    CompareWithStored(dropDown, "list_controls_dropdown.png");
-    CompareWithStored(dlg, "list_controls_dropped.png");
+    ExpectMatchesStoredPicture(dropDown, "list_controls_dropdown.png");
+    ExpectMatchesStoredPicture(dlg, "list_controls_dropped.png");
     DestroyWindow(dlg);
 }
 
