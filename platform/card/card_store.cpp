@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <mutex>
-#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,16 +30,6 @@ bool WriteState(const fs::path& dir, const CardState& state, std::string* error)
     ReplaceOptions options;
     options.durable = false;
     return AtomicReplaceFile(dir / kStateName, FormatCardState(state), error, options);
-}
-
-// Removes what writers killed mid-write left (once per process and folder);
-// called under the exclusive lock, so no live writer's file is taken.
-void SweepOnce(const fs::path& dir)
-{
-    static std::mutex mutex;
-    static std::set<std::string> swept;
-    std::lock_guard<std::mutex> guard(mutex);
-    if (swept.insert(dir.string()).second) RemoveStaleTemporaries(dir / kStateName);
 }
 
 } // namespace
@@ -177,7 +166,8 @@ DWORD CardUpdateState(const std::function<DWORD(CardState&)>& change, std::strin
         // Counted before the file is replaced: a writer that dies between the
         // two costs the other processes one needless read, never a stale copy.
         card_detail::CountCardStateChange(lock->Dir());
-        SweepOnce(lock->Dir());
+        // Under the exclusive lock, so no live writer's temporary file is taken.
+        RemoveStaleTemporariesOnce(lock->Dir() / kStateName);
         if (!WriteState(lock->Dir(), state, &why)) {
             if (error) *error = why;
             return CARD_ERR_STATE;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -302,6 +304,14 @@ void RemoveStaleTemporaries(const fs::path& target)
     while (dirent* entry = ::readdir(listing))
         if (IsReplaceTemporaryOf(entry->d_name, name)) ::unlinkat(folder.get(), entry->d_name, 0);
     ::closedir(listing);
+}
+
+void RemoveStaleTemporariesOnce(const fs::path& target)
+{
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    std::lock_guard<std::mutex> guard(mutex);
+    if (swept.insert(target.string()).second) RemoveStaleTemporaries(target);
 }
 
 namespace os_detail {

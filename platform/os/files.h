@@ -109,6 +109,8 @@ bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name);
 // left beside target. Only call while holding the lock that guards target's
 // writers, so that no live writer's file is taken.
 void RemoveStaleTemporaries(const std::filesystem::path& target);
+// The same, once per target and process: later calls do nothing.
+void RemoveStaleTemporariesOnce(const std::filesystem::path& target);
 
 // Moves a file, replacing dst when it exists. A rename where possible; across
 // file systems the content (and mode) is copied to a temporary name beside dst,

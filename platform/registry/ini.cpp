@@ -10,8 +10,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,16 +109,6 @@ DWORD CopyText(std::string_view text, char* out, DWORD outSize)
     return static_cast<DWORD>(n);
 }
 
-// Removes the "<file>.tmp-*" leftovers of writers killed mid-write, once per
-// file and process. Call while holding the file's lock.
-void SweepOnce(const fs::path& file)
-{
-    static std::mutex mutex;
-    static std::set<std::string> swept;
-    std::lock_guard<std::mutex> guard(mutex);
-    if (swept.insert(file.string()).second) RemoveStaleTemporaries(file);
-}
-
 } // namespace
 
 DWORD GetPrivateProfileString(const char* section, const char* key, const char* dflt, char* out,
@@ -191,7 +179,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         SetErrorText(lock.error());
         return FALSE;
     }
-    SweepOnce(*path);
+    RemoveStaleTemporariesOnce(*path); // under the file's lock
     std::optional<IniDocument> doc = Load(*path);
     if (!doc) return FALSE;
     bool changed = !key     ? doc->DeleteSection(section)
