@@ -2,6 +2,7 @@
 // insertion order, owner-drawn with fixed or variable heights, selection by
 // keys, type-ahead and mouse, a scroll bar when the items overflow, and the
 // LBN_* notifications. Bad indices answer LB_ERR and change nothing.
+#include "platform/base/ascii.h"
 #include "platform/base/wide.h"
 #include "platform/win/controls/list_box_internal.h"
 #include "platform/win/focus.h"
@@ -32,14 +33,6 @@ bool Valid(const ListBoxState& s, WPARAM index)
 ListItem& At(ListBoxState& s, WPARAM index)
 {
     return s.items[static_cast<std::size_t>(static_cast<int>(index))];
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 const char* TextParam(LPARAM lParam)
@@ -103,9 +96,9 @@ void Notify(HWND hwnd, const ListBoxState& s, WORD code)
 // Where a new text goes in a sorted list: after the equal ones.
 int SortedPosition(const ListBoxState& s, const std::string& text)
 {
-    std::string key = Lower(text);
+    std::string key = AsciiLower(text);
     int i = 0;
-    while (i < CountOf(s) && Lower(s.items[static_cast<std::size_t>(i)].text) <= key)
+    while (i < CountOf(s) && AsciiLower(s.items[static_cast<std::size_t>(i)].text) <= key)
         ++i;
     return i;
 }
@@ -145,8 +138,8 @@ bool Matches(const ListBoxState& s, DWORD style, int i, LPARAM lParam, bool exac
 {
     const ListItem& item = s.items[static_cast<std::size_t>(i)];
     if (!HasStrings(style)) return item.data == static_cast<ULONG_PTR>(lParam);
-    std::string want = Lower(TextParam(lParam));
-    std::string have = Lower(item.text);
+    std::string want = AsciiLower(TextParam(lParam));
+    std::string have = AsciiLower(item.text);
     return exact ? have == want : have.compare(0, want.size(), want) == 0;
 }
 
