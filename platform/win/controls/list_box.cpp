@@ -4,6 +4,7 @@
 // LBN_* notifications. Bad indices answer LB_ERR and change nothing.
 #include "platform/base/ascii.h"
 #include "platform/base/wide.h"
+#include "platform/win/controls/common_control_procs.h"
 #include "platform/win/controls/list_box_internal.h"
 #include "platform/win/focus.h"
 #include "platform/win/input_types.h"
@@ -44,13 +45,7 @@ const char* TextParam(LPARAM lParam)
 // The font height of the list's font: the default height of an item.
 int FontHeight(const ListBoxState& s)
 {
-    HDC hdc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(hdc, s.font ? s.font : DefaultControlFont());
-    TEXTMETRICW tm{};
-    GetTextMetrics(hdc, &tm);
-    SelectObject(hdc, old);
-    ReleaseDC(nullptr, hdc);
-    return std::max(1, static_cast<int>(tm.tmHeight) + 1);
+    return std::max(1, LineHeightOf(s.font) + 1);
 }
 
 // Asks the owner for an owner-drawn item's height (index -1: the fixed height).
