@@ -5,17 +5,13 @@
 // each lane performs exactly its output's sequence of roundings. Two groups
 // of four run side by side to keep two addition chains in flight.
 
-#include "wavrate/resampler_kernel_paths.h"
+#include "wavrate/resampler_kernel_dispatch.h"
 
 #include <immintrin.h>
 
 #define ZARN_AVX2 __attribute__((target("avx2")))
 
 namespace {
-
-// Groups of four outputs per pass: two chains of additions in flight (one
-// leaves the adder waiting, three run out of registers).
-constexpr int kGroups = 2;
 
 // The lanes of one group of four outputs: where each one's row and input
 // window start, and its interpolation fraction g in every element.
@@ -100,56 +96,45 @@ ZARN_AVX2 inline void Put4(const SampleSink& sink, int index, __m256d acc)
     out[3 * stride] = static_cast<std::int16_t>(_mm_extract_epi16(samples, 6));
 }
 
-// Groups outputs per pass (1 or 2 groups of four); returns the first output
-// left for the portable path.
-template <int Taps, int Groups, class Sink>
-ZARN_AVX2 int FilterGroups(const FilterRows& rows, const FilterRun& run, const Sink& sink, int k)
-{
-    const Setup<Taps> setup(rows, run);
-    for (; k + 4 * Groups <= run.end; k += 4 * Groups) {
-        Lanes lanes[Groups];
-        __m256d acc[Groups];
-        for (int group = 0; group < Groups; ++group) {
-            setup.Lanes4(k + 4 * group, lanes[group]);
-            acc[group] = _mm256_setzero_pd();
-        }
-        for (int q = Taps - 4; q >= 0; q -= 4)
+// The group kernel behind FilterVector. Two groups of four per pass: two
+// chains of additions in flight (one leaves the adder waiting, three run out
+// of registers).
+struct Kernel {
+    static constexpr int kGroups = 2;
+
+    // Groups outputs per pass (1 or 2 groups of four); returns the first
+    // output left for the portable path.
+    template <int Taps, int Groups, class Sink>
+    ZARN_AVX2 static int FilterGroups(const FilterRows& rows, const FilterRun& run, const Sink& sink, int k)
+    {
+        const Setup<Taps> setup(rows, run);
+        for (; k + 4 * Groups <= run.end; k += 4 * Groups) {
+            Lanes lanes[Groups];
+            __m256d acc[Groups];
+            for (int group = 0; group < Groups; ++group) {
+                setup.Lanes4(k + 4 * group, lanes[group]);
+                acc[group] = _mm256_setzero_pd();
+            }
+            for (int q = Taps - 4; q >= 0; q -= 4)
+                for (int group = 0; group < Groups; ++group)
+                    acc[group] = AddProducts<Taps>(acc[group], lanes[group], q);
             for (int group = 0; group < Groups; ++group)
-                acc[group] = AddProducts<Taps>(acc[group], lanes[group], q);
-        for (int group = 0; group < Groups; ++group)
-            Put4(sink, k + 4 * group - run.begin, acc[group]);
+                Put4(sink, k + 4 * group - run.begin, acc[group]);
+        }
+        return k;
     }
-    return k;
-}
-
-template <int Taps, class Sink>
-void FilterTaps(const FilterRows& rows, const FilterRun& run, const Sink& sink)
-{
-    int k = FilterGroups<Taps, kGroups>(rows, run, sink, run.begin);
-    k = FilterGroups<Taps, 1>(rows, run, sink, k);
-    FilterRun rest = run;
-    rest.begin = k;
-    FilterPortable(rows, rest, sink.Skip(k - run.begin));
-}
-
-template <class Sink> void Filter(const FilterRows& rows, const FilterRun& run, const Sink& sink)
-{
-    if (rows.Taps() == 24)
-        FilterTaps<24>(rows, run, sink);
-    else
-        FilterTaps<32>(rows, run, sink);
-}
+};
 
 } // namespace
 
 void FilterAvx2(const FilterRows& rows, const FilterRun& run, const SumSink& sink)
 {
-    Filter(rows, run, sink);
+    FilterVector<Kernel>(rows, run, sink);
 }
 
 void FilterAvx2(const FilterRows& rows, const FilterRun& run, const SampleSink& sink)
 {
-    Filter(rows, run, sink);
+    FilterVector<Kernel>(rows, run, sink);
 }
 
 ZARN_AVX2 void FramesToDoublesAvx2(const std::int16_t* in, int stride, long count, double* x)

@@ -6,7 +6,7 @@
 // Two groups of eight run side by side, fully unrolled, to keep two addition
 // chains in flight.
 
-#include "wavrate/resampler_kernel_paths.h"
+#include "wavrate/resampler_kernel_dispatch.h"
 
 // GCC 12's AVX-512 intrinsics start their results from a deliberately
 // undefined vector and warn about it when inlined into a function with a
@@ -20,9 +20,6 @@
 #define ZARN_AVX512 __attribute__((target("avx512f")))
 
 namespace {
-
-// Groups of eight outputs per pass.
-constexpr int kGroups = 2;
 
 // The lanes of one group of eight outputs: where each one's row and input
 // window start, and its interpolation fraction g.
@@ -118,54 +115,43 @@ ZARN_AVX512 inline void Put8(const SampleSink& sink, int index, __m512d acc)
         out[l * stride] = static_cast<std::int16_t>(samples[l]);
 }
 
-template <int Taps, int Groups, class Sink>
-ZARN_AVX512 int FilterGroups(const FilterRows& rows, const FilterRun& run, const Sink& sink, int k)
-{
-    const Setup<Taps> setup(rows, run);
-    for (; k + 8 * Groups <= run.end; k += 8 * Groups) {
-        Lanes lanes[Groups];
-        __m512d acc[Groups];
-        for (int group = 0; group < Groups; ++group) {
-            setup.Lanes8(k + 8 * group, lanes[group]);
-            acc[group] = _mm512_setzero_pd();
-        }
+// The group kernel behind FilterVector: two groups of eight per pass.
+struct Kernel {
+    static constexpr int kGroups = 2;
+
+    // Groups outputs per pass (1 or 2 groups of eight); returns the first
+    // output left for the portable path.
+    template <int Taps, int Groups, class Sink>
+    ZARN_AVX512 static int FilterGroups(const FilterRows& rows, const FilterRun& run, const Sink& sink, int k)
+    {
+        const Setup<Taps> setup(rows, run);
+        for (; k + 8 * Groups <= run.end; k += 8 * Groups) {
+            Lanes lanes[Groups];
+            __m512d acc[Groups];
+            for (int group = 0; group < Groups; ++group) {
+                setup.Lanes8(k + 8 * group, lanes[group]);
+                acc[group] = _mm512_setzero_pd();
+            }
 #pragma GCC unroll 4
-        for (int q = Taps - 8; q >= 0; q -= 8)
+            for (int q = Taps - 8; q >= 0; q -= 8)
 #pragma GCC unroll 4
+                for (int group = 0; group < Groups; ++group)
+                    acc[group] = AddProducts<Taps>(acc[group], lanes[group], q);
             for (int group = 0; group < Groups; ++group)
-                acc[group] = AddProducts<Taps>(acc[group], lanes[group], q);
-        for (int group = 0; group < Groups; ++group)
-            Put8(sink, k + 8 * group - run.begin, acc[group]);
+                Put8(sink, k + 8 * group - run.begin, acc[group]);
+        }
+        return k;
     }
-    return k;
-}
-
-template <int Taps, class Sink>
-void FilterTaps(const FilterRows& rows, const FilterRun& run, const Sink& sink)
-{
-    int k = FilterGroups<Taps, kGroups>(rows, run, sink, run.begin);
-    k = FilterGroups<Taps, 1>(rows, run, sink, k);
-    FilterRun rest = run;
-    rest.begin = k;
-    FilterPortable(rows, rest, sink.Skip(k - run.begin));
-}
-
-template <class Sink> void Filter(const FilterRows& rows, const FilterRun& run, const Sink& sink)
-{
-    if (rows.Taps() == 24)
-        FilterTaps<24>(rows, run, sink);
-    else
-        FilterTaps<32>(rows, run, sink);
-}
+};
 
 } // namespace
 
 void FilterAvx512(const FilterRows& rows, const FilterRun& run, const SumSink& sink)
 {
-    Filter(rows, run, sink);
+    FilterVector<Kernel>(rows, run, sink);
 }
 
 void FilterAvx512(const FilterRows& rows, const FilterRun& run, const SampleSink& sink)
 {
-    Filter(rows, run, sink);
+    FilterVector<Kernel>(rows, run, sink);
 }

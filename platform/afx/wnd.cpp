@@ -13,6 +13,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -382,21 +383,22 @@ ATOM RegisterFrameworkClass(const char* name, UINT style, HCURSOR cursor, HBRUSH
     return RegisterClass(&wc);
 }
 
+// The names handed out; they stay valid for the life of the program.
 struct FrameworkClasses {
     std::mutex mutex;
-    std::map<std::string, bool> registered;
+    std::set<std::string> names;
 };
 
 const char* EnsureClass(std::string name, UINT style, HCURSOR cursor, HBRUSH background, HICON icon)
 {
     static FrameworkClasses classes;
     std::lock_guard lock(classes.mutex);
-    auto [it, fresh] = classes.registered.emplace(std::move(name), true);
-    // Registered again after the window system was reset: a second
-    // registration of a live class fails harmlessly.
-    RegisterFrameworkClass(it->first.c_str(), style, cursor, background, icon);
-    (void)fresh;
-    return it->first.c_str();
+    const char* stored = classes.names.insert(std::move(name)).first->c_str();
+    // Registered whenever the window system lacks it, also after a reset.
+    WNDCLASS existing;
+    if (!GetClassInfo(nullptr, stored, &existing))
+        RegisterFrameworkClass(stored, style, cursor, background, icon);
+    return stored;
 }
 
 } // namespace

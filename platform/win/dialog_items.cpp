@@ -1,5 +1,6 @@
 // Finding, reading and setting a dialog's controls, moving between them, and
 // the dialog keyboard (IsDialogMessage).
+#include "platform/win/controls/control_common.h"
 #include "platform/win/dialog_box.h"
 #include "platform/win/dialog_internal.h"
 #include "platform/win/dialogs.h"
@@ -16,10 +17,7 @@
 
 namespace {
 
-DWORD StyleOf(HWND hwnd)
-{
-    return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
-}
+using win_controls::StyleOf;
 
 std::vector<HWND> ChildrenOf(HWND dialog)
 {
@@ -96,7 +94,7 @@ bool HandleKey(HWND dialog, MSG* msg)
         if (!next || next == current) return true;
         SetFocus(next);
         // Moving onto an automatic radio button checks it.
-        if ((CodeOf(next) & DLGC_RADIOBUTTON) && (StyleOf(next) & 0xF) == 0x9)
+        if ((CodeOf(next) & DLGC_RADIOBUTTON) && (StyleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
             SendMessage(next, BM_CLICK, 0, 0);
         return true;
     }

@@ -5,6 +5,7 @@
 // check box or radio button is focused and clicked, and a static (or group
 // box) hands the focus to the next tab stop after it, the control it labels.
 #include "platform/base/wide.h"
+#include "platform/win/controls/control_common.h"
 #include "platform/win/dialog_box.h"
 #include "platform/win/dialog_internal.h"
 #include "platform/win/focus.h"
@@ -26,14 +27,6 @@ char32_t Folded(char32_t c)
     return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c)));
 }
 
-std::string TextOf(HWND control)
-{
-    int length = GetWindowTextLength(control);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowText(control, text.data(), length + 1)));
-    return text;
-}
-
 bool IsStaticClass(HWND control)
 {
     char name[16];
@@ -46,11 +39,11 @@ char32_t MnemonicOfControl(HWND control, LRESULT code)
 {
     if (!(code & (DLGC_STATIC | DLGC_BUTTON))) return 0;
     if (IsStaticClass(control)) {
-        auto style = static_cast<DWORD>(GetWindowLongPtr(control, GWL_STYLE));
+        DWORD style = win_controls::StyleOf(control);
         DWORD kind = style & SS_TYPEMASK;
         if ((style & SS_NOPREFIX) || kind == SS_ICON || kind == SS_BITMAP || kind == SS_OWNERDRAW) return 0;
     }
-    return MnemonicOf(TextOf(control));
+    return MnemonicOf(win_controls::TextOf(control));
 }
 
 void Activate(HWND dialog, HWND control, LRESULT code)

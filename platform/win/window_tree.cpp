@@ -48,6 +48,23 @@ bool PublishLocked(WindowSystem& sys, Window& w)
     return w.entry != nullptr;
 }
 
+// The WNDCLASS part of a WNDCLASSEX: everything but the size and the small icon.
+WNDCLASS PlainClass(const WNDCLASSEX& wc)
+{
+    WNDCLASS plain;
+    plain.style = wc.style;
+    plain.lpfnWndProc = wc.lpfnWndProc;
+    plain.cbClsExtra = wc.cbClsExtra;
+    plain.cbWndExtra = wc.cbWndExtra;
+    plain.hInstance = wc.hInstance;
+    plain.hIcon = wc.hIcon;
+    plain.hCursor = wc.hCursor;
+    plain.hbrBackground = wc.hbrBackground;
+    plain.lpszMenuName = wc.lpszMenuName;
+    plain.lpszClassName = wc.lpszClassName;
+    return plain;
+}
+
 } // namespace
 
 ATOM RegisterClass(const WNDCLASS* wc)
@@ -65,18 +82,7 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    WNDCLASS plain;
-    plain.style = wc->style;
-    plain.lpfnWndProc = wc->lpfnWndProc;
-    plain.cbClsExtra = wc->cbClsExtra;
-    plain.cbWndExtra = wc->cbWndExtra;
-    plain.hInstance = wc->hInstance;
-    plain.hIcon = wc->hIcon;
-    plain.hCursor = wc->hCursor;
-    plain.hbrBackground = wc->hbrBackground;
-    plain.lpszMenuName = wc->lpszMenuName;
-    plain.lpszClassName = wc->lpszClassName;
-    return WindowSystem::Get().classes().Register(plain, wc->hIconSm);
+    return WindowSystem::Get().classes().Register(PlainClass(*wc), wc->hIconSm);
 }
 
 BOOL GetClassInfoEx(HINSTANCE, const char* className, WNDCLASSEX* wc)
@@ -116,16 +122,7 @@ BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* wc)
     }
     WNDCLASSEX full;
     if (!GetClassInfoEx(instance, className, &full)) return FALSE;
-    wc->style = full.style;
-    wc->lpfnWndProc = full.lpfnWndProc;
-    wc->cbClsExtra = full.cbClsExtra;
-    wc->cbWndExtra = full.cbWndExtra;
-    wc->hInstance = full.hInstance;
-    wc->hIcon = full.hIcon;
-    wc->hCursor = full.hCursor;
-    wc->hbrBackground = full.hbrBackground;
-    wc->lpszMenuName = full.lpszMenuName;
-    wc->lpszClassName = full.lpszClassName;
+    *wc = PlainClass(full);
     return TRUE;
 }
 

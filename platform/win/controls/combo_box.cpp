@@ -4,6 +4,7 @@
 // holds the mouse capture while it is open, so a click on an item chooses it
 // and a click anywhere else cancels. The combo keeps the focus throughout.
 #include "platform/win/controls/combo_box_internal.h"
+#include "platform/win/controls/common_control_procs.h"
 
 #include "platform/win/focus.h"
 #include "platform/win/input_types.h"
@@ -28,13 +29,7 @@ DWORD ListStyleFor(DWORD comboStyle)
 
 int FontHeight(HFONT font)
 {
-    HDC hdc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(hdc, font ? font : DefaultControlFont());
-    TEXTMETRICW tm{};
-    GetTextMetrics(hdc, &tm);
-    SelectObject(hdc, old);
-    ReleaseDC(nullptr, hdc);
-    return std::max(1, static_cast<int>(tm.tmHeight) + 1);
+    return std::max(1, LineHeightOf(font) + 1);
 }
 
 // Asks the parent for an owner-drawn height: item -1 is the selection field.

@@ -14,11 +14,6 @@
 namespace win_controls {
 namespace {
 
-int Selection(const ComboState& s)
-{
-    return s.list ? static_cast<int>(SendMessage(s.list, LB_GETCURSEL, 0, 0)) : -1;
-}
-
 bool IsDropDownList(HWND hwnd)
 {
     return (StyleOf(hwnd) & CBS_TYPEMASK) == CBS_DROPDOWNLIST;
@@ -55,9 +50,9 @@ bool IsNavigation(WPARAM key)
 // Moves the selection of a closed combo through the list's own keys.
 void MoveClosed(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam)
 {
-    int before = Selection(s);
+    int before = ComboSelection(s);
     SendMessage(s.list, msg, wParam, 0);
-    if (Selection(s) == before) return;
+    if (ComboSelection(s) == before) return;
     SelectionShown(hwnd, s);
     NotifyParent(hwnd, CBN_SELCHANGE);
 }
@@ -86,7 +81,7 @@ void OpenDropDown(HWND combo)
     int width = std::max(s->droppedWidth, static_cast<int>(r.right - r.left));
     int y = r.bottom;
     if (y + height > GetSystemMetrics(SM_CYSCREEN) && r.top - height >= 0) y = r.top - height;
-    s->selectionAtDrop = Selection(*s);
+    s->selectionAtDrop = ComboSelection(*s);
     s->dropped = true;
     SetComboListOpen(s->list, true);
     SetWindowPos(s->list, HWND_TOPMOST, r.left, y, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
@@ -107,9 +102,9 @@ void CloseDropDown(HWND combo, CloseHow how)
     if (GetCapture() == s->list) ReleaseCapture();
     ShowWindow(s->list, SW_HIDE);
     int before = s->selectionAtDrop;
-    if (how == CloseHow::Cancel && Selection(*s) != before)
+    if (how == CloseHow::Cancel && ComboSelection(*s) != before)
         SendMessage(s->list, LB_SETCURSEL, static_cast<WPARAM>(before), 0);
-    int now = Selection(*s);
+    int now = ComboSelection(*s);
     SelectionShown(combo, *s);
     InvalidateRect(combo, nullptr, TRUE);
     if (how == CloseHow::Choose) NotifyParent(combo, CBN_SELENDOK);

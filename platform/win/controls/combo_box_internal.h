@@ -26,6 +26,8 @@ struct ComboState {
 
 enum class CloseHow { Choose, Cancel, Quietly };
 
+// The list's selected item (-1: none).
+int ComboSelection(const ComboState& s);
 int WindowHeight(const ComboState& s);
 RECT FieldRect(HWND hwnd, const ComboState& s);
 RECT ButtonRect(HWND hwnd, const ComboState& s);

@@ -15,14 +15,9 @@ namespace {
 constexpr int kEdge = 2;
 constexpr int kMargin = 1;
 
-int Selection(const ComboState& s)
-{
-    return s.list ? static_cast<int>(SendMessage(s.list, LB_GETCURSEL, 0, 0)) : -1;
-}
-
 void DrawOwnerField(HWND hwnd, const ComboState& s, HDC hdc, RECT field, bool enabled)
 {
-    int sel = Selection(s);
+    int sel = ComboSelection(s);
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_COMBOBOX;
     item.CtlID = static_cast<UINT>(GetWindowLongPtr(hwnd, GWLP_ID));
@@ -53,6 +48,11 @@ void DrawPlainField(const ComboState& s, HDC hdc, RECT field, bool enabled, COLO
 
 } // namespace
 
+int ComboSelection(const ComboState& s)
+{
+    return s.list ? static_cast<int>(SendMessage(s.list, LB_GETCURSEL, 0, 0)) : -1;
+}
+
 int WindowHeight(const ComboState& s)
 {
     return s.fieldHeight + 2 * (kEdge + kMargin);
@@ -79,7 +79,7 @@ RECT FieldRect(HWND hwnd, const ComboState& s)
 
 std::string SelectedText(const ComboState& s)
 {
-    int sel = Selection(s);
+    int sel = ComboSelection(s);
     if (sel < 0) return {};
     DWORD listStyle = static_cast<DWORD>(GetWindowLongPtr(s.list, GWL_STYLE));
     if (!HasStrings(listStyle)) return {};
@@ -99,7 +99,7 @@ void SetEditText(ComboState& s, const std::string& text)
 
 void SelectionShown(HWND hwnd, ComboState& s)
 {
-    if (s.edit && Selection(s) >= 0) SetEditText(s, SelectedText(s));
+    if (s.edit && ComboSelection(s) >= 0) SetEditText(s, SelectedText(s));
     if (s.redraw) InvalidateRect(hwnd, nullptr, TRUE);
 }
 

@@ -2,7 +2,9 @@
 // insertion order, owner-drawn with fixed or variable heights, selection by
 // keys, type-ahead and mouse, a scroll bar when the items overflow, and the
 // LBN_* notifications. Bad indices answer LB_ERR and change nothing.
+#include "platform/base/ascii.h"
 #include "platform/base/wide.h"
+#include "platform/win/controls/common_control_procs.h"
 #include "platform/win/controls/list_box_internal.h"
 #include "platform/win/focus.h"
 #include "platform/win/input_types.h"
@@ -34,14 +36,6 @@ ListItem& At(ListBoxState& s, WPARAM index)
     return s.items[static_cast<std::size_t>(static_cast<int>(index))];
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 const char* TextParam(LPARAM lParam)
 {
     const char* text = reinterpret_cast<const char*>(lParam);
@@ -51,13 +45,7 @@ const char* TextParam(LPARAM lParam)
 // The font height of the list's font: the default height of an item.
 int FontHeight(const ListBoxState& s)
 {
-    HDC hdc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(hdc, s.font ? s.font : DefaultControlFont());
-    TEXTMETRICW tm{};
-    GetTextMetrics(hdc, &tm);
-    SelectObject(hdc, old);
-    ReleaseDC(nullptr, hdc);
-    return std::max(1, static_cast<int>(tm.tmHeight) + 1);
+    return std::max(1, LineHeightOf(s.font) + 1);
 }
 
 // Asks the owner for an owner-drawn item's height (index -1: the fixed height).
@@ -103,9 +91,9 @@ void Notify(HWND hwnd, const ListBoxState& s, WORD code)
 // Where a new text goes in a sorted list: after the equal ones.
 int SortedPosition(const ListBoxState& s, const std::string& text)
 {
-    std::string key = Lower(text);
+    std::string key = AsciiLower(text);
     int i = 0;
-    while (i < CountOf(s) && Lower(s.items[static_cast<std::size_t>(i)].text) <= key)
+    while (i < CountOf(s) && AsciiLower(s.items[static_cast<std::size_t>(i)].text) <= key)
         ++i;
     return i;
 }
@@ -145,8 +133,8 @@ bool Matches(const ListBoxState& s, DWORD style, int i, LPARAM lParam, bool exac
 {
     const ListItem& item = s.items[static_cast<std::size_t>(i)];
     if (!HasStrings(style)) return item.data == static_cast<ULONG_PTR>(lParam);
-    std::string want = Lower(TextParam(lParam));
-    std::string have = Lower(item.text);
+    std::string want = AsciiLower(TextParam(lParam));
+    std::string have = AsciiLower(item.text);
     return exact ? have == want : have.compare(0, want.size(), want) == 0;
 }
 

@@ -5,6 +5,7 @@
 // answer FALSE or -1 and change nothing.
 #include "platform/win/controls/list_view_internal.h"
 
+#include "platform/base/ascii.h"
 #include "platform/win/window_geometry.h"
 
 #include <algorithm>
@@ -48,13 +49,6 @@ int CopyOut(const std::string& text, char* buffer, int capacity)
     std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
     buffer[n] = '\0';
     return n;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 // ------------------------------------------------------------------ columns
@@ -252,7 +246,7 @@ LRESULT FindItem(HWND hwnd, ListViewState& s, WPARAM start, const LVFINDINFO* fi
     if (!find || s.rows.empty()) return -1;
     auto from = static_cast<int>(start);
     if (from < -1 || from >= RowCount(s)) from = -1;
-    std::string want = Lower((find->flags & LVFI_STRING) && find->psz ? find->psz : "");
+    std::string want = AsciiLower((find->flags & LVFI_STRING) && find->psz ? find->psz : "");
     int count = RowCount(s);
     int span = (find->flags & LVFI_WRAP) ? count : count - (from + 1);
     for (int n = 1; n <= span; ++n) {
@@ -262,7 +256,7 @@ LRESULT FindItem(HWND hwnd, ListViewState& s, WPARAM start, const LVFINDINFO* fi
             continue;
         }
         if (!(find->flags & LVFI_STRING)) continue;
-        std::string have = Lower(CellText(hwnd, s, row, 0));
+        std::string have = AsciiLower(CellText(hwnd, s, row, 0));
         bool hit = (find->flags & LVFI_PARTIAL) ? have.compare(0, want.size(), want) == 0 : have == want;
         if (hit) return row;
     }

@@ -2,6 +2,7 @@
 // item with a cell per column, the selection in the highlight colours (the
 // first column, or the whole row with full-row select), optional grid lines
 // and a plain scroll bar when the rows overflow.
+#include "platform/win/controls/common_control_procs.h"
 #include "platform/win/controls/list_view_internal.h"
 
 #include "platform/win/paint.h"
@@ -16,13 +17,7 @@ namespace {
 
 int FontHeight(HFONT font)
 {
-    HDC hdc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(hdc, font ? font : DefaultControlFont());
-    TEXTMETRICW tm{};
-    GetTextMetrics(hdc, &tm);
-    SelectObject(hdc, old);
-    ReleaseDC(nullptr, hdc);
-    return std::max(1, static_cast<int>(tm.tmHeight));
+    return std::max(1, LineHeightOf(font));
 }
 
 COLORREF Resolve(COLORREF color, int sysColor)
