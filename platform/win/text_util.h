@@ -15,6 +15,14 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
 // bytes copied, 0 when there is no room.
 int CopyText(std::string_view text, char* buffer, int maxCount);
 
+// The character folded to lower case, as mnemonics compare.
+char32_t FoldCase(char32_t c);
+
+// The mnemonic of a control's or menu item's text, the character after a
+// single '&' ("&&" shows an '&' and marks nothing), folded to lower case; 0
+// for none.
+char32_t MnemonicOf(std::string_view text);
+
 // ASCII case-insensitive equality, as class names and FindWindow compare.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
