@@ -26,11 +26,6 @@ void Report(const std::string& what, HRESULT hr)
     std::fprintf(stderr, "mixcore: %s (0x%08x)\n", what.c_str(), static_cast<unsigned>(hr));
 }
 
-void ReapLateRegistrations()
-{
-    g_lateRegistrations.ReapEnded();
-}
-
 // Loads a library of the install folder, calls its DllRegisterServer and
 // frees it. false when the library or its export is missing. A failing
 // registration is reported; the link goes on, and a class that is then
@@ -165,7 +160,7 @@ int LinkEffectsHostFrom(const EffectsHostParts& parts)
 {
     if (IsEffectsHostLinked()) return 1;
     Engine().effectsLoaded = FALSE;
-    ReapLateRegistrations();
+    g_lateRegistrations.ReapEnded();
 
     if (!RegisterServerLibrary(parts.appletLibrary)) return 0;
     const int registration = StartHostRegistration(parts.hostProgram);
@@ -212,7 +207,7 @@ int LinkAppletInstances(IFxHost* host)
 void UnlinkEffectsHost(bool cardEnabled)
 {
     EngineSharedState& engine = Engine();
-    ReapLateRegistrations();
+    g_lateRegistrations.ReapEnded();
     if (!IsEffectsHostLinked()) return;
     // Parameter and port pointers go before their applets, which force the
     // final release of their parameters and ports.

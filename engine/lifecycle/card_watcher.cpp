@@ -43,7 +43,7 @@ HANDLE CreateWatcherEvent(const char* what)
 void FollowDriverStatus(EngineSharedState& engine)
 {
     const DWORD status = CardReadStatusWord(engine.driverStatus.load());
-    if (status == 1) {
+    if (status == CARD_STATUS_ENABLED) {
         engine.cardEnabled = TRUE;
         PostVarimixNotification(VarimixCardEnabled, 0);
     } else {
@@ -89,7 +89,7 @@ BOOL StartCardWatcher()
     engine.driverStatus = status;
     // The card may be plugged in but disabled: the flag follows the driver from
     // the start, not only from its first change.
-    engine.cardEnabled = CardReadStatusWord(status) == 1 ? TRUE : FALSE;
+    engine.cardEnabled = CardReadStatusWord(status) == CARD_STATUS_ENABLED ? TRUE : FALSE;
 
     engine.cardWatcherThread =
         CreateThread(nullptr, kCardWatcherStackSize, CardWatcherThread, nullptr, 0, nullptr);

@@ -9,10 +9,12 @@
 #include "engine/mixcore.h"
 #include "engine/model/tracked_alloc.h"
 
+#include "platform/card/card_store.h"
 #include "platform/card/cardhrm.h"
 #include "platform/os/places.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -100,13 +102,22 @@ int ZarnInitializeVarimix()
     }
     engine.initialised = TRUE;
     g_running = true;
-    steps.applyStartupRouting();
+    {
+        // The routing, the default mixer and the backup set hundreds of card
+        // settings, many of them twice: the card takes the result in one write.
+        CardStateBatch cardSettings;
+        steps.applyStartupRouting();
 
-    engine.automaticBackup = FALSE;
-    const BOOL built = ZarnInitialiseToDefaultMixer() ? TRUE : FALSE;
-    engine.initialised = built;
-    engine.mixerBuilt = built;
-    RestoreBackup(engine);
+        engine.automaticBackup = FALSE;
+        const BOOL built = ZarnInitialiseToDefaultMixer() ? TRUE : FALSE;
+        engine.initialised = built;
+        engine.mixerBuilt = built;
+        RestoreBackup(engine);
+        std::string error;
+        if (cardSettings.Commit(&error) != CARD_OK)
+            std::fprintf(stderr, "mixcore: the card's settings of the start were not written: %s\n",
+                         error.c_str());
+    }
     return 1;
 }
 

@@ -318,10 +318,8 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result)
 
 BOOL CWnd::OnHelpInfo(LPARAM helpInfo)
 {
-    if (GetStyle() & WS_CHILD) {
-        HWND parent = ::GetParent(hwnd_);
-        return parent ? static_cast<BOOL>(::SendMessage(parent, WM_HELP, 0, helpInfo)) : FALSE;
-    }
+    // A child's request goes to its parent: the default handling passes it on.
+    if (GetStyle() & WS_CHILD) return static_cast<BOOL>(DefWindowProc(WM_HELP, 0, helpInfo));
     CWnd* main = AfxGetMainWnd();
     if (!main) return FALSE;
     main->SendMessage(WM_COMMAND, ID_HELP, 0);

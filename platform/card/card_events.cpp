@@ -1,6 +1,7 @@
 #include "platform/card/card_events.h"
 
 #include "platform/card/card_report.h"
+#include "platform/card/card_state_cache.h"
 #include "platform/card/card_store.h"
 #include "platform/os/sync.h"
 
@@ -194,6 +195,12 @@ class EventHub {
 
     static void OnFolderChanged(const fs::path& dir)
     {
+        // This process's own writes (and any while its copy is current) need
+        // no read: the copy is the state, and its events were signalled when written.
+        if (auto copy = card_detail::CachedCardState(dir)) {
+            Instance().Apply(*copy);
+            return;
+        }
         std::string error;
         auto lock = CardStateLock::TakeIn(dir, CardStateLock::Mode::Shared, &error);
         std::optional<CardState> state;

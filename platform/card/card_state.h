@@ -62,7 +62,7 @@ struct CardState {
     DWORD cardConfig = 0;
 
     // The driver's status word: 1 while a plugged-in card is enabled, else 0.
-    DWORD StatusWord() const { return present && enabled ? 1 : 0; }
+    DWORD StatusWord() const { return present && enabled ? CARD_STATUS_ENABLED : 0; }
 
     bool operator==(const CardState&) const = default;
 };

@@ -124,8 +124,56 @@ std::optional<CardState> CardReadStateLocked(const CardStateLock& lock, std::str
     return state;
 }
 
+namespace {
+
+// The batch open in this process; only the thread that opened it touches it.
+struct OpenBatch {
+    int depth = 0;
+    bool dropped = false;              // an inner batch ended without Commit()
+    std::optional<CardStateLock> lock; // held from the first change on
+    CardState before;                  // the state read under the lock
+    CardState state;                   // with the batch's changes
+};
+OpenBatch g_batch;
+// Serialises the changes of this process's threads; an open batch holds it.
+std::mutex g_changes;
+thread_local bool t_inBatch = false;
+
+// Runs change on state; a refused change leaves state as it was. A changed
+// status word is counted.
+DWORD ApplyChange(const std::function<DWORD(CardState&)>& change, CardState& state)
+{
+    const CardState was = state;
+    if (DWORD code = change(state); code != CARD_OK) {
+        state = was;
+        return code;
+    }
+    if (state.StatusWord() != was.StatusWord()) ++state.statusChanges;
+    return CARD_OK;
+}
+
+// Writes state over before (the state read under the held exclusive lock) when they differ.
+bool WriteChanges(const CardStateLock& lock, const CardState& before, const CardState& state, std::string* error)
+{
+    if (state == before) return true;
+    // Counted before the file is replaced: a writer that dies between the
+    // two costs the other processes one needless read, never a stale copy.
+    card_detail::CountCardStateChange(lock.Dir());
+    // Under the exclusive lock, so no live writer's temporary file is taken.
+    RemoveStaleTemporariesOnce(lock.Dir() / kStateName);
+    if (!WriteState(lock.Dir(), state, error)) return false;
+    card_detail::RememberCardState(lock.Dir(), state);
+    // Still under the lock, so this process's events see the changes in
+    // the order all processes made them.
+    CardEventsStateWritten(state);
+    return true;
+}
+
+} // namespace
+
 std::optional<CardState> CardReadState(std::string* error)
 {
+    if (t_inBatch && g_batch.lock) return g_batch.state;
     auto dir = CardStateDir(error);
     if (!dir) return std::nullopt;
     if (auto copy = card_detail::CachedCardState(*dir)) return copy;
@@ -136,6 +184,13 @@ std::optional<CardState> CardReadState(std::string* error)
 
 DWORD CardUpdateState(const std::function<DWORD(CardState&)>& change, std::string* error, CardState* after)
 {
+    std::unique_lock<std::mutex> serial;
+    if (!t_inBatch) serial = std::unique_lock<std::mutex>(g_changes);
+    if (t_inBatch && g_batch.lock) {
+        const DWORD code = ApplyChange(change, g_batch.state);
+        if (after) *after = g_batch.state;
+        return code;
+    }
     std::string why;
     auto dir = CardStateDir(&why);
     // On this process's copy, while it is the state: a change that is refused
@@ -157,26 +212,57 @@ DWORD CardUpdateState(const std::function<DWORD(CardState&)>& change, std::strin
         return CARD_ERR_STATE;
     }
     CardState state = *before;
-    if (DWORD code = change(state); code != CARD_OK) {
-        if (after) *after = *before;
-        return code;
-    }
-    if (state.StatusWord() != before->StatusWord()) ++state.statusChanges;
-    if (state != *before) {
-        // Counted before the file is replaced: a writer that dies between the
-        // two costs the other processes one needless read, never a stale copy.
-        card_detail::CountCardStateChange(lock->Dir());
-        // Under the exclusive lock, so no live writer's temporary file is taken.
-        RemoveStaleTemporariesOnce(lock->Dir() / kStateName);
-        if (!WriteState(lock->Dir(), state, &why)) {
-            if (error) *error = why;
-            return CARD_ERR_STATE;
-        }
-        card_detail::RememberCardState(lock->Dir(), state);
-        // Still under the lock, so this process's events see the changes in
-        // the order all processes made them.
-        CardEventsStateWritten(state);
+    const DWORD code = ApplyChange(change, state);
+    if (code == CARD_OK && t_inBatch) {
+        // The batch keeps the lock and the state until it ends.
+        g_batch.lock = std::move(lock);
+        g_batch.before = *before;
+        g_batch.state = state;
+    } else if (code == CARD_OK && !WriteChanges(*lock, *before, state, &why)) {
+        if (error) *error = why;
+        return CARD_ERR_STATE;
     }
     if (after) *after = state;
-    return CARD_OK;
+    return code;
+}
+
+CardStateBatch::CardStateBatch()
+{
+    if (t_inBatch) {
+        ++g_batch.depth;
+        return;
+    }
+    g_changes.lock();
+    t_inBatch = true;
+    g_batch = OpenBatch{};
+    g_batch.depth = 1;
+}
+
+CardStateBatch::~CardStateBatch()
+{
+    if (open_) Close(false, nullptr);
+}
+
+DWORD CardStateBatch::Commit(std::string* error)
+{
+    return open_ ? Close(true, error) : CARD_OK;
+}
+
+DWORD CardStateBatch::Close(bool commit, std::string* error)
+{
+    open_ = false;
+    if (g_batch.depth > 1) { // an inner batch: the outer one writes
+        --g_batch.depth;
+        if (!commit) g_batch.dropped = true;
+        return CARD_OK;
+    }
+    std::string why = "an inner card batch was dropped";
+    const bool written = commit && !g_batch.dropped &&
+                         (!g_batch.lock || WriteChanges(*g_batch.lock, g_batch.before, g_batch.state, &why));
+    g_batch = OpenBatch{}; // drops what was not written and releases the lock
+    t_inBatch = false;
+    g_changes.unlock();
+    if (written || !commit) return CARD_OK;
+    if (error) *error = why;
+    return CARD_ERR_STATE;
 }

@@ -66,3 +66,32 @@ std::optional<CardState> CardReadState(std::string* error);
 // written. *after (when not null) receives the state as it now is.
 DWORD CardUpdateState(const std::function<DWORD(CardState&)>& change, std::string* error,
                       CardState* after = nullptr);
+
+// Groups the card changes this thread makes while it lives into one write.
+// From the first change that alters the state the exclusive card lock is held
+// and the changes are made to a copy in memory: this thread reads that copy,
+// other threads and processes still read the state as it was before the
+// batch. Commit() writes the result with one atomic replace and signals the
+// events of a changed status word once; destroyed without Commit(), the
+// changes are dropped. Other threads of this process wait in their changes
+// while a batch is open, so a batch must not wait for another thread or
+// process that changes the card. Batches nest: an inner one joins the outer,
+// its Commit() does nothing, and when it ends without Commit() the outer
+// Commit() drops everything and fails.
+class CardStateBatch {
+  public:
+    CardStateBatch();
+    ~CardStateBatch();
+    CardStateBatch(const CardStateBatch&) = delete;
+    CardStateBatch& operator=(const CardStateBatch&) = delete;
+
+    // CARD_OK, or CARD_ERR_STATE with the reason in *error (when not null):
+    // the state could not be written, or an inner batch was dropped; the
+    // card's state is then the one from before the batch.
+    DWORD Commit(std::string* error = nullptr);
+
+  private:
+    DWORD Close(bool commit, std::string* error);
+
+    bool open_ = true;
+};

@@ -19,6 +19,10 @@ constexpr DWORD CARD_ERR_BAD_ARGUMENT = 5;   // a bank, channel, send, parameter
 constexpr DWORD CARD_ERR_STATE = 6;          // the card's state file cannot be read or written
 constexpr DWORD CARD_ERR_NOT_REGISTERED = 7; // UnRegisterWin32Event of an event never registered
 
+// The driver's status word (cardvxc.h) while the card is plugged in and
+// enabled; any other value means it is not.
+constexpr DWORD CARD_STATUS_ENABLED = 1;
+
 // The handles of the one simulated card instance.
 constexpr DWORD CARD_HARDWARE_HANDLE = 0x5A480001;
 constexpr DWORD CARD_MIXER_HANDLE = 0x5A4D0001;

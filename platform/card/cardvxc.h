@@ -1,14 +1,14 @@
 #pragma once
 // Cardvxc: the card driver's enable/disable signal.
 //
-// The driver keeps a 32-bit status word, 1 while the card is plugged in and
-// enabled, any other value while it is not. A registered event (an auto-reset
-// event of platform/os/sync.h) is set after every change of that word, made
-// by this process or any other process of the user (zarn-card enable,
-// disable, plug, unplug). The waiter then reads the word through the pointer
-// RegisterWin32Event answered, with CardReadStatusWord (the driver writes it
-// from its own thread). Callable from any thread; every call is logged
-// (card_calllog.h).
+// The driver keeps a 32-bit status word, CARD_STATUS_ENABLED (1) while the
+// card is plugged in and enabled, any other value while it is not. A
+// registered event (an auto-reset event of platform/os/sync.h) is set after
+// every change of that word, made by this process or any other process of the
+// user (zarn-card enable, disable, plug, unplug). The waiter then reads the
+// word through the pointer RegisterWin32Event answered, with
+// CardReadStatusWord (the driver writes it from its own thread). Callable
+// from any thread; every call is logged (card_calllog.h).
 
 #include "platform/card/card_types.h"
 

@@ -78,11 +78,12 @@ HRESULT ClassObjectFromLibrary(const std::string& path, REFCLSID clsid, REFIID r
     return server->getClassObject(clsid, riid, ppv);
 }
 
-// The class's library under HKCR\CLSID\{clsid}\<keyName>. REGDB_E_CLASSNOTREG
-// when the class has no such key.
-HRESULT ClassObjectFromRegistry(REFCLSID clsid, const char* keyName, REFIID riid, void** ppv)
+// The library path registered under HKCR\CLSID\{clsid}\<keyName>, or the
+// failure: REGDB_E_CLASSNOTREG without such a key, CO_E_DLLNOTFOUND without a path.
+HRESULT RegisteredLibrary(REFCLSID clsid, const char* keyName, std::string* path)
 {
-    std::string keyPath = "CLSID\\" + GuidToString(clsid) + "\\" + keyName;
+    const std::string keyPath = "CLSID\\" + GuidToString(clsid) + "\\" + keyName;
+    RegReadScope oneLook; // the file is looked at once for the open and the read
     HKEY key = nullptr;
     LONG error = RegOpenKeyEx(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, KEY_READ, &key);
     if (error == ERROR_FILE_NOT_FOUND) return REGDB_E_CLASSNOTREG;
@@ -95,8 +96,18 @@ HRESULT ClassObjectFromRegistry(REFCLSID clsid, const char* keyName, REFIID riid
     if (error == ERROR_FILE_NOT_FOUND) return CO_E_DLLNOTFOUND;
     if (error != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return REGDB_E_READREGDB;
     buffer[size] = '\0';
-    const std::string path(buffer);  // up to the first NUL
-    if (path.empty()) return CO_E_DLLNOTFOUND;
+    *path = buffer; // up to the first NUL
+    return path->empty() ? CO_E_DLLNOTFOUND : S_OK;
+}
+
+// The class's library under HKCR\CLSID\{clsid}\<keyName>. REGDB_E_CLASSNOTREG
+// when the class has no such key.
+HRESULT ClassObjectFromRegistry(REFCLSID clsid, const char* keyName, REFIID riid, void** ppv)
+{
+    std::string path;
+    // The library is loaded outside the read scope: its start may use the registry from other threads.
+    const HRESULT found = RegisteredLibrary(clsid, keyName, &path);
+    if (FAILED(found)) return found;
     return ClassObjectFromLibrary(path, clsid, riid, ppv);
 }
 
@@ -125,6 +136,7 @@ HRESULT CLSIDFromProgID(const char* progId, CLSID* clsid)
     // A version-independent ProgID without a CLSID of its own names its current
     // version through CurVer; the chain is short by design, a longer one is a loop.
     std::string name = progId;
+    RegReadScope oneLook; // the file is looked at once for the whole chain
     for (int depth = 0; depth < 4; ++depth) {
         if (!IsValidProgId(name)) return CO_E_CLASSSTRING;
         if (std::optional<std::string> text =

@@ -109,11 +109,18 @@ HMODULE LoadLibrary(const char* name)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto path = ResolveModulePath(name);
+    DWORD resolveError = 0;
+    struct stat found {};
+    auto path = os_detail::ResolveInInstallDir(name, ModuleKind::Library, ERROR_MOD_NOT_FOUND, &resolveError, &found);
     if (!path) {
+        SetLastError(resolveError);
         t_loadError = std::string("module \"") + name + "\" not found in the install folder or refused";
         return nullptr;
     }
+    // Loaded by us from the file the name still finds (mapped, so its inode
+    // cannot have been reused): taken again by the name the loader knows it
+    // by, without opening or checking the file once more.
+    if (HMODULE again = LoadAgain(found)) return again;
     // The file checked is the file loaded: opened once without following
     // links, checked on that descriptor, loaded through it.
     DWORD error = 0;
@@ -124,9 +131,6 @@ HMODULE LoadLibrary(const char* name)
         return nullptr;
     }
     os_detail::BeforeModuleLoad(*path);
-    // Already loaded by us (the same file, still mapped, so its inode cannot
-    // have been reused): taken by the name the loader knows it by.
-    if (HMODULE again = LoadAgain(status)) return again;
     // Already loaded as a dependency: taken by its loaded name without
     // mapping anything. Otherwise loaded through our descriptor.
     const std::string loadedName = os_detail::LoadedNameOfSameFile(status);

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <link.h>
 #include <map>
@@ -84,29 +83,16 @@ UniqueFd OpenModuleFile(const fs::path& path, DWORD* code, std::string* why, str
     const int install = InstallFolderFd(&error);
     if (install < 0)
         return Refuse(code, ERROR_MOD_NOT_FOUND, why, "cannot find the install folder: " + error);
-    // Below the install folder no link is followed: each folder on the way
-    // is opened from the one above it with O_NOFOLLOW.
-    UniqueFd below;
-    fs::path shown = places::InstallDir();
-    for (const fs::path& part : relative.parent_path()) {
-        const std::string name = part.string();
-        if (name.empty() || name == ".") continue;
-        shown /= part;
-        if (name == "..")
-            return Refuse(code, ERROR_ACCESS_DENIED, why, path.string() + " is not in the install folder");
-        int fd = ::openat(below ? below.get() : install, name.c_str(),
-                          O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return Refuse(code, errno == ENOENT ? ERROR_MOD_NOT_FOUND : ERROR_ACCESS_DENIED, why,
-                          "module folder " + shown.string() + ": " + std::strerror(errno) +
-                              (errno == ELOOP || errno == ENOTDIR ? " (a link is not followed)" : ""));
-        below = UniqueFd(fd);
+    // Below the install folder no link is followed (the walk OpenFolder
+    // takes below its roots).
+    UniqueFd folder =
+        WalkBelow(install, places::InstallDir(), relative.parent_path(), IfMissing::Fail, &error);
+    UniqueFd file;
+    if (folder) file = OpenFileIn(folder.get(), path.filename().string(), O_RDONLY, 0, path, &error);
+    if (!file) {
+        const DWORD value = errno == ENOENT ? ERROR_MOD_NOT_FOUND : ERROR_ACCESS_DENIED;
+        return Refuse(code, value, why, "module " + error);
     }
-    UniqueFd file =
-        OpenFileIn(below ? below.get() : install, path.filename().string(), O_RDONLY, 0, path, &error);
-    if (!file)
-        return Refuse(code, errno == ENOENT ? ERROR_MOD_NOT_FOUND : ERROR_ACCESS_DENIED, why,
-                      "module " + error);
     struct stat st {};
     if (::fstat(file.get(), &st) != 0)
         return Refuse(code, ERROR_ACCESS_DENIED, why, "cannot check module " + path.string());

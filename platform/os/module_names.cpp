@@ -63,7 +63,8 @@ std::optional<std::string> MapBareName(std::string_view bareName, ModuleKind kin
     return std::nullopt;
 }
 
-std::optional<fs::path> ResolveInInstallDir(std::string_view name, ModuleKind kind, DWORD notFoundCode, DWORD* error)
+std::optional<fs::path> ResolveInInstallDir(std::string_view name, ModuleKind kind, DWORD notFoundCode, DWORD* error,
+                                            struct stat* status)
 {
     auto fail = [&](DWORD code) -> std::optional<fs::path> {
         *error = code;
@@ -97,8 +98,10 @@ std::optional<fs::path> ResolveInInstallDir(std::string_view name, ModuleKind ki
     // A file of the install folder that is not a link is its own real path:
     // one lstat instead of resolving every folder on the way again.
     struct stat st {};
-    if (candidate.parent_path() == install && ::lstat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (candidate.parent_path() == install && ::lstat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (status) *status = st;
         return candidate;
+    }
     auto real = RealPath(candidate, &err);
     if (!real) {
         // A missing file inside the folder is "not found"; any other path is refused
@@ -108,6 +111,7 @@ std::optional<fs::path> ResolveInInstallDir(std::string_view name, ModuleKind ki
     }
     if (!IsInside(*real, install)) return fail(ERROR_ACCESS_DENIED);
     if (::stat(real->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return fail(notFoundCode);
+    if (status) *status = st;
     return real;
 }
 

@@ -205,6 +205,34 @@ UniqueFd WalkToFolder(const fs::path& dir, std::size_t firstStrict, IfMissing if
     return current;
 }
 
+UniqueFd WalkBelow(int root, const fs::path& rootShown, const fs::path& relative, IfMissing ifMissing,
+                   std::string* error)
+{
+    const std::vector<std::string> parts = Components(relative);
+    const fs::path wanted = rootShown / relative;
+    if (parts.empty()) {
+        UniqueFd readable(::openat(root, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!readable)
+            return Failed(error, "cannot open folder " + wanted.string() + ": " + std::strerror(errno),
+                          errno);
+        return readable;
+    }
+    UniqueFd current;
+    fs::path shown = rootShown;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        const int above = current ? current.get() : root;
+        shown /= part;
+        if (part == "..")
+            return Failed(error, "folder " + wanted.string() + " climbs out of its root with \"..\"", EINVAL);
+        const int flags = O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW | (i + 1 == parts.size() ? O_RDONLY : O_PATH);
+        UniqueFd next = OpenStep(above, part, flags, ifMissing, shown, error);
+        if (!next) return next;
+        current = std::move(next);
+    }
+    return current;
+}
+
 } // namespace os_detail
 
 UniqueFd OpenFolder(const fs::path& dir, IfMissing ifMissing, std::string* error)
@@ -215,29 +243,7 @@ UniqueFd OpenFolder(const fs::path& dir, IfMissing ifMissing, std::string* error
         return os_detail::WalkToFolder(wanted, Components(wanted).size() + 1, ifMissing, error);
     std::shared_ptr<UniqueFd> rootFd = RootFd(*root, ifMissing, error);
     if (!rootFd) return UniqueFd();
-    // Below the root every folder is opened from the one above it, links refused.
-    const std::vector<std::string> parts = Components(wanted.lexically_relative(*root));
-    if (parts.empty()) {
-        UniqueFd readable(::openat(rootFd->get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!readable)
-            return Failed(error, "cannot open folder " + wanted.string() + ": " + std::strerror(errno),
-                          errno);
-        return readable;
-    }
-    UniqueFd current;
-    fs::path shown = *root;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string& part = parts[i];
-        const int above = current ? current.get() : rootFd->get();
-        shown /= part;
-        if (part == "..")
-            return Failed(error, "folder " + wanted.string() + " climbs out of its root with \"..\"", EINVAL);
-        const int flags = O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW | (i + 1 == parts.size() ? O_RDONLY : O_PATH);
-        UniqueFd next = OpenStep(above, part, flags, ifMissing, shown, error);
-        if (!next) return next;
-        current = std::move(next);
-    }
-    return current;
+    return os_detail::WalkBelow(rootFd->get(), *root, wanted.lexically_relative(*root), ifMissing, error);
 }
 
 UniqueFd OpenFileIn(int folder, const std::string& name, int flags, mode_t mode, const fs::path& shownAs,

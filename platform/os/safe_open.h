@@ -74,4 +74,11 @@ namespace os_detail {
 // use it to open the roots themselves (firstStrict = the root's last component).
 UniqueFd WalkToFolder(const std::filesystem::path& dir, std::size_t firstStrict, IfMissing ifMissing,
                       std::string* error);
+// Opens the folder `relative` below the open folder `root` (named rootShown
+// in *error), each folder from the one above it without following links, ".."
+// refused; an empty relative opens root itself again. The result is readable.
+// OpenFolder uses it below ZARN_HOME and ZARN_RUNTIME, modules below the
+// install folder.
+UniqueFd WalkBelow(int root, const std::filesystem::path& rootShown, const std::filesystem::path& relative,
+                   IfMissing ifMissing, std::string* error);
 } // namespace os_detail

@@ -38,15 +38,22 @@ bool HiveStore::Unchanged() const
     return exists_ && heldFd_ >= 0 && FileIdentityOf(st) == identity_;
 }
 
-LONG HiveStore::Refresh()
+LONG HiveStore::Refresh(std::uint64_t readScope)
 {
-    if (dirty_) return ERROR_SUCCESS; // a batch holds the lock: the cached tree is the truth
-    if (loaded_ && Unchanged()) {
+    // A batch holding the file lock: no other writer can have changed the
+    // file since it was read under that lock, and the cached tree is the truth.
+    if (batchLock_) return ERROR_SUCCESS;
+    // Checked in this read scope already (see RegReadScope).
+    const bool checked = readScope != 0 && readScope == checkedInScope_ && loaded_;
+    if (checked || (loaded_ && Unchanged())) {
+        checkedInScope_ = readScope;
         if (!damaged_) return ERROR_SUCCESS;
         SetErrorText(damage_);
         return ERROR_REGISTRY_CORRUPT;
     }
-    return Load();
+    const LONG result = Load();
+    checkedInScope_ = readScope;
+    return result;
 }
 
 LONG HiveStore::Damaged(const std::string& reason)

@@ -31,8 +31,9 @@ class HiveStore {
 
     // Brings the cached tree up to date. ERROR_SUCCESS, ERROR_REGISTRY_CORRUPT
     // (the file does not parse) or ERROR_CANTREAD; the reason of a failure is
-    // set as the thread's registry error text.
-    LONG Refresh();
+    // set as the thread's registry error text. Within one read scope (a
+    // non-zero number, see RegReadScope) the file is looked at once.
+    LONG Refresh(std::uint64_t readScope = 0);
 
     // The cached tree; valid after a successful Refresh or Modify.
     const HiveKey& Root() const { return root_; }
@@ -76,6 +77,7 @@ class HiveStore {
     FileIdentity identity_;
     int heldFd_ = -1; // the file of identity_, kept open
     std::uint64_t generation_ = 0;
+    std::uint64_t checkedInScope_ = 0; // the read scope the file was last looked at in
     HiveKey root_;
 
     bool damaged_ = false;

@@ -7,6 +7,7 @@
 #include "platform/registry/hive_store.h"
 #include "platform/registry/registry.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,18 @@ class KeyTable {
     // Enlist marks a store the batch changes; EndBatch closes one level and,
     // at the outermost, writes (commit) or drops every enlisted store.
     void BeginBatch() { ++batchDepth_; }
+
+    // The open read scope (see RegReadScope), under Mutex(): scopes nest;
+    // ReadScope() is the outermost one's number, 0 while none is open.
+    void BeginReadScope()
+    {
+        if (readScopeDepth_++ == 0) readScope_ = ++lastReadScope_;
+    }
+    void EndReadScope()
+    {
+        if (--readScopeDepth_ == 0) readScope_ = 0;
+    }
+    std::uint64_t ReadScope() const { return readScope_; }
     void RenewMutexInChild();
     void Enlist(HiveStore* store);
     LONG EndBatch(bool commit);
@@ -51,6 +64,9 @@ class KeyTable {
 
     std::recursive_mutex mutex_;
     int batchDepth_ = 0;
+    int readScopeDepth_ = 0;
+    std::uint64_t readScope_ = 0;
+    std::uint64_t lastReadScope_ = 0;
     bool batchDropped_ = false; // an inner batch ended without its commit
     std::vector<HiveStore*> batchStores_;
     std::map<std::string, std::unique_ptr<HiveStore>> stores_; // by full file path

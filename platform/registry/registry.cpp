@@ -51,7 +51,7 @@ template <class Body> LONG WithKey(HKEY key, REGSAM need, Body&& body)
 // The current tree's key for a handle (after a refresh), or the error.
 LONG ReadKey(const KeyRef& ref, const HiveKey*& key)
 {
-    LONG result = ref.store->Refresh();
+    LONG result = ref.store->Refresh(KeyTable::Instance().ReadScope());
     if (result != ERROR_SUCCESS) return result;
     key = FindPath(ref.store->Root(), ref.path);
     return key ? ERROR_SUCCESS : ERROR_KEY_DELETED;
@@ -300,4 +300,18 @@ LONG RegBatch::Commit()
     ClearErrorText();
     open_ = false;
     return KeyTable::Instance().EndBatch(true);
+}
+
+RegReadScope::RegReadScope()
+{
+    KeyTable& table = KeyTable::Instance();
+    table.Mutex().lock();
+    table.BeginReadScope();
+}
+
+RegReadScope::~RegReadScope()
+{
+    KeyTable& table = KeyTable::Instance();
+    table.EndReadScope();
+    table.Mutex().unlock();
 }

@@ -173,6 +173,20 @@ class RegBatch {
     bool open_ = true;
 };
 
+// Makes a group of reads by this thread look at each hive file once: while
+// the scope lives, a hive is checked for changes of other processes at its
+// first read only, and the later reads use the copy as it was then (with this
+// process's own changes). Other threads of this process wait in their
+// registry calls while a scope is open, so keep it to the reads themselves.
+// Scopes nest and may be opened inside a batch.
+class RegReadScope {
+  public:
+    RegReadScope();
+    ~RegReadScope();
+    RegReadScope(const RegReadScope&) = delete;
+    RegReadScope& operator=(const RegReadScope&) = delete;
+};
+
 // Conveniences. Each opens root\subKey (subKey null or "": root itself) for
 // one call and closes it again.
 

@@ -34,9 +34,6 @@ void SetDefaultButton(HWND dialog, DialogState& state, int id);
 // the dialog shows the plain look. Nothing for a window that is no dialog.
 void ShowDefaultLook(HWND dialog, HWND focus);
 
-// The mnemonic of a control text, folded to lower case; 0 for none.
-char32_t MnemonicOf(std::string_view text);
-
 // Activates the next control after the focus whose mnemonic is `character`
 // (any case); false when no control has it.
 bool ActivateMnemonic(HWND dialog, char32_t character);

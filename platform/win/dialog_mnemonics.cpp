@@ -4,28 +4,20 @@
 // takes no characters, activates the control: a push button is pressed, a
 // check box or radio button is focused and clicked, and a static (or group
 // box) hands the focus to the next tab stop after it, the control it labels.
-#include "platform/base/wide.h"
 #include "platform/win/controls/control_common.h"
 #include "platform/win/dialog_box.h"
 #include "platform/win/dialog_internal.h"
 #include "platform/win/focus.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/text_util.h"
 #include "platform/win/window.h"
 #include "platform/win/window_geometry.h"
 
-#include <cctype>
-#include <cwctype>
 #include <string>
 #include <vector>
 
 namespace win_dialog {
 namespace {
-
-char32_t Folded(char32_t c)
-{
-    if (c < 0x80) return static_cast<char32_t>(std::tolower(static_cast<int>(c)));
-    return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c)));
-}
 
 bool IsStaticClass(HWND control)
 {
@@ -43,7 +35,7 @@ char32_t MnemonicOfControl(HWND control, LRESULT code)
         DWORD kind = style & SS_TYPEMASK;
         if ((style & SS_NOPREFIX) || kind == SS_ICON || kind == SS_BITMAP || kind == SS_OWNERDRAW) return 0;
     }
-    return MnemonicOf(win_controls::TextOf(control));
+    return win_detail::MnemonicOf(win_controls::TextOf(control));
 }
 
 void Activate(HWND dialog, HWND control, LRESULT code)
@@ -64,29 +56,9 @@ void Activate(HWND dialog, HWND control, LRESULT code)
 
 } // namespace
 
-char32_t MnemonicOf(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] != '&') {
-            ++i;
-            continue;
-        }
-        ++i;
-        if (i >= text.size()) return 0;
-        if (text[i] == '&') {
-            ++i;
-            continue;
-        }
-        auto c = DecodeUtf8(text, i);
-        return c ? Folded(*c) : 0;
-    }
-    return 0;
-}
-
 bool ActivateMnemonic(HWND dialog, char32_t character)
 {
-    const char32_t wanted = Folded(character);
+    const char32_t wanted = win_detail::FoldCase(character);
     if (wanted <= ' ') return false;
     std::vector<HWND> children;
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))

@@ -9,10 +9,10 @@
 #include "platform/win/menu_popup.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/script_internal.h"
+#include "platform/win/text_util.h"
 #include "platform/win/ui_internal.h"
 #include "platform/win/window_geometry.h"
 
-#include <cctype>
 #include <map>
 
 using win_detail::MenuData;
@@ -207,23 +207,14 @@ class MenuTracker {
         SendMessage(owner_, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
     }
 
-    // The position of the item whose mnemonic is the character, if any.
+    // The position of the item whose mnemonic is the character (ASCII, any
+    // case), if any.
     static std::optional<std::size_t> Mnemonic(const MenuData& data, char32_t c)
     {
-        if (c >= 128) return std::nullopt;
-        const int wanted = std::tolower(static_cast<int>(c));
-        for (std::size_t i = 0; i < data.items.size(); ++i) {
-            const std::string& t = data.items[i].text;
-            for (std::size_t k = 0; k + 1 < t.size(); ++k) {
-                if (t[k] != '&') continue;
-                if (t[k + 1] == '&') {
-                    ++k;
-                    continue;
-                }
-                if (std::tolower(static_cast<unsigned char>(t[k + 1])) == wanted) return i;
-                break;
-            }
-        }
+        if (c == 0 || c >= 128) return std::nullopt;
+        const char32_t wanted = win_detail::FoldCase(c);
+        for (std::size_t i = 0; i < data.items.size(); ++i)
+            if (win_detail::MnemonicOf(data.items[i].text) == wanted) return i;
         return std::nullopt;
     }
 

@@ -1,6 +1,10 @@
 #include "platform/win/text_util.h"
 
+#include "platform/base/wide.h"
+
+#include <cctype>
 #include <cstring>
+#include <cwctype>
 
 namespace win_detail {
 
@@ -21,6 +25,32 @@ int CopyText(std::string_view text, char* buffer, int maxCount)
     std::memcpy(buffer, part.data(), part.size());
     buffer[part.size()] = '\0';
     return static_cast<int>(part.size());
+}
+
+char32_t FoldCase(char32_t c)
+{
+    if (c < 0x80) return static_cast<char32_t>(std::tolower(static_cast<int>(c)));
+    return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c)));
+}
+
+char32_t MnemonicOf(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '&') {
+            ++i;
+            continue;
+        }
+        ++i;
+        if (i >= text.size()) return 0;
+        if (text[i] == '&') {
+            ++i;
+            continue;
+        }
+        auto c = DecodeUtf8(text, i);
+        return c ? FoldCase(*c) : 0;
+    }
+    return 0;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b)

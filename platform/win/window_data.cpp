@@ -218,8 +218,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         std::lock_guard lock(sys.mutex());
         auto w = sys.FindLocked(hwnd);
         if (!w || wParam == 0 || lParam == 0) return 0;
-        std::size_t max = std::min<std::size_t>(wParam, 0x7FFFFFFF);
-        return win_detail::CopyText(w->text, reinterpret_cast<char*>(lParam), static_cast<int>(max));
+        return win_detail::CopyText(w->text, reinterpret_cast<char*>(lParam),
+                                    win_detail::BufferCount(wParam));
     }
     case WM_GETTEXTLENGTH: {
         std::lock_guard lock(sys.mutex());

@@ -23,7 +23,7 @@ bool StartCardWatch::DisabledMeanwhile()
 {
     if (!status_) return false;
     const bool changed = WaitForSingleObject(changed_, 0) == WAIT_OBJECT_0;
-    const bool disabled = changed && CardReadStatusWord(status_) != 1;
+    const bool disabled = changed && CardReadStatusWord(status_) != CARD_STATUS_ENABLED;
     End();
     return disabled;
 }

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -342,3 +345,92 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlantedCardFile, ::testing::ValuesIn(kPlantedInC
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace batch {
+
+enum class Ending { Commit, Drop, InnerDropped };
+
+DWORD SetSerial(const std::string& serial)
+{
+    std::string error;
+    return CardUpdateState(
+        [&serial](CardState& s) {
+            s.serial = serial;
+            return CARD_OK;
+        },
+        &error);
+}
+
+std::string SerialSeenBy(bool otherThread)
+{
+    std::string serial = "unread";
+    auto read = [&serial] {
+        std::string error;
+        if (auto state = CardReadState(&error)) serial = state->serial;
+    };
+    if (otherThread)
+        std::thread(read).join();
+    else
+        read();
+    return serial;
+}
+
+// How often the state file was replaced, as the counter all processes share tells.
+std::uint64_t Writes()
+{
+    const std::string text = testing_support::ReadFileText(StateFile().parent_path() / "state.gen");
+    std::uint64_t count = 0;
+    std::memcpy(&count, text.data(), std::min(text.size(), sizeof count));
+    return count;
+}
+
+} // namespace batch
+
+TEST(CardStore, ABatchWritesItsChangesOnceOrNotAtAll)
+{
+    using batch::Ending;
+    for (Ending ending : {Ending::Commit, Ending::Drop, Ending::InnerDropped}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        ASSERT_EQ(batch::SetSerial("before"), CARD_OK);
+        const std::uint64_t writes = batch::Writes();
+        std::string error;
+        DWORD committed = CARD_OK;
+        {
+            CardStateBatch outer;
+            {
+                CardStateBatch inner;
+                EXPECT_EQ(batch::SetSerial("first"), CARD_OK);
+                if (ending != Ending::InnerDropped) {
+                    EXPECT_EQ(inner.Commit(), CARD_OK);
+                }
+            }
+            EXPECT_EQ(batch::SetSerial("second"), CARD_OK);
+            // The batch's thread reads its changes; others and the file still the old state.
+            EXPECT_EQ(batch::SerialSeenBy(false), "second");
+            EXPECT_EQ(batch::SerialSeenBy(true), "before");
+            EXPECT_EQ(batch::Writes(), writes);
+            if (ending != Ending::Drop) committed = outer.Commit(&error);
+        }
+        const bool written = ending == Ending::Commit;
+        EXPECT_EQ(committed, ending == Ending::InnerDropped ? CARD_ERR_STATE : CARD_OK);
+        EXPECT_EQ(batch::Writes(), writes + (written ? 1 : 0));
+        EXPECT_EQ(batch::SerialSeenBy(false), written ? "second" : "before");
+        EXPECT_EQ(batch::SerialSeenBy(true), written ? "second" : "before");
+        EXPECT_NE(testing_support::ReadFileText(StateFile()).find(written ? "second" : "before"),
+                  std::string::npos);
+    }
+}
+
+TEST(CardStore, AnotherThreadsChangeWaitsForTheBatchAndIsKept)
+{
+    ASSERT_EQ(batch::SetSerial("before"), CARD_OK);
+    std::thread other;
+    {
+        CardStateBatch cardBatch;
+        EXPECT_EQ(batch::SetSerial("batch"), CARD_OK);
+        other = std::thread([] { EXPECT_EQ(batch::SetSerial("after"), CARD_OK); });
+        EXPECT_EQ(cardBatch.Commit(), CARD_OK);
+    }
+    other.join();
+    EXPECT_EQ(batch::SerialSeenBy(true), "after");
+}

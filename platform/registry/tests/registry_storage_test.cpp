@@ -57,6 +57,31 @@ TEST(RegistryStorage, PicksUpChangesMadeToTheFile)
     EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, "Software\\Edit", "Added"), "by hand");
 }
 
+TEST(RegistryStorage, AReadScopeLooksAtTheFileOnceAndSeesItsOwnChanges)
+{
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level", 1), ERROR_SUCCESS);
+    std::string edited = ReadFileText(MachineHive());
+    const std::string from = "\"Level\" = dword 0x00000001";
+    edited.replace(edited.find(from), from.size(), "\"Level\" = dword 0x00000007");
+    {
+        RegReadScope scope;
+        EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level"), 1u);
+        WriteFileText(MachineHive(), edited); // another writer, after the scope's first look
+        EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level"), 1u);
+        {
+            RegReadScope nested;
+            EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level"), 1u);
+        }
+        // A change of this process reads the file under its lock and is seen at once.
+        ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Mine", 2), ERROR_SUCCESS);
+        EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Mine"), 2u);
+        EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level"), 7u);
+        WriteFileText(MachineHive(), "zarn-registry-hive 1\n[\"Software\"\n"); // damaged meanwhile
+    }
+    // Out of the scope every read looks at the file again.
+    EXPECT_FALSE(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level"));
+}
+
 TEST(RegistryStorage, MissingHiveIsAnEmptyRegistry)
 {
     ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Gone", "v", 1), ERROR_SUCCESS);

@@ -8,6 +8,7 @@
 
 #include "platform/win/focus.h"
 #include "platform/win/input_types.h"
+#include "platform/win/text_util.h"
 #include "platform/win/window_geometry.h"
 
 #include <algorithm>
@@ -219,11 +220,7 @@ LRESULT GetText(ComboState& s, WPARAM capacity, char* buffer, bool lengthOnly)
 {
     std::string text = s.edit ? TextOf(s.edit) : SelectedText(s);
     if (lengthOnly) return static_cast<LRESULT>(text.size());
-    if (!buffer || capacity == 0) return 0;
-    std::size_t n = std::min<std::size_t>(text.size(), capacity - 1);
-    text.copy(buffer, n);
-    buffer[n] = '\0';
-    return static_cast<LRESULT>(n);
+    return win_detail::CopyText(text, buffer, win_detail::BufferCount(capacity));
 }
 
 LRESULT SetText(HWND hwnd, ComboState& s, const char* text)

@@ -7,6 +7,7 @@
 #include "platform/win/focus.h"
 #include "platform/win/input_types.h"
 #include "platform/win/paint.h"
+#include "platform/win/text_util.h"
 #include "platform/win/window_geometry.h"
 
 #include <algorithm>
@@ -268,15 +269,7 @@ void Paint(HWND hwnd, EditState& s)
 
 LRESULT CopyText(const EditState& s, WPARAM capacity, char* buffer)
 {
-    if (!buffer || capacity == 0) return 0;
-    std::string text = Encode(s.text);
-    std::size_t n = std::min<std::size_t>(text.size(), capacity - 1);
-    // Never split a character.
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    std::copy_n(text.data(), n, buffer);
-    buffer[n] = '\0';
-    return static_cast<LRESULT>(n);
+    return win_detail::CopyText(Encode(s.text), buffer, win_detail::BufferCount(capacity));
 }
 
 } // namespace

@@ -228,29 +228,14 @@ bool PressScrollBar(HWND hwnd, ListBoxState& s, POINT p)
     RECT client;
     GetClientRect(hwnd, &client);
     ScrollRange range = RangeOf(hwnd, s);
-    ScrollBarLayout layout = LayOutScrollBar(client, range);
-    switch (HitScrollBar(layout, p)) {
-    case ScrollHit::None:
-        return PtInRect(&layout.bar, p) != 0;
-    case ScrollHit::LineUp:
-        SetTop(hwnd, s, s.top - 1);
-        break;
-    case ScrollHit::LineDown:
-        SetTop(hwnd, s, s.top + 1);
-        break;
-    case ScrollHit::PageUp:
-        SetTop(hwnd, s, s.top - std::max(1, range.page));
-        break;
-    case ScrollHit::PageDown:
-        SetTop(hwnd, s, s.top + std::max(1, range.page));
-        break;
-    case ScrollHit::Thumb:
+    ScrollPress press = PressOnScrollBar(LayOutScrollBar(client, range), s.top, std::max(1, range.page), p);
+    if (press.moveTo) SetTop(hwnd, s, *press.moveTo);
+    if (press.grab) {
         s.thumbDrag = true;
-        s.thumbGrab = p.y - layout.thumb.top;
+        s.thumbGrab = *press.grab;
         if (!s.comboOpen) SetCapture(hwnd);
-        break;
     }
-    return true;
+    return press.onBar;
 }
 
 void DragThumb(HWND hwnd, ListBoxState& s, POINT p)

@@ -6,6 +6,7 @@
 #include "platform/win/controls/list_view_internal.h"
 
 #include "platform/base/ascii.h"
+#include "platform/win/text_util.h"
 #include "platform/win/window_geometry.h"
 
 #include <algorithm>
@@ -39,16 +40,6 @@ void SetCellText(ListRow& row, int subItem, const char* text)
     ListCell& cell = CellOf(row, subItem);
     cell.callback = text == LPSTR_TEXTCALLBACK;
     cell.text = cell.callback || !text ? std::string() : std::string(text);
-}
-
-// Copies text into a caller's buffer of `capacity` bytes; answers the length.
-int CopyOut(const std::string& text, char* buffer, int capacity)
-{
-    if (!buffer || capacity <= 0) return 0;
-    auto n = static_cast<int>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(capacity - 1)));
-    std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
-    buffer[n] = '\0';
-    return n;
 }
 
 // ------------------------------------------------------------------ columns
@@ -89,7 +80,7 @@ LRESULT GetColumn(const ListViewState& s, WPARAM index, LVCOLUMN* c)
 {
     if (!c || !ValidColumn(s, index)) return FALSE;
     const ListColumn& column = s.columns[index];
-    if (c->mask & LVCF_TEXT) CopyOut(column.text, c->pszText, c->cchTextMax);
+    if (c->mask & LVCF_TEXT) win_detail::CopyText(column.text, c->pszText, c->cchTextMax);
     if (c->mask & LVCF_WIDTH) c->cx = column.width;
     if (c->mask & LVCF_FMT) c->fmt = column.fmt;
     if (c->mask & LVCF_SUBITEM) c->iSubItem = column.subItem;
@@ -167,7 +158,7 @@ LRESULT GetItem(HWND hwnd, ListViewState& s, LVITEM* item)
     if (!item || !ValidRow(s, item->iItem) || item->iSubItem < 0) return FALSE;
     const ListRow& row = s.rows[static_cast<std::size_t>(item->iItem)];
     if (item->mask & LVIF_TEXT)
-        CopyOut(CellText(hwnd, s, item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
+        win_detail::CopyText(CellText(hwnd, s, item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
     if (item->mask & LVIF_PARAM) item->lParam = row.lParam;
     if (item->mask & LVIF_IMAGE) item->iImage = row.image;
     if (item->mask & LVIF_STATE) item->state = row.state & item->stateMask;
@@ -358,8 +349,8 @@ LRESULT Command(HWND hwnd, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lPa
     case LVM_GETITEMTEXT: {
         auto* item = reinterpret_cast<LVITEM*>(lParam);
         if (!item || !ValidRow(s, static_cast<int>(wParam)) || item->iSubItem < 0) return 0;
-        return CopyOut(CellText(hwnd, s, static_cast<int>(wParam), item->iSubItem), item->pszText,
-                       item->cchTextMax);
+        return win_detail::CopyText(CellText(hwnd, s, static_cast<int>(wParam), item->iSubItem),
+                                    item->pszText, item->cchTextMax);
     }
     case LVM_DELETEITEM:
         return DeleteItem(hwnd, s, wParam);

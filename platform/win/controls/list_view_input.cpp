@@ -94,31 +94,14 @@ ScrollBarLayout BarLayout(HWND hwnd, const ListViewState& s)
 bool PressScrollBar(HWND hwnd, ListViewState& s, POINT p)
 {
     if (!ScrollBarShown(hwnd, s)) return false;
-    ScrollBarLayout layout = BarLayout(hwnd, s);
-    if (!PtInRect(&layout.bar, p)) return false;
-    int page = RowsPerPage(hwnd, s);
-    switch (HitScrollBar(layout, p)) {
-    case ScrollHit::LineUp:
-        SetTopRow(hwnd, s, s.top - 1);
-        break;
-    case ScrollHit::LineDown:
-        SetTopRow(hwnd, s, s.top + 1);
-        break;
-    case ScrollHit::PageUp:
-        SetTopRow(hwnd, s, s.top - page);
-        break;
-    case ScrollHit::PageDown:
-        SetTopRow(hwnd, s, s.top + page);
-        break;
-    case ScrollHit::Thumb:
+    ScrollPress press = PressOnScrollBar(BarLayout(hwnd, s), s.top, RowsPerPage(hwnd, s), p);
+    if (press.moveTo) SetTopRow(hwnd, s, *press.moveTo);
+    if (press.grab) {
         s.thumbDrag = true;
-        s.thumbGrab = p.y - layout.thumb.top;
+        s.thumbGrab = *press.grab;
         SetCapture(hwnd);
-        break;
-    case ScrollHit::None:
-        break;
     }
-    return true;
+    return press.onBar;
 }
 
 void LeftDown(HWND hwnd, ListViewState& s, POINT p, bool doubleClick)

@@ -76,6 +76,32 @@ ScrollHit HitScrollBar(const ScrollBarLayout& l, POINT p)
     return ScrollHit::Thumb;
 }
 
+ScrollPress PressOnScrollBar(const ScrollBarLayout& l, int pos, int page, POINT p)
+{
+    ScrollPress press;
+    press.onBar = PtInRect(&l.bar, p) != 0;
+    switch (HitScrollBar(l, p)) {
+    case ScrollHit::LineUp:
+        press.moveTo = pos - 1;
+        break;
+    case ScrollHit::LineDown:
+        press.moveTo = pos + 1;
+        break;
+    case ScrollHit::PageUp:
+        press.moveTo = pos - page;
+        break;
+    case ScrollHit::PageDown:
+        press.moveTo = pos + page;
+        break;
+    case ScrollHit::Thumb:
+        press.grab = p.y - l.thumb.top;
+        break;
+    case ScrollHit::None:
+        break;
+    }
+    return press;
+}
+
 int PositionForThumb(const ScrollBarLayout& l, const ScrollRange& range, int thumbTop)
 {
     int room = (l.track.bottom - l.track.top) - (l.thumb.bottom - l.thumb.top);

@@ -6,6 +6,8 @@
 
 #include "platform/gdi/gdi.h"
 
+#include <optional>
+
 namespace win_controls {
 
 struct ScrollRange {
@@ -29,6 +31,15 @@ void DrawScrollArrow(HDC hdc, const RECT& box, bool up, bool enabled);
 ScrollBarLayout LayOutScrollBar(const RECT& client, const ScrollRange& range);
 void DrawScrollBar(HDC hdc, const ScrollBarLayout& layout, bool enabled);
 ScrollHit HitScrollBar(const ScrollBarLayout& layout, POINT point);
+// What a press at `point` asks of the control whose first visible unit is
+// `pos`: an arrow moves by one unit, the track by `page` units, the thumb is
+// taken for dragging.
+struct ScrollPress {
+    bool onBar = false;        // false: the press is the control's own
+    std::optional<int> moveTo; // an arrow or the track: the new first position
+    std::optional<int> grab;   // the thumb: where on it it was taken (pixels below its top)
+};
+ScrollPress PressOnScrollBar(const ScrollBarLayout& layout, int pos, int page, POINT point);
 // The position that puts the thumb's top at `thumbTop` (track coordinates
 // as in the layout), within 0..Max().
 int PositionForThumb(const ScrollBarLayout& layout, const ScrollRange& range, int thumbTop);

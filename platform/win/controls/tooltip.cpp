@@ -13,6 +13,7 @@
 #include "platform/win/focus.h"
 #include "platform/win/paint.h"
 #include "platform/win/system_metrics.h"
+#include "platform/win/text_util.h"
 #include "platform/win/window_geometry.h"
 
 #include <algorithm>
@@ -373,14 +374,6 @@ void DeleteTool(HWND tooltip, TooltipState& s, int index)
     shift(s.suppressed);
 }
 
-void CopyText(const std::string& text, char* out, std::size_t capacity)
-{
-    if (!out || capacity == 0) return;
-    std::size_t n = std::min(text.size(), capacity - 1);
-    std::memcpy(out, text.data(), n);
-    out[n] = '\0';
-}
-
 void FillInfo(const Tool& t, TOOLINFO* info)
 {
     info->uFlags = t.flags;
@@ -392,7 +385,7 @@ void FillInfo(const Tool& t, TOOLINFO* info)
     if (t.callback)
         info->lpszText = LPSTR_TEXTCALLBACK;
     else
-        CopyText(t.text, info->lpszText, kTextCapacity);
+        win_detail::CopyText(t.text, info->lpszText, win_detail::BufferCount(kTextCapacity));
 }
 
 void SetDelay(TooltipState& s, WPARAM which, LPARAM value)
@@ -485,7 +478,8 @@ LRESULT Messages(HWND tooltip, TooltipState& s, UINT msg, WPARAM wParam, LPARAM 
     case TTM_GETTEXT: {
         int i = FindTool(s, info);
         if (i < 0) return 0;
-        CopyText(s.tools[static_cast<std::size_t>(i)].text, info->lpszText, wParam ? wParam : kTextCapacity);
+        win_detail::CopyText(s.tools[static_cast<std::size_t>(i)].text, info->lpszText,
+                             win_detail::BufferCount(wParam ? wParam : kTextCapacity));
         return 0;
     }
     case TTM_GETTOOLCOUNT:

@@ -421,4 +421,40 @@ TEST_F(ListViewTest, KeysMoveTheSelectionAndScroll)
     EXPECT_GT(SendMessage(view, LVM_GETTOPINDEX, 0, 0), 0) << "the focused row is scrolled into view";
 }
 
+TEST_F(ListViewTest, ScrollBarArrowsTrackAndThumbScrollTheRows)
+{
+    HWND view = MakeView(LVS_SINGLESEL, 80);
+    AddColumn(view, 0, "Effect", 120);
+    for (int i = 0; i < 12; ++i)
+        AddRow(view, ("Effect " + std::to_string(i)).c_str(), i);
+    auto top = [view] { return SendMessage(view, LVM_GETTOPINDEX, 0, 0); };
+    const LRESULT last = 12 - SendMessage(view, LVM_GETCOUNTPERPAGE, 0, 0);
+    ASSERT_GT(last, 1);
+    RECT client, row{};
+    GetClientRect(view, &client);
+    row.left = LVIR_BOUNDS;
+    SendMessage(view, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    const int bar = client.right - GetSystemMetrics(SM_CXVSCROLL) / 2;
+    const int barTop = row.top; // the bar runs beside the rows, below the header
+
+    ClickAt(view, POINT{bar, client.bottom - 3}); // the down arrow
+    EXPECT_EQ(top(), 1);
+    ClickAt(view, POINT{bar, barTop + 3}); // the up arrow
+    EXPECT_EQ(top(), 0);
+    ClickAt(view, POINT{bar, client.bottom - GetSystemMetrics(SM_CYVSCROLL) - 2}); // the track: a page
+    EXPECT_GT(top(), 1);
+    EXPECT_TRUE(Selected(view).empty()) << "scrolling selects nothing";
+
+    SendMessage(view, LVM_ENSUREVISIBLE, 0, FALSE);
+    ASSERT_EQ(top(), 0);
+    // The thumb, at the top of the track, dragged to the bottom.
+    win_input::MoveMouse(ScreenPoint(view, POINT{bar, barTop + GetSystemMetrics(SM_CYVSCROLL) + 2}));
+    win_input::PressButton(win_input::Button::Left);
+    win_input::MoveMouse(ScreenPoint(view, POINT{bar, client.bottom - 1}));
+    win_input::ReleaseButton(win_input::Button::Left);
+    Pump();
+    EXPECT_EQ(top(), last);
+    EXPECT_TRUE(Selected(view).empty());
+}
+
 } // namespace
