@@ -2,10 +2,10 @@
 // window, then retrieve and dispatch it), from a worker thread to the main
 // thread's window, and to a window of another process (wintest_peer), where a
 // batch counts once the peer has confirmed that all of it arrived, in order;
-// and the one-way latency of a post to another process beside a raw datagram.
+// the one-way latency of a post to another process beside a raw datagram is
+// in round_trip_bench.cpp.
 // Runs in a private temporary ZARN_RUNTIME and ZARN_HOME (TMPDIR or /tmp).
 
-#include "bench/win/cpu_placement.h"
 #include "platform/os/errors.h"
 #include "platform/win/testing/wintest_peer_process.h"
 #include "platform/win/testing/wintest_peer_protocol.h"
@@ -17,14 +17,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace win_tests;
-using win_bench::CpuPlacement;
-using win_bench::Placement;
 
 namespace {
 
@@ -143,98 +139,6 @@ void BM_PostAcrossProcesses(benchmark::State& state)
     DestroyWindow(self);
 }
 BENCHMARK(BM_PostAcrossProcesses)->Arg(1000)->UseRealTime();
-
-// One-way latency, measured as half of a round trip: a post to the peer's
-// window, answered by a post back to ours (each iteration is two posts). The
-// baseline beside it: the same round trip as raw datagrams between two
-// processes over a Unix socket pair, each side blocked in recv. Each pair runs
-// unpinned, with both processes on one CPU (the software path alone) and on two
-// fixed CPUs (each message also wakes the other CPU).
-void BM_PostRoundTripAcrossProcesses(benchmark::State& state, Placement placement)
-{
-    CpuPlacement cpus(placement);
-    if (!cpus.possible()) {
-        state.SkipWithError("not enough CPUs for this placement");
-        return;
-    }
-    HWND self = CreateBenchWindow();
-    cpus.PinForPeer();
-    PeerProcess peer({"serve", "ZarnBenchPeer", "Bench peer"});
-    cpus.PinSelf();
-    HWND target = peer.ReadWindow();
-    if (!self || !target) {
-        state.SkipWithError("the peer process did not start");
-        return;
-    }
-    for (auto _ : state) {
-        if (!PostMessage(target, kPeerReport, HwndValue(self), 0)) {
-            state.SkipWithError("a post failed");
-            break;
-        }
-        MSG m;
-        while (GetMessage(&m, nullptr, 0, 0) > 0)
-            DispatchMessage(&m);
-    }
-    state.counters["one_way"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    peer.CloseInput();
-    peer.Wait();
-    DestroyWindow(self);
-}
-
-void BM_RawDatagramRoundTripAcrossProcesses(benchmark::State& state, Placement placement)
-{
-    CpuPlacement cpus(placement);
-    if (!cpus.possible()) {
-        state.SkipWithError("not enough CPUs for this placement");
-        return;
-    }
-    int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) != 0) {
-        state.SkipWithError("no socket pair");
-        return;
-    }
-    cpus.PinForPeer();
-    const pid_t echo = ::fork();
-    if (echo == 0) {
-        // The echoing process: answers each datagram until an empty one.
-        ::close(pair[0]);
-        char buffer[64];
-        for (;;) {
-            const ssize_t n = ::recv(pair[1], buffer, sizeof buffer, 0);
-            if (n <= 0 || ::send(pair[1], buffer, static_cast<std::size_t>(n), 0) != n) ::_exit(0);
-        }
-    }
-    cpus.PinSelf();
-    ::close(pair[1]);
-    if (echo < 0) {
-        ::close(pair[0]);
-        state.SkipWithError("no echoing process");
-        return;
-    }
-    char message[32] = {}; // the size of a posted message's datagram
-    for (auto _ : state) {
-        if (::send(pair[0], message, sizeof message, 0) != sizeof message ||
-            ::recv(pair[0], message, sizeof message, 0) != sizeof message) {
-            state.SkipWithError("the echo failed");
-            break;
-        }
-    }
-    state.counters["one_way"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    // A datagram socket has no end of stream: an empty datagram ends the echo.
-    ::send(pair[0], message, 0, 0);
-    ::close(pair[0]);
-    ::waitpid(echo, nullptr, 0);
-}
-
-// Registered pair by pair, so that each post runs right beside its baseline.
-BENCHMARK_CAPTURE(BM_PostRoundTripAcrossProcesses, unpinned, Placement::Unpinned)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RawDatagramRoundTripAcrossProcesses, unpinned, Placement::Unpinned)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PostRoundTripAcrossProcesses, one_cpu, Placement::OneCpu)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RawDatagramRoundTripAcrossProcesses, one_cpu, Placement::OneCpu)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PostRoundTripAcrossProcesses, two_cpus, Placement::TwoCpus)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RawDatagramRoundTripAcrossProcesses, two_cpus, Placement::TwoCpus)->UseRealTime();
 
 } // namespace
 
