@@ -67,10 +67,10 @@ class StateCache {
         int fd = OpenFile(path, O_RDWR | O_CREAT, 0600, nullptr).release();
         if (fd < 0) return false;
         struct stat st {};
-        // Only a file of our own, never made shorter: a mapping of a file
-        // cut short under it would fault.
+        // Only a file of our own (OpenFile opens regular files alone), never
+        // made shorter: a mapping of a file cut short under it would fault.
         bool usable =
-            ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+            ::fstat(fd, &st) == 0 && st.st_uid == ::getuid() &&
             (st.st_size >= static_cast<off_t>(sizeof *counter_) || ::ftruncate(fd, sizeof *counter_) == 0);
         void* view = usable ? ::mmap(nullptr, sizeof *counter_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
                             : MAP_FAILED;

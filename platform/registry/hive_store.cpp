@@ -141,10 +141,7 @@ LONG HiveStore::Modify(const Change& change)
             SetErrorText(lock->error());
             return ERROR_CANTWRITE;
         }
-        if (!swept_) {
-            RemoveStaleTemporaries(file_);
-            swept_ = true;
-        }
+        RemoveStaleTemporariesOnce(file_);
         LONG result = Refresh();
         if (result != ERROR_SUCCESS) return result;
     }

@@ -82,7 +82,6 @@ class HiveStore {
 
     bool damaged_ = false;
     std::string damage_;
-    bool swept_ = false; // stale temporary files removed once
 
     bool batching_ = false;
     bool dirty_ = false; // the batch changed the cached tree
