@@ -2,8 +2,8 @@
 
 #include "platform/win/clock.h"
 #include "platform/win/message_queue.h"
-#include "platform/win/window_system.h"
 #include "platform/win/paint_internal.h"
+#include "platform/win/window_system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -287,7 +287,8 @@ bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove
             out->message = WM_PAINT;
             out->time = static_cast<DWORD>(ClockNowMs());
         } else {
-            const std::uint64_t now = ClockNowMs();
+            // Without timers the clock is not read: this runs before every wait.
+            const std::uint64_t now = timers_.empty() ? 0 : ClockNowMs();
             Timer* best = nullptr;
             for (auto& t : timers_) {
                 if (t.due > now || !filter.Matches(t.hwnd, WM_TIMER)) continue;
@@ -316,11 +317,11 @@ int ThreadQueue::NextTimeoutMs(const MessageFilter& filter) const
     // On the manual clock only TestClock::Advance moves time, and it wakes us.
     if (ClockIsManual()) return -1;
     std::lock_guard lock(mutex_);
-    std::uint64_t now = ClockNowMs();
     std::uint64_t best = UINT64_MAX;
     for (const auto& t : timers_)
         if (filter.Matches(t.hwnd, WM_TIMER)) best = std::min(best, t.due);
     if (best == UINT64_MAX) return -1;
+    const std::uint64_t now = ClockNowMs();
     if (best <= now) return 0;
     return static_cast<int>(std::min<std::uint64_t>(best - now, INT_MAX));
 }
@@ -371,25 +372,33 @@ bool ThreadQueue::WaitAndServe(int timeoutMs)
     // this thread, so that a post needs no other thread to reach its window.
     PostOffice& office = WindowSystem::Get().postOffice();
     const int inbox = office.BeginLoopWait();
-    std::vector<std::shared_ptr<DescriptorWatch>> watched;
-    {
-        std::lock_guard lock(mutex_);
-        for (auto& [fd, w] : watches_)
-            if (!w->busy) watched.push_back(w); // a busy one's callback runs further up this thread's stack
-    }
     // On the stack unless many descriptors are watched: this runs before every wait.
     constexpr std::size_t kFirstWatch = 2, kOnStack = 8;
+    std::shared_ptr<DescriptorWatch> watchedOnStack[kOnStack - kFirstWatch];
+    std::vector<std::shared_ptr<DescriptorWatch>> watchedOnHeap;
+    std::shared_ptr<DescriptorWatch>* watched = watchedOnStack;
+    std::size_t watchCount = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (watches_.size() > std::size(watchedOnStack)) {
+            watchedOnHeap.resize(watches_.size());
+            watched = watchedOnHeap.data();
+        }
+        for (auto& [fd, w] : watches_)
+            if (!w->busy)
+                watched[watchCount++] = w; // a busy one's callback runs further up this thread's stack
+    }
     pollfd onStack[kOnStack];
     std::vector<pollfd> onHeap;
     pollfd* fds = onStack;
-    const std::size_t count = kFirstWatch + watched.size();
+    const std::size_t count = kFirstWatch + watchCount;
     if (count > kOnStack) {
         onHeap.resize(count);
         fds = onHeap.data();
     }
     fds[0] = {wakeFd_, POLLIN, 0};
     fds[1] = {inbox, POLLIN, 0}; // a negative descriptor is left out by poll
-    for (std::size_t i = 0; i < watched.size(); ++i)
+    for (std::size_t i = 0; i < watchCount; ++i)
         fds[kFirstWatch + i] = {watched[i]->fd, watched[i]->events, 0};
     int ready = ::poll(fds, count, timeoutMs);
     if (inbox >= 0) office.EndLoopWait();
