@@ -7,6 +7,8 @@
 #include "platform/win/paint.h"
 #include "platform/win/ui_internal.h"
 
+#include <algorithm>
+
 namespace win_controls {
 
 HFONT DefaultControlFont()
@@ -86,6 +88,26 @@ void RegisterControlClass(const char* name, WNDPROC proc, UINT style)
     wc.cbWndExtra = kControlExtraBytes;
     wc.lpszClassName = name;
     RegisterClass(&wc); // an existing class is kept
+}
+
+std::optional<int> NavigationTarget(WPARAM key, int cur, int last, int page)
+{
+    switch (key) {
+    case VK_UP:
+        return cur < 0 ? 0 : cur - 1;
+    case VK_DOWN:
+        return cur + 1;
+    case VK_HOME:
+        return 0;
+    case VK_END:
+        return last;
+    case VK_PRIOR:
+        return std::max(cur, 0) - page + 1;
+    case VK_NEXT:
+        return std::max(cur, 0) + page - 1;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace win_controls

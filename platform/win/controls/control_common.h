@@ -9,6 +9,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 
+#include <optional>
 #include <string>
 
 namespace win_controls {
@@ -85,6 +86,11 @@ COLORREF FillWithParentColors(HWND control, UINT message, HDC hdc, const RECT& b
 
 // Fills with a system colour.
 void FillSys(HDC hdc, const RECT& box, int colorIndex);
+
+// The row a navigation key (up, down, home, end, page up, page down) moves to
+// from row cur (-1: none) in a list of rows 0 to last that shows page rows at
+// once; nullopt for any other key. The result may lie outside the list.
+std::optional<int> NavigationTarget(WPARAM key, int cur, int last, int page);
 
 // Registers one control class unless it exists already.
 void RegisterControlClass(const char* name, WNDPROC proc, UINT style = 0);

@@ -172,33 +172,11 @@ int PageSize(HWND hwnd, const ListBoxState& s)
 void KeyDown(HWND hwnd, ListBoxState& s, WPARAM key)
 {
     if (s.items.empty() || (StyleOf(hwnd) & LBS_NOSEL)) return;
-    int cur = s.selected, last = CountOf(s) - 1;
-    int to;
-    switch (key) {
-    case VK_UP:
-    case VK_LEFT:
-        to = cur < 0 ? 0 : cur - 1;
-        break;
-    case VK_DOWN:
-    case VK_RIGHT:
-        to = cur + 1;
-        break;
-    case VK_HOME:
-        to = 0;
-        break;
-    case VK_END:
-        to = last;
-        break;
-    case VK_PRIOR:
-        to = std::max(cur, 0) - PageSize(hwnd, s) + 1;
-        break;
-    case VK_NEXT:
-        to = std::max(cur, 0) + PageSize(hwnd, s) - 1;
-        break;
-    default:
-        return;
-    }
-    Select(hwnd, s, to, true);
+    // Left and right move as up and down do in a single-column list.
+    if (key == VK_LEFT) key = VK_UP;
+    if (key == VK_RIGHT) key = VK_DOWN;
+    if (auto to = NavigationTarget(key, s.selected, CountOf(s) - 1, PageSize(hwnd, s)))
+        Select(hwnd, s, *to, true);
 }
 
 // Type-ahead: characters typed within a second of each other make a prefix.

@@ -235,36 +235,15 @@ void ListViewKey(HWND hwnd, ListViewState& s, WPARAM key)
     nm.wVKey = static_cast<WORD>(key);
     SendNotify(hwnd, LVN_KEYDOWN, &nm.hdr);
     if (s.rows.empty()) return;
-    int cur = FocusedRow(s), last = RowCount(s) - 1, page = RowsPerPage(hwnd, s);
-    int to;
-    switch (key) {
-    case VK_UP:
-        to = cur < 0 ? 0 : cur - 1;
-        break;
-    case VK_DOWN:
-        to = cur + 1;
-        break;
-    case VK_HOME:
-        to = 0;
-        break;
-    case VK_END:
-        to = last;
-        break;
-    case VK_PRIOR:
-        to = std::max(cur, 0) - page + 1;
-        break;
-    case VK_NEXT:
-        to = std::max(cur, 0) + page - 1;
-        break;
-    case VK_RETURN: {
+    if (key == VK_RETURN) {
         NMHDR hdr{};
         SendNotify(hwnd, NM_RETURN, &hdr);
         return;
     }
-    default:
-        return;
-    }
-    to = std::clamp(to, 0, last);
+    const int last = RowCount(s) - 1;
+    const auto target = NavigationTarget(key, FocusedRow(s), last, RowsPerPage(hwnd, s));
+    if (!target) return;
+    const int to = std::clamp(*target, 0, last);
     if (MultiSelect(hwnd) && Down(VK_SHIFT) && s.anchor >= 0) {
         SelectRange(hwnd, s, to);
     } else {
