@@ -120,7 +120,8 @@ class RawEcho {
         ::waitpid(pid_, nullptr, 0);
     }
 
-    bool started() const { return fd_ >= 0; }
+    // False when the echoing process could not be started.
+    bool Start() const { return fd_ >= 0; }
 
     bool RoundTrip()
     {
@@ -140,7 +141,8 @@ void SetOneWayCounter(benchmark::State& state, const char* name)
                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_PostRoundTripAcrossProcesses(benchmark::State& state, Placement placement)
+// Round trips with a partner process (PostPeer or RawEcho) placed as asked.
+template <class Partner> void RoundTrips(benchmark::State& state, Placement placement)
 {
     CpuPlacement cpus(placement);
     if (!cpus.possible()) {
@@ -148,40 +150,28 @@ void BM_PostRoundTripAcrossProcesses(benchmark::State& state, Placement placemen
         return;
     }
     cpus.PinForPeer();
-    PostPeer post;
+    Partner partner;
     cpus.PinSelf();
-    if (!post.Start()) {
-        state.SkipWithError("the peer process did not start");
+    if (!partner.Start()) {
+        state.SkipWithError("the other process did not start");
         return;
     }
     for (auto _ : state)
-        if (!post.RoundTrip()) {
-            state.SkipWithError("a post failed");
+        if (!partner.RoundTrip()) {
+            state.SkipWithError("a round trip failed");
             break;
         }
     SetOneWayCounter(state, "one_way");
 }
 
+void BM_PostRoundTripAcrossProcesses(benchmark::State& state, Placement placement)
+{
+    RoundTrips<PostPeer>(state, placement);
+}
+
 void BM_RawDatagramRoundTripAcrossProcesses(benchmark::State& state, Placement placement)
 {
-    CpuPlacement cpus(placement);
-    if (!cpus.possible()) {
-        state.SkipWithError("not enough CPUs for this placement");
-        return;
-    }
-    cpus.PinForPeer();
-    RawEcho raw;
-    cpus.PinSelf();
-    if (!raw.started()) {
-        state.SkipWithError("no echoing process");
-        return;
-    }
-    for (auto _ : state)
-        if (!raw.RoundTrip()) {
-            state.SkipWithError("the echo failed");
-            break;
-        }
-    SetOneWayCounter(state, "one_way");
+    RoundTrips<RawEcho>(state, placement);
 }
 
 // Each iteration is one post round trip and one raw round trip, timed apart;
@@ -199,7 +189,7 @@ void BM_PostOverRawRoundTrip(benchmark::State& state, Placement placement)
     RawEcho raw;
     PostPeer post;
     cpus.PinSelf();
-    if (!post.Start() || !raw.started()) {
+    if (!post.Start() || !raw.Start()) {
         state.SkipWithError("the peer or the echoing process did not start");
         return;
     }
