@@ -5,6 +5,7 @@
 // ZARN_WRITE_PICTURES to a folder to get the green-on-black dialog's picture.
 #include "platform/base/wide.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/tests/dialog_test_support.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
 #include "platform/win/window_picture.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+using dialog_tests::Item;
 using win_tests::Pump;
 using win_tests::WinTest;
 
@@ -33,12 +35,6 @@ enum : UINT {
 };
 
 constexpr COLORREF kGreen = RGB(0, 255, 0);
-
-DialogItemTemplate Item(const char* cls, const char* text, UINT id, DWORD style, SHORT x, SHORT y, SHORT cx,
-                        SHORT cy)
-{
-    return DialogItemTemplate{W(cls), W(text), id, style | WS_VISIBLE, 0, x, y, cx, cy};
-}
 
 DialogTemplate ColouredControls()
 {

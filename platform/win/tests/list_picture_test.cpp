@@ -3,6 +3,7 @@
 // they are to be renewed.
 #include "platform/base/wide.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/tests/dialog_test_support.h"
 #include "platform/win/tests/stored_picture.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
@@ -13,16 +14,12 @@
 
 namespace {
 
+using dialog_tests::Item;
 using win_tests::ExpectMatchesStoredPicture;
 using win_tests::Pump;
 using win_tests::WinTest;
 
 enum : UINT { kList = 201, kCombo = 202, kEditCombo = 203, kView = 204 };
-
-DialogItemTemplate Item(const char* cls, UINT id, DWORD style, SHORT x, SHORT y, SHORT cx, SHORT cy)
-{
-    return DialogItemTemplate{W(cls), W(""), id, style | WS_VISIBLE, 0, x, y, cx, cy};
-}
 
 DialogTemplate ListControls()
 {
@@ -36,10 +33,11 @@ DialogTemplate ListControls()
     t.fontPointSize = 8;
     t.fontFace = W("MS Shell Dlg");
     t.items = {
-        Item("LISTBOX", kList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 7, 60, 50),
-        Item("COMBOBOX", kCombo, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 75, 7, 68, 60),
-        Item("COMBOBOX", kEditCombo, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 75, 26, 68, 60),
-        Item("SysListView32", kView, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 62, 136, 56),
+        Item("LISTBOX", "", kList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 7, 60, 50),
+        Item("COMBOBOX", "", kCombo, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 75, 7, 68, 60),
+        Item("COMBOBOX", "", kEditCombo, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 75, 26, 68, 60),
+        Item("SysListView32", "", kView, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 62, 136,
+             56),
     };
     return t;
 }
