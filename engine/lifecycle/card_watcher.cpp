@@ -1,7 +1,7 @@
 #include "engine/lifecycle/card_watcher.h"
 
-#include "engine/model/engine_state.h"
 #include "engine/clients/notifications.h"
+#include "engine/model/engine_state.h"
 
 #include "platform/card/cardhrm.h"
 #include "platform/card/cardvxc.h"

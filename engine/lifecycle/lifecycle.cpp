@@ -4,9 +4,9 @@
 
 #include "engine/lifecycle/card_watcher.h"
 #include "engine/lifecycle/engine_link_steps.h"
+#include "engine/mixcore.h"
 #include "engine/model/engine_model.h"
 #include "engine/model/engine_state.h"
-#include "engine/mixcore.h"
 #include "engine/model/tracked_alloc.h"
 
 #include "platform/card/card_store.h"

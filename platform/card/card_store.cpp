@@ -153,7 +153,8 @@ DWORD ApplyChange(const std::function<DWORD(CardState&)>& change, CardState& sta
 }
 
 // Writes state over before (the state read under the held exclusive lock) when they differ.
-bool WriteChanges(const CardStateLock& lock, const CardState& before, const CardState& state, std::string* error)
+bool WriteChanges(const CardStateLock& lock, const CardState& before, const CardState& state,
+                  std::string* error)
 {
     if (state == before) return true;
     // Counted before the file is replaced: a writer that dies between the

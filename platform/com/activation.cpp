@@ -20,7 +20,7 @@ namespace {
 struct LoadedServer {
     HMODULE module;
     DllGetClassObjectFunction getClassObject;
-    DllCanUnloadNowFunction canUnloadNow;  // null: never unloaded
+    DllCanUnloadNowFunction canUnloadNow; // null: never unloaded
 };
 
 struct ServerTable {
@@ -57,7 +57,7 @@ HRESULT ClassObjectFromLibrary(const std::string& path, REFCLSID clsid, REFIID r
         if (s.module == module) server = &s;
     }
     if (server) {
-        FreeLibrary(module);  // the table already holds its one reference
+        FreeLibrary(module); // the table already holds its one reference
     } else {
         auto getClassObject =
             reinterpret_cast<DllGetClassObjectFunction>(GetProcAddress(module, "DllGetClassObject"));
@@ -127,7 +127,7 @@ bool IsValidProgId(std::string_view progId)
     return !progId.empty() && progId.find('\\') == std::string_view::npos;
 }
 
-}  // namespace
+} // namespace
 
 HRESULT CLSIDFromProgID(const char* progId, CLSID* clsid)
 {

@@ -111,7 +111,8 @@ HMODULE LoadLibrary(const char* name)
     }
     DWORD resolveError = 0;
     struct stat found {};
-    auto path = os_detail::ResolveInInstallDir(name, ModuleKind::Library, ERROR_MOD_NOT_FOUND, &resolveError, &found);
+    auto path =
+        os_detail::ResolveInInstallDir(name, ModuleKind::Library, ERROR_MOD_NOT_FOUND, &resolveError, &found);
     if (!path) {
         SetLastError(resolveError);
         t_loadError = std::string("module \"") + name + "\" not found in the install folder or refused";

@@ -40,7 +40,7 @@ bool IsInside(const fs::path& inner, const fs::path& folder)
     return i.size() > f.size() + 1 && i.compare(0, f.size(), f) == 0 && i[f.size()] == '/';
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> MapBareName(std::string_view bareName, ModuleKind kind)
 {
@@ -63,8 +63,8 @@ std::optional<std::string> MapBareName(std::string_view bareName, ModuleKind kin
     return std::nullopt;
 }
 
-std::optional<fs::path> ResolveInInstallDir(std::string_view name, ModuleKind kind, DWORD notFoundCode, DWORD* error,
-                                            struct stat* status)
+std::optional<fs::path> ResolveInInstallDir(std::string_view name, ModuleKind kind, DWORD notFoundCode,
+                                            DWORD* error, struct stat* status)
 {
     auto fail = [&](DWORD code) -> std::optional<fs::path> {
         *error = code;
@@ -115,4 +115,4 @@ std::optional<fs::path> ResolveInInstallDir(std::string_view name, ModuleKind ki
     return real;
 }
 
-}  // namespace os_detail
+} // namespace os_detail

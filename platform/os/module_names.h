@@ -21,7 +21,8 @@ std::optional<std::string> MapBareName(std::string_view bareName, ModuleKind kin
 // The resolved file inside the install folder, or nullopt with *error set to
 // the Win32 code (notFoundCode when the name is fine but no such file exists).
 // *status (when not null) receives the status of the file found.
-std::optional<std::filesystem::path> ResolveInInstallDir(std::string_view name, ModuleKind kind, DWORD notFoundCode,
-                                                         DWORD* error, struct stat* status = nullptr);
+std::optional<std::filesystem::path> ResolveInInstallDir(std::string_view name, ModuleKind kind,
+                                                         DWORD notFoundCode, DWORD* error,
+                                                         struct stat* status = nullptr);
 
-}  // namespace os_detail
+} // namespace os_detail
