@@ -372,33 +372,25 @@ bool ThreadQueue::WaitAndServe(int timeoutMs)
     // this thread, so that a post needs no other thread to reach its window.
     PostOffice& office = WindowSystem::Get().postOffice();
     const int inbox = office.BeginLoopWait();
-    // On the stack unless many descriptors are watched: this runs before every wait.
-    constexpr std::size_t kFirstWatch = 2, kOnStack = 8;
-    std::shared_ptr<DescriptorWatch> watchedOnStack[kOnStack - kFirstWatch];
-    std::vector<std::shared_ptr<DescriptorWatch>> watchedOnHeap;
-    std::shared_ptr<DescriptorWatch>* watched = watchedOnStack;
-    std::size_t watchCount = 0;
+    std::vector<std::shared_ptr<DescriptorWatch>> watched;
     {
         std::lock_guard lock(mutex_);
-        if (watches_.size() > std::size(watchedOnStack)) {
-            watchedOnHeap.resize(watches_.size());
-            watched = watchedOnHeap.data();
-        }
         for (auto& [fd, w] : watches_)
-            if (!w->busy)
-                watched[watchCount++] = w; // a busy one's callback runs further up this thread's stack
+            if (!w->busy) watched.push_back(w); // a busy one's callback runs further up this thread's stack
     }
+    // On the stack unless many descriptors are watched: this runs before every wait.
+    constexpr std::size_t kFirstWatch = 2, kOnStack = 8;
     pollfd onStack[kOnStack];
     std::vector<pollfd> onHeap;
     pollfd* fds = onStack;
-    const std::size_t count = kFirstWatch + watchCount;
+    const std::size_t count = kFirstWatch + watched.size();
     if (count > kOnStack) {
         onHeap.resize(count);
         fds = onHeap.data();
     }
     fds[0] = {wakeFd_, POLLIN, 0};
     fds[1] = {inbox, POLLIN, 0}; // a negative descriptor is left out by poll
-    for (std::size_t i = 0; i < watchCount; ++i)
+    for (std::size_t i = 0; i < watched.size(); ++i)
         fds[kFirstWatch + i] = {watched[i]->fd, watched[i]->events, 0};
     int ready = ::poll(fds, count, timeoutMs);
     if (inbox >= 0) office.EndLoopWait();
