@@ -10,7 +10,10 @@
 // another, idle CPU of a virtual machine tens of microseconds, and a
 // placement tends to hold for many milliseconds. BM_PostOverRawRoundTrip
 // alternates the two round trips iteration by iteration, so that both see the
-// same load and placement, and reports their ratio.
+// same load, and reports their ratio. It runs with fixed placements only:
+// unpinned, the scheduler tends to keep one of the two partners on the
+// benchmark's CPU and the other one elsewhere (two identical raw partners
+// measured 3.7 and 40 us), so the ratio would tell which one it kept.
 
 #include "bench/win/cpu_placement.h"
 #include "platform/win/testing/wintest_peer_process.h"
@@ -222,7 +225,6 @@ BENCHMARK_CAPTURE(BM_PostRoundTripAcrossProcesses, one_cpu, Placement::OneCpu)->
 BENCHMARK_CAPTURE(BM_RawDatagramRoundTripAcrossProcesses, one_cpu, Placement::OneCpu)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PostRoundTripAcrossProcesses, two_cpus, Placement::TwoCpus)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RawDatagramRoundTripAcrossProcesses, two_cpus, Placement::TwoCpus)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PostOverRawRoundTrip, unpinned, Placement::Unpinned)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PostOverRawRoundTrip, one_cpu, Placement::OneCpu)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PostOverRawRoundTrip, two_cpus, Placement::TwoCpus)->UseRealTime();
 

@@ -88,7 +88,7 @@ LRESULT SendToOtherThread(const std::shared_ptr<ThreadQueue>& owner, HWND hwnd, 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     auto& sys = WindowSystem::Get();
-    auto current = sys.CurrentQueue();
+    const auto& current = sys.CurrentQueue();
     std::shared_ptr<Window> keepAlive;
     WNDPROC proc;
     {
@@ -156,7 +156,7 @@ BOOL GetMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg)
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
-    auto queue = WindowSystem::Get().CurrentQueue();
+    const auto& queue = WindowSystem::Get().CurrentQueue();
     if (!CheckFilter(filter, queue)) return -1;
     queue->Retrieve(msg, MessageFilter{filter, minMsg, maxMsg}, true, true);
     return msg->message == WM_QUIT ? FALSE : TRUE;
@@ -168,7 +168,7 @@ BOOL PeekMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, UINT removeFla
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    auto queue = WindowSystem::Get().CurrentQueue();
+    const auto& queue = WindowSystem::Get().CurrentQueue();
     if (!CheckFilter(filter, queue)) return FALSE;
     bool found =
         queue->Retrieve(msg, MessageFilter{filter, minMsg, maxMsg}, (removeFlags & PM_REMOVE) != 0, false);

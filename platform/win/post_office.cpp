@@ -239,7 +239,21 @@ void PostOffice::ReadInboxOnLoop()
     std::unique_lock read(readMutex_, std::try_to_lock);
     if (!read.owns_lock() || !held_.empty()) return;
     const int fd = inboxFd_.load();
-    if (fd >= 0) ReadInbox(fd);
+    if (fd >= 0) ReadOneDatagram(fd);
+}
+
+void PostOffice::ReadOneDatagram(int fd)
+{
+    BYTE data[kPostedDatagramSize + 1]; // one byte more: a longer datagram shows as too long
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    iovec iov{data, sizeof data};
+    msghdr header{};
+    header.msg_iov = &iov;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    const ssize_t n = ::recvmsg(fd, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    if (n >= 0) TakeDatagram(header, static_cast<std::size_t>(n), data);
 }
 
 void PostOffice::Run()

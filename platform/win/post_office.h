@@ -15,9 +15,12 @@
 // window's thread without a hop through another thread. Only datagrams from
 // processes of our own user (checked on each datagram's kernel credentials)
 // that decode cleanly are handed to the deliver function, which queues each to
-// its window's thread. While no thread waits for messages the post-office
-// thread reads the inbox instead. One read takes every datagram that waits (up
-// to a batch) in one system call. When a window's queue is full the datagram,
+// its window's thread. A waiting thread reads one datagram per wake-up: a
+// batch read costs the kernel a further, failing attempt, which is most of the
+// price of the usual single post, and any further datagram wakes the wait
+// again at once. While no thread waits for messages the post-office thread
+// reads the inbox instead, taking every datagram that waits (up to a batch) in
+// one system call. When a window's queue is full the datagram,
 // and any read after it, is held and the inbox is not read until the queue has
 // room, so the back-pressure reaches the senders instead of messages being
 // lost.
@@ -71,8 +74,8 @@ class PostOffice {
 
     // A thread's message wait: BeginLoopWait answers the inbox to watch (-1:
     // none now) and counts the thread as a reader; EndLoopWait ends that; when
-    // the inbox was readable, ReadInboxOnLoop then reads and delivers what
-    // came in on the calling thread.
+    // the inbox was readable, ReadInboxOnLoop then reads and delivers the
+    // first datagram that waits on the calling thread.
     // *generation (when not null) changes whenever the inbox is opened or
     // closed, so that a wait that keeps the descriptor registered (epoll)
     // knows when a number it holds names another socket.
@@ -102,6 +105,8 @@ class PostOffice {
     void EnsureThreadLocked();
     void Wake();
     void Run();
+    // Reads the datagram that waits first, if any; the caller holds readMutex_.
+    void ReadOneDatagram(int fd);
     // Reads up to a burst of datagrams; the caller holds readMutex_.
     // Answers true when the burst was used up (more may wait).
     bool ReadInbox(int fd);

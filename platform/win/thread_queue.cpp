@@ -127,6 +127,7 @@ bool ThreadQueue::EnqueueSent(std::shared_ptr<SentMessage> sent)
         std::lock_guard lock(mutex_);
         if (closed_) return false;
         sent_.push_back(std::move(sent));
+        hasSent_.store(true, std::memory_order_release);
     }
     Wake();
     return true;
@@ -161,6 +162,7 @@ void ThreadQueue::Close()
         closed_ = true;
         sent.swap(sent_);
         watches.swap(watches_);
+        ++watchesVersion_;
         posted_.clear();
         timers_.clear();
         // Whoever waits for room (the post office, holding a datagram) must
@@ -181,6 +183,7 @@ void ThreadQueue::Clear()
         std::lock_guard lock(mutex_);
         sent.swap(sent_);
         watches.swap(watches_);
+        ++watchesVersion_;
         posted_.clear();
         timers_.clear();
         quit_ = false;
@@ -209,11 +212,16 @@ void ThreadQueue::PostQuit(int exitCode)
 
 void ThreadQueue::HandleSentMessages()
 {
-    for (;;) {
+    // Read before every wait: most of the time nothing was sent, and that is
+    // known without the lock. A send that comes after this look wakes us.
+    while (hasSent_.load(std::memory_order_acquire)) {
         std::shared_ptr<SentMessage> sent;
         {
             std::lock_guard lock(mutex_);
-            if (sent_.empty()) return;
+            if (sent_.empty()) {
+                hasSent_.store(false, std::memory_order_relaxed);
+                return;
+            }
             sent = std::move(sent_.front());
             sent_.pop_front();
         }
@@ -326,14 +334,60 @@ int ThreadQueue::NextTimeoutMs(const MessageFilter& filter) const
     return static_cast<int>(std::min<std::uint64_t>(best - now, INT_MAX));
 }
 
+bool ThreadQueue::SyncEpollWatches(const std::map<int, std::shared_ptr<DescriptorWatch>>& wanted)
+{
+    // A descriptor that left, or whose watch was replaced (the number may now
+    // name another file): out of the set. Closing a file took it out already,
+    // so removing it again may fail harmlessly.
+    for (auto it = epollWatches_.begin(); it != epollWatches_.end();) {
+        auto want = wanted.find(it->first);
+        if (want != wanted.end() && want->second == it->second) {
+            ++it;
+            continue;
+        }
+        // A number that names the inbox now lost its watch's registration
+        // when that file closed; removing it would take the inbox out.
+        if (it->first != epollInbox_) ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, it->first, nullptr);
+        it = epollWatches_.erase(it);
+    }
+    for (const auto& [fd, w] : wanted) {
+        if (epollWatches_.count(fd)) continue;
+        epoll_event in{};
+        in.events =
+            static_cast<std::uint32_t>(static_cast<unsigned short>(w->events)); // poll bits are epoll bits
+        in.data.fd = fd;
+        // EEXIST: a copy of the descriptor still holds the old registration.
+        if (::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &in) != 0 &&
+            (errno != EEXIST || ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, fd, &in) != 0))
+            return false; // a file epoll cannot watch (a regular file): poll serves it
+        epollWatches_.emplace(fd, w);
+    }
+    return true;
+}
+
 std::optional<bool> ThreadQueue::WaitOnEpoll(int timeoutMs)
 {
+    std::optional<std::map<int, std::shared_ptr<DescriptorWatch>>> wanted;
+    std::uint64_t version = 0;
+    {
+        std::lock_guard lock(mutex_);
+        // A nested wait inside a watch's callback must leave that descriptor
+        // out, which the registered set cannot: poll serves it.
+        if (busyWatches_ > 0) return std::nullopt;
+        version = watchesVersion_;
+        if (version != epollWatchesVersion_)
+            wanted = watches_;
+        else if (!epollWatchesUsable_)
+            return std::nullopt;
+    }
     PostOffice& office = WindowSystem::Get().postOffice();
     std::uint64_t generation = 0;
     const int inbox = office.BeginLoopWait(&generation);
     if (inbox != epollInbox_ || generation != epollGeneration_) {
-        // A closed inbox left the set by itself; removing it again fails harmlessly.
-        if (epollInbox_ >= 0) ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, epollInbox_, nullptr);
+        // A closed inbox left the set by itself; removing it again fails
+        // harmlessly, unless the number now names a watched descriptor.
+        if (epollInbox_ >= 0 && !epollWatches_.count(epollInbox_))
+            ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, epollInbox_, nullptr);
         epollInbox_ = -1;
         epoll_event in{};
         in.events = EPOLLIN;
@@ -345,8 +399,20 @@ std::optional<bool> ThreadQueue::WaitOnEpoll(int timeoutMs)
         epollInbox_ = inbox;
         epollGeneration_ = generation;
     }
-    epoll_event events[2];
-    const int ready = ::epoll_wait(epollFd_, events, 2, timeoutMs);
+    // After the inbox, whose number a closed watch's may now be.
+    if (wanted) {
+        // A version that cannot be registered is served by poll until the
+        // watches change again.
+        epollWatchesUsable_ = SyncEpollWatches(*wanted);
+        epollWatchesVersion_ = version;
+        if (!epollWatchesUsable_) {
+            if (inbox >= 0) office.EndLoopWait();
+            return std::nullopt;
+        }
+    }
+    constexpr int kMaxEvents = 16; // more ready descriptors are reported by the next wait
+    epoll_event events[kMaxEvents];
+    const int ready = ::epoll_wait(epollFd_, events, kMaxEvents, timeoutMs);
     if (inbox >= 0) office.EndLoopWait();
     {
         std::lock_guard lock(mutex_);
@@ -354,19 +420,43 @@ std::optional<bool> ThreadQueue::WaitOnEpoll(int timeoutMs)
     }
     bool served = false;
     for (int i = 0; i < ready; ++i) {
-        if (events[i].data.fd == wakeFd_) {
+        const int fd = events[i].data.fd;
+        if (fd == wakeFd_) {
             ClearWake();
-        } else if (events[i].data.fd == inbox && inbox >= 0) {
+        } else if (fd == inbox && inbox >= 0) {
             office.ReadInboxOnLoop();
             served = true;
+        } else if (auto it = epollWatches_.find(fd); it != epollWatches_.end()) {
+            // Copied: a callback may change the watches, and the next wait the set.
+            const auto watch = it->second;
+            served |= ServeWatch(watch, static_cast<short>(events[i].events));
         }
     }
     return served;
 }
 
+bool ThreadQueue::ServeWatch(const std::shared_ptr<DescriptorWatch>& w, short revents)
+{
+    {
+        std::lock_guard lock(mutex_);
+        auto it = watches_.find(w->fd);
+        // Unwatched or replaced by an earlier callback of this round.
+        if (it == watches_.end() || it->second != w || w->busy) return false;
+        w->busy = true;
+        ++busyWatches_;
+    }
+    w->callback(w->fd, revents);
+    {
+        std::lock_guard lock(mutex_);
+        w->busy = false;
+        --busyWatches_;
+    }
+    return true;
+}
+
 bool ThreadQueue::WaitAndServe(int timeoutMs)
 {
-    if (epollFd_ >= 0 && !HasWatches())
+    if (epollFd_ >= 0)
         if (std::optional<bool> served = WaitOnEpoll(timeoutMs)) return *served;
     // The inbox of posts from other processes is watched here too and read on
     // this thread, so that a post needs no other thread to reach its window.
@@ -378,21 +468,13 @@ bool ThreadQueue::WaitAndServe(int timeoutMs)
         for (auto& [fd, w] : watches_)
             if (!w->busy) watched.push_back(w); // a busy one's callback runs further up this thread's stack
     }
-    // On the stack unless many descriptors are watched: this runs before every wait.
-    constexpr std::size_t kFirstWatch = 2, kOnStack = 8;
-    pollfd onStack[kOnStack];
-    std::vector<pollfd> onHeap;
-    pollfd* fds = onStack;
-    const std::size_t count = kFirstWatch + watched.size();
-    if (count > kOnStack) {
-        onHeap.resize(count);
-        fds = onHeap.data();
-    }
+    constexpr std::size_t kFirstWatch = 2;
+    std::vector<pollfd> fds(kFirstWatch + watched.size());
     fds[0] = {wakeFd_, POLLIN, 0};
     fds[1] = {inbox, POLLIN, 0}; // a negative descriptor is left out by poll
     for (std::size_t i = 0; i < watched.size(); ++i)
         fds[kFirstWatch + i] = {watched[i]->fd, watched[i]->events, 0};
-    int ready = ::poll(fds, count, timeoutMs);
+    int ready = ::poll(fds.data(), fds.size(), timeoutMs);
     if (inbox >= 0) office.EndLoopWait();
     {
         std::lock_guard lock(mutex_);
@@ -405,23 +487,8 @@ bool ThreadQueue::WaitAndServe(int timeoutMs)
         office.ReadInboxOnLoop();
         served = true;
     }
-    for (std::size_t i = kFirstWatch; i < count; ++i) {
-        if (fds[i].revents == 0) continue;
-        auto& w = watched[i - kFirstWatch];
-        {
-            std::lock_guard lock(mutex_);
-            auto it = watches_.find(w->fd);
-            // Unwatched or replaced by an earlier callback of this round.
-            if (it == watches_.end() || it->second != w || w->busy) continue;
-            w->busy = true;
-        }
-        w->callback(w->fd, fds[i].revents);
-        {
-            std::lock_guard lock(mutex_);
-            w->busy = false;
-        }
-        served = true;
-    }
+    for (std::size_t i = kFirstWatch; i < fds.size(); ++i)
+        if (fds[i].revents) served |= ServeWatch(watched[i - kFirstWatch], fds[i].revents);
     return served;
 }
 
@@ -482,13 +549,16 @@ bool ThreadQueue::Watch(int fd, short events, std::function<void(int, short)> ca
     w->callback = std::move(callback);
     std::lock_guard lock(mutex_);
     watches_[fd] = std::move(w);
+    ++watchesVersion_;
     return true;
 }
 
 bool ThreadQueue::Unwatch(int fd)
 {
     std::lock_guard lock(mutex_);
-    return watches_.erase(fd) > 0;
+    if (watches_.erase(fd) == 0) return false;
+    ++watchesVersion_;
+    return true;
 }
 
 } // namespace win_detail

@@ -11,9 +11,9 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace win_detail {
@@ -111,10 +111,16 @@ class ThreadQueue {
     bool HasWatches() const;
     int NextTimeoutMs(const MessageFilter& filter) const;
     bool WaitAndServe(int timeoutMs);
-    // The wait without watched descriptors: epoll over the wake-up and the
-    // inbox, registered once instead of on every wait as poll does. nullopt
-    // when it cannot be used this time (the caller polls instead).
+    // The usual wait: epoll over the wake-up, the inbox and the watched
+    // descriptors, registered once instead of on every wait as poll does.
+    // nullopt when it cannot be used this time (the caller polls instead).
     std::optional<bool> WaitOnEpoll(int timeoutMs);
+    // Brings the epoll set's watches in line with `wanted`; false when a
+    // descriptor cannot be registered. Owner thread only.
+    bool SyncEpollWatches(const std::map<int, std::shared_ptr<DescriptorWatch>>& wanted);
+    // Runs a ready watch's callback unless it was unwatched, replaced or is
+    // already running further up the stack; true when it ran.
+    bool ServeWatch(const std::shared_ptr<DescriptorWatch>& w, short revents);
     std::function<void()> TakeRoomCallbackLocked();
 
     const DWORD threadId_;
@@ -124,9 +130,15 @@ class ThreadQueue {
     const int epollFd_;
     int epollInbox_ = -1;
     std::uint64_t epollGeneration_ = 0;
+    // The watches registered in the epoll set, of version epollWatchesVersion_
+    // of watches_ (usable: every one could be registered). Owner thread only.
+    std::map<int, std::shared_ptr<DescriptorWatch>> epollWatches_;
+    std::uint64_t epollWatchesVersion_ = 0;
+    bool epollWatchesUsable_ = true;
     mutable std::mutex mutex_;
     std::deque<MSG> posted_;
     std::deque<std::shared_ptr<SentMessage>> sent_;
+    std::atomic<bool> hasSent_{false}; // sent_ may hold something; set under mutex_
     bool quit_ = false;
     int quitCode_ = 0;
     bool closed_ = false;
@@ -136,6 +148,8 @@ class ThreadQueue {
     std::uint64_t timerOrder_ = 0;
     UINT_PTR nextThreadTimerId_ = 1;
     std::map<int, std::shared_ptr<DescriptorWatch>> watches_;
+    std::uint64_t watchesVersion_ = 0; // changes with every change of watches_
+    int busyWatches_ = 0;              // callbacks running on the owner's stack
 };
 
 } // namespace win_detail

@@ -51,7 +51,7 @@ WindowSystem::WindowSystem()
     nextIndex_ = 1 + rd() % kIndexMask;
 }
 
-std::shared_ptr<ThreadQueue> WindowSystem::CurrentQueue()
+const std::shared_ptr<ThreadQueue>& WindowSystem::CurrentQueue()
 {
     thread_local QueueHolder holder;
     if (!holder.queue) {
@@ -197,7 +197,7 @@ std::optional<std::filesystem::path> WindowSystem::TableDir()
 
 std::optional<LRESULT> WindowSystem::CallOwnWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    auto current = CurrentQueue();
+    const auto& current = CurrentQueue();
     std::shared_ptr<Window> keepAlive;
     WNDPROC proc;
     {

@@ -80,7 +80,9 @@ class WindowSystem {
     Desktop& desktop() { return desktop_; }
 
     // The calling thread's queue, created on first use.
-    std::shared_ptr<ThreadQueue> CurrentQueue();
+    // The calling thread's queue, made at first use; the reference holds
+    // until the thread ends.
+    const std::shared_ptr<ThreadQueue>& CurrentQueue();
     std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId);
     void WakeAllQueues();
 

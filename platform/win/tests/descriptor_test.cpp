@@ -111,4 +111,53 @@ TEST_F(Descriptors, WatchesBelongToTheThreadThatMadeThem)
     UnwatchDescriptor(readEnd());
 }
 
+TEST_F(Descriptors, ANumberWatchedAgainForAnotherFileIsServed)
+{
+    // The loop keeps its watches registered between waits; a number that
+    // now names another file must reach the new watch.
+    int oldCalls = 0, newCalls = 0;
+    WatchDescriptor(readEnd(), POLLIN, [&](int, short) { ++oldCalls; });
+    MSG m;
+    PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); // registers it
+    UnwatchDescriptor(readEnd());
+    int other[2];
+    ASSERT_EQ(::pipe2(other, O_CLOEXEC | O_NONBLOCK), 0);
+    ASSERT_EQ(::dup3(other[0], readEnd(), O_CLOEXEC), readEnd()); // same number, another pipe
+    ::close(other[0]);
+    WatchDescriptor(readEnd(), POLLIN, [&](int fd, short) {
+        char c;
+        if (::read(fd, &c, 1) == 1) ++newCalls;
+    });
+    const char c = 'n';
+    ASSERT_EQ(::write(other[1], &c, 1), 1);
+    PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);
+    EXPECT_EQ(newCalls, 1);
+    EXPECT_EQ(oldCalls, 0);
+    UnwatchDescriptor(readEnd());
+    ::close(other[1]);
+}
+
+TEST_F(Descriptors, AFileTheKernelCannotWaitOnIsServedAsAlwaysReady)
+{
+    // epoll refuses a regular file; the loop still serves it, as always readable.
+    char path[] = "/tmp/zarn-watch-XXXXXX";
+    const int file = ::mkstemp(path);
+    ASSERT_GE(file, 0);
+    ::unlink(path);
+    int calls = 0;
+    WatchDescriptor(file, POLLIN, [&](int, short revents) {
+        EXPECT_TRUE(revents & POLLIN);
+        ++calls;
+    });
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(calls, 2);
+    PostMessage(nullptr, WM_APP, 7, 0);
+    ASSERT_EQ(GetMessage(&m, nullptr, 0, 0), TRUE);
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_APP));
+    UnwatchDescriptor(file);
+    ::close(file);
+}
+
 } // namespace
