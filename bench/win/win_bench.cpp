@@ -3,7 +3,8 @@
 // thread's window, and to a window of another process (wintest_peer), where a
 // batch counts once the peer has confirmed that all of it arrived, in order;
 // the one-way latency of a post to another process beside a raw datagram is
-// in round_trip_bench.cpp.
+// in round_trip_bench.cpp. Also the look at an empty queue that every message
+// wait makes first, beside many windows.
 // Runs in a private temporary ZARN_RUNTIME and ZARN_HOME (TMPDIR or /tmp).
 
 #include "platform/os/errors.h"
@@ -44,7 +45,7 @@ LRESULT BenchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-HWND CreateBenchWindow()
+bool RegisterBenchClass()
 {
     static bool registered = [] {
         WNDCLASS wc{};
@@ -52,7 +53,12 @@ HWND CreateBenchWindow()
         wc.lpszClassName = kClass;
         return RegisterClass(&wc) != 0;
     }();
-    if (!registered) return nullptr;
+    return registered;
+}
+
+HWND CreateBenchWindow()
+{
+    if (!RegisterBenchClass()) return nullptr;
     return CreateWindowEx(0, kClass, "Bench", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -109,6 +115,32 @@ void BM_PostFromWorkerThread(benchmark::State& state)
     DestroyWindow(hwnd);
 }
 BENCHMARK(BM_PostFromWorkerThread)->Arg(1000)->UseRealTime();
+
+// A look at an empty queue while the thread has many visible windows, none
+// of them waiting to be painted: the cost every message wait pays before it
+// sleeps (the mixer's windows hold some hundred controls).
+void BM_LookAtEmptyQueueBesideWindows(benchmark::State& state)
+{
+    HWND top = RegisterBenchClass() ? CreateWindowEx(0, kClass, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                                     0, 400, 300, nullptr, nullptr, nullptr, nullptr)
+                                    : nullptr;
+    if (!top) {
+        state.SkipWithError("the window was not made");
+        return;
+    }
+    for (int64_t i = 0; i < state.range(0); ++i)
+        CreateWindowEx(0, kClass, "", WS_CHILD | WS_VISIBLE, static_cast<int>(i % 20) * 20,
+                       static_cast<int>(i / 20) * 20, 20, 20, top, nullptr, nullptr, nullptr);
+    DispatchAll(); // paints everything once
+    MSG m;
+    for (auto _ : state)
+        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            state.SkipWithError("a window still waited to be painted");
+            break;
+        }
+    DestroyWindow(top);
+}
+BENCHMARK(BM_LookAtEmptyQueueBesideWindows)->Arg(0)->Arg(300);
 
 void BM_PostAcrossProcesses(benchmark::State& state)
 {

@@ -56,6 +56,7 @@ void InvalidateRegionLocked(WindowSystem& sys, Window& w, HRGN area, bool erase,
     if (!RegionEmpty(clipped)) {
         AddToRegion(&w.updateRgn, clipped);
         w.eraseNeeded = w.eraseNeeded || erase;
+        NotePaintStateLocked(w);
         w.queue->Wake();
     }
     if (allChildren || !(w.style & WS_CLIPCHILDREN)) {
@@ -182,12 +183,24 @@ void InvalidateFrameLocked(WindowSystem& sys, Window& w)
 {
     if (!(w.style & WS_VISIBLE)) return;
     w.frameNeeded = true;
+    NotePaintStateLocked(w);
     w.queue->Wake();
     (void)sys;
 }
 
+void NotePaintStateLocked(Window& w)
+{
+    // Hidden windows count too: showing one makes it paint without a new invalidation.
+    const bool waits = w.frameNeeded || !RegionEmpty(w.updateRgn);
+    if (waits == w.countedToPaint) return;
+    w.countedToPaint = waits;
+    w.queue->CountWindowsToPaint(waits ? 1 : -1);
+}
+
 HWND NextWindowToPaint(const ThreadQueue* queue, HWND filterWindow)
 {
+    // Every change to the count happens before a wake-up of this thread.
+    if (!queue->HasWindowsToPaint()) return nullptr;
     auto& sys = Sys();
     std::lock_guard lock(sys.mutex());
     for (HWND h : sys.desktop().zOrder)
@@ -286,11 +299,13 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect)
         DeleteObject(w->updateRgn);
         w->updateRgn = nullptr;
         w->eraseNeeded = false;
+        NotePaintStateLocked(*w);
         return TRUE;
     }
     HRGN r = CreateRectRgnIndirect(rect);
     CombineRgn(w->updateRgn, w->updateRgn, r, RGN_DIFF);
     DeleteObject(r);
+    NotePaintStateLocked(*w);
     return TRUE;
 }
 
@@ -371,6 +386,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
         auto w = sys.FindLockedOrFail(hwnd);
         if (!w) return nullptr;
         frame = std::exchange(w->frameNeeded, false);
+        NotePaintStateLocked(*w);
     }
     if (frame) SendMessage(hwnd, WM_NCPAINT, 1, 0);
     HRGN update;
@@ -381,6 +397,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
         if (!w) return nullptr;
         update = std::exchange(w->updateRgn, nullptr);
         erase = std::exchange(w->eraseNeeded, false);
+        NotePaintStateLocked(*w);
     }
     if (!update) update = CreateRectRgn(0, 0, 0, 0);
     GetRgnBox(update, &ps->rcPaint);

@@ -11,6 +11,10 @@ namespace win_detail {
 void InvalidateLocked(WindowSystem& sys, Window& w, const RECT* rect, bool erase, bool allChildren);
 // Marks the frame (and with it the client area) of a window for redrawing.
 void InvalidateFrameLocked(WindowSystem& sys, Window& w);
+// Brings the count of windows waiting to be painted, kept by the window's
+// queue, in line after its update region or frame flag changed: a thread
+// with none looks at no window before it waits.
+void NotePaintStateLocked(Window& w);
 // The window of this thread to paint next (nullptr: none), for a retrieval filter.
 HWND NextWindowToPaint(const ThreadQueue* queue, HWND filterWindow);
 // The top-level window's bitmap, made or remade at the window's size.

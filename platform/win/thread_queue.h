@@ -86,6 +86,11 @@ class ThreadQueue {
     bool Watch(int fd, short events, std::function<void(int, short)> callback);
     bool Unwatch(int fd);
 
+    // How many of this thread's windows wait to be painted; changed under
+    // the window system's lock.
+    void CountWindowsToPaint(int delta) { windowsToPaint_.fetch_add(delta); }
+    bool HasWindowsToPaint() const { return windowsToPaint_.load() != 0; }
+
   private:
     struct Timer {
         HWND hwnd;
@@ -150,6 +155,7 @@ class ThreadQueue {
     std::map<int, std::shared_ptr<DescriptorWatch>> watches_;
     std::uint64_t watchesVersion_ = 0; // changes with every change of watches_
     int busyWatches_ = 0;              // callbacks running on the owner's stack
+    std::atomic<int> windowsToPaint_{0};
 };
 
 } // namespace win_detail

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 namespace win_detail {
 namespace {
@@ -161,6 +162,7 @@ void WindowSystem::RemoveLocked(const std::shared_ptr<Window>& window)
     window->entry.reset();
     DestroyMenusOfLocked(*window);
     window->cls->windows.fetch_sub(1);
+    if (std::exchange(window->countedToPaint, false)) window->queue->CountWindowsToPaint(-1);
     window->queue->RemoveMessagesFor(window->hwnd);
     window->queue->KillTimersOf(window->hwnd);
 }
@@ -242,6 +244,7 @@ void WindowSystem::ResetForTesting()
         std::lock_guard lock(mutex_);
         for (auto& [index, w] : windows_) {
             w->cls->windows.fetch_sub(1);
+            if (std::exchange(w->countedToPaint, false)) w->queue->CountWindowsToPaint(-1);
             dropped.push_back(w);
         }
         windows_.clear();

@@ -66,6 +66,9 @@ struct Window {
     HRGN updateRgn = nullptr;
     bool eraseNeeded = false;
     bool frameNeeded = false;
+    // Counted among its queue's windows waiting to be painted (see
+    // NotePaintStateLocked).
+    bool countedToPaint = false;
     HBITMAP backing = nullptr;
 };
 

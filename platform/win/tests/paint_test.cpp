@@ -1,11 +1,14 @@
 #include "platform/gdi/gdi.h"
+#include "platform/os/thread.h"
 #include "platform/win/paint.h"
 #include "platform/win/test_clock.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/window_geometry.h"
 #include "platform/win/window_picture.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 using namespace win_tests;
 
@@ -86,6 +89,46 @@ TEST_F(Painting, PaintWaitsForPostedMessagesAndGoesBeforeTimers)
     EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_PAINT, WM_TIMER}));
     // The paint erased first, as asked.
     EXPECT_EQ(log.Count(WM_ERASEBKGND), 2);
+}
+
+TEST_F(Painting, APaintIsAskedForExactlyWhileAnUpdateRegionRemains)
+{
+    WindowLog log;
+    HWND w = CreateLoggedAt(&log, kLogClass, WS_POPUP | WS_VISIBLE, {0, 0, 40, 40});
+    Pump();
+    MSG m;
+    ASSERT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+
+    InvalidateRect(w, nullptr, FALSE);
+    RECT left{0, 0, 20, 40};
+    ValidateRect(w, &left); // the right half still waits
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
+    ValidateRect(w, nullptr);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+
+    // Invalidated by another thread while this one waits: the wait ends in a
+    // paint (a post after two seconds ends it if the paint never comes).
+    std::atomic<bool> woken{false};
+    std::thread other([w, &woken] {
+        Sleep(20);
+        InvalidateRect(w, nullptr, FALSE);
+        for (int i = 0; i < 200 && !woken; ++i)
+            Sleep(10);
+        if (!woken) PostMessage(w, WM_APP, 0, 0);
+    });
+    ASSERT_EQ(GetMessage(&m, nullptr, 0, 0), TRUE);
+    woken = true;
+    other.join();
+    EXPECT_EQ(m.hwnd, w);
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
+    DispatchMessage(&m);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+
+    // A window destroyed while it waits to be painted leaves nothing to ask for.
+    InvalidateRect(w, nullptr, FALSE);
+    DestroyWindow(w);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
 }
 
 TEST_F(Painting, ChildrenPaintTheirClippedTranslatedPart)
