@@ -95,7 +95,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         std::lock_guard lock(sys.mutex());
         keepAlive = sys.FindLocked(hwnd);
         if (!keepAlive) {
-            bool foreign = !sys.IsLocalLocked(hwnd) && IsPlausibleHandle(hwnd);
+            bool foreign = !sys.IsLocal(hwnd) && IsPlausibleHandle(hwnd);
             SetLastError(foreign ? ERROR_NOT_SUPPORTED : ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
@@ -113,14 +113,12 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SetLastError(ERROR_NOT_SUPPORTED);
         return FALSE;
     }
-    {
+    if (sys.IsLocal(hwnd)) {
         std::lock_guard lock(sys.mutex());
-        if (sys.IsLocalLocked(hwnd)) {
-            auto w = sys.FindLockedOrFail(hwnd);
-            if (!w) return FALSE;
-            // Queued under the lock: DestroyWindow drops a window's messages under it too.
-            return Queue(*w->queue, hwnd, msg, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE);
-        }
+        auto w = sys.FindLockedOrFail(hwnd);
+        if (!w) return FALSE;
+        // Queued under the lock: DestroyWindow drops a window's messages under it too.
+        return Queue(*w->queue, hwnd, msg, wParam, lParam, ERROR_INVALID_WINDOW_HANDLE);
     }
     if (!IsPlausibleHandle(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

@@ -367,18 +367,17 @@ bool ThreadQueue::SyncEpollWatches(const std::map<int, std::shared_ptr<Descripto
 
 std::optional<bool> ThreadQueue::WaitOnEpoll(int timeoutMs)
 {
+    // A nested wait inside a watch's callback must leave that descriptor
+    // out, which the registered set cannot: poll serves it.
+    if (busyWatches_ > 0) return std::nullopt;
     std::optional<std::map<int, std::shared_ptr<DescriptorWatch>>> wanted;
-    std::uint64_t version = 0;
-    {
+    std::uint64_t version = watchesVersion_.load();
+    if (version != epollWatchesVersion_) {
         std::lock_guard lock(mutex_);
-        // A nested wait inside a watch's callback must leave that descriptor
-        // out, which the registered set cannot: poll serves it.
-        if (busyWatches_ > 0) return std::nullopt;
-        version = watchesVersion_;
-        if (version != epollWatchesVersion_)
-            wanted = watches_;
-        else if (!epollWatchesUsable_)
-            return std::nullopt;
+        wanted = watches_;
+        version = watchesVersion_.load();
+    } else if (!epollWatchesUsable_) {
+        return std::nullopt;
     }
     PostOffice& office = WindowSystem::Get().postOffice();
     std::uint64_t generation = 0;
@@ -414,10 +413,7 @@ std::optional<bool> ThreadQueue::WaitOnEpoll(int timeoutMs)
     epoll_event events[kMaxEvents];
     const int ready = ::epoll_wait(epollFd_, events, kMaxEvents, timeoutMs);
     if (inbox >= 0) office.EndLoopWait();
-    {
-        std::lock_guard lock(mutex_);
-        waiting_ = false;
-    }
+    waiting_.store(false, std::memory_order_relaxed); // a post seeing it late only wakes us once more
     bool served = false;
     for (int i = 0; i < ready; ++i) {
         const int fd = events[i].data.fd;
@@ -443,13 +439,13 @@ bool ThreadQueue::ServeWatch(const std::shared_ptr<DescriptorWatch>& w, short re
         // Unwatched or replaced by an earlier callback of this round.
         if (it == watches_.end() || it->second != w || w->busy) return false;
         w->busy = true;
-        ++busyWatches_;
     }
+    ++busyWatches_;
     w->callback(w->fd, revents);
+    --busyWatches_;
     {
         std::lock_guard lock(mutex_);
         w->busy = false;
-        --busyWatches_;
     }
     return true;
 }
@@ -476,10 +472,7 @@ bool ThreadQueue::WaitAndServe(int timeoutMs)
         fds[kFirstWatch + i] = {watched[i]->fd, watched[i]->events, 0};
     int ready = ::poll(fds.data(), fds.size(), timeoutMs);
     if (inbox >= 0) office.EndLoopWait();
-    {
-        std::lock_guard lock(mutex_);
-        waiting_ = false;
-    }
+    waiting_.store(false, std::memory_order_relaxed);
     if (ready <= 0) return false;
     if (fds[0].revents) ClearWake();
     bool served = false;

@@ -147,14 +147,16 @@ class ThreadQueue {
     bool quit_ = false;
     int quitCode_ = 0;
     bool closed_ = false;
-    bool waiting_ = false; // the owner found nothing and waits (or is about to)
+    // The owner found nothing and waits (or is about to): set under mutex_,
+    // where posters read it; the owner clears it after its wait.
+    std::atomic<bool> waiting_{false};
     std::function<void()> onRoom_;
     std::vector<Timer> timers_;
     std::uint64_t timerOrder_ = 0;
     UINT_PTR nextThreadTimerId_ = 1;
     std::map<int, std::shared_ptr<DescriptorWatch>> watches_;
-    std::uint64_t watchesVersion_ = 0; // changes with every change of watches_
-    int busyWatches_ = 0;              // callbacks running on the owner's stack
+    std::atomic<std::uint64_t> watchesVersion_{0}; // changes (under mutex_) with watches_
+    int busyWatches_ = 0; // callbacks running on the owner's stack; owner thread only
     std::atomic<int> windowsToPaint_{0};
 };
 

@@ -105,22 +105,24 @@ bool WindowSystem::EnsureSession(std::string* error)
         RemoveEntriesOfSlot(*dir, slot->number());
         if (!postOffice_.OpenInbox(*dir, slot->number(), error)) return false;
         slot_ = std::move(slot);
+        slotNumber_ = slot_->number();
     }
     // Threads already waiting for messages watch the new inbox from now on.
     WakeAllQueues();
     return true;
 }
 
-bool WindowSystem::IsLocalLocked(HWND hwnd) const
+bool WindowSystem::IsLocal(HWND hwnd) const
 {
     auto raw = reinterpret_cast<std::uintptr_t>(hwnd);
-    if (raw == 0 || raw > 0xFFFFFFFFu || !slot_) return false;
-    return SlotOfHandle(static_cast<DWORD>(raw)) == slot_->number();
+    const DWORD slot = slotNumber_.load();
+    if (raw == 0 || raw > 0xFFFFFFFFu || slot == 0) return false;
+    return SlotOfHandle(static_cast<DWORD>(raw)) == slot;
 }
 
 std::shared_ptr<Window> WindowSystem::FindLocked(HWND hwnd) const
 {
-    if (!IsLocalLocked(hwnd)) return nullptr;
+    if (!IsLocal(hwnd)) return nullptr;
     auto it = windows_.find(IndexOfHandle(HwndValue(hwnd)));
     return it == windows_.end() ? nullptr : it->second;
 }
@@ -251,6 +253,7 @@ void WindowSystem::ResetForTesting()
         for (auto& [id, weak] : queues_)
             if (auto q = weak.lock()) queues.push_back(q);
         slot = std::move(slot_);
+        slotNumber_ = 0;
         desktop_ = Desktop{};
     }
     for (auto& q : queues)

@@ -17,6 +17,7 @@
 #include "platform/win/window_class.h"
 #include "platform/win/window_table.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -92,8 +93,11 @@ class WindowSystem {
     // Takes a slot and binds the inbox unless done already. False with a reason.
     bool EnsureSession(std::string* error);
 
+    // Whether a handle names a window of this process (its slot), whether
+    // or not that window still exists; needs no lock.
+    bool IsLocal(HWND hwnd) const;
+
     // Locked: the mutex is held by the caller.
-    bool IsLocalLocked(HWND hwnd) const;
     std::shared_ptr<Window> FindLocked(HWND hwnd) const;
     // The same, setting ERROR_INVALID_WINDOW_HANDLE as the thread's last error
     // when there is no such window of this process.
@@ -130,6 +134,7 @@ class WindowSystem {
     std::unordered_map<DWORD, std::shared_ptr<Window>> windows_; // by local index
     std::unordered_map<DWORD, std::weak_ptr<ThreadQueue>> queues_;
     std::unique_ptr<RuntimeSlot> slot_;
+    std::atomic<DWORD> slotNumber_{0}; // slot_'s number, 0 while none
     DWORD nextIndex_;
     std::uint64_t creationCounter_ = 0;
     PostOffice postOffice_;

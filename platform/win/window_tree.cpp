@@ -194,7 +194,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         w->instance = instance;
         w->extra.assign(static_cast<std::size_t>(cls->windowExtra), 0);
         w->owner = owner;
-        win_detail::PlaceNewWindowLocked(sys, *w, x, y, width, height, parentWindow != nullptr || messageOnly);
+        win_detail::PlaceNewWindowLocked(sys, *w, x, y, width, height,
+                                         parentWindow != nullptr || messageOnly);
         // The visible flag is set by the first ShowWindow, after WM_CREATE.
         w->style &= ~WS_VISIBLE;
         if (parentWindow) {
@@ -291,7 +292,7 @@ BOOL IsWindow(HWND hwnd)
     auto& sys = WindowSystem::Get();
     {
         std::lock_guard lock(sys.mutex());
-        if (sys.IsLocalLocked(hwnd)) return sys.FindLocked(hwnd) ? TRUE : FALSE;
+        if (sys.IsLocal(hwnd)) return sys.FindLocked(hwnd) ? TRUE : FALSE;
     }
     auto raw = reinterpret_cast<std::uintptr_t>(hwnd);
     if (raw == 0 || raw > 0xFFFFFFFFu) return FALSE;
