@@ -165,6 +165,7 @@ void ThreadQueue::Close()
         ++watchesVersion_;
         posted_.clear();
         timers_.clear();
+        timerCount_ = 0;
         // Whoever waits for room (the post office, holding a datagram) must
         // look again, or it would wait for ever.
         onRoom = std::exchange(onRoom_, nullptr);
@@ -186,6 +187,7 @@ void ThreadQueue::Clear()
         ++watchesVersion_;
         posted_.clear();
         timers_.clear();
+        timerCount_ = 0;
         quit_ = false;
         quitCode_ = 0;
         // Whoever waits for room (the post office, holding a datagram) must
@@ -237,8 +239,9 @@ bool ThreadQueue::Retrieve(MSG* out, const MessageFilter& filter, bool remove, b
     for (;;) {
         HandleSentMessages();
         // A posted message or the quit comes before any painting: taken
-        // without looking through the windows for one to paint.
-        bool taken = TakeMessage(out, filter, remove, false, nullptr, true);
+        // without looking through the windows for one to paint (with none
+        // to paint, the one look below finds it).
+        bool taken = HasWindowsToPaint() && TakeMessage(out, filter, remove, false, nullptr, true);
         if (!taken) {
             HWND paint = nullptr;
             if (filter.hwnd != kThreadMessagesOnly && filter.Matches(filter.hwnd, WM_PAINT))
@@ -323,7 +326,8 @@ bool ThreadQueue::TakeMessage(MSG* out, const MessageFilter& filter, bool remove
 int ThreadQueue::NextTimeoutMs(const MessageFilter& filter) const
 {
     // On the manual clock only TestClock::Advance moves time, and it wakes us.
-    if (ClockIsManual()) return -1;
+    // Timers are set by the owner only, so without one no lock is needed.
+    if (ClockIsManual() || timerCount_.load(std::memory_order_relaxed) == 0) return -1;
     std::lock_guard lock(mutex_);
     std::uint64_t best = UINT64_MAX;
     for (const auto& t : timers_)
@@ -505,6 +509,7 @@ UINT_PTR ThreadQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC pr
         *existing = timer;
     else
         timers_.push_back(timer);
+    timerCount_ = timers_.size();
     return id;
 }
 
@@ -515,6 +520,7 @@ bool ThreadQueue::KillTimer(HWND hwnd, UINT_PTR id)
                            [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == timers_.end()) return false;
     timers_.erase(it);
+    timerCount_ = timers_.size();
     return true;
 }
 
@@ -524,6 +530,7 @@ void ThreadQueue::KillTimersOf(HWND hwnd)
     timers_.erase(
         std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
         timers_.end());
+    timerCount_ = timers_.size();
 }
 
 TIMERPROC ThreadQueue::TimerProcOf(HWND hwnd, UINT_PTR id) const

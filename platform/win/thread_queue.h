@@ -152,6 +152,7 @@ class ThreadQueue {
     std::atomic<bool> waiting_{false};
     std::function<void()> onRoom_;
     std::vector<Timer> timers_;
+    std::atomic<std::size_t> timerCount_{0}; // timers_.size(), readable without the lock
     std::uint64_t timerOrder_ = 0;
     UINT_PTR nextThreadTimerId_ = 1;
     std::map<int, std::shared_ptr<DescriptorWatch>> watches_;
