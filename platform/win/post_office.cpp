@@ -42,6 +42,24 @@ bool MakeAddress(const fs::path& path, sockaddr_un* addr)
     return true;
 }
 
+// Room for one datagram from the inbox and its sender's credentials.
+struct InboxDatagram {
+    BYTE data[kPostedDatagramSize + 1]; // one byte more: a longer datagram shows as too long
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    iovec iov;
+
+    // Points a fresh receive header at this room.
+    void Aim(msghdr* header)
+    {
+        iov = {data, sizeof data};
+        *header = msghdr{};
+        header->msg_iov = &iov;
+        header->msg_iovlen = 1;
+        header->msg_control = control;
+        header->msg_controllen = sizeof control;
+    }
+};
+
 bool IsPeerGone(int err)
 {
     return err == ECONNREFUSED || err == ENOENT || err == ENOTCONN || err == ECONNRESET || err == EPIPE;
@@ -244,16 +262,11 @@ void PostOffice::ReadInboxOnLoop()
 
 void PostOffice::ReadOneDatagram(int fd)
 {
-    BYTE data[kPostedDatagramSize + 1]; // one byte more: a longer datagram shows as too long
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
-    iovec iov{data, sizeof data};
-    msghdr header{};
-    header.msg_iov = &iov;
-    header.msg_iovlen = 1;
-    header.msg_control = control;
-    header.msg_controllen = sizeof control;
+    InboxDatagram datagram;
+    msghdr header;
+    datagram.Aim(&header);
     const ssize_t n = ::recvmsg(fd, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-    if (n >= 0) TakeDatagram(header, static_cast<std::size_t>(n), data);
+    if (n >= 0) TakeDatagram(header, static_cast<std::size_t>(n), datagram.data);
 }
 
 void PostOffice::Run()
@@ -307,22 +320,13 @@ void PostOffice::Run()
 
 bool PostOffice::ReadInbox(int fd)
 {
-    struct Datagram {
-        BYTE data[kPostedDatagramSize + 1]; // one byte more: a longer datagram shows as too long
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
-        iovec iov;
-    };
-    Datagram datagrams[kReadBatch];
+    InboxDatagram datagrams[kReadBatch];
     mmsghdr headers[kReadBatch];
     for (int taken = 0; taken < kReadBurst;) {
         if (!held_.empty()) return false;
         for (unsigned i = 0; i < kReadBatch; ++i) {
-            datagrams[i].iov = {datagrams[i].data, sizeof datagrams[i].data};
             headers[i] = mmsghdr{};
-            headers[i].msg_hdr.msg_iov = &datagrams[i].iov;
-            headers[i].msg_hdr.msg_iovlen = 1;
-            headers[i].msg_hdr.msg_control = datagrams[i].control;
-            headers[i].msg_hdr.msg_controllen = sizeof datagrams[i].control;
+            datagrams[i].Aim(&headers[i].msg_hdr);
         }
         // Without waiting, recvmmsg answers as soon as the inbox is empty: one
         // call takes everything that waits, up to the batch.
