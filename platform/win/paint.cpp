@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 using namespace win_detail;
 
@@ -195,6 +196,11 @@ void NotePaintStateLocked(Window& w)
     if (waits == w.countedToPaint) return;
     w.countedToPaint = waits;
     w.queue->CountWindowsToPaint(waits ? 1 : -1);
+}
+
+void ForgetPaintStateLocked(Window& w)
+{
+    if (std::exchange(w.countedToPaint, false)) w.queue->CountWindowsToPaint(-1);
 }
 
 HWND NextWindowToPaint(const ThreadQueue* queue, HWND filterWindow)

@@ -15,6 +15,8 @@ void InvalidateFrameLocked(WindowSystem& sys, Window& w);
 // queue, in line after its update region or frame flag changed: a thread
 // with none looks at no window before it waits.
 void NotePaintStateLocked(Window& w);
+// Takes a window that leaves the window table out of that count.
+void ForgetPaintStateLocked(Window& w);
 // The window of this thread to paint next (nullptr: none), for a retrieval filter.
 HWND NextWindowToPaint(const ThreadQueue* queue, HWND filterWindow);
 // The top-level window's bitmap, made or remade at the window's size.

@@ -1,5 +1,6 @@
 #include "platform/win/window_system.h"
 
+#include "platform/win/paint_internal.h"
 #include "platform/win/ui_internal.h"
 
 #include "platform/os/errors.h"
@@ -7,7 +8,6 @@
 
 #include <cstdlib>
 #include <random>
-#include <utility>
 
 namespace win_detail {
 namespace {
@@ -164,7 +164,7 @@ void WindowSystem::RemoveLocked(const std::shared_ptr<Window>& window)
     window->entry.reset();
     DestroyMenusOfLocked(*window);
     window->cls->windows.fetch_sub(1);
-    if (std::exchange(window->countedToPaint, false)) window->queue->CountWindowsToPaint(-1);
+    ForgetPaintStateLocked(*window);
     window->queue->RemoveMessagesFor(window->hwnd);
     window->queue->KillTimersOf(window->hwnd);
 }
@@ -246,7 +246,7 @@ void WindowSystem::ResetForTesting()
         std::lock_guard lock(mutex_);
         for (auto& [index, w] : windows_) {
             w->cls->windows.fetch_sub(1);
-            if (std::exchange(w->countedToPaint, false)) w->queue->CountWindowsToPaint(-1);
+            ForgetPaintStateLocked(*w);
             dropped.push_back(w);
         }
         windows_.clear();
