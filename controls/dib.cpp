@@ -199,9 +199,9 @@ BOOL CDib::DrawRegion(HDC dc, int destX, int destY, int srcX, int srcY, int widt
     if (IsEmpty()) return FALSE;
     PaletteForDraw palette(dc, palette_);
     auto* info = reinterpret_cast<const BITMAPINFO*>(block_.data());
-    // The blit counts a bottom-up picture's source rows from its bottom.
-    int fromBottom = shape_.topDown ? srcY : shape_.height - srcY - height;
-    return StretchDIBits(dc, destX, destY, width, height, srcX, fromBottom, width, height, Rows().data(),
+    auto fromBottom = SourceRowForBlit(shape_, srcY, height);
+    if (!fromBottom) return FALSE;
+    return StretchDIBits(dc, destX, destY, width, height, srcX, *fromBottom, width, height, Rows().data(),
                          info, DIB_RGB_COLORS, SRCCOPY) != 0;
 }
 

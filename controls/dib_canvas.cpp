@@ -89,7 +89,8 @@ bool DibCanvas8::RemapTo(HPALETTE palette, int keep)
 bool DibCanvas8::Draw(HDC dc, int destX, int destY, int srcX, int srcY, int width, int height) const
 {
     auto* info = reinterpret_cast<const BITMAPINFO*>(block_.data());
-    int fromBottom = shape_.topDown ? srcY : shape_.height - srcY - height;
-    return StretchDIBits(dc, destX, destY, width, height, srcX, fromBottom, width, height, Rows(), info,
+    auto fromBottom = SourceRowForBlit(shape_, srcY, height);
+    if (!fromBottom) return false;
+    return StretchDIBits(dc, destX, destY, width, height, srcX, *fromBottom, width, height, Rows(), info,
                          DIB_RGB_COLORS, SRCCOPY) != 0;
 }

@@ -1,5 +1,6 @@
 #include "controls/dib_shape.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -81,4 +82,11 @@ std::optional<DibShape> CheckPackedDibBlock(std::span<const BYTE> block, std::st
     if (shape->imageBytes > block.size() - shape->BitsOffset())
         return Refuse(why, "pixel rows run past the data");
     return shape;
+}
+
+std::optional<int> SourceRowForBlit(const DibShape& shape, int srcY, int height)
+{
+    long long row = shape.topDown ? srcY : static_cast<long long>(shape.height) - srcY - height;
+    if (row < INT_MIN || row > INT_MAX) return std::nullopt;
+    return static_cast<int>(row);
 }

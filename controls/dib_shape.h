@@ -38,6 +38,11 @@ struct DibShape {
 // the end.
 std::optional<DibShape> CheckDibHeader(std::span<const BYTE> head, std::string* why = nullptr);
 
+// The source row to hand the blit for a region starting srcY rows from the
+// top: the blit counts a bottom-up picture's rows from its bottom. Nothing
+// when that row cannot be an int (a region far outside the picture).
+std::optional<int> SourceRowForBlit(const DibShape& shape, int srcY, int height);
+
 // The same for a whole packed DIB: the header's shape, and the image's bytes
 // (imageBytes) right after the colour table inside the block.
 std::optional<DibShape> CheckPackedDibBlock(std::span<const BYTE> block, std::string* why = nullptr);

@@ -10,14 +10,11 @@ namespace {
 CDib* g_skin = nullptr;
 
 // Bitmap `id` of the current resource module, borrowed in place, with the
-// palette given or else one of its own colour table.
+// palette given (a masked draw makes one of the colour table when none is).
 bool BorrowPicture(CDib& dib, UINT id, HPALETTE palette)
 {
     if (!dib.BorrowBitmapResource(AfxGetResourceHandle(), id)) return false;
-    if (palette)
-        dib.UsePalette(palette);
-    else
-        dib.CreatePaletteFromColorTable();
+    if (palette) dib.UsePalette(palette);
     return true;
 }
 

@@ -39,7 +39,7 @@ BOOL DrawBitmapResourcePart(HDC dc, UINT id, int srcX, int srcY, int width, int 
 // `maskId` (CDib::DrawResourceThroughMask): the picture's pixels from
 // (srcX, srcY), the background's from (backgroundX, backgroundY), drawn at
 // (destX, destY). A palette given replaces the picture's own; without one
-// the picture's colour table makes it.
+// the picture's colour table makes one for the draw.
 BOOL DrawBitmapResourceMasked(HDC dc, UINT pictureId, UINT backgroundId, int backgroundX, int backgroundY,
                               UINT maskId, int keyIndex, int destX, int destY, int srcX, int srcY,
                               HPALETTE palette);

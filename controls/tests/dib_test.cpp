@@ -4,11 +4,15 @@
 #include "controls/dib.h"
 #include "controls/testing/test_art.h"
 #include "controls/testing/test_module.h"
+#include "platform/afx/wnd.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/tests/gdi_test_util.h"
+#include "platform/win/paint.h"
+#include "platform/win/win_testing.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -170,6 +174,17 @@ TEST(Dib, DrawRegionPartlyOutsideThePictureDrawsOnlyWhatIsThere)
     EXPECT_EQ(CompareWithPicture(canvas.bitmap(), {"gg..", "gg..", "...."}), "");
 }
 
+TEST(Dib, RegionFarOutsideThePictureDrawsNothing)
+{
+    std::vector<BYTE> block = PackedDibOf(SkinPicture(), SkinPalette());
+    CDib dib;
+    ASSERT_TRUE(dib.SetPackedDib(block.data(), block.size()));
+    TestCanvas canvas(2, 2);
+    EXPECT_FALSE(dib.DrawRegion(canvas.dc(), 0, 0, 0, INT_MIN, 2, 2));
+    EXPECT_FALSE(dib.DrawRegion(canvas.dc(), 0, 0, 0, INT_MAX, 2, INT_MAX));
+    EXPECT_EQ(CompareWithPicture(canvas.bitmap(), {"..", ".."}), "");
+}
+
 TEST(Dib, DrawStretchedFillsTheRectangle)
 {
     std::vector<BYTE> block = PackedDibOf({"rb", "gy"}, SkinPalette());
@@ -283,6 +298,27 @@ TEST(Dib, RemapRefusesWhatItCannotMatch)
     palette = dib.MakeTablePalette();
     EXPECT_EQ(trueColour.RemapToPalette(palette), FALSE);
     DeleteObject(palette);
+}
+
+TEST(Dib, RealizesItsPaletteInAWindowAndRepaintsIt)
+{
+    win_testing::ResetWindowSystem();
+    CWnd window;
+    ASSERT_TRUE(
+        window.CreateEx(0, AfxWndClassName(), "skin", WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 30}, nullptr, 0));
+    window.UpdateWindow();
+    RECT dirty{};
+    ASSERT_FALSE(GetUpdateRect(window, &dirty, FALSE));
+    std::vector<BYTE> block = PackedDibOf(SkinPicture(), SkinPalette());
+    CDib dib;
+    ASSERT_TRUE(dib.SetPackedDib(block.data(), block.size()));
+    EXPECT_FALSE(dib.RealizeInWindow(window, FALSE)); // no palette yet
+    ASSERT_TRUE(dib.CreatePaletteFromColorTable());
+    EXPECT_TRUE(dib.RealizeInWindow(window, FALSE));
+    EXPECT_TRUE(GetUpdateRect(window, &dirty, FALSE));
+    EXPECT_EQ(dirty.right, 40);
+    window.DestroyWindow();
+    win_testing::ResetWindowSystem();
 }
 
 TEST(Dib, IsCreatableByItsClassName)

@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using namespace controls_test;
@@ -228,6 +232,50 @@ TEST_F(SkinRoutines, MaskedResourcesAndMaskedDibsCompose)
     EXPECT_EQ(CompareWithPicture(fromDibs.bitmap(), {"cGbbGG", "cbbbbG", "cb##bG", "cG##GG"}), "");
     EXPECT_FALSE(
         DrawDibMasked(fromDibs.dc(), nullptr, &background, 0, 0, IDB_TEST_MASK, kKeyIndex, 0, 0, 0, 0));
+}
+
+// A sheet of the drawing tables as the mixer's panels use them: the colour
+// swatches with their pens, every font row, sunken frames and etched lines,
+// written as a PNG into ZARN_SCREENSHOTS when that names a folder.
+TEST(DrawingTables, SheetOfColoursFontsAndLines)
+{
+    TestCanvas canvas(480, 400);
+    HDC dc = canvas.dc();
+    RECT all{0, 0, 480, 400};
+    FillRect(dc, &all, GetTableBrush(ColorSilver));
+    SetBkMode(dc, TRANSPARENT);
+    for (int i = 0; i < kColorCount; ++i) {
+        RECT swatch{8 + i * 29, 8, 8 + i * 29 + 24, 32};
+        FillRect(dc, &swatch, GetTableBrush(i));
+        DrawSunkenFrame(dc, swatch.left - 1, swatch.top - 1, swatch.right + 1, swatch.bottom + 1, FALSE);
+        HGDIOBJ old = SelectObject(dc, GetTablePen(i));
+        MoveToEx(dc, swatch.left, 38, nullptr);
+        LineTo(dc, swatch.right, 38);
+        SelectObject(dc, old);
+        EXPECT_EQ(ReadBitmapPixels(canvas.bitmap()).ColorAt(swatch.left + 4, 20), GetTableColor(i)) << i;
+    }
+    DrawEtchedLine(dc, 8, 46, 462);
+    int y = 54, previousHeight = 0;
+    for (int i = 0; i < kFontCount; ++i) {
+        HGDIOBJ old = SelectObject(dc, GetTableFont(i));
+        std::string text = std::to_string(i) + " " + kFontTable[i].face + " " +
+                           std::to_string(kFontTable[i].height) + ": Aux 1  -12.5 dB";
+        SIZE extent{};
+        ASSERT_TRUE(GetTextExtentPoint32(dc, text.c_str(), -1, &extent)) << i;
+        EXPECT_GT(extent.cx, 0) << i;
+        if (i == FontArial32Bold) {
+            EXPECT_GT(extent.cy, previousHeight) << "the 32-pixel row is the tallest";
+        }
+        previousHeight = std::max<int>(previousHeight, extent.cy);
+        SetTextColor(dc, GetTableColor(i == FontArial32Bold ? ColorNavy : ColorBlack));
+        EXPECT_TRUE(TextOut(dc, 12, y, text.c_str(), static_cast<int>(text.size()))) << i;
+        y += extent.cy + 2;
+        SelectObject(dc, old);
+    }
+    DrawSunkenFrame(dc, 6, 50, 474, y + 4, TRUE);
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(WriteBitmapPng(canvas.bitmap(), std::string(folder) + "/controls_drawing_tables.png"));
+    }
 }
 
 TEST(TickCount, RunsOnTheTestClock)
