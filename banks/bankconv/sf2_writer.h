@@ -14,9 +14,10 @@
 inline constexpr char kSoftwareTag[] = "Bankconv 1.13:";
 
 // Writes target from the source and the converted model. The file is written
-// under a temporary name in the target's folder and renamed over the target
-// only when complete, so a failure leaves the old target (or none) and no
-// partial file. CONVERT_OK; CONVERT_CANNOT_OPEN when the target cannot be
+// under a temporary name in the target's folder, synced, and renamed over the
+// target only when complete, so a failure leaves the old target (or none) and
+// no partial file. A target that is a symbolic link keeps being one: the file
+// it leads to gets the new bank. CONVERT_OK; CONVERT_CANNOT_OPEN when the target cannot be
 // created or written; CONVERT_BAD_CHUNK for an unknown list type, source sizes
 // beyond the file, a "snam" without a name for every sample header, sample
 // headers without sample data, or a bank
