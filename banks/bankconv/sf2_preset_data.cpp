@@ -87,10 +87,8 @@ void PutSampleHeaders(ByteSink& sink, const std::vector<Sf1SampleHeader>& sample
                       const std::vector<BankName>& names, const SamplePlan& plan)
 {
     sink.Chunk("shdr", static_cast<std::uint32_t>(46 * (plan.keptCount + 1)));
-    bool rom = true;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const Sf1SampleHeader& s = samples[i];
-        if (s.start == 0) rom = false;
         if (!plan.kept[i]) continue;
         const std::uint32_t loopStart = s.loopStart + 1 > s.end + 1 ? s.start : s.loopStart + 1;
         const std::uint32_t loopEnd = std::min(s.loopEnd + 2, s.end + 16);
@@ -103,7 +101,7 @@ void PutSampleHeaders(ByteSink& sink, const std::vector<Sf1SampleHeader>& sample
         sink.U8(60);
         sink.U8(0);
         sink.U16(0);
-        sink.U16(rom ? kRomMonoSample : kMonoSample);
+        sink.U16(plan.rom[i] ? kRomMonoSample : kMonoSample);
     }
     BankName eos{};
     std::memcpy(eos.data(), "EOS", 3);
@@ -118,12 +116,14 @@ SamplePlan PlanSamples(const std::vector<Sf1SampleHeader>& samples)
 {
     SamplePlan plan;
     plan.kept.assign(samples.size(), false);
+    plan.rom.assign(samples.size(), false);
     plan.newIndex.assign(samples.size(), 0);
     std::uint32_t last = 0;
     bool zeroSeen = false;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const std::uint32_t start = samples[i].start;
         if (start == 0) zeroSeen = true;
+        plan.rom[i] = !zeroSeen;
         if (zeroSeen && start != 0 && start < last) continue;
         plan.kept[i] = true;
         plan.newIndex[i] = static_cast<std::uint16_t>(plan.keptCount++);
@@ -132,11 +132,18 @@ SamplePlan PlanSamples(const std::vector<Sf1SampleHeader>& samples)
     return plan;
 }
 
-ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& sampleNames, std::string& out)
+ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& sampleNames,
+                              std::uint32_t samplePoints, std::string& out)
 {
     if (bank.presets.empty() || bank.instruments.empty() || sampleNames.size() < bank.samples.size())
         return CONVERT_BAD_CHUNK;
     const SamplePlan plan = PlanSamples(bank.samples);
+    // A ROM sample names points in the card's memory, any other the sample data.
+    for (std::size_t i = 0; i < bank.samples.size(); ++i) {
+        const Sf1SampleHeader& s = bank.samples[i];
+        if (plan.kept[i] && !plan.rom[i] && (s.start > s.end || s.end > samplePoints))
+            return CONVERT_BAD_CHUNK;
+    }
     for (std::size_t i = 0; i < bank.samples.size(); ++i)
         if (!plan.kept[i] && IsUsedSample(static_cast<std::uint32_t>(i), bank.instruments))
             return CONVERT_BAD_SAMPLE_ADDRESS;

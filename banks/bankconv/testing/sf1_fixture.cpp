@@ -115,6 +115,40 @@ std::size_t FindChunk(const std::string& bytes, const char* id)
     return std::string::npos;
 }
 
+namespace {
+
+// The whole chunk or list whose identifier or list type is id.
+std::string WholeChunk(const std::string& bytes, const char* id)
+{
+    const std::size_t at = FindChunk(bytes, id);
+    return bytes.substr(at, 8 + ReadU32(bytes, at + 4));
+}
+
+std::string Form(const std::string& lists)
+{
+    std::string out = "RIFF";
+    Put32(out, static_cast<std::uint32_t>(lists.size() + 4));
+    return out + "sfbk" + lists;
+}
+
+} // namespace
+
+std::string WithLists(const std::string& bytes, const std::vector<std::string>& order)
+{
+    std::string lists;
+    for (const std::string& type : order)
+        lists += type.empty() ? List("INFO", "") : WholeChunk(bytes, type.c_str());
+    return Form(lists);
+}
+
+std::string WithPresetData(const std::string& bytes, const std::vector<std::string>& order)
+{
+    std::string body;
+    for (const std::string& id : order)
+        body += WholeChunk(bytes, id.c_str());
+    return Form(bytes.substr(12, FindChunk(bytes, "pdta") - 12) + List("pdta", body));
+}
+
 std::uint32_t ReadU32(const std::string& bytes, std::size_t offset)
 {
     std::uint32_t v = 0;
