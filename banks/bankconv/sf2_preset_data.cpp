@@ -1,5 +1,6 @@
 #include "banks/bankconv/sf2_preset_data.h"
 
+#include "banks/bankconv/format_limits.h"
 #include "banks/bankconv/generator_amounts.h"
 #include "banks/bankconv/riff_bytes.h"
 #include "banks/bankconv/sf2_writer.h"
@@ -44,26 +45,13 @@ void ReplaceTerminalZones(std::vector<ZoneNode>& zones)
     zones.assign(1, ZoneNode{0, {GeneratorNode{0, 0}}});
 }
 
-template <class Owner>
-bool CountZones(const std::vector<Owner>& owners, std::size_t& zones, std::size_t& gens)
-{
-    zones = gens = 0;
-    for (const Owner& owner : owners) {
-        zones += owner.zones.size();
-        for (const ZoneNode& zone : owner.zones)
-            gens += zone.generators.size();
-    }
-    constexpr std::size_t kMax = std::numeric_limits<std::uint16_t>::max();
-    return zones <= kMax && gens <= kMax;
-}
-
 // bag, mod and gen sub-chunks of one owner kind; the mod sub-chunk holds its
 // terminal record only.
 template <class Owner>
-void PutZones(ByteSink& sink, const std::vector<Owner>& owners, std::size_t zones, std::size_t gens,
-              const char* bag, const char* mod, const char* gen)
+void PutZones(ByteSink& sink, const std::vector<Owner>& owners, const ZoneTotals& totals, const char* bag,
+              const char* mod, const char* gen)
 {
-    sink.Chunk(bag, static_cast<std::uint32_t>(4 * zones));
+    sink.Chunk(bag, static_cast<std::uint32_t>(4 * totals.zones));
     std::uint32_t genIndex = 0;
     for (const Owner& owner : owners)
         for (const ZoneNode& zone : owner.zones) {
@@ -74,7 +62,7 @@ void PutZones(ByteSink& sink, const std::vector<Owner>& owners, std::size_t zone
     sink.Chunk(mod, 10);
     for (int i = 0; i < 10; ++i)
         sink.U8(0);
-    sink.Chunk(gen, static_cast<std::uint32_t>(4 * gens));
+    sink.Chunk(gen, static_cast<std::uint32_t>(4 * totals.generators));
     for (const Owner& owner : owners)
         for (const ZoneNode& zone : owner.zones)
             for (const GeneratorNode& g : zone.generators) {
@@ -155,10 +143,8 @@ ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& s
     ReplaceTerminalZones(bank.presets.back().zones);
     ReplaceTerminalZones(bank.instruments.back().zones);
 
-    std::size_t presetZones, presetGens, instrumentZones, instrumentGens;
-    if (!CountZones(bank.presets, presetZones, presetGens) ||
-        !CountZones(bank.instruments, instrumentZones, instrumentGens) ||
-        plan.keptCount > std::numeric_limits<std::uint16_t>::max())
+    const ZoneTotals presetTotals = CountZones(bank.presets), instrumentTotals = CountZones(bank.instruments);
+    if (!presetTotals.Fits() || !instrumentTotals.Fits() || plan.keptCount > kMaxIndexed)
         return CONVERT_BAD_CHUNK;
 
     out.clear();
@@ -177,7 +163,7 @@ ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& s
         sink.U32(p.morphology);
         bag += static_cast<std::uint32_t>(p.zones.size());
     }
-    PutZones(sink, bank.presets, presetZones, presetGens, "pbag", "pmod", "pgen");
+    PutZones(sink, bank.presets, presetTotals, "pbag", "pmod", "pgen");
     sink.Chunk("inst", static_cast<std::uint32_t>(22 * bank.instruments.size()));
     bag = 0;
     for (const InstrumentNode& instrument : bank.instruments) {
@@ -185,7 +171,7 @@ ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& s
         sink.U16(static_cast<std::uint16_t>(bag));
         bag += static_cast<std::uint32_t>(instrument.zones.size());
     }
-    PutZones(sink, bank.instruments, instrumentZones, instrumentGens, "ibag", "imod", "igen");
+    PutZones(sink, bank.instruments, instrumentTotals, "ibag", "imod", "igen");
     PutSampleHeaders(sink, bank.samples, sampleNames, plan);
     if (out.size() - 8 > std::numeric_limits<std::uint32_t>::max()) return CONVERT_BAD_CHUNK;
     PutLe32(reinterpret_cast<std::uint8_t*>(out.data()) + 4, static_cast<std::uint32_t>(out.size() - 8));

@@ -191,4 +191,24 @@ Bank SmallBank()
     return bank;
 }
 
+Bank LayerChainBank(int links, int fanout, int globalGenerators)
+{
+    Bank bank;
+    bank.samples = {{"Wave", 0, 1000, 100, 980}};
+    for (int i = 0; i < links; ++i) {
+        Instrument instrument{"Link " + std::to_string(i), {}};
+        Zone global;
+        for (int g = 0; g < globalGenerators; ++g)
+            global.gens.push_back(
+                {static_cast<std::uint16_t>(g % 2 ? 17 : 48), static_cast<std::uint16_t>(g)});
+        instrument.zones.push_back(global);
+        for (int f = 0; f < fanout; ++f)
+            instrument.zones.push_back({{{41, static_cast<std::uint16_t>(i + 1)}}});
+        bank.instruments.push_back(instrument);
+    }
+    bank.instruments.push_back({"Sound", {{{{53, 0}}}}});
+    bank.presets = {{"Chain", 0, 0, {{{{41, 0}}}}}};
+    return bank;
+}
+
 } // namespace sf1_fixture

@@ -83,4 +83,11 @@ std::string ReadFile(const std::filesystem::path& path);
 // A small working bank: two presets over two instruments and two samples.
 Bank SmallBank();
 
+// A bank whose instruments layer each other in a chain: each of `links`
+// instruments has a global zone of `globalGenerators` generators and `fanout`
+// zones naming the next one; the last instrument plays a sample. Expanded, the
+// first instrument holds fanout^links zones carrying every global zone above
+// them: a few kilobytes of file that a converter must refuse without building it.
+Bank LayerChainBank(int links, int fanout, int globalGenerators);
+
 } // namespace sf1_fixture
