@@ -342,6 +342,7 @@ TEST(ConversionTest, MalformedBanksGiveAnErrorAndLeaveNoFile)
         for (const auto& entry : fs::directory_iterator(dir))
             left.insert(entry.path().filename().string());
         EXPECT_EQ(left, (std::set<std::string>{"bad.sbk", "home", "run"})) << c.what;
+        fs::remove(target);
     }
 
     // A failed conversion leaves an existing target as it was; a target in a
