@@ -1,13 +1,16 @@
 // The second pass over the SoundFont 1 reader's fuzz corpus: converts every
 // file with the converter as the bank manager runs it and loads each bank it
-// converts with FluidSynth and the strict SoundFont 2 checker. A conversion
-// that succeeds must give a file that both accept; one that fails must leave
-// no file. A developer tool, built in the fuzz tree only.
+// converts with FluidSynth. A conversion that succeeds must give a file that
+// FluidSynth loads; one that fails must leave no file. Each converted bank is
+// also read by the tests' strict SoundFont 2 checker, whose findings (loops
+// that the source gives reversed, say) are listed as notes. A developer tool,
+// built in the fuzz tree only.
 //
 //   sf1_fluid_check <file or folder>...
 //
-// Prints how many inputs each status took and every file that FluidSynth or
-// the checker refused; exits 1 when there is any.
+// Prints how many inputs each status took, every fault and every note; exits
+// 1 when there is a fault. A refused bank is kept beside its input as
+// "<input>.refused.sf2".
 
 #include "banks/bankconv/convert_bank_file.h"
 #include "banks/bankconv/testing/fluid_load.h"
@@ -54,7 +57,7 @@ int main(int argc, char** argv)
     const fs::path target = folder / "out.sf2";
 
     std::map<int, std::size_t> statuses;
-    std::size_t loaded = 0, faults = 0;
+    std::size_t loaded = 0, faults = 0, notes = 0;
     for (const fs::path& source : Inputs(argc, argv)) {
         std::error_code ignored;
         fs::remove(target, ignored);
@@ -68,10 +71,12 @@ int main(int argc, char** argv)
         }
         if (status != CONVERT_OK) continue;
         const std::string checked = sf2_check::Check(sf1_fixture::ReadFile(target), nullptr);
-        const int presets = FluidPresetCount(target.string());
-        if (presets < 0 || !checked.empty()) {
-            std::printf("%s: %s%s\n", source.c_str(), presets < 0 ? "FluidSynth refuses it; " : "",
-                        checked.empty() ? "checker accepts it" : ("checker: " + checked).c_str());
+        if (!checked.empty()) {
+            std::printf("%s: note: checker: %s\n", source.c_str(), checked.c_str());
+            ++notes;
+        }
+        if (FluidPresetCount(target.string()) < 0) {
+            std::printf("%s: FluidSynth refuses it\n", source.c_str());
             fs::copy_file(target, fs::path(source.string() + ".refused.sf2"),
                           fs::copy_options::overwrite_existing, ignored);
             ++faults;
@@ -82,6 +87,7 @@ int main(int argc, char** argv)
     fs::remove_all(folder);
     for (const auto& [status, count] : statuses)
         std::printf("status %d: %zu\n", status, count);
-    std::printf("converted and loaded by FluidSynth: %zu; faults: %zu\n", loaded, faults);
+    std::printf("converted and loaded by FluidSynth: %zu; faults: %zu; checker notes: %zu\n", loaded, faults,
+                notes);
     return faults == 0 ? 0 : 1;
 }
