@@ -1,4 +1,4 @@
-#include "platform/resources/bitmaps.h"
+#include "platform/win/painting/resource_bitmaps.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/resources/dib.h"
