@@ -2,7 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/resources/dib.h"
-#include "platform/win/paint.h"
+#include "platform/win/painting/paint.h"
 
 #include <cstring>
 

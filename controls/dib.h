@@ -21,8 +21,8 @@
 #include "platform/afx/runtime_class.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/resources/module_resources.h"
-#include "platform/win/global_memory.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
+#include "platform/win/transfer/global_memory.h"
 
 #include <cstddef>
 #include <span>

@@ -2,8 +2,8 @@
 
 #include "controls/gdi_tables.h"
 #include "platform/gdi/gdi.h"
-#include "platform/win/window.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/window.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <initializer_list>
 

@@ -6,7 +6,7 @@
 // end point of each line is not drawn.
 
 #include "platform/gdi/gdi_types.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 // A sunken frame: left and top edges grey (black when dark), right and
 // bottom edges white: (left, bottom-1) to (left, top) to (right, top), then

@@ -2,8 +2,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_surface.h"
-#include "platform/resources/bitmaps.h"
 #include "platform/resources/resource_chain.h"
+#include "platform/win/painting/resource_bitmaps.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "controls/testing/test_art.h"
 #include "controls/tests/allocation_watch.h"
 #include "platform/gdi/tests/gdi_test_util.h"
-#include "platform/win/ui_script.h"
+#include "platform/win/dialogs/ui_script.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "platform/afx/wnd.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/tests/gdi_test_util.h"
-#include "platform/win/paint.h"
-#include "platform/win/win_testing.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/testing/win_testing.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "platform/base/wide.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/tests/gdi_test_util.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/test_clock.h"
-#include "platform/win/win_testing.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/test_clock.h"
+#include "platform/win/testing/win_testing.h"
 
 #include <gtest/gtest.h>
 

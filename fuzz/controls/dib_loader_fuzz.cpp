@@ -5,7 +5,7 @@
 // packed DIB, as bitmap resources and global blocks bring them.
 #include "controls/dib.h"
 #include "platform/gdi/gdi.h"
-#include "platform/win/ui_script.h"
+#include "platform/win/dialogs/ui_script.h"
 
 #include <cstddef>
 #include <cstdint>
