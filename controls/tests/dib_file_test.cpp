@@ -4,8 +4,8 @@
 // and nothing allocated beyond the file's own size whatever the fields claim.
 #include "controls/dib.h"
 #include "controls/testing/test_art.h"
-#include "controls/tests/allocation_watch.h"
 #include "platform/gdi/tests/gdi_test_util.h"
+#include "platform/testing/allocation_hooks.h"
 #include "platform/win/dialogs/ui_script.h"
 
 #include <gtest/gtest.h>
@@ -136,15 +136,20 @@ Bytes WithV5Header()
     return f;
 }
 
-Bytes TopDown()
+// A file of a packed DIB whose rows follow the header and colour table.
+Bytes FileOf(const Bytes& packed, DWORD tableBytes)
 {
-    Bytes packed = PackedDibOf(SkinPicture(), SkinPalette(), true);
-    Bytes f(14, 0);
+    Bytes f(14 + packed.size(), 0);
     f[0] = 'B';
     f[1] = 'M';
-    Put32(f, kOffBits, 14 + 40 + 1024);
-    f.insert(f.end(), packed.begin(), packed.end());
+    Put32(f, kOffBits, 14 + 40 + tableBytes);
+    std::memcpy(f.data() + 14, packed.data(), packed.size());
     return f;
+}
+
+Bytes TopDown()
+{
+    return FileOf(PackedDibOf(SkinPicture(), SkinPalette(), true), 1024);
 }
 
 Bytes LargerImageSizeAndNoFileSize()
@@ -166,14 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DibFileGood,
 
 TEST_F(DibFile, TrueColourFileHasNoPalette)
 {
-    Bytes packed = MakePackedDib({"rg", "by"}, 24, false);
-    Bytes f(14, 0);
-    f[0] = 'B';
-    f[1] = 'M';
-    Put32(f, kOffBits, 54);
-    f.insert(f.end(), packed.begin(), packed.end());
     CDib dib;
-    ASSERT_TRUE(Load(dib, f));
+    ASSERT_TRUE(Load(dib, FileOf(MakePackedDib({"rg", "by"}, 24, false), 0)));
     EXPECT_EQ(dib.GetPalette(), nullptr);
     EXPECT_EQ(dib.GetColorCount(), 0u);
 }
@@ -211,9 +210,9 @@ TEST_P(DibFileMalformed, IsRefusedWithoutAllocatingFromTheBadField)
     BOOL loaded = TRUE;
     std::size_t largest = 0;
     {
-        AllocationWatch watch;
+        test_allocations::LargestAllocation watch;
         loaded = Load(dib, file);
-        largest = watch.Largest();
+        largest = watch.Bytes();
     }
     EXPECT_FALSE(loaded);
     EXPECT_TRUE(dib.IsEmpty());
