@@ -2,7 +2,9 @@
 #   make run    build and start the suite on the simulated card
 #   make test   install missing build packages, build, run every test
 #   make asan   the tests under AddressSanitizer + UndefinedBehaviorSanitizer
-#   make fuzz   build the libFuzzer targets with clang, run each FUZZ_SECONDS
+#   make fuzz   build the libFuzzer targets with clang, run each FUZZ_SECONDS from
+#               its committed seeds (fuzz/<folder>/seeds/<target>); what it finds
+#               goes to build-fuzz/corpus/<target>
 #   make bench  build and run the Google Benchmark programs
 
 JOBS ?= $(shell nproc)
@@ -49,9 +51,10 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
 	@set -e; for f in build-fuzz/bin/*_fuzz; do \
 	  [ -x "$$f" ] || continue; \
+	  name=$$(basename $$f); \
 	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
-	  mkdir -p build-fuzz/corpus/$$(basename $$f); \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$(basename $$f); \
+	  mkdir -p build-fuzz/corpus/$$name; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name $$(ls -d fuzz/*/seeds/$$name); \
 	done
 
 bench: deps

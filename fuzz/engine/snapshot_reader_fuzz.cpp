@@ -2,11 +2,21 @@
 // (the effects not linked, a private home and runtime folder): the reader must
 // never crash; a refused file must leave the mixer exactly as it was; an
 // accepted one must save to bytes that load back to the same mixer.
+//
+// The card libraries log every call they get; the log is emptied after each
+// input, so that an input frees what it allocates. A log growing by the
+// calls of every load made libFuzzer suspect a leak after each input and
+// run LeakSanitizer's whole-heap scan each time (about 180 inputs a second
+// instead of thousands).
 
 #include "engine/files/snapshots.h"
 #include "engine/mixcore.h"
 #include "engine/model/engine_model.h"
 #include "engine/model/engine_state.h"
+
+#include "platform/card/card_calllog.h"
+
+#include "fuzz/fuzz_temp_folder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +27,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static char folder[] = "/tmp/zarn-snapshot-fuzz-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    const std::string home = std::string(folder) + "/home";
-    const std::string runtime = std::string(folder) + "/runtime";
+    const std::string home = (fuzz_support::FuzzTempFolder() / "home").string();
+    const std::string runtime = (fuzz_support::FuzzTempFolder() / "runtime").string();
     setenv("ZARN_HOME", home.c_str(), 1);
     setenv("ZARN_RUNTIME", runtime.c_str(), 1);
     if (!BuildEngineModel()) std::abort();
@@ -36,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::string_view kSignature = "Qor Zarn Mixer Snapshot";
     std::vector<std::uint8_t> file(kSignature.begin(), kSignature.end());
     file.insert(file.end(), data, data + size);
+    struct ForgetCardCalls {
+        ~ForgetCardCalls() { CardCallLogClear(); }
+    } forget;
     const std::vector<std::uint8_t> before = MixerSnapshotImage();
     if (!ApplyMixerSnapshot(file)) {
         if (MixerSnapshotImage() != before) std::abort();
