@@ -9,12 +9,14 @@
 
 #include "platform/com/com.h"
 #include "platform/com/rpc/class_socket.h"
+#include "platform/com/rpc/rpc.h"
 #include "platform/os/places.h"
 #include "platform/testing/file_text.h"
 #include "platform/win/testing/peer_process.h"
 #include "platform/win/win.h"
 
 #include <chrono>
+#include <csignal>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -132,6 +134,24 @@ TEST_F(ServerProcess, AServerKilledInTheMiddleOfACallFailsTheCallAtOnce)
     EXPECT_LT(Clock::now() - killed, std::chrono::seconds(1));
     EXPECT_EQ(call.get(), RPC_E_DISCONNECTED);
     // Later calls fail at once too.
+    EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
+}
+
+TEST_F(ServerProcess, ACallToAStoppedServerEndsAtTheCutOffSetInTheEnvironment)
+{
+    ComPtr<IZarnVarimix> varimix;
+    ASSERT_EQ(CreateVarimix(varimix), S_OK);
+    ASSERT_TRUE(server_->Stop());
+    ::setenv("ZARN_RPC_TIMEOUT_MS", "300", 1);
+    const auto start = Clock::now();
+    auto call = std::async(std::launch::async, [&] { return varimix->ZarnVarimixInitialisedOk(); });
+    const bool ended = call.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    server_->Signal(SIGCONT); // lets a call that still waits come back
+    ::unsetenv("ZARN_RPC_TIMEOUT_MS");
+    ASSERT_TRUE(ended) << "the call waits past the cut-off";
+    EXPECT_EQ(call.get(), RPC_E_TIMEOUT);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+    // The connection is given up: later calls fail at once.
     EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
 }
 

@@ -2,11 +2,32 @@
 
 #include "platform/com/rpc/class_socket.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+int RpcCallTimeoutMs()
+{
+    const char* text = std::getenv("ZARN_RPC_TIMEOUT_MS");
+    if (!text || !*text) return kRpcCallTimeoutMs;
+    char* end = nullptr;
+    errno = 0;
+    const long ms = std::strtol(text, &end, 10);
+    if (errno == 0 && *end == '\0' && ms >= 1 && ms <= INT_MAX) return static_cast<int>(ms);
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+        std::fprintf(
+            stderr,
+            "zarn: ZARN_RPC_TIMEOUT_MS=\"%s\" is not a number of milliseconds from 1 up; calls wait %d ms\n",
+            text, kRpcCallTimeoutMs);
+    return kRpcCallTimeoutMs;
+}
 
 CSocketChannel::~CSocketChannel()
 {
@@ -39,7 +60,7 @@ HRESULT CSocketChannel::Call(std::uint32_t slot, const WireWriter& args, HRESULT
 HRESULT CSocketChannel::ReadReply(std::uint32_t callId, HRESULT* result, std::vector<unsigned char>* outs)
 {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kRpcCallTimeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(RpcCallTimeoutMs());
     reply_.Reset();
     unsigned char chunk[4096];
     while (reply_.state() != FrameAssembler::State::Ready) {

@@ -11,8 +11,14 @@
 
 #include <mutex>
 
-// How long a call may take before the client gives up on it.
+// How long a call may take before the client gives up on it, unless
+// ZARN_RPC_TIMEOUT_MS says otherwise.
 constexpr int kRpcCallTimeoutMs = 60000;
+
+// The call deadline in milliseconds: ZARN_RPC_TIMEOUT_MS when it holds a
+// whole number from 1 to 2^31 - 1 (read at every call, so tests and impatient
+// programs can shorten it), else kRpcCallTimeoutMs.
+int RpcCallTimeoutMs();
 
 class CSocketChannel : public IRpcChannel, public ComObjectRoot {
   public:
