@@ -69,7 +69,8 @@ UniqueFd CreateTempIn(int folder, const std::string& name, const fs::path& shown
 }
 
 // Fills a new temporary file in folder through fill(fd, &what), sets its
-// mode, syncs it (durable), locks it (lockBeforeRename) and renames it to name.
+// mode, syncs it (durable) and renames it to name; `locked` holds its lock
+// from the start.
 template <typename Fill>
 bool ReplaceInFolder(int folder, const std::string& name, const fs::path& shownAs, Fill fill,
                      const ReplaceOptions& options, std::string* error)
@@ -80,7 +81,10 @@ bool ReplaceInFolder(int folder, const std::string& name, const fs::path& shownA
     const fs::path tmpShown = FolderOf(shownAs) / tmp;
     struct stat st {};
     int err = 0;
-    if (::fchmod(fd.get(), options.mode) != 0) {
+    if (options.locked && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        err = errno;
+        what = "cannot lock " + tmpShown.string();
+    } else if (::fchmod(fd.get(), options.mode) != 0) {
         err = errno;
         what = "cannot set the mode of " + tmpShown.string();
     } else if (!fill(fd.get(), &what)) {
@@ -88,9 +92,6 @@ bool ReplaceInFolder(int folder, const std::string& name, const fs::path& shownA
     } else if (options.durable && ::fsync(fd.get()) != 0) {
         err = errno;
         what = "cannot sync " + tmpShown.string();
-    } else if (options.lockBeforeRename && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-        err = errno;
-        what = "cannot lock " + tmpShown.string();
     } else if (::fstat(fd.get(), &st) != 0) {
         err = errno;
         what = "cannot read the status of " + tmpShown.string();
@@ -293,7 +294,10 @@ bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name)
     return entry.size() == prefix.size() + kTempSuffixLength && entry.compare(0, prefix.size(), prefix) == 0;
 }
 
-void RemoveStaleTemporaries(const fs::path& target)
+namespace {
+
+// Removes each temporary file of target's name in its folder that agrees(folder, entry) lets go.
+template <typename Agrees> void RemoveTemporariesOf(const fs::path& target, Agrees agrees)
 {
     UniqueFd folder = OpenFolder(FolderOf(target), IfMissing::Fail, nullptr);
     if (!folder) return;
@@ -302,8 +306,25 @@ void RemoveStaleTemporaries(const fs::path& target)
     if (!listing) return;
     const std::string name = target.filename().string();
     while (dirent* entry = ::readdir(listing))
-        if (IsReplaceTemporaryOf(entry->d_name, name)) ::unlinkat(folder.get(), entry->d_name, 0);
+        if (IsReplaceTemporaryOf(entry->d_name, name) && agrees(folder.get(), entry->d_name))
+            ::unlinkat(folder.get(), entry->d_name, 0);
     ::closedir(listing);
+}
+
+} // namespace
+
+void RemoveStaleTemporaries(const fs::path& target)
+{
+    RemoveTemporariesOf(target, [](int, const char*) { return true; });
+}
+
+void RemoveUnlockedTemporaries(const fs::path& target)
+{
+    RemoveTemporariesOf(target, [&](int folder, const char* entry) {
+        UniqueFd file =
+            OpenFileIn(folder, entry, O_RDONLY | O_NONBLOCK, 0, FolderOf(target) / entry, nullptr);
+        return file && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
+    });
 }
 
 void RemoveStaleTemporariesOnce(const fs::path& target)

@@ -67,7 +67,7 @@ int WriteLockedEntry(const fs::path& winDir, const ListedWindow& w, std::string*
     int fd = -1;
     ReplaceOptions options;
     options.durable = false;
-    options.lockBeforeRename = true;
+    options.locked = true;
     options.keepFd = &fd;
     const std::string name = EntryName(w.hwnd);
     if (!AtomicReplaceFileIn(folder.get(), name, dir / name, WindowEntryText(w), &why, options)) {
