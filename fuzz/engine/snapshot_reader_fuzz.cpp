@@ -3,11 +3,14 @@
 // never crash; a refused file must leave the mixer exactly as it was; an
 // accepted one must save to bytes that load back to the same mixer.
 //
-// The card libraries log every call they get; the log is emptied after each
-// input, so that an input frees what it allocates. A log growing by the
-// calls of every load made libFuzzer suspect a leak after each input and
-// run LeakSanitizer's whole-heap scan each time (about 180 inputs a second
-// instead of thousands).
+// Two things made this target slow:
+//  - the card libraries log every call they get, and the log grew by the
+//    calls of every load: libFuzzer then suspected a leak after each input
+//    and ran LeakSanitizer's whole-heap scan each time. The log is emptied
+//    after each input, so that an input frees what it allocates;
+//  - a load makes a few hundred card calls, each reading, parsing and
+//    rewriting the card state file. Each input runs in one card-state batch,
+//    which keeps the changes in memory and writes the state once.
 
 #include "engine/files/snapshots.h"
 #include "engine/mixcore.h"
@@ -15,6 +18,7 @@
 #include "engine/model/engine_state.h"
 
 #include "platform/card/card_calllog.h"
+#include "platform/card/card_store.h"
 
 #include "fuzz/fuzz_temp_folder.h"
 
@@ -47,6 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     struct ForgetCardCalls {
         ~ForgetCardCalls() { CardCallLogClear(); }
     } forget;
+    struct OneCardWrite {
+        CardStateBatch batch;
+        ~OneCardWrite()
+        {
+            if (batch.Commit() != CARD_OK) std::abort();
+        }
+    } oneWrite;
     const std::vector<std::uint8_t> before = MixerSnapshotImage();
     if (!ApplyMixerSnapshot(file)) {
         if (MixerSnapshotImage() != before) std::abort();
