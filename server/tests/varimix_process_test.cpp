@@ -159,6 +159,12 @@ TEST_F(ServerProcess, ACallToAStoppedServerEndsAtTheCutOffSetInTheEnvironment)
     EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedAllocator = true;
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+
 // The resident memory of a process in KiB, from /proc.
 long ResidentKiB(pid_t pid)
 {
@@ -237,8 +243,13 @@ TEST_F(ServerProcess, AFloodOfStalledConnectionsCostsLittleAndIsRefusedPastTheCa
     EXPECT_EQ(CreateVarimix(after), S_OK);
     EXPECT_EQ(after->ZarnVarimixInitialisedOk(), S_FALSE);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    // AddressSanitizer keeps freed memory in quarantine; the system
+    // allocator is what hands it back.
     const long ended = ResidentKiB(server_->pid());
-    EXPECT_LT(ended - before, 4 * 1024) << "KiB before " << before << ", flooded " << flooded << ", after " << ended;
+    if (!kSanitizedAllocator) {
+        EXPECT_LT(ended - before, 4 * 1024)
+            << "KiB before " << before << ", flooded " << flooded << ", after " << ended;
+    }
 }
 
 TEST_F(ServerProcess, AClientKilledWhileRegisteredLosesItsSlot)
