@@ -1,4 +1,4 @@
-#include "banks/bankconv/tests/sf2_checker.h"
+#include "banks/bankconv/testing/sf2_checker.h"
 
 #include <cstring>
 

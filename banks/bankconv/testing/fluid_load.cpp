@@ -1,4 +1,4 @@
-#include "banks/bankconv/tests/fluid_load.h"
+#include "banks/bankconv/testing/fluid_load.h"
 
 #include <fluidsynth.h>
 
