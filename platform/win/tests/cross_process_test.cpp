@@ -116,20 +116,22 @@ TEST_F(CrossProcess, PostsForAThreadThatStoppedWaitingAreStillTakenIn)
     WindowLog log;
     std::atomic<bool> busy{false};
     std::atomic<bool> release{false};
-    log.handler = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    log.handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
         if (msg == WM_USER + 50) {
             busy = true;
             while (!release)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        // The last post, or the guard against posts that never come.
+        if ((msg == kPeerDone && wParam != 0) || msg == WM_TIMER) PostQuitMessage(0);
         return std::nullopt;
     };
     std::thread owner;
     std::atomic<HWND> hwnd{nullptr};
-    std::atomic<DWORD> ownerThread{0};
     owner = std::thread([&] {
-        ownerThread = GetCurrentThreadId();
-        hwnd = CreateLogged(&log, nullptr, 0, "Busy");
+        HWND own = CreateLogged(&log, nullptr, 0, "Busy");
+        SetTimer(own, 1, 5000, nullptr);
+        hwnd = own;
         RunLoop();
     });
     while (!hwnd)
@@ -151,7 +153,6 @@ TEST_F(CrossProcess, PostsForAThreadThatStoppedWaitingAreStillTakenIn)
     // up on the rest when it exits, and they never arrive.
     EXPECT_EQ(peer.Wait(), 0);
     release = true;
-    PostThreadMessage(ownerThread, WM_QUIT, 0, 0); // after every post already taken in
     owner.join();
     int sequence = 0;
     for (const auto& m : log.messages)
