@@ -16,14 +16,32 @@ double UnitInterval(double v)
     return v < 1.0 ? v : 1.0;
 }
 
-// The first row (from row 1) whose column value is at least v; the last row
-// for anything beyond.
-std::size_t RowAtOrBeyond(double v, std::span<const CurveRow> table, double CurveRow::*column)
+using Column = double CurveRow::*;
+
+// Interpolates the `to` column at v of the `from` column: the segment ends
+// at the first row (from row 1) whose `from` value is at least v, the last
+// row for anything beyond. `kind` gives the segment's kind from its first row.
+double Lookup(double v, std::span<const CurveRow> table, Column from, Column to, int (*kind)(int))
 {
+    if (table.size() < 2) return 0.0;
+    v = UnitInterval(v);
     std::size_t row = 1;
-    while (row + 1 < table.size() && v > table[row].*column)
+    while (row + 1 < table.size() && v > table[row].*from)
         ++row;
-    return row;
+    const CurveRow& a = table[row - 1];
+    const CurveRow& b = table[row];
+    return InterpolateSegment(v, a.*from, b.*from, a.*to, b.*to, kind(a.kind));
+}
+
+int SameKind(int kind)
+{
+    return kind;
+}
+
+// The inverse of a segment: exponential and logarithmic swap.
+int InverseKind(int kind)
+{
+    return kind == CurveExponential ? CurveLogarithmic : kind == CurveLogarithmic ? CurveExponential : kind;
 }
 
 } // namespace
@@ -47,23 +65,10 @@ double InterpolateSegment(double x, double x0, double x1, double y0, double y1, 
 
 double LookupCurveValue(double position, std::span<const CurveRow> table)
 {
-    if (table.size() < 2) return 0.0;
-    double s = UnitInterval(position);
-    std::size_t row = RowAtOrBeyond(s, table, &CurveRow::position);
-    const CurveRow& a = table[row - 1];
-    const CurveRow& b = table[row];
-    return InterpolateSegment(s, a.position, b.position, a.valueFraction, b.valueFraction, a.kind);
+    return Lookup(position, table, &CurveRow::position, &CurveRow::valueFraction, SameKind);
 }
 
 double LookupCurvePosition(double valueFraction, std::span<const CurveRow> table)
 {
-    if (table.size() < 2) return 0.0;
-    double f = UnitInterval(valueFraction);
-    std::size_t row = RowAtOrBeyond(f, table, &CurveRow::valueFraction);
-    const CurveRow& a = table[row - 1];
-    const CurveRow& b = table[row];
-    int kind = a.kind == CurveExponential   ? CurveLogarithmic
-               : a.kind == CurveLogarithmic ? CurveExponential
-                                            : a.kind;
-    return InterpolateSegment(f, a.valueFraction, b.valueFraction, a.position, b.position, kind);
+    return Lookup(valueFraction, table, &CurveRow::valueFraction, &CurveRow::position, InverseKind);
 }
