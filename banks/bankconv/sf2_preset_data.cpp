@@ -3,7 +3,6 @@
 #include "banks/bankconv/format_limits.h"
 #include "banks/bankconv/generator_amounts.h"
 #include "banks/bankconv/riff_bytes.h"
-#include "banks/bankconv/sf2_writer.h"
 
 #include <cstring>
 #include <limits>
@@ -39,6 +38,17 @@ class ByteSink {
   private:
     std::string& out_;
 };
+
+// Which of the count samples a sampleID of some instrument zone names.
+std::vector<bool> UsedSamples(const std::vector<InstrumentNode>& instruments, std::size_t count)
+{
+    std::vector<bool> used(count, false);
+    for (const InstrumentNode& instrument : instruments)
+        for (const ZoneNode& zone : instrument.zones)
+            for (const GeneratorNode& g : zone.generators)
+                if (g.oper == GEN_SAMPLE_ID && g.amount < count) used[g.amount] = true;
+    return used;
+}
 
 void ReplaceTerminalZones(std::vector<ZoneNode>& zones)
 {
@@ -132,9 +142,9 @@ ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& s
         if (plan.kept[i] && !plan.rom[i] && (s.start > s.end || s.end > samplePoints))
             return CONVERT_BAD_CHUNK;
     }
+    const std::vector<bool> used = UsedSamples(bank.instruments, bank.samples.size());
     for (std::size_t i = 0; i < bank.samples.size(); ++i)
-        if (!plan.kept[i] && IsUsedSample(static_cast<std::uint32_t>(i), bank.instruments))
-            return CONVERT_BAD_SAMPLE_ADDRESS;
+        if (!plan.kept[i] && used[i]) return CONVERT_BAD_SAMPLE_ADDRESS;
     for (InstrumentNode& instrument : bank.instruments)
         for (ZoneNode& zone : instrument.zones)
             for (GeneratorNode& g : zone.generators)

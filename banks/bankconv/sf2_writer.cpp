@@ -219,15 +219,6 @@ ConvertStatus Sf2Writer::Write()
 
 } // namespace
 
-bool IsUsedSample(std::uint32_t index, const std::vector<InstrumentNode>& instruments)
-{
-    for (const InstrumentNode& instrument : instruments)
-        for (const ZoneNode& zone : instrument.zones)
-            for (const GeneratorNode& g : zone.generators)
-                if (g.oper == GEN_SAMPLE_ID && g.amount == index) return true;
-    return false;
-}
-
 ConvertStatus WriteSf2Bank(std::FILE* source, const std::string& target, Sf1BankModel& bank)
 {
     try {
