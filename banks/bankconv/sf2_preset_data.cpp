@@ -4,6 +4,7 @@
 #include "banks/bankconv/generator_amounts.h"
 #include "banks/bankconv/riff_bytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -48,6 +49,60 @@ std::vector<bool> UsedSamples(const std::vector<InstrumentNode>& instruments, st
             for (const GeneratorNode& g : zone.generators)
                 if (g.oper == GEN_SAMPLE_ID && g.amount < count) used[g.amount] = true;
     return used;
+}
+
+// A range generator's amount: low key or velocity in the low byte, high in the high.
+struct Range {
+    unsigned lo = 0, hi = 127;
+};
+
+// The part of two ranges that both cover; lo above hi when none.
+Range Intersect(Range a, std::uint16_t amount)
+{
+    return {std::max(a.lo, amount & 0xFFu), std::min(a.hi, static_cast<unsigned>(amount >> 8))};
+}
+
+// SoundFont 2 readers take a keyRange only as a zone's first generator and a
+// velRange only first or behind it, and skip them anywhere else. The layering
+// rules put a copied zone's ranges behind the keynum they add, and the zone
+// that named the copied instrument may bring ranges of its own. So each zone
+// is written with one keyRange and one velRange in front, each the part of
+// its ranges that all of them cover; a zone whose ranges cover no key or no
+// velocity together can never sound and is left out.
+template <class Owner> void PutRangesFirst(std::vector<Owner>& owners)
+{
+    for (Owner& owner : owners) {
+        std::vector<ZoneNode> zones;
+        zones.reserve(owner.zones.size());
+        for (ZoneNode& zone : owner.zones) {
+            Range keys, velocities;
+            bool hasKeys = false, hasVelocities = false;
+            std::vector<GeneratorNode> rest;
+            rest.reserve(zone.generators.size());
+            for (const GeneratorNode& g : zone.generators) {
+                if (g.oper == GEN_KEY_RANGE) {
+                    keys = Intersect(keys, g.amount);
+                    hasKeys = true;
+                } else if (g.oper == GEN_VEL_RANGE) {
+                    velocities = Intersect(velocities, g.amount);
+                    hasVelocities = true;
+                } else {
+                    rest.push_back(g);
+                }
+            }
+            if (keys.lo > keys.hi || velocities.lo > velocities.hi) continue;
+            zone.generators.clear();
+            if (hasKeys)
+                zone.generators.push_back(
+                    {GEN_KEY_RANGE, static_cast<std::uint16_t>(keys.lo | keys.hi << 8)});
+            if (hasVelocities)
+                zone.generators.push_back(
+                    {GEN_VEL_RANGE, static_cast<std::uint16_t>(velocities.lo | velocities.hi << 8)});
+            zone.generators.insert(zone.generators.end(), rest.begin(), rest.end());
+            zones.push_back(std::move(zone));
+        }
+        owner.zones = std::move(zones);
+    }
 }
 
 void ReplaceTerminalZones(std::vector<ZoneNode>& zones)
@@ -152,6 +207,8 @@ ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& s
                     g.amount = plan.newIndex[g.amount];
     ReplaceTerminalZones(bank.presets.back().zones);
     ReplaceTerminalZones(bank.instruments.back().zones);
+    PutRangesFirst(bank.presets);
+    PutRangesFirst(bank.instruments);
 
     const ZoneTotals presetTotals = CountZones(bank.presets), instrumentTotals = CountZones(bank.instruments);
     if (!presetTotals.Fits() || !instrumentTotals.Fits() || plan.keptCount > kMaxIndexed)

@@ -414,6 +414,38 @@ TEST(ConversionTest, PutsListsAndTheVersionWhereSoundFont2WantsThem)
     }
 }
 
+TEST(ConversionTest, WritesEachZonesRangesInFront)
+{
+    // Layering puts the copied zone's velRange, and the one the layering zone
+    // carries, behind the keynum it adds, where SoundFont 2 readers skip them.
+    // The output holds one velRange in front, the part both cover; the copy
+    // whose two velocity ranges do not meet can never sound and is left out.
+    const fs::path dir = testing_support::CurrentPlaces().root();
+    sf1_fixture::Bank bank;
+    bank.samples = {{"Wave", 0, 1000, 100, 990}};
+    bank.instruments = {
+        {"Layer", {{{{43, Range(0, 127)}, {44, Range(0, 63)}, {41, 1}}}}},
+        {"Velocity",
+         {{{{43, Range(0, 127)}, {44, Range(0, 100)}, {53, 0}}},
+          {{{43, Range(0, 127)}, {44, Range(64, 127)}, {53, 0}}}}},
+    };
+    bank.presets = {{"Layered", 0, 0, {{{{41, 0}}}}}};
+    sf1_fixture::WriteFile(dir / "in.sbk", sf1_fixture::Build(bank));
+    ASSERT_EQ(ConvertBankFile((dir / "in.sbk").string(), (dir / "out.sf2").string()), CONVERT_OK);
+    sf2_check::File file;
+    ASSERT_EQ(sf2_check::Check(sf1_fixture::ReadFile(dir / "out.sf2"), &file), "");
+    const auto ranges = [&](std::size_t instrument) {
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> out;
+        for (const sf2_check::Zone& zone : file.instruments.at(instrument).zones)
+            if (zone.gens.size() >= 2) out.push_back({zone.gens[0].second, zone.gens[1].second});
+        return out;
+    };
+    using Ranges = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+    EXPECT_EQ(ranges(0), (Ranges{{Range(0, 127), Range(0, 63)}}));
+    EXPECT_EQ(ranges(1), (Ranges{{Range(0, 127), Range(0, 100)}, {Range(0, 127), Range(64, 127)}}));
+    EXPECT_EQ(FluidPresetCount((dir / "out.sf2").string()), 1);
+}
+
 TEST(ConversionTest, RunsOutOfMemoryCleanly)
 {
     // Allocation failing at every point of a conversion in turn: each attempt
