@@ -5,66 +5,23 @@
 #include "banks/bankconv/generator_amounts.h"
 #include "banks/bankconv/riff_bytes.h"
 #include "banks/bankconv/sf2_preset_data.h"
+#include "platform/os/replacing_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <new>
-#include <random>
-#include <system_error>
 
 namespace {
 
 constexpr std::size_t kCopyBlock = 2048;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The output file under its temporary name; removed unless committed.
-class PendingFile {
-  public:
-    explicit PendingFile(const std::string& target) : target_(target)
-    {
-        std::random_device random;
-        for (int attempt = 0; attempt < 8 && !file_; ++attempt) {
-            char suffix[32];
-            std::snprintf(suffix, sizeof suffix, ".part%08x", static_cast<unsigned>(random()));
-            path_ = target + suffix;
-            file_.reset(std::fopen(path_.c_str(), "w+bx"));
-        }
-        opened_ = file_ != nullptr;
-        if (file_) std::setvbuf(file_.get(), nullptr, _IOFBF, 1 << 16);
-    }
-    ~PendingFile()
-    {
-        file_.reset();
-        if (opened_ && !committed_) std::remove(path_.c_str());
-    }
-
-    std::FILE* get() const { return file_.get(); }
-
-    // Closes the file and renames it over the target; false (and the
-    // temporary file removed by the destructor) when any step fails.
-    bool Commit()
-    {
-        const bool written = std::fflush(file_.get()) == 0 && !std::ferror(file_.get());
-        const bool closed = std::fclose(file_.release()) == 0;
-        std::error_code error;
-        if (written && closed) std::filesystem::rename(path_, target_, error);
-        committed_ = written && closed && !error;
-        return committed_;
-    }
-
-  private:
-    std::string target_, path_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
-    bool opened_ = false, committed_ = false;
-};
-
 class Sf2Writer {
   public:
-    Sf2Writer(std::FILE* source, std::FILE* out, Sf1BankModel& bank) : src_(source), out_(out), bank_(bank) {}
+    Sf2Writer(std::FILE* source, ReplacingFile& out, Sf1BankModel& bank)
+        : src_(source), out_(out), bank_(bank)
+    {
+    }
 
     ConvertStatus Write();
 
@@ -72,13 +29,13 @@ class Sf2Writer {
     ConvertStatus WriteInfo(const ListSpan& info);
     ConvertStatus WriteSampleData(const ListSpan& sdta);
     ConvertStatus CopyRange(std::uint64_t pos, std::uint64_t n);
-    void Put(const void* bytes, std::size_t n) { ok_ = ok_ && std::fwrite(bytes, 1, n, out_) == n; }
+    void Put(const void* bytes, std::size_t n) { ok_ = ok_ && out_.Write(bytes, n); }
     void PutHeader(const char* id, std::uint32_t size, const char* type = nullptr);
-    std::uint64_t Tell() { return static_cast<std::uint64_t>(std::ftell(out_)); }
+    std::uint64_t Tell() const { return out_.Tell(); }
     void PutAt(std::uint64_t pos, std::uint32_t value);
 
     RiffSource src_;
-    std::FILE* out_;
+    ReplacingFile& out_;
     Sf1BankModel& bank_;
     std::vector<BankName> sampleNames_;
     bool namesRead_ = false;
@@ -99,10 +56,10 @@ void Sf2Writer::PutAt(std::uint64_t pos, std::uint32_t value)
 {
     std::uint8_t bytes[4];
     PutLe32(bytes, value);
-    const long here = std::ftell(out_);
-    ok_ = ok_ && std::fseek(out_, static_cast<long>(pos), SEEK_SET) == 0;
+    const std::uint64_t here = out_.Tell();
+    ok_ = ok_ && out_.Seek(pos);
     Put(bytes, 4);
-    ok_ = ok_ && std::fseek(out_, here, SEEK_SET) == 0;
+    ok_ = ok_ && out_.Seek(here);
 }
 
 ConvertStatus Sf2Writer::CopyRange(std::uint64_t pos, std::uint64_t n)
@@ -222,11 +179,15 @@ ConvertStatus Sf2Writer::Write()
 ConvertStatus WriteSf2Bank(std::FILE* source, const std::string& target, Sf1BankModel& bank)
 {
     try {
-        PendingFile out(target);
-        if (out.get() == nullptr) return CONVERT_CANNOT_OPEN;
-        const ConvertStatus status = Sf2Writer(source, out.get(), bank).Write();
+        // Abandoned (nothing left behind) unless committed.
+        ReplacingFile out;
+        const auto failed = [&out] {
+            return out.Error() == ENOMEM ? CONVERT_NO_MEMORY : CONVERT_CANNOT_OPEN;
+        };
+        if (!out.Begin(target, nullptr)) return failed();
+        const ConvertStatus status = Sf2Writer(source, out, bank).Write();
         if (status != CONVERT_OK) return status;
-        return out.Commit() ? CONVERT_OK : CONVERT_CANNOT_OPEN;
+        return out.Commit(nullptr) ? CONVERT_OK : failed();
     } catch (const std::bad_alloc&) {
         return CONVERT_NO_MEMORY;
     }

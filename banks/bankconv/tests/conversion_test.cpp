@@ -10,6 +10,7 @@
 #include "banks/bankconv/testing/sf2_checker.h"
 #include "banks/bankconv/tests/alloc_failure.h"
 #include "banks/bankconv/tests/sf2_fixture.h"
+#include "platform/testing/sync_recorder.h"
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
@@ -357,6 +358,24 @@ TEST(ConversionTest, MalformedBanksGiveAnErrorAndLeaveNoFile)
     EXPECT_EQ(ConvertBankFile((dir / "good.sbk").string(), target.string()), CONVERT_OK);
     EXPECT_EQ(sf2_check::Check(sf1_fixture::ReadFile(target), nullptr), "");
     EXPECT_EQ(FluidPresetCount(target.string()), 2);
+}
+
+TEST(ConversionTest, ATargetThatIsALinkStaysALinkToTheConvertedBank)
+{
+    // The bank goes where the link leads, synced before it takes that file's
+    // name; the link itself is never replaced by a regular file.
+    const fs::path dir = testing_support::CurrentPlaces().root();
+    fs::create_directories(dir / "banks");
+    sf1_fixture::WriteFile(dir / "banks" / "real.sf2", "old content");
+    fs::create_symlink("banks/real.sf2", dir / "linked.sf2");
+    sf1_fixture::WriteFile(dir / "in.sbk", sf1_fixture::Build(sf1_fixture::SmallBank()));
+    testing_support::FileSyncRecorder recorder;
+    ASSERT_EQ(ConvertBankFile((dir / "in.sbk").string(), (dir / "linked.sf2").string()), CONVERT_OK);
+    EXPECT_TRUE(fs::is_symlink(dir / "linked.sf2"));
+    EXPECT_EQ(fs::read_symlink(dir / "linked.sf2"), "banks/real.sf2");
+    EXPECT_EQ(sf2_check::Check(sf1_fixture::ReadFile(dir / "banks" / "real.sf2"), nullptr), "");
+    EXPECT_EQ(FluidPresetCount((dir / "linked.sf2").string()), 2);
+    EXPECT_TRUE(recorder.SyncedBeforeRenameOnto(dir / "banks" / "real.sf2"));
 }
 
 TEST(ConversionTest, GivesEveryOutputAVersion)

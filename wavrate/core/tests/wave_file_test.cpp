@@ -1,9 +1,12 @@
+#include "platform/testing/sync_recorder.h"
 #include "wavrate/core/ansi_file.h"
 #include "wavrate/core/riff_reader.h"
 #include "wavrate/core/tests/riff_bytes.h"
 #include "wavrate/core/wave_file.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <vector>
 
@@ -287,4 +290,21 @@ TEST(WaveFile, AReusedObjectTakesEachFileAfresh)
     EXPECT_TRUE(f.KeptChunks().empty());
     EXPECT_FALSE(f.GetLoop().IsSet());
     EXPECT_EQ(f.Sampler().manufacturer, 7u); // the header stays until a file brings its own
+}
+
+TEST(WaveFile, WritingToALinkWritesTheLinkedFileAndKeepsTheLink)
+{
+    // As editors save: the file the link leads to gets the new content,
+    // synced before it takes that file's name, and the link stays a link.
+    auto real = WriteTestFile("real take.wav", "not yet a wave");
+    auto link = TestPath("take.wav");
+    std::filesystem::create_symlink(real.filename(), link);
+    testing_support::FileSyncRecorder recorder;
+    CWaveFile w;
+    ASSERT_TRUE(WriteWave(w, link, 1, 16, {1, 2, 3}));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), real.filename());
+    CWaveFile r;
+    EXPECT_EQ(ReadAll(r, real), (std::vector<std::int16_t>{1, 2, 3}));
+    EXPECT_TRUE(recorder.SyncedBeforeRenameOnto(real));
 }
