@@ -1,5 +1,6 @@
 #include "platform/os/replacing_file.h"
 
+#include "platform/os/file_copy.h"
 #include "platform/os/file_replacement.h"
 #include "platform/os/safe_open.h"
 
@@ -227,6 +228,16 @@ bool ReplacingFile::Write(const void* bytes, std::size_t n)
         buffered_ += n;
     }
     position_ += n;
+    return true;
+}
+
+bool ReplacingFile::CopyFrom(int from, std::uint64_t fromOffset, std::uint64_t length)
+{
+    if (!Flush()) return false;
+    if (length > static_cast<std::uint64_t>(INT64_MAX) - position_) return Fail(EINVAL);
+    if (!CopyFileRange(from, fromOffset, replacement_->fd(), position_, length)) return Fail(errno);
+    position_ += length;
+    written_ = std::max(written_, position_);
     return true;
 }
 

@@ -46,6 +46,11 @@ class ReplacingFile {
     std::uint64_t Tell() const { return position_; }
     // The file's length so far, buffered bytes included.
     std::uint64_t Size() const;
+    // Copies length bytes of the file open on `from`, read from fromOffset on
+    // (its position untouched), to the position and moves it on. The bytes
+    // stay in the kernel where it can (see CopyFileRange). ENODATA when `from`
+    // ends early, which fails the stream like any other failure.
+    bool CopyFrom(int from, std::uint64_t fromOffset, std::uint64_t length);
     // Writes the buffered bytes to the temporary file.
     bool Flush();
     // The temporary file's descriptor (-1 when none), for a caller that
