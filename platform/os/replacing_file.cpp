@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr std::uint64_t kWritebackStretch = 4 * 1024 * 1024;
 constexpr int kMaxLinkHops = 40; // as the kernel's own limit
 
 fs::path FolderOf(const fs::path& p)
@@ -235,7 +236,17 @@ bool ReplacingFile::CopyFrom(int from, std::uint64_t fromOffset, std::uint64_t l
 {
     if (!Flush()) return false;
     if (length > static_cast<std::uint64_t>(INT64_MAX) - position_) return Fail(EINVAL);
-    if (!CopyFileRange(from, fromOffset, replacement_->fd(), position_, length)) return Fail(errno);
+    // The file is synced when it is committed; writing each copied stretch
+    // back to the disk as soon as it is in place lets the disk work while
+    // the next one is copied, instead of all of it at the commit.
+    const int fd = replacement_->fd();
+    for (std::uint64_t done = 0; done < length;) {
+        const std::uint64_t part = std::min<std::uint64_t>(length - done, kWritebackStretch);
+        if (!CopyFileRange(from, fromOffset + done, fd, position_ + done, part)) return Fail(errno);
+        ::sync_file_range(fd, static_cast<off_t>(position_ + done), static_cast<off_t>(part),
+                          SYNC_FILE_RANGE_WRITE);
+        done += part;
+    }
     position_ += length;
     written_ = std::max(written_, position_);
     return true;
