@@ -11,16 +11,30 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace {
 
+// Where the converted banks go: a folder of this run, removed when it ends.
+// Every converted bank is synced before it replaces the last; in a folder in
+// memory that costs next to nothing, on a disk it would take most of the time.
 const std::string& TargetPath()
 {
+    static const std::filesystem::path folder = [] {
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        return base / ("sf1-fuzz-" + std::to_string(std::random_device()()));
+    }();
     static const std::string path = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("sf1-fuzz-" + std::to_string(std::rand()));
-        std::filesystem::create_directories(dir);
-        return (dir / "out.sf2").string();
+        std::filesystem::create_directories(folder);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+        return (folder / "out.sf2").string();
     }();
     return path;
 }
