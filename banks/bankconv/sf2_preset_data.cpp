@@ -67,8 +67,9 @@ Range Intersect(Range a, std::uint16_t amount)
 // rules put a copied zone's ranges behind the keynum they add, and the zone
 // that named the copied instrument may bring ranges of its own. So each zone
 // is written with one keyRange and one velRange in front, each the part of
-// its ranges that all of them cover; a zone whose ranges cover no key or no
-// velocity together can never sound and is left out.
+// its ranges that all of them cover; a zone naming an instrument or a sample
+// whose ranges cover no key or no velocity together can never sound and is
+// left out (a global zone stays: its other generators serve the zones after it).
 template <class Owner> void PutRangesFirst(std::vector<Owner>& owners)
 {
     for (Owner& owner : owners) {
@@ -90,7 +91,10 @@ template <class Owner> void PutRangesFirst(std::vector<Owner>& owners)
                     rest.push_back(g);
                 }
             }
-            if (keys.lo > keys.hi || velocities.lo > velocities.hi) continue;
+            const bool sounds = std::any_of(rest.begin(), rest.end(), [](const GeneratorNode& g) {
+                return g.oper == GEN_INSTRUMENT || g.oper == GEN_SAMPLE_ID;
+            });
+            if (sounds && (keys.lo > keys.hi || velocities.lo > velocities.hi)) continue;
             zone.generators.clear();
             if (hasKeys)
                 zone.generators.push_back(
