@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -56,28 +58,31 @@ TEST_P(FileCopy, PutsTheStretchAtItsPlaceAndLeavesThePositions)
                 std::string(77, 'x') + source.substr(1000, length));
 }
 
-TEST_P(FileCopy, TellsASourceThatEndsEarly)
+// Descriptors of a file holding "0123456789" (read only) and of an empty
+// file "to" opened with toFlags.
+std::pair<int, int> DigitsAndAnEmptyFile(int toFlags)
 {
     const fs::path dir = testing_support::CurrentPlaces().root();
     testing_support::WriteFileText(dir / "from", "0123456789");
     testing_support::WriteFileText(dir / "to", "");
-    const int from = ::open((dir / "from").c_str(), O_RDONLY | O_CLOEXEC);
-    const int to = ::open((dir / "to").c_str(), O_RDWR | O_CLOEXEC);
+    return {::open((dir / "from").c_str(), O_RDONLY | O_CLOEXEC),
+            ::open((dir / "to").c_str(), toFlags | O_CLOEXEC)};
+}
+
+TEST_P(FileCopy, TellsASourceThatEndsEarly)
+{
+    const auto [from, to] = DigitsAndAnEmptyFile(O_RDWR);
     errno = 0;
     EXPECT_FALSE(GetParam().copy(from, 4, to, 0, 20));
     EXPECT_EQ(errno, ENODATA);
     ::close(from);
     ::close(to);
-    EXPECT_EQ(testing_support::ReadFileText(dir / "to"), "456789");
+    EXPECT_EQ(testing_support::ReadFileText(testing_support::CurrentPlaces().root() / "to"), "456789");
 }
 
 TEST_P(FileCopy, FailsWhereItCannotWrite)
 {
-    const fs::path dir = testing_support::CurrentPlaces().root();
-    testing_support::WriteFileText(dir / "from", "0123456789");
-    testing_support::WriteFileText(dir / "to", "");
-    const int from = ::open((dir / "from").c_str(), O_RDONLY | O_CLOEXEC);
-    const int readOnly = ::open((dir / "to").c_str(), O_RDONLY | O_CLOEXEC);
+    const auto [from, readOnly] = DigitsAndAnEmptyFile(O_RDONLY);
     errno = 0;
     EXPECT_FALSE(GetParam().copy(from, 0, readOnly, 0, 10));
     EXPECT_EQ(errno, EBADF);
