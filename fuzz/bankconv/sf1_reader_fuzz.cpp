@@ -7,35 +7,19 @@
 #include "banks/bankconv/sf1_reader.h"
 #include "banks/bankconv/sf2_writer.h"
 
+#include "fuzz/fuzz_temp_folder.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace {
 
-// Where the converted banks go: a folder of this run, removed when it ends.
-// Every converted bank is synced before it replaces the last; in a folder in
-// memory that costs next to nothing, on a disk it would take most of the time.
 const std::string& TargetPath()
 {
-    static const std::filesystem::path folder = [] {
-        std::error_code error;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
-        return base / ("sf1-fuzz-" + std::to_string(std::random_device()()));
-    }();
-    static const std::string path = [] {
-        std::filesystem::create_directories(folder);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
-        return (folder / "out.sf2").string();
-    }();
+    static const std::string path = (fuzz_support::FuzzTempFolder() / "out.sf2").string();
     return path;
 }
 
