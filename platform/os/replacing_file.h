@@ -11,8 +11,10 @@
 // links) and the link stays a link. A dangling link's target is created.
 // Below the user's roots (ZARN_HOME, ZARN_RUNTIME) no link is followed and a
 // link at the target is refused. A target that exists but is not a regular
-// file (a folder, a FIFO, a device) is refused. The new file keeps the
-// permissions of the file it replaces; a new file gets 0666 less the umask.
+// file (a folder, a FIFO, a device), or that is read-only (no write
+// permission for anyone, or none for this user), is refused. The new file
+// keeps the permissions of the file it replaces; a new file gets 0666 less
+// the umask.
 //
 // Writes are buffered; the stream has a position that Seek moves (patching
 // a header written earlier), and a write past the end leaves a hole of
@@ -46,6 +48,13 @@ class ReplacingFile {
     std::uint64_t Tell() const { return position_; }
     // The file's length so far, buffered bytes included.
     std::uint64_t Size() const;
+    // Copies length bytes of the file open on `from`, read from fromOffset on
+    // (its position untouched), to the position and moves it on. The bytes
+    // stay in the kernel where it can (see CopyFileRange), and each stretch
+    // copied starts on its way to the disk at once, so that the sync at the
+    // commit finds little left to write. ENODATA when `from` ends early,
+    // which fails the stream like any other failure.
+    bool CopyFrom(int from, std::uint64_t fromOffset, std::uint64_t length);
     // Writes the buffered bytes to the temporary file.
     bool Flush();
     // The temporary file's descriptor (-1 when none), for a caller that

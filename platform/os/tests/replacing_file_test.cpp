@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,13 +103,48 @@ TEST(ReplacingFile, SeeksPatchAndExtendTheStream)
     EXPECT_EQ(ReadFileText(target), "HEAD1234" + big + "tail" + std::string(2, '\0') + "!");
 }
 
-TEST(ReplacingFile, KeepsThePermissionsOfTheFileItReplaces)
+TEST(ReplacingFile, CopiesAnotherFilesBytesIntoTheStream)
+{
+    const fs::path source = Folder() / "source.bin", target = Folder() / "copied.bin";
+    WriteFileText(source, "0123456789");
+    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(from, 0);
+    ReplacingFile f;
+    ASSERT_TRUE(f.Begin(target, nullptr));
+    ASSERT_TRUE(f.Write("head:", 5)); // buffered, written before the copy
+    ASSERT_TRUE(f.CopyFrom(from, 2, 6));
+    EXPECT_EQ(f.Tell(), 11u);
+    EXPECT_EQ(f.Size(), 11u);
+    ASSERT_TRUE(f.Write(":tail", 5));
+    ASSERT_TRUE(f.Seek(0));
+    ASSERT_TRUE(f.Write("H", 1));
+    ASSERT_TRUE(f.Commit(nullptr));
+    EXPECT_EQ(ReadFileText(target), "Head:234567:tail");
+
+    // A source that ends early fails the stream; the target stays as it was.
+    ASSERT_TRUE(f.Begin(target, nullptr));
+    EXPECT_FALSE(f.CopyFrom(from, 8, 5));
+    EXPECT_EQ(f.Error(), ENODATA);
+    EXPECT_FALSE(f.Commit(nullptr));
+    ::close(from);
+    EXPECT_EQ(ReadFileText(target), "Head:234567:tail");
+}
+
+TEST(ReplacingFile, KeepsThePermissionsAndOwnerOfTheFileItReplaces)
 {
     const fs::path kept = Folder() / "private.wav";
     WriteFileText(kept, "old");
     ::chmod(kept.c_str(), 0640);
     ASSERT_TRUE(Replace(kept, "new"));
     EXPECT_EQ(ModeOf(kept), 0640u);
+    if (::geteuid() == 0) { // only the superuser may give a file to another user
+        ASSERT_EQ(::chown(kept.c_str(), 65534, 65534), 0);
+        ASSERT_TRUE(Replace(kept, "newer"));
+        struct stat st {};
+        ::stat(kept.c_str(), &st);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
 
     const mode_t mask = ::umask(027);
     const fs::path fresh = Folder() / "fresh.wav";
@@ -177,6 +213,8 @@ TEST(ReplacingFile, RefusesWhatItMustNotReplace)
     const fs::path home = testing_support::CurrentPlaces().home();
     fs::create_directories(home / "kept");
     WriteFileText(folder / "outside.txt", "outside");
+    WriteFileText(folder / "read-only.wav", "kept");
+    ::chmod((folder / "read-only.wav").c_str(), 0444);
     fs::create_symlink(folder / "outside.txt", home / "kept/linked.txt");
     struct Case {
         const char* what;
@@ -187,6 +225,7 @@ TEST(ReplacingFile, RefusesWhatItMustNotReplace)
         {"a loop of links", folder / "loop a"},
         {"a link below the user's roots", home / "kept/linked.txt"},
         {"a missing folder", folder / "missing/x.wav"},
+        {"a read-only file", folder / "read-only.wav"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -196,5 +235,6 @@ TEST(ReplacingFile, RefusesWhatItMustNotReplace)
     EXPECT_TRUE(fs::is_fifo(folder / "a fifo"));
     EXPECT_TRUE(fs::is_symlink(home / "kept/linked.txt"));
     EXPECT_EQ(ReadFileText(folder / "outside.txt"), "outside");
-    EXPECT_EQ(EntriesIn(folder), 5u); // nothing left behind
+    EXPECT_EQ(ReadFileText(folder / "read-only.wav"), "kept");
+    EXPECT_EQ(EntriesIn(folder), 6u); // nothing left behind
 }
