@@ -1,6 +1,7 @@
 #pragma once
 // The application framework in one include.
 
+#include "platform/afx/afx_string.h"
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/control_bars.h"

@@ -13,6 +13,7 @@
 // Handlers a class maps call their base's handler to get the default
 // processing of the message being handled (Default()).
 
+#include "platform/afx/afx_string.h"
 #include "platform/afx/cmd_target.h"
 #include "platform/afx/message_entries.h"
 #include "platform/win/core/window_types.h"
@@ -123,7 +124,7 @@ class CWnd : public CCmdTarget {
     void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
     BOOL SetWindowPos(HWND after, int x, int y, int width, int height, UINT flags);
     void SetWindowText(const char* text);
-    std::string GetWindowText() const;
+    CString GetWindowText() const;
     CWnd* SetFocus();
     LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;

@@ -19,3 +19,6 @@
 #define IDC_GAIN 1007
 #define IDC_KIND 1008
 #define IDC_LEVEL 1009
+// Texts the framework classes' tests load.
+#define IDS_PAIR_FORMAT 200
+#define IDS_PLAIN_TEXT 201
