@@ -5,6 +5,7 @@
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/control_bars.h"
+#include "platform/afx/dc.h"
 #include "platform/afx/dialog.h"
 #include "platform/afx/doc_template.h"
 #include "platform/afx/document.h"

@@ -17,7 +17,7 @@ class CListView : public CView {
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // The control draws itself; OnDraw has nothing to add.
-    void OnDraw(HDC) override {}
+    void OnDraw(CDC*) override {}
 
   private:
     void OnPaint() { Default(); }

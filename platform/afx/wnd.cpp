@@ -1,6 +1,7 @@
 #include "platform/afx/wnd.h"
 
 #include "platform/afx/cmd_ui.h"
+#include "platform/afx/dc.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/handle_map.h"
 #include "platform/afx/win_app.h"
@@ -106,6 +107,7 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd)
 void CWnd::DeleteTempMap()
 {
     afx_detail::DropTemporaryObjects();
+    CDC::DeleteTempMap();
 }
 
 BOOL CWnd::Attach(HWND hwnd)

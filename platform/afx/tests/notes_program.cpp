@@ -130,8 +130,9 @@ const MessageMap& CNotesView::ThisMessageMap()
     return map;
 }
 
-void CNotesView::OnDraw(HDC dc)
+void CNotesView::OnDraw(CDC* cdc)
 {
+    HDC dc = cdc->GetSafeHdc();
     RECT client{};
     GetClientRect(&client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
