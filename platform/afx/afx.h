@@ -11,6 +11,7 @@
 #include "platform/afx/document.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/list_view.h"
+#include "platform/afx/menu.h"
 #include "platform/afx/message_entries.h"
 #include "platform/afx/view.h"
 #include "platform/afx/win_app.h"

@@ -4,6 +4,7 @@
 #include "platform/afx/dc.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/handle_map.h"
+#include "platform/afx/menu.h"
 #include "platform/afx/win_app.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/win/core/message_queue.h"
@@ -108,6 +109,7 @@ void CWnd::DeleteTempMap()
 {
     afx_detail::DropTemporaryObjects();
     CDC::DeleteTempMap();
+    CMenu::DeleteTempMap();
 }
 
 BOOL CWnd::Attach(HWND hwnd)
