@@ -2,6 +2,7 @@
 // The application framework in one include.
 
 #include "platform/afx/afx_string.h"
+#include "platform/afx/button.h"
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/control_bars.h"
@@ -9,7 +10,10 @@
 #include "platform/afx/dialog.h"
 #include "platform/afx/doc_template.h"
 #include "platform/afx/document.h"
+#include "platform/afx/edit.h"
 #include "platform/afx/frame_wnd.h"
+#include "platform/afx/image_list.h"
+#include "platform/afx/list_ctrl.h"
 #include "platform/afx/list_view.h"
 #include "platform/afx/menu.h"
 #include "platform/afx/message_entries.h"

@@ -3,6 +3,7 @@
 // The control paints and handles its own input; the view adds what every
 // view has: its document, hints, commands routed to the document.
 
+#include "platform/afx/list_ctrl.h"
 #include "platform/afx/view.h"
 
 class CListView : public CView {
@@ -12,8 +13,9 @@ class CListView : public CView {
     static const MessageMap& ThisMessageMap();
     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
 
-    // The control: this very window.
-    CWnd& GetListCtrl() { return *this; }
+    // The control: this very window, through a second object that only
+    // borrows it (the view stays the window's object).
+    CListCtrl& GetListCtrl();
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // The control draws itself; OnDraw has nothing to add.
@@ -21,4 +23,7 @@ class CListView : public CView {
 
   private:
     void OnPaint() { Default(); }
+    void OnDestroy();
+
+    CListCtrl control_;
 };

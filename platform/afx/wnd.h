@@ -94,7 +94,9 @@ class CWnd : public CCmdTarget {
     // window's help command (ID_HELP). A class that maps WM_HELP calls it
     // after choosing its help context.
     BOOL OnHelpInfo(LPARAM helpInfo);
-    // A notification of this control reflected from its parent; TRUE when handled.
+    // A notification of this control reflected from its parent (WM_COMMAND,
+    // WM_NOTIFY, WM_CTLCOLOR*, owner drawing, scrolling); TRUE when handled.
+    // The base runs the reflected entries of the map (message_map.h).
     virtual BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Called after the window is gone (WM_NCDESTROY); the object is detached.
     virtual void PostNcDestroy();

@@ -3,6 +3,7 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <cstdlib>
 #include <string>
@@ -73,6 +74,17 @@ void FrameworkTest::Pump()
     }
     for (LONG count = 0; app->OnIdle(count); ++count) {
     }
+}
+
+COLORREF FrameworkTest::ColorAt(HWND hwnd, int x, int y)
+{
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    BitmapPixels picture = WindowPicture(top);
+    POINT at{x, y};
+    ClientToScreen(hwnd, &at);
+    RECT frame{};
+    GetWindowRect(top, &frame);
+    return picture.ColorAt(at.x - frame.left, at.y - frame.top);
 }
 
 void FrameworkTest::Look(HWND topLevel, const char* name)

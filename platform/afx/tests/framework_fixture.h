@@ -45,6 +45,8 @@ class FrameworkTest : public ::testing::Test {
     void Pump();
     // Writes a top-level window's picture when ZARN_SCREENSHOTS names a folder.
     static void Look(HWND topLevel, const char* name);
+    // The colour the top-level window's picture shows at a client point of `hwnd`.
+    static COLORREF ColorAt(HWND hwnd, int x, int y);
 
     std::unique_ptr<CWinApp> app;
     CTestWnd window;
