@@ -11,6 +11,7 @@
 #include "platform/afx/doc_template.h"
 #include "platform/afx/document.h"
 #include "platform/afx/edit.h"
+#include "platform/afx/file_dialog.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/image_list.h"
 #include "platform/afx/list_ctrl.h"

@@ -12,7 +12,10 @@ namespace afx_tests {
 
 const MessageMap& CTestWnd::ThisMessageMap()
 {
-    static const MessageMap map(&CWnd::ThisMessageMap, {on::Paint(&CTestWnd::OnPaint)});
+    static const MessageMap map(&CWnd::ThisMessageMap, {
+                                                           on::Paint(&CTestWnd::OnPaint),
+                                                           on::Message(WM_APP, &CTestWnd::OnStep),
+                                                       });
     return map;
 }
 
@@ -31,6 +34,12 @@ void CTestWnd::OnPaint()
 {
     CPaintDC dc(this);
     if (paint) paint(dc);
+}
+
+LRESULT CTestWnd::OnStep(WPARAM, LPARAM)
+{
+    if (step) step();
+    return 0;
 }
 
 BOOL CTestWnd::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -28,11 +28,14 @@ class CTestWnd : public CWnd {
     BOOL CreateChild(CWnd* parent, UINT id, const RECT& rect, DWORD style = 0);
 
     std::function<void(CDC&)> paint;
+    // Runs when WM_APP arrives (tests post it to act from inside a modal loop).
+    std::function<void()> step;
     std::vector<std::pair<UINT, UINT>> commands; // (id, notification code)
     std::vector<NMHDR> notifications;
 
   private:
     void OnPaint();
+    LRESULT OnStep(WPARAM, LPARAM);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
