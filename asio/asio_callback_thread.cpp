@@ -53,7 +53,8 @@ void CallbackLoop(AsioDriverState& state)
 
 DWORD CallbackThreadProc(void* arg)
 {
-    std::unique_ptr<std::shared_ptr<AsioDriverState>> state(static_cast<std::shared_ptr<AsioDriverState>*>(arg));
+    std::unique_ptr<std::shared_ptr<AsioDriverState>> state(
+        static_cast<std::shared_ptr<AsioDriverState>*>(arg));
     CallbackLoop(**state);
     return 0;
 }

@@ -16,8 +16,8 @@
 // driver from inside its own callback ends the loop instead of waiting for
 // itself.
 
-#include "asio/iasio.h"
 #include "asio/asio_transfer.h"
+#include "asio/iasio.h"
 
 #include <atomic>
 #include <memory>

@@ -36,7 +36,8 @@ LONG InstallAsioDriver(const std::filesystem::path& library)
 LONG UninstallAsioDriver()
 {
     RegBatch batch;
-    for (auto [root, key] : {std::pair{HKEY_CLASSES_ROOT, ClassKey()}, std::pair{HKEY_LOCAL_MACHINE, std::string(kAsioDriverKey)}}) {
+    for (auto [root, key] : {std::pair{HKEY_CLASSES_ROOT, ClassKey()},
+                             std::pair{HKEY_LOCAL_MACHINE, std::string(kAsioDriverKey)}}) {
         LONG deleted = RegDeleteKey(root, key.c_str());
         if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND) return deleted;
     }

@@ -28,7 +28,8 @@ DWORD ReadLatencySetting()
     HKEY key = OpenDriverKey();
     if (!key) return kAsioDefaultLatencyMs;
     DWORD value = 0, type = 0, size = sizeof value;
-    LONG read = RegQueryValueEx(key, kAsioLatencyValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    LONG read =
+        RegQueryValueEx(key, kAsioLatencyValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     RegCloseKey(key);
     return read == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value ? value : kAsioDefaultLatencyMs;
 }

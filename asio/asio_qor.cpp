@@ -103,8 +103,7 @@ ASIOError AsioQor::stop()
 namespace {
 
 // Writes a result into an out argument the host may have left null.
-template <class T, class V>
-void Put(T* out, V value)
+template <class T, class V> void Put(T* out, V value)
 {
     if (out) *out = static_cast<T>(value);
 }

@@ -16,11 +16,15 @@ constexpr const char* kCaption = "Qor Zarn ASIO";
 constexpr const char* kHelpCaption = "Qor Zarn ASIO Help";
 constexpr const char* kHelpText =
     "This dialog box sets the Qor Zarn ASIO driver audio latency, which corresponds to the size of the audio "
-    "buffers being passed from the driver to the ASIO client. The smaller the latency time, the smaller those "
+    "buffers being passed from the driver to the ASIO client. The smaller the latency time, the smaller "
+    "those "
     "buffers become, but the more CPU intensive the Zarn ASIO driver becomes. Setting the latency too small "
-    "might cause audio artifacts. The minimum possible latency time is dependent on your system configuration "
-    "and on what programs you have running. For control of ASIO audio routing, Launch Mixdesk. Mixdesk may be "
-    "used to route ASIO Outputs to Zarn Hardware effects, and select points in the Zarn Effects Engine as ASIO "
+    "might cause audio artifacts. The minimum possible latency time is dependent on your system "
+    "configuration "
+    "and on what programs you have running. For control of ASIO audio routing, Launch Mixdesk. Mixdesk may "
+    "be "
+    "used to route ASIO Outputs to Zarn Hardware effects, and select points in the Zarn Effects Engine as "
+    "ASIO "
     "inputs.";
 
 } // namespace
@@ -53,7 +57,8 @@ void CLatencyDialog::FillList(HWND dialog)
 {
     for (size_t i = 0; i < choices_.size(); ++i) {
         std::string text = std::to_string(choices_[i]);
-        SendDlgItemMessage(dialog, IDC_ASIOCP_LATENCY, CB_INSERTSTRING, i, reinterpret_cast<LPARAM>(text.c_str()));
+        SendDlgItemMessage(dialog, IDC_ASIOCP_LATENCY, CB_INSERTSTRING, i,
+                           reinterpret_cast<LPARAM>(text.c_str()));
     }
     SendDlgItemMessage(dialog, IDC_ASIOCP_LATENCY, CB_SETCURSEL, chosenIndex_, 0);
 }

@@ -9,8 +9,8 @@
 // WM_INITDIALOG, so any number of panels (one per driver object) can be
 // served at once.
 
-#include "platform/win/core/window_types.h"
 #include "platform/os/module.h"
+#include "platform/win/core/window_types.h"
 
 #include <span>
 #include <vector>

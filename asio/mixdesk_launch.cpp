@@ -36,8 +36,8 @@ bool LaunchMixdesk()
     std::optional<std::filesystem::path> program = MixdeskProgramOf(value);
     if (!program) {
         if (!value.empty())
-            std::fprintf(stderr, "Qor Zarn ASIO: \"%.*s\" is no program to start\n", static_cast<int>(value.size()),
-                         value.data());
+            std::fprintf(stderr, "Qor Zarn ASIO: \"%.*s\" is no program to start\n",
+                         static_cast<int>(value.size()), value.data());
         return false;
     }
     ProcessOptions options;
@@ -45,6 +45,7 @@ bool LaunchMixdesk()
     options.allowOutsideInstallDir = true;
     ProcessResult started = StartProcess({program->string()}, options);
     if (!started.started)
-        std::fprintf(stderr, "Qor Zarn ASIO: cannot start \"%s\": %s\n", program->c_str(), started.error.c_str());
+        std::fprintf(stderr, "Qor Zarn ASIO: cannot start \"%s\": %s\n", program->c_str(),
+                     started.error.c_str());
     return started.started;
 }

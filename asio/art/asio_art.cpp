@@ -63,7 +63,8 @@ class Canvas {
     Rgb At(int x, int y) const
     {
         DWORD p = pixels_[static_cast<size_t>(y) * width_ + x];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                static_cast<int>(p & 0xFF)};
     }
     void Set(int x, int y, Rgb c)
     {
@@ -180,9 +181,10 @@ std::vector<Rgb> Palette(const Canvas& c)
     for (auto [key, count] : counts)
         boxes[0].push_back({{int(key >> 16), int((key >> 8) & 0xFF), int(key & 0xFF)}, count});
     auto spread = [](const std::vector<Entry>& box, int channel) {
-        auto [lo, hi] = std::minmax_element(box.begin(), box.end(), [channel](const Entry& a, const Entry& b) {
-            return a.rgb[channel] < b.rgb[channel];
-        });
+        auto [lo, hi] =
+            std::minmax_element(box.begin(), box.end(), [channel](const Entry& a, const Entry& b) {
+                return a.rgb[channel] < b.rgb[channel];
+            });
         return hi->rgb[channel] - lo->rgb[channel];
     };
     while (boxes.size() < 256) {
@@ -199,8 +201,9 @@ std::vector<Rgb> Palette(const Canvas& c)
         }
         if (best == boxes.size()) break; // every colour has its own entry
         std::vector<Entry>& box = boxes[best];
-        std::sort(box.begin(), box.end(),
-                  [bestChannel](const Entry& a, const Entry& b) { return a.rgb[bestChannel] < b.rgb[bestChannel]; });
+        std::sort(box.begin(), box.end(), [bestChannel](const Entry& a, const Entry& b) {
+            return a.rgb[bestChannel] < b.rgb[bestChannel];
+        });
         long total = 0, half = 0;
         for (const Entry& e : box)
             total += e.count;

@@ -37,8 +37,10 @@ class AsiodrvTest : public ::testing::Test {
     {
         library_ = LoadLibrary("Asiodrv.dll");
         ASSERT_NE(library_, nullptr);
-        getClassObject_ = reinterpret_cast<DllGetClassObjectFunction>(GetProcAddress(library_, "DllGetClassObject"));
-        canUnloadNow_ = reinterpret_cast<DllCanUnloadNowFunction>(GetProcAddress(library_, "DllCanUnloadNow"));
+        getClassObject_ =
+            reinterpret_cast<DllGetClassObjectFunction>(GetProcAddress(library_, "DllGetClassObject"));
+        canUnloadNow_ =
+            reinterpret_cast<DllCanUnloadNowFunction>(GetProcAddress(library_, "DllCanUnloadNow"));
         ASSERT_NE(getClassObject_, nullptr);
         ASSERT_NE(canUnloadNow_, nullptr);
         CardAsioUseManualClock();
@@ -97,7 +99,8 @@ TEST_F(AsiodrvTest, TheFactoryMakesTheDriverPlainOrAggregatedButNeverAnAggregate
 
     CountingOuter outer;
     IUnknown* refused = reinterpret_cast<IUnknown*>(&refused);
-    EXPECT_EQ(factory->CreateInstance(&outer, CLSID_AsioQor, reinterpret_cast<void**>(&refused)), E_NOINTERFACE);
+    EXPECT_EQ(factory->CreateInstance(&outer, CLSID_AsioQor, reinterpret_cast<void**>(&refused)),
+              E_NOINTERFACE);
     EXPECT_EQ(refused, nullptr);
 
     ComPtr<IUnknown> inner;
@@ -148,10 +151,10 @@ TEST_F(AsiodrvTest, RegistrationIsTheInstallationsAndTheLibraryWritesNothing)
     const std::string library = (places::InstallDir() / kAsioDriverLibrary).string();
     ASSERT_EQ(InstallAsioDriver(library), ERROR_SUCCESS);
     const std::string clsid = GuidToString(CLSID_AsioQor);
-    EXPECT_EQ(registry_testing::DumpRegistry(HKEY_CLASSES_ROOT, ("CLSID\\" + clsid).c_str()),
-              (std::vector<std::string>{" @ = Qor Zarn ASIO", "InprocServer32",
-                                        "InprocServer32 @ = " + library,
-                                        "InprocServer32 @ThreadingModel = Apartment"}));
+    EXPECT_EQ(
+        registry_testing::DumpRegistry(HKEY_CLASSES_ROOT, ("CLSID\\" + clsid).c_str()),
+        (std::vector<std::string>{" @ = Qor Zarn ASIO", "InprocServer32", "InprocServer32 @ = " + library,
+                                  "InprocServer32 @ThreadingModel = Apartment"}));
     ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, kAsioDriverKey, kAsioLatencyValue, 25), ERROR_SUCCESS);
     ASSERT_EQ(InstallAsioDriver(library), ERROR_SUCCESS); // again: the user's setting stays
     EXPECT_EQ(registry_testing::DumpRegistry(HKEY_LOCAL_MACHINE, kAsioDriverKey),
@@ -170,8 +173,9 @@ TEST(AsiodrvThroughCom, AHostCreatesTheInstalledDriverAndCoUninitializeLetsItGo)
     CardAsioUseManualClock();
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     ComPtr<IASIO> driver;
-    EXPECT_EQ(CoCreateInstance(CLSID_AsioQor, nullptr, CLSCTX_INPROC_SERVER, CLSID_AsioQor, driver.ReceiveVoid()),
-              REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(
+        CoCreateInstance(CLSID_AsioQor, nullptr, CLSCTX_INPROC_SERVER, CLSID_AsioQor, driver.ReceiveVoid()),
+        REGDB_E_CLASSNOTREG);
     ASSERT_EQ(InstallAsioDriver(places::InstallDir() / kAsioDriverLibrary), ERROR_SUCCESS);
     auto found = RegGetString(HKEY_LOCAL_MACHINE, kAsioDriverKey, "CLSID");
     ASSERT_TRUE(found);

@@ -183,9 +183,9 @@ TEST_F(AsioDriverTest, TheHostsCallbacksFollowTheCardsClockInOrder)
     EXPECT_EQ(position.lo, 4u * 480);
     EXPECT_EQ(stamp.lo, 40'000'000u); // the fourth switch, 40 ms after the start
     EXPECT_EQ(driver->stop(), ASE_OK);
-    EXPECT_EQ(host_.Calls(), (std::vector<std::string>{"bufferSwitch 0 1", "bufferSwitch 1 1", "bufferSwitch 0 1",
-                                                       "bufferSwitch 1 1", "sampleRateDidChange 44100",
-                                                       "asioMessage 3 0"}));
+    EXPECT_EQ(host_.Calls(),
+              (std::vector<std::string>{"bufferSwitch 0 1", "bufferSwitch 1 1", "bufferSwitch 0 1",
+                                        "bufferSwitch 1 1", "sampleRateDidChange 44100", "asioMessage 3 0"}));
 }
 
 TEST_F(AsioDriverTest, AFailedWaitPausesInsteadOfSpinningAndStoppingStillEndsIt)

@@ -11,13 +11,13 @@
 #include "asio/tests/recording_host.h"
 #include "platform/card/card_device_testing.h"
 #include "platform/com/com.h"
+#include "platform/gdi/gdi.h"
 #include "platform/os/places.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/controls/control_types.h"
 #include "platform/win/controls/list_types.h"
-#include "platform/gdi/gdi.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/dialog_box.h"
@@ -90,8 +90,8 @@ class AsioPanelTest : public ::testing::Test {
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = kHostClass;
         RegisterClass(&wc);
-        host_ = CreateWindowEx(0, kHostClass, "ASIO host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 600, 400,
-                               nullptr, nullptr, nullptr, nullptr);
+        host_ = CreateWindowEx(0, kHostClass, "ASIO host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 600,
+                               400, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(host_, nullptr);
     }
     void TearDown() override
@@ -214,7 +214,8 @@ TEST_F(AsioPanelTest, AStoredSevenIsSentAsItIsShownAsTenAndOkWithoutAChangeWrite
         Press(dialog, IDC_ASIOCP_OK);
     });
     EXPECT_EQ(driver_->controlPanel(), ASE_OK);
-    EXPECT_EQ(list, (std::vector<std::string>{"8", "9", "10", "15", "20", "25", "30", "35", "40", "50", "60"}));
+    EXPECT_EQ(list,
+              (std::vector<std::string>{"8", "9", "10", "15", "20", "25", "30", "35", "40", "50", "60"}));
     EXPECT_EQ(StoredLatency(), 7u);
     EXPECT_EQ(testing_support::ReadFileText(hive), before);
     EXPECT_EQ(std::filesystem::last_write_time(hive), changed);
@@ -277,7 +278,8 @@ TEST_F(AsioPanelTest, HelpExplainsAndTheDialogStaysOpen)
     EXPECT_EQ(boxes[0].caption, "Qor Zarn ASIO Help");
     EXPECT_EQ(boxes[0].type, UINT(MB_OK));
     EXPECT_EQ(boxes[0].text.rfind("This dialog box sets the Qor Zarn ASIO driver audio latency", 0), 0u);
-    EXPECT_NE(boxes[0].text.find("select points in the Zarn Effects Engine as ASIO inputs."), std::string::npos);
+    EXPECT_NE(boxes[0].text.find("select points in the Zarn Effects Engine as ASIO inputs."),
+              std::string::npos);
 }
 
 TEST_F(AsioPanelTest, WhenTheDialogCannotBeMadeTheHostIsTold)
@@ -285,8 +287,9 @@ TEST_F(AsioPanelTest, WhenTheDialogCannotBeMadeTheHostIsTold)
     HWND gone = CreateWindowEx(0, kHostClass, "gone", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
                                nullptr, nullptr);
     DestroyWindow(gone);
-    ASSERT_EQ(CoCreateInstance(CLSID_AsioQor, nullptr, CLSCTX_INPROC_SERVER, CLSID_AsioQor, driver_.ReceiveVoid()),
-              S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_AsioQor, nullptr, CLSCTX_INPROC_SERVER, CLSID_AsioQor, driver_.ReceiveVoid()),
+        S_OK);
     ASSERT_EQ(driver_->init(gone), ASIOTrue);
     EXPECT_EQ(driver_->controlPanel(), ASE_OK);
     auto boxes = win_script::MessageBoxesAsked();
@@ -336,7 +339,8 @@ TEST_F(AsioPanelTest, LaunchMixdeskStartsTheStoredProgramAndTheDialogStaysOpen)
 {
     const std::string recorder = (places::InstallDir() / "mixcore_arg_recorder").string();
     Open();
-    for (const std::string& stored : std::vector<std::string>{"mixcore_arg_recorder", recorder + " -x", "/nonexistent/mixdesk"}) {
+    for (const std::string& stored :
+         std::vector<std::string>{"mixcore_arg_recorder", recorder + " -x", "/nonexistent/mixdesk"}) {
         SCOPED_TRACE(stored);
         ASSERT_EQ(RegSetString(HKEY_LOCAL_MACHINE, kMixerKey, kMixerPathValue, stored), ERROR_SUCCESS);
         win_script::ActInDialog([](HWND dialog) { Press(dialog, IDC_ASIOCP_LAUNCH_MIXDESK); });
@@ -344,7 +348,8 @@ TEST_F(AsioPanelTest, LaunchMixdeskStartsTheStoredProgramAndTheDialogStaysOpen)
         EXPECT_EQ(driver_->controlPanel(), ASE_OK);
     }
     EXPECT_TRUE(testing_support::ReadFileText(*places::Runtime() / "recorded_args").empty());
-    ASSERT_EQ(RegSetString(HKEY_LOCAL_MACHINE, kMixerKey, kMixerPathValue, "\"" + recorder + "\""), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(HKEY_LOCAL_MACHINE, kMixerKey, kMixerPathValue, "\"" + recorder + "\""),
+              ERROR_SUCCESS);
     bool stillOpen = false;
     win_script::ActInDialog([](HWND dialog) { Press(dialog, IDC_ASIOCP_LAUNCH_MIXDESK); });
     win_script::ActInDialog([&](HWND dialog) {

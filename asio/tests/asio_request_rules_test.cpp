@@ -72,7 +72,9 @@ const RequestCase kCases[] = {
          return Seen{std::string(name) != "untouched", std::nullopt};
      }},
     {ASIOFN_GET_DRIVER_VERSION, Stage::Opened,
-     [](AsioQor& d, RecordingHost&) { return Seen{d.getDriverVersion() == 1, std::nullopt}; }},
+     [](AsioQor& d, RecordingHost&) {
+         return Seen{d.getDriverVersion() == 1, std::nullopt};
+     }},
     {ASIOFN_GET_CHANNELS, Stage::Opened,
      [](AsioQor& d, RecordingHost&) {
          LONG in = -7, out = -7;

@@ -39,9 +39,8 @@ bool RecordingHost::WaitForCalls(size_t count)
 bool RecordingHost::WaitForCall(const std::string& call)
 {
     std::unique_lock hold(mutex_);
-    return changed_.wait_for(hold, std::chrono::seconds(10), [&] {
-        return std::find(calls_.begin(), calls_.end(), call) != calls_.end();
-    });
+    return changed_.wait_for(hold, std::chrono::seconds(10),
+                             [&] { return std::find(calls_.begin(), calls_.end(), call) != calls_.end(); });
 }
 
 void RecordingHost::Record(std::string call)
