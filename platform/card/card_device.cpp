@@ -181,7 +181,8 @@ BOOL DeviceIoControl(HANDLE handle, DWORD code, const void* in, DWORD inSize, vo
     std::optional<WORD> asioFunction;
     if (code == static_cast<DWORD>(CardDriverIoctl::ASIO)) {
         WORD function = 0;
-        std::memcpy(&function, static_cast<const BYTE*>(in) + offsetof(AsioDriverRequest, function), sizeof function);
+        std::memcpy(&function, static_cast<const BYTE*>(in) + offsetof(AsioDriverRequest, function),
+                    sizeof function);
         asioFunction = function;
     }
     auto fault = bench.TakeFault(code, asioFunction);

@@ -1,7 +1,7 @@
 // The dialog with every control kind: filled through the messages and read
 // back, ended by a scripted click, and its picture against the stored one.
-#include "platform/win/tests/dialog_test_support.h"
 #include "platform/win/dialogs/ui_script.h"
+#include "platform/win/tests/dialog_test_support.h"
 #include "platform/win/tests/stored_picture.h"
 
 #include <initializer_list>
