@@ -2,7 +2,7 @@
 // applet: type, range, step, a value put and read back) and without the
 // effects; the value cache; integer conversion of odd values; refusals.
 
-#include "engine/tests/engine_client_fixture.h"
+#include "engine/tests/mixer_fixture.h"
 
 #include "engine/mixer/effect_params.h"
 
@@ -33,8 +33,8 @@ const ParamRow kRows[] = {
     {EffectParametricEq1 + 1, 0, 2, 80, 16000, 1, 1000, 1000}, // Center Frequency
 };
 
-using EffectParams = EngineClientTest;
-using EffectParamsWithoutEffects = UnlinkedEngineClientTest;
+using EffectParams = LinkedMixerTest;
+using EffectParamsWithoutEffects = UnlinkedMixerTest;
 
 TEST_F(EffectParams, EveryAppletAnswersTypeRangeStepAndValue)
 {

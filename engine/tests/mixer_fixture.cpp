@@ -46,10 +46,18 @@ void PrintTo(const Event& event, std::ostream* os)
 void LinkedMixerTest::SetUp()
 {
     win_testing::ResetWindowSystem();
-    LinkedEngineTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(1, ApplyStartupRouting());
-    startup_ = Patches();
+    ASSERT_EQ(S_OK, CoInitialize(nullptr));
+    ResetEngineValues();
+    ASSERT_TRUE(BuildEngineModel());
+    if (linked_) {
+        ASSERT_EQ(1, LinkEffectsHost());
+        BindEffectParameters();
+        host_ = ComPtr<IFxHost>::Share(Engine().effectsHost);
+        dsp_ = AsTesting(host_.Get());
+        ASSERT_NE(nullptr, dsp_);
+        ASSERT_EQ(1, ApplyStartupRouting());
+        startup_ = Patches();
+    }
 
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
@@ -67,9 +75,14 @@ void LinkedMixerTest::SetUp()
 void LinkedMixerTest::TearDown()
 {
     if (clientId_ != kNone) ZarnUnRegisterVarimixClient(clientId_);
-    Engine().initialised = FALSE;
+    Engine().cardEnabled = TRUE;
+    if (linked_ && host_) UnlinkEffectsHost(true);
+    dsp_ = nullptr;
+    host_ = nullptr;
+    FreeTrackedAllocations();
+    ResetEngineValues();
+    CoUninitialize();
     if (client_) DestroyWindow(client_);
-    LinkedEngineTest::TearDown();
     win_testing::ResetWindowSystem();
 }
 
@@ -100,13 +113,38 @@ std::vector<Patch> LinkedMixerTest::Removed() const
     return Difference(startup_, Patches());
 }
 
-std::vector<Event> LinkedMixerTest::TakeEvents()
+EngineEvents LinkedMixerTest::TakeEvents()
 {
-    std::vector<Event> events;
+    EngineEvents events;
     MSG m;
     while (PeekMessage(&m, client_, WM_VARIMIX_NOTIFY, WM_VARIMIX_NOTIFY, PM_REMOVE))
         events.push_back({static_cast<DWORD>(m.wParam), VarimixParamOf(m.lParam)});
     return events;
+}
+
+std::vector<std::pair<DWORD, DWORD>> LinkedMixerTest::TakeControlWrites()
+{
+    std::vector<std::pair<DWORD, DWORD>> writes;
+    for (const CardCall& call : CardCallLogOf("mxrSetControlValue"))
+        writes.emplace_back(static_cast<DWORD>(call.args.at(1)), static_cast<DWORD>(call.args.at(2)));
+    CardCallLogClear();
+    return writes;
+}
+
+void LinkedMixerTest::ResetEngineValues()
+{
+    EngineSharedState& engine = Engine();
+    for (auto& row : engine.effectParamCache)
+        std::fill(std::begin(row), std::end(row), 0.0);
+    std::fill(std::begin(engine.analogInputGains), std::end(engine.analogInputGains), WORD{0});
+    engine.recordSelect = {};
+    engine.peakMeterTap = {};
+    engine.initialised = FALSE;
+    engine.mixerBuilt = FALSE;
+    engine.notificationsHeldBack = FALSE;
+    engine.automaticBackup = TRUE;
+    engine.loadingBackup = FALSE;
+    engine.backupPath.clear();
 }
 
 std::string LinkedMixerTest::InUse()
