@@ -3,7 +3,7 @@
 // whole-stream formula it must match bit for bit, and libsoxr at its HQ
 // setting as the anchor people would otherwise use.
 
-#include "wavrate/polyphase_resampler.h"
+#include "wavrate/core/polyphase_resampler.h"
 
 #include <benchmark/benchmark.h>
 #include <soxr.h>
