@@ -135,6 +135,18 @@ void Announce(DWORD code, VarimixEventParam param)
 
 } // namespace
 
+void EffectUsageFollowStripRemoval(WORD type, WORD index)
+{
+    const EngineSharedState& engine = Engine();
+    for (EffectUsageRecord* usage : engine.effectUsage) {
+        for (EffectPortUsage* ports : {&usage->inputs, &usage->outputs}) {
+            for (WORD port = 0; port < kEffectPorts; ++port)
+                if (ports->inUse[port] && ports->usageType[port] == type && ports->usageIndex[port] > index)
+                    --ports->usageIndex[port];
+        }
+    }
+}
+
 WORD ZarnGetStripInsertCount(WORD type, WORD index, WORD channel)
 {
     ChainRef chain{};

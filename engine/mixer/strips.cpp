@@ -352,6 +352,7 @@ int ZarnRemoveMonoAnalogInputStrip(WORD index)
 
     RemoveFromPool(engine.monoStrips, engine.monoStripCount, index);
     --engine.monoStripCount;
+    EffectUsageFollowStripRemoval(StripMonoAnalog, index);
     Announce(VarimixStripRemoved, StripMonoAnalog, index);
     return 1;
 }
@@ -374,6 +375,7 @@ int ZarnRemoveStereoDigitalInputStrip(WORD index)
 
     RemoveFromPool(engine.digitalStrips, engine.digitalStripCount, index);
     --engine.digitalStripCount;
+    EffectUsageFollowStripRemoval(StripStereoDigital, index);
     Announce(VarimixStripRemoved, StripStereoDigital, index);
     return 1;
 }
@@ -397,6 +399,7 @@ int ZarnRemoveUserInputStrip(WORD index)
 
     RemoveFromPool(engine.userStrips, engine.userStripCount, index);
     --engine.userStripCount;
+    EffectUsageFollowStripRemoval(StripUser, index);
     Announce(VarimixStripRemoved, StripUser, index);
     return 1;
 }

@@ -245,6 +245,27 @@ TEST_F(InsertsTest, ARefusedStereoInsertTouchesNeitherTheDspNorTheBackup)
     expectRefusedUntouched(StripUser, 0, 15);
 }
 
+TEST_F(InsertsTest, TheEffectsOfALaterStripFollowItToItsNewIndex)
+{
+    ASSERT_EQ(1, ZarnCreateUserInputStrip(kNone, kNone));
+    ASSERT_EQ(1, ZarnInsertStereoEffect(StripUser, 1, 0, EffectFlanger));
+    ASSERT_EQ(1, ZarnAddInsertEffect(StripUser, 0, 0, 0, EffectReverb, 0, 0));
+    ASSERT_EQ(1, ZarnCreateMonoAnalogInputStrip(2));
+    ASSERT_EQ(1, ZarnAddInsertEffect(StripMonoAnalog, 1, 0, 0, EffectChorus, 1, 0));
+    ASSERT_EQ(1, ZarnRemoveUserInputStrip(0));
+    ASSERT_EQ(1, ZarnRemoveMonoAnalogInputStrip(0));
+    for (WORD port = 0; port < 2; ++port) {
+        SCOPED_TRACE(port);
+        EXPECT_EQ(StripUser, ZarnGetEffectInputUsageType(EffectFlanger, port));
+        EXPECT_EQ(0, ZarnGetEffectInputUsageTypeIndex(EffectFlanger, port));
+        EXPECT_EQ(0, ZarnGetEffectOutputUsageTypeIndex(EffectFlanger, port));
+        EXPECT_EQ(port, ZarnGetEffectOutputUsageTypeChnlIndex(EffectFlanger, port));
+    }
+    EXPECT_EQ(0, ZarnGetEffectInputUsageTypeIndex(EffectChorus, 1));
+    EXPECT_EQ(0, ZarnGetEffectOutputUsageTypeIndex(EffectChorus, 0));
+    EXPECT_EQ(0, ZarnEffectInputInUse(EffectReverb, 0)) << "the removed strip's insert";
+}
+
 TEST_F(InsertsTest, RefusalsChangeNothing)
 {
     ASSERT_EQ(1, ZarnAddInsertEffect(StripMonoAnalog, 0, 0, 0, EffectStereoEcho, 0, 0));
