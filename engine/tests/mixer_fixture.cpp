@@ -1,5 +1,7 @@
 #include "engine/tests/mixer_fixture.h"
 
+#include "engine/tests/lifecycle_test_support.h"
+
 #include "engine/dsp/startup_routing.h"
 #include "engine/mixcore.h"
 
@@ -47,7 +49,7 @@ void LinkedMixerTest::SetUp()
 {
     win_testing::ResetWindowSystem();
     ASSERT_EQ(S_OK, CoInitialize(nullptr));
-    ResetEngineValues();
+    engine_tests::ResetEngineValuesForTest();
     ASSERT_TRUE(BuildEngineModel());
     if (linked_) {
         ASSERT_EQ(1, LinkEffectsHost());
@@ -80,7 +82,7 @@ void LinkedMixerTest::TearDown()
     dsp_ = nullptr;
     host_ = nullptr;
     FreeTrackedAllocations();
-    ResetEngineValues();
+    engine_tests::ResetEngineValuesForTest();
     CoUninitialize();
     if (client_) DestroyWindow(client_);
     win_testing::ResetWindowSystem();
@@ -129,22 +131,6 @@ std::vector<std::pair<DWORD, DWORD>> LinkedMixerTest::TakeControlWrites()
         writes.emplace_back(static_cast<DWORD>(call.args.at(1)), static_cast<DWORD>(call.args.at(2)));
     CardCallLogClear();
     return writes;
-}
-
-void LinkedMixerTest::ResetEngineValues()
-{
-    EngineSharedState& engine = Engine();
-    for (auto& row : engine.effectParamCache)
-        std::fill(std::begin(row), std::end(row), 0.0);
-    std::fill(std::begin(engine.analogInputGains), std::end(engine.analogInputGains), WORD{0});
-    engine.recordSelect = {};
-    engine.peakMeterTap = {};
-    engine.initialised = FALSE;
-    engine.mixerBuilt = FALSE;
-    engine.notificationsHeldBack = FALSE;
-    engine.automaticBackup = TRUE;
-    engine.loadingBackup = FALSE;
-    engine.backupPath.clear();
 }
 
 std::string LinkedMixerTest::InUse()

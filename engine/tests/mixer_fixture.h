@@ -83,9 +83,6 @@ class LinkedMixerTest : public LinkedEngineTest {
     // One MIDI channel of the simulated card, as its routing stands.
     static CardMidiChannel CardMidi(DWORD bank, DWORD channel);
 
-    // The engine values a freshly loaded library starts with.
-    static void ResetEngineValues();
-
     const bool linked_;
 
   private:
