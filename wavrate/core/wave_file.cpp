@@ -87,8 +87,11 @@ bool CWaveFile::OpenForWrite(const char* path)
 
 bool CWaveFile::CloseWrite()
 {
+    // The frames written, for the kept chunks that count them.
+    const RiffChunk* data = writer_.ChunkOpen() ? writer_.Current() : nullptr;
+    const std::uint32_t frames = data && format_.blockAlign ? data->size / format_.blockAlign : 0;
     bool ok = writer_.Ascend() == 0 && WriteSampler() && WriteCuePoints() && WriteAssociatedData() &&
-              WriteOtherChunks();
+              WriteOtherChunks(frames);
     if (!ok) {
         writer_.Abandon();
         return false;

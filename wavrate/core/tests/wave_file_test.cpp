@@ -308,3 +308,21 @@ TEST(WaveFile, WritingToALinkWritesTheLinkedFileAndKeepsTheLink)
     EXPECT_EQ(ReadAll(r, real), (std::vector<std::int16_t>{1, 2, 3}));
     EXPECT_TRUE(recorder.SyncedBeforeRenameOnto(real));
 }
+
+// Kept chunks stay true of the file they are written into: "fact" counts its
+// frames, a playlist of the input's cue ids is not carried over.
+TEST(WaveFile, KeptChunksStayTrueOfTheNewFile)
+{
+    auto in =
+        WriteTestFile("counted.wav", Wave(Fmt(1, 44100, 16) + Chunk("fact", U32(999) + "more") +
+                                          Data16({1, 2}) + Chunk("plst", U32(1) + U32(0) + U32(2) + U32(1)) +
+                                          List("INFO", Chunk("INAM", "n"))));
+    CWaveFile r;
+    ASSERT_EQ(ReadAll(r, in).size(), 2u);
+    CWaveFile w;
+    w.CopyOtherChunks(r);
+    auto out = TestPath("counted out.wav");
+    ASSERT_TRUE(WriteWave(w, out, 1, 16, {1, 2, 3, 4, 5}));
+    EXPECT_EQ(TopLevel(out), (std::vector<std::string>{"fmt ", "data", "fact", "LIST:INFO"}));
+    EXPECT_EQ(ChunkContent(out, "fact"), U32(5) + "more");
+}
