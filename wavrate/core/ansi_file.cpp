@@ -1,11 +1,12 @@
 #include "wavrate/core/ansi_file.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
+#include <climits>
+#include <cstdint>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
+
+// Positions beyond 2 GiB need a 64-bit long, as the C library's fseek takes.
+static_assert(sizeof(long) >= 8, "the stream functions need 64-bit offsets");
 
 namespace {
 
@@ -24,29 +25,6 @@ bool RequestTooLarge(std::size_t itemSize, std::size_t itemCount)
     return static_cast<std::uint64_t>(itemSize) * itemCount > kMaxByteRequest;
 }
 
-// Opens a new temporary file beside target for writing; the stream or null.
-std::FILE* OpenTempBeside(const std::string& target, const char* modeText, std::string* tempPath)
-{
-    std::filesystem::path t(target);
-    if (t.filename().empty()) return nullptr;
-    std::filesystem::path folder = t.has_parent_path() ? t.parent_path() : std::filesystem::path(".");
-    std::string name = (folder / ("." + t.filename().string() + ".tmp-XXXXXX")).string();
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    // A new file gets the mode a plain fopen would give it.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    std::FILE* stream = ::fdopen(fd, modeText);
-    if (!stream) {
-        ::close(fd);
-        ::unlink(name.c_str());
-        return nullptr;
-    }
-    *tempPath = name;
-    return stream;
-}
-
 } // namespace
 
 std::unique_ptr<CByteFile> CreateAnsiFile()
@@ -61,7 +39,7 @@ CAnsiFile::~CAnsiFile()
 
 void CAnsiFile::SetFromErrno(int err)
 {
-    // A failed stream operation without an error number is still a failure.
+    // A failed operation without an error number is still a failure.
     std::uint32_t code = err == 0 ? static_cast<std::uint32_t>(EIO) : static_cast<std::uint32_t>(err) & 0xFF;
     if (code == 0) code = EIO;
     status_ = MakeStatus(nullptr, code);
@@ -70,7 +48,7 @@ void CAnsiFile::SetFromErrno(int err)
 std::uint32_t CAnsiFile::Open(const char* path, int mode)
 {
     errno = 0;
-    if (stream_) Close();
+    if (stream_ || Writing()) Close();
     if (!path || mode < kModeReadBinary || mode > kModeUpdateText) {
         status_ = MakeStatus(nullptr, kStatusBadArgument);
         return status_.code;
@@ -81,9 +59,10 @@ std::uint32_t CAnsiFile::Open(const char* path, int mode)
         status_ = MakeStatus(nullptr, kStatusNoMemory);
         return status_.code;
     }
-    stream_ = IsWriteMode(mode) ? OpenTempBeside(path_, kModeTexts[mode], &tempPath_)
-                                : std::fopen(path_.c_str(), kModeTexts[mode]);
-    if (!stream_) {
+    const bool opened = IsWriteMode(mode)
+                            ? replacing_.Begin(path_, nullptr)
+                            : (stream_ = std::fopen(path_.c_str(), kModeTexts[mode])) != nullptr;
+    if (!opened) {
         path_.clear();
         status_ = MakeStatus(nullptr, kStatusNotOpen);
         return status_.code;
@@ -94,34 +73,26 @@ std::uint32_t CAnsiFile::Open(const char* path, int mode)
 
 void CAnsiFile::CloseStream(bool commit)
 {
+    bool ok = true;
+    int err = 0;
     if (stream_) {
-        bool ok = std::fflush(stream_) == 0;
-        int err = errno;
-        if (ok && commit && !tempPath_.empty() && ::fsync(::fileno(stream_)) != 0) {
-            ok = false;
-            err = errno;
-        }
-        if (std::fclose(stream_) != 0 && ok) {
-            ok = false;
-            err = errno;
-        }
+        ok = std::fclose(stream_) == 0;
+        err = errno;
         stream_ = nullptr;
-        if (!tempPath_.empty()) {
-            if (ok && commit && std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-                ok = false;
-                err = errno;
-            }
-            if (!ok || !commit) ::unlink(tempPath_.c_str());
-            tempPath_.clear();
-        }
-        if (!ok && commit) {
-            SetFromErrno(err);
-            path_.clear();
-            return;
+    }
+    if (Writing()) {
+        if (commit) {
+            ok = replacing_.Commit(nullptr);
+            err = errno;
+        } else {
+            replacing_.Abandon();
         }
     }
     path_.clear();
-    status_ = MakeStatus(nullptr, kStatusNotOpen);
+    if (!ok && commit)
+        SetFromErrno(err);
+    else
+        status_ = MakeStatus(nullptr, kStatusNotOpen);
 }
 
 std::uint32_t CAnsiFile::Close()
@@ -141,6 +112,10 @@ std::size_t CAnsiFile::Read(void* buffer, std::size_t itemSize, std::size_t item
 {
     if (RequestTooLarge(itemSize, itemCount)) {
         status_ = MakeStatus(nullptr, kStatusBadArgument);
+        return 0;
+    }
+    if (Writing()) { // a write-mode file cannot be read, as with "wb"
+        SetFromErrno(EBADF);
         return 0;
     }
     if (!stream_) {
@@ -163,6 +138,14 @@ std::size_t CAnsiFile::Read(void* buffer, std::size_t itemSize, std::size_t item
 std::size_t CAnsiFile::Write(const void* buffer, std::size_t itemSize, std::size_t itemCount)
 {
     if (RequestTooLarge(itemSize, itemCount)) return 0;
+    if (Writing()) {
+        if (!replacing_.Write(buffer, itemSize * itemCount)) {
+            SetFromErrno(replacing_.Error());
+            return 0;
+        }
+        status_ = MakeStatus(nullptr, kStatusOk);
+        return itemCount;
+    }
     if (!stream_) {
         status_ = MakeStatus(nullptr, kStatusNotOpen);
         return 0;
@@ -180,7 +163,7 @@ std::size_t CAnsiFile::Write(const void* buffer, std::size_t itemSize, std::size
 
 int CAnsiFile::Seek(std::int64_t offset, int origin)
 {
-    if (!stream_) {
+    if (!stream_ && !Writing()) {
         status_ = MakeStatus(nullptr, kStatusNotOpen);
         return -1;
     }
@@ -188,11 +171,25 @@ int CAnsiFile::Seek(std::int64_t offset, int origin)
         status_ = MakeStatus(nullptr, kStatusBadArgument);
         return -1;
     }
-    static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     errno = 0;
-    if (::fseeko(stream_, static_cast<off_t>(offset), kWhence[origin]) != 0) {
-        SetFromErrno(errno);
-        return -1;
+    if (Writing()) {
+        const std::int64_t base = origin == kSeekStart     ? 0
+                                  : origin == kSeekCurrent ? static_cast<std::int64_t>(replacing_.Tell())
+                                                           : static_cast<std::int64_t>(replacing_.Size());
+        if (offset < -base) {
+            SetFromErrno(EINVAL);
+            return -1;
+        }
+        if (!replacing_.Seek(static_cast<std::uint64_t>(base + offset))) {
+            SetFromErrno(replacing_.Error());
+            return -1;
+        }
+    } else {
+        static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+        if (std::fseek(stream_, static_cast<long>(offset), kWhence[origin]) != 0) {
+            SetFromErrno(errno);
+            return -1;
+        }
     }
     status_ = MakeStatus(nullptr, kStatusOk);
     return 0;
@@ -200,12 +197,16 @@ int CAnsiFile::Seek(std::int64_t offset, int origin)
 
 std::int64_t CAnsiFile::Tell()
 {
+    if (Writing()) {
+        status_ = MakeStatus(nullptr, kStatusOk);
+        return static_cast<std::int64_t>(replacing_.Tell());
+    }
     if (!stream_) {
         status_ = MakeStatus(nullptr, kStatusNotOpen);
         return -1;
     }
     errno = 0;
-    off_t pos = ::ftello(stream_);
+    long pos = std::ftell(stream_);
     if (pos < 0) {
         SetFromErrno(errno);
         return -1;

@@ -1,10 +1,14 @@
 #pragma once
-// CAnsiFile: CByteFile over the C library's buffered streams, named
-// "ANSI File I/O" (its status source is always 0). Write modes create a
-// temporary file beside the target ("<dir>/.<name>.tmp-XXXXXX") and Close
-// renames it over the target once everything is flushed and synced.
+// CAnsiFile: CByteFile named "ANSI File I/O" (its status source is always 0).
+// Read and update modes go through the C library's buffered streams. Write
+// modes go through the platform's ReplacingFile: a temporary file beside the
+// target ("<name>.tmp-XXXXXX") that Close syncs and renames over the target
+// once complete. A target that is a symbolic link is written as editors do:
+// the link's target gets the new content and the link stays.
 
 #include "wavrate/core/byte_file.h"
+
+#include "platform/os/replacing_file.h"
 
 #include <cstdio>
 #include <string>
@@ -30,10 +34,11 @@ class CAnsiFile final : public CByteFile {
   private:
     void SetFromErrno(int err);
     void CloseStream(bool commit);
+    bool Writing() const { return replacing_.IsOpen(); }
 
-    std::FILE* stream_ = nullptr;
+    std::FILE* stream_ = nullptr; // read and update modes
+    ReplacingFile replacing_;     // write modes
     std::string path_;
-    std::string tempPath_; // set while a write-mode file is being written
 };
 
 // The factory the WAV file gives its RIFF reader and writer.

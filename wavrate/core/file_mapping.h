@@ -2,17 +2,21 @@
 // CFileMapping: a memory mapping of a file, or of anonymous memory, from which
 // views are mapped. The sample buffer uses it to see a 16-bit PCM file's
 // samples in place through a copy-on-write view, and to keep converted samples
-// in anonymous memory instead of the heap.
+// in anonymous memory instead of the heap. It is the converter's face of the
+// platform's FileMap, which does the work.
 //
 // The mapping holds its own descriptor of the file, so the caller may close
-// its descriptor after Create. A mapping is never larger than its file: on
-// Linux touching a page past the end of a file kills the process, so such a
-// mapping is refused. Views stay valid after CloseMapping and are unmapped by
-// UnmapView or when the object is destroyed. Used by one thread.
+// its descriptor after Create. A mapping is never larger than its file. A
+// file cut short by another process while a view of it is in use does not
+// end the program: the view reads zeros past the file's new end and
+// ViewFaulted tells, after which the reader must treat the file as unreadable
+// (a read error for that file). Views stay valid after CloseMapping and are
+// unmapped by UnmapView or when the object is destroyed. Used by one thread.
+
+#include "platform/os/file_map.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 class CFileMapping {
   public:
@@ -25,7 +29,6 @@ class CFileMapping {
     static constexpr int kNoHandle = -1;
 
     CFileMapping() = default;
-    ~CFileMapping();
     CFileMapping(const CFileMapping&) = delete;
     CFileMapping& operator=(const CFileMapping&) = delete;
 
@@ -44,25 +47,20 @@ class CFileMapping {
     void* MapView(ViewAccess access, std::uint32_t offset, std::uint32_t size);
     // Unmaps a view returned by MapView; false for any other address.
     bool UnmapView(void* view);
+    // True when reading the view met bytes its file no longer holds (cut
+    // short, or unreadable): the view's content is then not the file's.
+    bool ViewFaulted(const void* view) const { return map_.ViewFaulted(view); }
     // Closes the mapping handle; views stay. Returns 1 when it closed or there
     // was none, 0 when closing failed.
     int CloseMapping();
     // Closes the mapping handle and forgets the file handle; views stay.
     void Close();
 
-    int MappingHandle() const { return mapping_; }
+    int MappingHandle() const { return map_.IsOpen() ? map_.Descriptor() : kNoHandle; }
     int FileHandle() const { return file_; }
-    std::uint64_t Size() const { return size_; }
+    std::uint64_t Size() const { return map_.Size(); }
 
   private:
-    struct View {
-        void* address;
-        std::size_t length;
-    };
-
-    int mapping_ = kNoHandle; // our own descriptor of the file or the anonymous memory
-    int file_ = kNoHandle;    // the descriptor the caller created the mapping over
-    Protection protection_ = Protection::ReadOnly;
-    std::uint64_t size_ = 0;
-    std::vector<View> views_;
+    FileMap map_;
+    int file_ = kNoHandle; // the descriptor the caller created the mapping over
 };

@@ -11,25 +11,15 @@ void CPolyphaseResampler::SetRates(float inputRate, float outputRate)
 {
     ratio_ = outputRate / inputRate;
     step_ = inputRate / outputRate;
-    if (inputRate == 44100.0f && outputRate == 48000.0f) {
-        phases_ = kPhases44To48;
-        taps_ = kTaps44To48;
-        table_ = Coefficients44To48;
-        rows_ = FilterRows::For(table_);
-    } else if (inputRate == 48000.0f && outputRate == 44100.0f) {
-        phases_ = kPhases48To44;
-        taps_ = kTaps48To44;
-        table_ = Coefficients48To44;
-        rows_ = FilterRows::For(table_);
-    }
+    if (inputRate == 44100.0f && outputRate == 48000.0f)
+        rows_ = FilterRows::For(Coefficients44To48);
+    else if (inputRate == 48000.0f && outputRate == 44100.0f)
+        rows_ = FilterRows::For(Coefficients48To44);
 }
 
 void CPolyphaseResampler::UseLinearInterpolation()
 {
-    phases_ = kPhasesLinear;
-    taps_ = kTapsLinear;
-    table_ = CoefficientsLinear;
-    rows_ = FilterRows::For(table_);
+    rows_ = FilterRows::For(CoefficientsLinear);
 }
 
 bool CPolyphaseResampler::UseFilterPath(FilterPath path)
@@ -68,7 +58,7 @@ int CPolyphaseResampler::FilterBlock(const std::int16_t* in, std::int16_t* out, 
                                      int stride, CPolyphaseResampler* r)
 {
     if (!r->rows_ || !(r->step_ > 0.0f)) return 0;
-    const int taps = static_cast<int>(r->taps_);
+    const int taps = static_cast<int>(r->rows_->Taps());
     const double origin = r->position_ + (taps - 1);
     const double step = r->step_;
     const int count = OutputsWithin(origin, step, inCount, outMax);
@@ -92,7 +82,7 @@ bool CPolyphaseResampler::Process(const std::int16_t* in, std::int16_t* out, int
     const int capacity = outFrames ? *outFrames : -1;
     if (inFrames) *inFrames = 0;
     if (outFrames) *outFrames = 0;
-    if (!table_ || !(step_ > 0.0f) || available < 0 || capacity < 0 || stride < 1 ||
+    if (!rows_ || !(step_ > 0.0f) || available < 0 || capacity < 0 || stride < 1 ||
         (available > 0 && (!in || !out || capacity == 0)))
         return false;
     if (available == 0) return true;
@@ -149,7 +139,7 @@ bool CPolyphaseResampler::ProcessScratch(Kind kind, const std::int16_t* in, std:
     for (int k = 0; k < written; ++k)
         out[static_cast<std::ptrdiff_t>(k) * stride] = produced[k];
     const bool finished =
-        endInView && std::floor(position_ + (taps_ - 1)) >= static_cast<double>(scratch.size());
+        endInView && std::floor(position_ + (Taps() - 1)) >= static_cast<double>(scratch.size());
     const int consumed = static_cast<int>(std::floor(position_) - before);
     position_ -= consumed;
     *outFrames = written;

@@ -66,9 +66,11 @@ class CPolyphaseResampler {
 
     float Ratio() const { return ratio_; }
     float Step() const { return step_; }
-    unsigned Phases() const { return phases_; }
-    unsigned Taps() const { return taps_; }
-    const float* Table() const { return table_; }
+    // The configured filter's phase count L, tap count N and coefficient
+    // table (0, 0 and null before any is configured).
+    unsigned Phases() const { return rows_ ? rows_->Phases() : 0; }
+    unsigned Taps() const { return rows_ ? rows_->Taps() : 0; }
+    const float* Table() const { return rows_ ? rows_->Table() : nullptr; }
     double Position() const { return position_; }
 
     // Input frames below which a block is the stream's last (or only) one.
@@ -78,18 +80,17 @@ class CPolyphaseResampler {
     enum class Kind { ShortFirst, Priming, Final, Steady };
     bool ProcessScratch(Kind kind, const std::int16_t* in, std::int16_t* out, int* inFrames, int* outFrames,
                         int stride);
-    int Half() const { return static_cast<int>((taps_ - 1) / 2); }
-    int Tail() const { return static_cast<int>(taps_ - 1) - Half(); }
+    int Half() const { return static_cast<int>((Taps() - 1) / 2); }
+    int Tail() const { return static_cast<int>(Taps() - 1) - Half(); }
 
-    unsigned phases_ = 0;
-    unsigned taps_ = 0;
     // Where the oldest frame of the filter window lies, in input frames,
     // relative to the caller's read pointer minus leadZeros_; in [0, 1)
     // between calls.
     double position_ = 0.0;
     float ratio_ = 1.0f;
     float step_ = 1.0f;
-    const float* table_ = nullptr;
+    // The filter: phase count, tap count, table and its rearranged rows;
+    // null until a rate pair or the linear fallback configures one.
     const FilterRows* rows_ = nullptr;
     FilterPath path_ = FastestFilterPath();
     bool firstBlock_ = true;

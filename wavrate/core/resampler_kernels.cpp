@@ -4,7 +4,7 @@
 #include "wavrate/core/resampler_tables.h"
 
 FilterRows::FilterRows(const float* table, unsigned phases, unsigned taps)
-    : phases_(phases), taps_(taps),
+    : table_(table), phases_(phases), taps_(taps),
       rows_(static_cast<double*>(::operator new[](2 * sizeof(double) * taps * phases, std::align_val_t{64})))
 {
     for (unsigned j = 0; j < phases; ++j) {
@@ -35,20 +35,30 @@ const FilterRows* FilterRows::For(const float* table)
     return nullptr;
 }
 
-bool FilterPathSupported(FilterPath path)
+CpuFeatures ThisProcessor()
 {
     // Reads the processor's features now, in case this runs from a static
     // initializer before the compiler's own start-up code did.
     __builtin_cpu_init();
+    return CpuFeatures{__builtin_cpu_supports("avx2") != 0, __builtin_cpu_supports("avx512f") != 0};
+}
+
+bool FilterPathRunsOn(FilterPath path, const CpuFeatures& cpu)
+{
     switch (path) {
     case FilterPath::Portable:
         return true;
     case FilterPath::Avx2:
-        return __builtin_cpu_supports("avx2");
+        return cpu.avx2;
     case FilterPath::Avx512:
-        return __builtin_cpu_supports("avx512f");
+        return cpu.avx512f && cpu.avx2;
     }
     return false;
+}
+
+bool FilterPathSupported(FilterPath path)
+{
+    return FilterPathRunsOn(path, ThisProcessor());
 }
 
 FilterPath FastestFilterPath()

@@ -31,10 +31,13 @@ class FilterRows {
 
     unsigned Phases() const { return phases_; }
     unsigned Taps() const { return taps_; }
+    // The table the rows were built from.
+    const float* Table() const { return table_; }
     const double* Row(long j) const { return rows_.get() + j * 2 * static_cast<long>(taps_); }
 
   private:
     FilterRows(const float* table, unsigned phases, unsigned taps);
+    const float* table_;
     unsigned phases_;
     unsigned taps_;
     // Rows start on 64-byte lines (for both filter tables 2N doubles is a
@@ -62,6 +65,19 @@ enum class FilterPath {
     Avx2,     // four outputs side by side in 256-bit vectors
     Avx512,   // eight outputs side by side in 512-bit vectors
 };
+
+// The processor features the vector paths use.
+struct CpuFeatures {
+    bool avx2 = false;
+    bool avx512f = false;
+};
+
+// This processor's features.
+CpuFeatures ThisProcessor();
+
+// Whether a processor with these features can run the path. The AVX-512 path
+// converts its input frames with the AVX2 code, so it needs both.
+bool FilterPathRunsOn(FilterPath path, const CpuFeatures& cpu);
 
 // Whether this processor can run the path.
 bool FilterPathSupported(FilterPath path);

@@ -10,6 +10,12 @@ std::uint64_t PaddedEnd(std::uint64_t contentStart, std::uint32_t size, std::uin
     return std::min<std::uint64_t>(contentStart + size + (size & 1u), limit);
 }
 
+// Where the chunk would end, pad byte included, by its size field alone.
+std::uint64_t DeclaredEnd(const RiffChunk& c)
+{
+    return c.headerStart + 8 + c.declaredSize + (c.declaredSize & 1u);
+}
+
 } // namespace
 
 std::uint32_t CRiffReader::Fail(std::uint32_t code)
@@ -194,9 +200,14 @@ std::uint32_t CRiffReader::FindChunk(std::uint32_t id)
     std::vector<RiffChunk> start = stack_;
     CloseDataQuietly();
     stack_.resize(1);
+    const std::uint64_t formEnd = 8 + static_cast<std::uint64_t>(formSize_);
     for (;;) {
         const RiffChunk& c = stack_.back();
         if (c.id == id || (IsContainerChunkId(c.id) && c.listType == id)) return Fail(kStatusOk);
+        // A chunk that reaches the form's end as its size field has it ends
+        // the search: nothing follows it, and a list that claims more than
+        // the file holds is not searched for chunks that belong at the top.
+        if (stack_.size() > 1 && DeclaredEnd(c) >= formEnd) break;
         if (StepForward() != 0) break;
     }
     stack_ = std::move(start);

@@ -53,7 +53,10 @@ class CRiffReader {
     // chunk the walk started from current again.
     std::uint32_t Walk();
     // Makes current the first chunk in depth-first order, the form included,
-    // whose id or list type is id. 3 when absent (the current chunk stays).
+    // whose id or list type is id. The search stops, without success, at a
+    // chunk that does not match and whose size field makes it end at or
+    // beyond the form's end (a list there is not searched). 3 when absent
+    // (the current chunk stays).
     std::uint32_t FindChunk(std::uint32_t id);
 
     // Opens the current chunk's data (its bytes and, for an odd size, its pad

@@ -6,19 +6,12 @@
 
 #include "wavrate/core/wave_file.h"
 
+#include "wavrate/core/wave_chunk_ids.h"
+
 #include <algorithm>
 #include <unordered_set>
 
 namespace {
-
-constexpr std::uint32_t kFmtId = FourCC("fmt ");
-constexpr std::uint32_t kSmplId = FourCC("smpl");
-constexpr std::uint32_t kCueId = FourCC("cue ");
-constexpr std::uint32_t kAdtlType = FourCC("adtl");
-constexpr std::uint32_t kLablId = FourCC("labl");
-constexpr std::uint32_t kLtxtId = FourCC("ltxt");
-constexpr std::uint32_t kDataChunkId = FourCC("data");
-constexpr std::uint32_t kWaveType = FourCC("WAVE");
 
 constexpr std::size_t kSamplerHeaderBytes = 36;
 constexpr std::size_t kSampleLoopBytes = 24;
@@ -135,16 +128,36 @@ bool CWaveFile::ReadAssociatedData()
     return true;
 }
 
+std::vector<std::uint64_t> CWaveFile::InterpretedChunkStarts()
+{
+    std::vector<std::uint64_t> at;
+    for (std::uint32_t id : {kFmtId, kDataId, kSmplId, kCueId, kAdtlType})
+        if (reader_.FindChunk(id) == 0) at.push_back(reader_.Current()->headerStart);
+    return at;
+}
+
 bool CWaveFile::ReadOtherChunks()
 {
     kept_.clear();
-    static const std::unordered_set<std::uint32_t> kInterpreted = {kWaveType, kFmtId, kDataChunkId,
-                                                                   kSmplId,   kCueId, kAdtlType};
+    // Interpreted (and rewritten), or, for a playlist, untrue after the rate
+    // change and the cues' renumbering.
+    static const std::unordered_set<std::uint32_t> kNotKept = {kWaveId, kFmtId,    kDataId, kSmplId,
+                                                               kCueId,  kAdtlType, kPlstId};
+    const std::vector<std::uint64_t> interpreted = InterpretedChunkStarts();
     if (reader_.FindChunk(kRiffId) != 0 || reader_.DescendList() != 0) return false;
     do {
         const RiffChunk& c = *reader_.Current();
         std::uint32_t name = IsContainerChunkId(c.id) ? c.listType : c.id;
-        if (kInterpreted.count(name)) continue;
+        if (kNotKept.count(name)) continue;
+        // A list holding a chunk this file interprets would carry a second
+        // copy of it beside the one the output writes afresh.
+        const bool holdsInterpreted =
+            std::any_of(interpreted.begin(), interpreted.end(),
+                        [&c](std::uint64_t at) { return at > c.headerStart && at < c.end; });
+        if (holdsInterpreted) {
+            repairs_ |= kRepairListDropped;
+            continue;
+        }
         KeptChunk kept{c.id, {}};
         if (reader_.ReadContent(&kept.data) != 0) return false;
         if (c.Clamped()) repairs_ |= kRepairKeptChunkClamped;

@@ -1,17 +1,13 @@
 // The chunk writers of CWaveFile: "fmt " when the file is opened, and after
 // the sample data the sampler, cue and associated-data chunks rebuilt from the
-// marker and loop state, then the kept chunks of the input in their order.
+// marker and loop state, then the kept chunks of the input in their order
+// ("fact" counting the frames of this file).
 
 #include "wavrate/core/wave_file.h"
 
-namespace {
+#include "wavrate/core/wave_chunk_ids.h"
 
-constexpr std::uint32_t kFmtId = FourCC("fmt ");
-constexpr std::uint32_t kSmplId = FourCC("smpl");
-constexpr std::uint32_t kCueId = FourCC("cue ");
-constexpr std::uint32_t kAdtlType = FourCC("adtl");
-constexpr std::uint32_t kLablId = FourCC("labl");
-constexpr std::uint32_t kLtxtId = FourCC("ltxt");
+namespace {
 
 // Little-endian fields appended to a chunk's bytes.
 class ChunkBytes {
@@ -98,9 +94,16 @@ bool CWaveFile::WriteAssociatedData()
     return writer_.AscendList() == 0;
 }
 
-bool CWaveFile::WriteOtherChunks()
+bool CWaveFile::WriteOtherChunks(std::uint32_t frames)
 {
-    for (const KeptChunk& k : kept_)
-        if (!WriteChunk(k.id, k.data)) return false;
+    for (const KeptChunk& k : kept_) {
+        if (k.id == kFactId && k.data.size() >= 4) { // its sample count: the frames of this file
+            std::vector<unsigned char> fact = k.data;
+            WriteLE32(fact.data(), frames);
+            if (!WriteChunk(k.id, fact)) return false;
+        } else if (!WriteChunk(k.id, k.data)) {
+            return false;
+        }
+    }
     return true;
 }

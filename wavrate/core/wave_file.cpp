@@ -1,16 +1,10 @@
 #include "wavrate/core/wave_file.h"
 
 #include "wavrate/core/ansi_file.h"
+#include "wavrate/core/wave_chunk_ids.h"
 
 #include <cmath>
 #include <new>
-
-namespace {
-
-constexpr std::uint32_t kWaveId = FourCC("WAVE");
-constexpr std::uint32_t kDataId = FourCC("data");
-
-} // namespace
 
 bool CWaveFile::Refuse(WaveError error)
 {
@@ -87,8 +81,11 @@ bool CWaveFile::OpenForWrite(const char* path)
 
 bool CWaveFile::CloseWrite()
 {
+    // The frames written, for the kept chunks that count them.
+    const RiffChunk* data = writer_.ChunkOpen() ? writer_.Current() : nullptr;
+    const std::uint32_t frames = data && format_.blockAlign ? data->size / format_.blockAlign : 0;
     bool ok = writer_.Ascend() == 0 && WriteSampler() && WriteCuePoints() && WriteAssociatedData() &&
-              WriteOtherChunks();
+              WriteOtherChunks(frames);
     if (!ok) {
         writer_.Abandon();
         return false;

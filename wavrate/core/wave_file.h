@@ -6,6 +6,13 @@
 // leaves the sample data open for byte reads. Writing produces a RIFF "WAVE"
 // form: a 16-byte PCM "fmt ", the "data" chunk, then "smpl", "cue " and a
 // "LIST" "adtl" rebuilt from the marker and loop state, then the kept chunks.
+//
+// Kept chunks must stay true of the file they are written into, which has
+// another rate, length and cue numbering: a "fact" chunk is written with the
+// frame count of the new file, a "plst" (a playlist of cue ids and lengths
+// at the input's rate) is not kept, and neither is a list that holds a chunk
+// this file interprets (the output writes that chunk afresh; a second copy
+// inside a list makes the file unreadable to other programs).
 // Chunks are found by RIFF search, so their order in the input does not
 // matter. The object is reused file after file; markers, loops and kept
 // chunks set before OpenWrite decide what Close appends. Used by one thread.
@@ -103,6 +110,7 @@ enum WaveRepair : std::uint32_t {
     kRepairLabelTooShort = 1u << 5,    // a "labl" shorter than 4 bytes: passed over
     kRepairTextTooShort = 1u << 6,     // an "ltxt" shorter than 20 bytes: passed over
     kRepairKeptChunkClamped = 1u << 7, // a kept chunk claims more than the file holds
+    kRepairListDropped = 1u << 8,      // a list holding a chunk the file interprets: not kept
 };
 
 class CWaveFile final : public CAudioFile {
@@ -156,12 +164,13 @@ class CWaveFile final : public CAudioFile {
     bool ReadCuePoints();
     bool ReadAssociatedData();
     bool ReadOtherChunks();
+    std::vector<std::uint64_t> InterpretedChunkStarts();
     // Chunk writers (wave_chunks_write.cpp); true when written or not needed.
     bool WriteFormat();
     bool WriteSampler();
     bool WriteCuePoints();
     bool WriteAssociatedData();
-    bool WriteOtherChunks();
+    bool WriteOtherChunks(std::uint32_t frames);
     bool WriteChunk(std::uint32_t id, const std::vector<unsigned char>& bytes);
 
     WaveFormatChunk format_;

@@ -3,8 +3,8 @@
 #include "platform/os/errors.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/post_wire.h"
+#include "platform/win/core/window_layer_hooks.h"
 #include "platform/win/core/window_system.h"
-#include "platform/win/windows/ui_internal.h"
 
 using win_detail::MessageFilter;
 using win_detail::PostResult;
@@ -187,7 +187,7 @@ LRESULT DispatchMessage(const MSG* msg)
     }
     if (!msg->hwnd) return 0;
     if (msg->message == win_detail::kRemoteWindowRequest) {
-        win_detail::CarryOutRemoteRequest(*msg);
+        win_detail::Hooks().carryOutRemoteRequest(*msg);
         return 0;
     }
     auto result = sys.CallOwnWindow(msg->hwnd, msg->message, msg->wParam, msg->lParam);

@@ -2,8 +2,8 @@
 
 #include "platform/win/core/clock.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/window_layer_hooks.h"
 #include "platform/win/core/window_system.h"
-#include "platform/win/painting/paint_internal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -245,11 +245,11 @@ bool ThreadQueue::Retrieve(MSG* out, const MessageFilter& filter, bool remove, b
         if (!taken) {
             HWND paint = nullptr;
             if (filter.hwnd != kThreadMessagesOnly && filter.Matches(filter.hwnd, WM_PAINT))
-                paint = NextWindowToPaint(this, filter.hwnd);
+                paint = Hooks().nextWindowToPaint(this, filter.hwnd);
             taken = TakeMessage(out, filter, remove, wait, paint, false);
         }
         if (taken) {
-            if (remove) NoteRetrievedInput(*out);
+            if (remove) Hooks().noteRetrievedInput(*out);
             return true;
         }
         if (!wait) {

@@ -4,8 +4,8 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/text_util.h"
 #include "platform/win/core/window.h"
+#include "platform/win/core/window_layer_hooks.h"
 #include "platform/win/core/window_system.h"
-#include "platform/win/painting/paint_internal.h"
 
 #include <cstring>
 #include <utility>
@@ -211,7 +211,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // A title the table cannot take keeps the old one listed; the window's
         // own title changes regardless.
         if (w->entry) w->entry->SetTitle(w->text);
-        if ((w->style & WS_CAPTION) == WS_CAPTION) win_detail::InvalidateFrameLocked(sys, *w);
+        if ((w->style & WS_CAPTION) == WS_CAPTION) win_detail::Hooks().invalidateFrameLocked(sys, *w);
         return TRUE;
     }
     case WM_GETTEXT: {
@@ -227,7 +227,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return w ? static_cast<LRESULT>(w->text.size()) : 0;
     }
     }
-    return win_detail::DefaultInteractiveProc(hwnd, msg, wParam, lParam).value_or(0);
+    return win_detail::Hooks().defaultProc(hwnd, msg, wParam, lParam).value_or(0);
 }
 
 HWND FindWindow(const char* className, const char* windowName)

@@ -1,7 +1,6 @@
 #include "platform/win/core/window_system.h"
 
-#include "platform/win/painting/paint_internal.h"
-#include "platform/win/windows/ui_internal.h"
+#include "platform/win/core/window_layer_hooks.h"
 
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
@@ -150,6 +149,11 @@ std::shared_ptr<Window> WindowSystem::AllocateLocked()
     return nullptr;
 }
 
+Window::~Window()
+{
+    Hooks().releaseWindowObjects(*this);
+}
+
 void WindowSystem::RemoveLocked(const std::shared_ptr<Window>& window)
 {
     if (window->parent) {
@@ -162,9 +166,8 @@ void WindowSystem::RemoveLocked(const std::shared_ptr<Window>& window)
     for (HWND* held : {&desktop_.active, &desktop_.focus, &desktop_.capture, &desktop_.lastClick.hwnd})
         if (*held == window->hwnd) *held = nullptr;
     window->entry.reset();
-    DestroyMenusOfLocked(*window);
     window->cls->windows.fetch_sub(1);
-    ForgetPaintStateLocked(*window);
+    Hooks().forgetWindowLocked(*window);
     window->queue->RemoveMessagesFor(window->hwnd);
     window->queue->KillTimersOf(window->hwnd);
 }
@@ -246,7 +249,7 @@ void WindowSystem::ResetForTesting()
         std::lock_guard lock(mutex_);
         for (auto& [index, w] : windows_) {
             w->cls->windows.fetch_sub(1);
-            ForgetPaintStateLocked(*w);
+            Hooks().forgetWindowLocked(*w);
             dropped.push_back(w);
         }
         windows_.clear();

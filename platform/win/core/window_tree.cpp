@@ -3,11 +3,8 @@
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
 #include "platform/win/core/window.h"
+#include "platform/win/core/window_layer_hooks.h"
 #include "platform/win/core/window_system.h"
-#include "platform/win/painting/display_link.h"
-#include "platform/win/transfer/ole_internal.h"
-#include "platform/win/windows/ui_internal.h"
-#include "platform/win/windows/window_geometry.h"
 
 #include <cstdio>
 #include <string>
@@ -194,8 +191,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         w->instance = instance;
         w->extra.assign(static_cast<std::size_t>(cls->windowExtra), 0);
         w->owner = owner;
-        win_detail::PlaceNewWindowLocked(sys, *w, x, y, width, height,
-                                         parentWindow != nullptr || messageOnly);
+        win_detail::Hooks().placeNewWindowLocked(sys, *w, x, y, width, height,
+                                                 parentWindow != nullptr || messageOnly);
         // The visible flag is set by the first ShowWindow, after WM_CREATE.
         w->style &= ~WS_VISIBLE;
         if (parentWindow) {
@@ -209,7 +206,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
                 return nullptr;
             }
             w->menuBar = menu;
-            win_detail::InsertInZOrderLocked(sys, *w, HWND_TOP);
+            win_detail::Hooks().placeInZOrderLocked(sys, *w, HWND_TOP);
         }
         hwnd = w->hwnd;
     }
@@ -227,8 +224,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    win_detail::SendSizeAndMove(hwnd);
-    if ((style & WS_VISIBLE) && IsWindow(hwnd)) ShowWindow(hwnd, (style & WS_CHILD) ? SW_SHOWNA : SW_SHOW);
+    win_detail::Hooks().afterCreate(hwnd, style);
     if (!IsWindow(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
@@ -268,7 +264,7 @@ BOOL DestroyWindow(HWND hwnd)
     }
     for (HWND h : preOrder)
         queue->KillTimersOf(h);
-    win_detail::ReleaseDesktopStateOf(hwnd, preOrder);
+    win_detail::Hooks().beforeDestroy(hwnd, preOrder);
     for (HWND h : preOrder)
         CallOwn(h, WM_DESTROY, 0, 0);
 
@@ -279,11 +275,11 @@ BOOL DestroyWindow(HWND hwnd)
     }
     for (HWND h : postOrder) {
         CallOwn(h, WM_NCDESTROY, 0, 0);
-        win_detail::ForgetDropTarget(h);
+        win_detail::Hooks().afterNcDestroy(h);
         std::lock_guard lock(sys.mutex());
         if (auto d = sys.FindLocked(h)) sys.RemoveLocked(d);
     }
-    win_detail::NotifyTopLevelWatcher(hwnd);
+    win_detail::Hooks().afterDestroy(hwnd);
     return TRUE;
 }
 

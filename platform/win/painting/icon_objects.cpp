@@ -2,8 +2,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/os/errors.h"
-#include "platform/resources/bitmaps.h"
 #include "platform/resources/byte_io.h"
+#include "platform/win/painting/resource_bitmaps.h"
 #include "platform/win/painting/system_icons.h"
 #include "platform/win/windows/system_metrics.h"
 

@@ -265,13 +265,15 @@ HRGN VisibleClientRegionLocked(WindowSystem& sys, const Window& w)
     return region;
 }
 
-} // namespace win_detail
-
-Window::~Window()
+void ReleasePaintObjects(Window& w)
 {
-    if (updateRgn) DeleteObject(updateRgn);
-    if (backing) DeleteObject(backing);
+    if (w.updateRgn) DeleteObject(w.updateRgn);
+    if (w.backing) DeleteObject(w.backing);
+    w.updateRgn = nullptr;
+    w.backing = nullptr;
 }
+
+} // namespace win_detail
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {

@@ -17,6 +17,8 @@ void InvalidateFrameLocked(WindowSystem& sys, Window& w);
 void NotePaintStateLocked(Window& w);
 // Takes a window that leaves the window table out of that count.
 void ForgetPaintStateLocked(Window& w);
+// Deletes a window's update region and bitmap (the record is being freed).
+void ReleasePaintObjects(Window& w);
 // The window of this thread to paint next (nullptr: none), for a retrieval filter.
 HWND NextWindowToPaint(const ThreadQueue* queue, HWND filterWindow);
 // The top-level window's bitmap, made or remade at the window's size.

@@ -4,6 +4,7 @@
 // window system's mutex to be held by the caller.
 
 #include "platform/win/core/window.h"
+#include "platform/win/core/window_layer_hooks.h"
 #include "platform/win/core/window_system.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_types.h"
@@ -67,11 +68,7 @@ void ReleaseDesktopStateOf(HWND root, const std::vector<HWND>& subtree);
 // The default WM_NCHITTEST answer for a screen point.
 LRESULT DefaultHitTest(HWND hwnd, POINT screen);
 
-// The private message another process posts to ask this one to show (wParam
-// the SW_ command + 1) and/or bring to the front (lParam nonzero) one of its
-// top-level windows. DispatchMessage carries it out instead of calling the
-// window procedure.
-constexpr UINT kRemoteWindowRequest = 0x03F5;
+// Carries out kRemoteWindowRequest (see core/window_layer_hooks.h).
 void CarryOutRemoteRequest(const MSG& msg);
 // Asks the owner of another process's top-level window to activate it.
 BOOL PostForegroundRequest(HWND hwnd);

@@ -76,6 +76,27 @@ TEST(ResamplerKernels, EveryPathMatchesTheFormulaBitForBit)
     }
 }
 
+// A path runs only where every instruction it uses exists: the AVX-512 path
+// converts its input with AVX2 instructions, so a processor with AVX-512F but
+// without AVX2 must not be given it.
+TEST(ResamplerKernels, APathRunsOnlyWhereAllItsInstructionsExist)
+{
+    struct Case {
+        CpuFeatures cpu;
+        bool avx2, avx512;
+    } cases[] = {
+        {{false, false}, false, false},
+        {{true, false}, true, false},
+        {{false, true}, false, false},
+        {{true, true}, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(FilterPathRunsOn(FilterPath::Portable, c.cpu));
+        EXPECT_EQ(FilterPathRunsOn(FilterPath::Avx2, c.cpu), c.avx2) << c.cpu.avx2 << c.cpu.avx512f;
+        EXPECT_EQ(FilterPathRunsOn(FilterPath::Avx512, c.cpu), c.avx512) << c.cpu.avx2 << c.cpu.avx512f;
+    }
+}
+
 TEST(ResamplerKernels, OnlyTheResamplersTablesHaveRows)
 {
     EXPECT_NE(FilterRows::For(Coefficients44To48), nullptr);

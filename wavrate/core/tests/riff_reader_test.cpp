@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 using namespace riff_bytes;
@@ -226,4 +228,66 @@ TEST(RiffReader, ReportsByteFileFailures)
     EXPECT_EQ(r.Open(CreateAnsiFile, TestPath("missing.wav").c_str()), kStatusNotOpen);
     EXPECT_EQ(r.Status().source, nullptr); // copied from the byte file
     EXPECT_EQ(r.Walk(), kStatusNotOpen);
+}
+
+// A search ends at a chunk whose size field reaches the form's end: a list
+// that claims more than the file holds is never searched for the chunks that
+// belong at the top, and neither is the last list of the form.
+TEST(RiffReader, FindChunkStopsAtAChunkReachingTheFormsEnd)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* id;
+        bool found;
+    } cases[] = {
+        {"inside a list claiming more than the file",
+         Wave(RawChunk("LIST", 5000, "INFO" + Chunk("abcd", "12"))), "abcd", false},
+        {"inside a list in the middle", Wave(List("INFO", Chunk("abcd", "12")) + Chunk("zzzz", "3")), "abcd",
+         true},
+        {"after a list in the middle", Wave(List("INFO", Chunk("abcd", "12")) + Chunk("zzzz", "3")), "zzzz",
+         true},
+        {"inside the last list", Wave(Chunk("zzzz", "3") + List("INFO", Chunk("abcd", "12"))), "abcd", false},
+        {"the list claiming more itself", Wave(RawChunk("LIST", 5000, "INFO" + Chunk("abcd", "12"))), "INFO",
+         true},
+        {"a chunk claiming more itself", Wave(Chunk("zzzz", "3") + RawChunk("abcd", 5000, "12")), "abcd",
+         true},
+    };
+    for (const Case& c : cases) {
+        auto p = WriteTestFile("stop.wav", c.bytes);
+        CRiffReader r;
+        ASSERT_EQ(r.Open(CreateAnsiFile, p.c_str()), 0u) << c.what;
+        const std::uint32_t id = ReadLE32(reinterpret_cast<const unsigned char*>(c.id));
+        EXPECT_EQ(r.FindChunk(id), c.found ? 0u : kStatusNotFound) << c.what;
+        if (!c.found) {
+            EXPECT_EQ(r.Current()->id, kRiffId) << c.what; // back where it started
+        }
+    }
+}
+
+// ReadData returns the bytes the file delivered: a data chunk that claims more
+// than the file holds gives what is there, and a file cut short after the data
+// was opened gives what was left, with a failure status.
+TEST(RiffReader, ReadDataReturnsTheBytesDelivered)
+{
+    auto claims = WriteTestFile("claims.wav", Wave(RawChunk("data", 1000, "0123456789")));
+    CRiffReader r;
+    ASSERT_EQ(r.Open(CreateAnsiFile, claims.c_str()), 0u);
+    ASSERT_EQ(r.FindChunk(FourCC("data")), 0u);
+    ASSERT_EQ(r.OpenData(), 0u);
+    char b[1000];
+    EXPECT_EQ(r.ReadData(b, sizeof b), 10u);
+    EXPECT_EQ(std::string(b, 10), "0123456789");
+    EXPECT_EQ(r.ReadData(b, sizeof b), 0u);
+
+    // Larger than the stream's buffer, so the cut is not hidden by bytes read ahead.
+    auto cut = WriteTestFile("cut.wav", Wave(Chunk("data", std::string(65536, 'd'))));
+    CRiffReader s;
+    ASSERT_EQ(s.Open(CreateAnsiFile, cut.c_str()), 0u);
+    ASSERT_EQ(s.FindChunk(FourCC("data")), 0u);
+    ASSERT_EQ(s.OpenData(), 0u);
+    std::filesystem::resize_file(cut, 20 + 10000); // another writer cuts the file short
+    std::vector<char> all(65536);
+    EXPECT_EQ(s.ReadData(all.data(), all.size()), 10000u);
+    EXPECT_NE(s.Status().code, 0u);
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 using namespace riff_bytes;
 
@@ -39,6 +41,42 @@ class BudgetFile final : public CByteFile {
     }
     CAnsiFile inner_;
     std::size_t budget_;
+};
+
+// A byte file that keeps only its first bytes (the headers) and counts the
+// rest, so that a form of gigabytes is written without a disk.
+class HeaderOnlyFile final : public CByteFile {
+  public:
+    static constexpr std::size_t kKept = 64;
+    explicit HeaderOnlyFile(std::string* head) : head_(head) {}
+    std::uint32_t Open(const char*, int) override { return Ok(0); }
+    std::uint32_t Close() override { return Ok(0); }
+    std::size_t Read(void*, std::size_t, std::size_t) override { return Ok(0); }
+    std::size_t Write(const void* b, std::size_t s, std::size_t n) override
+    {
+        const std::uint64_t bytes = std::uint64_t{s} * n;
+        for (std::uint64_t i = 0; i < bytes && position_ + i < kKept; ++i)
+            (*head_)[position_ + i] = static_cast<const char*>(b)[i];
+        position_ += bytes;
+        return Ok(n);
+    }
+    int Seek(std::int64_t o, int origin) override
+    {
+        position_ = static_cast<std::uint64_t>(o) + (origin == kSeekCurrent ? position_ : 0);
+        return Ok(0);
+    }
+    std::int64_t Tell() override { return Ok(static_cast<std::int64_t>(position_)); }
+    const char* Path() const override { return "header only"; }
+    void Abandon() override {}
+
+  private:
+    template <typename T> T Ok(T result)
+    {
+        status_ = MakeStatus(nullptr, 0);
+        return result;
+    }
+    std::string* head_;
+    std::uint64_t position_ = 0;
 };
 
 const std::uint32_t kWave = FourCC("WAVE");
@@ -141,4 +179,30 @@ TEST(RiffWriter, AFailedWriteLeavesNoFileBehind)
     EXPECT_EQ(w.Close(), kStatusWriteFailed);
     EXPECT_EQ(ReadBytes(p), "old");
     EXPECT_EQ(filesInFolder(), before);
+}
+
+// The form's size is a 32-bit field: a write that would take it past 4 GiB
+// (pad byte included) is refused with code 33 and nothing counted, and the
+// file closes with the sizes of what was written.
+TEST(RiffWriter, AFormPastFourGigabytesIsRefusedWithCode33)
+{
+    std::string head(HeaderOnlyFile::kKept, '\0');
+    auto factory = [&head] { return std::unique_ptr<CByteFile>(new HeaderOnlyFile(&head)); };
+    CRiffWriter w;
+    ASSERT_EQ(w.Create(factory, "big.wav", kWave), 0u);
+    ASSERT_EQ(w.CreateChunk(FourCC("data")), 0u);
+    constexpr std::size_t kMiB = 1u << 20;
+    const std::vector<char> block(kMiB);
+    std::size_t accepted = 0;
+    while (w.Write(block.data(), kMiB) == 0)
+        ++accepted;
+    EXPECT_EQ(w.Status().code, kStatusBadArgument);
+    EXPECT_EQ(w.Status().severity, 2u);
+    EXPECT_EQ(accepted, 4095u); // 12 header bytes, then 4095 MiB, and the next would pass 4 GiB
+    const std::size_t room = 0xFFFFFFFFu - (12 + accepted * kMiB) - 1; // a pad byte stays possible
+    EXPECT_EQ(w.Write(block.data(), room), 0u);
+    EXPECT_EQ(w.Write(block.data(), 1), kStatusBadArgument);
+    ASSERT_EQ(w.Close(), 0u);
+    EXPECT_EQ(head.substr(0, 16), "RIFF" + U32(0xFFFFFFFEu) + "WAVE" + "data");
+    EXPECT_EQ(head.substr(16, 4), U32(0xFFFFFFF2u));
 }

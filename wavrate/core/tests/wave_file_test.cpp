@@ -1,9 +1,12 @@
+#include "platform/testing/sync_recorder.h"
 #include "wavrate/core/ansi_file.h"
 #include "wavrate/core/riff_reader.h"
 #include "wavrate/core/tests/riff_bytes.h"
 #include "wavrate/core/wave_file.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <vector>
 
@@ -287,4 +290,39 @@ TEST(WaveFile, AReusedObjectTakesEachFileAfresh)
     EXPECT_TRUE(f.KeptChunks().empty());
     EXPECT_FALSE(f.GetLoop().IsSet());
     EXPECT_EQ(f.Sampler().manufacturer, 7u); // the header stays until a file brings its own
+}
+
+TEST(WaveFile, WritingToALinkWritesTheLinkedFileAndKeepsTheLink)
+{
+    // As editors save: the file the link leads to gets the new content,
+    // synced before it takes that file's name, and the link stays a link.
+    auto real = WriteTestFile("real take.wav", "not yet a wave");
+    auto link = TestPath("take.wav");
+    std::filesystem::create_symlink(real.filename(), link);
+    testing_support::FileSyncRecorder recorder;
+    CWaveFile w;
+    ASSERT_TRUE(WriteWave(w, link, 1, 16, {1, 2, 3}));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), real.filename());
+    CWaveFile r;
+    EXPECT_EQ(ReadAll(r, real), (std::vector<std::int16_t>{1, 2, 3}));
+    EXPECT_TRUE(recorder.SyncedBeforeRenameOnto(real));
+}
+
+// Kept chunks stay true of the file they are written into: "fact" counts its
+// frames, a playlist of the input's cue ids is not carried over.
+TEST(WaveFile, KeptChunksStayTrueOfTheNewFile)
+{
+    auto in =
+        WriteTestFile("counted.wav", Wave(Fmt(1, 44100, 16) + Chunk("fact", U32(999) + "more") +
+                                          Data16({1, 2}) + Chunk("plst", U32(1) + U32(0) + U32(2) + U32(1)) +
+                                          List("INFO", Chunk("INAM", "n"))));
+    CWaveFile r;
+    ASSERT_EQ(ReadAll(r, in).size(), 2u);
+    CWaveFile w;
+    w.CopyOtherChunks(r);
+    auto out = TestPath("counted out.wav");
+    ASSERT_TRUE(WriteWave(w, out, 1, 16, {1, 2, 3, 4, 5}));
+    EXPECT_EQ(TopLevel(out), (std::vector<std::string>{"fmt ", "data", "fact", "LIST:INFO"}));
+    EXPECT_EQ(ChunkContent(out, "fact"), U32(5) + "more");
 }

@@ -217,6 +217,66 @@ TEST(WaveInterop, LibsndfileReadsWhatWeWrite)
 }
 #endif
 
+// Inputs the reader repairs never give a file our peers refuse: each is
+// written again as a conversion writes it (markers, loop and kept chunks
+// carried over) and read by libsndfile and sox; an input opening with a list
+// that claims more than the file holds is refused, so nothing is written.
+TEST(WaveInterop, RepairedInputsGiveFilesOurPeersRead)
+{
+    const std::string fmt = Fmt(1, 44100, 16), data = Data16({100, -200, 300});
+    const std::string cues = Chunk("cue ", U32(1) + U32(7) + U32(1) + "data" + U32(0) + U32(0) + U32(1));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool opens;
+    } cases[] = {
+        {"a list claiming more than the file opens it, holding the format and the data",
+         Wave(RawChunk("LIST", 0x7FFFFFFF, "INFO" + fmt + data)), false},
+        {"a list holding the format and the data, then a chunk",
+         Wave(List("INFO", fmt + data) + Chunk("zarn", "k")), true},
+        {"an INFO list cut short at the end",
+         Wave(fmt + data + RawChunk("LIST", 100, "INFO" + Chunk("INAM", std::string("name\0\0", 6)))), true},
+        {"a fact chunk and a playlist of the cues",
+         Wave(fmt + Chunk("fact", U32(999)) + data + cues + Chunk("plst", U32(1) + U32(7) + U32(2) + U32(1))),
+         true},
+    };
+    for (const Case& c : cases) {
+        auto in = WriteTestFile("repaired.wav", c.bytes);
+        CWaveFile r;
+        auto samples = ReadOurs(in, r);
+        EXPECT_EQ(!samples.empty(), c.opens) << c.what;
+        if (samples.empty()) continue;
+        std::vector<AudioMarker> markers(r.GetMarkerCount());
+        r.GetMarkers(markers.data(), static_cast<std::uint32_t>(markers.size()));
+        CWaveFile w;
+        w.SetMarkers(markers.data(), static_cast<std::uint32_t>(markers.size()));
+        w.SetLoop(r.GetLoop());
+        w.CopyOtherChunks(r);
+        auto out = TestPath("written.wav");
+        w.SetPath(out.string());
+        w.SetChannels(r.Channels());
+        w.SetBitsPerSample(16);
+        w.SetSampleRate(48000.0f);
+        w.SetFormatCode(kFormatPcm);
+        ASSERT_TRUE(w.OpenWrite()) << c.what;
+        ASSERT_TRUE(w.WriteSamples(samples.data(), r.Frames())) << c.what;
+        ASSERT_TRUE(w.Close()) << c.what;
+#ifdef ZARN_HAVE_SNDFILE
+        SF_INFO info{};
+        SNDFILE* sf = sf_open(out.c_str(), SFM_READ, &info);
+        EXPECT_NE(sf, nullptr) << c.what << ": " << sf_strerror(nullptr);
+        if (sf) {
+            EXPECT_EQ(info.frames, 3) << c.what;
+            EXPECT_EQ(info.samplerate, 48000) << c.what;
+            sf_close(sf);
+        }
+#endif
+        if (std::filesystem::exists(kSox)) {
+            EXPECT_EQ(ReadWithSox(out), samples) << c.what;
+        }
+    }
+}
+
 TEST(WaveInterop, SoxReadsWhatWeWrite)
 {
     if (!std::filesystem::exists(kSox)) GTEST_SKIP() << "sox is not installed";

@@ -106,6 +106,18 @@ TEST(WaveMalformed, EachFaultGivesItsStatus)
         {"kept chunk past the end",
          Wave(kFmt + kData + RawChunk("junk", 0x80000000u, "abc")),
          {true, WaveError::None, kRepairKeptChunkClamped, 2, 0, 0, 1, {}}},
+        {"a list claiming more than the file opens it, holding the format and the data",
+         Wave(RawChunk("LIST", 0x7FFFFFFF, "INFO" + kFmt + kData)),
+         {false, WaveError::NoFormat, 0, 0, 0, 0, 0, {}}},
+        {"a list holding the format and the data, then a chunk",
+         Wave(List("INFO", kFmt + kData) + Chunk("zarn", "k")),
+         {true, WaveError::None, kRepairListDropped, 2, 0, 0, 1, {}}},
+        {"associated data ending at a nested list",
+         Wave(kFmt + kData + Chunk("cue ", U32(2) + Cue(1, 0) + Cue(2, 1)) +
+              List("adtl", Chunk("labl", U32(1) + std::string("one\0", 4)) +
+                               List("zarn", Chunk("labl", U32(2) + "nested")) +
+                               Chunk("labl", U32(2) + std::string("two\0", 4)))),
+         {true, WaveError::None, 0, 2, 2, 0, 0, {"one"}}},
     };
     for (const Case& c : cases) {
         auto p = WriteTestFile("bad.wav", c.bytes);
