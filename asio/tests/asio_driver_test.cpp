@@ -71,6 +71,9 @@ TEST_F(AsioDriverTest, InitOpensAnInstanceSendsTheLatencyAndStartsOneThread)
 
     driver.Release();
     EXPECT_TRUE(CardAsioOpenInstances().empty());
+    // The thread has ended; the system may list it a moment longer.
+    for (int tries = 0; tries < 500 && ThreadsOfThisProcess() > threadsBefore; ++tries)
+        std::this_thread::sleep_for(1ms);
     EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore);
 }
 
