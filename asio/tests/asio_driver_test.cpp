@@ -3,7 +3,7 @@
 // thread on the card's clock, and stopping it while it runs.
 
 #include "asio/tests/asio_driver_fixture.h"
-#include "platform/card/card_store.h"
+#include "platform/card/tests/card_test_setup.h"
 #include "platform/com/classfactory.h"
 
 #include <filesystem>
@@ -20,19 +20,6 @@ size_t ThreadsOfThisProcess()
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
         ++threads;
     return threads;
-}
-
-void SetCardPresent(bool present)
-{
-    std::string error;
-    ASSERT_EQ(CardUpdateState(
-                  [present](CardState& s) {
-                      s.present = present;
-                      return CARD_OK;
-                  },
-                  &error),
-              CARD_OK)
-        << error;
 }
 
 TEST_F(AsioDriverTest, InitOpensAnInstanceSendsTheLatencyAndStartsOneThread)
@@ -79,7 +66,7 @@ TEST_F(AsioDriverTest, InitOpensAnInstanceSendsTheLatencyAndStartsOneThread)
 
 TEST_F(AsioDriverTest, InitFailsWithoutACardAndTheObjectThenSendsNothingAtItsEnd)
 {
-    SetCardPresent(false);
+    SetCardShape({.present = false});
     {
         Driver driver;
         EXPECT_EQ(driver->init(nullptr), ASIOFalse);
@@ -89,7 +76,7 @@ TEST_F(AsioDriverTest, InitFailsWithoutACardAndTheObjectThenSendsNothingAtItsEnd
         CardDeviceClearRequests();
     }
     EXPECT_TRUE(CardDeviceRequests().empty());
-    SetCardPresent(true);
+    SetCardShape({});
 }
 
 TEST_F(AsioDriverTest, CreateBuffersRefusesWhatTheRequestCannotHoldBeforeSendingIt)
@@ -196,7 +183,7 @@ TEST_F(AsioDriverTest, AFailedWaitPausesInsteadOfSpinningAndStoppingStillEndsIt)
     Driver driver;
     Prepare(*driver);
     ASSERT_EQ(driver->start(), ASE_OK);
-    SetCardPresent(false);
+    SetCardShape({.present = false});
     // Ends the wait when one is pending; every wait after it fails.
     ASSERT_TRUE(CardAsioPostEvent(driver->Instance(), ASIOEV_ASIO_MESSAGE, 1, 1));
     std::this_thread::sleep_for(50ms);
@@ -208,7 +195,7 @@ TEST_F(AsioDriverTest, AFailedWaitPausesInsteadOfSpinningAndStoppingStillEndsIt)
     auto start = std::chrono::steady_clock::now();
     driver.Release();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-    SetCardPresent(true);
+    SetCardShape({});
 }
 
 // Stop and release at any moment of the callback thread's round, on the
