@@ -26,21 +26,38 @@ namespace {
 
 constexpr const char* kInstanceMutex = "Qor Zarn Varimix";
 
-// Registers Mixcoreps' proxy and stub; its answer is not examined.
-bool RegisterProxyStub()
-{
-    HMODULE proxyStub = LoadLibrary("Mixcoreps.dll");
-    if (!proxyStub) return false;
-    auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(proxyStub, "DllRegisterServer"));
-    if (registerServer) registerServer();
-    FreeLibrary(proxyStub);
-    return registerServer != nullptr;
-}
+// Mixcoreps, loaded to register its proxy and stub and kept for the run: the
+// stub of every client's activation comes from it, and a library loaded now
+// is one the first client does not wait for.
+class ProxyStubLibrary {
+  public:
+    ProxyStubLibrary() : module_(LoadLibrary("Mixcoreps.dll")) {}
+    ~ProxyStubLibrary()
+    {
+        if (module_) FreeLibrary(module_);
+    }
+    ProxyStubLibrary(const ProxyStubLibrary&) = delete;
+    ProxyStubLibrary& operator=(const ProxyStubLibrary&) = delete;
+
+    // Calls its DllRegisterServer (the answer is not examined); false when the
+    // library or the export is missing.
+    bool Register() const
+    {
+        auto registerServer =
+            module_ ? reinterpret_cast<HRESULT (*)()>(GetProcAddress(module_, "DllRegisterServer")) : nullptr;
+        if (registerServer) registerServer();
+        return registerServer != nullptr;
+    }
+
+  private:
+    HMODULE module_;
+};
 
 // Start steps 4 to 9 with COM up; the exit code.
 int Serve(const std::string& programPath)
 {
-    if (FAILED(varimix::UpdateServerRegistry(true, programPath)) || !RegisterProxyStub()) {
+    const ProxyStubLibrary proxyStub;
+    if (FAILED(varimix::UpdateServerRegistry(true, programPath)) || !proxyStub.Register()) {
         std::fprintf(stderr, "mixcore: cannot register the server\n");
         return -1;
     }
