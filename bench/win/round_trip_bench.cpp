@@ -15,7 +15,7 @@
 // benchmark's CPU and the other one elsewhere (two identical raw partners
 // measured 3.7 and 40 us), so the ratio would tell which one it kept.
 
-#include "bench/win/cpu_placement.h"
+#include "bench/common/cpu_placement.h"
 #include "platform/win/testing/wintest_peer_process.h"
 #include "platform/win/testing/wintest_peer_protocol.h"
 #include "platform/win/win.h"
@@ -29,8 +29,8 @@
 #include <unistd.h>
 
 using namespace win_tests;
-using win_bench::CpuPlacement;
-using win_bench::Placement;
+using bench_support::CpuPlacement;
+using bench_support::Placement;
 
 namespace {
 
