@@ -2,7 +2,8 @@
 #   make run    build and start the suite on the simulated card
 #   make test   install missing build packages, build, run every test
 #   make asan   the tests under AddressSanitizer + UndefinedBehaviorSanitizer
-#   make fuzz   build the libFuzzer targets with clang, run each FUZZ_SECONDS
+#   make fuzz   build the libFuzzer targets with clang, run each FUZZ_SECONDS (with its
+#               .dict where there is one), then check the converted SoundFont corpus
 #   make bench  build and run the Google Benchmark programs
 
 JOBS ?= $(shell nproc)
@@ -51,8 +52,11 @@ fuzz: deps
 	  [ -x "$$f" ] || continue; \
 	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
 	  mkdir -p build-fuzz/corpus/$$(basename $$f); \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$(basename $$f); \
+	  dict=$$(find fuzz -name "$$(basename $$f).dict" | head -n 1); \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $${dict:+-dict=$$dict} build-fuzz/corpus/$$(basename $$f); \
 	done
+	@echo "== every bank of the SoundFont 1 corpus that converts loads in FluidSynth"
+	build-fuzz/bin/sf1_fluid_check build-fuzz/corpus/sf1_reader_fuzz
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -1,5 +1,6 @@
 #include "banks/bankconv/sf2_preset_data.h"
 
+#include "banks/bankconv/format_limits.h"
 #include "banks/bankconv/generator_amounts.h"
 #include "banks/bankconv/riff_bytes.h"
 #include "banks/bankconv/sf2_writer.h"
@@ -44,26 +45,13 @@ void ReplaceTerminalZones(std::vector<ZoneNode>& zones)
     zones.assign(1, ZoneNode{0, {GeneratorNode{0, 0}}});
 }
 
-template <class Owner>
-bool CountZones(const std::vector<Owner>& owners, std::size_t& zones, std::size_t& gens)
-{
-    zones = gens = 0;
-    for (const Owner& owner : owners) {
-        zones += owner.zones.size();
-        for (const ZoneNode& zone : owner.zones)
-            gens += zone.generators.size();
-    }
-    constexpr std::size_t kMax = std::numeric_limits<std::uint16_t>::max();
-    return zones <= kMax && gens <= kMax;
-}
-
 // bag, mod and gen sub-chunks of one owner kind; the mod sub-chunk holds its
 // terminal record only.
 template <class Owner>
-void PutZones(ByteSink& sink, const std::vector<Owner>& owners, std::size_t zones, std::size_t gens,
-              const char* bag, const char* mod, const char* gen)
+void PutZones(ByteSink& sink, const std::vector<Owner>& owners, const ZoneTotals& totals, const char* bag,
+              const char* mod, const char* gen)
 {
-    sink.Chunk(bag, static_cast<std::uint32_t>(4 * zones));
+    sink.Chunk(bag, static_cast<std::uint32_t>(4 * totals.zones));
     std::uint32_t genIndex = 0;
     for (const Owner& owner : owners)
         for (const ZoneNode& zone : owner.zones) {
@@ -74,7 +62,7 @@ void PutZones(ByteSink& sink, const std::vector<Owner>& owners, std::size_t zone
     sink.Chunk(mod, 10);
     for (int i = 0; i < 10; ++i)
         sink.U8(0);
-    sink.Chunk(gen, static_cast<std::uint32_t>(4 * gens));
+    sink.Chunk(gen, static_cast<std::uint32_t>(4 * totals.generators));
     for (const Owner& owner : owners)
         for (const ZoneNode& zone : owner.zones)
             for (const GeneratorNode& g : zone.generators) {
@@ -87,10 +75,8 @@ void PutSampleHeaders(ByteSink& sink, const std::vector<Sf1SampleHeader>& sample
                       const std::vector<BankName>& names, const SamplePlan& plan)
 {
     sink.Chunk("shdr", static_cast<std::uint32_t>(46 * (plan.keptCount + 1)));
-    bool rom = true;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const Sf1SampleHeader& s = samples[i];
-        if (s.start == 0) rom = false;
         if (!plan.kept[i]) continue;
         const std::uint32_t loopStart = s.loopStart + 1 > s.end + 1 ? s.start : s.loopStart + 1;
         const std::uint32_t loopEnd = std::min(s.loopEnd + 2, s.end + 16);
@@ -103,7 +89,7 @@ void PutSampleHeaders(ByteSink& sink, const std::vector<Sf1SampleHeader>& sample
         sink.U8(60);
         sink.U8(0);
         sink.U16(0);
-        sink.U16(rom ? kRomMonoSample : kMonoSample);
+        sink.U16(plan.rom[i] ? kRomMonoSample : kMonoSample);
     }
     BankName eos{};
     std::memcpy(eos.data(), "EOS", 3);
@@ -118,12 +104,14 @@ SamplePlan PlanSamples(const std::vector<Sf1SampleHeader>& samples)
 {
     SamplePlan plan;
     plan.kept.assign(samples.size(), false);
+    plan.rom.assign(samples.size(), false);
     plan.newIndex.assign(samples.size(), 0);
     std::uint32_t last = 0;
     bool zeroSeen = false;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const std::uint32_t start = samples[i].start;
         if (start == 0) zeroSeen = true;
+        plan.rom[i] = !zeroSeen;
         if (zeroSeen && start != 0 && start < last) continue;
         plan.kept[i] = true;
         plan.newIndex[i] = static_cast<std::uint16_t>(plan.keptCount++);
@@ -132,11 +120,18 @@ SamplePlan PlanSamples(const std::vector<Sf1SampleHeader>& samples)
     return plan;
 }
 
-ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& sampleNames, std::string& out)
+ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& sampleNames,
+                              std::uint32_t samplePoints, std::string& out)
 {
     if (bank.presets.empty() || bank.instruments.empty() || sampleNames.size() < bank.samples.size())
         return CONVERT_BAD_CHUNK;
     const SamplePlan plan = PlanSamples(bank.samples);
+    // A ROM sample names points in the card's memory, any other the sample data.
+    for (std::size_t i = 0; i < bank.samples.size(); ++i) {
+        const Sf1SampleHeader& s = bank.samples[i];
+        if (plan.kept[i] && !plan.rom[i] && (s.start > s.end || s.end > samplePoints))
+            return CONVERT_BAD_CHUNK;
+    }
     for (std::size_t i = 0; i < bank.samples.size(); ++i)
         if (!plan.kept[i] && IsUsedSample(static_cast<std::uint32_t>(i), bank.instruments))
             return CONVERT_BAD_SAMPLE_ADDRESS;
@@ -148,10 +143,8 @@ ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& s
     ReplaceTerminalZones(bank.presets.back().zones);
     ReplaceTerminalZones(bank.instruments.back().zones);
 
-    std::size_t presetZones, presetGens, instrumentZones, instrumentGens;
-    if (!CountZones(bank.presets, presetZones, presetGens) ||
-        !CountZones(bank.instruments, instrumentZones, instrumentGens) ||
-        plan.keptCount > std::numeric_limits<std::uint16_t>::max())
+    const ZoneTotals presetTotals = CountZones(bank.presets), instrumentTotals = CountZones(bank.instruments);
+    if (!presetTotals.Fits() || !instrumentTotals.Fits() || plan.keptCount > kMaxIndexed)
         return CONVERT_BAD_CHUNK;
 
     out.clear();
@@ -170,7 +163,7 @@ ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& s
         sink.U32(p.morphology);
         bag += static_cast<std::uint32_t>(p.zones.size());
     }
-    PutZones(sink, bank.presets, presetZones, presetGens, "pbag", "pmod", "pgen");
+    PutZones(sink, bank.presets, presetTotals, "pbag", "pmod", "pgen");
     sink.Chunk("inst", static_cast<std::uint32_t>(22 * bank.instruments.size()));
     bag = 0;
     for (const InstrumentNode& instrument : bank.instruments) {
@@ -178,7 +171,7 @@ ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& s
         sink.U16(static_cast<std::uint16_t>(bag));
         bag += static_cast<std::uint32_t>(instrument.zones.size());
     }
-    PutZones(sink, bank.instruments, instrumentZones, instrumentGens, "ibag", "imod", "igen");
+    PutZones(sink, bank.instruments, instrumentTotals, "ibag", "imod", "igen");
     PutSampleHeaders(sink, bank.samples, sampleNames, plan);
     if (out.size() - 8 > std::numeric_limits<std::uint32_t>::max()) return CONVERT_BAD_CHUNK;
     PutLe32(reinterpret_cast<std::uint8_t*>(out.data()) + 4, static_cast<std::uint32_t>(out.size() - 8));

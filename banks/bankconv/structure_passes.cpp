@@ -3,10 +3,10 @@
 // instruments.
 
 #include "banks/bankconv/conversion_passes.h"
+#include "banks/bankconv/format_limits.h"
 #include "banks/bankconv/zone_edit.h"
 
 #include <array>
-#include <limits>
 
 namespace {
 
@@ -101,7 +101,15 @@ ConvertStatus CopySharedInstruments(Sf1BankModel& bank)
         if (lastRef[refs[i]->amount] > i) marked.push_back(refs[i]);
     if (marked.empty()) return CONVERT_OK;
     const std::size_t terminal = bank.instruments.size() - 1;
-    if (terminal + marked.size() > std::numeric_limits<std::uint16_t>::max()) return CONVERT_BAD_CHUNK;
+    // The copies are named by 16-bit numbers and add their zones to the file's.
+    if (terminal + marked.size() > kMaxIndexed) return CONVERT_BAD_CHUNK;
+    ZoneTotals totals = CountZones(bank.instruments);
+    for (const GeneratorNode* ref : marked) {
+        const ZoneTotals copy = CountZones(bank.instruments[ref->amount].zones);
+        totals.zones += copy.zones;
+        totals.generators += copy.generators;
+        if (!totals.Fits()) return CONVERT_BAD_CHUNK;
+    }
     std::vector<InstrumentNode> copies;
     for (std::size_t m = 0; m < marked.size(); ++m) {
         InstrumentNode copy = bank.instruments.at(marked[m]->amount);
@@ -116,6 +124,7 @@ ConvertStatus CopySharedInstruments(Sf1BankModel& bank)
 
 ConvertStatus SplitLayeredPresetZones(Sf1BankModel& bank)
 {
+    ZoneTotals totals = CountZones(bank.presets);
     for (PresetNode& preset : bank.presets) {
         for (std::size_t z = 0; z < preset.zones.size(); ++z) {
             const ZoneNode& zone = preset.zones[z];
@@ -123,7 +132,12 @@ ConvertStatus SplitLayeredPresetZones(Sf1BankModel& bank)
             for (const GeneratorNode& g : zone.generators)
                 if (g.oper == GEN_INSTRUMENT) named.push_back(g.amount);
             if (named.size() < 2) continue;
+            // A split makes at most 128 zones of the zone's generators.
             std::vector<ZoneNode> split = SplitByKeys(zone, named[0], named[1], bank.instruments);
+            const ZoneTotals size = CountZones(split);
+            totals.zones = totals.zones - 1 + size.zones;
+            totals.generators = totals.generators - zone.generators.size() + size.generators;
+            if (!totals.Fits()) return CONVERT_BAD_CHUNK;
             const std::size_t added = split.size();
             preset.zones[z] = std::move(split.front());
             preset.zones.insert(preset.zones.begin() + static_cast<long>(z) + 1,
@@ -137,9 +151,14 @@ ConvertStatus SplitLayeredPresetZones(Sf1BankModel& bank)
 
 ConvertStatus MergePresetGlobalZones(Sf1BankModel& bank)
 {
+    ZoneTotals totals = CountZones(bank.presets);
     for (PresetNode& preset : bank.presets) {
         if (preset.zones.empty() || !IsGlobalPresetZone(preset.zones.front())) continue;
         const std::vector<GeneratorNode> global = preset.zones.front().generators;
+        // Each other zone receives the global zone's generators; the global zone goes.
+        totals.zones -= 1;
+        totals.generators = totals.generators - global.size() + global.size() * (preset.zones.size() - 1);
+        if (!totals.Fits()) return CONVERT_BAD_CHUNK;
         for (std::size_t z = 1; z < preset.zones.size(); ++z) {
             std::size_t anchor = 0;
             for (const GeneratorNode& g : global)

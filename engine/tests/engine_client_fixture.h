@@ -11,8 +11,8 @@
 #include "engine/varimix_events.h"
 
 #include "platform/card/card_calllog.h"
+#include "platform/win/testing/win_testing.h"
 #include "platform/win/win.h"
-#include "platform/win/win_testing.h"
 
 #include <algorithm>
 #include <iterator>

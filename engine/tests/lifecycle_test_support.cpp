@@ -1,16 +1,16 @@
 #include "engine/tests/lifecycle_test_support.h"
 
 #include "engine/lifecycle/card_watcher.h"
-#include "engine/model/engine_model.h"
-#include "engine/model/engine_state.h"
 #include "engine/lifecycle/lifecycle.h"
 #include "engine/mixcore.h"
+#include "engine/model/engine_model.h"
+#include "engine/model/engine_state.h"
 #include "engine/model/tracked_alloc.h"
 
 #include "platform/card/card_store.h"
 #include "platform/os/process.h"
 #include "platform/os/thread.h"
-#include "platform/win/win_testing.h"
+#include "platform/win/testing/win_testing.h"
 
 #include <chrono>
 

@@ -5,8 +5,8 @@
 
 #include "platform/card/card_calllog.h"
 #include "platform/card/card_store.h"
+#include "platform/win/testing/win_testing.h"
 #include "platform/win/win.h"
-#include "platform/win/win_testing.h"
 
 #include <algorithm>
 #include <iterator>

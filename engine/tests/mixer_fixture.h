@@ -13,7 +13,7 @@
 #include "engine/varimix_events.h"
 
 #include "platform/card/card_state.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 #include <ostream>
 #include <string>

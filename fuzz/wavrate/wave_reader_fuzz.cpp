@@ -2,7 +2,7 @@
 // and whatever opens must survive a write and a re-read with the same
 // samples, markers and kept chunks.
 
-#include "wavrate/wave_file.h"
+#include "wavrate/core/wave_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -28,6 +28,13 @@ FileIdentity FileIdentityOf(const struct stat& st);
 // (errno set) when a write fails or makes no progress.
 bool WriteFully(int fd, std::string_view bytes);
 
+// Appends bytes to the file at path, creating it (mode 0600) when missing;
+// opened as OpenFile does (a link below the user's roots, or anything but a
+// regular file, is refused). One write in append mode, so records that
+// several processes append never interleave. False with *error set (when not
+// null) when it fails.
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std::string* error);
+
 enum class ReadFileStatus { Ok, Missing, TooLarge, Failed };
 
 // Reads the whole regular file at path (at most maxSize bytes) into *text,

@@ -13,9 +13,9 @@
 #include "platform/os/module.h"
 #include "platform/os/sync.h"
 #include "platform/resources/module_resources.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/window.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <cstdio>
 #include <strings.h>

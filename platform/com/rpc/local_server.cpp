@@ -7,7 +7,7 @@
 #include "platform/com/rpc/rpc.h"
 
 #include "platform/os/files.h"
-#include "platform/win/message_queue.h"
+#include "platform/win/core/message_queue.h"
 
 #include <cerrno>
 #include <cstring>

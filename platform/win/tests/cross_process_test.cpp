@@ -1,14 +1,14 @@
 // Posting and FindWindow between this process and wintest_peer.
 
 #include "platform/os/errors.h"
-#include "platform/win/focus.h"
-#include "platform/win/runtime_slot.h"
+#include "platform/win/core/runtime_slot.h"
+#include "platform/win/core/window_table.h"
+#include "platform/win/input/focus.h"
 #include "platform/win/testing/peer_loop.h"
 #include "platform/win/testing/wintest_peer_process.h"
 #include "platform/win/testing/wintest_peer_protocol.h"
 #include "platform/win/tests/win_fixture.h"
-#include "platform/win/window_geometry.h"
-#include "platform/win/window_table.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <atomic>
 #include <csignal>

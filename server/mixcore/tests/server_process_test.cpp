@@ -21,7 +21,7 @@
 #include "platform/os/sync.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/file_text.h"
-#include "platform/win/message_queue.h"
+#include "platform/win/core/message_queue.h"
 #include "platform/win/testing/peer_process.h"
 #include "platform/win/win.h"
 

@@ -18,11 +18,11 @@
 #include "platform/registry/registry.h"
 #include "platform/resources/module_resources.h"
 #include "platform/testing/file_text.h"
-#include "platform/win/icon_objects.h"
-#include "platform/win/menu.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/shell_testing.h"
-#include "platform/win/ui_script.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/dialogs/ui_script.h"
+#include "platform/win/menus/menu.h"
+#include "platform/win/painting/icon_objects.h"
+#include "platform/win/shell/shell_testing.h"
 #include "platform/win/win.h"
 
 #include <gtest/gtest.h>
