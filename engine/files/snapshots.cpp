@@ -10,6 +10,7 @@
 #include "engine/model/engine_state.h"
 
 #include "platform/os/files.h"
+#include "platform/os/places.h"
 
 #include <cstdio>
 #include <string>
@@ -18,13 +19,21 @@
 namespace {
 
 constexpr std::size_t kMaxSnapshotSize = 64 * 1024;
-constexpr mode_t kSnapshotMode = 0644;
+// A snapshot saved where the user chose is a document others may read; the
+// backup and anything else below the suite's home stays private.
+constexpr mode_t kDocumentMode = 0644;
 
+// Saves through a locked temporary file: a save killed half-way leaves its
+// temporary unlocked, and the next save of the same file removes it.
 WORD WriteSnapshot(const char* path, const std::vector<std::uint8_t>& bytes)
 {
     std::string error;
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (AtomicReplaceFile(path, text, &error, kSnapshotMode)) return VarimixStatusOk;
+    RemoveUnlockedTemporaries(path);
+    ReplaceOptions options;
+    options.mode = places::FileModeFor(path, kDocumentMode);
+    options.locked = true;
+    if (AtomicReplaceFile(path, text, &error, options)) return VarimixStatusOk;
     std::fprintf(stderr, "mixcore: the snapshot %s cannot be written: %s\n", path, error.c_str());
     return VarimixStatusBadFileOrCannotCreate;
 }

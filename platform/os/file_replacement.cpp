@@ -47,7 +47,7 @@ UniqueFd CreateTempIn(int folder, const std::string& name, const fs::path& shown
 } // namespace
 
 bool Replacement::Begin(int folder, const std::string& name, const fs::path& shownAs, mode_t mode,
-                        std::string* error)
+                        std::string* error, bool locked)
 {
     Discard();
     folder_ = UniqueFd(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
@@ -59,13 +59,20 @@ bool Replacement::Begin(int folder, const std::string& name, const fs::path& sho
     shownAs_ = shownAs;
     fd_ = CreateTempIn(folder_.get(), name_, shownAs_, &tmp_, error);
     if (!fd_) return false;
-    if (::fchmod(fd_.get(), mode) != 0) {
+    const char* failed = nullptr;
+    if (locked && ::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0)
+        failed = "cannot lock ";
+    else if (::fchmod(fd_.get(), mode) != 0)
+        failed = "cannot set the mode of ";
+    if (failed) {
         const int err = errno;
+        const std::string shown = TempShown().string();
         Discard();
-        if (error) *error = "cannot set the mode of " + TempShown().string() + ": " + std::strerror(err);
+        if (error) *error = failed + shown + ": " + std::strerror(err);
         errno = err;
         return false;
     }
+    locked_ = locked;
     return true;
 }
 
@@ -76,6 +83,7 @@ fs::path Replacement::TempShown() const
 
 void Replacement::Discard()
 {
+    locked_ = false;
     if (!fd_) return;
     fd_ = UniqueFd();
     ::unlinkat(folder_.get(), tmp_.c_str(), 0);
@@ -95,7 +103,7 @@ bool Replacement::Commit(const ReplaceOptions& options, std::string* error)
     if (options.durable && ::fsync(fd_.get()) != 0) {
         err = errno;
         what = "cannot sync " + TempShown().string();
-    } else if (options.lockBeforeRename && ::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
+    } else if (options.locked && !locked_ && ::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
         err = errno;
         what = "cannot lock " + TempShown().string();
     } else if (::fstat(fd_.get(), &st) != 0) {

@@ -26,14 +26,16 @@ class Replacement {
 
     // Creates the temporary file for `name` in the open folder `folder` (kept
     // open by a descriptor of its own) with the given mode, whatever the
-    // umask. `shownAs` names the target in errors. False with *error set.
+    // umask; `locked` takes an exclusive flock on it at once (see
+    // ReplaceOptions::locked). `shownAs` names the target in errors. False
+    // with *error set.
     bool Begin(int folder, const std::string& name, const std::filesystem::path& shownAs, mode_t mode,
-               std::string* error);
+               std::string* error, bool locked = false);
     // The temporary file, open for reading and writing.
     int fd() const { return fd_.get(); }
     bool Active() const { return static_cast<bool>(fd_); }
-    // Syncs the file (options.durable), locks it (options.lockBeforeRename),
-    // renames it over the target and syncs the folder; fills options.identity
+    // Syncs the file (options.durable), locks it (options.locked) unless Begin
+    // did, renames it over the target and syncs the folder; fills options.identity
     // and options.keepFd. On failure the temporary file is removed, the
     // target left as it was, and *error says why.
     bool Commit(const ReplaceOptions& options, std::string* error);
@@ -47,6 +49,7 @@ class Replacement {
     std::string name_, tmp_;
     std::filesystem::path shownAs_;
     UniqueFd fd_;
+    bool locked_ = false; // Begin took the file's lock
 };
 
 } // namespace os_detail

@@ -48,7 +48,7 @@ bool ReplaceInFolder(int folder, const std::string& name, const fs::path& shownA
                      const ReplaceOptions& options, std::string* error)
 {
     os_detail::Replacement replacement;
-    if (!replacement.Begin(folder, name, shownAs, options.mode, error)) return false;
+    if (!replacement.Begin(folder, name, shownAs, options.mode, error, options.locked)) return false;
     std::string what;
     if (!fill(replacement.fd(), &what)) {
         const int err = errno;
@@ -256,7 +256,10 @@ bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name)
            entry.compare(0, prefix.size(), prefix) == 0;
 }
 
-void RemoveStaleTemporaries(const fs::path& target)
+namespace {
+
+// Removes each temporary file of target's name in its folder that agrees(folder, entry) lets go.
+template <typename Agrees> void RemoveTemporariesOf(const fs::path& target, Agrees agrees)
 {
     UniqueFd folder = OpenFolder(FolderOf(target), IfMissing::Fail, nullptr);
     if (!folder) return;
@@ -265,8 +268,25 @@ void RemoveStaleTemporaries(const fs::path& target)
     if (!listing) return;
     const std::string name = target.filename().string();
     while (dirent* entry = ::readdir(listing))
-        if (IsReplaceTemporaryOf(entry->d_name, name)) ::unlinkat(folder.get(), entry->d_name, 0);
+        if (IsReplaceTemporaryOf(entry->d_name, name) && agrees(folder.get(), entry->d_name))
+            ::unlinkat(folder.get(), entry->d_name, 0);
     ::closedir(listing);
+}
+
+} // namespace
+
+void RemoveStaleTemporaries(const fs::path& target)
+{
+    RemoveTemporariesOf(target, [](int, const char*) { return true; });
+}
+
+void RemoveUnlockedTemporaries(const fs::path& target)
+{
+    RemoveTemporariesOf(target, [&](int folder, const char* entry) {
+        UniqueFd file =
+            OpenFileIn(folder, entry, O_RDONLY | O_NONBLOCK, 0, FolderOf(target) / entry, nullptr);
+        return file && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
+    });
 }
 
 void RemoveStaleTemporariesOnce(const fs::path& target)

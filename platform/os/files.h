@@ -83,9 +83,11 @@ struct ReplaceOptions {
     // fsync the file before the rename and the folder after it. Only state in
     // the runtime folder, which does not outlive the machine's boot, may skip it.
     bool durable = true;
-    // Takes an exclusive flock on the new file before it gets its name, so that
-    // no reader ever sees it at its name unlocked (the window table's entries).
-    bool lockBeforeRename = false;
+    // Takes an exclusive flock on the new file as soon as it is made and holds
+    // it through the rename (and on, when keepFd takes the descriptor): no
+    // reader ever sees it at its name unlocked (the window table's entries),
+    // and RemoveUnlockedTemporaries leaves a live writer's file alone.
+    bool locked = false;
     FileIdentity* identity = nullptr; // receives the new file's identity
     int* keepFd = nullptr;            // receives the new file's descriptor; the caller closes it
 };
@@ -118,6 +120,13 @@ bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name);
 void RemoveStaleTemporaries(const std::filesystem::path& target);
 // The same, once per target and process: later calls do nothing.
 void RemoveStaleTemporariesOnce(const std::filesystem::path& target);
+// Removes the temporary files "<name>.tmp-XXXXXX" beside target that no
+// writer holds: writers that pass ReplaceOptions::locked keep their
+// temporary locked until it has its name, so a file that can be locked was
+// left by a writer that died. Needs no lock of the caller's, for files whose
+// writers share none (snapshots saved anywhere the user chooses). A file that
+// cannot be opened (another user's) is left alone.
+void RemoveUnlockedTemporaries(const std::filesystem::path& target);
 
 // Moves a file, replacing dst when it exists. A rename where possible; across
 // file systems the content (and mode) is copied to a temporary name beside dst,

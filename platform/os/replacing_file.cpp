@@ -74,6 +74,9 @@ struct Destination {
     std::string name;
     fs::path path;
     mode_t mode = 0;
+    bool replaces = false; // an existing file, whose owner the new one takes where it may
+    uid_t owner = 0;
+    gid_t group = 0;
 };
 
 bool ResolveDestination(const fs::path& target, Destination* out, std::string* error)
@@ -87,7 +90,8 @@ bool ResolveDestination(const fs::path& target, Destination* out, std::string* e
         UniqueFd folder = OpenFolder(FolderOf(current), IfMissing::Fail, &why);
         if (!folder) return Refuse(error, why, errno);
         struct stat st {};
-        if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        const bool exists = ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!exists) {
             if (errno != ENOENT)
                 return Refuse(error,
                               "cannot read the status of " + current.string() + ": " + std::strerror(errno),
@@ -113,11 +117,18 @@ bool ResolveDestination(const fs::path& target, Destination* out, std::string* e
         } else if (!S_ISREG(st.st_mode)) {
             return Refuse(error, current.string() + " is not a regular file (a folder, FIFO or device)",
                           S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        } else if ((st.st_mode & 0222) == 0 ||
+                   ::faccessat(folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0) {
+            // Replacing it by a rename would pass over its protection.
+            return Refuse(error, current.string() + " is read-only", EACCES);
         }
         out->folder = std::move(folder);
         out->name = name;
         out->path = current;
         out->mode = st.st_mode & 07777;
+        out->replaces = exists;
+        out->owner = st.st_uid;
+        out->group = st.st_gid;
         return true;
     }
 }
@@ -189,6 +200,10 @@ bool ReplacingFile::Start(const fs::path& target, std::string* error)
     buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes); // bad_alloc is caught by Begin
     if (!replacement_) replacement_ = std::make_unique<os_detail::Replacement>();
     if (!replacement_->Begin(where.folder.get(), where.name, where.path, where.mode, error)) return false;
+    // As editors do: the owner and group stay when the system lets us keep
+    // them (a user may only give a file a group of their own).
+    if (where.replaces && ::fchown(replacement_->fd(), where.owner, where.group) != 0)
+        (void)::fchown(replacement_->fd(), static_cast<uid_t>(-1), where.group);
     target_ = where.path;
     return true;
 }

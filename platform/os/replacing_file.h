@@ -11,8 +11,10 @@
 // links) and the link stays a link. A dangling link's target is created.
 // Below the user's roots (ZARN_HOME, ZARN_RUNTIME) no link is followed and a
 // link at the target is refused. A target that exists but is not a regular
-// file (a folder, a FIFO, a device) is refused. The new file keeps the
-// permissions of the file it replaces; a new file gets 0666 less the umask.
+// file (a folder, a FIFO, a device), or that is read-only (no write
+// permission for anyone, or none for this user), is refused. The new file
+// keeps the permissions of the file it replaces; a new file gets 0666 less
+// the umask.
 //
 // Writes are buffered; the stream has a position that Seek moves (patching
 // a header written earlier), and a write past the end leaves a hole of

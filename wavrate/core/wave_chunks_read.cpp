@@ -6,20 +6,12 @@
 
 #include "wavrate/core/wave_file.h"
 
+#include "wavrate/core/wave_chunk_ids.h"
+
 #include <algorithm>
 #include <unordered_set>
 
 namespace {
-
-constexpr std::uint32_t kFmtId = FourCC("fmt ");
-constexpr std::uint32_t kSmplId = FourCC("smpl");
-constexpr std::uint32_t kCueId = FourCC("cue ");
-constexpr std::uint32_t kAdtlType = FourCC("adtl");
-constexpr std::uint32_t kLablId = FourCC("labl");
-constexpr std::uint32_t kLtxtId = FourCC("ltxt");
-constexpr std::uint32_t kDataChunkId = FourCC("data");
-constexpr std::uint32_t kWaveType = FourCC("WAVE");
-constexpr std::uint32_t kPlstId = FourCC("plst");
 
 constexpr std::size_t kSamplerHeaderBytes = 36;
 constexpr std::size_t kSampleLoopBytes = 24;
@@ -139,7 +131,7 @@ bool CWaveFile::ReadAssociatedData()
 std::vector<std::uint64_t> CWaveFile::InterpretedChunkStarts()
 {
     std::vector<std::uint64_t> at;
-    for (std::uint32_t id : {kFmtId, kDataChunkId, kSmplId, kCueId, kAdtlType})
+    for (std::uint32_t id : {kFmtId, kDataId, kSmplId, kCueId, kAdtlType})
         if (reader_.FindChunk(id) == 0) at.push_back(reader_.Current()->headerStart);
     return at;
 }
@@ -149,8 +141,8 @@ bool CWaveFile::ReadOtherChunks()
     kept_.clear();
     // Interpreted (and rewritten), or, for a playlist, untrue after the rate
     // change and the cues' renumbering.
-    static const std::unordered_set<std::uint32_t> kNotKept = {kWaveType, kFmtId,    kDataChunkId, kSmplId,
-                                                               kCueId,    kAdtlType, kPlstId};
+    static const std::unordered_set<std::uint32_t> kNotKept = {kWaveId, kFmtId,    kDataId, kSmplId,
+                                                               kCueId,  kAdtlType, kPlstId};
     const std::vector<std::uint64_t> interpreted = InterpretedChunkStarts();
     if (reader_.FindChunk(kRiffId) != 0 || reader_.DescendList() != 0) return false;
     do {

@@ -5,15 +5,9 @@
 
 #include "wavrate/core/wave_file.h"
 
-namespace {
+#include "wavrate/core/wave_chunk_ids.h"
 
-constexpr std::uint32_t kFmtId = FourCC("fmt ");
-constexpr std::uint32_t kSmplId = FourCC("smpl");
-constexpr std::uint32_t kCueId = FourCC("cue ");
-constexpr std::uint32_t kAdtlType = FourCC("adtl");
-constexpr std::uint32_t kLablId = FourCC("labl");
-constexpr std::uint32_t kLtxtId = FourCC("ltxt");
-constexpr std::uint32_t kFactId = FourCC("fact");
+namespace {
 
 // Little-endian fields appended to a chunk's bytes.
 class ChunkBytes {

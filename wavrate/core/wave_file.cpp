@@ -1,16 +1,10 @@
 #include "wavrate/core/wave_file.h"
 
 #include "wavrate/core/ansi_file.h"
+#include "wavrate/core/wave_chunk_ids.h"
 
 #include <cmath>
 #include <new>
-
-namespace {
-
-constexpr std::uint32_t kWaveId = FourCC("WAVE");
-constexpr std::uint32_t kDataId = FourCC("data");
-
-} // namespace
 
 bool CWaveFile::Refuse(WaveError error)
 {

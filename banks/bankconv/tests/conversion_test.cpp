@@ -8,8 +8,8 @@
 #include "banks/bankconv/testing/fluid_load.h"
 #include "banks/bankconv/testing/sf1_fixture.h"
 #include "banks/bankconv/testing/sf2_checker.h"
-#include "banks/bankconv/tests/alloc_failure.h"
 #include "banks/bankconv/tests/sf2_fixture.h"
+#include "platform/testing/allocation_hooks.h"
 #include "platform/testing/sync_recorder.h"
 #include "platform/testing/temp_places.h"
 
@@ -445,7 +445,7 @@ TEST(ConversionTest, RunsOutOfMemoryCleanly)
     long budget = 0;
     for (; status == CONVERT_NO_MEMORY && budget < 100000; ++budget) {
         {
-            alloc_failure::FailAfter guard(budget);
+            test_allocations::FailAfter guard(budget);
             status = ConvertBankFile(sourcePath, targetPath);
         }
         if (status == CONVERT_NO_MEMORY) {

@@ -3,7 +3,7 @@
 
 #include "banks/bankconv/sf1_reader.h"
 #include "banks/bankconv/testing/sf1_fixture.h"
-#include "banks/bankconv/tests/alloc_failure.h"
+#include "platform/testing/allocation_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -356,7 +356,7 @@ TEST(Sf1ReaderTest, ReportsFailedAllocations)
     Sf1BankModel model;
     ConvertStatus status;
     {
-        alloc_failure::FailAfter guard(5);
+        test_allocations::FailAfter guard(5);
         status = ReadBytes(bytes, model);
     }
     EXPECT_EQ(status, CONVERT_NO_MEMORY);

@@ -102,13 +102,21 @@ TEST(ReplacingFile, SeeksPatchAndExtendTheStream)
     EXPECT_EQ(ReadFileText(target), "HEAD1234" + big + "tail" + std::string(2, '\0') + "!");
 }
 
-TEST(ReplacingFile, KeepsThePermissionsOfTheFileItReplaces)
+TEST(ReplacingFile, KeepsThePermissionsAndOwnerOfTheFileItReplaces)
 {
     const fs::path kept = Folder() / "private.wav";
     WriteFileText(kept, "old");
     ::chmod(kept.c_str(), 0640);
     ASSERT_TRUE(Replace(kept, "new"));
     EXPECT_EQ(ModeOf(kept), 0640u);
+    if (::geteuid() == 0) { // only the superuser may give a file to another user
+        ASSERT_EQ(::chown(kept.c_str(), 65534, 65534), 0);
+        ASSERT_TRUE(Replace(kept, "newer"));
+        struct stat st {};
+        ::stat(kept.c_str(), &st);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
 
     const mode_t mask = ::umask(027);
     const fs::path fresh = Folder() / "fresh.wav";
@@ -177,6 +185,8 @@ TEST(ReplacingFile, RefusesWhatItMustNotReplace)
     const fs::path home = testing_support::CurrentPlaces().home();
     fs::create_directories(home / "kept");
     WriteFileText(folder / "outside.txt", "outside");
+    WriteFileText(folder / "read-only.wav", "kept");
+    ::chmod((folder / "read-only.wav").c_str(), 0444);
     fs::create_symlink(folder / "outside.txt", home / "kept/linked.txt");
     struct Case {
         const char* what;
@@ -187,6 +197,7 @@ TEST(ReplacingFile, RefusesWhatItMustNotReplace)
         {"a loop of links", folder / "loop a"},
         {"a link below the user's roots", home / "kept/linked.txt"},
         {"a missing folder", folder / "missing/x.wav"},
+        {"a read-only file", folder / "read-only.wav"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -196,5 +207,6 @@ TEST(ReplacingFile, RefusesWhatItMustNotReplace)
     EXPECT_TRUE(fs::is_fifo(folder / "a fifo"));
     EXPECT_TRUE(fs::is_symlink(home / "kept/linked.txt"));
     EXPECT_EQ(ReadFileText(folder / "outside.txt"), "outside");
-    EXPECT_EQ(EntriesIn(folder), 5u); // nothing left behind
+    EXPECT_EQ(ReadFileText(folder / "read-only.wav"), "kept");
+    EXPECT_EQ(EntriesIn(folder), 6u); // nothing left behind
 }

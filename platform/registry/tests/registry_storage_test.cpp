@@ -57,6 +57,29 @@ TEST(RegistryStorage, PicksUpChangesMadeToTheFile)
     EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, "Software\\Edit", "Added"), "by hand");
 }
 
+TEST(RegistryStorage, AKeyAppendedByHandIsFoundAndKeptByLaterWrites)
+{
+    // Written by hand before this process reads the hive: the new key's line
+    // at the end, after keys that sort behind it.
+    WriteFileText(MachineHive(), "zarn-registry-hive 2\n"
+                                 "[]\n[\"Software\"]\n[\"Software\" \"Classes\"]\n"
+                                 "[\"Software\" \"Zarn\"]\n\"Level\" = dword 0x00000003\n"
+                                 "[\"Software\" \"Added\"]\n\"By\" = sz \"hand\"\n"
+                                 "end\n");
+    EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, "Software\\Added", "By"), "hand");
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Added", "Count", 2), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Zarn", "Level", 4), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Bravo", "New", 5), ERROR_SUCCESS);
+
+    const std::string text = ReadFileText(MachineHive());
+    EXPECT_EQ(text.find("[\"Software\" \"Added\"]"), text.rfind("[\"Software\" \"Added\"]")) << text;
+    EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, "Software\\Added", "By"), "hand");
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Added", "Count"), 2u);
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Zarn", "Level"), 4u);
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Bravo", "New"), 5u);
+    EXPECT_STREQ(RegLastErrorText(), "");
+}
+
 TEST(RegistryStorage, AReadScopeLooksAtTheFileOnceAndSeesItsOwnChanges)
 {
     ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level", 1), ERROR_SUCCESS);

@@ -104,6 +104,11 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 // The message clock, in milliseconds (wraps like GetTickCount).
 DWORD GetMessageClock();
 
+// Milliseconds of the message clock, wrapping at 2^32: what programs time
+// intervals with (a meter's hold and decay). Runs on a TestClock while one
+// is installed, so such code is tested without sleeping.
+DWORD GetTickCount();
+
 // Serves a descriptor from the calling thread's message loop: whenever poll
 // reports one of `events` (POLLIN, POLLOUT...) on fd while this thread waits in
 // GetMessage (or looks in PeekMessage), the callback runs on this thread with

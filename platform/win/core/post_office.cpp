@@ -29,7 +29,9 @@ constexpr int kReadBurst = 256;
 // Datagrams taken from the inbox by one system call (recvmmsg).
 constexpr unsigned kReadBatch = 16;
 // While threads wait for messages the post-office thread leaves the inbox to
-// them; it looks again this often in case they stopped waiting for good.
+// them. While they come and go (messages flow) it looks this often whether
+// they all stopped waiting for good; once a look finds no thread has left its
+// wait since the last one, it sleeps until the last waiting thread leaves.
 constexpr int kLoopReaderCheckMs = 100;
 
 bool MakeAddress(const fs::path& path, sockaddr_un* addr)
@@ -248,7 +250,10 @@ int PostOffice::BeginLoopWait(std::uint64_t* generation)
 
 void PostOffice::EndLoopWait()
 {
-    --loopReaders_;
+    loopLeaves_.fetch_add(1, std::memory_order_relaxed);
+    // The post-office thread sleeps without a timeout only while armed; the
+    // last reader leaving then hands the inbox over to it, once.
+    if (--loopReaders_ == 0 && handOverArmed_.exchange(false)) Wake();
 }
 
 void PostOffice::ReadInboxOnLoop()
@@ -271,6 +276,7 @@ void PostOffice::ReadOneDatagram(int fd)
 
 void PostOffice::Run()
 {
+    std::uint64_t seenLeaves = loopLeaves_.load();
     for (;;) {
         std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
         int inbox = -1;
@@ -281,11 +287,24 @@ void PostOffice::Run()
             // While a datagram is held for a full queue the inbox is left alone,
             // and while threads wait for messages it is theirs to read.
             if (inboxFd_ >= 0 && !holding_) {
-                if (loopReaders_.load() == 0) {
+                bool readersWait = loopReaders_.load() > 0;
+                if (readersWait) {
+                    const std::uint64_t leaves = loopLeaves_.load();
+                    if (leaves != seenLeaves) {
+                        seenLeaves = leaves; // messages flow: look again soon
+                        timeoutMs = kLoopReaderCheckMs;
+                    } else {
+                        // Quiet: sleep until the last reader leaves. Armed
+                        // before the second look, so a reader that leaves in
+                        // between either sees the arming or is seen gone.
+                        handOverArmed_ = true;
+                        readersWait = loopReaders_.load() > 0;
+                        if (!readersWait) handOverArmed_ = false;
+                    }
+                }
+                if (!readersWait) {
                     inbox = inboxFd_;
                     fds.push_back({inbox, POLLIN, 0});
-                } else {
-                    timeoutMs = kLoopReaderCheckMs;
                 }
             }
             for (auto& [slot, outlet] : outlets_)
@@ -297,6 +316,7 @@ void PostOffice::Run()
             if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
+        wakeUps_.fetch_add(1, std::memory_order_relaxed);
         std::uint64_t value;
         [[maybe_unused]] ssize_t n = ::read(wakeFd_, &value, sizeof value);
 

@@ -20,10 +20,11 @@
 // price of the usual single post, and any further datagram wakes the wait
 // again at once. While no thread waits for messages the post-office thread
 // reads the inbox instead, taking every datagram that waits (up to a batch) in
-// one system call. When a window's queue is full the datagram,
-// and any read after it, is held and the inbox is not read until the queue has
-// room, so the back-pressure reaches the senders instead of messages being
-// lost.
+// one system call. It learns that the last waiting thread left without a
+// wake-up per message: while messages flow it looks every 100 ms, and once
+// things are quiet it sleeps until the last waiting thread, leaving, wakes it. When a window's queue is full
+// the datagram, and any read after it, is held and the inbox is not read until the queue has room, so the
+// back-pressure reaches the senders instead of messages being lost.
 
 #include "platform/win/core/post_wire.h"
 
@@ -90,6 +91,9 @@ class PostOffice {
     // read (tests).
     bool IsHolding() const { return holding_.load(); }
 
+    // How often the post-office thread has woken (tests).
+    std::uint64_t WakeUps() const { return wakeUps_.load(); }
+
     // Waits up to timeoutMs until every pending post has been sent (or dropped
     // because its receiver ended). Runs at process exit, so that a program
     // that posts and then ends does not lose what still waited.
@@ -130,8 +134,12 @@ class PostOffice {
     bool stopping_ = false;
     std::atomic<int> inboxFd_{-1};
     std::atomic<std::uint64_t> inboxGeneration_{0};
-    // Threads in a message wait that watch the inbox.
+    // Threads in a message wait that watch the inbox; how often one left its
+    // wait; whether the post-office thread sleeps until the last one leaves.
     std::atomic<int> loopReaders_{0};
+    std::atomic<std::uint64_t> loopLeaves_{0};
+    std::atomic<bool> handOverArmed_{false};
+    std::atomic<std::uint64_t> wakeUps_{0};
     // One reader of the inbox at a time, so that datagrams are delivered in
     // the order they came; guards held_.
     std::mutex readMutex_;

@@ -42,6 +42,11 @@ DWORD GetMessageClock()
     return static_cast<DWORD>(win_detail::ClockNowMs());
 }
 
+DWORD GetTickCount()
+{
+    return GetMessageClock();
+}
+
 BOOL WatchDescriptor(int fd, short events, std::function<void(int fd, short revents)> callback)
 {
     if (fd < 0 || !callback) {

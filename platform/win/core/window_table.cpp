@@ -12,6 +12,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +54,27 @@ std::optional<DWORD> ParseEntryName(const char* name)
     return v;
 }
 
+// The table folder, opened once per process and kept: FindWindow and
+// IsWindow of foreign handles read it often, and opening it walks every
+// folder from the root with its checks. A folder removed meanwhile (its link
+// count falls to 0) is opened again. Callers hold the shared descriptor while
+// they use it.
+std::shared_ptr<UniqueFd> EntriesFolder(const fs::path& winDir, IfMissing ifMissing)
+{
+    static std::mutex lock;
+    static fs::path cachedDir;
+    static std::shared_ptr<UniqueFd> cached;
+    const fs::path dir = EntriesDir(winDir);
+    std::lock_guard hold(lock);
+    struct stat st {};
+    if (cached && cachedDir == dir && ::fstat(cached->get(), &st) == 0 && st.st_nlink > 0) return cached;
+    UniqueFd folder = OpenFolder(dir, ifMissing, nullptr);
+    if (!folder) return nullptr;
+    cached = std::make_shared<UniqueFd>(std::move(folder));
+    cachedDir = dir;
+    return cached;
+}
+
 // Writes the entry by atomic replace, locked before it takes its name, so a
 // reader never finds it unlocked. Not durable: the runtime folder does not
 // outlive the boot. Returns the open, locked descriptor, or -1 with a reason.
@@ -59,18 +82,20 @@ int WriteLockedEntry(const fs::path& winDir, const ListedWindow& w, std::string*
 {
     const fs::path dir = EntriesDir(winDir);
     std::string why;
-    UniqueFd folder = OpenFolder(dir, IfMissing::Create, &why);
+    auto folder = EntriesFolder(winDir, IfMissing::Create);
     if (!folder) {
+        // Once more for the reason, which the kept folder does not keep.
+        (void)OpenFolder(dir, IfMissing::Create, &why);
         if (error) *error = "cannot open the window table: " + why;
         return -1;
     }
     int fd = -1;
     ReplaceOptions options;
     options.durable = false;
-    options.lockBeforeRename = true;
+    options.locked = true;
     options.keepFd = &fd;
     const std::string name = EntryName(w.hwnd);
-    if (!AtomicReplaceFileIn(folder.get(), name, dir / name, WindowEntryText(w), &why, options)) {
+    if (!AtomicReplaceFileIn(folder->get(), name, dir / name, WindowEntryText(w), &why, options)) {
         if (error) *error = "cannot write window entry: " + why;
         return -1;
     }
@@ -100,8 +125,15 @@ std::optional<ListedWindow> ReadLiveEntry(int folder, const fs::path& dir, DWORD
 // Calls f with the name of every entry of the open folder.
 template <typename F> void ForEachName(int folder, F&& f)
 {
-    DIR* d = ::fdopendir(::dup(folder)); // closedir closes the duplicate
-    if (!d) return;
+    // A listing of its own (not a dup, which would share the kept
+    // descriptor's position with other threads); closedir closes it.
+    int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* d = ::fdopendir(listing);
+    if (!d) {
+        ::close(listing);
+        return;
+    }
     while (dirent* e = ::readdir(d))
         f(std::string(e->d_name));
     ::closedir(d);
@@ -153,8 +185,7 @@ std::unique_ptr<WindowTableEntry> WindowTableEntry::Publish(const fs::path& winD
 WindowTableEntry::~WindowTableEntry()
 {
     // Unlink before unlocking: a reader never sees our file unlocked at its name.
-    if (UniqueFd folder = OpenFolder(EntriesDir(dir_), IfMissing::Fail, nullptr))
-        RemoveIn(folder.get(), EntryName(window_.hwnd));
+    if (auto folder = EntriesFolder(dir_, IfMissing::Fail)) RemoveIn(folder->get(), EntryName(window_.hwnd));
     ::close(fd_);
 }
 
@@ -173,38 +204,37 @@ bool WindowTableEntry::SetTitle(const std::string& title)
 std::vector<ListedWindow> ListTopLevelWindows(const fs::path& winDir, DWORD skipSlot)
 {
     const fs::path dir = EntriesDir(winDir);
-    UniqueFd folder = OpenFolder(dir, IfMissing::Fail, nullptr);
+    auto folder = EntriesFolder(winDir, IfMissing::Fail);
     if (!folder) return {};
     std::vector<DWORD> handles;
-    ForEachName(folder.get(), [&](const std::string& name) {
+    ForEachName(folder->get(), [&](const std::string& name) {
         auto hwnd = ParseEntryName(name.c_str());
         if (hwnd && (skipSlot == 0 || SlotOfHandle(*hwnd) != skipSlot)) handles.push_back(*hwnd);
     });
     std::sort(handles.begin(), handles.end());
     std::vector<ListedWindow> result;
     for (DWORD hwnd : handles)
-        if (auto w = ReadLiveEntry(folder.get(), dir, hwnd)) result.push_back(std::move(*w));
+        if (auto w = ReadLiveEntry(folder->get(), dir, hwnd)) result.push_back(std::move(*w));
     return result;
 }
 
 std::optional<ListedWindow> FindListedWindow(const fs::path& winDir, DWORD hwnd)
 {
-    const fs::path dir = EntriesDir(winDir);
-    UniqueFd folder = OpenFolder(dir, IfMissing::Fail, nullptr);
+    auto folder = EntriesFolder(winDir, IfMissing::Fail);
     if (!folder) return std::nullopt;
-    return ReadLiveEntry(folder.get(), dir, hwnd);
+    return ReadLiveEntry(folder->get(), EntriesDir(winDir), hwnd);
 }
 
 void RemoveEntriesOfSlot(const fs::path& winDir, DWORD slot)
 {
-    UniqueFd folder = OpenFolder(EntriesDir(winDir), IfMissing::Fail, nullptr);
+    auto folder = EntriesFolder(winDir, IfMissing::Fail);
     if (!folder) return;
-    ForEachName(folder.get(), [&](const std::string& name) {
+    ForEachName(folder->get(), [&](const std::string& name) {
         // Entries "XXXXXXXX" and the temporary files "XXXXXXXX.tmp-......" a dead owner left behind.
         auto hwnd = ParseEntryName(name.substr(0, 8).c_str());
         if (hwnd && SlotOfHandle(*hwnd) == slot &&
             (name.size() == 8 || IsReplaceTemporaryOf(name, name.substr(0, 8))))
-            RemoveIn(folder.get(), name);
+            RemoveIn(folder->get(), name);
     });
 }
 

@@ -37,4 +37,9 @@ bool InboxIsHolding()
     return win_detail::WindowSystem::Get().postOffice().IsHolding();
 }
 
+std::uint64_t PostOfficeWakeUps()
+{
+    return win_detail::WindowSystem::Get().postOffice().WakeUps();
+}
+
 } // namespace win_testing

@@ -24,6 +24,9 @@ std::size_t PendingPostsFor(DWORD slot);
 // reads nothing more until that queue has room.
 bool InboxIsHolding();
 
+// How often this process's post-office thread has woken so far.
+std::uint64_t PostOfficeWakeUps();
+
 // Changes a system metric (SM_...) until the next reset.
 void SetSystemMetric(int index, int value);
 // Changes the screen size and the work area; top-level windows get WM_SETTINGCHANGE.
