@@ -13,6 +13,7 @@
 // processes. The server process is varimix_bench_server. Runs in a private
 // temporary ZARN_RUNTIME and ZARN_HOME (TMPDIR or /tmp).
 
+#include "bench/common/alternate_round_trips.h"
 #include "bench/common/cpu_placement.h"
 #include "server/interface/izarnvarimix.h"
 #include "server/object/varimix_registration.h"
@@ -25,7 +26,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/socket.h>
@@ -157,7 +157,6 @@ bool RegisterVarimix()
 
 void BM_VarimixCallOverRawRoundTrip(benchmark::State& state, Placement placement)
 {
-    using Clock = std::chrono::steady_clock;
     CpuPlacement cpus(placement);
     if (!cpus.possible()) {
         state.SkipWithError("not enough CPUs for this placement");
@@ -176,23 +175,9 @@ void BM_VarimixCallOverRawRoundTrip(benchmark::State& state, Placement placement
         state.SkipWithError("the server or the echoing process did not start");
         return;
     }
-    Clock::duration callTime{}, rawTime{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const bool called = call.RoundTrip();
-        const auto middle = Clock::now();
-        const bool echoed = raw.RoundTrip();
-        const auto end = Clock::now();
-        if (!called || !echoed) {
-            state.SkipWithError("a round trip failed");
-            break;
-        }
-        callTime += middle - start;
-        rawTime += end - middle;
-    }
-    const double trips = static_cast<double>(state.iterations());
-    const double callUs = std::chrono::duration<double, std::micro>(callTime).count() / trips;
-    const double rawUs = std::chrono::duration<double, std::micro>(rawTime).count() / trips;
+    const bench_support::RoundTripTimes times = bench_support::AlternateRoundTrips(state, call, raw);
+    const double callUs = times.measuredUs;
+    const double rawUs = times.baselineUs;
     state.counters["call_us"] = callUs;
     state.counters["raw_us"] = rawUs;
     state.counters["ratio"] = rawUs > 0 ? callUs / rawUs : 0;
