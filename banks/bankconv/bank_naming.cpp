@@ -89,18 +89,15 @@ void RenameDuplicateSamples(std::vector<BankName>& names)
 
 void NameBlankInstruments(const std::vector<PresetNode>& presets, std::vector<InstrumentNode>& instruments)
 {
-    for (std::size_t i = 0; i < instruments.size(); ++i) {
-        if (!IsBlank(instruments[i].name)) continue;
-        for (const PresetNode& preset : presets) {
-            const bool names = std::any_of(preset.zones.begin(), preset.zones.end(), [&](const ZoneNode& z) {
-                return std::any_of(z.generators.begin(), z.generators.end(), [&](const GeneratorNode& g) {
-                    return g.oper == GEN_INSTRUMENT && g.amount == i;
-                });
-            });
-            if (names) {
-                instruments[i].name = preset.name;
-                break;
-            }
-        }
-    }
+    // The first preset, in list order, that names each instrument.
+    std::vector<const PresetNode*> firstNamer(instruments.size(), nullptr);
+    for (const PresetNode& preset : presets)
+        for (const ZoneNode& zone : preset.zones)
+            for (const GeneratorNode& g : zone.generators)
+                if (g.oper == GEN_INSTRUMENT && g.amount < firstNamer.size() &&
+                    firstNamer[g.amount] == nullptr)
+                    firstNamer[g.amount] = &preset;
+    for (std::size_t i = 0; i < instruments.size(); ++i)
+        if (IsBlank(instruments[i].name) && firstNamer[i] != nullptr)
+            instruments[i].name = firstNamer[i]->name;
 }

@@ -3,8 +3,8 @@
 #include "banks/bankconv/format_limits.h"
 #include "banks/bankconv/generator_amounts.h"
 #include "banks/bankconv/riff_bytes.h"
-#include "banks/bankconv/sf2_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -39,6 +39,75 @@ class ByteSink {
   private:
     std::string& out_;
 };
+
+// Which of the count samples a sampleID of some instrument zone names.
+std::vector<bool> UsedSamples(const std::vector<InstrumentNode>& instruments, std::size_t count)
+{
+    std::vector<bool> used(count, false);
+    for (const InstrumentNode& instrument : instruments)
+        for (const ZoneNode& zone : instrument.zones)
+            for (const GeneratorNode& g : zone.generators)
+                if (g.oper == GEN_SAMPLE_ID && g.amount < count) used[g.amount] = true;
+    return used;
+}
+
+// A range generator's amount: low key or velocity in the low byte, high in the high.
+struct Range {
+    unsigned lo = 0, hi = 127;
+};
+
+// The part of two ranges that both cover; lo above hi when none.
+Range Intersect(Range a, std::uint16_t amount)
+{
+    return {std::max(a.lo, amount & 0xFFu), std::min(a.hi, static_cast<unsigned>(amount >> 8))};
+}
+
+// SoundFont 2 readers take a keyRange only as a zone's first generator and a
+// velRange only first or behind it, and skip them anywhere else. The layering
+// rules put a copied zone's ranges behind the keynum they add, and the zone
+// that named the copied instrument may bring ranges of its own. So each zone
+// is written with one keyRange and one velRange in front, each the part of
+// its ranges that all of them cover; a zone naming an instrument or a sample
+// whose ranges cover no key or no velocity together can never sound and is
+// left out (a global zone stays: its other generators serve the zones after it).
+template <class Owner> void PutRangesFirst(std::vector<Owner>& owners)
+{
+    for (Owner& owner : owners) {
+        std::vector<ZoneNode> zones;
+        zones.reserve(owner.zones.size());
+        for (ZoneNode& zone : owner.zones) {
+            Range keys, velocities;
+            bool hasKeys = false, hasVelocities = false;
+            std::vector<GeneratorNode> rest;
+            rest.reserve(zone.generators.size());
+            for (const GeneratorNode& g : zone.generators) {
+                if (g.oper == GEN_KEY_RANGE) {
+                    keys = Intersect(keys, g.amount);
+                    hasKeys = true;
+                } else if (g.oper == GEN_VEL_RANGE) {
+                    velocities = Intersect(velocities, g.amount);
+                    hasVelocities = true;
+                } else {
+                    rest.push_back(g);
+                }
+            }
+            const bool sounds = std::any_of(rest.begin(), rest.end(), [](const GeneratorNode& g) {
+                return g.oper == GEN_INSTRUMENT || g.oper == GEN_SAMPLE_ID;
+            });
+            if (sounds && (keys.lo > keys.hi || velocities.lo > velocities.hi)) continue;
+            zone.generators.clear();
+            if (hasKeys)
+                zone.generators.push_back(
+                    {GEN_KEY_RANGE, static_cast<std::uint16_t>(keys.lo | keys.hi << 8)});
+            if (hasVelocities)
+                zone.generators.push_back(
+                    {GEN_VEL_RANGE, static_cast<std::uint16_t>(velocities.lo | velocities.hi << 8)});
+            zone.generators.insert(zone.generators.end(), rest.begin(), rest.end());
+            zones.push_back(std::move(zone));
+        }
+        owner.zones = std::move(zones);
+    }
+}
 
 void ReplaceTerminalZones(std::vector<ZoneNode>& zones)
 {
@@ -132,9 +201,9 @@ ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& s
         if (plan.kept[i] && !plan.rom[i] && (s.start > s.end || s.end > samplePoints))
             return CONVERT_BAD_CHUNK;
     }
+    const std::vector<bool> used = UsedSamples(bank.instruments, bank.samples.size());
     for (std::size_t i = 0; i < bank.samples.size(); ++i)
-        if (!plan.kept[i] && IsUsedSample(static_cast<std::uint32_t>(i), bank.instruments))
-            return CONVERT_BAD_SAMPLE_ADDRESS;
+        if (!plan.kept[i] && used[i]) return CONVERT_BAD_SAMPLE_ADDRESS;
     for (InstrumentNode& instrument : bank.instruments)
         for (ZoneNode& zone : instrument.zones)
             for (GeneratorNode& g : zone.generators)
@@ -142,6 +211,8 @@ ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& s
                     g.amount = plan.newIndex[g.amount];
     ReplaceTerminalZones(bank.presets.back().zones);
     ReplaceTerminalZones(bank.instruments.back().zones);
+    PutRangesFirst(bank.presets);
+    PutRangesFirst(bank.instruments);
 
     const ZoneTotals presetTotals = CountZones(bank.presets), instrumentTotals = CountZones(bank.instruments);
     if (!presetTotals.Fits() || !instrumentTotals.Fits() || plan.keptCount > kMaxIndexed)

@@ -5,6 +5,7 @@
 #include "banks/bankconv/generator_amounts.h"
 #include "banks/bankconv/riff_bytes.h"
 #include "banks/bankconv/sf2_preset_data.h"
+#include "platform/os/file_copy.h"
 #include "platform/os/replacing_file.h"
 
 #include <algorithm>
@@ -65,6 +66,13 @@ void Sf2Writer::PutAt(std::uint64_t pos, std::uint32_t value)
 ConvertStatus Sf2Writer::CopyRange(std::uint64_t pos, std::uint64_t n)
 {
     if (!src_.Fits(pos, n)) return CONVERT_BAD_CHUNK;
+    // The sample data goes from file to file inside the kernel; only a source
+    // without a file under it (a stream over memory) is copied block by block.
+    if (const int fd = StreamDescriptor(src_.file()); fd >= 0) {
+        if (out_.CopyFrom(fd, pos, n)) return CONVERT_OK;
+        ok_ = false;
+        return errno == ENODATA ? CONVERT_BAD_CHUNK : CONVERT_CANNOT_OPEN;
+    }
     std::uint8_t block[kCopyBlock];
     for (std::uint64_t done = 0; done < n && ok_;) {
         const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyBlock, n - done));
@@ -175,15 +183,6 @@ ConvertStatus Sf2Writer::Write()
 }
 
 } // namespace
-
-bool IsUsedSample(std::uint32_t index, const std::vector<InstrumentNode>& instruments)
-{
-    for (const InstrumentNode& instrument : instruments)
-        for (const ZoneNode& zone : instrument.zones)
-            for (const GeneratorNode& g : zone.generators)
-                if (g.oper == GEN_SAMPLE_ID && g.amount == index) return true;
-    return false;
-}
 
 ConvertStatus WriteSf2Bank(std::FILE* source, const std::string& target, Sf1BankModel& bank)
 {

@@ -27,6 +27,3 @@ inline constexpr char kSoftwareTag[] = "Bankconv 1.13:";
 // beyond the 16-bit indices of the format; CONVERT_BAD_SAMPLE_ADDRESS when a
 // dropped sample is in use; CONVERT_NO_MEMORY.
 ConvertStatus WriteSf2Bank(std::FILE* source, const std::string& target, Sf1BankModel& bank);
-
-// True when a sampleID of any instrument zone names the sample.
-bool IsUsedSample(std::uint32_t index, const std::vector<InstrumentNode>& instruments);

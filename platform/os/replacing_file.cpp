@@ -1,5 +1,6 @@
 #include "platform/os/replacing_file.h"
 
+#include "platform/os/file_copy.h"
 #include "platform/os/file_replacement.h"
 #include "platform/os/safe_open.h"
 
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr std::uint64_t kWritebackStretch = 4 * 1024 * 1024;
 constexpr int kMaxLinkHops = 40; // as the kernel's own limit
 
 fs::path FolderOf(const fs::path& p)
@@ -242,6 +244,26 @@ bool ReplacingFile::Write(const void* bytes, std::size_t n)
         buffered_ += n;
     }
     position_ += n;
+    return true;
+}
+
+bool ReplacingFile::CopyFrom(int from, std::uint64_t fromOffset, std::uint64_t length)
+{
+    if (!Flush()) return false;
+    if (length > static_cast<std::uint64_t>(INT64_MAX) - position_) return Fail(EINVAL);
+    // The file is synced when it is committed; writing each copied stretch
+    // back to the disk as soon as it is in place lets the disk work while
+    // the next one is copied, instead of all of it at the commit.
+    const int fd = replacement_->fd();
+    for (std::uint64_t done = 0; done < length;) {
+        const std::uint64_t part = std::min<std::uint64_t>(length - done, kWritebackStretch);
+        if (!CopyFileRange(from, fromOffset + done, fd, position_ + done, part)) return Fail(errno);
+        ::sync_file_range(fd, static_cast<off_t>(position_ + done), static_cast<off_t>(part),
+                          SYNC_FILE_RANGE_WRITE);
+        done += part;
+    }
+    position_ += length;
+    written_ = std::max(written_, position_);
     return true;
 }
 

@@ -48,6 +48,13 @@ class ReplacingFile {
     std::uint64_t Tell() const { return position_; }
     // The file's length so far, buffered bytes included.
     std::uint64_t Size() const;
+    // Copies length bytes of the file open on `from`, read from fromOffset on
+    // (its position untouched), to the position and moves it on. The bytes
+    // stay in the kernel where it can (see CopyFileRange), and each stretch
+    // copied starts on its way to the disk at once, so that the sync at the
+    // commit finds little left to write. ENODATA when `from` ends early,
+    // which fails the stream like any other failure.
+    bool CopyFrom(int from, std::uint64_t fromOffset, std::uint64_t length);
     // Writes the buffered bytes to the temporary file.
     bool Flush();
     // The temporary file's descriptor (-1 when none), for a caller that

@@ -170,7 +170,8 @@ int RunServer(const std::string& commandLine, const std::string& programPath)
     // Registration works whether or not a server runs.
     const Switch requested = FindSwitch(commandLine);
     if (requested != Switch::None) {
-        const HRESULT result = varimix::UpdateServerRegistry(requested == Switch::RegServer, programPath);
+        const HRESULT result = varimix::UpdateServerRegistry(requested == Switch::RegServer, programPath,
+                                                             varimix::TypeLibrary::Included);
         if (SUCCEEDED(result)) return kExitNormal;
         ReportFailure(std::string(requested == Switch::RegServer ? "registration" : "unregistration") +
                       " failed (0x" + Hex(result) + ")");

@@ -4,7 +4,10 @@
 // structure checker and loaded by FluidSynth; and malformed banks, which give
 // an error and leave no file behind.
 
+#include "banks/bankconv/conversion_passes.h"
 #include "banks/bankconv/convert_bank_file.h"
+#include "banks/bankconv/sf1_reader.h"
+#include "banks/bankconv/sf2_writer.h"
 #include "banks/bankconv/testing/fluid_load.h"
 #include "banks/bankconv/testing/sf1_fixture.h"
 #include "banks/bankconv/testing/sf2_checker.h"
@@ -431,6 +434,58 @@ TEST(ConversionTest, PutsListsAndTheVersionWhereSoundFont2WantsThem)
         EXPECT_EQ(sf2_check::Check(got, nullptr), "") << what;
         EXPECT_EQ(FluidPresetCount((dir / "out.sf2").string()), 2) << what;
     }
+}
+
+TEST(ConversionTest, WritesEachZonesRangesInFront)
+{
+    // Layering puts the copied zone's velRange, and the one the layering zone
+    // carries, behind the keynum it adds, where SoundFont 2 readers skip them.
+    // The output holds one velRange in front, the part both cover; the copy
+    // whose two velocity ranges do not meet can never sound and is left out.
+    const fs::path dir = testing_support::CurrentPlaces().root();
+    sf1_fixture::Bank bank;
+    bank.samples = {{"Wave", 0, 1000, 100, 990}};
+    bank.instruments = {
+        {"Layer", {{{{43, Range(0, 127)}, {44, Range(0, 63)}, {41, 1}}}}},
+        {"Velocity",
+         {{{{43, Range(0, 127)}, {44, Range(0, 100)}, {53, 0}}},
+          {{{43, Range(0, 127)}, {44, Range(64, 127)}, {53, 0}}}}},
+    };
+    bank.presets = {{"Layered", 0, 0, {{{{41, 0}}}}}};
+    sf1_fixture::WriteFile(dir / "in.sbk", sf1_fixture::Build(bank));
+    ASSERT_EQ(ConvertBankFile((dir / "in.sbk").string(), (dir / "out.sf2").string()), CONVERT_OK);
+    sf2_check::File file;
+    ASSERT_EQ(sf2_check::Check(sf1_fixture::ReadFile(dir / "out.sf2"), &file), "");
+    const auto ranges = [&](std::size_t instrument) {
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> out;
+        for (const sf2_check::Zone& zone : file.instruments.at(instrument).zones)
+            if (zone.gens.size() >= 2) out.push_back({zone.gens[0].second, zone.gens[1].second});
+        return out;
+    };
+    using Ranges = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+    EXPECT_EQ(ranges(0), (Ranges{{Range(0, 127), Range(0, 63)}}));
+    EXPECT_EQ(ranges(1), (Ranges{{Range(0, 127), Range(0, 100)}, {Range(0, 127), Range(64, 127)}}));
+    EXPECT_EQ(FluidPresetCount((dir / "out.sf2").string()), 1);
+}
+
+TEST(ConversionTest, CopiesSampleDataFromAFileAndFromAStreamAlike)
+{
+    // A source file's sample data is copied inside the kernel; a stream over
+    // memory has no file under it and is copied block by block.
+    const fs::path dir = testing_support::CurrentPlaces().root();
+    std::string bytes = sf1_fixture::Build(GeneratorBanks().first);
+    sf1_fixture::WriteFile(dir / "in.sbk", bytes);
+    ASSERT_EQ(ConvertBankFile((dir / "in.sbk").string(), (dir / "from-file.sf2").string()), CONVERT_OK);
+    std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+    ASSERT_NE(stream, nullptr);
+    Sf1BankModel bank;
+    ASSERT_EQ(ReadSf1Bank(stream, bank), CONVERT_OK);
+    ASSERT_EQ(RunConversionPasses(bank), CONVERT_OK);
+    EXPECT_EQ(WriteSf2Bank(stream, (dir / "from-stream.sf2").string(), bank), CONVERT_OK);
+    std::fclose(stream);
+    const std::string fromFile = sf1_fixture::ReadFile(dir / "from-file.sf2");
+    EXPECT_TRUE(fromFile == sf1_fixture::ReadFile(dir / "from-stream.sf2"));
+    EXPECT_EQ(sf2_check::Check(fromFile, nullptr), "");
 }
 
 TEST(ConversionTest, RunsOutOfMemoryCleanly)

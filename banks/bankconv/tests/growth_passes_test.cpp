@@ -104,8 +104,8 @@ TEST(GrowthPassesTest, MeetsEachSixteenBitBoundExactly)
 {
     const ZoneNode sample = Z({{53, 0}}), empty = Z(), pan = Z({{17, 1}});
     const auto layered = [&](std::size_t copies, ZoneNode first, std::vector<InstrumentNode> filler) {
-        std::vector<InstrumentNode> instruments = {
-            Instrument({Z({{41, 1}})}), Instrument(Zones(copies, first.generators.empty() ? empty : first))};
+        std::vector<InstrumentNode> instruments = {Instrument({Z({{41, 1}})}),
+                                                   Instrument(Zones(copies, first))};
         instruments[1].zones.front() = sample; // not a global zone: every zone is copied
         instruments.insert(instruments.end(), filler.begin(), filler.end());
         return Model(instruments);
@@ -125,11 +125,13 @@ TEST(GrowthPassesTest, MeetsEachSixteenBitBoundExactly)
         return Model({Instrument(runs), Instrument({sample})}, list);
     };
     const Bound bounds[] = {
-        // 30000 copies of 2 or 3 generators; 60001 zones + the filler + the terminal.
+        // 30000 copies (of 2 or 3 generators) beside their 30000 originals, the
+        // filler's empty zones and the terminal's: 65535 zones.
         {"instrument zones, layering",
          [&](std::size_t extra) { return layered(30000, empty, {Instrument(Zones(5534 + extra, empty))}); },
          ExpandInstrumentLayers},
-        // 16000 copies of 3 generators and their 16000 originals, the terminal, the filler.
+        // 16000 copies of 3 generators, their 16000 originals of one, the
+        // terminal's one and the filler's: 65535 generators.
         {"instrument generators, layering",
          [&](std::size_t extra) {
              return layered(16000, sample,

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,33 @@ TEST(ReplacingFile, SeeksPatchAndExtendTheStream)
     EXPECT_EQ(f.Size(), 8 + big.size() + 4 + 3);
     ASSERT_TRUE(f.Commit(nullptr));
     EXPECT_EQ(ReadFileText(target), "HEAD1234" + big + "tail" + std::string(2, '\0') + "!");
+}
+
+TEST(ReplacingFile, CopiesAnotherFilesBytesIntoTheStream)
+{
+    const fs::path source = Folder() / "source.bin", target = Folder() / "copied.bin";
+    WriteFileText(source, "0123456789");
+    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(from, 0);
+    ReplacingFile f;
+    ASSERT_TRUE(f.Begin(target, nullptr));
+    ASSERT_TRUE(f.Write("head:", 5)); // buffered, written before the copy
+    ASSERT_TRUE(f.CopyFrom(from, 2, 6));
+    EXPECT_EQ(f.Tell(), 11u);
+    EXPECT_EQ(f.Size(), 11u);
+    ASSERT_TRUE(f.Write(":tail", 5));
+    ASSERT_TRUE(f.Seek(0));
+    ASSERT_TRUE(f.Write("H", 1));
+    ASSERT_TRUE(f.Commit(nullptr));
+    EXPECT_EQ(ReadFileText(target), "Head:234567:tail");
+
+    // A source that ends early fails the stream; the target stays as it was.
+    ASSERT_TRUE(f.Begin(target, nullptr));
+    EXPECT_FALSE(f.CopyFrom(from, 8, 5));
+    EXPECT_EQ(f.Error(), ENODATA);
+    EXPECT_FALSE(f.Commit(nullptr));
+    ::close(from);
+    EXPECT_EQ(ReadFileText(target), "Head:234567:tail");
 }
 
 TEST(ReplacingFile, KeepsThePermissionsAndOwnerOfTheFileItReplaces)
