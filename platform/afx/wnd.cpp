@@ -88,8 +88,9 @@ CWnd::~CWnd()
     if (hwnd_ && !temporary_) {
         HWND hwnd = hwnd_;
         // The window outlives no object: it goes now, without reaching this
-        // half-destroyed object again.
-        Detach();
+        // half-destroyed object again, through its own procedure (a
+        // subclassed control frees its state as it goes).
+        UnsubclassWindow();
         ::DestroyWindow(hwnd);
     }
 }
