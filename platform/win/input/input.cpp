@@ -100,6 +100,28 @@ bool TopLevelEnabledLocked(WindowSystem& sys, const std::shared_ptr<Window>& w)
 
 enum class MouseAction { Move, Down, Up };
 
+// A button pressed over a child: WM_PARENTNOTIFY to its parent and on up
+// (the cursor in each receiver's client coordinates), as far as no window on
+// the way has WS_EX_NOPARENTNOTIFY.
+void NotifyAncestorsOfPress(HWND child, UINT down, POINT screen)
+{
+    std::vector<std::pair<HWND, POINT>> ancestors;
+    {
+        auto& sys = Sys();
+        std::lock_guard lock(sys.mutex());
+        for (auto w = sys.FindLocked(child);
+             w && w->parent && (w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY);
+             w = sys.FindLocked(w->parent)) {
+            auto parent = sys.FindLocked(w->parent);
+            if (!parent) break;
+            RECT c = ClientRectScreenLocked(sys, *parent);
+            ancestors.emplace_back(parent->hwnd, POINT{screen.x - c.left, screen.y - c.top});
+        }
+    }
+    for (const auto& [parent, at] : ancestors)
+        SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(down), 0), PackPoint(at));
+}
+
 void DeliverMouse(MouseAction action, Button button)
 {
     auto& sys = Sys();
@@ -165,6 +187,7 @@ void DeliverMouse(MouseAction action, Button button)
             if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) ActivateWindow(top, WA_CLICKACTIVE);
             if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return;
         }
+        if (hit == HTCLIENT) NotifyAncestorsOfPress(target, down, pt);
         std::lock_guard lock(sys.mutex());
         auto& last = sys.desktop().lastClick;
         const std::uint64_t now = GetMessageClock();

@@ -92,7 +92,8 @@ void RepaintAfterChangeLocked(WindowSystem& sys, Window& w, const RECT& before, 
     const bool shown = (w.style & WS_VISIBLE) != 0;
     const bool changed = !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE) || (flags & SWP_FRAMECHANGED) ||
                          !(flags & SWP_NOZORDER) || shown != wasShown;
-    if (!changed) return;
+    // SWP_NOREDRAW: the caller has the pixels in place already (a scroll).
+    if (!changed || (flags & SWP_NOREDRAW)) return;
     // A child leaves its old place in the parent to be repainted.
     if (w.parent && wasShown)
         if (auto parent = sys.FindLocked(w.parent)) InvalidateLocked(sys, *parent, &before, true, false);
