@@ -6,6 +6,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/input/cursor.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/ui_internal.h"
@@ -179,6 +180,10 @@ void DeliverMouse(MouseAction action, Button button)
     if (hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT) return;
     const UINT down = ClientDownMessage(button);
     UINT message = action == MouseAction::Move ? WM_MOUSEMOVE : action == MouseAction::Down ? down : down + 1;
+    // The window under the cursor chooses its shape, unless a capture holds the mouse.
+    if (!captured && action != MouseAction::Up)
+        SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                    MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
     if (action == MouseAction::Down) {
         HWND top = GetAncestor(target, GA_ROOT);
         if (top && top != GetActiveWindow()) {
@@ -346,6 +351,7 @@ namespace win_testing {
 
 void ResetInput()
 {
+    win_detail::ResetCursor();
     g_doubleClickMs = 500;
     std::lock_guard lock(g_syncMutex);
     g_syncKeys = {};
@@ -416,6 +422,17 @@ void TypeCharacter(char32_t character)
         pt = sys.desktop().cursor;
     }
     if (target) PostInput(target, WM_CHAR, static_cast<WPARAM>(character), 1, pt);
+}
+
+void LoseForeground()
+{
+    ActivateWindow(nullptr, WA_INACTIVE);
+}
+
+void GainForeground(HWND topLevel)
+{
+    HWND top = GetAncestor(topLevel, GA_ROOT);
+    if (top && GetActiveWindow() != top) ActivateWindow(top, WA_ACTIVE);
 }
 
 void Click(POINT screen, Button button)

@@ -29,6 +29,7 @@ struct FrameParts {
     RECT caption{}; // the caption bar, buttons and icon included
     RECT sysMenu{}; // the system-menu icon at its left
     RECT minBox{}, maxBox{}, closeBox{};
+    RECT helpBox{}; // the "?" of WS_EX_CONTEXTHELP (only without minimize and maximize boxes)
     RECT menuBar{};
 };
 FrameParts FramePartsOf(const Window& w, const RECT& windowRect);
@@ -57,6 +58,10 @@ inline void InsertInZOrderLocked(WindowSystem& sys, Window& w, HWND insertAfter)
 void SendSizeAndMove(HWND hwnd, bool size = true, bool move = true);
 
 // Activation as SetActiveWindow does it; `how` is WA_ACTIVE or WA_CLICKACTIVE.
+// When the process had no active window (or has none after), its top-level
+// windows get WM_ACTIVATEAPP; a window becoming active gets
+// WM_QUERYNEWPALETTE, and when it realized its palette every top-level window
+// gets WM_PALETTECHANGED.
 void ActivateWindow(HWND topLevel, WORD how);
 // The next window to activate when `leaving` stops being active: the topmost
 // visible, enabled top-level window other than it; nullptr when none.
@@ -96,11 +101,27 @@ void TrackMenuBar(HWND hwnd, POINT screen);
 // The menu bar's items in screen coordinates, and the one under a point.
 std::vector<RECT> MenuBarItemRects(HWND hwnd);
 std::optional<std::size_t> MenuBarItemAt(HWND hwnd, POINT screen);
+// The icon a window shows: WM_SETICON's, else its class's (for the small
+// one the big one will do). Read without asking the window; any thread.
+HICON ShownIconOf(HWND hwnd, bool small);
 // Drops the menus a window owns (its menu bar and system menu copy).
 void DestroyMenusOfLocked(Window& w);
 // Moves a window with the mouse while the left button stays down (the
 // caption dragged from `start`), with WM_ENTERSIZEMOVE, WM_MOVING and
 // WM_EXITSIZEMOVE.
 void MoveWindowWithMouse(HWND hwnd, POINT start);
+// Sizes a window by the edge or corner `edge` (WMSZ_) with the mouse while
+// the left button stays down (dragged from `start`), or, without a start,
+// with the arrow keys (the first one choosing the edge) until Enter; with
+// WM_ENTERSIZEMOVE, WM_SIZING and WM_EXITSIZEMOVE, within the window's
+// WM_GETMINMAXINFO tracking sizes.
+void SizeWindowInteractively(HWND hwnd, WPARAM edge, std::optional<POINT> start);
+// The window's maximized place and tracking sizes: the defaults for its
+// frame and the work area, as WM_GETMINMAXINFO leaves them.
+MINMAXINFO MinMaxInfoOf(HWND hwnd);
+// The context-help mode of a top-level window (SC_CONTEXTHELP, Shift+F1):
+// the help cursor shows until the next click, which asks the window under it
+// for help (WM_HELPHITTEST, then WM_HELP); Escape or a click elsewhere ends it.
+void RunContextHelpMode(HWND hwnd);
 
 } // namespace win_detail

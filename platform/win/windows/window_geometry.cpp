@@ -58,6 +58,8 @@ FrameParts FramePartsOf(const Window& w, const RECT& r)
             if (w.style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
                 takeBox(&parts.maxBox);
                 takeBox(&parts.minBox);
+            } else if (w.exStyle & WS_EX_CONTEXTHELP) {
+                takeBox(&parts.helpBox);
             }
             if (!(w.exStyle & WS_EX_TOOLWINDOW))
                 parts.sysMenu = RECT{parts.caption.left + 2, top + 1, parts.caption.left + 2 + height - 2,
