@@ -9,6 +9,7 @@ constexpr DWORD kBitFields = 3;
 constexpr LONG kMaxSide = 32768;                 // the drawing layer's largest bitmap side
 constexpr std::size_t kMaxRowBytes = 256u << 20; // and its largest bitmap
 constexpr DWORD kMaxHeaderBytes = 1024;
+constexpr std::size_t kMaskBytes = 12;
 
 std::optional<DibShape> Refuse(std::string* why, const char* reason)
 {
@@ -44,11 +45,13 @@ std::optional<DibShape> CheckDibHeader(std::span<const BYTE> head, std::string* 
     shape.headerBytes = h.biSize;
     if (h.biCompression == kBitFields) {
         if (bits != 32) return Refuse(why, "bit fields only for 32 bits");
-        if (h.biSize == sizeof(BITMAPINFOHEADER)) {
-            shape.headerBytes += 12;
-            if (shape.headerBytes > head.size()) return Refuse(why, "bit-field masks run past the data");
-        }
-        // The masks sit in the larger headers themselves (V4/V5) or just behind a 40-byte one.
+        // The three masks follow a 40-byte header; a larger header must hold
+        // them itself (V2 and later), so one of 41 to 51 bytes has no room.
+        if (h.biSize == sizeof(BITMAPINFOHEADER))
+            shape.headerBytes += kMaskBytes;
+        else if (h.biSize < sizeof(BITMAPINFOHEADER) + kMaskBytes)
+            return Refuse(why, "header too short for its bit-field masks");
+        if (shape.headerBytes > head.size()) return Refuse(why, "bit-field masks run past the data");
         const std::size_t at = sizeof(BITMAPINFOHEADER);
         if (U32At(head, at) != 0x00FF0000 || U32At(head, at + 4) != 0x0000FF00 ||
             U32At(head, at + 8) != 0x000000FF)

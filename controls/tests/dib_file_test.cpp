@@ -250,6 +250,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BitCount16", [](Bytes& f) { Put16(f, kBitCount, 16); }, kInvalid},
         BadCase{"RunLengthCompressed", [](Bytes& f) { Put32(f, kCompression, 1); }, kInvalid},
         BadCase{"BitFieldsOnEightBits", [](Bytes& f) { Put32(f, kCompression, 3); }, kInvalid},
+        BadCase{"BitFieldsInAHeaderWithoutRoomForThem",
+                [](Bytes& f) {
+                    Put32(f, kBiSize, 48);
+                    Put16(f, kBitCount, 32);
+                    Put32(f, kCompression, 3);
+                    Put32(f, kClrUsed, 0);
+                },
+                kInvalid},
         BadCase{"MoreColoursThanEightBitsHold", [](Bytes& f) { Put32(f, kClrUsed, 257); }, kInvalid},
         BadCase{"ColoursUsedHuge", [](Bytes& f) { Put32(f, kClrUsed, 0xFFFFFFFF); }, kInvalid},
         BadCase{"TableRunsPastTheRowOffset", [](Bytes& f) { Put32(f, kOffBits, kTable + 512); }, kInvalid},

@@ -132,6 +132,37 @@ TEST(Dib, RefusedBlockLeavesTheDibEmpty)
     EXPECT_EQ(dib.GetImageSize().cx, 0);
 }
 
+// A 1x1 32-bit picture with bit fields: `headerSize` bytes of header, the
+// standard masks at bytes 40 to 52, `size` bytes in all (the row last).
+std::vector<BYTE> BitFieldsDib(DWORD headerSize, std::size_t size)
+{
+    BITMAPINFOHEADER h;
+    h.biSize = headerSize;
+    h.biWidth = 1;
+    h.biHeight = 1;
+    h.biBitCount = 32;
+    h.biCompression = 3;
+    const DWORD masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+    std::vector<BYTE> block(std::max<std::size_t>(size, 52), 0);
+    std::memcpy(block.data(), &h, sizeof h);
+    std::memcpy(block.data() + 40, masks, sizeof masks);
+    block.resize(size);
+    return block;
+}
+
+// The masks follow a 40-byte header or sit inside a larger one; a header of
+// 41 to 51 bytes has no room for them.
+TEST(Dib, BitFieldMasksMustLieWhereTheHeaderSays)
+{
+    CDib dib;
+    EXPECT_TRUE(dib.AdoptPackedDib(BitFieldsDib(40, 40 + 12 + 4)));
+    EXPECT_TRUE(dib.AdoptPackedDib(BitFieldsDib(124, 124 + 4)));
+    // 48 bytes of header: the "masks" would be its own tail and the row.
+    EXPECT_FALSE(dib.AdoptPackedDib(BitFieldsDib(48, 48 + 4)));
+    // Cut to 51 bytes, reading them would run past the block.
+    EXPECT_FALSE(dib.AdoptPackedDib(BitFieldsDib(48, 51)));
+}
+
 TEST(Dib, PixelsAreAddressedFromTheTop)
 {
     for (bool topDown : {false, true}) {

@@ -133,13 +133,49 @@ TEST_F(LinkedSnapshotTest, ABusyMixerSavesResetsLoadsAndSavesTheSameBytes)
     EXPECT_STREQ(tag, "\xE9l\xE8ve caf\xE9 \xFF") << "tags are raw bytes";
     EXPECT_EQ(ZarnGetInsertBypassState(StripUser, 1, 0, 0), 0) << "bypass is not saved";
 
-    // A refused file brings back what was there, bypass included.
-    ZarnSetInsertBypassState(StripUser, 1, 0, 0, 1);
+    // A refused file brings back what was there, bypass included as it was set.
+    ZarnSetInsertBypassState(StripUser, 1, 0, 0, 7);
     Bytes truncated = saved;
     truncated.resize(saved.size() - 3);
     EXPECT_EQ(Load(truncated), VarimixStatusBadFileOrCannotCreate);
     EXPECT_EQ(Difference(Image(), saved), "");
-    EXPECT_NE(ZarnGetInsertBypassState(StripUser, 1, 0, 0), 0);
+    EXPECT_EQ(ZarnGetInsertBypassState(StripUser, 1, 0, 0), 7);
+}
+
+TEST_F(LinkedSnapshotTest, TheBackupLoadTellsItsStatusAndBringsBackBothStereoMixLevels)
+{
+    ZarnSetStereoMixLevel(0, 1111);
+    ZarnSetStereoMixLevel(1, 2222);
+    ZarnSetStereoMixMute(1);
+    ZarnSaveMixerSnapShotSystemBackup();
+    const Bytes backup = ReadBytes(Path("backup.mxs"));
+    ZarnSetStereoMixLevel(0, 5);
+    ZarnSetStereoMixLevel(1, 6);
+    ZarnSetStereoMixMute(0);
+    TakeEvents();
+
+    EXPECT_EQ(ZarnLoadMixerSnapShotSystemBackup(0), VarimixStatusOk);
+    EXPECT_EQ(ZarnGetStereoMixLevel(0), 1111);
+    EXPECT_EQ(ZarnGetStereoMixLevel(1), 2222);
+    EXPECT_EQ(ZarnGetStereoMixMute(), 1);
+    EXPECT_EQ(TakeEvents(), (EngineEvents{{VarimixMixerSnapshotLoaded, 0}}));
+
+    // Any other load keeps the levels the mixer has.
+    ZarnSetStereoMixLevel(0, 7);
+    ZarnSetStereoMixLevel(1, 8);
+    ASSERT_EQ(Load(backup), VarimixStatusOk);
+    EXPECT_EQ(ZarnGetStereoMixLevel(0), 7);
+    EXPECT_EQ(ZarnGetStereoMixLevel(1), 8);
+
+    Bytes bad = backup;
+    bad[0] = 'q';
+    WriteBytes(Path("backup.mxs"), bad);
+    EXPECT_EQ(ZarnLoadMixerSnapShotSystemBackup(0), VarimixStatusBadFileOrCannotCreate);
+    std::filesystem::remove(Path("backup.mxs"));
+    EXPECT_EQ(ZarnLoadMixerSnapShotSystemBackup(0), VarimixStatusCannotOpen);
+    Engine().backupPath.clear();
+    EXPECT_EQ(ZarnLoadMixerSnapShotSystemBackup(0), VarimixStatusCannotOpen) << "no backup path";
+    EXPECT_FALSE(Engine().loadingBackup);
 }
 
 TEST_F(LinkedSnapshotTest, FileErrorsAreReportedAndChangeNothing)
@@ -283,7 +319,17 @@ TEST_F(LinkedSnapshotTest, MalformedFilesAreRefusedWithTheMixerAndTheBackupUncha
              b[kRecordAt + 4] = 5;
              b[kSourcesAt] = 7;
          }},
-        {"record source 8", [](Bytes& b) { b[kRecordAt] = 18; }},
+        {"record from analog inputs 0 and 4",
+         [](Bytes& b) {
+             b[kRecordAt] = 15;
+             b[kRecordAt + 2] = 4;
+         }},
+        {"record to host channels 3 and 3",
+         [](Bytes& b) {
+             b[kRecordAt] = 21;
+             b[kRecordAt + 3] = 3;
+             b[kRecordAt + 4] = 3;
+         }},
         {"record mode 30", [](Bytes& b) { b[kRecordAt] = 30; }},
         {"peak meter on mono strip 0", [](Bytes& b) { b[kMeterAt] = 0; }},
         {"peak meter type 6", [](Bytes& b) { b[kMeterAt] = 6; }},

@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -107,6 +108,25 @@ std::optional<std::string> ModuleFileNameFor(std::string_view bareName)
 
 namespace {
 
+// The dependencies known to be loaded for good (found loaded and pinned, or
+// loaded below), so that each name is asked of the dynamic loader once: its
+// answer for a name it holds under another path costs a stat of every loaded
+// library.
+std::mutex g_knownLoadedMutex;
+std::set<std::string> g_knownLoaded;
+
+bool KnownLoaded(const std::string& name)
+{
+    std::lock_guard hold(g_knownLoadedMutex);
+    return g_knownLoaded.count(name) != 0;
+}
+
+void RememberLoaded(const std::string& name)
+{
+    std::lock_guard hold(g_knownLoadedMutex);
+    g_knownLoaded.insert(name);
+}
+
 // Loads the libraries a module depends on that live in the install folder and
 // are not loaded yet: loaded through its descriptor, the module has no folder
 // for "$ORIGIN" to find them in. They stay loaded for the process's life;
@@ -127,8 +147,11 @@ bool LoadInstallDependencies(int fd, const fs::path& modulePath)
         return false;
     }
     for (const std::string& name : *needed) {
-        if (void* loaded = ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+        if (KnownLoaded(name)) continue;
+        // Found loaded, it is kept for good (RTLD_NODELETE), like the ones loaded below.
+        if (void* loaded = ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) {
             ::dlclose(loaded);
+            RememberLoaded(name);
             continue;
         }
         struct stat st {};
@@ -140,6 +163,7 @@ bool LoadInstallDependencies(int fd, const fs::path& modulePath)
         const bool ok = LoadLibrary(name.c_str()) != nullptr;
         --depth;
         if (!ok) return false; // the dependency's own reason stands
+        RememberLoaded(name);
     }
     return true;
 }
