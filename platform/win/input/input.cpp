@@ -25,6 +25,9 @@ std::atomic<UINT> g_doubleClickMs{500};
 std::mutex g_syncMutex;
 std::array<BYTE, 256> g_syncKeys{};
 POINT g_syncCursor{};
+// Alt went down and nothing else has been pressed since (its release enters
+// the menu bar).
+bool g_altAlone = false;
 
 WindowSystem& Sys()
 {
@@ -290,6 +293,12 @@ char32_t CharacterOf(int vk, const std::array<BYTE, 256>& keys)
 
 namespace win_detail {
 
+bool AltWasPressedAlone()
+{
+    std::lock_guard lock(g_syncMutex);
+    return g_altAlone;
+}
+
 POINT CursorOfTakenInput()
 {
     std::lock_guard lock(g_syncMutex);
@@ -339,6 +348,10 @@ void NoteRetrievedInput(const MSG& msg)
     }
     std::lock_guard lock(g_syncMutex);
     BYTE& k = g_syncKeys[static_cast<std::size_t>(vk)];
+    if (down && vk == VK_MENU)
+        g_altAlone = g_altAlone || !(k & 0x80);
+    else if (down)
+        g_altAlone = false;
     if (down)
         k = static_cast<BYTE>(0x80 | ((k & 0x80) ? (k & 1) : ((k & 1) ^ 1)));
     else
@@ -356,6 +369,7 @@ void ResetInput()
     std::lock_guard lock(g_syncMutex);
     g_syncKeys = {};
     g_syncCursor = POINT{};
+    g_altAlone = false;
 }
 
 } // namespace win_testing

@@ -54,6 +54,12 @@ void SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam)
         ShowWindow(hwnd, SW_RESTORE);
         break;
     case SC_KEYMENU:
+        // Space: the system menu; else the menu bar, by F10 or Alt (0) or a mnemonic.
+        if (lParam != ' ') {
+            TrackMenuBarByKey(hwnd, static_cast<char32_t>(lParam));
+            break;
+        }
+        [[fallthrough]];
     case SC_MOUSEMENU: {
         RECT r;
         GetWindowRect(hwnd, &r);
@@ -283,9 +289,19 @@ std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & (1 << 29))) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // F10 enters the menu bar of the window's top-level window.
+        if (wParam == VK_F10 && !(lParam & (1 << 30)))
+            SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    case WM_SYSKEYUP:
+        // Alt pressed and released alone enters the menu bar.
+        if (wParam == VK_MENU && AltWasPressedAlone())
+            SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     case WM_SYSCHAR:
-        if (wParam == ' ') SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        // Alt+Space: the system menu; Alt+letter: the menu bar's item of that mnemonic.
+        if (wParam == ' ' || (lParam & (1 << 29)))
+            SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return 0;
     case WM_SYSCOMMAND:
         SystemCommand(hwnd, wParam, lParam);

@@ -76,24 +76,9 @@ void DrawMenuBarItems(HWND hwnd, HDC hdc, const RECT& windowScreen)
     if (!data) return;
     auto rects = MenuBarItemRects(hwnd);
     for (std::size_t i = 0; i < rects.size() && i < data->items.size(); ++i) {
-        const auto& item = data->items[i];
         RECT r = rects[i];
         OffsetRect(&r, -windowScreen.left, -windowScreen.top);
-        if (!(item.type & MFT_OWNERDRAW)) {
-            DrawMenuLabel(hdc, item.text, r,
-                          GetSysColor((item.state & MF_GRAYED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT), DT_CENTER);
-            continue;
-        }
-        DRAWITEMSTRUCT dis{ODT_MENU,
-                           0,
-                           item.id,
-                           ODA_DRAWENTIRE,
-                           (item.state & MF_GRAYED) ? ODS_GRAYED : 0u,
-                           reinterpret_cast<HWND>(bar),
-                           hdc,
-                           r,
-                           item.data};
-        SendMessage(hwnd, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+        DrawMenuBarItem(hwnd, hdc, bar, data->items[i], r, ODA_DRAWENTIRE);
     }
 }
 

@@ -137,6 +137,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         w->y = wp.y;
         w->width = std::max(wp.cx, 0);
         w->height = std::max(wp.cy, 0);
+        // A menu bar wraps into as many rows as the new width needs.
+        if (!(wp.flags & SWP_NOSIZE)) RecountMenuBarRowsLocked(*w);
         if (wp.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
         if (wp.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
         if (!(wp.flags & SWP_NOZORDER)) {

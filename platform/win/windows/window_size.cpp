@@ -183,7 +183,7 @@ MINMAXINFO MinMaxInfoOf(HWND hwnd)
         auto w = sys.FindLocked(hwnd);
         if (!w) return mm;
         in = NonClientInsets(w->style & ~(WS_MINIMIZE | WS_MAXIMIZE), w->exStyle, w->parent != nullptr,
-                             w->menuBar != nullptr);
+                             w->menuBar ? w->menuBarRows : 0);
     }
     RECT area;
     SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
