@@ -21,6 +21,11 @@ class ControlLooks : public WinTest {
         RegisterStandardControls();
         host_ = CreateLoggedAt(&log_, kLogClass, WS_POPUP | WS_VISIBLE, {0, 0, 300, 120});
     }
+    void TearDown() override
+    {
+        DestroyWindow(host_); // the controls free their state as they go
+        WinTest::TearDown();
+    }
     HWND Control(const char* cls, const char* text, DWORD style, RECT place)
     {
         return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, place.left, place.top,
