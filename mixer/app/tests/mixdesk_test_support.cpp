@@ -124,8 +124,15 @@ const MessageMap& CTestMainFrame::ThisMessageMap()
     return map;
 }
 
+std::vector<std::pair<DWORD, DWORD>>& CTestMainFrame::EventsSeen()
+{
+    static std::vector<std::pair<DWORD, DWORD>> events;
+    return events;
+}
+
 LRESULT CTestMainFrame::OnVarimixNotify(WPARAM wParam, LPARAM lParam)
 {
+    EventsSeen().emplace_back(static_cast<DWORD>(wParam), VarimixParamOf(lParam));
     return CMixdeskDoc::DispatchVarimixEvent(wParam, lParam);
 }
 
@@ -139,6 +146,7 @@ void MixdeskDocTest::SetUp()
 {
     win_testing::ResetWindowSystem();
     win_script::Reset();
+    CTestMainFrame::EventsSeen().clear();
     app = std::make_unique<CWinApp>(kAppTitle);
     fake = CRecordingVarimix::Create();
     MixdeskEngine().Disconnect();

@@ -79,6 +79,9 @@ class CTestMainFrame : public CFrameWnd {
     static const MessageMap& ThisMessageMap();
     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
 
+    // The engine events that arrived (code, parameter), in order.
+    static std::vector<std::pair<DWORD, DWORD>>& EventsSeen();
+
   private:
     LRESULT OnVarimixNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnEngineLostMessage(WPARAM, LPARAM);
