@@ -29,7 +29,9 @@ template <class I> std::unique_ptr<CWnd> CreateWindowObject(const char* name, I*
 
 void CMixdeskDoc::ShowEffectsList(BOOL show)
 {
-    if (!effectsList_) {
+    // Made on first use, and again when its window went meanwhile.
+    if (!effectsList_ || !effectsList_->GetSafeHwnd()) {
+        effectsList_.reset();
         IEffectsListWindow* list = nullptr;
         std::unique_ptr<CWnd> window = CreateWindowObject(kEffectsListClassName, list);
         if (!window || !list->CreateForDocument(this)) return;

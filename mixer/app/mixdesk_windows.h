@@ -14,8 +14,10 @@
 class CMixdeskDoc;
 class CWnd;
 
-// The modeless effects-list window, created once by
-// CMixdeskDoc::ShowEffectsList and owned by the document.
+// The modeless effects-list window, created by CMixdeskDoc::ShowEffectsList
+// on first use and owned by the document, which deletes it: it must not
+// delete itself when its window goes (the document then makes a new one the
+// next time it is shown).
 inline constexpr const char* kEffectsListClassName = "CEffectsListDlg";
 
 class IEffectsListWindow {
