@@ -1,14 +1,10 @@
 #include "mixer/app/effect_param_sets.h"
 
+#include "mixer/app/param_tags.h"
+
 #include "engine/engine_ids.h"
 
 #include <cassert>
-
-namespace {
-
-constexpr WORD kUnused = 0xFFFF;
-
-} // namespace
 
 CEffectParamSet::CEffectParamSet(WORD effectId, std::initializer_list<WORD> memberParams, int boundMembers,
                                  bool answersGetParam)
@@ -37,13 +33,13 @@ CDoubleParameter* CEffectParamSet::GetMember(int member)
 
 WORD CEffectParamSet::GetMemberParamIndex(int member) const
 {
-    return member >= 0 && member < memberCount_ ? memberParams_[member] : kUnused;
+    return member >= 0 && member < memberCount_ ? memberParams_[member] : kTagUnused;
 }
 
 void CEffectParamSet::Bind(IParamSink* sink, WORD kind, WORD effectId)
 {
     for (int member = 0; member < boundMembers_; ++member)
-        members_[member].Bind(sink, ParamTag{kind, effectId, kUnused, memberParams_[member]});
+        members_[member].Bind(sink, ParamTag{kind, effectId, kTagUnused, memberParams_[member]});
 }
 
 void CEffectParamSet::SetValuesFromEngine(std::span<const double> values)

@@ -27,31 +27,22 @@ WORD CMixerEngineCalls::GetStripInsertedEffectInput(WORD type, WORD index, WORD 
 BOOL CMixerEngineCalls::AddInsertEffect(WORD type, WORD index, WORD channel, WORD position, WORD effect,
                                         WORD effectInput, WORD effectOutput)
 {
-    const BOOL added = Succeeded(
-        Call(&V::ZarnAddInsertEffect, type, index, channel, position, effect, effectInput, effectOutput));
-    if (added) UpdateTitle(TRUE);
-    return added;
+    return MarkTitleIf(Succeeded( Call(&V::ZarnAddInsertEffect, type, index, channel, position, effect, effectInput, effectOutput)));
 }
 
 BOOL CMixerEngineCalls::RemoveInsertEffect(WORD type, WORD index, WORD channel, WORD position)
 {
-    const BOOL removed = Succeeded(Call(&V::ZarnRemoveInsertEffect, type, index, channel, position));
-    if (removed) UpdateTitle(TRUE);
-    return removed;
+    return MarkTitleIf(Succeeded(Call(&V::ZarnRemoveInsertEffect, type, index, channel, position)));
 }
 
 BOOL CMixerEngineCalls::InsertStereoEffect(WORD type, WORD index, WORD position, WORD effect)
 {
-    const BOOL inserted = Succeeded(Call(&V::ZarnInsertStereoEffect, type, index, position, effect));
-    if (inserted) UpdateTitle(TRUE);
-    return inserted;
+    return MarkTitleIf(Succeeded(Call(&V::ZarnInsertStereoEffect, type, index, position, effect)));
 }
 
 BOOL CMixerEngineCalls::RemoveStereoEffect(WORD type, WORD index, WORD position)
 {
-    const BOOL removed = Succeeded(Call(&V::ZarnRemoveStereoEffect, type, index, position));
-    if (removed) UpdateTitle(TRUE);
-    return removed;
+    return MarkTitleIf(Succeeded(Call(&V::ZarnRemoveStereoEffect, type, index, position)));
 }
 
 DWORD CMixerEngineCalls::GetEffectCount()

@@ -19,6 +19,12 @@ constexpr int kUserTagBuffer = 20;
 
 } // namespace
 
+BOOL CMixerEngineCalls::MarkTitleIf(BOOL done)
+{
+    if (done) UpdateTitle(TRUE);
+    return done;
+}
+
 void CMixerEngineCalls::DisableNotification()
 {
     const WORD client = MixdeskEngine().ClientId();
@@ -76,9 +82,7 @@ WORD CMixerEngineCalls::CreateMonoAnalogInputStrip(int input)
 
 BOOL CMixerEngineCalls::RemoveMonoAnalogInputStrip(WORD index)
 {
-    const BOOL removed = Succeeded(Call(&V::ZarnRemoveMonoAnalogInputStrip, index));
-    if (removed) UpdateTitle(TRUE);
-    return removed;
+    return MarkTitleIf(Succeeded(Call(&V::ZarnRemoveMonoAnalogInputStrip, index)));
 }
 
 WORD CMixerEngineCalls::CreateStereoDigitalInputStrip()
@@ -96,9 +100,7 @@ WORD CMixerEngineCalls::CreateStereoDigitalInputStrip()
 
 BOOL CMixerEngineCalls::RemoveStereoDigitalInputStrip(WORD index)
 {
-    const BOOL removed = Succeeded(Call(&V::ZarnRemoveStereoDigitalInputStrip, index));
-    if (removed) UpdateTitle(TRUE);
-    return removed;
+    return MarkTitleIf(Succeeded(Call(&V::ZarnRemoveStereoDigitalInputStrip, index)));
 }
 
 WORD CMixerEngineCalls::CreateUserInputStrip()
@@ -110,9 +112,7 @@ WORD CMixerEngineCalls::CreateUserInputStrip()
 
 BOOL CMixerEngineCalls::RemoveUserInputStrip(WORD index)
 {
-    const BOOL removed = Succeeded(Call(&V::ZarnRemoveUserInputStrip, index));
-    if (removed) UpdateTitle(TRUE);
-    return removed;
+    return MarkTitleIf(Succeeded(Call(&V::ZarnRemoveUserInputStrip, index)));
 }
 
 BOOL CMixerEngineCalls::IsPhysicalMonoAnalogInputFree(WORD input)
@@ -191,9 +191,7 @@ BOOL CMixerEngineCalls::FindWherePhysicalOutputUsed(int digital, WORD output, in
 
 BOOL CMixerEngineCalls::AssignPhysicalInputToStrip(WORD type, WORD index, WORD input1, WORD input2)
 {
-    const BOOL assigned = IsOk(Call(&V::ZarnAssignPhysicalInputToStrip, type, index, input1, input2));
-    if (assigned) UpdateTitle(TRUE);
-    return assigned;
+    return MarkTitleIf(IsOk(Call(&V::ZarnAssignPhysicalInputToStrip, type, index, input1, input2)));
 }
 
 WORD CMixerEngineCalls::GetPhysicalInputToStrip(WORD type, WORD index, WORD channel)
@@ -322,25 +320,17 @@ WORD CMixerEngineCalls::GetStereoMixLeftPhysicalOutput()
 
 BOOL CMixerEngineCalls::AssignAuxBusToStereoEffect(WORD bus, WORD effect)
 {
-    const BOOL assigned = Succeeded(Call(&V::ZarnAssignAuxBusToStereoEffect, bus, effect));
-    if (assigned) UpdateTitle(TRUE);
-    return assigned;
+    return MarkTitleIf(Succeeded(Call(&V::ZarnAssignAuxBusToStereoEffect, bus, effect)));
 }
 
 BOOL CMixerEngineCalls::AssignAuxBusToPhysicalOutputPair(WORD bus, int digital, WORD output1, WORD output2)
 {
-    const BOOL assigned =
-        Succeeded(Call(&V::ZarnAssignAuxBusToPhysicalOutputPair, bus, digital, output1, output2));
-    if (assigned) UpdateTitle(TRUE);
-    return assigned;
+    return MarkTitleIf(Succeeded(Call(&V::ZarnAssignAuxBusToPhysicalOutputPair, bus, digital, output1, output2)));
 }
 
 BOOL CMixerEngineCalls::AssignAuxBusReturnToPhysicalInputPair(WORD bus, int digital, WORD input1, WORD input2)
 {
-    const BOOL assigned =
-        Succeeded(Call(&V::ZarnAssignAuxBusReturnToPhysicalInputPair, bus, digital, input1, input2));
-    if (assigned) UpdateTitle(TRUE);
-    return assigned;
+    return MarkTitleIf(Succeeded(Call(&V::ZarnAssignAuxBusReturnToPhysicalInputPair, bus, digital, input1, input2)));
 }
 
 void CMixerEngineCalls::AssignAuxBusSideToNothing(BOOL send, WORD bus)

@@ -172,6 +172,8 @@ class CMixerEngineCalls : public IMixerQueries {
     WORD SaveEffectSnapshot(WORD effect, const char* path);
 
   protected:
+    // UpdateTitle(TRUE) when done; answers done.
+    BOOL MarkTitleIf(BOOL done);
     // The used pairs of a port kind: ports below `count`, first port even.
     void CollectUsedPairs(WORD count, BOOL (CMixerEngineCalls::*isFree)(WORD), std::vector<WORD>& used);
 };

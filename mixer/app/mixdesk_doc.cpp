@@ -6,6 +6,7 @@
 #include "mixer/app/mixdesk_doc.h"
 
 #include "mixer/app/engine_calls.h"
+#include "mixer/app/param_tags.h"
 
 #include "engine/engine_ids.h"
 #include "platform/afx/cmd_ui.h"
@@ -21,14 +22,6 @@ namespace {
 CMixdeskDoc* g_document = nullptr;
 
 constexpr UINT ID_SHOW_EFFECTS_LIST = 32774;
-constexpr WORD kEffectParamKind = 7;
-constexpr WORD kUnused = 0xFFFF;
-
-// The tag kinds of the fixed parameters.
-constexpr WORD kKindStereoMix = 5;
-constexpr WORD kKindAuxReturn = 6;
-constexpr WORD kKindRecordLevel = 8;
-constexpr WORD kKindAnalogGain = 9;
 
 // The order in which the effects' parameters are read from the engine.
 constexpr WORD kEffectLoadOrder[] = {1, 0, 2, 3, 5, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
@@ -90,12 +83,12 @@ BOOL CMixdeskDoc::OnNewDocument()
     waveStrip_.Bind(this, StripWave, 0);
     midiStrip_.Bind(this, StripMidi, 0);
     for (WORD bus = 0; bus < auxReturnLevels_.size(); ++bus)
-        auxReturnLevels_[bus].Bind(this, ParamTag{kKindAuxReturn, bus, 0, kUnused});
-    recordLevel_.Bind(this, ParamTag{kKindRecordLevel, kUnused, 0, kUnused});
+        auxReturnLevels_[bus].Bind(this, ParamTag{ParamKindAuxReturn, bus, kTagControlLevel, kTagUnused});
+    recordLevel_.Bind(this, ParamTag{ParamKindRecordLevel, kTagUnused, kTagControlLevel, kTagUnused});
     for (WORD channel = 0; channel < stereoMixLevels_.size(); ++channel)
-        stereoMixLevels_[channel].Bind(this, ParamTag{kKindStereoMix, channel, 0, kUnused});
+        stereoMixLevels_[channel].Bind(this, ParamTag{ParamKindStereoMix, channel, kTagControlLevel, kTagUnused});
     for (WORD input = 0; input < analogGains_.size(); ++input)
-        analogGains_[input].Bind(this, ParamTag{kKindAnalogGain, input, kUnused, kUnused});
+        analogGains_[input].Bind(this, ParamTag{ParamKindAnalogGain, input, kTagUnused, kTagUnused});
     CreateEffectParamSets();
     LoadAllStripsFromEngine();
     LoadAllEffectParamsFromEngine();
@@ -238,7 +231,7 @@ void CMixdeskDoc::CreateEffectParamSets()
     for (WORD effect = EffectParametricEq1; effect < kEffectCount; ++effect)
         effectSets_.push_back(std::make_unique<CParametricEqParamSet>(effect));
     for (WORD effect = 0; effect < effectSets_.size(); ++effect)
-        effectSets_[effect]->Bind(this, kEffectParamKind, effect);
+        effectSets_[effect]->Bind(this, ParamKindEffect, effect);
 }
 
 void CMixdeskDoc::LoadAllStripsFromEngine()

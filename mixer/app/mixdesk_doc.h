@@ -14,7 +14,8 @@
 //     hands to DispatchVarimixEvent: the document re-reads what changed,
 //     assigns it "from the engine" (the controls follow, nothing is written
 //     back) and tells the views with a MixerUpdateHint (mixer_update_hints.h).
-// Every engine call the mixer makes goes through the document's wrappers
+// The tags of the parameters are param_tags.h's table. Every engine call the
+// mixer makes goes through the document's wrappers
 // (engine_wrappers.h); views, strips, panels and editors never call the
 // engine.
 //
@@ -65,6 +66,7 @@
 #include "mixer/app/effect_param_sets.h"
 #include "mixer/app/engine_wrappers.h"
 #include "mixer/app/mixer_update_hints.h"
+#include "mixer/app/param_tags.h"
 #include "mixer/app/strip_param_set.h"
 
 #include "platform/afx/document.h"

@@ -4,6 +4,7 @@
 #include "mixer/app/mixdesk_doc.h"
 
 #include "mixer/app/engine_calls.h"
+#include "mixer/app/param_tags.h"
 
 #include "controls/peak_meter_observer.h"
 #include "controls/resource_strings.h"
@@ -23,16 +24,6 @@ namespace {
 constexpr int kMeterTimerValue = 2;
 // The compressor's action "Update meters" and its two meter readings.
 constexpr WORD kUpdateMetersParam = 8;
-
-// The tag kinds (StripType 0-4 for the strips).
-constexpr WORD kKindStereoMix = 5;
-constexpr WORD kKindAuxReturn = 6;
-constexpr WORD kKindEffectParam = 7;
-constexpr WORD kKindRecordLevel = 8;
-constexpr WORD kKindAnalogGain = 9;
-constexpr WORD kControlLevel = 0;
-constexpr WORD kControlPan = 1;
-constexpr WORD kControlAuxSend = 4;
 
 WORD WordValueOf(const CParameter& parameter)
 {
@@ -55,22 +46,22 @@ void CMixdeskDoc::OnParamChanged(CParameter* parameter, WORD kind, WORD index, W
     const WORD value = WordValueOf(*parameter);
     DisableNotification();
     if (kind <= StripUser) {
-        if (control == kControlLevel)
+        if (control == kTagControlLevel)
             Call(&V::ZarnSetStripLevel, kind, index, value);
-        else if (control == kControlPan)
+        else if (control == kTagControlPan)
             Call(&V::ZarnSetStripPan, kind, index, value);
-        else if (control == kControlAuxSend)
+        else if (control == kTagControlAuxSend)
             Call(&V::ZarnSetStripAuxSendAmount, kind, index, sub, value);
-    } else if (kind == kKindStereoMix) {
+    } else if (kind == ParamKindStereoMix) {
         // The engine takes the stereo mix's channel as the strip index.
-        if (control == kControlLevel) Call(&V::ZarnSetStripLevel, WORD{StripStereoMix}, index, value);
-    } else if (kind == kKindAuxReturn) {
-        if (control == kControlLevel) SetAuxBusReturnLevel(index, value);
-    } else if (kind == kKindEffectParam) {
+        if (control == kTagControlLevel) Call(&V::ZarnSetStripLevel, WORD{StripStereoMix}, index, value);
+    } else if (kind == ParamKindAuxReturn) {
+        if (control == kTagControlLevel) SetAuxBusReturnLevel(index, value);
+    } else if (kind == ParamKindEffect) {
         SetEffectParam(index, sub, parameter->GetValue());
-    } else if (kind == kKindRecordLevel) {
+    } else if (kind == ParamKindRecordLevel) {
         SetRecordLevel(value);
-    } else if (kind == kKindAnalogGain) {
+    } else if (kind == ParamKindAnalogGain) {
         SetAnalogInputGain(index, value);
     }
     UpdateTitle(TRUE);

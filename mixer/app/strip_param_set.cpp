@@ -1,20 +1,13 @@
 #include "mixer/app/strip_param_set.h"
 
-namespace {
-
-constexpr WORD kUnused = 0xFFFF;
-constexpr WORD kControlLevel = 0;
-constexpr WORD kControlPan = 1;
-constexpr WORD kControlAuxSend = 4;
-
-} // namespace
+#include "mixer/app/param_tags.h"
 
 void CStripParamSet::Bind(IParamSink* sink, WORD type, WORD index)
 {
     for (WORD send = 0; send < 2; ++send)
-        auxSends_[send].Bind(sink, ParamTag{type, index, kControlAuxSend, send});
-    pan_.Bind(sink, ParamTag{type, index, kControlPan, kUnused});
-    level_.Bind(sink, ParamTag{type, index, kControlLevel, kUnused});
+        auxSends_[send].Bind(sink, ParamTag{type, index, kTagControlAuxSend, send});
+    pan_.Bind(sink, ParamTag{type, index, kTagControlPan, kTagUnused});
+    level_.Bind(sink, ParamTag{type, index, kTagControlLevel, kTagUnused});
     SetType(type);
     SetIndex(index);
 }
