@@ -1,5 +1,5 @@
 #include "asio/tests/asio_device_fixture.h"
-#include "platform/card/card_store.h"
+#include "platform/card/tests/card_test_setup.h"
 
 #include <atomic>
 #include <cstring>
@@ -22,20 +22,6 @@ class AsioServiceTest : public AsioDeviceTest {
                          &lastError);
             return reply;
         });
-    }
-
-    static void SetCard(bool present, bool enabled)
-    {
-        std::string error;
-        ASSERT_EQ(CardUpdateState(
-                      [&](CardState& s) {
-                          s.present = present;
-                          s.enabled = enabled;
-                          return CARD_OK;
-                      },
-                      &error),
-                  CARD_OK)
-            << error;
     }
 
     DWORD Create(DWORD instance, DWORD size, ASIOBufferInfo (&infos)[2])
@@ -69,11 +55,11 @@ TEST_F(AsioServiceTest, ReleaseAndCloseNeedNoCard)
 {
     for (bool present : {false, true}) {
         SCOPED_TRACE(present ? "disabled" : "taken out");
-        SetCard(true, true);
+        SetCardShape({});
         DWORD instance = OpenInstance();
         auto wait = WaitAsync(instance);
         EXPECT_EQ(wait.wait_for(50ms), std::future_status::timeout);
-        SetCard(present, false);
+        SetCardShape({.present = present, .enabled = false});
         AsioDriverReply refused;
         EXPECT_FALSE(Send(MakeAsioDriverRequest(ASIOFN_START, instance), refused).complete);
         Call(ASIOFN_RELEASE_WAIT, instance);

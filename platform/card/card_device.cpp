@@ -57,11 +57,13 @@ struct DeviceBench {
         if (opens.size() > kRequestLogLimit) opens.pop_front();
     }
 
-    std::optional<CardDeviceFault> TakeFault(DWORD code)
+    // The first fault planted for this code (and, for one that names it, this ASIO function).
+    std::optional<CardDeviceFault> TakeFault(DWORD code, std::optional<WORD> asioFunction)
     {
         std::lock_guard hold(mutex);
         for (auto it = faults.begin(); it != faults.end(); ++it) {
             if (it->first != code) continue;
+            if (it->second.asioFunction && it->second.asioFunction != asioFunction) continue;
             CardDeviceFault fault = it->second;
             faults.erase(it);
             return fault;
@@ -176,7 +178,14 @@ BOOL DeviceIoControl(HANDLE handle, DWORD code, const void* in, DWORD inSize, vo
     if (overlapped) return Failed(returned, ERROR_NOT_SUPPORTED);
     if (requestSize == 0) return Failed(returned, ERROR_INVALID_FUNCTION);
     if (!wellSized) return Failed(returned, ERROR_INVALID_PARAMETER);
-    auto fault = bench.TakeFault(code);
+    std::optional<WORD> asioFunction;
+    if (code == static_cast<DWORD>(CardDriverIoctl::ASIO)) {
+        WORD function = 0;
+        std::memcpy(&function, static_cast<const BYTE*>(in) + offsetof(AsioDriverRequest, function),
+                    sizeof function);
+        asioFunction = function;
+    }
+    auto fault = bench.TakeFault(code, asioFunction);
     if (fault && fault->failCall) return Failed(returned, ERROR_GEN_FAILURE);
 
     DWORD count = 0;

@@ -39,6 +39,7 @@ struct CardDeviceFault {
     std::optional<DWORD> bytesReturned;  // the byte count reported instead of the true one
     std::optional<ASIOError> asioStatus; // ASIO: the reply's status and error are replaced,
     DWORD asioError = 0;                 // its results stay
+    std::optional<WORD> asioFunction;    // ASIO: for the next request of this function only
 };
 void CardDeviceInjectFault(CardDriverIoctl code, const CardDeviceFault& fault);
 

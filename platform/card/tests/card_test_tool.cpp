@@ -43,10 +43,10 @@ void Collect(int outFd, int errFd, std::string* out, std::string* err)
 
 } // namespace
 
-CardToolRun RunCardTool(const std::vector<std::string>& args)
+ToolRun RunInstalledTool(const std::string& name, const std::vector<std::string>& args)
 {
-    CardToolRun run;
-    std::string program = (places::InstallDir() / "zarn-card").string();
+    ToolRun run;
+    std::string program = (places::InstallDir() / name).string();
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argp;

@@ -8,6 +8,7 @@
 #include "platform/win/dialogs/dialog_box.h"
 #include "platform/win/dialogs/dialog_internal.h"
 #include "platform/win/dialogs/dialogs.h"
+#include "platform/win/dialogs/script_internal.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/windows/system_metrics.h"
@@ -219,6 +220,14 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, D
     }
     MSG msg{};
     while (!state->ended) {
+        // A scripted person acts once the dialog has handled all it was sent.
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (std::function<void(HWND)> step = win_detail::TakeDialogStep()) {
+                step(hwnd);
+                if (!IsWindow(hwnd)) return -1;
+                continue;
+            }
+        }
         BOOL got = GetMessage(&msg, nullptr, 0, 0);
         if (got == 0) {
             PostQuitMessage(static_cast<int>(msg.wParam)); // for the caller's loop

@@ -15,6 +15,8 @@ struct MenuStep {
 };
 
 std::optional<MenuStep> TakeMenuStep();
+// The next step for a modal dialog (ui_script.h ActInDialog), or an empty function.
+std::function<void(HWND)> TakeDialogStep();
 void RecordTrackedMenu(win_script::TrackedMenu record);
 
 // The presenter in charge: the installed one, or the script.

@@ -19,6 +19,7 @@ struct FileAnswer {
 struct Script {
     std::mutex mutex;
     std::deque<win_detail::MenuStep> menuSteps;
+    std::deque<std::function<void(HWND)>> dialogSteps;
     std::vector<TrackedMenu> menus;
     std::deque<int> boxAnswers;
     std::vector<MessageBoxAsked> boxes;
@@ -95,6 +96,16 @@ std::optional<MenuStep> TakeMenuStep()
     if (s.menuSteps.empty()) return std::nullopt;
     MenuStep step = s.menuSteps.front();
     s.menuSteps.pop_front();
+    return step;
+}
+
+std::function<void(HWND)> TakeDialogStep()
+{
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    if (s.dialogSteps.empty()) return {};
+    std::function<void(HWND)> step = std::move(s.dialogSteps.front());
+    s.dialogSteps.pop_front();
     return step;
 }
 
@@ -188,11 +199,24 @@ std::vector<FileDialogAsked> FileDialogsAsked()
     return S().files;
 }
 
+void ActInDialog(std::function<void(HWND dialog)> step)
+{
+    std::lock_guard lock(S().mutex);
+    S().dialogSteps.push_back(std::move(step));
+}
+
+size_t DialogStepsLeft()
+{
+    std::lock_guard lock(S().mutex);
+    return S().dialogSteps.size();
+}
+
 void Reset()
 {
     auto& s = S();
     std::lock_guard lock(s.mutex);
     s.menuSteps.clear();
+    s.dialogSteps.clear();
     s.menus.clear();
     s.boxAnswers.clear();
     s.boxes.clear();

@@ -14,6 +14,7 @@
 #include "platform/gdi/gdi_surface.h"
 #include "platform/win/core/window_types.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -97,7 +98,19 @@ struct FileDialogAsked {
 };
 std::vector<FileDialogAsked> FileDialogsAsked();
 
-// Forgets queued answers and records.
+// Dialogs made from templates (dialog_box.h): steps for the modal dialogs
+// that run next. A step runs inside the running modal dialog's loop, on its
+// thread, once the dialog is shown and everything waiting in the queue has
+// been handled; it gets the dialog's handle and acts as a person would
+// (injected input, input_injector.h) or as a control's use does (the
+// messages a click sends). The steps are taken one a time, in the order
+// queued, by whichever modal dialog runs then (a nested one included); a
+// modal dialog with no step left waits for its person as before.
+void ActInDialog(std::function<void(HWND dialog)> step);
+// Steps queued and not yet taken.
+size_t DialogStepsLeft();
+
+// Forgets queued answers, steps and records.
 void Reset();
 
 // What the dialogs see: a request and the presenter that answers it.
