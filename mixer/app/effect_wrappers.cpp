@@ -27,7 +27,8 @@ WORD CMixerEngineCalls::GetStripInsertedEffectInput(WORD type, WORD index, WORD 
 BOOL CMixerEngineCalls::AddInsertEffect(WORD type, WORD index, WORD channel, WORD position, WORD effect,
                                         WORD effectInput, WORD effectOutput)
 {
-    return MarkTitleIf(Succeeded( Call(&V::ZarnAddInsertEffect, type, index, channel, position, effect, effectInput, effectOutput)));
+    return MarkTitleIf(Succeeded(
+        Call(&V::ZarnAddInsertEffect, type, index, channel, position, effect, effectInput, effectOutput)));
 }
 
 BOOL CMixerEngineCalls::RemoveInsertEffect(WORD type, WORD index, WORD channel, WORD position)

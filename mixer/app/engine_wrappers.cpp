@@ -325,12 +325,14 @@ BOOL CMixerEngineCalls::AssignAuxBusToStereoEffect(WORD bus, WORD effect)
 
 BOOL CMixerEngineCalls::AssignAuxBusToPhysicalOutputPair(WORD bus, int digital, WORD output1, WORD output2)
 {
-    return MarkTitleIf(Succeeded(Call(&V::ZarnAssignAuxBusToPhysicalOutputPair, bus, digital, output1, output2)));
+    return MarkTitleIf(
+        Succeeded(Call(&V::ZarnAssignAuxBusToPhysicalOutputPair, bus, digital, output1, output2)));
 }
 
 BOOL CMixerEngineCalls::AssignAuxBusReturnToPhysicalInputPair(WORD bus, int digital, WORD input1, WORD input2)
 {
-    return MarkTitleIf(Succeeded(Call(&V::ZarnAssignAuxBusReturnToPhysicalInputPair, bus, digital, input1, input2)));
+    return MarkTitleIf(
+        Succeeded(Call(&V::ZarnAssignAuxBusReturnToPhysicalInputPair, bus, digital, input1, input2)));
 }
 
 void CMixerEngineCalls::AssignAuxBusSideToNothing(BOOL send, WORD bus)

@@ -86,7 +86,8 @@ BOOL CMixdeskDoc::OnNewDocument()
         auxReturnLevels_[bus].Bind(this, ParamTag{ParamKindAuxReturn, bus, kTagControlLevel, kTagUnused});
     recordLevel_.Bind(this, ParamTag{ParamKindRecordLevel, kTagUnused, kTagControlLevel, kTagUnused});
     for (WORD channel = 0; channel < stereoMixLevels_.size(); ++channel)
-        stereoMixLevels_[channel].Bind(this, ParamTag{ParamKindStereoMix, channel, kTagControlLevel, kTagUnused});
+        stereoMixLevels_[channel].Bind(this,
+                                       ParamTag{ParamKindStereoMix, channel, kTagControlLevel, kTagUnused});
     for (WORD input = 0; input < analogGains_.size(); ++input)
         analogGains_[input].Bind(this, ParamTag{ParamKindAnalogGain, input, kTagUnused, kTagUnused});
     CreateEffectParamSets();

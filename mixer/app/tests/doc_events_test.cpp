@@ -23,10 +23,7 @@ class DocEventsTest : public MixdeskDocTest {
     void SetUp() override
     {
         MixdeskDocTest::SetUp();
-        Script(*fake.Get(), TypicalMixer());
-        StartDocument();
-        TakeCalls();
-        TakeHints();
+        StartTypicalDocument();
     }
     void Dispatch(DWORD code, DWORD param) { CMixdeskDoc::DispatchVarimixEvent(code, param); }
     // The calls that write to the engine.

@@ -25,9 +25,7 @@ class DocTimerTest : public MixdeskDocTest {
     void SetUp() override
     {
         MixdeskDocTest::SetUp();
-        Script(*fake.Get(), TypicalMixer());
-        StartDocument();
-        TakeCalls();
+        StartTypicalDocument();
     }
     void Peaks(double left, double right)
     {

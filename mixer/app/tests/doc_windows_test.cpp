@@ -78,8 +78,7 @@ class DocWindowsTest : public MixdeskDocTest {
     {
         MixdeskDocTest::SetUp();
         Trail().clear();
-        Script(*fake.Get(), TypicalMixer());
-        StartDocument();
+        StartTypicalDocument();
         CreateMainWindow();
     }
     static void RegisterStandIns()
@@ -164,7 +163,6 @@ TEST_F(DocWindowsTest, WithoutTheWindowClassesNothingOpens)
 
 TEST_F(DocWindowsTest, AnInsertedEqIsRevealedToTheViews)
 {
-    TakeHints();
     doc->RevealInsertedEffect(1, 9, 0, 1);
     doc->RevealInsertedEffect(1, 7, 0, 1);  // the compressor has an editor
     doc->RevealInsertedEffect(6, 16, 2, 0); // no such effect

@@ -24,11 +24,9 @@ class DocWrappersTest : public MixdeskDocTest {
     void SetUp() override
     {
         MixdeskDocTest::SetUp();
-        Script(*fake.Get(), TypicalMixer());
-        StartDocument();
+        StartTypicalDocument();
         main_ = CreateMainWindow();
         doc->SetSnapshotPath("C:\\Mixes\\live.mxs");
-        TakeCalls();
     }
     std::string Title() const
     {

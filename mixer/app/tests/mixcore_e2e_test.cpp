@@ -4,67 +4,23 @@
 // as the engine's events.
 
 #include "mixer/app/tests/mixdesk_test_support.h"
+#include "server/mixcore/tests/server_process_support.h"
 
-#include "platform/card/card_store.h"
 #include "platform/com/com.h"
-#include "platform/os/places.h"
 #include "platform/os/process.h"
-#include "platform/testing/file_text.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/testing/peer_process.h"
 
-#include <chrono>
 #include <csignal>
-#include <filesystem>
-#include <thread>
 
 namespace mixdesk_tests {
 namespace {
 
+using mixcore_tests::Eventually;
+using mixcore_tests::ServerPids;
+using mixcore_tests::SetCard;
 using ::testing::ElementsAre;
 using ::testing::Pair;
-
-void SetCard(bool present, bool enabled)
-{
-    std::string error;
-    ASSERT_EQ(CardUpdateState(
-                  [&](CardState& s) {
-                      s.present = present;
-                      s.enabled = enabled;
-                      return CARD_OK;
-                  },
-                  &error),
-              CARD_OK)
-        << error;
-}
-
-// The engine servers started for this test's runtime folder.
-std::vector<int> ServerPids()
-{
-    namespace fs = std::filesystem;
-    const fs::path program = places::InstallDir() / "mixcore";
-    const std::string runtime = "ZARN_RUNTIME=" + places::Runtime()->string();
-    std::vector<int> pids;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::error_code error;
-        if (fs::read_symlink(entry.path() / "exe", error) != program) continue;
-        const std::string environment = testing_support::ReadFileText(entry.path() / "environ");
-        if (environment.find(runtime + '\0') != std::string::npos) pids.push_back(std::stoi(name));
-    }
-    return pids;
-}
-
-template <typename Done> bool Eventually(Done done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 class MixdeskOnMixcore : public MixdeskDocTest {
   protected:

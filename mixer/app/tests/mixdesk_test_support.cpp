@@ -172,6 +172,14 @@ void MixdeskDocTest::StartDocument()
     ASSERT_TRUE(doc->OnNewDocument());
 }
 
+void MixdeskDocTest::StartTypicalDocument()
+{
+    Script(*fake.Get(), TypicalMixer());
+    StartDocument();
+    TakeCalls();
+    TakeHints();
+}
+
 HWND MixdeskDocTest::CreateMainWindow()
 {
     auto frame = std::make_unique<CTestMainFrame>();

@@ -95,6 +95,9 @@ class MixdeskDocTest : public ::testing::Test {
     // The document made and started as the framework does (OnNewDocument),
     // with the spy view attached.
     void StartDocument();
+    // The typical mixer scripted and the document started on it; the calls
+    // and hints of the start are taken.
+    void StartTypicalDocument();
     // The main window (the stand-in frame), registered with the application.
     HWND CreateMainWindow();
     HWND MainWindow() const { return mainWindow_; }
