@@ -162,10 +162,24 @@ CWordParameter* CMixdeskDoc::GetAnalogGainParam(WORD input)
     return ElementOf(analogGains_, input);
 }
 
-int CMixdeskDoc::AddStripParams(WORD type, WORD maximum)
+WORD CMixdeskDoc::GetMaxStripCount(WORD type)
+{
+    switch (type) {
+    case StripMonoAnalog:
+        return GetMaxMonoAnalogStripCount();
+    case StripStereoDigital:
+        return GetMaxStereoDigitalStripCount();
+    case StripUser:
+        return GetMaxUserStripCount();
+    default:
+        return 0;
+    }
+}
+
+int CMixdeskDoc::AddStripParams(WORD type)
 {
     StripArray& array = *ArrayOf(type);
-    if (array.size() >= maximum) return -1;
+    if (array.size() >= GetMaxStripCount(type)) return -1;
     const WORD index = static_cast<WORD>(array.size());
     array.push_back(std::make_unique<CStripParamSet>());
     array.back()->Bind(this, type, index);
@@ -174,17 +188,17 @@ int CMixdeskDoc::AddStripParams(WORD type, WORD maximum)
 
 int CMixdeskDoc::AddMonoAnalogStripParams()
 {
-    return AddStripParams(StripMonoAnalog, GetMaxMonoAnalogStripCount());
+    return AddStripParams(StripMonoAnalog);
 }
 
 int CMixdeskDoc::AddStereoDigitalStripParams()
 {
-    return AddStripParams(StripStereoDigital, GetMaxStereoDigitalStripCount());
+    return AddStripParams(StripStereoDigital);
 }
 
 int CMixdeskDoc::AddUserStripParams()
 {
-    return AddStripParams(StripUser, GetMaxUserStripCount());
+    return AddStripParams(StripUser);
 }
 
 void CMixdeskDoc::RemoveStripParams(WORD type, WORD index)
@@ -237,21 +251,11 @@ void CMixdeskDoc::CreateEffectParamSets()
 
 void CMixdeskDoc::LoadAllStripsFromEngine()
 {
-    const struct {
-        WORD type;
-        WORD (CMixdeskDoc::*count)();
-        int (CMixdeskDoc::*add)();
-    } kinds[] = {
-        {StripMonoAnalog, &CMixdeskDoc::GetMonoAnalogStripCount, &CMixdeskDoc::AddMonoAnalogStripParams},
-        {StripStereoDigital, &CMixdeskDoc::GetStereoDigitalStripCount,
-         &CMixdeskDoc::AddStereoDigitalStripParams},
-        {StripUser, &CMixdeskDoc::GetUserStripCount, &CMixdeskDoc::AddUserStripParams},
-    };
-    for (const auto& kind : kinds) {
-        for (WORD n = (this->*kind.count)(); n > 0; --n) {
-            const int index = (this->*kind.add)();
+    for (WORD type : {StripMonoAnalog, StripStereoDigital, StripUser}) {
+        for (WORD n = Read<WORD>(&V::ZarnGetStripCount, type); n > 0; --n) {
+            const int index = AddStripParams(type);
             if (index < 0) break; // the engine reports more strips than its own maximum
-            LoadStripFromEngine(kind.type, static_cast<WORD>(index));
+            LoadStripFromEngine(type, static_cast<WORD>(index));
         }
     }
     LoadStripFromEngine(StripWave, 0);

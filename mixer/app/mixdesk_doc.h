@@ -215,7 +215,9 @@ class CMixdeskDoc : public CDocument, public CMixerEngineCalls, public IParamSin
     void Hint(LPARAM hint, VarimixEventParam param);
 
     StripArray* ArrayOf(WORD type);
-    int AddStripParams(WORD type, WORD maximum);
+    // The engine's pool size of StripType 0, 1 or 4 (0 for the others).
+    WORD GetMaxStripCount(WORD type);
+    int AddStripParams(WORD type);
     void RemoveStripParams(WORD type, WORD index);
     void OnUpdateShowEffectsList(CCmdUI* state);
     void UpdateCompressorMeters();

@@ -178,10 +178,7 @@ void CMixdeskDoc::OnStripCreated(VarimixEventParam param)
     if (ArrayOf(type)) {
         // The new set must take exactly the engine's index, else the document
         // has missed a change and reads everything again.
-        const WORD maximum = type == StripMonoAnalog      ? GetMaxMonoAnalogStripCount()
-                             : type == StripStereoDigital ? GetMaxStereoDigitalStripCount()
-                                                          : GetMaxUserStripCount();
-        if (ArrayOf(type)->size() != index || AddStripParams(type, maximum) != index) return Resync();
+        if (ArrayOf(type)->size() != index || AddStripParams(type) != index) return Resync();
     } else if (!HoldsStrip(type, index)) {
         return Resync();
     }
