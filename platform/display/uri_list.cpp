@@ -24,7 +24,8 @@ std::string PathOfUri(std::string_view uri)
     constexpr std::string_view kScheme = "file://";
     if (uri.size() < kScheme.size()) return {};
     std::string scheme(uri.substr(0, kScheme.size()));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (scheme != kScheme) return {};
     uri.remove_prefix(kScheme.size());
     // "file:///p" and "file://localhost/p" name this machine; other hosts are not ours to open.
@@ -56,7 +57,8 @@ std::vector<std::string> PathsOfUriList(const std::string& list)
         const auto end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue; // comments, as the list's format allows
         if (std::string path = PathOfUri(line); !path.empty()) paths.push_back(std::move(path));
     }

@@ -219,7 +219,8 @@ void X11Backend::State::Run()
         }
         for (HWND hwnd : work)
             Bring(hwnd);
-        Desktop(cursorNews, captureNews, trayNews, activeNews);
+        // A capture taken before any window showed is grabbed once one does.
+        Desktop(cursorNews, captureNews || (!work.empty() && !grabbing), trayNews, activeNews);
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
@@ -259,9 +260,10 @@ void X11Backend::State::Bring(HWND hwnd)
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                                 KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
         attributes.cursor = cursor;
-        s.xwindow = XCreateWindow(display, root, rect.left, rect.top, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                                  CWOverrideRedirect | CWSaveUnder | CWEventMask | CWCursor, &attributes);
+        s.xwindow =
+            XCreateWindow(display, root, rect.left, rect.top, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                          CWOverrideRedirect | CWSaveUnder | CWEventMask | CWCursor, &attributes);
         Describe(hwnd, s.xwindow, s.overrideRedirect);
         s.rect = rect;
         it = shown.emplace(hwnd, s).first;
@@ -296,8 +298,8 @@ void X11Backend::State::PutPicture(HWND hwnd, const Shown& s)
     if (!data) return;
     std::memcpy(data, picture.pixels.data(), bytes);
     XImage* image = XCreateImage(display, DefaultVisual(display, screen), 24, ZPixmap, 0, data,
-                                 static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height), 32,
-                                 static_cast<int>(picture.width * 4));
+                                 static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height),
+                                 32, static_cast<int>(picture.width * 4));
     if (!image) {
         std::free(data);
         return;
@@ -333,9 +335,12 @@ void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews
                 on = it->second.xwindow;
             for (const auto& [h, s] : shown)
                 if (!on && s.mapped) on = s.xwindow;
+            for (const auto& t : tray)
+                if (!on) on = t.xwindow;
             if (on)
-                grabbing = XGrabPointer(display, on, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                        GrabModeAsync, GrabModeAsync, None, cursor, CurrentTime) == GrabSuccess;
+                grabbing =
+                    XGrabPointer(display, on, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                 GrabModeAsync, GrabModeAsync, None, cursor, CurrentTime) == GrabSuccess;
         } else if (!holder && grabbing) {
             XUngrabPointer(display, CurrentTime);
             grabbing = false;

@@ -15,7 +15,8 @@ namespace display_detail {
 namespace {
 
 // Sends an XDND message from our window `from` to the drag's source.
-void SendToSource(::Display* display, Window source, Atom type, Window from, long l1, long l2, long l3, long l4)
+void SendToSource(::Display* display, Window source, Atom type, Window from, long l1, long l2, long l3,
+                  long l4)
 {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -46,8 +47,8 @@ void X11Backend::State::HandleDnd(const XClientMessageEvent& m)
             int format = 0;
             unsigned long count = 0, after = 0;
             unsigned char* data = nullptr;
-            if (XGetWindowProperty(display, source, atoms.xdndTypeList, 0, 64, False, XA_ATOM, &actual, &format,
-                                   &count, &after, &data) == Success &&
+            if (XGetWindowProperty(display, source, atoms.xdndTypeList, 0, 64, False, XA_ATOM, &actual,
+                                   &format, &count, &after, &data) == Success &&
                 data && format == 32)
                 types.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
             if (data) XFree(data);
@@ -93,8 +94,8 @@ void X11Backend::State::HandleDropData(const XSelectionEvent& e)
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         // A list of files of at most 1 MiB; a longer one is refused whole.
-        if (XGetWindowProperty(display, e.requestor, e.property, 0, (1 << 20) / 4, True, AnyPropertyType, &actual,
-                               &format, &count, &after, &data) == Success &&
+        if (XGetWindowProperty(display, e.requestor, e.property, 0, (1 << 20) / 4, True, AnyPropertyType,
+                               &actual, &format, &count, &after, &data) == Success &&
             data && format == 8 && after == 0)
             paths = PathsOfUriList(std::string(reinterpret_cast<const char*>(data), count));
         if (data) XFree(data);

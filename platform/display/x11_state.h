@@ -99,7 +99,7 @@ struct X11Backend::State {
     std::map<unsigned int, Cursor> fontCursors;
     Cursor programCursor = 0; // made from the program's own cursor bitmaps
     Cursor blankCursor = 0;
-    Cursor cursor = 0;        // what every window shows now
+    Cursor cursor = 0; // what every window shows now
     bool grabbing = false;
     HWND lastActive = nullptr;
     DndSession dnd;

@@ -86,8 +86,9 @@ void X11Backend::State::BringTray()
     const int side = IconSide();
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const auto& icon = icons[i];
-        auto it = std::find_if(tray.begin(), tray.end(),
-                               [&](const ShownTrayIcon& s) { return s.owner == icon.hwnd && s.id == icon.id; });
+        auto it = std::find_if(tray.begin(), tray.end(), [&](const ShownTrayIcon& s) {
+            return s.owner == icon.hwnd && s.id == icon.id;
+        });
         if (it == tray.end()) {
             ShownTrayIcon s{0, icon.hwnd, icon.id, nullptr, trayOwner != 0};
             XSetWindowAttributes attributes{};
@@ -146,8 +147,8 @@ bool X11Backend::State::HandleTray(const XEvent& event)
             std::free(data);
             break;
         }
-        XPutImage(display, it->xwindow, DefaultGC(display, screen), image, 0, 0, 0, 0, static_cast<unsigned>(side),
-                  static_cast<unsigned>(side));
+        XPutImage(display, it->xwindow, DefaultGC(display, screen), image, 0, 0, 0, 0,
+                  static_cast<unsigned>(side), static_cast<unsigned>(side));
         XDestroyImage(image);
         break;
     }

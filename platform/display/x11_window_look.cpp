@@ -93,7 +93,8 @@ std::vector<unsigned long> IconCardinals(HICON icon)
     std::vector<bool> opaque;
     ICONINFO info{};
     if (!ReadIcon(icon, &color, &opaque, &info)) return {};
-    std::vector<unsigned long> out{static_cast<unsigned long>(color.width), static_cast<unsigned long>(color.height)};
+    std::vector<unsigned long> out{static_cast<unsigned long>(color.width),
+                                   static_cast<unsigned long>(color.height)};
     for (std::size_t i = 0; i < color.pixels.size(); ++i)
         out.push_back(opaque[i] ? (0xFF000000ul | (color.pixels[i] & 0xFFFFFF)) : 0);
     return out;
@@ -180,7 +181,8 @@ void X11Backend::State::Describe(HWND hwnd, Window xwindow, bool overrideRedirec
     Atom protocols[] = {atoms.deleteWindow};
     XSetWMProtocols(display, xwindow, protocols, 1);
     if (owner)
-        if (auto it = shown.find(owner); it != shown.end()) XSetTransientForHint(display, xwindow, it->second.xwindow);
+        if (auto it = shown.find(owner); it != shown.end())
+            XSetTransientForHint(display, xwindow, it->second.xwindow);
     // Placed where the window says, not where a window manager would choose.
     RECT rect{};
     GetWindowRect(hwnd, &rect);
@@ -270,7 +272,8 @@ Cursor X11Backend::State::CursorFor(HCURSOR shape, int showCount)
             XColor white{}, black{};
             white.red = white.green = white.blue = 0xFFFF;
             if (programCursor) XFreeCursor(display, programCursor);
-            programCursor = XCreatePixmapCursor(display, src, msk, &white, &black, info.xHotspot, info.yHotspot);
+            programCursor =
+                XCreatePixmapCursor(display, src, msk, &white, &black, info.xHotspot, info.yHotspot);
             XFreePixmap(display, src);
             XFreePixmap(display, msk);
             made = programCursor;
@@ -287,8 +290,9 @@ void X11Backend::State::UpdateCursor()
     cursor = CursorFor(now.shape, now.showCount);
     for (const auto& [hwnd, s] : shown)
         XDefineCursor(display, s.xwindow, cursor);
-    if (grabbing) XChangeActivePointerGrab(display, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, cursor,
-                                           CurrentTime);
+    if (grabbing)
+        XChangeActivePointerGrab(display, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, cursor,
+                                 CurrentTime);
 }
 
 } // namespace display_detail

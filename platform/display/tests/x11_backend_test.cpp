@@ -5,7 +5,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_testing.h"
-#include "platform/display/tests/private_x_server.h"
+#include "platform/display/testing/private_x_server.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"

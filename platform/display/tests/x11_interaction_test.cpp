@@ -6,7 +6,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_testing.h"
-#include "platform/display/tests/private_x_server.h"
+#include "platform/display/testing/private_x_server.h"
 #include "platform/display/uri_list.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/core/message_queue.h"
@@ -282,7 +282,8 @@ TEST_F(X11Interaction, AFileDroppedFromAnXdndSourceArrivesAsWmDropFiles)
     const long uriList = static_cast<long>(source.Intern("text/uri-list"));
     source.Send(target, "XdndEnter", 5L << 24, uriList, 0, 0);
     const long at = ((40 + 150L) << 16) | (30 + 100);
-    source.Send(target, "XdndPosition", 0, at, CurrentTime, static_cast<long>(source.Intern("XdndActionCopy")));
+    source.Send(target, "XdndPosition", 0, at, CurrentTime,
+                static_cast<long>(source.Intern("XdndActionCopy")));
     std::optional<XClientMessageEvent> status;
     ASSERT_TRUE(PumpUntil([&] {
         if (auto m = source.Serve()) status = m;

@@ -1,4 +1,4 @@
-#include "platform/display/tests/private_x_server.h"
+#include "platform/display/testing/private_x_server.h"
 
 #include "platform/display/display_testing.h"
 #include "platform/win/core/message_queue.h"
