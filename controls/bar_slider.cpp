@@ -167,7 +167,7 @@ void CBarSlider::OnPaint()
 void CBarSlider::OnLButtonDown(UINT flags, POINT point)
 {
     if (disabled_ || !GetParameter()) return;
-    ::SetCapture(GetSafeHwnd());
+    CaptureDrag();
     dragging_ = TRUE;
     anchor_ = position_;
     OnMouseMove(flags, point); // the bar jumps to the pointer

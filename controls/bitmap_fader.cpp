@@ -225,7 +225,7 @@ void CBitmapFader::OnLButtonDown(UINT, POINT point)
     RECT hit = ThumbHitRect();
     if (disabled_ || !parameter || !PtInRect(&hit, point)) return;
     dragging_ = TRUE;
-    ::SetCapture(GetSafeHwnd());
+    CaptureDrag();
     anchor_ = style_->vertical ? point.y : point.x;
     parameter->Notify(ParamDragBegin);
 }

@@ -175,7 +175,7 @@ void CKnob::OnLButtonDown(UINT, POINT point)
     const POINT at = PopupOrigin();
     if (!popup->Create(GetParent(), at.x, at.y)) return;
     popup_ = std::move(popup);
-    ::SetCapture(GetSafeHwnd());
+    ::SetCapture(GetSafeHwnd()); // the popup hides the pointer
     parameter->Notify(ParamDragBegin);
     // The capture may have been taken away meanwhile (an observer of the
     // drag's start): the popup is closed again then.
@@ -208,7 +208,9 @@ void CKnob::EndDrag(bool takeFocus)
     std::unique_ptr<CPopupFader> closing = std::move(popup_);
     RECT client{};
     GetClientRect(&client);
-    ReleaseDrag(POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
+    const POINT centre{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    ReleaseDrag(centre);
+    closing->EndDrag(centre.x, centre.y);
     closing.reset();
     if (takeFocus) SetFocus();
     if (CParameter* parameter = GetParameter()) parameter->Notify(ParamDragEnd);

@@ -1,5 +1,6 @@
 #include "controls/parameter_control.h"
 
+#include "platform/win/input/cursor.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -8,6 +9,20 @@ void SetValueQuietly(CParameter* parameter, CObserver* observer, double value)
     parameter->RemoveSilently(observer);
     parameter->SetValue(value);
     parameter->AddSilently(observer);
+}
+
+void CDragPointer::Hide()
+{
+    if (hidden_) return;
+    hidden_ = true;
+    ::ShowCursor(FALSE);
+}
+
+void CDragPointer::Show()
+{
+    if (!hidden_) return;
+    hidden_ = false;
+    ::ShowCursor(TRUE);
 }
 
 const MessageMap& CParameterControl::ThisMessageMap()
@@ -30,6 +45,7 @@ void CParameterControl::Bind(CParameter* parameter, BOOL notify)
 void CParameterControl::DestroyControl()
 {
     if (CObservable* subject = observer_.GetSubject()) subject->Detach(&observer_, FALSE);
+    pointer_.Show(); // a drag cut short
     DestroyWindow();
 }
 
@@ -52,11 +68,18 @@ bool CParameterControl::IsDragging() const
 
 void CParameterControl::EndDrag(bool) {}
 
+void CParameterControl::CaptureDrag()
+{
+    ::SetCapture(GetSafeHwnd());
+    pointer_.Hide();
+}
+
 void CParameterControl::ReleaseDrag(POINT pointerAt)
 {
     if (::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
     ::ClientToScreen(GetSafeHwnd(), &pointerAt);
     ::SetCursorPos(pointerAt.x, pointerAt.y);
+    pointer_.Show();
 }
 
 LRESULT CParameterControl::OnCaptureChanged(WPARAM, LPARAM newHolder)

@@ -18,6 +18,23 @@
 #include "controls/taper.h"
 #include "platform/afx/wnd.h"
 
+// The pointer hidden while something is dragged: hidden once however often
+// Hide is called, shown again by Show or when the object goes, so that no
+// drag can leave it hidden.
+class CDragPointer {
+  public:
+    CDragPointer() = default;
+    ~CDragPointer() { Show(); }
+    CDragPointer(const CDragPointer&) = delete;
+    CDragPointer& operator=(const CDragPointer&) = delete;
+    void Hide();
+    void Show();
+    bool IsHidden() const { return hidden_; }
+
+  private:
+    bool hidden_ = false;
+};
+
 class CParameterControl : public CWnd {
   public:
     static const MessageMap& ThisMessageMap();
@@ -57,8 +74,10 @@ class CParameterControl : public CWnd {
     // lost capture leaves the focus where it went).
     virtual bool IsDragging() const;
     virtual void EndDrag(bool takeFocus);
+    // The start of a drag: the mouse captured and the pointer hidden.
+    void CaptureDrag();
     // The end of a drag: the capture released when still held, the pointer
-    // put at a point of the control.
+    // put at a point of the control and shown again.
     void ReleaseDrag(POINT pointerAt);
 
     LRESULT OnCaptureChanged(WPARAM, LPARAM newHolder);
@@ -86,6 +105,7 @@ class CParameterControl : public CWnd {
     };
 
     Observer observer_;
+    CDragPointer pointer_;
     CTaper* taper_ = nullptr;
     HPALETTE palette_ = nullptr;
 };
