@@ -23,8 +23,8 @@
 
 // Registry: the settings subkey and the value names (or their parts).
 #define IDS_SETTINGS_SECTION 4113
-#define IDS_MIXER_PATH_VALUE                                                                                 \
-    4143 // "Zarn Mixer Path", read by the engine server, bank manager and ASIO driver
+// "Zarn Mixer Path": the engine server, the bank manager and the ASIO driver read the mixer's command there.
+#define IDS_MIXER_PATH_VALUE 4143
 #define IDS_SNAPSHOT_OPEN_FOLDER_VALUE 4261
 #define IDS_SNAPSHOT_SAVE_FOLDER_VALUE 4262
 #define IDS_EFFECT_OPEN_FOLDER_VALUE 4264
