@@ -29,7 +29,7 @@ bool IsSwitch(const char* arg, const char* name)
 
 int Register()
 {
-    std::optional<std::filesystem::path> library = ResolveModulePath("Fxhostif.dll");
+    std::optional<std::filesystem::path> library = FxHostServerLibrary();
     if (!library) {
         std::fprintf(stderr, "fxhostsvr: libfxhostif.so is missing from the install folder\n");
         return 1;

@@ -132,6 +132,7 @@ HDC SurfaceFor(HWND hwnd, bool whole, HRGN extraClip)
         if (visible) DeleteObject(visible);
         return nullptr;
     }
+    SetSurfaceDCOwner(hdc, reinterpret_cast<ULONG_PTR>(hwnd));
     if (visible || extraClip) {
         HRGN clip = CreateRectRgn(0, 0, 0, 0);
         if (visible && extraClip)
@@ -443,6 +444,11 @@ HDC GetDC(HWND hwnd)
 HDC GetWindowDC(HWND hwnd)
 {
     return hwnd ? SurfaceFor(hwnd, true, nullptr) : GetDC(nullptr);
+}
+
+HWND WindowFromDC(HDC hdc)
+{
+    return reinterpret_cast<HWND>(GetSurfaceDCOwner(hdc));
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc)

@@ -53,3 +53,6 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
+// The window a DC from GetDC, GetWindowDC or BeginPaint draws for; nullptr
+// for any other DC and once the DC is released.
+HWND WindowFromDC(HDC hdc);

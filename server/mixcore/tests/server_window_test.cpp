@@ -9,6 +9,7 @@
 #include "server/mixcore/server_settings.h"
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/start_card_watch.h"
+#include "server/mixcore/tests/server_process_support.h"
 #include "server/object/varimix_type_library.h"
 
 #include "engine/mixcore.h"
@@ -46,20 +47,7 @@ ComModule& ThisModule()
 namespace {
 
 using namespace mixcore;
-
-void SetCard(bool present, bool enabled)
-{
-    std::string error;
-    ASSERT_EQ(CardUpdateState(
-                  [&](CardState& s) {
-                      s.present = present;
-                      s.enabled = enabled;
-                      return CARD_OK;
-                  },
-                  &error),
-              CARD_OK)
-        << error;
-}
+using mixcore_tests::SetCard;
 
 HINSTANCE ProgramModule()
 {
