@@ -199,8 +199,8 @@ constexpr SkinRect SkinSourcesButtonPressed{648, 351, 701, 375};
 constexpr SkinRect SkinAssignDialog{1165, 668, 1338, 878};
 constexpr SkinRect SkinAssignButton{651, 325, 704, 347};
 constexpr SkinRect SkinAssignButtonPressed{651, 352, 704, 374};
-constexpr SkinRect SkinAssignMark{82, 161, 95, 178};
-constexpr SkinRect SkinAssignMarkPressed{82, 181, 95, 198};
+constexpr SkinRect SkinAssignMark{82, 161, 96, 178};
+constexpr SkinRect SkinAssignMarkPressed{82, 181, 96, 198};
 
 // The effect editors: the header band every editor shares, its three
 // buttons, the LFO phase selector's buttons, and one panel per editor.

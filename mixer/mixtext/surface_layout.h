@@ -146,6 +146,7 @@ constexpr PanelBox kAssignOk{12, 145, 53, 22};
 constexpr PanelBox kAssignCancel{102, 145, 53, 22};
 constexpr PanelBox kAssignLists[3] = {{14, 26, 139, 13}, {14, 68, 139, 10}, {14, 112, 139, 12}};
 constexpr PanelPoint kAssignLabels[3] = {{14, 8}, {14, 50}, {14, 94}};
-// Controls 4102 and 4103: marked while their MIDI device is the chosen kind.
-constexpr PanelBox kAssignMarks[2] = {{122, 5, 13, 17}, {140, 5, 13, 17}};
+// Controls 4102 and 4103, marked while their MIDI device is the chosen kind:
+// where the dialog template's units put them with its font.
+constexpr PanelBox kAssignMarks[2] = {{121, 4, 14, 17}, {139, 4, 14, 17}};
 } // namespace sources_layout
