@@ -269,6 +269,59 @@ TEST_F(MixtextTest, LabelsFitTheBoxesTheyAreDrawnIn)
         EXPECT_LE(Width(Text(id), FontArial12), 10) << id;
     // The strips' record indicator.
     EXPECT_LE(Width(Text(11452), FontArial12), strip_layout::kRecordIndicator.width);
+    // The strips' name buttons: the input's name behind one, two or three
+    // blanks, centred; the last glyph's side bearing may pass the edge.
+    struct Name {
+        UINT first, last;
+        const char* blanks;
+    } const names[] = {{11218, 11221, "   "},
+                       {11404, 11405, "   "},
+                       {11224, 11224, "  "},
+                       {11225, 11225, "   "},
+                       {11244, 11253, " "}};
+    for (const Name& n : names)
+        for (UINT id = n.first; id <= n.last; ++id)
+            EXPECT_LE(Width(n.blanks + Text(id), FontArial12), strip_layout::kNameButton.width + 2)
+                << id << ": " << Text(id);
+}
+
+TEST_F(MixtextTest, NamesFitThePanelsThatShowThem)
+{
+    // (A glyph's right side bearing may pass an edge: two pixels of slack.)
+    // The aux panel's send buttons: an effect's name (effects 0-7) or an
+    // output pair.
+    for (UINT id : {11231, 11232, 11297, 11237, 11380, 11302, 11301, 11381, 11230, 11449, 11418, 11462, 11465,
+                    11422, 11469, 11423})
+        EXPECT_LE(Width(Text(id), FontArial12), aux_layout::kSendButton.width + 2) << id << ": " << Text(id);
+    // The stereo mix's routing button.
+    for (UINT id : {11230, 11427, 11428, 11466, 11227, 4260, 4266})
+        EXPECT_LE(Width(Text(id), FontArial12), stereo_layout::kRoutingButton.width + 2)
+            << id << ": " << Text(id);
+    // An insert panel's title, with the widest input suffix of a mono popup:
+    // effects with a knob from x 20, the others and the equalisers across
+    // the panel.
+    const std::string suffix =
+        "[" +
+        (Width(Text(11212), FontArial14Bold) > Width(Text(11213), FontArial14Bold) ? Text(11212)
+                                                                                   : Text(11213)) +
+        "]";
+    for (UINT id : {11231, 11232, 11297, 11237, 11300})
+        EXPECT_LE(Width(Text(id) + suffix, FontArial14Bold), insert_layout::kWidth - 20 + 2) << id;
+    for (UINT id : {11299, 11301, 3108})
+        EXPECT_LE(Width(Text(id) + suffix, FontArial14Bold), insert_layout::kWidth + 2) << id;
+    for (UINT id : Ids({{11307, 11310}, {11316, 11319}}))
+        EXPECT_LE(Width(Text(id) + suffix, FontArial14), insert_layout::kWidth + 2) << id;
+    // The insert popup's header: the strip's name and the popup's mode.
+    for (UINT mode : {11214, 11215})
+        for (UINT id : Ids({{11438, 11441}, {11433, 11434}, {11224, 11225}, {11244, 11253}}))
+            EXPECT_LE(Width(Text(id) + "[" + Text(mode) + "]", FontArial14), insert_layout::kWidth + 2) << id;
+    // The effect editors' routing labels: a strip source's name with its
+    // channel.
+    const std::string channel = "[" + Text(11370) + "]";
+    for (UINT id : Ids({{11254, 11257}, {11293, 11296}}))
+        EXPECT_LE(Width(Text(id), FontArial12), 57 + 2) << id;
+    for (UINT id : Ids({{11433, 11434}, {11224, 11225}, {11244, 11253}}))
+        EXPECT_LE(Width(Text(id) + channel, FontArial12), 57 + 2) << id;
 }
 
 } // namespace
