@@ -3,6 +3,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/resources/dib.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 #include <unistd.h>
@@ -207,6 +208,27 @@ bool ArtBook::Write(const std::filesystem::path& folder, bool png, std::vector<s
     }
     for (const Icon& icon : icons_) {
         if (!WriteWholeFile(folder / icon.file, IconFile(icon.images, palette), why)) return false;
+        if (png) {
+            // Each image as it shows on a grey ground, side by side.
+            int width = 0, height = 0;
+            for (const IconImage& image : icon.images) {
+                width += image.colour.Width() + 2;
+                height = std::max(height, image.colour.Height());
+            }
+            Canvas sheet(width, height, Rgb{128, 128, 128});
+            int x = 0;
+            for (const IconImage& image : icon.images) {
+                const std::vector<BYTE> indices = Quantize(image.colour, palette);
+                for (int y = 0; y < image.colour.Height(); ++y)
+                    for (int i = 0; i < image.colour.Width(); ++i) {
+                        const std::size_t k = static_cast<std::size_t>(y) * image.colour.Width() + i;
+                        if (image.cover[k] >= 0.5) sheet.Set(x + i, y, palette.colours[indices[k]]);
+                    }
+                x += image.colour.Width() + 2;
+            }
+            const std::vector<BYTE> indices = Quantize(sheet, palette);
+            if (!WritePng(folder / (icon.file + ".png"), width, height, indices, palette, why)) return false;
+        }
         note(icon.file, icon.images.front().colour.Width(), icon.images.front().colour.Height());
     }
     return true;

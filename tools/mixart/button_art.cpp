@@ -203,7 +203,11 @@ Canvas RecordLabel(const char* text, KeyState state)
                     : state == KeyState::Disabled ? Rgb{70, 82, 74}
                                                   : colour::kLime;
     const int d = state == KeyState::Pressed ? 1 : 0;
-    PrintText(c, text, BoxAt(1 + d, 1 + d, box.width - 2, box.height - 2), ArtFont{u"Arial", 9, 700}, ink);
+    // The largest lettering that fits the glass.
+    ArtFont font{u"Arial", 9, 700};
+    while (font.height > 6 && TextWidth(text, font) > box.width - 3)
+        --font.height;
+    PrintText(c, text, BoxAt(1 + d, 1 + d, box.width - 2, box.height - 2), font, ink);
     return c;
 }
 
@@ -215,17 +219,13 @@ void AddRecordSources(ArtBook& book)
         bool disabled; // has a disabled picture
     };
     const Source sources[] = {
-        {"record_none", "OFF", false},      {"record_mix", "MIX", true},
-        {"record_aux1", "AUX1", true},      {"record_aux2", "AUX2", true},
-        {"record_aux3", "AUX3", true},      {"record_aux4", "AUX4", true},
-        {"record_in1", "IN 1", false},      {"record_in2", "IN 2", false},
-        {"record_in3", "IN 3", false},      {"record_in4", "IN 4", false},
-        {"record_in12", "IN12", false},     {"record_in34", "IN34", false},
-        {"record_dig12", "D1/2", false},    {"record_dig34", "D3/4", false},
-        {"record_wave", "WAVE", true},      {"record_midi", "MIDI", false},
-        {"record_user12", "U1/2", false},   {"record_user34", "U3/4", false},
-        {"record_user56", "U5/6", false},   {"record_user78", "U7/8", false},
-        {"record_user910", "U9/10", false},
+        {"record_none", "OFF", false},    {"record_mix", "MIX", true},      {"record_aux1", "AUX1", true},
+        {"record_aux2", "AUX2", true},    {"record_aux3", "AUX3", true},    {"record_aux4", "AUX4", true},
+        {"record_in1", "IN 1", false},    {"record_in2", "IN 2", false},    {"record_in3", "IN 3", false},
+        {"record_in4", "IN 4", false},    {"record_in12", "IN12", false},   {"record_in34", "IN34", false},
+        {"record_dig12", "D1/2", false},  {"record_dig34", "D3/4", false},  {"record_wave", "WAVE", true},
+        {"record_midi", "MIDI", false},   {"record_user12", "USR1", false}, {"record_user34", "USR2", false},
+        {"record_user56", "USR3", false}, {"record_user78", "USR4", false}, {"record_user910", "USR5", false},
     };
     for (const Source& s : sources) {
         const std::string base = s.file;
