@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/resources/dib.h"
+#include "platform/resources/icons.h"
 
 #include <algorithm>
 #include <fstream>
@@ -47,20 +48,13 @@ bool WriteBmp(const std::filesystem::path& path, int width, int height, const st
 bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<BYTE>& indices,
               const ArtPalette& palette, std::string* why)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) {
+    DWORD* pixels = nullptr;
+    HBITMAP bitmap = MakeTrueColourBitmap(width, height, &pixels);
+    if (!bitmap) {
         *why = path.string() + ": cannot make a bitmap of " + std::to_string(width) + " x " +
                std::to_string(height);
         return false;
     }
-    auto* pixels = static_cast<DWORD*>(bits);
     for (std::size_t i = 0; i < indices.size(); ++i) {
         const Rgb& c = palette.colours[indices[i]];
         pixels[i] = DWORD(c.r) << 16 | DWORD(c.g) << 8 | DWORD(c.b);
@@ -94,7 +88,7 @@ void PutU32(std::vector<BYTE>& out, DWORD v)
 
 // One icon image: its header (twice the height), the palette, the colour
 // rows bottom-up, then the AND mask (set bits transparent).
-std::vector<BYTE> IconDib(const IconImage& image, const ArtPalette& palette)
+std::vector<BYTE> IconDib(const IconArt& image, const ArtPalette& palette)
 {
     const int w = image.colour.Width(), h = image.colour.Height();
     std::vector<BYTE> out;
@@ -131,30 +125,13 @@ std::vector<BYTE> IconDib(const IconImage& image, const ArtPalette& palette)
     return out;
 }
 
-std::vector<BYTE> IconFile(const std::vector<IconImage>& images, const ArtPalette& palette)
+std::optional<std::vector<BYTE>> IconFile(const std::vector<IconArt>& images, const ArtPalette& palette,
+                                          std::string* why)
 {
     std::vector<std::vector<BYTE>> dibs;
-    for (const IconImage& image : images)
+    for (const IconArt& image : images)
         dibs.push_back(IconDib(image, palette));
-    std::vector<BYTE> out;
-    PutU16(out, 0);
-    PutU16(out, 1); // an icon file
-    PutU16(out, unsigned(images.size()));
-    DWORD offset = DWORD(6 + 16 * images.size());
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        out.push_back(BYTE(images[i].colour.Width()));
-        out.push_back(BYTE(images[i].colour.Height()));
-        out.push_back(0); // 256 colours
-        out.push_back(0);
-        PutU16(out, 1);
-        PutU16(out, 8);
-        PutU32(out, DWORD(dibs[i].size()));
-        PutU32(out, offset);
-        offset += DWORD(dibs[i].size());
-    }
-    for (const std::vector<BYTE>& dib : dibs)
-        out.insert(out.end(), dib.begin(), dib.end());
-    return out;
+    return BuildIconFile(dibs, why);
 }
 
 } // namespace
@@ -169,7 +146,7 @@ void ArtBook::AddMask(std::string file, MaskPicture mask)
     masks_.push_back({std::move(file), std::move(mask)});
 }
 
-void ArtBook::AddIcon(std::string file, std::vector<IconImage> images)
+void ArtBook::AddIcon(std::string file, std::vector<IconArt> images)
 {
     icons_.push_back({std::move(file), std::move(images)});
 }
@@ -180,7 +157,7 @@ ArtPalette ArtBook::Palette() const
     for (const Bitmap& b : bitmaps_)
         pictures.push_back(&b.picture);
     for (const Icon& icon : icons_)
-        for (const IconImage& image : icon.images)
+        for (const IconArt& image : icon.images)
             pictures.push_back(&image.colour);
     return BuildPalette(pictures);
 }
@@ -207,17 +184,22 @@ bool ArtBook::Write(const std::filesystem::path& folder, bool png, std::vector<s
         note(m.file, m.mask.width, m.mask.height);
     }
     for (const Icon& icon : icons_) {
-        if (!WriteWholeFile(folder / icon.file, IconFile(icon.images, palette), why)) return false;
+        auto file = IconFile(icon.images, palette, why);
+        if (!file) {
+            *why = icon.file + ": " + *why;
+            return false;
+        }
+        if (!WriteWholeFile(folder / icon.file, *file, why)) return false;
         if (png) {
             // Each image as it shows on a grey ground, side by side.
             int width = 0, height = 0;
-            for (const IconImage& image : icon.images) {
+            for (const IconArt& image : icon.images) {
                 width += image.colour.Width() + 2;
                 height = std::max(height, image.colour.Height());
             }
             Canvas sheet(width, height, Rgb{128, 128, 128});
             int x = 0;
-            for (const IconImage& image : icon.images) {
+            for (const IconArt& image : icon.images) {
                 const std::vector<BYTE> indices = Quantize(image.colour, palette);
                 for (int y = 0; y < image.colour.Height(); ++y)
                     for (int i = 0; i < image.colour.Width(); ++i) {
@@ -232,6 +214,20 @@ bool ArtBook::Write(const std::filesystem::path& folder, bool png, std::vector<s
         note(icon.file, icon.images.front().colour.Width(), icon.images.front().colour.Height());
     }
     return true;
+}
+
+HBITMAP MakeTrueColourBitmap(int width, int height, DWORD** pixels)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    *pixels = static_cast<DWORD*>(bits);
+    return bits ? bitmap : nullptr;
 }
 
 bool WriteWholeFile(const std::filesystem::path& path, const std::vector<BYTE>& bytes, std::string* why)

@@ -4,6 +4,7 @@
 // the one shared palette (palette_art.h), masks with the key index where the
 // picture in front shows, and, on request, a PNG of each to look at.
 
+#include "platform/gdi/gdi_types.h"
 #include "tools/mixart/canvas.h"
 #include "tools/mixart/palette_art.h"
 
@@ -20,8 +21,8 @@ struct MaskPicture {
     bool At(int x, int y) const { return key[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// An icon image: its colours and how much of each pixel it covers.
-struct IconImage {
+// An icon image as drawn: its colours and how much of each pixel it covers.
+struct IconArt {
     Canvas colour;
     std::vector<double> cover;
 };
@@ -31,7 +32,7 @@ class ArtBook {
     void AddBitmap(std::string file, Canvas picture);
     void AddMask(std::string file, MaskPicture mask);
     // One .ico file holding the images, largest first.
-    void AddIcon(std::string file, std::vector<IconImage> images);
+    void AddIcon(std::string file, std::vector<IconArt> images);
 
     // The palette of every bitmap and icon.
     ArtPalette Palette() const;
@@ -52,12 +53,16 @@ class ArtBook {
     };
     struct Icon {
         std::string file;
-        std::vector<IconImage> images;
+        std::vector<IconArt> images;
     };
     std::vector<Bitmap> bitmaps_;
     std::vector<Mask> masks_;
     std::vector<Icon> icons_;
 };
+
+// A 32-bit top-down DIB section of the size (pixels 0x00RRGGBB, top row
+// first, in *pixels); null when it cannot be made.
+HBITMAP MakeTrueColourBitmap(int width, int height, DWORD** pixels);
 
 // Writes bytes whole: to a temporary file beside the path, then renamed
 // over it. False with *why.

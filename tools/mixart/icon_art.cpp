@@ -17,9 +17,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 // The icon's tile: a rounded square covering the image, with its colour
 // and its coverage (the icon's AND mask follows the rounded corners).
-IconImage Tile(int size, Rgb ground)
+IconArt Tile(int size, Rgb ground)
 {
-    IconImage image{Canvas(size, size), std::vector<double>(std::size_t(size * size), 0.0)};
+    IconArt image{Canvas(size, size), std::vector<double>(std::size_t(size * size), 0.0)};
     const double r = size * 0.18, e = 0.5;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -54,7 +54,7 @@ void Curve(Canvas& c, int size, const std::function<double(double)>& f, double x
 }
 
 // Effect e's symbol on a tile of the size.
-void Symbol(IconImage& image, int e, Rgb ink)
+void Symbol(IconArt& image, int e, Rgb ink)
 {
     Canvas& c = image.colour;
     const int s = c.Width();
@@ -127,16 +127,16 @@ void Symbol(IconImage& image, int e, Rgb ink)
     }
 }
 
-IconImage EffectIcon(int symbol, Rgb ground, bool grey)
+IconArt EffectIcon(int symbol, Rgb ground, bool grey)
 {
-    IconImage image = Tile(16, grey ? Rgb{104, 106, 110} : ground);
+    IconArt image = Tile(16, grey ? Rgb{104, 106, 110} : ground);
     Symbol(image, symbol, grey ? Rgb{176, 178, 182} : colour::kWhite);
     return image;
 }
 
-IconImage ProgramIcon(int size)
+IconArt ProgramIcon(int size)
 {
-    IconImage image = Tile(size, Rgb{52, 56, 64});
+    IconArt image = Tile(size, Rgb{52, 56, 64});
     Canvas& c = image.colour;
     const double k = size / 32.0;
     const double caps[3] = {18, 11, 22};

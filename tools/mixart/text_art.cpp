@@ -1,6 +1,7 @@
 #include "tools/mixart/text_art.h"
 
 #include "platform/gdi/gdi.h"
+#include "tools/mixart/art_book.h"
 
 #include <algorithm>
 #include <string>
@@ -13,15 +14,9 @@ class Coverage {
   public:
     Coverage(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1))
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width_;
-        info.bmiHeader.biHeight = -height_;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        pixels_ = static_cast<const DWORD*>(bits);
+        DWORD* pixels = nullptr;
+        bitmap_ = MakeTrueColourBitmap(width_, height_, &pixels);
+        pixels_ = pixels;
         dc_ = CreateCompatibleDC(nullptr);
         old_ = SelectObject(dc_, bitmap_);
     }
