@@ -7,14 +7,14 @@
 // id is written once; what each text says belongs to the library
 // (mixtext.rc). Plain #defines, as the resource compiler reads them.
 
+// The document's messages (engine unavailable, card disabled, engine server gone).
+#include "mixer/app/mixdesk_text_ids.h"
+
 // Application and main frame.
 #define IDS_MULTIMEDIA_CONTROL_COMMAND 2018 // command line with two %s: the Windows and system folders
 #define IDS_ALWAYS_ON_TOP 3075              // system menu item 32875
 #define IDS_ABOUT_MENU_ITEM 11467           // system menu item 16
 #define IDS_MAIN_FRAME_CLASS 11395          // the main frame's window class, found by a second instance
-#define IDS_ENGINE_UNAVAILABLE 4142
-#define IDS_CARD_DISABLED 4145
-#define IDS_PRIMARY_CLIENT_GONE 4146 // yes/no question
 #define IDS_SETTINGS_LOAD_FAILED 4147
 #define IDS_SNAPSHOT_SAVE_FAILED 4148
 #define IDS_DROP_ONE_SNAPSHOT 4150
