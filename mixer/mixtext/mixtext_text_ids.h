@@ -3,12 +3,11 @@
 // program loads: its messages, captions, tool tips, menu and label texts,
 // and the registry value names it builds from texts. The texts the controls
 // library loads (source, channel and effect names) are in
-// controls/control_text_ids.h. The library's script includes both, so every
-// id is written once; what each text says belongs to the library
-// (mixtext.rc). Plain #defines, as the resource compiler reads them.
-
-// The document's messages (engine unavailable, card disabled, engine server gone).
-#include "mixer/app/mixdesk_text_ids.h"
+// controls/control_text_ids.h, the document's messages (engine unavailable,
+// card disabled, engine server gone) in mixer/app/mixdesk_text_ids.h. The
+// library's script includes all three, so every id is written once; what
+// each text says belongs to the library (mixtext.rc). Plain #defines, as the
+// resource compiler reads them.
 
 // Application and main frame.
 #define IDS_MULTIMEDIA_CONTROL_COMMAND 2018 // command line with two %s: the Windows and system folders
