@@ -101,7 +101,13 @@ namespace {
 // colours, the colour rows and the AND mask rows.
 std::vector<BYTE> SmallIconDib(int width, int height)
 {
-    std::vector<BYTE> dib(40, 0);
+    const std::size_t colourStride = std::size_t((width * 4 + 31) / 32 * 4);
+    const std::size_t maskStride = std::size_t((width + 31) / 32 * 4);
+    const std::size_t colours = 40 + 16 * 4, rows = colours + colourStride * std::size_t(height);
+    std::vector<BYTE> dib(rows + maskStride * std::size_t(height), 0x0F);
+    std::fill(dib.begin(), dib.begin() + 40, BYTE(0));
+    std::fill(dib.begin() + 40, dib.begin() + std::ptrdiff_t(colours), BYTE(0x40));
+    std::fill(dib.begin() + std::ptrdiff_t(colours), dib.begin() + std::ptrdiff_t(rows), BYTE(0x12));
     auto put32 = [&](std::size_t at, DWORD v) {
         for (int k = 0; k < 4; ++k)
             dib[at + k] = BYTE(v >> (8 * k));
@@ -111,11 +117,6 @@ std::vector<BYTE> SmallIconDib(int width, int height)
     put32(8, DWORD(height * 2));
     dib[12] = 1;
     dib[14] = 4;
-    dib.resize(dib.size() + 16 * 4, 0x40);
-    const std::size_t colourStride = std::size_t((width * 4 + 31) / 32 * 4),
-                      maskStride = std::size_t((width + 31) / 32 * 4);
-    dib.resize(dib.size() + colourStride * std::size_t(height), 0x12);
-    dib.resize(dib.size() + maskStride * std::size_t(height), 0x0F);
     return dib;
 }
 
