@@ -18,7 +18,7 @@ trap 'kill "$server" 2>/dev/null || true' INT TERM
 echo "Engine server mixcore running (pid $server) on the simulated card."
 echo "Clients reach it as the COM class ZarnVarimix; '$bin/zarn-card disable' ends it."
 echo
-echo "Built so far in $bin:"
-ls -1 "$bin" | grep -Ev '_tests$|test|recorder|_art$' | sed 's/^/  /'
+echo "The suite built so far, in $bin:"
+ls -1 "$bin" | sed 's/^/  /'
 wait "$server" || true
 echo "mixcore ended."

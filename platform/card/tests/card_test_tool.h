@@ -3,13 +3,15 @@
 // in a child process that inherits the test's private places, and collects
 // what it printed.
 
+#include "platform/os/places.h"
+#include "platform/testing/program_run.h"
+
 #include <string>
 #include <vector>
 
-struct CardToolRun {
-    int exitCode = -1; // 128 + signal when a signal ended it
-    std::string out;
-    std::string err;
-};
+using CardToolRun = testing_support::ProgramRun;
 
-CardToolRun RunCardTool(const std::vector<std::string>& args);
+inline CardToolRun RunCardTool(const std::vector<std::string>& args)
+{
+    return testing_support::RunProgram(places::InstallDir() / "zarn-card", args);
+}
