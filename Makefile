@@ -63,19 +63,20 @@ fuzz: deps
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$(basename $$f); \
 	done
 
+# The Release tree holds the product and the benchmarks (zarn_product,
+# zarn_benchmarks); the tests are built by `make test` and `make asan`.
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-bench -j $(JOBS)
+	cmake --build build-bench -j $(JOBS) --target zarn_product zarn_benchmarks
 	@set -e; for b in build-bench/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b; }; done
 
-# CI: the benchmarks build in Release and each runs briefly (no figures judged),
-# so a broken benchmark or Release build never lands.
+# CI: the product and the benchmarks build in Release and each benchmark runs
+# briefly (no figures judged), so a broken benchmark or Release build never lands.
 bench-smoke: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-bench -j $(JOBS)
+	cmake --build build-bench -j $(JOBS) --target zarn_product zarn_benchmarks
 	@set -e; for b in build-bench/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b --benchmark_min_time=0.01 > /dev/null; }; done
 
-# Builds only the run's programs and what they load (the CMake target zarn_run).
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zarn_run
 	@./tools/run-suite.sh $(BUILD)

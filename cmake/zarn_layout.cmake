@@ -34,8 +34,10 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
 
-# Every file of the product (bin/), for the checks of the install folder.
+# Every file of the product (bin/): what `cmake --install` ships. And every
+# benchmark program: the Release tree builds the two, not the tests.
 add_custom_target(zarn_product)
+add_custom_target(zarn_benchmarks)
 
 # The place of a target made by one of the project's functions.
 function(zarn_set_place target place)
@@ -192,6 +194,9 @@ function(zarn_place_artefacts)
       list(APPEND product ${target})
     elseif(place STREQUAL "tests" OR place STREQUAL "benchmarks")
       list(APPEND runners ${target})
+      if(place STREQUAL "benchmarks")
+        add_dependencies(zarn_benchmarks ${target})
+      endif()
     else()
       set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/../bin")
     endif()

@@ -34,7 +34,7 @@ std::set<std::string> BuildList(const char* name)
     return names;
 }
 
-std::set<std::string> Listing(const fs::path& dir)
+std::set<std::string> FileNamesIn(const fs::path& dir)
 {
     std::set<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir))
@@ -66,7 +66,7 @@ TEST_F(InstallTree, TheBuildKnowsTheProductFromEverythingElse)
 
 TEST_F(InstallTree, BuildBinHoldsOnlyTheProduct)
 {
-    EXPECT_EQ(Listing(kBuild / "bin"), product_);
+    EXPECT_EQ(FileNamesIn(kBuild / "bin"), product_);
 }
 
 TEST_F(InstallTree, CmakeInstallCopiesTheProductAloneAndItRunsFromThere)
@@ -75,8 +75,8 @@ TEST_F(InstallTree, CmakeInstallCopiesTheProductAloneAndItRunsFromThere)
     ProgramRun install =
         RunProgram(ZARN_CMAKE_COMMAND, {"--install", kBuild.string(), "--prefix", prefix.string()});
     ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
-    EXPECT_EQ(Listing(prefix), std::set<std::string>{"bin"});
-    EXPECT_EQ(Listing(prefix / "bin"), product_);
+    EXPECT_EQ(FileNamesIn(prefix), std::set<std::string>{"bin"});
+    EXPECT_EQ(FileNamesIn(prefix / "bin"), product_);
 
     // A program of the installed folder finds its siblings there: the host
     // registration names the installed library.

@@ -11,14 +11,6 @@ using namespace riff_bytes;
 
 namespace {
 
-std::string IdText(std::uint32_t id)
-{
-    std::string s;
-    for (int i = 0; i < 4; ++i)
-        s.push_back(static_cast<char>(id >> (8 * i)));
-    return s;
-}
-
 // The top-level chunks of a file as "id" or "id:type".
 std::vector<std::string> TopLevel(const std::filesystem::path& p)
 {

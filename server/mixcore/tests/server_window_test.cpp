@@ -44,7 +44,7 @@ namespace {
 
 using namespace mixcore;
 
-void SetCard(bool present, bool enabled)
+void SetCardForWindow(bool present, bool enabled)
 {
     std::string error;
     ASSERT_EQ(CardUpdateState(
@@ -91,7 +91,7 @@ class ServerWindowTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        SetCard(true, true);
+        SetCardForWindow(true, true);
         ServerWindow().trayIconAdded = false;
         ASSERT_EQ(ZarnInitializeVarimix(), 1);
         ServerWindow().showSplash = 1;
@@ -333,11 +333,11 @@ TEST(StartCardWatch, TellsACardDisabledWhileTheServerStarts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetCard(c.presentAtStart, c.enabledAtStart);
+        SetCardForWindow(c.presentAtStart, c.enabledAtStart);
         StartCardWatch watch;
         EXPECT_EQ(watch.active(), c.presentAtStart);
         for (const auto& [present, enabled] : c.changes)
-            SetCard(present, enabled);
+            SetCardForWindow(present, enabled);
         EXPECT_EQ(watch.DisabledMeanwhile(), c.disabled);
         EXPECT_FALSE(watch.active());
     }
