@@ -2,7 +2,10 @@
 #   make run    build what the suite's run needs, and start it on the simulated card
 #   make test   install missing build packages, build, run every test
 #   make asan   the tests under AddressSanitizer + UndefinedBehaviorSanitizer
-#   make fuzz   build the libFuzzer targets with clang, run each FUZZ_SECONDS
+#   make fuzz   build the libFuzzer targets with clang, run each FUZZ_SECONDS from
+#               its committed seeds (fuzz/<folder>/seeds/<target>) with its .dict
+#               where there is one (finds go to build-fuzz/corpus/<target>), then
+#               check the converted SoundFont corpus
 #   make bench  build and run the Google Benchmark programs
 
 JOBS ?= $(shell nproc)
@@ -58,10 +61,15 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
 	@set -e; for f in build-fuzz/fuzzers/*_fuzz; do \
 	  [ -x "$$f" ] || continue; \
+	  name=$$(basename $$f); \
 	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
-	  mkdir -p build-fuzz/corpus/$$(basename $$f); \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$(basename $$f); \
+	  mkdir -p build-fuzz/corpus/$$name; \
+	  dict=$$(find fuzz -name "$$name.dict" | head -n 1); \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $${dict:+-dict=$$dict} \
+	    build-fuzz/corpus/$$name $$(ls -d fuzz/*/seeds/$$name); \
 	done
+	@echo "== every bank of the SoundFont 1 corpus that converts loads in FluidSynth"
+	build-fuzz/bin/sf1_fluid_check build-fuzz/corpus/sf1_reader_fuzz
 
 # The Release tree holds the product and the benchmarks (zarn_product,
 # zarn_benchmarks); the tests are built by `make test` and `make asan`.

@@ -1,5 +1,6 @@
 #include "asio/asio_transfer.h"
 
+#include "asio/asio_request_rules.h"
 #include "platform/card/card_device.h"
 
 #include <algorithm>
@@ -41,19 +42,30 @@ bool SetAsioRequestBuffers(AsioDriverRequest& request, std::span<const ASIOBuffe
 }
 
 AsioTransferResult AsioTransfer(HANDLE device, const AsioDriverRequest& request, AsioDriverReply& reply,
-                                DWORD* lastError)
+                                std::atomic<DWORD>* lastError)
 {
     DWORD returned = 0;
     DeviceIoControl(device, static_cast<DWORD>(CardDriverIoctl::ASIO), &request, sizeof request, &reply,
                     sizeof reply, &returned, nullptr);
     AsioTransferResult result;
     if (returned != sizeof reply) {
-        *lastError = kAsioIncompleteTransfer;
+        lastError->store(kAsioIncompleteTransfer);
         return result;
     }
     result.complete = true;
     result.status = reply.status;
-    if (reply.status != ASE_OK) *lastError = reply.error;
+    result.usable =
+        AsioResultsUsable(static_cast<AsioDriverFunction>(request.function), result.complete, result.status);
+    if (reply.status != ASE_OK) lastError->store(reply.error);
+    return result;
+}
+
+AsioTransferResult AsioTransfer(HANDLE device, const AsioDriverRequest& request, AsioDriverReply& reply,
+                                DWORD* lastError)
+{
+    std::atomic<DWORD> judged{*lastError};
+    AsioTransferResult result = AsioTransfer(device, request, reply, &judged);
+    *lastError = judged.load();
     return result;
 }
 
@@ -87,10 +99,10 @@ ASIOTimeStamp AsioTimeStampFromMs(DWORD ms)
     return {static_cast<DWORD>(ns >> 32), static_cast<DWORD>(ns)};
 }
 
-void AsioReplyDriverName(const AsioDriverReply& reply, char (&name)[32])
+void AsioReplyDriverName(const AsioDriverReply& reply, char* name)
 {
     const char* text = reinterpret_cast<const char*>(reply.data);
-    size_t length = strnlen(text, sizeof name - 1);
+    size_t length = strnlen(text, kAsioDriverNameSize - 1);
     std::memcpy(name, text, length);
     name[length] = '\0';
 }

@@ -9,6 +9,7 @@
 
 #include "asio/asio_types.h"
 
+#include <atomic>
 #include <span>
 
 // The last error an incomplete transfer leaves.
@@ -33,6 +34,7 @@ bool SetAsioRequestBuffers(AsioDriverRequest& request, std::span<const ASIOBuffe
 struct AsioTransferResult {
     bool complete = false;             // exactly one whole reply came back
     ASIOError status = ASE_NotPresent; // the reply's status; ASE_NotPresent when incomplete
+    bool usable = false;               // the reply's results may be used (asio_request_rules.h)
     bool Succeeded() const { return complete && status == ASE_OK; }
 };
 
@@ -41,7 +43,11 @@ struct AsioTransferResult {
 // sizeof(AsioDriverReply) bytes (whether the call itself succeeded is not
 // consulted). Incomplete: *lastError becomes kAsioIncompleteTransfer and the
 // reply must not be used. Complete with a non-zero status: *lastError becomes
-// the reply's error. Complete with status 0: *lastError stays.
+// the reply's error. Complete with status 0: *lastError stays. `usable` is
+// the request's function's rule applied to the outcome. *lastError is
+// written with one store, so another thread may read it meanwhile.
+AsioTransferResult AsioTransfer(HANDLE device, const AsioDriverRequest& request, AsioDriverReply& reply,
+                                std::atomic<DWORD>* lastError);
 AsioTransferResult AsioTransfer(HANDLE device, const AsioDriverRequest& request, AsioDriverReply& reply,
                                 DWORD* lastError);
 
@@ -60,8 +66,9 @@ ASIOSamples AsioReplySamplePosition(const AsioDriverReply& reply);
 ASIOTimeStamp AsioTimeStampFromMs(DWORD ms);
 
 // ASIOFN_GET_DRIVER_NAME: the zero-terminated name from the data, cut to the
-// host's 32-byte buffer (terminator included).
-void AsioReplyDriverName(const AsioDriverReply& reply, char (&name)[32]);
+// host's buffer of kAsioDriverNameSize bytes (terminator included).
+constexpr size_t kAsioDriverNameSize = 32;
+void AsioReplyDriverName(const AsioDriverReply& reply, char* name);
 
 // ASIOFN_GET_CHANNEL_INFO: the completed record over the host's.
 void AsioReplyChannelInfo(const AsioDriverReply& reply, ASIOChannelInfo& info);

@@ -2,7 +2,7 @@
 
 #include "codecpanel/codec_poll_clock.h"
 #include "platform/card/card_device.h"
-#include "platform/win/dialogs.h"
+#include "platform/win/dialogs/dialogs.h"
 
 #include <atomic>
 

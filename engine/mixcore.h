@@ -111,7 +111,8 @@ int ZarnIsPhysicalMonoDigitalOutputFree(WORD physicalOutputId);
 // channel. 0 when unused.
 int ZarnFindWherePhysicalInputUsed(int digital, WORD physicalInputId, int* usedAsAuxReturn, WORD* index);
 int ZarnFindWherePhysicalOutputUsed(int digital, WORD physicalOutputId, int* usedAsAuxSend, WORD* index);
-// Creators: the new strip's index, kNone at the limit or on an input in use.
+// Creators: the new strip's index, kNone at the limit, on an input in use or on
+// one input twice.
 WORD ZarnCreateMonoAnalogInputStrip(WORD freePhysicalAnalogInputId);
 WORD ZarnCreateStereoDigitalInputStrip(WORD leftPhysicalInputId, WORD rightPhysicalInputId);
 // kNone as the left source lets the engine choose both sources.
@@ -161,7 +162,9 @@ WORD ZarnGetStripInsertedEffectOutput(WORD type, WORD index, WORD channel, WORD 
 int ZarnAddInsertEffect(WORD type, WORD index, WORD channel, WORD insertIndex, WORD effectId,
                         WORD effectInputToRouteTo, WORD effectOutputToRouteFrom);
 int ZarnRemoveInsertEffect(WORD type, WORD index, WORD channel, WORD insertIndex);
-// The effect on both channels at one position; post one event.
+// The effect on both channels at one position; posts one event. 0, with
+// nothing changed, unless both halves fit: a stereo strip, room in both
+// chains, the effect's two inputs and two outputs free.
 int ZarnInsertStereoEffect(WORD type, WORD index, WORD insertIndex, WORD effectId);
 int ZarnRemoveStereoEffect(WORD type, WORD index, WORD insertIndex);
 void ZarnSetInsertBypassState(WORD type, WORD index, WORD channel, WORD insertIndex, int bypass);
@@ -191,7 +194,7 @@ void ZarnSetStereoMixLevel(WORD channel, WORD level);
 WORD ZarnGetStereoMixLevel(WORD channel);
 void ZarnSetStereoMixMute(int mute);
 int ZarnGetStereoMixMute();
-// Routes the stereo mix to a pair of free analog (0-5) or digital (0-3) outputs.
+// Routes the stereo mix to a pair of two free analog (0-5) or digital (0-3) outputs.
 void ZarnRouteStereoMixPhysicalOutput(int digital, WORD leftPhysicalOutput, WORD rightPhysicalOutput);
 void ZarnRouteStereoToNothing();
 int ZarnIsStereoMixRoutedToAnything();
@@ -200,6 +203,9 @@ WORD ZarnGetStereoMixLeftPhysicalOutput(); // kNone until first routed, 0 after 
 WORD ZarnGetStereoMixRightPhysicalOutput();
 // 1 done; 0 when the effect is not free for stereo use.
 int ZarnAssignAuxBusToStereoEffect(WORD auxBusId, WORD effectId);
+// 1 done; 0 for a pair that is not two free ports of the card (the bus's own
+// included: it is tested before the old routing is dropped), or a physical
+// return on a bus whose return takes its effect's outputs.
 int ZarnAssignAuxBusToPhysicalOutputPair(WORD auxBusId, int digitalOuts, WORD physOutput1, WORD physOutput2);
 int ZarnAssignAuxBusReturnToPhysicalInputPair(WORD auxBusId, int digitalIns, WORD physInput1,
                                               WORD physInput2);
@@ -221,14 +227,15 @@ WORD ZarnGetAuxBusReturnLevel(WORD auxBusId);
 // Peak meter tap and record select (meter_record.cpp).
 
 // Record select mode: source 0-7 (mode below 10), host record inputs (10-19)
-// or an extra host pair a, b (20 and above).
+// or an extra host pair a, b (20 and above). Pair values above 255 are refused.
 void ZarnSetRecordSelectMode(WORD mode, WORD misc1, WORD misc2);
 // The stored mode; writes the pair into *misc1 and *misc2 (*misc1 10 on entry
 // asks for the source pair while an extra host pair is chosen).
 WORD ZarnGetRecordSelectMode(WORD* misc1, WORD* misc2);
 void ZarnSetRecordLevel(WORD level);
 WORD ZarnGetRecordLevel();
-// Points the peak meters at a strip; type kNone removes the tap.
+// Points the peak meters at a strip that exists (the stereo mix is 5, 0); type
+// kNone removes the tap and keeps the stored strip; any other strip is refused.
 void ZarnAssignPeakMeterToStrip(WORD stripType, WORD index);
 // The watched StripType; writes the strip index into *index.
 WORD ZarnGetStripPeakMeterAssignedTo(WORD* index);
@@ -254,7 +261,8 @@ WORD ZarnGetInternalWaveSourceFilterBandwidth(WORD waveChannel);
 WORD ZarnGetEffectParamCount(WORD effectId); // always 0; not offered by IZarnVarimix
 // EffectParamType: 0 list, 1 integer, 2 continuous, 3 toggle, 4 action, kNone unknown.
 WORD ZarnGetEffectParamType(WORD effectId, WORD paramIndex);
-// notify 0 puts the value to the DSP only, leaving the cache and the clients alone.
+// notify 0 puts the value to the DSP only, leaving the cache and the clients
+// alone. A value that is not finite is refused.
 void ZarnSetEffectParam(WORD effectId, WORD paramIndex, double value, int notify);
 double ZarnGetEffectParam(WORD effectId, WORD paramIndex);
 // Writes the range through both pointers (0.0..65535.0 where nothing is bound).

@@ -1,4 +1,5 @@
 #include "asio/tests/asio_device_fixture.h"
+#include "platform/card/tests/card_test_setup.h"
 
 #include <atomic>
 #include <cstring>
@@ -48,6 +49,51 @@ TEST_F(AsioServiceTest, ReleaseFromAnotherThreadEndsABlockedWait)
     AsioDriverReply reply = wait.get();
     EXPECT_EQ(reply.status, ASE_OK);
     EXPECT_EQ(AsioReplyWord(reply, 8), DWORD(ASIOEV_NONE));
+}
+
+TEST_F(AsioServiceTest, ReleaseAndCloseNeedNoCard)
+{
+    for (bool present : {false, true}) {
+        SCOPED_TRACE(present ? "disabled" : "taken out");
+        SetCardShape({});
+        DWORD instance = OpenInstance();
+        auto wait = WaitAsync(instance);
+        EXPECT_EQ(wait.wait_for(50ms), std::future_status::timeout);
+        SetCardShape({.present = present, .enabled = false});
+        AsioDriverReply refused;
+        EXPECT_FALSE(Send(MakeAsioDriverRequest(ASIOFN_START, instance), refused).complete);
+        Call(ASIOFN_RELEASE_WAIT, instance);
+        bool ended = wait.wait_for(10s) == std::future_status::ready;
+        EXPECT_TRUE(ended);
+        if (!ended) AsioQor::CloseDeviceDriver(); // ends the wait, so the test can end
+        Call(ASIOFN_CLOSE_INSTANCE, instance);
+        EXPECT_TRUE(CardAsioOpenInstances().empty());
+    }
+}
+
+TEST_F(AsioServiceTest, AnInstanceIsReachedOnlyThroughTheHandleThatOpenedIt)
+{
+    DWORD instance = OpenInstance();
+    HANDLE other =
+        CreateFile("\\\\.\\VIRUREV.VXD", 0, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    for (AsioDriverFunction fn : {ASIOFN_OPEN_INSTANCE, ASIOFN_CLOSE_INSTANCE, ASIOFN_RELEASE_WAIT,
+                                  ASIOFN_SET_LATENCY, ASIOFN_WAIT_EVENT}) {
+        SCOPED_TRACE(fn);
+        DWORD lastError = 0;
+        AsioDriverRequest request = MakeAsioDriverRequest(fn, instance);
+        request.param0 = 10;
+        AsioDriverReply reply;
+        AsioTransferResult result = AsioTransfer(other, request, reply, &lastError);
+        EXPECT_TRUE(result.complete);
+        EXPECT_EQ(result.status, ASE_InvalidParameter);
+        EXPECT_EQ(lastError, CARD_ASIO_ERR_NOT_OWNER);
+    }
+    EXPECT_EQ(CardAsioOpenInstances(), std::vector<DWORD>{instance});
+    Call(ASIOFN_RELEASE_WAIT, instance); // its own handle still reaches it
+    EXPECT_EQ(AsioReplyWord(Call(ASIOFN_WAIT_EVENT, instance), 8), DWORD(ASIOEV_NONE));
+    CloseHandle(other);
+    EXPECT_EQ(CardAsioOpenInstances(), std::vector<DWORD>{instance});
 }
 
 TEST_F(AsioServiceTest, ReleaseBeforeTheWaitIsLatchedOnce)

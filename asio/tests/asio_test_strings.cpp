@@ -1,1 +1,1 @@
-// A module that only carries the ASIO driver library's string table (asiodrv.rc).
+// A module that carries the ASIO driver library's resources (asiodrv.rc) and nothing else.

@@ -220,7 +220,7 @@ TEST(AsioDevice, AModuleWithoutTheDeviceNameOpensNothing)
 {
     AsioQor::OpenDeviceDriver(nullptr); // the test program carries no string table
     EXPECT_EQ(AsioQor::DeviceHandle(), INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(CardDeviceRequests().empty());
+    EXPECT_TRUE(CardDeviceOpenAttempts().empty());
 }
 
 } // namespace

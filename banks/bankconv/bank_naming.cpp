@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -46,14 +48,26 @@ bool IsBlank(const BankName& name)
 
 } // namespace
 
+// Each item in turn renames the later items that hold its current name, with
+// the suffixes 2, 3, ... in order; a renamed item may meet its new name again
+// further on. Every name's holders are kept in order, so each turn finds the
+// later holders of its name at once instead of comparing with every later item.
 void RenameDuplicateNames(BankName* names, std::size_t count)
 {
+    std::map<BankName, std::set<std::size_t>> holders;
+    for (std::size_t i = 0; i < count; ++i)
+        holders[names[i]].insert(i);
+    std::vector<std::size_t> later;
     for (std::size_t x = 0; x < count; ++x) {
+        std::set<std::size_t>& same = holders[names[x]];
+        const auto from = same.upper_bound(x);
+        later.assign(from, same.end());
+        same.erase(from, same.end());
         unsigned n = 0;
-        for (std::size_t y = x + 1; y < count; ++y) {
-            if (names[y] != names[x]) continue;
+        for (std::size_t y : later) {
             ++n;
             AddSuffix(names[y], n + 1);
+            holders[names[y]].insert(y);
         }
     }
 }
@@ -75,18 +89,15 @@ void RenameDuplicateSamples(std::vector<BankName>& names)
 
 void NameBlankInstruments(const std::vector<PresetNode>& presets, std::vector<InstrumentNode>& instruments)
 {
-    for (std::size_t i = 0; i < instruments.size(); ++i) {
-        if (!IsBlank(instruments[i].name)) continue;
-        for (const PresetNode& preset : presets) {
-            const bool names = std::any_of(preset.zones.begin(), preset.zones.end(), [&](const ZoneNode& z) {
-                return std::any_of(z.generators.begin(), z.generators.end(), [&](const GeneratorNode& g) {
-                    return g.oper == GEN_INSTRUMENT && g.amount == i;
-                });
-            });
-            if (names) {
-                instruments[i].name = preset.name;
-                break;
-            }
-        }
-    }
+    // The first preset, in list order, that names each instrument.
+    std::vector<const PresetNode*> firstNamer(instruments.size(), nullptr);
+    for (const PresetNode& preset : presets)
+        for (const ZoneNode& zone : preset.zones)
+            for (const GeneratorNode& g : zone.generators)
+                if (g.oper == GEN_INSTRUMENT && g.amount < firstNamer.size() &&
+                    firstNamer[g.amount] == nullptr)
+                    firstNamer[g.amount] = &preset;
+    for (std::size_t i = 0; i < instruments.size(); ++i)
+        if (IsBlank(instruments[i].name) && firstNamer[i] != nullptr)
+            instruments[i].name = firstNamer[i]->name;
 }

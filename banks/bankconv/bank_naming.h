@@ -2,13 +2,15 @@
 // Unique names for presets, instruments and samples, and names for blank
 // instruments. A later item named like an earlier one gets the suffix " #02",
 // " #03", ... (appended to a name shorter than 16 characters, else written
-// from character 15 on), so every name in a list is distinct.
+// from character 15 on). Names are compared as they stand when each item takes
+// its turn, so a suffix cut short at 20 characters, or a name that an earlier
+// item already took, can leave two items named alike.
 
 #include "banks/bankconv/sf1_bank_model.h"
 
 #include <cstddef>
 
-// Gives each repeated name in names[0..count) its suffix.
+// Gives each repeated name in names[0..count) its suffix; n log n in count.
 void RenameDuplicateNames(BankName* names, std::size_t count);
 
 void RenameDuplicatePresets(std::vector<PresetNode>& presets);

@@ -19,8 +19,8 @@ ConvertStatus ConvertBankFile(const std::string& source, const std::string& targ
 {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(source.c_str(), "rb"));
     if (!file) return CONVERT_CANNOT_OPEN;
-    // Sample data is streamed through in small blocks; a larger buffer keeps
-    // the reads few.
+    // The reader takes the lists and records in small reads; a larger buffer
+    // keeps them few. The sample data does not pass through it.
     std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 16);
     Sf1BankModel bank;
     if (const ConvertStatus status = ReadSf1Bank(file.get(), bank); status != CONVERT_OK) return status;

@@ -101,6 +101,11 @@ void ConvertZone(ZoneNode& zone, const FirstZoneFacts& facts, const std::vector<
     if ((pitch.root >= 127 || pitch.root <= 0) && !HasGenerator(zone, GEN_COARSE_TUNE))
         InsertGenerator(zone, GEN_COARSE_TUNE, static_cast<std::uint16_t>(pitch.coarse));
 
+    // Generators are converted up to the first sampleID, which is the one
+    // every sampleModes generator before it looks for.
+    const long firstSample = FindGenerator(zone, GEN_SAMPLE_ID);
+    const std::size_t sampleAt =
+        firstSample < 0 ? zone.generators.size() : static_cast<std::size_t>(firstSample);
     std::vector<GeneratorNode> kept;
     for (std::size_t i = 0; i < zone.generators.size(); ++i) {
         GeneratorNode g = zone.generators[i];
@@ -119,7 +124,7 @@ void ConvertZone(ZoneNode& zone, const FirstZoneFacts& facts, const std::vector<
             break;
         case GEN_SAMPLE_MODES:
             if (g.amount != 0) {
-                g.amount = ConvertSampleModes(zone, i, endloopOffset, endOffset, samples);
+                g.amount = ConvertSampleModes(zone, sampleAt, endloopOffset, endOffset, samples);
                 break;
             }
             [[fallthrough]];
@@ -173,15 +178,18 @@ ConvertStatus AddDefaultGenerators(Sf1BankModel& bank)
 void MarkLoopTails(Sf1BankModel& bank)
 {
     for (InstrumentNode& instrument : bank.instruments)
-        for (ZoneNode& zone : instrument.zones)
-            for (GeneratorNode& modes : zone.generators) {
-                if (modes.oper != GEN_SAMPLE_MODES) continue;
-                for (const GeneratorNode& g : zone.generators) {
-                    if (g.oper != GEN_SAMPLE_ID || g.amount >= bank.samples.size()) continue;
-                    const Sf1SampleHeader& s = bank.samples[g.amount];
-                    if (s.end - s.loopEnd >= 20) modes.amount |= 2;
-                }
+        for (ZoneNode& zone : instrument.zones) {
+            // Every sampleModes generator of the zone looks at every sample it names.
+            bool tail = false;
+            for (const GeneratorNode& g : zone.generators) {
+                if (g.oper != GEN_SAMPLE_ID || g.amount >= bank.samples.size()) continue;
+                const Sf1SampleHeader& s = bank.samples[g.amount];
+                tail = tail || s.end - s.loopEnd >= 20;
             }
+            if (!tail) continue;
+            for (GeneratorNode& modes : zone.generators)
+                if (modes.oper == GEN_SAMPLE_MODES) modes.amount |= 2;
+        }
 }
 
 ConvertStatus ConvertInstrumentGenerators(Sf1BankModel& bank)

@@ -1,11 +1,12 @@
 #include "banks/bankconv/riff_bytes.h"
 
-#include <sys/types.h>
+// Offsets beyond 2 GiB need a 64-bit long, as the C library's fseek takes.
+static_assert(sizeof(long) >= 8, "the stream functions need 64-bit offsets");
 
 RiffSource::RiffSource(std::FILE* file) : file_(file)
 {
     if (file_ != nullptr && std::fseek(file_, 0, SEEK_END) == 0) {
-        const off_t end = ::ftello(file_);
+        const long end = std::ftell(file_);
         if (end > 0) size_ = static_cast<std::uint64_t>(end);
     }
 }
@@ -13,7 +14,7 @@ RiffSource::RiffSource(std::FILE* file) : file_(file)
 bool RiffSource::ReadAt(std::uint64_t pos, void* out, std::size_t n)
 {
     if (file_ == nullptr || !Fits(pos, n)) return false;
-    if (::fseeko(file_, static_cast<off_t>(pos), SEEK_SET) != 0) return false;
+    if (std::fseek(file_, static_cast<long>(pos), SEEK_SET) != 0) return false;
     return std::fread(out, 1, n, file_) == n;
 }
 

@@ -46,6 +46,7 @@ class RiffSource {
     explicit RiffSource(std::FILE* file);
 
     std::uint64_t size() const { return size_; }
+    std::FILE* file() const { return file_; }
     // True when n bytes at pos lie within the file.
     bool Fits(std::uint64_t pos, std::uint64_t n) const { return pos <= size_ && n <= size_ - pos; }
     // Reads exactly n bytes at pos into out; false past the end or on an error.

@@ -1,5 +1,6 @@
 #include "banks/bankconv/sf1_reader.h"
 
+#include "banks/bankconv/bank_lists.h"
 #include "banks/bankconv/riff_bytes.h"
 
 #include <algorithm>
@@ -24,9 +25,10 @@ BankName NameField(const std::uint8_t* p)
     return name;
 }
 
-// Checks the version of an INFO list: the data of its "ifil" sub-chunk must
-// read 1 (1.00). The list's data lies at [begin, end).
-ConvertStatus CheckVersion(RiffSource& src, std::uint64_t begin, std::uint64_t end)
+// Checks an INFO list: the data of its "ifil" sub-chunk must read 1 (1.00),
+// and every sub-chunk must be one that SoundFont 2 carries on. The list's data
+// lies at [begin, end).
+ConvertStatus CheckInfo(RiffSource& src, std::uint64_t begin, std::uint64_t end)
 {
     std::uint64_t pos = begin;
     while (pos < end) {
@@ -34,9 +36,10 @@ ConvertStatus CheckVersion(RiffSource& src, std::uint64_t begin, std::uint64_t e
         if (end - pos < 8 || !src.ReadAt(pos, header, 8)) return CONVERT_BAD_CHUNK;
         const std::uint32_t size = Le32(header + 4);
         if (size > end - pos - 8) return CONVERT_BAD_CHUNK;
+        if (const ConvertStatus status = CheckInfoSubChunk(header, size); status != CONVERT_OK) return status;
         if (IsFourCc(header, "ifil")) {
             std::uint8_t version[4];
-            if (size < 4 || !src.ReadAt(pos + 8, version, 4)) return CONVERT_BAD_CHUNK;
+            if (!src.ReadAt(pos + 8, version, 4)) return CONVERT_BAD_CHUNK;
             if (Le32(version) != 1) return CONVERT_BAD_VERSION;
         }
         pos += 8 + static_cast<std::uint64_t>(size);
@@ -159,11 +162,16 @@ ConvertStatus ReadPresetDataChunk(const std::uint8_t* id, const std::vector<std:
     return CONVERT_BAD_CHUNK;
 }
 
-// The pdta list's sub-chunks, which fill [begin, end) exactly.
+// The pdta list's sub-chunks, which fill [begin, end) exactly, each at most
+// once and in the order the format prescribes: zones are given to the presets
+// and instruments already read, and generators to the zones, so a bag or
+// generator sub-chunk ahead of its owners would lose them.
 ConvertStatus ReadPresetData(RiffSource& src, std::uint64_t begin, std::uint64_t end, Sf1BankModel& bank)
 {
     static const char* const kNames[] = {"phdr", "pbag", "pmod", "pgen", "inst",
                                          "ibag", "imod", "igen", "shdr"};
+    constexpr std::ptrdiff_t kPhdr = 0, kInst = 4;
+    std::ptrdiff_t last = -1;
     bool seen[9] = {};
     std::vector<std::uint8_t> data;
     for (std::uint64_t pos = begin; pos < end;) {
@@ -174,55 +182,29 @@ ConvertStatus ReadPresetData(RiffSource& src, std::uint64_t begin, std::uint64_t
         const auto known = std::find_if(std::begin(kNames), std::end(kNames),
                                         [&](const char* n) { return IsFourCc(header, n); });
         if (known == std::end(kNames)) return CONVERT_BAD_CHUNK;
-        bool& once = seen[known - std::begin(kNames)];
-        if (once) return CONVERT_BAD_CHUNK;
-        once = true;
+        const std::ptrdiff_t index = known - std::begin(kNames);
+        if (index <= last) return CONVERT_BAD_CHUNK;
+        last = index;
+        seen[index] = true;
         if (!src.ReadBlock(pos + 8, size, data)) return CONVERT_BAD_CHUNK;
         if (const ConvertStatus status = ReadPresetDataChunk(header, data, bank); status != CONVERT_OK)
             return status;
         pos += 8 + static_cast<std::uint64_t>(size);
     }
     // The terminal preset and instrument records must be there.
-    if (!seen[0] || !seen[4]) return CONVERT_BAD_CHUNK;
-    return CONVERT_OK;
-}
-
-// Lists behind pdta are not converted; INFO or sample data there would be lost.
-ConvertStatus CheckListsBehindPresetData(RiffSource& src, std::uint64_t pos)
-{
-    std::uint8_t header[12];
-    while (src.ReadAt(pos, header, 12)) {
-        if (IsFourCc(header + 8, "INFO") || IsFourCc(header + 8, "sdta")) return CONVERT_BAD_CHUNK;
-        const std::uint32_t size = Le32(header + 4);
-        if (size < 4 || !src.Fits(pos + 8, size)) break;
-        pos += 8 + static_cast<std::uint64_t>(size);
-    }
+    if (!seen[kPhdr] || !seen[kInst]) return CONVERT_BAD_CHUNK;
     return CONVERT_OK;
 }
 
 ConvertStatus ReadLists(RiffSource& src, Sf1BankModel& bank)
 {
-    std::uint8_t header[12];
-    if (!src.ReadAt(0, header, 12)) return CONVERT_BAD_CHUNK;
-    for (std::uint64_t pos = 12;;) {
-        if (!src.ReadAt(pos, header, 12)) return CONVERT_BAD_CHUNK;
-        const std::uint32_t size = Le32(header + 4);
-        if (size < 4 || !src.Fits(pos + 8, size)) return CONVERT_BAD_CHUNK;
-        const std::uint64_t dataBegin = pos + 12, listEnd = pos + 8 + static_cast<std::uint64_t>(size);
-        const std::uint8_t* type = header + 8;
-        if (IsFourCc(type, "INFO")) {
-            if (const ConvertStatus status = CheckVersion(src, dataBegin, listEnd); status != CONVERT_OK)
-                return status;
-        } else if (IsFourCc(type, "pdta")) {
-            if (const ConvertStatus status = ReadPresetData(src, dataBegin, listEnd, bank);
-                status != CONVERT_OK)
-                return status;
-            return CheckListsBehindPresetData(src, listEnd);
-        } else if (!IsFourCc(type, "sdta")) {
-            return CONVERT_BAD_CHUNK;
-        }
-        pos = listEnd;
-    }
+    BankLists lists;
+    if (const ConvertStatus status = ReadBankLists(src, lists); status != CONVERT_OK) return status;
+    if (lists.info.present)
+        if (const ConvertStatus status = CheckInfo(src, lists.info.begin, lists.info.end);
+            status != CONVERT_OK)
+            return status;
+    return ReadPresetData(src, lists.pdta.begin, lists.pdta.end, bank);
 }
 
 } // namespace

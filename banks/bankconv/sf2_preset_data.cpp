@@ -1,9 +1,10 @@
 #include "banks/bankconv/sf2_preset_data.h"
 
+#include "banks/bankconv/format_limits.h"
 #include "banks/bankconv/generator_amounts.h"
 #include "banks/bankconv/riff_bytes.h"
-#include "banks/bankconv/sf2_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -39,31 +40,87 @@ class ByteSink {
     std::string& out_;
 };
 
+// Which of the count samples a sampleID of some instrument zone names.
+std::vector<bool> UsedSamples(const std::vector<InstrumentNode>& instruments, std::size_t count)
+{
+    std::vector<bool> used(count, false);
+    for (const InstrumentNode& instrument : instruments)
+        for (const ZoneNode& zone : instrument.zones)
+            for (const GeneratorNode& g : zone.generators)
+                if (g.oper == GEN_SAMPLE_ID && g.amount < count) used[g.amount] = true;
+    return used;
+}
+
+// A range generator's amount: low key or velocity in the low byte, high in the high.
+struct Range {
+    unsigned lo = 0, hi = 127;
+};
+
+// The part of two ranges that both cover; lo above hi when none.
+Range Intersect(Range a, std::uint16_t amount)
+{
+    return {std::max(a.lo, amount & 0xFFu), std::min(a.hi, static_cast<unsigned>(amount >> 8))};
+}
+
+// SoundFont 2 readers take a keyRange only as a zone's first generator and a
+// velRange only first or behind it, and skip them anywhere else. The layering
+// rules put a copied zone's ranges behind the keynum they add, and the zone
+// that named the copied instrument may bring ranges of its own. So each zone
+// is written with one keyRange and one velRange in front, each the part of
+// its ranges that all of them cover; a zone naming an instrument or a sample
+// whose ranges cover no key or no velocity together can never sound and is
+// left out (a global zone stays: its other generators serve the zones after it).
+template <class Owner> void PutRangesFirst(std::vector<Owner>& owners)
+{
+    for (Owner& owner : owners) {
+        std::vector<ZoneNode> zones;
+        zones.reserve(owner.zones.size());
+        for (ZoneNode& zone : owner.zones) {
+            Range keys, velocities;
+            bool hasKeys = false, hasVelocities = false;
+            std::vector<GeneratorNode> rest;
+            rest.reserve(zone.generators.size());
+            for (const GeneratorNode& g : zone.generators) {
+                if (g.oper == GEN_KEY_RANGE) {
+                    keys = Intersect(keys, g.amount);
+                    hasKeys = true;
+                } else if (g.oper == GEN_VEL_RANGE) {
+                    velocities = Intersect(velocities, g.amount);
+                    hasVelocities = true;
+                } else {
+                    rest.push_back(g);
+                }
+            }
+            const bool sounds = std::any_of(rest.begin(), rest.end(), [](const GeneratorNode& g) {
+                return g.oper == GEN_INSTRUMENT || g.oper == GEN_SAMPLE_ID;
+            });
+            if (sounds && (keys.lo > keys.hi || velocities.lo > velocities.hi)) continue;
+            zone.generators.clear();
+            if (hasKeys)
+                zone.generators.push_back(
+                    {GEN_KEY_RANGE, static_cast<std::uint16_t>(keys.lo | keys.hi << 8)});
+            if (hasVelocities)
+                zone.generators.push_back(
+                    {GEN_VEL_RANGE, static_cast<std::uint16_t>(velocities.lo | velocities.hi << 8)});
+            zone.generators.insert(zone.generators.end(), rest.begin(), rest.end());
+            zones.push_back(std::move(zone));
+        }
+        owner.zones = std::move(zones);
+    }
+}
+
 void ReplaceTerminalZones(std::vector<ZoneNode>& zones)
 {
     zones.assign(1, ZoneNode{0, {GeneratorNode{0, 0}}});
 }
 
-template <class Owner>
-bool CountZones(const std::vector<Owner>& owners, std::size_t& zones, std::size_t& gens)
-{
-    zones = gens = 0;
-    for (const Owner& owner : owners) {
-        zones += owner.zones.size();
-        for (const ZoneNode& zone : owner.zones)
-            gens += zone.generators.size();
-    }
-    constexpr std::size_t kMax = std::numeric_limits<std::uint16_t>::max();
-    return zones <= kMax && gens <= kMax;
-}
-
 // bag, mod and gen sub-chunks of one owner kind; the mod sub-chunk holds its
 // terminal record only.
 template <class Owner>
-void PutZones(ByteSink& sink, const std::vector<Owner>& owners, std::size_t zones, std::size_t gens,
-              const char* bag, const char* mod, const char* gen)
+void PutZones(ByteSink& sink, const std::vector<Owner>& owners, const ZoneTotals& totals, const char* bag,
+              const char* mod, const char* gen)
 {
-    sink.Chunk(bag, static_cast<std::uint32_t>(4 * zones));
+    sink.Chunk(bag, static_cast<std::uint32_t>(4 * totals.zones));
     std::uint32_t genIndex = 0;
     for (const Owner& owner : owners)
         for (const ZoneNode& zone : owner.zones) {
@@ -74,7 +131,7 @@ void PutZones(ByteSink& sink, const std::vector<Owner>& owners, std::size_t zone
     sink.Chunk(mod, 10);
     for (int i = 0; i < 10; ++i)
         sink.U8(0);
-    sink.Chunk(gen, static_cast<std::uint32_t>(4 * gens));
+    sink.Chunk(gen, static_cast<std::uint32_t>(4 * totals.generators));
     for (const Owner& owner : owners)
         for (const ZoneNode& zone : owner.zones)
             for (const GeneratorNode& g : zone.generators) {
@@ -87,10 +144,8 @@ void PutSampleHeaders(ByteSink& sink, const std::vector<Sf1SampleHeader>& sample
                       const std::vector<BankName>& names, const SamplePlan& plan)
 {
     sink.Chunk("shdr", static_cast<std::uint32_t>(46 * (plan.keptCount + 1)));
-    bool rom = true;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const Sf1SampleHeader& s = samples[i];
-        if (s.start == 0) rom = false;
         if (!plan.kept[i]) continue;
         const std::uint32_t loopStart = s.loopStart + 1 > s.end + 1 ? s.start : s.loopStart + 1;
         const std::uint32_t loopEnd = std::min(s.loopEnd + 2, s.end + 16);
@@ -103,7 +158,7 @@ void PutSampleHeaders(ByteSink& sink, const std::vector<Sf1SampleHeader>& sample
         sink.U8(60);
         sink.U8(0);
         sink.U16(0);
-        sink.U16(rom ? kRomMonoSample : kMonoSample);
+        sink.U16(plan.rom[i] ? kRomMonoSample : kMonoSample);
     }
     BankName eos{};
     std::memcpy(eos.data(), "EOS", 3);
@@ -118,12 +173,14 @@ SamplePlan PlanSamples(const std::vector<Sf1SampleHeader>& samples)
 {
     SamplePlan plan;
     plan.kept.assign(samples.size(), false);
+    plan.rom.assign(samples.size(), false);
     plan.newIndex.assign(samples.size(), 0);
     std::uint32_t last = 0;
     bool zeroSeen = false;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const std::uint32_t start = samples[i].start;
         if (start == 0) zeroSeen = true;
+        plan.rom[i] = !zeroSeen;
         if (zeroSeen && start != 0 && start < last) continue;
         plan.kept[i] = true;
         plan.newIndex[i] = static_cast<std::uint16_t>(plan.keptCount++);
@@ -132,14 +189,21 @@ SamplePlan PlanSamples(const std::vector<Sf1SampleHeader>& samples)
     return plan;
 }
 
-ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& sampleNames, std::string& out)
+ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& sampleNames,
+                              std::uint32_t samplePoints, std::string& out)
 {
     if (bank.presets.empty() || bank.instruments.empty() || sampleNames.size() < bank.samples.size())
         return CONVERT_BAD_CHUNK;
     const SamplePlan plan = PlanSamples(bank.samples);
+    // A ROM sample names points in the card's memory, any other the sample data.
+    for (std::size_t i = 0; i < bank.samples.size(); ++i) {
+        const Sf1SampleHeader& s = bank.samples[i];
+        if (plan.kept[i] && !plan.rom[i] && (s.start > s.end || s.end > samplePoints))
+            return CONVERT_BAD_CHUNK;
+    }
+    const std::vector<bool> used = UsedSamples(bank.instruments, bank.samples.size());
     for (std::size_t i = 0; i < bank.samples.size(); ++i)
-        if (!plan.kept[i] && IsUsedSample(static_cast<std::uint32_t>(i), bank.instruments))
-            return CONVERT_BAD_SAMPLE_ADDRESS;
+        if (!plan.kept[i] && used[i]) return CONVERT_BAD_SAMPLE_ADDRESS;
     for (InstrumentNode& instrument : bank.instruments)
         for (ZoneNode& zone : instrument.zones)
             for (GeneratorNode& g : zone.generators)
@@ -147,11 +211,11 @@ ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& s
                     g.amount = plan.newIndex[g.amount];
     ReplaceTerminalZones(bank.presets.back().zones);
     ReplaceTerminalZones(bank.instruments.back().zones);
+    PutRangesFirst(bank.presets);
+    PutRangesFirst(bank.instruments);
 
-    std::size_t presetZones, presetGens, instrumentZones, instrumentGens;
-    if (!CountZones(bank.presets, presetZones, presetGens) ||
-        !CountZones(bank.instruments, instrumentZones, instrumentGens) ||
-        plan.keptCount > std::numeric_limits<std::uint16_t>::max())
+    const ZoneTotals presetTotals = CountZones(bank.presets), instrumentTotals = CountZones(bank.instruments);
+    if (!presetTotals.Fits() || !instrumentTotals.Fits() || plan.keptCount > kMaxIndexed)
         return CONVERT_BAD_CHUNK;
 
     out.clear();
@@ -170,7 +234,7 @@ ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& s
         sink.U32(p.morphology);
         bag += static_cast<std::uint32_t>(p.zones.size());
     }
-    PutZones(sink, bank.presets, presetZones, presetGens, "pbag", "pmod", "pgen");
+    PutZones(sink, bank.presets, presetTotals, "pbag", "pmod", "pgen");
     sink.Chunk("inst", static_cast<std::uint32_t>(22 * bank.instruments.size()));
     bag = 0;
     for (const InstrumentNode& instrument : bank.instruments) {
@@ -178,7 +242,7 @@ ConvertStatus BuildPresetData(Sf1BankModel& bank, const std::vector<BankName>& s
         sink.U16(static_cast<std::uint16_t>(bag));
         bag += static_cast<std::uint32_t>(instrument.zones.size());
     }
-    PutZones(sink, bank.instruments, instrumentZones, instrumentGens, "ibag", "imod", "igen");
+    PutZones(sink, bank.instruments, instrumentTotals, "ibag", "imod", "igen");
     PutSampleHeaders(sink, bank.samples, sampleNames, plan);
     if (out.size() - 8 > std::numeric_limits<std::uint32_t>::max()) return CONVERT_BAD_CHUNK;
     PutLe32(reinterpret_cast<std::uint8_t*>(out.data()) + 4, static_cast<std::uint32_t>(out.size() - 8));

@@ -1,87 +1,46 @@
 #include "banks/bankconv/sf2_writer.h"
 
+#include "banks/bankconv/bank_lists.h"
 #include "banks/bankconv/bank_naming.h"
 #include "banks/bankconv/generator_amounts.h"
 #include "banks/bankconv/riff_bytes.h"
 #include "banks/bankconv/sf2_preset_data.h"
+#include "platform/os/file_copy.h"
+#include "platform/os/replacing_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <new>
-#include <random>
-#include <system_error>
 
 namespace {
 
 constexpr std::size_t kCopyBlock = 2048;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The output file under its temporary name; removed unless committed.
-class PendingFile {
-  public:
-    explicit PendingFile(const std::string& target) : target_(target)
-    {
-        std::random_device random;
-        for (int attempt = 0; attempt < 8 && !file_; ++attempt) {
-            char suffix[32];
-            std::snprintf(suffix, sizeof suffix, ".part%08x", static_cast<unsigned>(random()));
-            path_ = target + suffix;
-            file_.reset(std::fopen(path_.c_str(), "w+bx"));
-        }
-        opened_ = file_ != nullptr;
-        if (file_) std::setvbuf(file_.get(), nullptr, _IOFBF, 1 << 16);
-    }
-    ~PendingFile()
-    {
-        file_.reset();
-        if (opened_ && !committed_) std::remove(path_.c_str());
-    }
-
-    std::FILE* get() const { return file_.get(); }
-
-    // Closes the file and renames it over the target; false (and the
-    // temporary file removed by the destructor) when any step fails.
-    bool Commit()
-    {
-        const bool written = std::fflush(file_.get()) == 0 && !std::ferror(file_.get());
-        const bool closed = std::fclose(file_.release()) == 0;
-        std::error_code error;
-        if (written && closed) std::filesystem::rename(path_, target_, error);
-        committed_ = written && closed && !error;
-        return committed_;
-    }
-
-  private:
-    std::string target_, path_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
-    bool opened_ = false, committed_ = false;
-};
-
 class Sf2Writer {
   public:
-    Sf2Writer(std::FILE* source, std::FILE* out, Sf1BankModel& bank) : src_(source), out_(out), bank_(bank) {}
+    Sf2Writer(std::FILE* source, ReplacingFile& out, Sf1BankModel& bank)
+        : src_(source), out_(out), bank_(bank)
+    {
+    }
 
     ConvertStatus Write();
 
   private:
-    ConvertStatus WriteInfo(std::uint64_t begin, std::uint64_t end);
-    ConvertStatus WriteSampleData(std::uint64_t begin, std::uint64_t end);
+    ConvertStatus WriteInfo(const ListSpan& info);
+    ConvertStatus WriteSampleData(const ListSpan& sdta);
     ConvertStatus CopyRange(std::uint64_t pos, std::uint64_t n);
-    void Put(const void* bytes, std::size_t n) { ok_ = ok_ && std::fwrite(bytes, 1, n, out_) == n; }
+    void Put(const void* bytes, std::size_t n) { ok_ = ok_ && out_.Write(bytes, n); }
     void PutHeader(const char* id, std::uint32_t size, const char* type = nullptr);
-    std::uint64_t Tell() { return static_cast<std::uint64_t>(std::ftell(out_)); }
+    std::uint64_t Tell() const { return out_.Tell(); }
     void PutAt(std::uint64_t pos, std::uint32_t value);
 
     RiffSource src_;
-    std::FILE* out_;
+    ReplacingFile& out_;
     Sf1BankModel& bank_;
     std::vector<BankName> sampleNames_;
     bool namesRead_ = false;
-    bool infoWritten_ = false;
+    std::uint32_t samplePoints_ = 0;
     bool ok_ = true;
 };
 
@@ -98,15 +57,22 @@ void Sf2Writer::PutAt(std::uint64_t pos, std::uint32_t value)
 {
     std::uint8_t bytes[4];
     PutLe32(bytes, value);
-    const long here = std::ftell(out_);
-    ok_ = ok_ && std::fseek(out_, static_cast<long>(pos), SEEK_SET) == 0;
+    const std::uint64_t here = out_.Tell();
+    ok_ = ok_ && out_.Seek(pos);
     Put(bytes, 4);
-    ok_ = ok_ && std::fseek(out_, here, SEEK_SET) == 0;
+    ok_ = ok_ && out_.Seek(here);
 }
 
 ConvertStatus Sf2Writer::CopyRange(std::uint64_t pos, std::uint64_t n)
 {
     if (!src_.Fits(pos, n)) return CONVERT_BAD_CHUNK;
+    // The sample data goes from file to file inside the kernel; only a source
+    // without a file under it (a stream over memory) is copied block by block.
+    if (const int fd = StreamDescriptor(src_.file()); fd >= 0) {
+        if (out_.CopyFrom(fd, pos, n)) return CONVERT_OK;
+        ok_ = false;
+        return errno == ENODATA ? CONVERT_BAD_CHUNK : CONVERT_CANNOT_OPEN;
+    }
     std::uint8_t block[kCopyBlock];
     for (std::uint64_t done = 0; done < n && ok_;) {
         const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyBlock, n - done));
@@ -117,44 +83,44 @@ ConvertStatus Sf2Writer::CopyRange(std::uint64_t pos, std::uint64_t n)
     return CONVERT_OK;
 }
 
-// INFO: every sub-chunk but "ISFT" in source order, "ifil" as version 2 with
-// its minor kept (a list without one starts with "ifil" 2.00, which the format
-// requires), then our own "ISFT" padded with zero bytes to an even size.
-ConvertStatus Sf2Writer::WriteInfo(std::uint64_t begin, std::uint64_t end)
+// INFO: "ifil" first, as version 2 with its minor kept (2.00 when the source
+// has none, which the format requires), then every other sub-chunk but "ISFT"
+// in source order, then our own "ISFT" padded with zero bytes to an even size.
+// A repeated "ifil" says what the first says (the reader checked each) and is
+// written once.
+ConvertStatus Sf2Writer::WriteInfo(const ListSpan& info)
 {
     struct SubChunk {
         std::uint8_t header[8];
         std::uint64_t pos;
     };
     std::vector<SubChunk> chunks;
-    std::uint64_t size = 4;
-    for (std::uint64_t pos = begin; pos < end;) {
+    std::uint8_t version[4] = {2, 0, 0, 0};
+    bool hasVersion = false;
+    std::uint64_t size = 4 + 12; // the list type and "ifil"
+    for (std::uint64_t pos = info.begin; pos < info.end;) {
         SubChunk c{{}, pos + 8};
-        if (end - pos < 8 || !src_.ReadAt(pos, c.header, 8)) return CONVERT_BAD_CHUNK;
+        if (info.end - pos < 8 || !src_.ReadAt(pos, c.header, 8)) return CONVERT_BAD_CHUNK;
         const std::uint32_t n = Le32(c.header + 4);
-        if (n > end - pos - 8) return CONVERT_BAD_CHUNK;
-        if (!IsFourCc(c.header, "ISFT")) {
+        if (n > info.end - pos - 8 || CheckInfoSubChunk(c.header, n) != CONVERT_OK) return CONVERT_BAD_CHUNK;
+        if (IsFourCc(c.header, "ifil")) {
+            if (!hasVersion && !src_.ReadAt(c.pos, version, 4)) return CONVERT_BAD_CHUNK;
+            hasVersion = true;
+            PutLe16(version, 2);
+        } else if (!IsFourCc(c.header, "ISFT")) {
             chunks.push_back(c);
             size += 8 + static_cast<std::uint64_t>(n);
         }
         pos += 8 + static_cast<std::uint64_t>(n);
     }
-    const bool hasVersion = std::any_of(chunks.begin(), chunks.end(),
-                                        [](const SubChunk& c) { return IsFourCc(c.header, "ifil"); });
-    if (!hasVersion) size += 12;
     const std::size_t tagLength = std::strlen(kSoftwareTag);
     const std::uint32_t tagSize = static_cast<std::uint32_t>(tagLength + (tagLength % 2 ? 1 : 2));
     PutHeader("LIST", static_cast<std::uint32_t>(size + 8 + tagSize), "INFO");
-    if (!hasVersion) {
-        const std::uint8_t version[4] = {2, 0, 0, 0};
-        PutHeader("ifil", 4);
-        Put(version, 4);
-    }
-    infoWritten_ = true;
+    PutHeader("ifil", 4);
+    Put(version, 4);
     std::vector<std::uint8_t> data;
     for (const SubChunk& c : chunks) {
         if (!src_.ReadBlock(c.pos, Le32(c.header + 4), data)) return CONVERT_BAD_CHUNK;
-        if (IsFourCc(c.header, "ifil") && data.size() >= 2) PutLe16(data.data(), 2);
         Put(c.header, 8);
         Put(data.data(), data.size());
     }
@@ -165,19 +131,19 @@ ConvertStatus Sf2Writer::WriteInfo(std::uint64_t begin, std::uint64_t end)
     return CONVERT_OK;
 }
 
-// sdta: the sample names are taken out of "snam" into memory; the sample data
-// sub-chunk and whatever follows it in the list are copied as they are.
-ConvertStatus Sf2Writer::WriteSampleData(std::uint64_t begin, std::uint64_t end)
+// sdta: the sample names are taken out of "snam" sub-chunks into memory; the
+// sample data, "smpl", must follow them, hold whole 16-bit points and end the
+// list, and is copied as it is. Anything else in the list would be lost or
+// would make a list that SoundFont 2 readers refuse.
+ConvertStatus Sf2Writer::WriteSampleData(const ListSpan& sdta)
 {
-    const std::uint64_t headerPos = Tell();
-    PutHeader("LIST", 4, "sdta");
-    std::uint64_t pos = begin;
+    std::uint64_t pos = sdta.begin;
+    std::uint8_t header[8];
     std::vector<std::uint8_t> names;
-    while (pos < end) {
-        std::uint8_t header[8];
-        if (end - pos < 8 || !src_.ReadAt(pos, header, 8)) return CONVERT_BAD_CHUNK;
+    for (;;) {
+        if (sdta.end - pos < 8 || !src_.ReadAt(pos, header, 8)) return CONVERT_BAD_CHUNK;
         const std::uint32_t n = Le32(header + 4);
-        if (n > end - pos - 8) return CONVERT_BAD_CHUNK;
+        if (n > sdta.end - pos - 8) return CONVERT_BAD_CHUNK;
         if (!IsFourCc(header, "snam")) break;
         if (!src_.ReadBlock(pos + 8, n, names)) return CONVERT_BAD_CHUNK;
         sampleNames_.assign(names.size() / 20, BankName{});
@@ -187,44 +153,29 @@ ConvertStatus Sf2Writer::WriteSampleData(std::uint64_t begin, std::uint64_t end)
         namesRead_ = true;
         pos += 8 + static_cast<std::uint64_t>(n);
     }
-    // Sample headers without sample data would name points that are not there.
-    if (pos >= end && !bank_.samples.empty()) return CONVERT_BAD_CHUNK;
-    if (const ConvertStatus status = CopyRange(pos, end - pos); status != CONVERT_OK) return status;
-    PutAt(headerPos + 4, static_cast<std::uint32_t>(4 + end - pos));
-    return CONVERT_OK;
+    const std::uint32_t dataSize = Le32(header + 4);
+    if (!IsFourCc(header, "smpl") || dataSize % 2 != 0 || pos + 8 + dataSize != sdta.end)
+        return CONVERT_BAD_CHUNK;
+    samplePoints_ = dataSize / 2;
+    PutHeader("LIST", 4 + 8 + dataSize, "sdta");
+    PutHeader("smpl", dataSize);
+    return CopyRange(pos + 8, dataSize);
 }
 
 ConvertStatus Sf2Writer::Write()
 {
-    std::uint8_t header[12];
-    if (!src_.ReadAt(0, header, 12)) return CONVERT_BAD_CHUNK;
-    Put(header, 12);
-    for (std::uint64_t pos = 12;;) {
-        if (!src_.ReadAt(pos, header, 12)) return CONVERT_BAD_CHUNK;
-        const std::uint32_t size = Le32(header + 4);
-        if (size < 4 || !src_.Fits(pos + 8, size)) return CONVERT_BAD_CHUNK;
-        const std::uint64_t begin = pos + 12, end = pos + 8 + static_cast<std::uint64_t>(size);
-        ConvertStatus status = CONVERT_OK;
-        // The output needs an INFO list ahead of the others, also when the source has none.
-        if (!infoWritten_ && !IsFourCc(header + 8, "INFO") && (status = WriteInfo(0, 0)) != CONVERT_OK)
-            return status;
-        if (IsFourCc(header + 8, "INFO")) {
-            status = WriteInfo(begin, end);
-        } else if (IsFourCc(header + 8, "sdta")) {
-            status = WriteSampleData(begin, end);
-        } else if (IsFourCc(header + 8, "pdta")) {
-            if (!namesRead_ || sampleNames_.size() < bank_.samples.size()) return CONVERT_BAD_CHUNK;
-            std::string pdta;
-            status = BuildPresetData(bank_, sampleNames_, pdta);
-            if (status != CONVERT_OK) return status;
-            Put(pdta.data(), pdta.size());
-            break;
-        } else {
-            return CONVERT_BAD_CHUNK;
-        }
-        if (status != CONVERT_OK) return status;
-        pos = end;
-    }
+    BankLists lists;
+    if (const ConvertStatus status = ReadBankLists(src_, lists); status != CONVERT_OK) return status;
+    if (!lists.sdta.present) return CONVERT_BAD_CHUNK;
+    PutHeader("RIFF", 0, "sfbk");
+    if (const ConvertStatus status = WriteInfo(lists.info); status != CONVERT_OK) return status;
+    if (const ConvertStatus status = WriteSampleData(lists.sdta); status != CONVERT_OK) return status;
+    if (!namesRead_ || sampleNames_.size() < bank_.samples.size()) return CONVERT_BAD_CHUNK;
+    std::string pdta;
+    if (const ConvertStatus status = BuildPresetData(bank_, sampleNames_, samplePoints_, pdta);
+        status != CONVERT_OK)
+        return status;
+    Put(pdta.data(), pdta.size());
     const std::uint64_t length = Tell();
     if (length - 8 > 0xFFFFFFFFu) return CONVERT_BAD_CHUNK;
     PutAt(4, static_cast<std::uint32_t>(length - 8));
@@ -233,23 +184,18 @@ ConvertStatus Sf2Writer::Write()
 
 } // namespace
 
-bool IsUsedSample(std::uint32_t index, const std::vector<InstrumentNode>& instruments)
-{
-    for (const InstrumentNode& instrument : instruments)
-        for (const ZoneNode& zone : instrument.zones)
-            for (const GeneratorNode& g : zone.generators)
-                if (g.oper == GEN_SAMPLE_ID && g.amount == index) return true;
-    return false;
-}
-
 ConvertStatus WriteSf2Bank(std::FILE* source, const std::string& target, Sf1BankModel& bank)
 {
     try {
-        PendingFile out(target);
-        if (out.get() == nullptr) return CONVERT_CANNOT_OPEN;
-        const ConvertStatus status = Sf2Writer(source, out.get(), bank).Write();
+        // Abandoned (nothing left behind) unless committed.
+        ReplacingFile out;
+        const auto failed = [&out] {
+            return out.Error() == ENOMEM ? CONVERT_NO_MEMORY : CONVERT_CANNOT_OPEN;
+        };
+        if (!out.Begin(target, nullptr)) return failed();
+        const ConvertStatus status = Sf2Writer(source, out, bank).Write();
         if (status != CONVERT_OK) return status;
-        return out.Commit() ? CONVERT_OK : CONVERT_CANNOT_OPEN;
+        return out.Commit(nullptr) ? CONVERT_OK : failed();
     } catch (const std::bad_alloc&) {
         return CONVERT_NO_MEMORY;
     }

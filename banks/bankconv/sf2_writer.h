@@ -14,15 +14,16 @@
 inline constexpr char kSoftwareTag[] = "Bankconv 1.13:";
 
 // Writes target from the source and the converted model. The file is written
-// under a temporary name in the target's folder and renamed over the target
-// only when complete, so a failure leaves the old target (or none) and no
-// partial file. CONVERT_OK; CONVERT_CANNOT_OPEN when the target cannot be
-// created or written; CONVERT_BAD_CHUNK for an unknown list type, source sizes
-// beyond the file, a "snam" without a name for every sample header, sample
-// headers without sample data, or a bank
+// under a temporary name in the target's folder, synced, and renamed over the
+// target only when complete, so a failure leaves the old target (or none) and
+// no partial file. A target that is a symbolic link keeps being one: the file
+// it leads to gets the new bank. The output holds its lists in the order
+// SoundFont 2 requires, INFO (with "ifil" first), sdta (the sample data alone)
+// and pdta, whatever their order in the source. CONVERT_OK; CONVERT_CANNOT_OPEN
+// when the target cannot be created or written; CONVERT_BAD_CHUNK for a source
+// the reader would refuse (see ReadBankLists), an sdta list that is not "snam"
+// followed by whole 16-bit "smpl" data ending the list, a "snam" without a name
+// for every sample header, sample headers beyond the sample data, or a bank
 // beyond the 16-bit indices of the format; CONVERT_BAD_SAMPLE_ADDRESS when a
 // dropped sample is in use; CONVERT_NO_MEMORY.
 ConvertStatus WriteSf2Bank(std::FILE* source, const std::string& target, Sf1BankModel& bank);
-
-// True when a sampleID of any instrument zone names the sample.
-bool IsUsedSample(std::uint32_t index, const std::vector<InstrumentNode>& instruments);

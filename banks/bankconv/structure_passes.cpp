@@ -3,10 +3,12 @@
 // instruments.
 
 #include "banks/bankconv/conversion_passes.h"
+#include "banks/bankconv/format_limits.h"
 #include "banks/bankconv/zone_edit.h"
 
 #include <array>
-#include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -34,13 +36,33 @@ std::array<bool, 128> KeyCoverage(const InstrumentNode& instrument, bool wholeRa
     return covered;
 }
 
+// The key coverage of the instruments that layered zones name, worked out
+// once per instrument and kind however many zones name it.
+class CoverageCache {
+  public:
+    explicit CoverageCache(const std::vector<InstrumentNode>& instruments) : instruments_(instruments) {}
+
+    const std::array<bool, 128>& Of(std::uint16_t instrument, bool wholeRange)
+    {
+        auto& cache = wholeRange ? whole_ : lowKeys_;
+        auto it = cache.find(instrument);
+        if (it == cache.end())
+            it = cache.emplace(instrument, KeyCoverage(instruments_[instrument], wholeRange)).first;
+        return it->second;
+    }
+
+  private:
+    const std::vector<InstrumentNode>& instruments_;
+    std::unordered_map<std::uint16_t, std::array<bool, 128>> whole_, lowKeys_;
+};
+
 // The zones that replace a zone naming instruments a and b: one per run of
 // keys, a's runs with the zone's own settings, b's runs with none.
 std::vector<ZoneNode> SplitByKeys(const ZoneNode& zone, std::uint16_t a, std::uint16_t b,
-                                  const std::vector<InstrumentNode>& instruments)
+                                  CoverageCache& coverage)
 {
-    const std::array<bool, 128> coverA = KeyCoverage(instruments[a], true);
-    const std::array<bool, 128> coverB = KeyCoverage(instruments[b], false);
+    const std::array<bool, 128>& coverA = coverage.Of(a, true);
+    const std::array<bool, 128>& coverB = coverage.Of(b, false);
     std::vector<GeneratorNode> settings;
     for (const GeneratorNode& g : zone.generators)
         if (!IsRangeOrInstrument(g.oper)) settings.push_back(g);
@@ -101,7 +123,15 @@ ConvertStatus CopySharedInstruments(Sf1BankModel& bank)
         if (lastRef[refs[i]->amount] > i) marked.push_back(refs[i]);
     if (marked.empty()) return CONVERT_OK;
     const std::size_t terminal = bank.instruments.size() - 1;
-    if (terminal + marked.size() > std::numeric_limits<std::uint16_t>::max()) return CONVERT_BAD_CHUNK;
+    // The copies are named by 16-bit numbers and add their zones to the file's.
+    if (terminal + marked.size() > kMaxIndexed) return CONVERT_BAD_CHUNK;
+    ZoneTotals totals = CountZones(bank.instruments);
+    for (const GeneratorNode* ref : marked) {
+        const ZoneTotals copy = CountZones(bank.instruments[ref->amount].zones);
+        totals.zones += copy.zones;
+        totals.generators += copy.generators;
+        if (!totals.Fits()) return CONVERT_BAD_CHUNK;
+    }
     std::vector<InstrumentNode> copies;
     for (std::size_t m = 0; m < marked.size(); ++m) {
         InstrumentNode copy = bank.instruments.at(marked[m]->amount);
@@ -116,30 +146,43 @@ ConvertStatus CopySharedInstruments(Sf1BankModel& bank)
 
 ConvertStatus SplitLayeredPresetZones(Sf1BankModel& bank)
 {
+    ZoneTotals totals = CountZones(bank.presets);
+    CoverageCache coverage(bank.instruments);
     for (PresetNode& preset : bank.presets) {
-        for (std::size_t z = 0; z < preset.zones.size(); ++z) {
-            const ZoneNode& zone = preset.zones[z];
+        std::vector<ZoneNode> zones;
+        zones.reserve(preset.zones.size());
+        for (ZoneNode& zone : preset.zones) {
             std::vector<std::uint16_t> named;
             for (const GeneratorNode& g : zone.generators)
                 if (g.oper == GEN_INSTRUMENT) named.push_back(g.amount);
-            if (named.size() < 2) continue;
-            std::vector<ZoneNode> split = SplitByKeys(zone, named[0], named[1], bank.instruments);
-            const std::size_t added = split.size();
-            preset.zones[z] = std::move(split.front());
-            preset.zones.insert(preset.zones.begin() + static_cast<long>(z) + 1,
-                                std::make_move_iterator(split.begin() + 1),
-                                std::make_move_iterator(split.end()));
-            z += added - 1;
+            if (named.size() < 2) {
+                zones.push_back(std::move(zone));
+                continue;
+            }
+            // A split makes at most 128 zones of the zone's generators.
+            std::vector<ZoneNode> split = SplitByKeys(zone, named[0], named[1], coverage);
+            const ZoneTotals size = CountZones(split);
+            totals.zones = totals.zones - 1 + size.zones;
+            totals.generators = totals.generators - zone.generators.size() + size.generators;
+            if (!totals.Fits()) return CONVERT_BAD_CHUNK;
+            zones.insert(zones.end(), std::make_move_iterator(split.begin()),
+                         std::make_move_iterator(split.end()));
         }
+        preset.zones = std::move(zones);
     }
     return CONVERT_OK;
 }
 
 ConvertStatus MergePresetGlobalZones(Sf1BankModel& bank)
 {
+    ZoneTotals totals = CountZones(bank.presets);
     for (PresetNode& preset : bank.presets) {
         if (preset.zones.empty() || !IsGlobalPresetZone(preset.zones.front())) continue;
         const std::vector<GeneratorNode> global = preset.zones.front().generators;
+        // Each other zone receives the global zone's generators; the global zone goes.
+        totals.zones -= 1;
+        totals.generators = totals.generators - global.size() + global.size() * (preset.zones.size() - 1);
+        if (!totals.Fits()) return CONVERT_BAD_CHUNK;
         for (std::size_t z = 1; z < preset.zones.size(); ++z) {
             std::size_t anchor = 0;
             for (const GeneratorNode& g : global)
@@ -152,6 +195,9 @@ ConvertStatus MergePresetGlobalZones(Sf1BankModel& bank)
 
 ConvertStatus PushPresetGenerators(Sf1BankModel& bank)
 {
+    // The operators each instrument's global zone holds, kept as settings are
+    // appended to it, so that each setting is looked up at once.
+    std::unordered_map<std::uint16_t, std::unordered_set<std::uint16_t>> globalOperators;
     for (PresetNode& preset : bank.presets) {
         for (ZoneNode& zone : preset.zones) {
             std::vector<GeneratorNode> settings, kept;
@@ -164,8 +210,14 @@ ConvertStatus PushPresetGenerators(Sf1BankModel& bank)
                 if (target.zones.empty()) continue;
                 if (HasGlobalZone(target)) {
                     ZoneNode& global = target.zones.front();
-                    for (const GeneratorNode& s : settings)
-                        if (!HasGenerator(global, s.oper)) global.generators.push_back(s);
+                    auto known = globalOperators.find(g.amount);
+                    if (known == globalOperators.end()) {
+                        known = globalOperators.emplace(g.amount, std::unordered_set<std::uint16_t>{}).first;
+                        for (const GeneratorNode& held : global.generators)
+                            known->second.insert(held.oper);
+                    }
+                    for (const GeneratorNode& setting : settings)
+                        if (known->second.insert(setting.oper).second) global.generators.push_back(setting);
                 } else if (!settings.empty()) {
                     target.zones.insert(target.zones.begin(), ZoneNode{0, settings});
                 }

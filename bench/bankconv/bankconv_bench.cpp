@@ -1,14 +1,23 @@
 // Conversion throughput of a large SoundFont 1 bank (64 MB of sample data,
 // 256 presets over 256 instruments), against the plain copy of the same file
-// as the baseline that the disk allows. Both report bytes of bank data per
-// second; the conversion is bounded by the disk when the two are close.
+// as the baseline that the disk allows, and against the same copy synced to
+// the disk, as the conversion's atomic replace syncs its file. All report
+// bytes of bank data per second; the conversion is bounded by the disk when
+// they are close. Beside them: how long a hostile bank of instruments layering
+// each other in a chain (75 KB) takes to be refused, and the renaming of
+// 100,000 presets of one name.
 
+#include "banks/bankconv/bank_naming.h"
 #include "banks/bankconv/convert_bank_file.h"
 #include "banks/bankconv/testing/sf1_fixture.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -82,6 +91,52 @@ void BM_CopyLargeBank(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(source)));
 }
 BENCHMARK(BM_CopyLargeBank)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bool SyncFile(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    return synced;
+}
+
+// The same copy made durable: synced before it counts as written.
+void BM_CopyLargeBankDurably(benchmark::State& state)
+{
+    const fs::path source = LargeBank(), target = Folder() / "copy.sbk";
+    for (auto _ : state) {
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+        if (!SyncFile(target)) state.SkipWithError("sync failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(source)));
+}
+BENCHMARK(BM_CopyLargeBankDurably)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A 75 KB bank whose 16 instruments each layer the next twice, with global
+// zones of 1100 generators: expanded, 65536 zones of 17600 generators each.
+void BM_RefuseLayerChainBank(benchmark::State& state)
+{
+    const fs::path source = Folder() / "chain.sbk", target = Folder() / "chain.sf2";
+    sf1_fixture::WriteFile(source, sf1_fixture::Build(sf1_fixture::LayerChainBank(16, 2, 1100)));
+    for (auto _ : state) {
+        if (ConvertBankFile(source.string(), target.string()) != CONVERT_BAD_CHUNK)
+            state.SkipWithError("the chain bank was not refused");
+    }
+}
+BENCHMARK(BM_RefuseLayerChainBank)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenameSameNamedPresets(benchmark::State& state)
+{
+    std::vector<PresetNode> presets(100000);
+    for (PresetNode& p : presets)
+        std::memcpy(p.name.data(), "Piano", 5);
+    for (auto _ : state) {
+        std::vector<PresetNode> copy = presets;
+        RenameDuplicatePresets(copy);
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_RenameSameNamedPresets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,13 +1,14 @@
 // Stereo 16-bit conversion throughput, frames of input per second, in both
 // directions: the resampler driven as the conversion job drives it, the plain
 // whole-stream formula it must match bit for bit, and libsoxr at its HQ
-// setting as the anchor people would otherwise use.
+// setting as the anchor people would otherwise use, driven the same way.
 
-#include "wavrate/polyphase_resampler.h"
+#include "wavrate/core/polyphase_resampler.h"
 
 #include <benchmark/benchmark.h>
 #include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -101,27 +102,43 @@ void BM_PlainFormula(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 
+// libsoxr as its users run it: one resampler for the whole stream, created
+// before the timed loop, fed the input in the blocks the conversion job
+// moves (2048 output samples, 1024 stereo frames, a block) with room for one
+// block of output a call. Each iteration feeds the same input again as more
+// of one long stream, so no iteration pays for creating or flushing it.
 void BM_SoxrHQ(benchmark::State& state)
 {
     const auto in = StereoTone();
-    std::vector<std::int16_t> out(2 * (kFrames * 2));
     const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    soxr_error_t error = nullptr;
+    soxr_t soxr = soxr_create(From(state), To(state), 2, &error, &io, &quality, &runtime);
+    if (error) {
+        state.SkipWithError(error);
+        return;
+    }
+    constexpr std::size_t kBlockFrames = 2048 / 2;
+    // The input frames one output block takes.
+    const auto blockIn = static_cast<std::size_t>(std::lround(kBlockFrames * From(state) / To(state)));
+    std::vector<std::int16_t> out(2 * kBlockFrames);
     for (auto _ : state) {
-        soxr_error_t error = nullptr;
-        soxr_t soxr = soxr_create(From(state), To(state), 2, &error, &io, &quality, &runtime);
+        for (std::size_t offset = 0; offset < static_cast<std::size_t>(kFrames);) {
+            const std::size_t n = std::min(blockIn, kFrames - offset);
+            std::size_t taken = 0, written = 0;
+            error = soxr_process(soxr, in.data() + 2 * offset, n, &taken, out.data(), kBlockFrames, &written);
+            if (!error && taken == 0 && written == 0) error = "soxr took and gave nothing";
+            if (error) break;
+            benchmark::DoNotOptimize(out.data());
+            offset += taken;
+        }
         if (error) {
             state.SkipWithError(error);
             break;
         }
-        std::size_t done = 0, written = 0;
-        soxr_process(soxr, in.data(), kFrames, &done, out.data(), kFrames * 2, &written);
-        std::size_t flushed = 0;
-        soxr_process(soxr, nullptr, 0, nullptr, out.data() + 2 * written, kFrames * 2 - written, &flushed);
-        benchmark::DoNotOptimize(out.data());
-        soxr_delete(soxr);
     }
+    soxr_delete(soxr);
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 

@@ -3,8 +3,8 @@
 #include "platform/card/card_device_testing.h"
 #include "platform/card/card_store.h"
 #include "platform/card/tests/card_test_tool.h"
-#include "platform/win/dialogs.h"
-#include "platform/win/ui_script.h"
+#include "platform/win/dialogs/dialogs.h"
+#include "platform/win/dialogs/ui_script.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 
 #include "engine/model/engine_state.h"
 
-#include "platform/win/win.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
 
 void PostVarimixNotification(DWORD code, VarimixEventParam param)
 {

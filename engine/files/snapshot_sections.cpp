@@ -241,6 +241,7 @@ bool AuxBusesSection(SnapshotStream& s)
 }
 
 // Section 9: record select; the extra host pair only from minor version 2 on.
+// Sources 8 and 9 record nothing, as the setter takes them.
 bool RecordSourceValid(DWORD source, DWORD a, DWORD b)
 {
     switch (source) {
@@ -253,7 +254,7 @@ bool RecordSourceValid(DWORD source, DWORD a, DWORD b)
     case 7: // user source pair a
         return a < kUserSources / 2;
     default:
-        return source <= 7;
+        return true;
     }
 }
 
@@ -275,7 +276,7 @@ bool RecordSelectSection(SnapshotStream& s)
     const DWORD output = r.mode >= 20 ? 20 : r.mode >= 10 ? 10 : 0;
     const DWORD source = r.mode - output;
     if (r.mode >= 30 || !RecordSourceValid(source, r.a, r.b)) return false;
-    if (output == 20 && (r.c >= 8 || r.d >= 8)) return false;
+    if (output == 20 && (r.c >= 8 || r.d >= 8 || r.c == r.d)) return false;
     if (output == 20) ZarnSetRecordSelectMode(20, static_cast<WORD>(r.c), static_cast<WORD>(r.d));
     if (output == 10) ZarnSetRecordSelectMode(10, 0, 0);
     ZarnSetRecordSelectMode(static_cast<WORD>(source), static_cast<WORD>(r.a), static_cast<WORD>(r.b));
@@ -363,8 +364,6 @@ bool EffectsSection(SnapshotStream& s)
     if (!s.Ok() || count > kEffectCount) return false;
     for (WORD e = 0; e < count; ++e)
         if (!EffectRecordSection(s, e)) return false;
-    // Reading: the values may have taken an aux bus effect's Wet Mix off 100 on the DSP.
-    if (s.Reading()) PutAuxBusWetMix();
     return true;
 }
 

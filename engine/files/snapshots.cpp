@@ -4,12 +4,14 @@
 
 #include "engine/clients/notifications.h"
 #include "engine/files/snapshot_sections.h"
+#include "engine/lifecycle/card_settings_batch.h"
 #include "engine/mixcore.h"
 #include "engine/mixer/default_mixer.h"
 #include "engine/mixer/strip_access.h"
 #include "engine/model/engine_state.h"
 
 #include "platform/os/files.h"
+#include "platform/os/places.h"
 
 #include <cstdio>
 #include <string>
@@ -18,13 +20,21 @@
 namespace {
 
 constexpr std::size_t kMaxSnapshotSize = 64 * 1024;
-constexpr mode_t kSnapshotMode = 0644;
+// A snapshot saved where the user chose is a document others may read; the
+// backup and anything else below the suite's home stays private.
+constexpr mode_t kDocumentMode = 0644;
 
+// Saves through a locked temporary file: a save killed half-way leaves its
+// temporary unlocked, and the next save of the same file removes it.
 WORD WriteSnapshot(const char* path, const std::vector<std::uint8_t>& bytes)
 {
     std::string error;
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (AtomicReplaceFile(path, text, &error, kSnapshotMode)) return VarimixStatusOk;
+    RemoveUnlockedTemporaries(path);
+    ReplaceOptions options;
+    options.mode = places::FileModeFor(path, kDocumentMode);
+    options.locked = true;
+    if (AtomicReplaceFile(path, text, &error, options)) return VarimixStatusOk;
     std::fprintf(stderr, "mixcore: the snapshot %s cannot be written: %s\n", path, error.c_str());
     return VarimixStatusBadFileOrCannotCreate;
 }
@@ -48,9 +58,10 @@ std::span<const std::uint8_t> BytesOf(const std::string& data)
     return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
 }
 
-// The bypassed inserts, which a snapshot does not keep.
+// The bypassed inserts, which a snapshot does not keep, with their flags as set.
 struct BypassedInsert {
     WORD type, index, channel, position;
+    DWORD bypass;
 };
 
 std::vector<BypassedInsert> BypassedInserts()
@@ -60,81 +71,22 @@ std::vector<BypassedInsert> BypassedInserts()
     for (WORD i = 0; i < engine.monoStripCount; ++i) {
         const MonoStripRecord& strip = *engine.monoStrips[i];
         for (WORD p = 0; p < strip.insertCount && p < kMaxInserts; ++p)
-            if (strip.insertBypass[p]) found.push_back({StripMonoAnalog, i, 0, p});
+            if (strip.insertBypass[p]) found.push_back({StripMonoAnalog, i, 0, p, strip.insertBypass[p]});
     }
     for (WORD type : {StripStereoDigital, StripWave, StripMidi, StripUser}) {
         for (WORD i = 0; i < ZarnGetStripCount(type); ++i) {
             const StereoStripRecord* strip = FindStereoStrip(type, i);
             for (WORD c = 0; strip && c < 2; ++c)
                 for (WORD p = 0; p < strip->insertCount[c] && p < kMaxInserts; ++p)
-                    if (strip->insertBypass[p][c]) found.push_back({type, i, c, p});
+                    if (strip->insertBypass[p][c])
+                        found.push_back({type, i, c, p, strip->insertBypass[p][c]});
         }
     }
     return found;
 }
 
-// Fields that routing calls leave behind but no call sets back: an aux bus's
-// effect and ports while it routes nothing, record select's extra host pair
-// while the dither records to the host inputs, the stereo mix's outputs while
-// unrouted, the peak meter's index while untapped, a digital source never
-// assigned. A restored mixer has the same routing as before, so these are put
-// back as they were, and the mixer saves to the same bytes again.
-struct IdleFields {
-    AuxBusRecord aux[kAuxBuses];
-    RecordSelectState recordSelect;
-    StereoMixRecord stereoMix;
-    PeakMeterTap peakMeterTap;
-    WORD digitalSources[2];
-};
-
-IdleFields TakeIdleFields()
-{
-    const EngineSharedState& engine = Engine();
-    IdleFields fields{};
-    for (WORD bus = 0; bus < kAuxBuses; ++bus)
-        fields.aux[bus] = *engine.auxBuses[bus];
-    fields.recordSelect = engine.recordSelect;
-    fields.stereoMix = *engine.stereoMix;
-    fields.peakMeterTap = engine.peakMeterTap;
-    fields.digitalSources[0] = engine.digitalSources[0];
-    fields.digitalSources[1] = engine.digitalSources[1];
-    return fields;
-}
-
-void PutBackIdleFields(const IdleFields& fields)
-{
-    EngineSharedState& engine = Engine();
-    for (WORD bus = 0; bus < kAuxBuses; ++bus) {
-        AuxBusRecord& record = *engine.auxBuses[bus];
-        if (record.sendKind == AuxNothing && fields.aux[bus].sendKind == AuxNothing) {
-            record.effect = fields.aux[bus].effect;
-            record.sendLeft = fields.aux[bus].sendLeft;
-            record.sendRight = fields.aux[bus].sendRight;
-        }
-        if (record.returnKind == AuxNothing && fields.aux[bus].returnKind == AuxNothing) {
-            record.returnLeft = fields.aux[bus].returnLeft;
-            record.returnRight = fields.aux[bus].returnRight;
-        }
-    }
-    if (engine.recordSelect.mode == fields.recordSelect.mode && engine.recordSelect.mode < 20) {
-        engine.recordSelect.c = fields.recordSelect.c;
-        engine.recordSelect.d = fields.recordSelect.d;
-    }
-    StereoMixRecord& mix = *engine.stereoMix;
-    if (!mix.routed && !fields.stereoMix.routed) {
-        mix.digital = fields.stereoMix.digital;
-        mix.leftOutput = fields.stereoMix.leftOutput;
-        mix.rightOutput = fields.stereoMix.rightOutput;
-    }
-    if (engine.peakMeterTap.stripType == kNone && fields.peakMeterTap.stripType == kNone)
-        engine.peakMeterTap = fields.peakMeterTap;
-    for (WORD pair = 0; pair < 2; ++pair)
-        if (fields.digitalSources[pair] == kNone) engine.digitalSources[pair] = kNone;
-}
-
 // Brings back the mixer an image was taken of, stereo-mix levels and bypass included.
-void RestoreMixer(const std::vector<std::uint8_t>& image, const std::vector<BypassedInsert>& bypassed,
-                  const IdleFields& idle)
+void RestoreMixer(const std::vector<std::uint8_t>& image, const std::vector<BypassedInsert>& bypassed)
 {
     EngineSharedState& engine = Engine();
     ResetMixer();
@@ -146,8 +98,8 @@ void RestoreMixer(const std::vector<std::uint8_t>& image, const std::vector<Bypa
                      "mixcore: the mixer from before a failed snapshot load did not come back whole\n");
     engine.loadingBackup = loadingBackup;
     for (const BypassedInsert& insert : bypassed)
-        ZarnSetInsertBypassState(insert.type, insert.index, insert.channel, insert.position, 1);
-    PutBackIdleFields(idle);
+        ZarnSetInsertBypassState(insert.type, insert.index, insert.channel, insert.position,
+                                 static_cast<int>(insert.bypass));
 }
 
 } // namespace
@@ -161,16 +113,16 @@ std::vector<std::uint8_t> MixerSnapshotImage()
 
 bool ApplyMixerSnapshot(std::span<const std::uint8_t> data)
 {
+    CardSettingsBatch cardSettings("the snapshot load");
     EngineSharedState& engine = Engine();
     const BOOL automaticBackup = engine.automaticBackup;
     engine.automaticBackup = FALSE;
     const std::vector<std::uint8_t> before = MixerSnapshotImage();
     const std::vector<BypassedInsert> bypassed = BypassedInserts();
-    const IdleFields idle = TakeIdleFields();
     ResetMixer();
     SnapshotStream stream = SnapshotStream::Reader(data);
     const bool loaded = MixerSnapshotSections(stream);
-    if (!loaded) RestoreMixer(before, bypassed, idle);
+    if (!loaded) RestoreMixer(before, bypassed);
     engine.automaticBackup = automaticBackup;
     // The load's changes went unrecorded; the backup follows them once.
     if (loaded) ZarnSaveMixerSnapShotSystemBackup();

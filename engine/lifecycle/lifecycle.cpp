@@ -2,6 +2,7 @@
 
 #include "engine/lifecycle/lifecycle.h"
 
+#include "engine/lifecycle/card_settings_batch.h"
 #include "engine/lifecycle/card_watcher.h"
 #include "engine/lifecycle/engine_link_steps.h"
 #include "engine/mixcore.h"
@@ -9,7 +10,6 @@
 #include "engine/model/engine_state.h"
 #include "engine/model/tracked_alloc.h"
 
-#include "platform/card/card_store.h"
 #include "platform/card/cardhrm.h"
 #include "platform/os/places.h"
 
@@ -105,7 +105,7 @@ int ZarnInitializeVarimix()
     {
         // The routing, the default mixer and the backup set hundreds of card
         // settings, many of them twice: the card takes the result in one write.
-        CardStateBatch cardSettings;
+        CardSettingsBatch cardSettings("the start");
         steps.applyStartupRouting();
 
         engine.automaticBackup = FALSE;
@@ -113,10 +113,6 @@ int ZarnInitializeVarimix()
         engine.initialised = built;
         engine.mixerBuilt = built;
         RestoreBackup(engine);
-        std::string error;
-        if (cardSettings.Commit(&error) != CARD_OK)
-            std::fprintf(stderr, "mixcore: the card's settings of the start were not written: %s\n",
-                         error.c_str());
     }
     return 1;
 }

@@ -15,7 +15,6 @@ namespace {
 
 enum BusSide : WORD { SendSide = 0, ReturnSide = 1 };
 constexpr WORD kReturnLevelAttribute = 2;
-constexpr double kFullyWet = 100.0;
 
 StereoMixRecord* Mix()
 {
@@ -53,10 +52,10 @@ BOOL* InputFlags(bool digital, WORD& size)
     return digital ? engine.physicalDigitalInputsInUse : engine.physicalAnalogInputsInUse;
 }
 
-// Both ports exist and are free.
+// Both ports exist, are free and are two: one port twice is no stereo pair.
 bool PairFree(BOOL* flags, WORD size, WORD first, WORD second)
 {
-    return first < size && second < size && !flags[first] && !flags[second];
+    return first < size && second < size && first != second && !flags[first] && !flags[second];
 }
 
 void SetPair(BOOL* flags, WORD size, WORD first, WORD second, BOOL value)
@@ -80,6 +79,24 @@ void SetEffectInputsUsage(WORD effect, WORD bus, bool inUse)
         usage.usageIndex[side] = inUse ? bus : 0;
         usage.usageChannel[side] = inUse ? side : 0;
     }
+}
+
+// A side routed to nothing holds the values a bus starts with, however it got
+// there: the fields mean nothing then, and a snapshot of the bus saves and
+// loads back to the same bytes whatever the bus did before.
+void ClearSend(AuxBusRecord& record)
+{
+    record.sendKind = AuxNothing;
+    record.effect = kNone;
+    record.sendLeft = kNone;
+    record.sendRight = kNone;
+}
+
+void ClearReturn(AuxBusRecord& record)
+{
+    record.returnKind = AuxNothing;
+    record.returnLeft = kNone;
+    record.returnRight = kNone;
 }
 
 // Drops only the connections of a physical return pair into the bus's return
@@ -290,7 +307,8 @@ void ZarnAssignAuxBusToNothing(WORD auxBusId)
 
     if (effectBus) {
         const WORD effect = record->effect;
-        *record = {AuxNothing, 0, 0, 0, AuxNothing, 0, 0, record->returnLevel};
+        ClearSend(*record);
+        ClearReturn(*record);
         if (effect < kEffectCount) {
             SetEffectInputsUsage(effect, auxBusId, false);
             DisconnectAuxSend(SendLeft(auxBusId), SendRight(auxBusId));
@@ -302,10 +320,7 @@ void ZarnAssignAuxBusToNothing(WORD auxBusId)
         BOOL* flags = OutputFlags(record->sendKind == AuxDigitalPair, size);
         SetPair(flags, size, record->sendLeft, record->sendRight, FALSE);
         DisconnectAuxSend(SendLeft(auxBusId), SendRight(auxBusId));
-        record->sendKind = AuxNothing;
-        record->effect = 0;
-        record->sendLeft = kNone;
-        record->sendRight = kNone;
+        ClearSend(*record);
     }
 
     ZarnSaveMixerSnapShotSystemBackup();
@@ -322,9 +337,7 @@ void ZarnAssignAuxBusReturnToNothing(WORD auxBusId)
     BOOL* flags = InputFlags(record->returnKind == AuxDigitalPair, size);
     SetPair(flags, size, record->returnLeft, record->returnRight, FALSE);
     DisconnectPhysicalReturn(*record, auxBusId);
-    record->returnKind = AuxNothing;
-    record->returnLeft = kNone;
-    record->returnRight = kNone;
+    ClearReturn(*record);
 
     ZarnSaveMixerSnapShotSystemBackup();
     PostBusRouting(auxBusId, ReturnSide);

@@ -5,6 +5,7 @@
 #include "engine/mixer/default_mixer.h"
 
 #include "engine/clients/notifications.h"
+#include "engine/lifecycle/card_settings_batch.h"
 #include "engine/mixcore.h"
 #include "engine/mixer/effect_params.h"
 #include "engine/model/engine_state.h"
@@ -37,6 +38,10 @@ void RemoveFixedStripInserts(WORD type)
 
 void ResetMixer()
 {
+    CardSettingsBatch cardSettings("the mixer reset");
+    EngineSharedState& engine = Engine();
+    const BOOL automaticBackup = engine.automaticBackup;
+    engine.automaticBackup = FALSE;
     ZarnAssignPeakMeterToStrip(kNone, 0);
     ZarnRouteStereoToNothing();
     ZarnSetRecordSelectMode(10, 0, 0);
@@ -54,6 +59,7 @@ void ResetMixer()
     for (WORD device = 0; device < kMidiDevices; ++device)
         for (WORD channel = 0; channel < kMidiChannels; ++channel)
             ZarnRouteMidiChannelToMidiSubmix(device, channel);
+    engine.automaticBackup = automaticBackup;
 }
 
 int ZarnInitialiseToDefaultMixer()
@@ -64,6 +70,7 @@ int ZarnInitialiseToDefaultMixer()
     const BOOL backupAfter = engine.mixerBuilt ? TRUE : engine.automaticBackup;
     engine.automaticBackup = FALSE;
     {
+        CardSettingsBatch cardSettings("the default mixer");
         NotificationHoldBack hold;
         if (engine.mixerBuilt) ResetMixer();
         for (WORD type : {StripWave, StripMidi}) {
@@ -89,8 +96,6 @@ int ZarnInitialiseToDefaultMixer()
         for (WORD bus = 0; bus < kAuxBuses; ++bus)
             ZarnSetAuxBusReturnLevel(bus, kFullAmount);
         ResetAllEffectParams();
-        // The defaults took the chorus on bus 1 off its full wet mix.
-        PutAuxBusWetMix();
         ZarnSetAnalogInputGain(0, kDefaultAnalogGain);
         ZarnSetAnalogInputGain(1, kDefaultAnalogGain);
         ZarnAssignDigitalSource(0, 1);

@@ -6,6 +6,7 @@
 // record select (host record inputs, no source), every aux bus send and
 // return (a physical return's inputs freed too), every mono, digital and user
 // strip, every insert of the Wave and MIDI strips on both channels, and every
-// MIDI channel's user routing. The caller keeps automatic backup off around
-// the reset and what it builds after it, and writes the backup once at the end.
+// MIDI channel's user routing. The reset writes no backup; the caller keeps
+// automatic backup off around what it builds after it too, and writes the
+// backup once at the end.
 void ResetMixer();

@@ -31,6 +31,17 @@ enum EffectParamType : WORD {
 
 constexpr double kUnboundMax = 65535.0;
 
+// The value the DSP takes for a put: an aux bus runs its effect fully wet, so
+// a client's wet mix for it is kept in the cache alone (for an insert to put
+// back) and the DSP stays at 100, whatever the order of puts and routings.
+double DspValue(WORD effect, WORD param, double value)
+{
+    if (param != WetMixParamIndex(effect)) return value;
+    const EffectPortUsage& inputs = Engine().effectUsage[effect]->inputs;
+    const bool busFed = inputs.inUse[0] && inputs.usageType[0] == kUsageAuxBus;
+    return busFed ? kFullyWet : value;
+}
+
 bool InTable(WORD effect, WORD param)
 {
     return effect < kEffectCount && param < kMaxEffectParams;
@@ -51,11 +62,11 @@ double NumberOf(const VARIANT& value, double fallback)
     return fallback;
 }
 
-// An integer parameter's value: truncated toward zero, NaN as 0, and beyond the
-// 32-bit range saturated (a plain cast of those is undefined).
+// An integer parameter's value (finite: ZarnSetEffectParam refuses others):
+// truncated toward zero, and beyond the 32-bit range saturated (a plain cast
+// of those is undefined).
 LONG IntegerValue(double value)
 {
-    if (std::isnan(value)) return 0;
     constexpr double low = std::numeric_limits<LONG>::min();
     constexpr double high = std::numeric_limits<LONG>::max();
     if (value <= low) return std::numeric_limits<LONG>::min();
@@ -109,7 +120,8 @@ WORD ZarnGetEffectParamType(WORD effectId, WORD paramIndex)
 
 void ZarnSetEffectParam(WORD effectId, WORD paramIndex, double value, int notify)
 {
-    if (!InTable(effectId, paramIndex)) return;
+    // No parameter has a value that is not finite, and a snapshot holds none.
+    if (!InTable(effectId, paramIndex) || !std::isfinite(value)) return;
     EngineSharedState& engine = Engine();
     IFxParam* param = BoundParam(effectId, paramIndex);
     // With the effects loaded, an index without a parameter has no value to keep.
@@ -117,7 +129,7 @@ void ZarnSetEffectParam(WORD effectId, WORD paramIndex, double value, int notify
     double& cached = engine.effectParamCache[effectId][paramIndex];
     const bool changed = cached != value;
     if (changed && notify) cached = value;
-    if (param) PutValue(param, value);
+    if (param) PutValue(param, DspValue(effectId, paramIndex, value));
     if (changed && notify)
         PostVarimixNotification(VarimixEffectParam, VarimixParamWords(effectId, paramIndex));
 }
@@ -173,14 +185,4 @@ void ResetAllEffectParams()
     for (WORD effect = 0; effect < kEffectCount; ++effect)
         for (WORD param = 0; param < engine.effectParamCounts[effect]; ++param)
             ResetEffectParamToDefault(effect, param);
-}
-
-void PutAuxBusWetMix()
-{
-    const EngineSharedState& engine = Engine();
-    for (const AuxBusRecord* bus : engine.auxBuses) {
-        if (!bus || bus->sendKind != AuxStereoEffect) continue;
-        const WORD index = WetMixParamIndex(bus->effect);
-        if (index != kNone) ZarnSetEffectParam(bus->effect, index, 100.0, 0);
-    }
 }

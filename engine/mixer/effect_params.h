@@ -14,9 +14,3 @@ void ResetEffectParamToDefault(WORD effectId, WORD paramIndex);
 // Every counted parameter of the 16 effects back to its default, effect by
 // effect (the compressor's meters, bound beyond its count, are left alone).
 void ResetAllEffectParams();
-
-
-// Puts "Wet Mix" 100 to the DSP (not to the cache, no event) for every effect
-// that an aux bus feeds, as the bus assignment does: after the effect values
-// have been put again (defaults, a snapshot), a bus effect must stay fully wet.
-void PutAuxBusWetMix();

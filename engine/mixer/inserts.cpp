@@ -113,6 +113,20 @@ VarimixEventParam InsertParam(WORD type, WORD index, WORD channel, WORD position
                              static_cast<BYTE>(position));
 }
 
+// Whether both halves of a stereo insert of the effect fit the strip: a
+// stereo strip that exists, room in both chains, and the effect's two inputs
+// and two outputs free. Tested before either half is added, so that a refused
+// stereo insert touches neither the DSP nor the backup.
+bool StereoInsertFits(WORD type, WORD index, WORD effect)
+{
+    if (type == StripMonoAnalog || !ZarnIsEffectAvailableForStereoInsertion(effect)) return false;
+    for (WORD channel = 0; channel < 2; ++channel) {
+        const WORD count = ZarnGetStripInsertCount(type, index, channel);
+        if (!StripChannelValid(type, index, channel) || count == kNone || count >= kMaxInserts) return false;
+    }
+    return true;
+}
+
 void Announce(DWORD code, VarimixEventParam param)
 {
     ZarnSaveMixerSnapShotSystemBackup();
@@ -120,6 +134,18 @@ void Announce(DWORD code, VarimixEventParam param)
 }
 
 } // namespace
+
+void EffectUsageFollowStripRemoval(WORD type, WORD index)
+{
+    const EngineSharedState& engine = Engine();
+    for (EffectUsageRecord* usage : engine.effectUsage) {
+        for (EffectPortUsage* ports : {&usage->inputs, &usage->outputs}) {
+            for (WORD port = 0; port < kEffectPorts; ++port)
+                if (ports->inUse[port] && ports->usageType[port] == type && ports->usageIndex[port] > index)
+                    --ports->usageIndex[port];
+        }
+    }
+}
 
 WORD ZarnGetStripInsertCount(WORD type, WORD index, WORD channel)
 {
@@ -213,20 +239,16 @@ int ZarnRemoveInsertEffect(WORD type, WORD index, WORD channel, WORD insertIndex
 
 int ZarnInsertStereoEffect(WORD type, WORD index, WORD insertIndex, WORD effectId)
 {
+    if (!StereoInsertFits(type, index, effectId)) return 0;
     EngineSharedState& engine = Engine();
     engine.notificationsHeldBack = TRUE;
-    const WORD position = insertIndex > ZarnGetStripInsertCount(type, index, 0)
-                              ? ZarnGetStripInsertCount(type, index, 0)
-                              : insertIndex;
-    bool added = ZarnAddInsertEffect(type, index, 0, insertIndex, effectId, 0, 0) == 1;
-    if (added && !ZarnAddInsertEffect(type, index, 1, position, effectId, 1, 1)) {
-        // No half stereo insert stays behind.
-        ZarnRemoveInsertEffect(type, index, 0, position);
-        added = false;
-    }
+    const WORD count = ZarnGetStripInsertCount(type, index, 0);
+    const WORD position = insertIndex > count ? count : insertIndex;
+    // Both halves fit: neither add is refused.
+    ZarnAddInsertEffect(type, index, 0, position, effectId, 0, 0);
+    ZarnAddInsertEffect(type, index, 1, position, effectId, 1, 1);
     // The stereo insert always ends with notifications flowing again.
     engine.notificationsHeldBack = FALSE;
-    if (!added) return 0;
     PostVarimixNotification(VarimixInsertAdded, InsertParam(type, index, 0, insertIndex));
     return 1;
 }

@@ -38,7 +38,7 @@ constexpr WORD kExtraHostChannels = 8;
 
 DWORD SourcePart(DWORD mode)
 {
-    return mode > kExtraHostOutput ? mode - kExtraHostOutput : mode >= kHostRecordOutput ? mode - 10 : mode;
+    return mode >= kExtraHostOutput ? mode - kExtraHostOutput : mode >= kHostRecordOutput ? mode - 10 : mode;
 }
 
 DWORD OutputPart(DWORD mode)
@@ -85,9 +85,12 @@ bool RecordSourcePorts(DWORD source, DWORD a, DWORD b, SourcePorts& ports)
 }
 
 // Whether the record values a and b fit the source's tables (a source of 8
-// or more reads nothing and is accepted as such).
+// or more reads nothing and is accepted as such). Values a source does not
+// read are kept as given, within the byte a snapshot holds them in.
 bool ValidRecordPair(DWORD source, DWORD a, DWORD b)
 {
+    constexpr DWORD kSnapshotByte = 0xFF;
+    if (a > kSnapshotByte || b > kSnapshotByte) return false;
     SourcePorts ports{};
     return source == RecordNone || source > RecordUserPair || RecordSourcePorts(source, a, b, ports);
 }
@@ -102,8 +105,17 @@ void ConnectRecordPorts(const SourcePorts& ports)
     }
 }
 
+// Both dither outputs are dropped before either is connected: a Ports input
+// takes one connection, and the new pair may swap the old one's channels.
+void DisconnectDither()
+{
+    DisconnectDspObjectOutput(DspObjectRecordDither, 0);
+    DisconnectDspObjectOutput(DspObjectRecordDither, 1);
+}
+
 void ConnectDitherTo(WORD left, WORD right)
 {
+    DisconnectDither();
     ConnectObjectToIo(DspObjectRecordDither, 0, left);
     ConnectObjectToIo(DspObjectRecordDither, 1, right);
 }
@@ -177,6 +189,10 @@ void ZarnAssignPeakMeterToStrip(WORD stripType, WORD index)
         RemovePeakMeterTap();
         return;
     }
+    // A tap on a strip that does not exist would tap nothing: it is refused
+    // and the meters stay where they are, so the stored tap is always a strip
+    // there is (or the stereo mix), as a snapshot holds it.
+    if (stripType > StripStereoMix || index >= ZarnGetStripCount(stripType)) return;
     if (tap.stripType != kNone) RemovePeakMeterTap();
     tap.stripType = stripType;
     tap.stripIndex = index;
@@ -185,7 +201,6 @@ void ZarnAssignPeakMeterToStrip(WORD stripType, WORD index)
         ConnectStereoMixToPeakMeter(1, DspObjectPeakMeterRight);
         return;
     }
-    if (!StripExists(stripType, index)) return;
     for (WORD side = 0; side < 2; ++side) {
         const WORD channel = stripType == StripMonoAnalog ? 0 : side;
         TapStripChannel(stripType, index, channel, kMeterObjects[side]);
@@ -250,10 +265,15 @@ void ZarnSetRecordSelectMode(WORD mode, WORD misc1, WORD misc2)
     if (!engine.modelBuilt) return;
     RecordSelectState& record = engine.recordSelect;
     if (mode >= kExtraHostOutput) {
-        // The extra host pair: misc1 and misc2 name host channels 0-7.
-        if (misc1 >= kExtraHostChannels || misc2 >= kExtraHostChannels) return;
+        // The extra host pair: misc1 and misc2 name two host channels 0-7.
+        if (misc1 >= kExtraHostChannels || misc2 >= kExtraHostChannels || misc1 == misc2) return;
         const DWORD source = SourcePart(record.mode);
-        ConnectDitherToExtraHostPair(misc1, misc2);
+        // Without a source the dither's outputs stay unconnected until one is
+        // chosen, as when the source is dropped on the extra host pair.
+        if (source == RecordNone)
+            DisconnectDither();
+        else
+            ConnectDitherToExtraHostPair(misc1, misc2);
         record.c = misc1;
         record.d = misc2;
         record.mode = source + kExtraHostOutput;
@@ -262,6 +282,10 @@ void ZarnSetRecordSelectMode(WORD mode, WORD misc1, WORD misc2)
         if (output == kHostRecordOutput) return;
         ConnectDitherTo(kEnginePortTables.hostRecord[0], kEnginePortTables.hostRecord[1]);
         record.mode = output == 0 ? record.mode + 10 : record.mode - 10;
+        // The extra host pair means nothing until it is chosen again; it goes
+        // back to its start value, so a snapshot saves the same bytes however
+        // the mode came about.
+        record.c = record.d = 0;
     } else {
         if (!ValidRecordPair(mode, misc1, misc2)) return;
         // A bus to be recorded stops feeding its effect or outputs first

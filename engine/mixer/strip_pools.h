@@ -20,6 +20,11 @@ MonoStripRecord* ExistingMonoStrip(WORD index);
 // The record of an existing stereo strip: digital (1), Wave (2), MIDI (3) or user (4).
 StereoStripRecord* ExistingStereoStrip(WORD type, WORD index);
 
+// Strip `index` of `type` is gone (its inserts removed first) and the strips
+// behind it moved down by one: the effect ports their inserts hold tell their
+// new index (inserts.cpp).
+void EffectUsageFollowStripRemoval(WORD type, WORD index);
+
 // Takes entry `index` out of a packed pool of `count` records: the entries
 // behind it move down by one and the removed record goes to the end, so the
 // pool keeps every record once.

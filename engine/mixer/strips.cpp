@@ -276,7 +276,9 @@ WORD ZarnCreateStereoDigitalInputStrip(WORD leftPhysicalInputId, WORD rightPhysi
     EngineSharedState& engine = Engine();
     const WORD left = leftPhysicalInputId, right = rightPhysicalInputId;
     if (!engine.modelBuilt || engine.digitalStripCount >= kMaxStereoDigitalStrips) return kNone;
-    if (InUse(engine.physicalDigitalInputsInUse, left) || InUse(engine.physicalDigitalInputsInUse, right))
+    // One input twice is no stereo pair.
+    if (left == right || InUse(engine.physicalDigitalInputsInUse, left) ||
+        InUse(engine.physicalDigitalInputsInUse, right))
         return kNone;
     WORD mixerLeft = kNone, mixerRight = kNone;
     if (!FindFreePair(engine.mixerDigitalInputsInUse, mixerLeft, mixerRight)) return kNone;
@@ -307,8 +309,10 @@ WORD ZarnCreateUserInputStrip(WORD leftSource, WORD rightSource)
     WORD left = leftSource, right = rightSource;
     if (left == kNone) {
         if (!FindFreePair(engine.userSourcesInUse, left, right)) return kNone;
-    } else if (InUse(engine.userSourcesInUse, left) || InUse(engine.userSourcesInUse, right)) {
-        // A source another strip reads would be cut when either strip goes.
+    } else if (left == right || InUse(engine.userSourcesInUse, left) ||
+               InUse(engine.userSourcesInUse, right)) {
+        // One source twice is no stereo pair; a source another strip reads
+        // would be cut when either strip goes.
         return kNone;
     }
     WORD mixerLeft = kNone, mixerRight = kNone;
@@ -348,6 +352,7 @@ int ZarnRemoveMonoAnalogInputStrip(WORD index)
 
     RemoveFromPool(engine.monoStrips, engine.monoStripCount, index);
     --engine.monoStripCount;
+    EffectUsageFollowStripRemoval(StripMonoAnalog, index);
     Announce(VarimixStripRemoved, StripMonoAnalog, index);
     return 1;
 }
@@ -370,6 +375,7 @@ int ZarnRemoveStereoDigitalInputStrip(WORD index)
 
     RemoveFromPool(engine.digitalStrips, engine.digitalStripCount, index);
     --engine.digitalStripCount;
+    EffectUsageFollowStripRemoval(StripStereoDigital, index);
     Announce(VarimixStripRemoved, StripStereoDigital, index);
     return 1;
 }
@@ -393,6 +399,7 @@ int ZarnRemoveUserInputStrip(WORD index)
 
     RemoveFromPool(engine.userStrips, engine.userStripCount, index);
     --engine.userStripCount;
+    EffectUsageFollowStripRemoval(StripUser, index);
     Announce(VarimixStripRemoved, StripUser, index);
     return 1;
 }

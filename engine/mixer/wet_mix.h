@@ -5,6 +5,9 @@
 
 #include "engine/engine_ids.h"
 
+// The wet mix an aux bus's effect runs at on the DSP.
+constexpr double kFullyWet = 100.0;
+
 // The "Wet Mix" parameter index of an effect, kNone for effects without one.
 constexpr WORD WetMixParamIndex(WORD effect)
 {

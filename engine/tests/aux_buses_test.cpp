@@ -58,6 +58,7 @@ TEST_F(AuxBusTest, TheStereoMixMovesBetweenFreeOutputPairs)
     EXPECT_EQ(1, ZarnIsStereoMixRoutedToDigitalOutputs());
     ZarnRouteStereoMixPhysicalOutput(1, 1, 4); // no digital output 4
     ZarnRouteStereoMixPhysicalOutput(0, 6, 0); // no analog output 6
+    ZarnRouteStereoMixPhysicalOutput(1, 2, 2); // one output twice is no pair
     ZarnRouteStereoToNothing();
     ZarnRouteStereoToNothing();
     EXPECT_EQ(StartupPatches(), Patches());
@@ -220,9 +221,12 @@ TEST_F(AuxBusTest, RefusalsChangeNothing)
         {"bus 1 to analog output 6", [] { return ZarnAssignAuxBusToPhysicalOutputPair(1, 0, 5, 6); }},
         {"bus 1 to digital output 4", [] { return ZarnAssignAuxBusToPhysicalOutputPair(1, 1, 4, 0); }},
         {"bus 4 to outputs", [] { return ZarnAssignAuxBusToPhysicalOutputPair(4, 0, 2, 3); }},
+        {"bus 1 to analog output 3 twice", [] { return ZarnAssignAuxBusToPhysicalOutputPair(1, 0, 3, 3); }},
         {"bus 1 from the strip's input",
          [] { return ZarnAssignAuxBusReturnToPhysicalInputPair(1, 0, 2, 3); }},
         {"bus 1 from analog input 4", [] { return ZarnAssignAuxBusReturnToPhysicalInputPair(1, 0, 3, 4); }},
+        {"bus 1 from digital input 1 twice",
+         [] { return ZarnAssignAuxBusReturnToPhysicalInputPair(1, 1, 1, 1); }},
         {"bus 0's return while it feeds an effect",
          [] { return ZarnAssignAuxBusReturnToPhysicalInputPair(0, 1, 0, 1); }},
         {"bus 4's return", [] { return ZarnAssignAuxBusReturnToPhysicalInputPair(4, 1, 0, 1); }},
@@ -248,7 +252,20 @@ TEST_F(AuxBusTest, RefusalsChangeNothing)
 
 TEST_F(AuxBusTest, ReturnLevelGoesToTheAuxReturnStrip)
 {
+    // The DSP mixer's strips "Aux Return 1".."Aux Return 4" (choices 15-18).
+    const MixerAppletBinding& m = Engine().mixer;
+    auto returnLevel = [&m](LONG bus) {
+        fxtest::Put(m.stripSelection, 15 + bus);
+        return fxtest::Value(m.level);
+    };
+    for (LONG bus = 0; bus < 4; ++bus) {
+        fxtest::Put(m.stripSelection, 15 + bus);
+        fxtest::Put(m.level, 0.25);
+    }
     ZarnSetAuxBusReturnLevel(3, 40000);
+    EXPECT_DOUBLE_EQ(40000 / 65535.0, returnLevel(3));
+    EXPECT_DOUBLE_EQ(0.25, returnLevel(2));
+    EXPECT_DOUBLE_EQ(0.25, returnLevel(0));
     EXPECT_EQ(40000, ZarnGetAuxBusReturnLevel(3));
     EXPECT_EQ(65535, ZarnGetAuxBusReturnLevel(2));
     EXPECT_EQ((std::vector<Event>{{VarimixAuxReturnLevel, VarimixParamWords(3, 2)}}), TakeEvents());

@@ -2,15 +2,15 @@
 // what arrives, what a disabled client misses, and that posting never waits
 // for a client whose process is stuck or gone.
 
-#include "engine/model/engine_state.h"
-#include "engine/mixcore.h"
 #include "engine/clients/notifications.h"
+#include "engine/mixcore.h"
+#include "engine/model/engine_state.h"
 #include "engine/tests/lifecycle_test_support.h"
 #include "engine/tests/notify_peer_process.h"
 #include "engine/varimix_events.h"
 
-#include "platform/win/message_queue.h"
-#include "platform/win/win_testing.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/testing/win_testing.h"
 
 using namespace engine_tests;
 

@@ -4,9 +4,66 @@
 
 #include "engine/tests/snapshot_test_support.h"
 
+#include "engine/mixer/default_mixer.h"
+
+#include "platform/os/files.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 using DefaultMixer = LinkedSnapshotTest;
+
+// Counts the times a file of the test's home is written: every write of a
+// snapshot renames a complete temporary file over it. The temporaries'
+// names are unique, so their moves are never folded into one event as
+// repeated moves onto the same name may be.
+class FileWrites {
+  public:
+    explicit FileWrites(const std::string& name) : name_(name)
+    {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        inotify_add_watch(fd_, places::Home().c_str(), IN_MOVED_FROM);
+    }
+    ~FileWrites() { close(fd_); }
+    int Take()
+    {
+        int writes = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len && IsReplaceTemporaryOf(event->name, name_)) ++writes;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return writes;
+    }
+
+  private:
+    std::string name_;
+    int fd_ = -1;
+};
+
+TEST_F(DefaultMixer, TheResetWritesNoBackupAndTheDefaultMixerAndALoadWriteItOnce)
+{
+    BuildBusyMixer();
+    const Bytes busy = Image();
+    FileWrites backup("backup.mxs");
+    ResetMixer();
+    EXPECT_EQ(ZarnGetStripCount(StripUser), 0);
+    EXPECT_EQ(backup.Take(), 0) << "during the reset";
+    ASSERT_EQ(ZarnCreateMonoAnalogInputStrip(0), 0);
+    EXPECT_EQ(backup.Take(), 1) << "after the reset, changes write it again";
+
+    ASSERT_EQ(ZarnInitialiseToDefaultMixer(), 1);
+    EXPECT_EQ(backup.Take(), 1) << "the default mixer";
+    EXPECT_EQ(Load(busy), VarimixStatusOk);
+    EXPECT_EQ(backup.Take(), 1) << "a load";
+    EXPECT_EQ(Load(busy, 1), VarimixStatusOk);
+    EXPECT_EQ(backup.Take(), 2) << "a load that keeps the mixer before it";
+}
 
 TEST_F(DefaultMixer, ABusyMixerGoesBackToTheDefaultWithOneEvent)
 {
@@ -36,14 +93,10 @@ TEST_F(DefaultMixer, ABusyMixerGoesBackToTheDefaultWithOneEvent)
 
     const Bytes backup = ReadBytes(Path("backup.mxs"));
     ZarnSetStereoMixLevel(0, Engine().stereoMix->rightLevel);
-    // Fields that mean nothing in the default keep what the busy mixer left:
-    // the effect of buses 2 and 3 (0 after unrouting outputs) and record
-    // select's extra host pair (2, 3, unused while recording to the host inputs).
+    // Nothing of the busy mixer is left behind, not even in fields that mean
+    // nothing in the default (buses 2 and 3 were sent to outputs and
+    // returned from inputs, record select used an extra host pair).
     Bytes expected = defaults;
-    for (std::size_t at : {85, 86, 95, 96})
-        expected[at] = 0;
-    expected[107] = 2;
-    expected[108] = 3;
     EXPECT_EQ(Difference(Image(), expected), "");
     expected[917] = 777 & 0xFF; // the stereo mix's left level when the backup was written
     expected[918] = 777 >> 8;
@@ -64,6 +117,16 @@ TEST_F(DefaultMixer, AnEffectOnAnAuxBusStaysFullyWetAfterDefaultsAndLoads)
     EXPECT_DOUBLE_EQ(ZarnGetEffectParam(EffectChorus, 6), 100.0);
     EXPECT_DOUBLE_EQ(Engine().effectParamCache[EffectChorus][6], 30.0)
         << "the file's value stays the client's";
+
+    // A client's wet mix for the bus's effect is kept for an insert, not put.
+    TakeEvents();
+    ZarnSetEffectParam(EffectChorus, 6, 45.0, 1);
+    EXPECT_DOUBLE_EQ(ZarnGetEffectParam(EffectChorus, 6), 100.0);
+    EXPECT_DOUBLE_EQ(Engine().effectParamCache[EffectChorus][6], 45.0);
+    EXPECT_EQ(TakeEvents(), (EngineEvents{{VarimixEffectParam, VarimixParamWords(EffectChorus, 6)}}));
+    ZarnAssignAuxBusToNothing(1);
+    ASSERT_EQ(ZarnInsertStereoEffect(StripWave, 0, 0, EffectChorus), 1);
+    EXPECT_DOUBLE_EQ(ZarnGetEffectParam(EffectChorus, 6), 45.0);
 }
 
 } // namespace

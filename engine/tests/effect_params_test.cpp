@@ -2,7 +2,7 @@
 // applet: type, range, step, a value put and read back) and without the
 // effects; the value cache; integer conversion of odd values; refusals.
 
-#include "engine/tests/engine_client_fixture.h"
+#include "engine/tests/mixer_fixture.h"
 
 #include "engine/mixer/effect_params.h"
 
@@ -33,8 +33,8 @@ const ParamRow kRows[] = {
     {EffectParametricEq1 + 1, 0, 2, 80, 16000, 1, 1000, 1000}, // Center Frequency
 };
 
-using EffectParams = EngineClientTest;
-using EffectParamsWithoutEffects = UnlinkedEngineClientTest;
+using EffectParams = LinkedMixerTest;
+using EffectParamsWithoutEffects = UnlinkedMixerTest;
 
 TEST_F(EffectParams, EveryAppletAnswersTypeRangeStepAndValue)
 {
@@ -79,17 +79,22 @@ TEST_F(EffectParams, TheCacheChangesOnlyWithNotifyAndADifferentValue)
     EXPECT_EQ(TakeEvents(), (EngineEvents{{VarimixEffectParam, 0}}));
 }
 
-TEST_F(EffectParams, IntegerParametersTakeTruncatedSaturatedValues)
+TEST_F(EffectParams, IntegerParametersTakeTruncatedSaturatedValuesAndNoValueThatIsNotFinite)
 {
     const double inf = std::numeric_limits<double>::infinity();
+    // Each put after the one before: a value that is not finite changes nothing.
     const std::pair<double, double> cases[] = {
-        {2.9, 2}, {-1.5, -1}, {std::nan(""), 0}, {1e300, 12}, {-inf, -12}, {-0.9, 0},
+        {2.9, 2}, {-1.5, -1}, {std::nan(""), -1}, {1e300, 12}, {-inf, 12}, {inf, 12}, {-0.9, 0},
     };
     for (const auto& [put, read] : cases) {
         SCOPED_TRACE(put);
+        TakeEvents();
         ZarnSetEffectParam(EffectPitchShifter, 0, put, 1);
         EXPECT_DOUBLE_EQ(ZarnGetEffectParam(EffectPitchShifter, 0), read);
+        EXPECT_EQ(std::isfinite(put), !TakeEvents().empty());
     }
+    EXPECT_DOUBLE_EQ(Engine().effectParamCache[EffectPitchShifter][0], -0.9)
+        << "the cache keeps what was put";
 }
 
 TEST_F(EffectParams, NumbersOutsideTheTableAndUnboundIndicesChangeNothing)

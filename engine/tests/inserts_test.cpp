@@ -7,7 +7,12 @@
 
 #include "engine/mixcore.h"
 
+#include "platform/os/places.h"
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -188,6 +193,77 @@ TEST_F(InsertsTest, ARefusedHalfOfAStereoInsertLeavesEverythingAsItWas)
     EXPECT_EQ(before, Patches());
     EXPECT_EQ(EffectFlanger, ZarnGetStripInsertedEffectAt(StripUser, 0, 1, 0));
     EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(InsertsTest, ARefusedStereoInsertTouchesNeitherTheDspNorTheBackup)
+{
+    // The backup is written by every insert change; here it holds a marker.
+    const std::filesystem::path backup = places::Home() / "backup.mxs";
+    Engine().backupPath = backup.string();
+    const std::string marker = "no snapshot was written";
+    auto expectRefusedUntouched = [&](WORD type, WORD index, WORD effect) {
+        TakeEvents();
+        {
+            std::ofstream(backup, std::ios::trunc) << marker;
+        }
+        dsp_->ClearCalls();
+        const std::vector<Patch> before = Patches();
+        EXPECT_EQ(0, ZarnInsertStereoEffect(type, index, 0, effect));
+        EXPECT_TRUE(dsp_->Calls().empty()) << dsp_->Calls().size() << " DSP calls";
+        EXPECT_EQ(before, Patches());
+        std::ifstream in(backup);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == marker)
+            << "the backup was written";
+        EXPECT_TRUE(TakeEvents().empty());
+        EXPECT_FALSE(Engine().notificationsHeldBack);
+    };
+
+    ASSERT_EQ(1, ZarnAddInsertEffect(StripMonoAnalog, 0, 0, 0, EffectStereoEcho, 1, 1));
+    const struct {
+        const char* call;
+        WORD type, index, effect;
+    } refusals[] = {
+        {"on the mono strip", StripMonoAnalog, 0, EffectPitchShifter},
+        {"of an effect whose right side a strip holds", StripStereoDigital, 0, EffectStereoEcho},
+        {"on a strip that does not exist", StripStereoDigital, 1, EffectChorus},
+        {"of effect 16", StripStereoDigital, 0, 16},
+        {"on the stereo mix", StripStereoMix, 0, EffectChorus},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.call);
+        expectRefusedUntouched(r.type, r.index, r.effect);
+    }
+
+    // A full right chain (both sides of effects 0-14) leaves no room for the
+    // right half of effect 15.
+    ASSERT_EQ(1, ZarnRemoveInsertEffect(StripMonoAnalog, 0, 0, 0));
+    for (WORD position = 0; position < kMaxInserts; ++position) {
+        const WORD effect = position / 2, side = position % 2;
+        ASSERT_EQ(1, ZarnAddInsertEffect(StripUser, 0, 1, position, effect, side, side)) << position;
+    }
+    SCOPED_TRACE("on a strip with a full right chain");
+    expectRefusedUntouched(StripUser, 0, 15);
+}
+
+TEST_F(InsertsTest, TheEffectsOfALaterStripFollowItToItsNewIndex)
+{
+    ASSERT_EQ(1, ZarnCreateUserInputStrip(kNone, kNone));
+    ASSERT_EQ(1, ZarnInsertStereoEffect(StripUser, 1, 0, EffectFlanger));
+    ASSERT_EQ(1, ZarnAddInsertEffect(StripUser, 0, 0, 0, EffectReverb, 0, 0));
+    ASSERT_EQ(1, ZarnCreateMonoAnalogInputStrip(2));
+    ASSERT_EQ(1, ZarnAddInsertEffect(StripMonoAnalog, 1, 0, 0, EffectChorus, 1, 0));
+    ASSERT_EQ(1, ZarnRemoveUserInputStrip(0));
+    ASSERT_EQ(1, ZarnRemoveMonoAnalogInputStrip(0));
+    for (WORD port = 0; port < 2; ++port) {
+        SCOPED_TRACE(port);
+        EXPECT_EQ(StripUser, ZarnGetEffectInputUsageType(EffectFlanger, port));
+        EXPECT_EQ(0, ZarnGetEffectInputUsageTypeIndex(EffectFlanger, port));
+        EXPECT_EQ(0, ZarnGetEffectOutputUsageTypeIndex(EffectFlanger, port));
+        EXPECT_EQ(port, ZarnGetEffectOutputUsageTypeChnlIndex(EffectFlanger, port));
+    }
+    EXPECT_EQ(0, ZarnGetEffectInputUsageTypeIndex(EffectChorus, 1));
+    EXPECT_EQ(0, ZarnGetEffectOutputUsageTypeIndex(EffectChorus, 0));
+    EXPECT_EQ(0, ZarnEffectInputInUse(EffectReverb, 0)) << "the removed strip's insert";
 }
 
 TEST_F(InsertsTest, RefusalsChangeNothing)

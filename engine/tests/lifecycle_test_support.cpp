@@ -1,18 +1,20 @@
 #include "engine/tests/lifecycle_test_support.h"
 
 #include "engine/lifecycle/card_watcher.h"
-#include "engine/model/engine_model.h"
-#include "engine/model/engine_state.h"
 #include "engine/lifecycle/lifecycle.h"
 #include "engine/mixcore.h"
+#include "engine/model/engine_model.h"
+#include "engine/model/engine_state.h"
 #include "engine/model/tracked_alloc.h"
 
 #include "platform/card/card_store.h"
 #include "platform/os/process.h"
 #include "platform/os/thread.h"
-#include "platform/win/win_testing.h"
+#include "platform/win/testing/win_testing.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 namespace engine_tests {
 
@@ -35,6 +37,22 @@ EngineLinkSteps RecordedLinkSteps::Steps()
     };
 }
 
+void ResetEngineValuesForTest()
+{
+    EngineSharedState& engine = Engine();
+    for (auto& row : engine.effectParamCache)
+        std::fill(std::begin(row), std::end(row), 0.0);
+    std::fill(std::begin(engine.analogInputGains), std::end(engine.analogInputGains), WORD{0});
+    engine.recordSelect = {};
+    engine.peakMeterTap = {};
+    engine.initialised = FALSE;
+    engine.mixerBuilt = FALSE;
+    engine.notificationsHeldBack = FALSE;
+    engine.automaticBackup = TRUE;
+    engine.loadingBackup = FALSE;
+    engine.backupPath.clear();
+}
+
 void ResetEngineForTest()
 {
     EngineSharedState& engine = Engine();
@@ -49,14 +67,9 @@ void ResetEngineForTest()
 
     for (WORD slot = 0; slot < kMaxClients; ++slot)
         engine.notificationEnabled[slot] = slot == 0 ? TRUE : FALSE;
-    engine.notificationsHeldBack = FALSE;
-    engine.initialised = FALSE;
-    engine.mixerBuilt = FALSE;
+    ResetEngineValuesForTest();
     engine.cardEnabled = TRUE;
     engine.effectsLoaded = FALSE;
-    engine.automaticBackup = TRUE;
-    engine.loadingBackup = FALSE;
-    engine.backupPath.clear();
     SetEngineLinkSteps(RealEngineLinkSteps());
     RecordedLinkSteps::calls.clear();
     RecordedLinkSteps::linkResult = 1;

@@ -16,6 +16,12 @@
 
 namespace engine_tests {
 
+// Puts the engine's flags (initialised, mixer built, notifications held back,
+// automatic backup, loading the backup), the backup path and the values the
+// model builder leaves alone (effect value cache, analog gains, record select,
+// peak meter tap) back to a freshly loaded library's.
+void ResetEngineValuesForTest();
+
 // Stops the engine and its watcher, frees the model and puts every client,
 // flag and link step back to the state of a freshly loaded library.
 void ResetEngineForTest();

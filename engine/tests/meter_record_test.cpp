@@ -68,6 +68,9 @@ TEST_F(RecordSelectTest, TheStateMachineStepByStep)
          {RecordEvent(20, 4, 5)}},
         // Nothing recorded with the extra host pair: the dither is left unconnected.
         {0, 0, 0, 20, {}, kHostRecord, {RecordEvent(0, 0, 0)}},
+        // Mode 20 is source 0 on the extra host pair: choosing the pair again
+        // keeps it so, and keeps the dither unconnected.
+        {20, 4, 5, 20, {}, kHostRecord, {RecordEvent(20, 4, 5)}},
         {7,
          4,
          0,
@@ -107,6 +110,18 @@ TEST_F(RecordSelectTest, TheStateMachineStepByStep)
     }
 }
 
+TEST_F(RecordSelectTest, AnExtraHostPairWithItsChannelsSwappedConnectsBoth)
+{
+    ZarnSetRecordSelectMode(10, 0, 0);
+    ZarnSetRecordSelectMode(5, 0, 1);
+    ZarnSetRecordSelectMode(20, 2, 3);
+    ZarnSetRecordSelectMode(20, 3, 2);
+    std::vector<Patch> expected = {IoToDither(16, 0), IoToDither(17, 1), DitherToIo(0, 19),
+                                   DitherToIo(1, 18)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, Added());
+}
+
 TEST_F(RecordSelectTest, TheGetterTellsTheSourcePairOrTheHostPair)
 {
     ZarnSetRecordSelectMode(5, 0, 1);
@@ -127,7 +142,10 @@ TEST_F(RecordSelectTest, OutOfRangePairsAreRefusedWithNothingChanged)
     ZarnSetRecordSelectMode(10, 0, 0);
     TakeEvents();
     const std::vector<Patch> before = Patches();
-    const WORD refused[][3] = {{5, 4, 0}, {5, 0, 4}, {6, 2, 0}, {7, 5, 0}, {4, 4, 0}, {20, 8, 0}, {20, 0, 8}};
+    // Pairs beyond their tables, one host channel twice, and values beyond the
+    // byte a snapshot keeps them in (where the source does not read them).
+    const WORD refused[][3] = {{5, 4, 0},  {5, 0, 4},  {6, 2, 0},  {7, 5, 0},   {4, 4, 0},
+                               {20, 8, 0}, {20, 0, 8}, {20, 3, 3}, {1, 256, 0}, {2, 0, 0xFFFF}};
     for (const auto& call : refused) {
         SCOPED_TRACE(std::to_string(call[0]) + " " + std::to_string(call[1]) + " " + std::to_string(call[2]));
         ZarnSetRecordSelectMode(call[0], call[1], call[2]);
@@ -230,11 +248,18 @@ TEST_F(PeakMeterReadTest, TheTapWatchesAStripTheMixOrNothing)
     EXPECT_EQ(StripStereoMix, ZarnGetStripPeakMeterAssignedTo(&index));
     EXPECT_EQ(0, index);
 
-    // A strip that does not exist is stored and taps nothing.
-    ZarnAssignPeakMeterToStrip(StripUser, 2);
-    EXPECT_EQ(0u, ConnectionCount(AppletPeakMeterLeft, FxPortInput, 0));
-    EXPECT_EQ(StripUser, ZarnGetStripPeakMeterAssignedTo(&index));
-    EXPECT_EQ(2, index);
+    // A strip that does not exist would tap nothing: refused, nothing changes.
+    for (const auto& [type, strip] : {std::pair<WORD, WORD>{StripUser, 2},
+                                      {StripMonoAnalog, 1},
+                                      {StripStereoMix, 1},
+                                      {StripWave, 1},
+                                      {6, 0},
+                                      {0xFFFE, 0}}) {
+        ZarnAssignPeakMeterToStrip(type, strip);
+        EXPECT_EQ(0u, ConnectionCount(AppletPeakMeterLeft, FxPortInput, 0)) << type << "/" << strip;
+        EXPECT_EQ(StripStereoMix, ZarnGetStripPeakMeterAssignedTo(&index)) << type << "/" << strip;
+        EXPECT_EQ(0, index);
+    }
     // The tap itself announces nothing: only the strip and its insert were posted.
     EXPECT_EQ((std::vector<Event>{{VarimixStripCreated, VarimixParamWords(StripMonoAnalog, 0)},
                                   {VarimixInsertAdded, VarimixParamBytes(StripMonoAnalog, 0, 0, 0)}}),

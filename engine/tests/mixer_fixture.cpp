@@ -1,12 +1,14 @@
 #include "engine/tests/mixer_fixture.h"
 
+#include "engine/tests/lifecycle_test_support.h"
+
 #include "engine/dsp/startup_routing.h"
 #include "engine/mixcore.h"
 
 #include "platform/card/card_calllog.h"
 #include "platform/card/card_store.h"
+#include "platform/win/testing/win_testing.h"
 #include "platform/win/win.h"
-#include "platform/win/win_testing.h"
 
 #include <algorithm>
 #include <iterator>
@@ -46,10 +48,18 @@ void PrintTo(const Event& event, std::ostream* os)
 void LinkedMixerTest::SetUp()
 {
     win_testing::ResetWindowSystem();
-    LinkedEngineTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(1, ApplyStartupRouting());
-    startup_ = Patches();
+    ASSERT_EQ(S_OK, CoInitialize(nullptr));
+    engine_tests::ResetEngineValuesForTest();
+    ASSERT_TRUE(BuildEngineModel());
+    if (linked_) {
+        ASSERT_EQ(1, LinkEffectsHost());
+        BindEffectParameters();
+        host_ = ComPtr<IFxHost>::Share(Engine().effectsHost);
+        dsp_ = AsTesting(host_.Get());
+        ASSERT_NE(nullptr, dsp_);
+        ASSERT_EQ(1, ApplyStartupRouting());
+        startup_ = Patches();
+    }
 
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
@@ -67,9 +77,14 @@ void LinkedMixerTest::SetUp()
 void LinkedMixerTest::TearDown()
 {
     if (clientId_ != kNone) ZarnUnRegisterVarimixClient(clientId_);
-    Engine().initialised = FALSE;
+    Engine().cardEnabled = TRUE;
+    if (linked_ && host_) UnlinkEffectsHost(true);
+    dsp_ = nullptr;
+    host_ = nullptr;
+    FreeTrackedAllocations();
+    engine_tests::ResetEngineValuesForTest();
+    CoUninitialize();
     if (client_) DestroyWindow(client_);
-    LinkedEngineTest::TearDown();
     win_testing::ResetWindowSystem();
 }
 
@@ -100,13 +115,22 @@ std::vector<Patch> LinkedMixerTest::Removed() const
     return Difference(startup_, Patches());
 }
 
-std::vector<Event> LinkedMixerTest::TakeEvents()
+EngineEvents LinkedMixerTest::TakeEvents()
 {
-    std::vector<Event> events;
+    EngineEvents events;
     MSG m;
     while (PeekMessage(&m, client_, WM_VARIMIX_NOTIFY, WM_VARIMIX_NOTIFY, PM_REMOVE))
         events.push_back({static_cast<DWORD>(m.wParam), VarimixParamOf(m.lParam)});
     return events;
+}
+
+std::vector<std::pair<DWORD, DWORD>> LinkedMixerTest::TakeControlWrites()
+{
+    std::vector<std::pair<DWORD, DWORD>> writes;
+    for (const CardCall& call : CardCallLogOf("mxrSetControlValue"))
+        writes.emplace_back(static_cast<DWORD>(call.args.at(1)), static_cast<DWORD>(call.args.at(2)));
+    CardCallLogClear();
+    return writes;
 }
 
 std::string LinkedMixerTest::InUse()

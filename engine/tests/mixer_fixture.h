@@ -1,22 +1,29 @@
 #pragma once
-// The mixer functions on the linked engine: the model built, the applets
-// created on the in-memory effects host and bound, the start-up routing laid,
-// the simulated card of the test's runtime folder, and one registered client
-// window that collects the engine's notifications. Tests call the exported
-// functions and compare what they left with expected tables: the host's
-// patches (by applet instance and port, as added to or removed from the
-// start-up graph), the card's MIDI channel routing, the model's in-use
-// tables and the notifications posted.
+// The mixer functions as a client of the engine sees them: the model built,
+// the engine initialised, one window of this process registered as a client
+// whose notifications the test takes off its queue, and the simulated card of
+// the test's runtime folder. Linked (the default), the applets are created on
+// the in-memory effects host and bound and the start-up routing is laid;
+// unlinked, the effects host is never linked and only the model changes.
+// Each case starts from the values a freshly loaded library has (value
+// cache, flags, card call log).
+//
+// Tests call the exported functions and compare what they left with expected
+// tables: the host's patches (by applet instance and port, as added to or
+// removed from the start-up graph), the card's controls and MIDI channel
+// routing, the model's in-use tables and the notifications posted.
 
 #include "engine/tests/fxlink_fixture.h"
 
+#include "engine/mixcore.h"
 #include "engine/varimix_events.h"
 
 #include "platform/card/card_state.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One host patch between applet instances: output `output` of `from` feeds
@@ -33,16 +40,20 @@ constexpr Patch IoToMixer(WORD portsOut, WORD mixerIn)
     return {AppletPorts, portsOut, AppletMixer, mixerIn};
 }
 
-// One posted notification.
+// One posted notification: its code and its 32-bit parameter.
 struct Event {
     DWORD code;
     DWORD param;
     bool operator==(const Event&) const = default;
 };
 void PrintTo(const Event& event, std::ostream* os);
+using EngineEvents = std::vector<Event>;
 
+// Its own set-up replaces the linked fixture's; the port read-outs are shared.
 class LinkedMixerTest : public LinkedEngineTest {
   protected:
+    explicit LinkedMixerTest(bool linked = true) : linked_(linked) {}
+
     void SetUp() override;
     void TearDown() override;
 
@@ -56,7 +67,10 @@ class LinkedMixerTest : public LinkedEngineTest {
     const std::vector<Patch>& StartupPatches() const { return startup_; }
 
     // The notifications posted since the last call, oldest first.
-    std::vector<Event> TakeEvents();
+    EngineEvents TakeEvents();
+
+    // The card's mixer control writes since the last call, as (control, value).
+    static std::vector<std::pair<DWORD, DWORD>> TakeControlWrites();
 
     // The in-use tables as one line of 0/1 digits per table, in the order
     // "ai" physical analog inputs, "di" digital inputs, "us" user sources,
@@ -69,8 +83,16 @@ class LinkedMixerTest : public LinkedEngineTest {
     // One MIDI channel of the simulated card, as its routing stands.
     static CardMidiChannel CardMidi(DWORD bank, DWORD channel);
 
+    const bool linked_;
+
   private:
     std::vector<Patch> startup_;
     HWND client_ = nullptr;
     WORD clientId_ = kNone;
+};
+
+// The same engine with the effects host never linked.
+class UnlinkedMixerTest : public LinkedMixerTest {
+  protected:
+    UnlinkedMixerTest() : LinkedMixerTest(false) {}
 };

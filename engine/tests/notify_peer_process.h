@@ -4,8 +4,8 @@
 // as it comes, so a peer that receives many messages never stalls on a full
 // pipe.
 
+#include "platform/win/core/window_types.h"
 #include "platform/win/testing/peer_process.h"
-#include "platform/win/window_types.h"
 
 #include <condition_variable>
 #include <functional>

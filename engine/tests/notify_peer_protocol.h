@@ -12,7 +12,7 @@
 // A mark posted after other posts from the same process arrives after them,
 // so once it is reported everything posted before it has been reported too.
 
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 namespace engine_tests {
 

@@ -1,11 +1,18 @@
 // Mixer and effect snapshot files: the default mixer's exact bytes, loading
 // what was saved, the file errors, malformed files refused with the mixer and
-// the backup unchanged, minor version 1, effect snapshots, and a save killed
-// half-way.
+// the backup unchanged, minor version 1, effect snapshots, a save killed
+// half-way and the temporary it leaves, and the files' modes.
 
 #include "engine/tests/snapshot_test_support.h"
 
+#include "platform/os/files.h"
+#include "platform/registry/ini.h"
+#include "platform/registry/registry.h"
+
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,13 +133,49 @@ TEST_F(LinkedSnapshotTest, ABusyMixerSavesResetsLoadsAndSavesTheSameBytes)
     EXPECT_STREQ(tag, "\xE9l\xE8ve caf\xE9 \xFF") << "tags are raw bytes";
     EXPECT_EQ(ZarnGetInsertBypassState(StripUser, 1, 0, 0), 0) << "bypass is not saved";
 
-    // A refused file brings back what was there, bypass included.
-    ZarnSetInsertBypassState(StripUser, 1, 0, 0, 1);
+    // A refused file brings back what was there, bypass included as it was set.
+    ZarnSetInsertBypassState(StripUser, 1, 0, 0, 7);
     Bytes truncated = saved;
     truncated.resize(saved.size() - 3);
     EXPECT_EQ(Load(truncated), VarimixStatusBadFileOrCannotCreate);
     EXPECT_EQ(Difference(Image(), saved), "");
-    EXPECT_NE(ZarnGetInsertBypassState(StripUser, 1, 0, 0), 0);
+    EXPECT_EQ(ZarnGetInsertBypassState(StripUser, 1, 0, 0), 7);
+}
+
+TEST_F(LinkedSnapshotTest, TheBackupLoadTellsItsStatusAndBringsBackBothStereoMixLevels)
+{
+    ZarnSetStereoMixLevel(0, 1111);
+    ZarnSetStereoMixLevel(1, 2222);
+    ZarnSetStereoMixMute(1);
+    ZarnSaveMixerSnapShotSystemBackup();
+    const Bytes backup = ReadBytes(Path("backup.mxs"));
+    ZarnSetStereoMixLevel(0, 5);
+    ZarnSetStereoMixLevel(1, 6);
+    ZarnSetStereoMixMute(0);
+    TakeEvents();
+
+    EXPECT_EQ(ZarnLoadMixerSnapShotSystemBackup(0), VarimixStatusOk);
+    EXPECT_EQ(ZarnGetStereoMixLevel(0), 1111);
+    EXPECT_EQ(ZarnGetStereoMixLevel(1), 2222);
+    EXPECT_EQ(ZarnGetStereoMixMute(), 1);
+    EXPECT_EQ(TakeEvents(), (EngineEvents{{VarimixMixerSnapshotLoaded, 0}}));
+
+    // Any other load keeps the levels the mixer has.
+    ZarnSetStereoMixLevel(0, 7);
+    ZarnSetStereoMixLevel(1, 8);
+    ASSERT_EQ(Load(backup), VarimixStatusOk);
+    EXPECT_EQ(ZarnGetStereoMixLevel(0), 7);
+    EXPECT_EQ(ZarnGetStereoMixLevel(1), 8);
+
+    Bytes bad = backup;
+    bad[0] = 'q';
+    WriteBytes(Path("backup.mxs"), bad);
+    EXPECT_EQ(ZarnLoadMixerSnapShotSystemBackup(0), VarimixStatusBadFileOrCannotCreate);
+    std::filesystem::remove(Path("backup.mxs"));
+    EXPECT_EQ(ZarnLoadMixerSnapShotSystemBackup(0), VarimixStatusCannotOpen);
+    Engine().backupPath.clear();
+    EXPECT_EQ(ZarnLoadMixerSnapShotSystemBackup(0), VarimixStatusCannotOpen) << "no backup path";
+    EXPECT_FALSE(Engine().loadingBackup);
 }
 
 TEST_F(LinkedSnapshotTest, FileErrorsAreReportedAndChangeNothing)
@@ -276,7 +319,17 @@ TEST_F(LinkedSnapshotTest, MalformedFilesAreRefusedWithTheMixerAndTheBackupUncha
              b[kRecordAt + 4] = 5;
              b[kSourcesAt] = 7;
          }},
-        {"record source 8", [](Bytes& b) { b[kRecordAt] = 18; }},
+        {"record from analog inputs 0 and 4",
+         [](Bytes& b) {
+             b[kRecordAt] = 15;
+             b[kRecordAt + 2] = 4;
+         }},
+        {"record to host channels 3 and 3",
+         [](Bytes& b) {
+             b[kRecordAt] = 21;
+             b[kRecordAt + 3] = 3;
+             b[kRecordAt + 4] = 3;
+         }},
         {"record mode 30", [](Bytes& b) { b[kRecordAt] = 30; }},
         {"peak meter on mono strip 0", [](Bytes& b) { b[kMeterAt] = 0; }},
         {"peak meter type 6", [](Bytes& b) { b[kMeterAt] = 6; }},
@@ -380,6 +433,83 @@ TEST_F(UnlinkedSnapshotTest, AKilledSaveLeavesTheOldFileOrTheNewOneNeverATornOne
         const Bytes now = ReadBytes(path);
         EXPECT_TRUE(now == old || now == next) << "round " << round << ": " << now.size() << " bytes";
     }
+}
+
+// The temporary files of saves of path that are still there.
+std::vector<std::string> TemporariesOf(const std::string& path)
+{
+    std::vector<std::string> found;
+    const std::filesystem::path target(path);
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
+        if (IsReplaceTemporaryOf(entry.path().filename().string(), target.filename().string()))
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+TEST_F(UnlinkedSnapshotTest, ASaveRemovesTheTemporaryOfAKilledSaveButNotOneBeingWritten)
+{
+    const std::string path = Path("swept.mxs");
+    // Saves killed in the middle, by another process, as a user's kill -9 would.
+    int killedWithATemporary = 0;
+    for (int round = 0; round < 20 && killedWithATemporary < 2; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                ZarnSaveMixerSnapShot(path.c_str());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 + round));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!TemporariesOf(path).empty()) ++killedWithATemporary;
+    }
+    // And two planted by hand: one a dead writer left, one a live writer holds.
+    WriteBytes(path + ".tmp-Dead01", Bytes{1, 2, 3});
+    WriteBytes(path + ".tmp-Live01", Bytes{4, 5});
+    const int live = ::open((path + ".tmp-Live01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    ASSERT_EQ(ZarnSaveMixerSnapShot(path.c_str()), VarimixStatusOk);
+    EXPECT_EQ(TemporariesOf(path), std::vector<std::string>{"swept.mxs.tmp-Live01"});
+    EXPECT_EQ(ReadBytes(path), Image());
+    ::close(live);
+}
+
+// Mode bits of a file or folder.
+unsigned ModeOf(const std::filesystem::path& p)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+TEST_F(UnlinkedSnapshotTest, EveryFileBelowTheHomeIsPrivateAndADocumentElsewhereIsNot)
+{
+    ZarnSetStripLevel(StripWave, 0, 1234); // the backup follows the change
+    ASSERT_EQ(ZarnSaveMixerSnapShot((places::SystemDir() / "VirUrevMixerConfig.mxs").c_str()),
+              VarimixStatusOk);
+    ASSERT_EQ(ZarnSaveEffectSnapshot(EffectReverb, Path("reverb.fxs").c_str()), VarimixStatusOk);
+    ASSERT_EQ(RegSetDword(HKEY_CURRENT_USER, "Software\\Modes", "v", 1), ERROR_SUCCESS);
+    ASSERT_TRUE(WritePrivateProfileString("Section", "Key", "1", "modes.ini"));
+
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(places::Home())) {
+        SCOPED_TRACE(entry.path().string());
+        if (entry.is_directory()) {
+            EXPECT_EQ(ModeOf(entry.path()), 0700u);
+        } else {
+            EXPECT_EQ(ModeOf(entry.path()), 0600u);
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 5u); // backup, system snapshot, effect snapshot, hive, profile
+
+    // Saved where the user chose, outside the suite's folders: a document others may read.
+    const std::filesystem::path document = places::Home().parent_path() / "shared.mxs";
+    ASSERT_EQ(ZarnSaveMixerSnapShot(document.c_str()), VarimixStatusOk);
+    EXPECT_EQ(ModeOf(document), 0644u);
 }
 
 } // namespace

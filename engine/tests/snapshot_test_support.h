@@ -1,9 +1,9 @@
 #pragma once
-// The snapshot tests' engine: a client's view of the engine (engine_client_fixture.h)
+// The snapshot tests' engine: a client's view of the engine (mixer_fixture.h)
 // with the default mixer built, the backup snapshot in the test's home, and
 // helpers that read and write snapshot files as bytes.
 
-#include "engine/tests/engine_client_fixture.h"
+#include "engine/tests/mixer_fixture.h"
 
 #include "platform/os/places.h"
 
@@ -116,5 +116,5 @@ template <class Base> class SnapshotFixture : public Base {
     }
 };
 
-using LinkedSnapshotTest = SnapshotFixture<EngineClientTest>;
-using UnlinkedSnapshotTest = SnapshotFixture<UnlinkedEngineClientTest>;
+using LinkedSnapshotTest = SnapshotFixture<LinkedMixerTest>;
+using UnlinkedSnapshotTest = SnapshotFixture<UnlinkedMixerTest>;

@@ -3,7 +3,7 @@
 // event it posts; refusals that change nothing; tags; the MIDI strip's sends
 // scaled by its level and mute.
 
-#include "engine/tests/engine_client_fixture.h"
+#include "engine/tests/mixer_fixture.h"
 #include "engine/tests/mixer_strip_choices.h"
 
 #include "platform/card/card_types.h"
@@ -29,10 +29,10 @@ struct SetterRow {
     std::function<void()> call;
     std::optional<DspValue> dsp;                    // a value the DSP mixer now holds
     std::optional<std::pair<DWORD, DWORD>> control; // the card control written, and its value
-    std::optional<std::pair<WPARAM, DWORD>> event;  // none: nothing reaches the DSP, card or client
+    std::optional<::Event> event;                   // none: nothing reaches the DSP, card or client
 };
 
-std::pair<WPARAM, DWORD> Event(DWORD code, DWORD param)
+::Event Posted(DWORD code, DWORD param)
 {
     return {code, param};
 }
@@ -44,7 +44,7 @@ std::pair<DWORD, DWORD> Control(DWORD control, DWORD value)
 
 constexpr double kScale = 1.0 / 65535.0;
 
-class StripParams : public EngineClientTest {
+class StripParams : public LinkedMixerTest {
   protected:
     // The value the DSP mixer holds for one strip: selecting a strip shows its values.
     static double StripValue(LONG strip, ParamSlot param)
@@ -67,7 +67,7 @@ class StripParams : public EngineClientTest {
                 EXPECT_TRUE(TakeEvents().empty());
                 continue;
             }
-            EXPECT_EQ(TakeEvents(), (EngineEvents{{row.event->first, row.event->second}}));
+            EXPECT_EQ(TakeEvents(), (EngineEvents{*row.event}));
             const auto writes = TakeControlWrites();
             if (row.control)
                 EXPECT_EQ(writes, (std::vector<std::pair<DWORD, DWORD>>{*row.control}));
@@ -88,30 +88,30 @@ TEST_F(StripParams, WaveMidiAndCardSettingsReachTheDspTheCardAndTheClient)
          [] { ZarnSetStripLevel(StripWave, 0, 16384); },
          DspValue{Wave, &B::level, 16384 * kScale},
          {},
-         Event(VarimixLevel, VarimixParamBytes(2, 0, 0, 0))},
+         Posted(VarimixLevel, VarimixParamBytes(2, 0, 0, 0))},
         {"same wave level", [] { ZarnSetStripLevel(StripWave, 0, 16384); }, {}, {}, {}},
         {"wave pan",
          [] { ZarnSetStripPan(StripWave, 0, 49152); },
          DspValue{Wave, &B::balance, 0.5},
          {},
-         Event(VarimixPan, VarimixParamBytes(2, 0, 1, 0))},
+         Posted(VarimixPan, VarimixParamBytes(2, 0, 1, 0))},
         {"same wave pan", [] { ZarnSetStripPan(StripWave, 0, 49152); }, {}, {}, {}},
         {"wave mute 256",
          [] { ZarnSetStripMute(StripWave, 0, 256); },
          DspValue{Wave, &B::mute, 1},
          {},
-         Event(VarimixMute, VarimixParamBytes(2, 0, 2, 0))},
+         Posted(VarimixMute, VarimixParamBytes(2, 0, 2, 0))},
         {"wave mute 7 is still muted", [] { ZarnSetStripMute(StripWave, 0, 7); }, {}, {}, {}},
         {"wave send 1 to bus 3",
          [] { ZarnSetStripAuxBusSelect(StripWave, 0, 1, 3); },
          DspValue{Wave, &B::send2Assign, 3},
          {},
-         Event(VarimixAuxBusSelect, VarimixParamBytes(2, 0, 3, 1))},
+         Posted(VarimixAuxBusSelect, VarimixParamBytes(2, 0, 3, 1))},
         {"wave send 1 amount",
          [] { ZarnSetStripAuxSendAmount(StripWave, 0, 1, 65535); },
          DspValue{Wave, &B::send2Level, 1.0},
          {},
-         Event(VarimixAuxSendAmount, VarimixParamBytes(2, 0, 4, 1))},
+         Posted(VarimixAuxSendAmount, VarimixParamBytes(2, 0, 4, 1))},
         {"wave index 2 send", [] { ZarnSetStripAuxBusSelect(StripWave, 2, 0, 1); }, {}, {}, {}},
         {"wave index 2 amount", [] { ZarnSetStripAuxSendAmount(StripWave, 2, 0, 5); }, {}, {}, {}},
         {"bus 4", [] { ZarnSetStripAuxBusSelect(StripWave, 0, 0, 4); }, {}, {}, {}},
@@ -122,17 +122,17 @@ TEST_F(StripParams, WaveMidiAndCardSettingsReachTheDspTheCardAndTheClient)
          [] { ZarnSetStripPan(StripMidi, 0, 0); },
          DspValue{Midi, &B::balance, -1.0},
          {},
-         Event(VarimixPan, VarimixParamBytes(3, 0, 1, 0))},
+         Posted(VarimixPan, VarimixParamBytes(3, 0, 1, 0))},
         {"midi send 0 to bus 2",
          [] { ZarnSetStripAuxBusSelect(StripMidi, 0, 0, 2); },
          DspValue{GmReverb, &B::send1Assign, 2},
          {},
-         Event(VarimixAuxBusSelect, VarimixParamBytes(3, 0, 3, 0))},
+         Posted(VarimixAuxBusSelect, VarimixParamBytes(3, 0, 3, 0))},
         {"midi send 1 to bus 1",
          [] { ZarnSetStripAuxBusSelect(StripMidi, 0, 1, 1); },
          DspValue{GmChorus, &B::send1Assign, 1},
          {},
-         Event(VarimixAuxBusSelect, VarimixParamBytes(3, 0, 3, 1))},
+         Posted(VarimixAuxBusSelect, VarimixParamBytes(3, 0, 3, 1))},
         {"digital source pair 0, source 0", [] { ZarnAssignDigitalSource(0, 0); }, {}, {}, {}},
         {"digital source pair 2", [] { ZarnAssignDigitalSource(2, 1); }, {}, {}, {}},
         {"digital source 3", [] { ZarnAssignDigitalSource(1, 3); }, {}, {}, {}},
@@ -140,27 +140,27 @@ TEST_F(StripParams, WaveMidiAndCardSettingsReachTheDspTheCardAndTheClient)
          [] { ZarnAssignDigitalSource(1, 0); },
          {},
          Control(CARD_CONTROL_DIGITAL_SOURCE_1, CARD_DIGITAL_SOURCE_INTERNAL),
-         Event(VarimixDigitalSource, 1u)},
+         Posted(VarimixDigitalSource, 1u)},
         {"digital source pair 0, source 1",
          [] { ZarnAssignDigitalSource(0, 1); },
          {},
          Control(CARD_CONTROL_DIGITAL_SOURCE_0, CARD_DIGITAL_SOURCE_COAXIAL),
-         Event(VarimixDigitalSource, 0u)},
+         Posted(VarimixDigitalSource, 0u)},
         {"digital source pair 0, source 2",
          [] { ZarnAssignDigitalSource(0, 2); },
          {},
          Control(CARD_CONTROL_DIGITAL_SOURCE_0, CARD_DIGITAL_SOURCE_FRONT_UNIT),
-         Event(VarimixDigitalSource, 0u)},
+         Posted(VarimixDigitalSource, 0u)},
         {"gain of input 1",
          [] { ZarnSetAnalogInputGain(1, 0xAB00); },
          {},
          Control(CARD_CONTROL_ANALOG_GAINS, 0xAB00u),
-         Event(VarimixAnalogGain, 1u)},
+         Posted(VarimixAnalogGain, 1u)},
         {"gain of input 0",
          [] { ZarnSetAnalogInputGain(0, 0x1234); },
          {},
          Control(CARD_CONTROL_ANALOG_GAINS, 0xAB12u),
-         Event(VarimixAnalogGain, 0u)},
+         Posted(VarimixAnalogGain, 0u)},
     });
     EXPECT_EQ(ZarnGetStripLevel(StripWave, 0), 16384);
     EXPECT_EQ(ZarnGetStripPan(StripWave, 0), 49152);
@@ -189,39 +189,39 @@ TEST_F(StripParams, PooledStripsReachTheirOwnDspStripEvenWithAnUnchangedValue)
          [] { ZarnSetStripLevel(StripMonoAnalog, 1, 32768); },
          DspValue{Analog1 + 1, &B::level, 32768 * kScale},
          {},
-         Event(VarimixLevel, VarimixParamBytes(0, 1, 0, 0))},
+         Posted(VarimixLevel, VarimixParamBytes(0, 1, 0, 0))},
         {"same mono level",
          [] { ZarnSetStripLevel(StripMonoAnalog, 1, 32768); },
          DspValue{Analog1 + 1, &B::level, 32768 * kScale},
          {},
-         Event(VarimixLevel, VarimixParamBytes(0, 1, 0, 0))},
+         Posted(VarimixLevel, VarimixParamBytes(0, 1, 0, 0))},
         {"mono index 2", [] { ZarnSetStripLevel(StripMonoAnalog, 2, 5); }, {}, {}, {}},
         {"mono pan",
          [] { ZarnSetStripPan(StripMonoAnalog, 0, 0); },
          DspValue{Analog1, &B::balance, -1.0},
          {},
-         Event(VarimixPan, VarimixParamBytes(0, 0, 1, 0))},
+         Posted(VarimixPan, VarimixParamBytes(0, 0, 1, 0))},
         {"digital mute",
          [] { ZarnSetStripMute(StripStereoDigital, 1, 1); },
          DspValue{Digital1 + 1, &B::mute, 1},
          {},
-         Event(VarimixMute, VarimixParamBytes(1, 1, 2, 0))},
+         Posted(VarimixMute, VarimixParamBytes(1, 1, 2, 0))},
         {"digital send 1 to bus 3",
          [] { ZarnSetStripAuxBusSelect(StripStereoDigital, 1, 1, 3); },
          DspValue{Digital1 + 1, &B::send2Assign, 3},
          {},
-         Event(VarimixAuxBusSelect, VarimixParamBytes(1, 1, 3, 1))},
+         Posted(VarimixAuxBusSelect, VarimixParamBytes(1, 1, 3, 1))},
         {"digital index 2", [] { ZarnSetStripMute(StripStereoDigital, 2, 1); }, {}, {}, {}},
         {"user level",
          [] { ZarnSetStripLevel(StripUser, 0, 65535); },
          DspValue{Fx1, &B::level, 1.0},
          {},
-         Event(VarimixLevel, VarimixParamBytes(4, 0, 0, 0))},
+         Posted(VarimixLevel, VarimixParamBytes(4, 0, 0, 0))},
         {"user send 0 amount",
          [] { ZarnSetStripAuxSendAmount(StripUser, 0, 0, 16384); },
          DspValue{Fx1, &B::send1Level, 16384 * kScale},
          {},
-         Event(VarimixAuxSendAmount, VarimixParamBytes(4, 0, 4, 0))},
+         Posted(VarimixAuxSendAmount, VarimixParamBytes(4, 0, 4, 0))},
         {"user index 1", [] { ZarnSetStripAuxSendAmount(StripUser, 1, 0, 5); }, {}, {}, {}},
     });
     EXPECT_EQ(ZarnGetStripCount(StripMonoAnalog), 2);

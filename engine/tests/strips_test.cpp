@@ -110,6 +110,75 @@ TEST_F(StripsTest, ANewStripGetsTheDefaultsAndSendsToBuses0And1)
     EXPECT_STREQ("Digital", Engine().digitalStrips[0]->tag);
 }
 
+// The DSP mixer strip's values, as selecting it shows them: level, balance,
+// mute, the two sends' buses and levels.
+struct DspStrip {
+    double level, balance, mute, assign1, assign2, send1, send2;
+    bool operator==(const DspStrip&) const = default;
+};
+void PrintTo(const DspStrip& s, std::ostream* os)
+{
+    *os << "level " << s.level << " balance " << s.balance << " mute " << s.mute << " sends " << s.assign1
+        << "@" << s.send1 << ", " << s.assign2 << "@" << s.send2;
+}
+
+// The mixer applet's strip list, as its "Strip Selection" choices number it.
+enum MixerStrip : LONG { Analog1 = 4, Analog2 = 5, Digital2 = 9, Fx1 = 10, Fx3 = 12 };
+
+DspStrip ReadDspStrip(LONG strip)
+{
+    const MixerAppletBinding& m = Engine().mixer;
+    fxtest::Put(m.stripSelection, strip);
+    return {fxtest::Value(m.level),       fxtest::Value(m.balance),     fxtest::Value(m.mute),
+            fxtest::Value(m.send1Assign), fxtest::Value(m.send2Assign), fxtest::Value(m.send1Level),
+            fxtest::Value(m.send2Level)};
+}
+
+void PutDspStrip(LONG strip, const DspStrip& s)
+{
+    const MixerAppletBinding& m = Engine().mixer;
+    fxtest::Put(m.stripSelection, strip);
+    fxtest::Put(m.level, s.level);
+    fxtest::Put(m.balance, s.balance);
+    fxtest::Put(m.mute, LONG(s.mute));
+    fxtest::Put(m.send1Assign, LONG(s.assign1));
+    fxtest::Put(m.send2Assign, LONG(s.assign2));
+    fxtest::Put(m.send1Level, s.send1);
+    fxtest::Put(m.send2Level, s.send2);
+}
+
+TEST_F(StripsTest, ANewStripPutsItsDefaultsOnItsOwnDspStripOnly)
+{
+    // Every DSP strip holds other values first, so that a default not put shows.
+    const DspStrip other{0.5, -0.5, 1, 3, 2, 1.0, 0.25};
+    for (LONG strip = Analog1; strip <= Fx3 + 2; ++strip)
+        PutDspStrip(strip, other);
+    const DspStrip defaults{30000 / 65535.0, 0.0, 0, 0, 1, 0.0, 0.0};
+
+    // The second mono strip sits on slot 1 once the first (slot 0) is removed:
+    // the DSP strip "Analog 2" takes the defaults, "Analog 1" keeps what it had.
+    ASSERT_EQ(0, ZarnCreateMonoAnalogInputStrip(0));
+    PutDspStrip(Analog1, other);
+    ASSERT_EQ(1, ZarnCreateMonoAnalogInputStrip(1));
+    ASSERT_EQ(1, ZarnRemoveMonoAnalogInputStrip(0));
+    PutDspStrip(Analog2, other);
+    ASSERT_EQ(1, ZarnCreateMonoAnalogInputStrip(2));
+    EXPECT_EQ(defaults, ReadDspStrip(Analog1));
+    EXPECT_EQ(other, ReadDspStrip(Analog2));
+
+    ASSERT_EQ(0, ZarnCreateStereoDigitalInputStrip(0, 1));
+    PutDspStrip(Digital2 - 1, other);
+    ASSERT_EQ(1, ZarnCreateStereoDigitalInputStrip(2, 3));
+    EXPECT_EQ(defaults, ReadDspStrip(Digital2));
+    EXPECT_EQ(other, ReadDspStrip(Digital2 - 1));
+
+    for (WORD n = 0; n < 3; ++n)
+        ASSERT_EQ(n, ZarnCreateUserInputStrip(kNone, kNone));
+    EXPECT_EQ(defaults, ReadDspStrip(Fx3));
+    EXPECT_EQ(defaults, ReadDspStrip(Fx1));
+    EXPECT_EQ(other, ReadDspStrip(Fx3 + 1)) << "a strip no user strip took";
+}
+
 TEST_F(StripsTest, RemovalPacksThePoolAndTheFreedSlotIsReused)
 {
     ASSERT_EQ(0, ZarnCreateMonoAnalogInputStrip(0));
@@ -180,6 +249,8 @@ TEST_F(StripsTest, OutOfRangeArgumentsAreRefusedWithNothingChanged)
         {"digital on (9, 1)", [] { return ZarnCreateStereoDigitalInputStrip(9, 1); }, kNone},
         {"user on (3, 10)", [] { return ZarnCreateUserInputStrip(3, 10); }, kNone},
         {"user on (10, 3)", [] { return ZarnCreateUserInputStrip(10, 3); }, kNone},
+        {"digital on input 1 twice", [] { return ZarnCreateStereoDigitalInputStrip(1, 1); }, kNone},
+        {"user on source 5 twice", [] { return ZarnCreateUserInputStrip(5, 5); }, kNone},
         {"remove mono 1", [] { return ZarnRemoveMonoAnalogInputStrip(1); }, 0},
         {"remove digital 0", [] { return ZarnRemoveStereoDigitalInputStrip(0); }, 0},
         {"remove user 5", [] { return ZarnRemoveUserInputStrip(5); }, 0},

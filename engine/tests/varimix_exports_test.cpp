@@ -2,53 +2,192 @@
 
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <tuple>
 
 namespace {
 
-// The unqualified name of the exported function at an address, as the
-// library's symbol table has it.
-template <class Function> std::string SymbolName(Function* function)
+// The interface's slots as its definition orders them, written out here
+// independently of the rows of varimix_exports.h.
+constexpr const char* kInterfaceOrder[] = {
+    "ZarnRegisterVarimixClient",
+    "ZarnVarimixInitialisedOk",
+    "ZarnUnRegisterVarimixClient",
+    "ZarnDisableNotification",
+    "ZarnEnableNotification",
+    "ZarnIsDriveBayConnected",
+    "ZarnTesselVxDEnabled",
+    "ZarnTesselFXLoadedOk",
+    "ZarnInitialiseToDefaultMixer",
+    "ZarnLoadMixerSnapShot",
+    "ZarnSaveMixerSnapShot",
+    "ZarnSaveMixerSnapShotSystemBackup",
+    "ZarnLoadMixerSnapShotSystemBackup",
+    "ZarnLoadEffectSnapshot",
+    "ZarnSaveEffectSnapshot",
+    "ZarnGetMaxMonoAnalogStripCount",
+    "ZarnGetMaxStereoDigitalStripCount",
+    "ZarnGetMaxUserStripCount",
+    "ZarnCreateMonoAnalogInputStrip",
+    "ZarnRemoveMonoAnalogInputStrip",
+    "ZarnCreateStereoDigitalInputStrip",
+    "ZarnRemoveStereoDigitalInputStrip",
+    "ZarnCreateUserInputStrip",
+    "ZarnRemoveUserInputStrip",
+    "ZarnGetPhysicalMonoAnalogInputCount",
+    "ZarnGetPhysicalMonoAnalogOutputCount",
+    "ZarnGetPhysicalMonoDigitalInputCount",
+    "ZarnGetPhysicalMonoDigitalOutputCount",
+    "ZarnIsPhysicalMonoAnalogInputFree",
+    "ZarnIsPhysicalMonoAnalogOutputFree",
+    "ZarnIsPhysicalMonoDigitalInputFree",
+    "ZarnIsPhysicalMonoDigitalOutputFree",
+    "ZarnFindWherePhysicalInputUsed",
+    "ZarnFindWherePhysicalOutputUsed",
+    "ZarnAssignDigitalSource",
+    "ZarnGetAssignedDigitalSource",
+    "ZarnSetAnalogInputGain",
+    "ZarnGetAnalogInputGain",
+    "ZarnSetStereoMixLevel",
+    "ZarnGetStereoMixLevel",
+    "ZarnSetStereoMixMute",
+    "ZarnGetStereoMixMute",
+    "ZarnRouteStereoMixPhysicalOutput",
+    "ZarnRouteStereoToNothing",
+    "ZarnIsStereoMixRoutedToAnything",
+    "ZarnIsStereoMixRoutedToDigitalOutputs",
+    "ZarnGetStereoMixLeftPhysicalOutput",
+    "ZarnGetStereoMixRightPhysicalOutput",
+    "ZarnGetStripCount",
+    "ZarnSetStripLevel",
+    "ZarnGetStripLevel",
+    "ZarnSetStripPan",
+    "ZarnGetStripPan",
+    "ZarnSetStripMute",
+    "ZarnGetStripMute",
+    "ZarnAssignPhysicalInputToStrip",
+    "ZarnGetPhysicalInputToStrip",
+    "ZarnSetStripUserTag",
+    "ZarnGetStripUserTag",
+    "ZarnSetStripAuxBusSelect",
+    "ZarnGetStripAuxBusSelect",
+    "ZarnSetStripAuxSendAmount",
+    "ZarnGetStripAuxSendAmount",
+    "ZarnGetStripInsertCount",
+    "ZarnGetStripInsertedEffectAt",
+    "ZarnGetStripInsertedEffectInput",
+    "ZarnGetStripInsertedEffectOutput",
+    "ZarnAddInsertEffect",
+    "ZarnRemoveInsertEffect",
+    "ZarnInsertStereoEffect",
+    "ZarnRemoveStereoEffect",
+    "ZarnSetInsertBypassState",
+    "ZarnGetInsertBypassState",
+    "ZarnAssignAuxBusToStereoEffect",
+    "ZarnAssignAuxBusToPhysicalOutputPair",
+    "ZarnAssignAuxBusReturnToPhysicalInputPair",
+    "ZarnAssignAuxBusToNothing",
+    "ZarnAssignAuxBusReturnToNothing",
+    "ZarnIsAuxBusConnectedToNothing",
+    "ZarnIsAuxBusReturnConnectedToNothing",
+    "ZarnIsAuxBusConnectedToEffect",
+    "ZarnGetAuxBusEffect",
+    "ZarnIsAuxBusConnectedToPhysicalOutput",
+    "ZarnIsAuxBusReturnConnectedToPhysicalInput",
+    "ZarnSetAuxBusReturnLevel",
+    "ZarnGetAuxBusReturnLevel",
+    "ZarnSetRecordSelectMode",
+    "ZarnGetRecordSelectMode",
+    "ZarnSetRecordLevel",
+    "ZarnGetRecordLevel",
+    "ZarnAssignPeakMeterToStrip",
+    "ZarnGetStripPeakMeterAssignedTo",
+    "ZarnTriggerAndGetPeakMeterValues",
+    "ZarnIsMidiChannelRoutedToMidiSubmix",
+    "ZarnGetMidiChannelUserSource",
+    "ZarnRouteMidiChannelToMidiSubmix",
+    "ZarnRouteMidiChannelToUserSource",
+    "ZarnSetWaveChannelFidelity",
+    "ZarnGetWaveChannelFidelity",
+    "ZarnSetInternalWaveSourceFilterCutoff",
+    "ZarnGetInternalWaveSourceFilterCutoff",
+    "ZarnSetInternalWaveSourceFilterBandwidth",
+    "ZarnGetInternalWaveSourceFilterBandwidth",
+    "ZarnGetEffectCount",
+    "ZarnIsStereoEffect",
+    "ZarnEffectInputInUse",
+    "ZarnGetEffectInputUsageType",
+    "ZarnGetEffectInputUsageTypeIndex",
+    "ZarnGetEffectInputUsageTypeChnlIndex",
+    "ZarnEffectOuputInUse",
+    "ZarnGetEffectOutputUsageType",
+    "ZarnGetEffectOutputUsageTypeIndex",
+    "ZarnGetEffectOutputUsageTypeChnlIndex",
+    "ZarnIsEffectAvailableForStereoInsertion",
+    "ZarnIsEffectAvailableForMonoInsertion",
+    "ZarnGetEffectParamType",
+    "ZarnSetEffectParam",
+    "ZarnGetEffectParam",
+    "ZarnGetEffectParamRange",
+    "ZarnGetEffectParamIncDecAmount",
+    "ZarnHardwareDetect",
+    "ZarnHardwareSerialNumber",
+};
+static_assert(std::size(kInterfaceOrder) == kVarimixMethodCount);
+
+TEST(VarimixExportsTest, EverySlotFollowsTheInterfaceOrder)
 {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(function), &info) || !info.dli_sname) return "(no symbol)";
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status), &std::free);
-    std::string name = status == 0 ? demangled.get() : info.dli_sname;
-    return name.substr(0, name.find('('));
+    for (std::size_t slot = 0; slot < kVarimixMethodCount; ++slot)
+        EXPECT_EQ(kVarimixMethodNames[slot], kInterfaceOrder[slot]) << "slot " << slot;
 }
 
-template <class Function> void ExpectRowNamesItsFunction(const EngineExport<Function>& row)
-{
-    EXPECT_EQ(SymbolName(row.function), row.name);
-}
+// The library's dynamic symbol table (what nm -D lists), read through the
+// loader: each export is there under its plain C name, not a mangled C++
+// one, and that name is the row's own function.
+class ExportedNames : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        Dl_info info{};
+        ASSERT_NE(dladdr(reinterpret_cast<void*>(&ZarnInitializeVarimix), &info), 0);
+        library_ = info.dli_fname;
+        handle_ = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(handle_, nullptr) << dlerror();
+    }
+    void TearDown() override
+    {
+        if (handle_) dlclose(handle_);
+    }
 
-template <class Rows> void ExpectEveryRowNamesItsFunction(const Rows& rows)
-{
-    std::apply([](const auto&... row) { (ExpectRowNamesItsFunction(row), ...); }, rows);
-}
+    template <class Function> void ExpectPlainExport(const EngineExport<Function>& row)
+    {
+        const std::string name(row.name);
+        void* found = dlsym(handle_, name.c_str());
+        EXPECT_EQ(found, reinterpret_cast<void*>(row.function)) << name << " in " << library_;
+        Dl_info info{};
+        ASSERT_NE(dladdr(reinterpret_cast<void*>(row.function), &info), 0) << name;
+        EXPECT_STREQ(info.dli_sname, name.c_str()) << "the symbol of the function of row " << name;
+        EXPECT_STREQ(info.dli_fname, library_.c_str()) << name;
+    }
+    template <class Rows> void ExpectEveryRowExported(const Rows& rows)
+    {
+        std::apply([this](const auto&... row) { (ExpectPlainExport(row), ...); }, rows);
+    }
 
-TEST(VarimixExportsTest, EveryRowNamesItsOwnFunction)
-{
-    ExpectEveryRowNamesItsFunction(kVarimixExports);
-    ExpectEveryRowNamesItsFunction(kEngineLifecycleExports);
-}
+    std::string library_;
+    void* handle_ = nullptr;
+};
 
-TEST(VarimixExportsTest, SlotsFollowTheInterfaceOrder)
+TEST_F(ExportedNames, EveryEngineFunctionIsExportedUnderItsPlainName)
 {
-    // First, last and a few landmarks of the interface's fixed slot order.
-    EXPECT_EQ(kVarimixMethodNames.front(), "ZarnRegisterVarimixClient");
-    EXPECT_EQ(kVarimixMethodNames[9], "ZarnLoadMixerSnapShot");
-    EXPECT_EQ(kVarimixMethodNames[49], "ZarnSetStripLevel");
-    EXPECT_EQ(kVarimixMethodNames[103], "ZarnGetEffectCount");
-    EXPECT_EQ(kVarimixMethodNames.back(), "ZarnHardwareSerialNumber");
+    ExpectEveryRowExported(kVarimixExports);
+    ExpectEveryRowExported(kEngineLifecycleExports);
+    ExpectPlainExport(EngineExport{"ZarnGetEffectParamCount", &ZarnGetEffectParamCount});
+    // The names of the interface's definition, whatever the rows say.
+    for (const char* name : kInterfaceOrder)
+        EXPECT_NE(dlsym(handle_, name), nullptr) << name;
 }
 
 TEST(VarimixExportsTest, FixedQueriesDescribeTheCard)

@@ -7,6 +7,8 @@
 #include "banks/bankconv/sf1_reader.h"
 #include "banks/bankconv/sf2_writer.h"
 
+#include "fuzz/fuzz_temp_folder.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +19,7 @@ namespace {
 
 const std::string& TargetPath()
 {
-    static const std::string path = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("sf1-fuzz-" + std::to_string(std::rand()));
-        std::filesystem::create_directories(dir);
-        return (dir / "out.sf2").string();
-    }();
+    static const std::string path = (fuzz_support::FuzzTempFolder() / "out.sf2").string();
     return path;
 }
 

@@ -2,11 +2,25 @@
 // (the effects not linked, a private home and runtime folder): the reader must
 // never crash; a refused file must leave the mixer exactly as it was; an
 // accepted one must save to bytes that load back to the same mixer.
+//
+// Two things made this target slow:
+//  - the card libraries log every call they get, and the log grew by the
+//    calls of every load: libFuzzer then suspected a leak after each input
+//    and ran LeakSanitizer's whole-heap scan each time. The log is emptied
+//    after each input, so that an input frees what it allocates;
+//  - a load makes a few hundred card calls, each reading, parsing and
+//    rewriting the card state file. Each input runs in one card-state batch,
+//    which keeps the changes in memory and writes the state once.
 
 #include "engine/files/snapshots.h"
 #include "engine/mixcore.h"
 #include "engine/model/engine_model.h"
 #include "engine/model/engine_state.h"
+
+#include "platform/card/card_calllog.h"
+#include "platform/card/card_store.h"
+
+#include "fuzz/fuzz_temp_folder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +31,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static char folder[] = "/tmp/zarn-snapshot-fuzz-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    const std::string home = std::string(folder) + "/home";
-    const std::string runtime = std::string(folder) + "/runtime";
+    const std::string home = (fuzz_support::FuzzTempFolder() / "home").string();
+    const std::string runtime = (fuzz_support::FuzzTempFolder() / "runtime").string();
     setenv("ZARN_HOME", home.c_str(), 1);
     setenv("ZARN_RUNTIME", runtime.c_str(), 1);
     if (!BuildEngineModel()) std::abort();
@@ -36,6 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::string_view kSignature = "Qor Zarn Mixer Snapshot";
     std::vector<std::uint8_t> file(kSignature.begin(), kSignature.end());
     file.insert(file.end(), data, data + size);
+    struct ForgetCardCalls {
+        ~ForgetCardCalls() { CardCallLogClear(); }
+    } forget;
+    struct OneCardWrite {
+        CardStateBatch batch;
+        ~OneCardWrite()
+        {
+            if (batch.Commit() != CARD_OK) std::abort();
+        }
+    } oneWrite;
     const std::vector<std::uint8_t> before = MixerSnapshotImage();
     if (!ApplyMixerSnapshot(file)) {
         if (MixerSnapshotImage() != before) std::abort();

@@ -1,28 +1,22 @@
 // Any bytes as a WAV file: reading must never crash or read outside the file,
 // and whatever opens must survive a write and a re-read with the same
-// samples, markers and kept chunks.
+// samples, markers and kept chunks. Both files live in one private folder in
+// memory, written over by every input and removed at exit (the reader and
+// writer work on paths; on a disk the writer's fsync per input would cost
+// milliseconds).
 
-#include "wavrate/wave_file.h"
+#include "wavrate/core/wave_file.h"
+
+#include "fuzz/fuzz_temp_folder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-const std::filesystem::path& Folder()
-{
-    static const std::filesystem::path folder = [] {
-        std::string t = (std::filesystem::temp_directory_path() / "wavrate-fuzz-XXXXXX").string();
-        if (!::mkdtemp(t.data())) std::abort();
-        return std::filesystem::path(t);
-    }();
-    return folder;
-}
 
 struct Contents {
     std::vector<std::int16_t> samples;
@@ -48,8 +42,8 @@ bool ReadContents(CWaveFile& f, const std::filesystem::path& p, Contents* c)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::filesystem::path in = Folder() / "in.wav";
-    const std::filesystem::path out = Folder() / "out.wav";
+    static const std::filesystem::path in = fuzz_support::FuzzTempFolder() / "in.wav";
+    static const std::filesystem::path out = fuzz_support::FuzzTempFolder() / "out.wav";
     {
         FILE* f = std::fopen(in.c_str(), "wb");
         if (!f) std::abort();

@@ -2,7 +2,7 @@
 // well-formed datagram of a message that may cross processes, and what it
 // accepts encodes back to the very same bytes.
 
-#include "platform/win/post_wire.h"
+#include "platform/win/core/post_wire.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 // only a well-formed entry, and an entry written from what it read is read
 // back as the same window.
 
-#include "platform/win/window_table.h"
+#include "platform/win/core/window_table.h"
 
 #include <cstdlib>
 #include <string>

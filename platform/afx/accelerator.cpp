@@ -1,8 +1,8 @@
 #include "platform/afx/accelerator.h"
 
-#include "platform/win/focus.h"
-#include "platform/win/input_types.h"
-#include "platform/win/message_queue.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_types.h"
 
 #include <vector>
 

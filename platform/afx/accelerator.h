@@ -4,7 +4,7 @@
 // character) becomes WM_COMMAND (high word 1) sent to the frame.
 
 #include "platform/resources/accelerators.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 // TRUE when the message matched an entry (the command was sent; the key
 // message is not to be dispatched).

@@ -7,7 +7,7 @@
 // Enable, SetCheck, SetRadio and SetText.
 
 #include "platform/afx/cmd_target.h"
-#include "platform/win/menu.h"
+#include "platform/win/menus/menu.h"
 
 class CWnd;
 

@@ -8,7 +8,7 @@
 #include "platform/resources/resource_image.h"
 #include "platform/resources/resources.h"
 #include "platform/win/controls/common_controls.h"
-#include "platform/win/paint.h"
+#include "platform/win/painting/paint.h"
 
 #include <algorithm>
 #include <optional>

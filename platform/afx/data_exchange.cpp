@@ -5,11 +5,11 @@
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/controls/control_types.h"
 #include "platform/win/controls/list_types.h"
-#include "platform/win/dialog_box.h"
-#include "platform/win/focus.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/window.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/dialogs/dialog_box.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <cerrno>
 #include <cfloat>

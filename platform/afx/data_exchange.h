@@ -13,7 +13,7 @@
 // no more than %d characters.".
 
 #include "platform/base/types.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 #include <string>
 

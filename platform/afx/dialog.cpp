@@ -5,7 +5,7 @@
 #include "platform/resources/resource_chain.h"
 #include "platform/resources/resource_image.h"
 #include "platform/win/controls/common_controls.h"
-#include "platform/win/window.h"
+#include "platform/win/core/window.h"
 
 const CRuntimeClass* CDialog::Class()
 {

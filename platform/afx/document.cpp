@@ -5,6 +5,7 @@
 #include "platform/afx/view.h"
 #include "platform/afx/win_app.h"
 #include "platform/os/files.h"
+#include "platform/os/places.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,7 +84,8 @@ BOOL CDocument::OnSaveDocument(const char* path)
     CArchive archive(CArchive::store);
     Serialize(archive);
     std::string error;
-    if (!path || !*path || !AtomicReplaceFile(path, archive.Bytes(), &error, 0644)) {
+    if (!path || !*path ||
+        !AtomicReplaceFile(path, archive.Bytes(), &error, places::FileModeFor(path, 0644))) {
         AfxMessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }

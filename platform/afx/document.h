@@ -23,8 +23,11 @@ class CArchive {
 
     bool IsLoading() const { return mode_ == load; }
     bool IsStoring() const { return mode_ == store; }
-    // Copies up to count bytes; the answer is how many were left to read.
+    // Copies up to count bytes; the answer is how many were copied.
     UINT Read(void* out, UINT count);
+    // The bytes not read yet, so a reader can check a length field before it
+    // allocates for it.
+    std::size_t Remaining() const { return bytes_.size() - position_; }
     void Write(const void* data, UINT count);
     const std::string& Bytes() const { return bytes_; }
 

@@ -8,11 +8,11 @@
 #include "platform/afx/win_app.h"
 #include "platform/base/wide.h"
 #include "platform/resources/resource_chain.h"
-#include "platform/win/focus.h"
-#include "platform/win/menu_resources.h"
-#include "platform/win/shell.h"
-#include "platform/win/window.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/window.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/menus/menu_resources.h"
+#include "platform/win/shell/shell.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "platform/afx/handle_map.h"
 
 #include "platform/afx/wnd.h"
-#include "platform/win/window.h"
+#include "platform/win/core/window.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 // The process-wide link from window handles to their permanent objects, and
 // the calling thread's temporary objects for windows without one.
 
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 class CWnd;
 

@@ -5,10 +5,10 @@
 
 #include "platform/afx/message_map.h"
 #include "platform/win/controls/notify_types.h"
-#include "platform/win/input_types.h"
-#include "platform/win/menu.h"
-#include "platform/win/shell.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
+#include "platform/win/input/input_types.h"
+#include "platform/win/menus/menu.h"
+#include "platform/win/shell/shell.h"
 
 class CCmdUI;
 class CWnd;

@@ -3,7 +3,7 @@
 #include "platform/afx/document.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/gdi/gdi.h"
-#include "platform/win/paint.h"
+#include "platform/win/painting/paint.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 #include "platform/base/wide.h"
 #include "platform/display/display.h"
 #include "platform/resources/resource_chain.h"
-#include "platform/win/focus.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/window.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/input/focus.h"
 
 #include <atomic>
 #include <filesystem>

@@ -25,8 +25,8 @@
 #include "platform/afx/command_line.h"
 #include "platform/afx/message_entries.h"
 #include "platform/afx/recent_file_list.h"
-#include "platform/win/dialogs.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
+#include "platform/win/dialogs/dialogs.h"
 
 #include <memory>
 #include <string>

@@ -5,9 +5,9 @@
 #include "platform/afx/handle_map.h"
 #include "platform/afx/win_app.h"
 #include "platform/gdi/gdi_types.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/window.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <cstdio>
 

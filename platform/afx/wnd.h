@@ -15,11 +15,11 @@
 
 #include "platform/afx/cmd_target.h"
 #include "platform/afx/message_entries.h"
-#include "platform/win/dialog_box.h"
-#include "platform/win/dialogs.h"
-#include "platform/win/menu.h"
-#include "platform/win/shell.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
+#include "platform/win/dialogs/dialog_box.h"
+#include "platform/win/dialogs/dialogs.h"
+#include "platform/win/menus/menu.h"
+#include "platform/win/shell/shell.h"
 
 #include <string>
 

@@ -2,13 +2,13 @@
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"
-#include "platform/win/dialogs.h"
-#include "platform/win/focus.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/paint.h"
-#include "platform/win/system_metrics.h"
-#include "platform/win/window.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/dialogs/dialogs.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <vector>
 

@@ -70,6 +70,7 @@ constexpr DWORD CARD_ASIO_ERR_TOO_MANY = 4;      // every instance slot is taken
 constexpr DWORD CARD_ASIO_ERR_BAD_PARAMETER = 5; // a parameter or record out of range
 constexpr DWORD CARD_ASIO_ERR_STATE = 6;         // not in this state (no buffers, running, ...)
 constexpr DWORD CARD_ASIO_ERR_CLOSED = 7;        // the instance closed while the wait was pending
+constexpr DWORD CARD_ASIO_ERR_NOT_OWNER = 8;     // `instance` was opened through another handle
 
 constexpr size_t CARD_ASIO_REQUEST_DATA = 512;
 constexpr size_t CARD_ASIO_REPLY_DATA = 1664;

@@ -163,6 +163,7 @@ void AsioService::Serve(const CardDeviceObject* device, const AsioDriverRequest&
     if (IsInstanceFunction(fn)) {
         auto instance = Find(request.instance);
         if (!instance) return Refuse(reply, ASE_InvalidParameter, CARD_ASIO_ERR_NO_INSTANCE);
+        if (instance->owner != device) return Refuse(reply, ASE_InvalidParameter, CARD_ASIO_ERR_NOT_OWNER);
         return ServeInstance(lock, std::move(instance), request, reply);
     }
     if (!IsDeviceWide(fn)) return Refuse(reply, ASE_InvalidParameter, CARD_ASIO_ERR_BAD_FUNCTION);
@@ -200,14 +201,18 @@ void AsioService::Serve(const CardDeviceObject* device, const AsioDriverRequest&
         return;
     }
     default:
-        return ChannelInfo(request, reply);
+        return ChannelInfo(request, reply, device);
     }
 }
 
 void AsioService::Open(const AsioDriverRequest& request, Reply& reply, const CardDeviceObject* owner)
 {
-    // An object that opens again hands its old instance back.
-    if (auto old = Find(request.instance)) Close(*old);
+    // An object that opens again hands its old instance back; another
+    // handle's instance is not its to hand back.
+    if (auto old = Find(request.instance)) {
+        if (old->owner != owner) return Refuse(reply, ASE_InvalidParameter, CARD_ASIO_ERR_NOT_OWNER);
+        Close(*old);
+    }
     if (instances_.size() >= kMaxInstances) return Refuse(reply, ASE_NoMemory, CARD_ASIO_ERR_TOO_MANY);
     auto instance = std::make_shared<AsioInstance>();
     do
@@ -218,7 +223,7 @@ void AsioService::Open(const AsioDriverRequest& request, Reply& reply, const Car
     PutWord(reply, 8, instance->id);
 }
 
-void AsioService::ChannelInfo(const AsioDriverRequest& request, Reply& reply)
+void AsioService::ChannelInfo(const AsioDriverRequest& request, Reply& reply, const CardDeviceObject* device)
 {
     AsioWireChannelInfo info;
     std::memcpy(&info, request.data, sizeof info);
@@ -227,7 +232,8 @@ void AsioService::ChannelInfo(const AsioDriverRequest& request, Reply& reply)
         (info.isInput != 0 && info.isInput != 1))
         return Refuse(reply, ASE_InvalidParameter, CARD_ASIO_ERR_BAD_PARAMETER);
     info.isActive = 0;
-    if (auto instance = Find(request.instance))
+    auto instance = Find(request.instance);
+    if (instance && instance->owner == device)
         for (const AsioWireBufferInfo& b : instance->buffers)
             if (b.isInput == info.isInput && b.channelNum == info.channel) info.isActive = 1;
     info.channelGroup = 0;

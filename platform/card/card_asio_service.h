@@ -10,7 +10,8 @@
 // next due switch, and blocks until one is due. A waiter more than two
 // switches behind skips to the newest, as a card that does not wait for a
 // slow host would. ASIOFN_RELEASE_WAIT ends the pending waits of its
-// instance, or is latched for the next wait when none is pending.
+// instance, or is latched for the next wait when none is pending. An
+// instance is reached only through the handle that opened it.
 
 #include "platform/card/card_device_internal.h"
 #include "platform/card/card_device_testing.h"
@@ -79,7 +80,7 @@ class AsioService {
     std::uint64_t Position(const AsioInstance& instance, std::uint64_t now) const;
 
     void Open(const AsioDriverRequest& request, Reply& reply, const CardDeviceObject* owner);
-    void ChannelInfo(const AsioDriverRequest& request, Reply& reply);
+    void ChannelInfo(const AsioDriverRequest& request, Reply& reply, const CardDeviceObject* device);
     void CreateBuffers(AsioInstance& instance, const AsioDriverRequest& request, Reply& reply);
     void SetRate(AsioInstance& instance, DWORD rate, Reply& reply);
     void Wait(Lock& lock, std::shared_ptr<AsioInstance> instance, Reply& reply);

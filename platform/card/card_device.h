@@ -12,7 +12,10 @@
 //     codec at once cannot mix one's register number with the other's value.
 //   - CardDriverIoctl::ASIO: the ASIO service (card_asio_protocol.h), with
 //     its instances, buffers and event clock kept in this process.
-// Requests need a plugged-in, enabled card. Thread-safe: one thread may sit
+// Requests need a plugged-in, enabled card, except the two ASIO requests that
+// only let go (ASIOFN_RELEASE_WAIT, ASIOFN_CLOSE_INSTANCE), so a driver can
+// always stop. An ASIO instance belongs to the handle that opened it: the
+// requests of other handles cannot reach it. Thread-safe: one thread may sit
 // in an ASIO wait while others send requests on the same handle.
 
 #include "platform/card/card_asio_protocol.h"
@@ -48,10 +51,11 @@ HANDLE CreateFile(const char* name, DWORD access, DWORD shareMode, void* securit
                   DWORD flags, HANDLE templateFile);
 
 // Sends one request. *returned (when not null) receives the bytes written to
-// `out`. FALSE with the last error: ERROR_INVALID_HANDLE (not a device
-// handle), ERROR_NOT_SUPPORTED (an OVERLAPPED given), ERROR_INVALID_FUNCTION
-// (unknown code), ERROR_INVALID_PARAMETER (a malformed packet or an input of
-// the wrong size), ERROR_INSUFFICIENT_BUFFER (the output is too small for the
+// `out`. `in` is read only when inSize is exactly the size of the code's
+// request record. FALSE with the last error: ERROR_INVALID_HANDLE (not a
+// device handle), ERROR_NOT_SUPPORTED (an OVERLAPPED given),
+// ERROR_INVALID_FUNCTION (unknown code), ERROR_INVALID_PARAMETER (a malformed
+// packet or an input of the wrong size), ERROR_INSUFFICIENT_BUFFER (the output is too small for the
 // answer), ERROR_DEV_NOT_EXIST (the card was taken out), ERROR_NOT_READY (its
 // driver is disabled), ERROR_GEN_FAILURE (the state cannot be read or
 // written). A port write answers 0 bytes, a port read 1, 2 or 4, an ASIO

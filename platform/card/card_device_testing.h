@@ -11,15 +11,24 @@
 #include <string>
 #include <vector>
 
-// One request as the device received it.
+// One DeviceIoControl call as the device received it, whatever its handle:
+// the sizes the caller claimed, and the request's bytes only when `inSize`
+// was the size of the service's request (the device never reads more than
+// that, whatever a caller claims). `device` tells whether the handle was a
+// device handle.
 struct CardDeviceRequest {
     DWORD code = 0;
     std::vector<BYTE> in;
+    DWORD inSize = 0;
     DWORD outSize = 0;
+    bool device = true;
 };
 
-// The newest 256 requests, oldest first; and forgetting them.
+// The newest 256 calls, oldest first.
 std::vector<CardDeviceRequest> CardDeviceRequests();
+// The names of the newest 256 CreateFile calls, opened or refused.
+std::vector<std::string> CardDeviceOpenAttempts();
+// Forgets both.
 void CardDeviceClearRequests();
 
 // A fault for the next request with one control code: the call fails
@@ -30,6 +39,7 @@ struct CardDeviceFault {
     std::optional<DWORD> bytesReturned;  // the byte count reported instead of the true one
     std::optional<ASIOError> asioStatus; // ASIO: the reply's status and error are replaced,
     DWORD asioError = 0;                 // its results stay
+    std::optional<WORD> asioFunction;    // ASIO: for the next request of this function only
 };
 void CardDeviceInjectFault(CardDriverIoctl code, const CardDeviceFault& fault);
 

@@ -71,6 +71,10 @@ DWORD Read(CardDeviceObject& device, const CardState& state, const CardPortReque
 DWORD Write(CardDeviceObject& device, const CardPortRequest& r)
 {
     if (r.port == CARD_PORT_CODEC_ADDRESS) {
+        // The latch is the handle's, but selecting a register is still a
+        // write to the card: refused like the data port's without one.
+        DWORD error = 0;
+        if (!CardForRequest(&error)) return error;
         device.codecAddress.store(static_cast<BYTE>(r.value & 0x7F));
         return 0;
     }

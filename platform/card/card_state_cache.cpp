@@ -1,13 +1,9 @@
 #include "platform/card/card_state_cache.h"
-#include "platform/os/safe_open.h"
 
-#include <atomic>
+#include "platform/os/shared_counter.h"
+
 #include <cstdint>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -27,8 +23,8 @@ class StateCache {
     std::optional<CardState> Lookup(const fs::path& dir)
     {
         std::lock_guard lock(mutex_);
-        if (!copy_ || !counter_ || dir != dir_) return std::nullopt;
-        if (Counter().load(std::memory_order_acquire) != seen_) {
+        if (!copy_ || !counter_.IsOpen() || dir != dir_) return std::nullopt;
+        if (counter_.Load() != seen_) {
             copy_.reset();
             return std::nullopt;
         }
@@ -40,7 +36,7 @@ class StateCache {
         std::lock_guard lock(mutex_);
         if (!Map(dir)) return;
         // Stable while the caller holds a card lock: writers count under the exclusive one.
-        seen_ = Counter().load(std::memory_order_acquire);
+        seen_ = counter_.Load();
         copy_ = state;
     }
 
@@ -48,41 +44,23 @@ class StateCache {
     {
         std::lock_guard lock(mutex_);
         copy_.reset();
-        if (Map(dir)) Counter().fetch_add(1);
+        if (Map(dir)) counter_.Increment();
     }
 
   private:
-    std::atomic_ref<std::uint64_t> Counter() { return std::atomic_ref<std::uint64_t>(*counter_); }
-
     // Maps the counter of the card folder dir (once per folder); false when
     // it cannot be, and then no copy is kept for that folder.
     bool Map(const fs::path& dir)
     {
-        if (dir == dir_) return counter_ != nullptr;
-        if (counter_) ::munmap(counter_, sizeof *counter_);
-        counter_ = nullptr;
+        if (dir == dir_) return counter_.IsOpen();
         copy_.reset();
         dir_ = dir;
-        const fs::path path = dir / kCounterName;
-        int fd = OpenFile(path, O_RDWR | O_CREAT, 0600, nullptr).release();
-        if (fd < 0) return false;
-        struct stat st {};
-        // Only a file of our own (OpenFile opens regular files alone), never
-        // made shorter: a mapping of a file cut short under it would fault.
-        bool usable =
-            ::fstat(fd, &st) == 0 && st.st_uid == ::getuid() &&
-            (st.st_size >= static_cast<off_t>(sizeof *counter_) || ::ftruncate(fd, sizeof *counter_) == 0);
-        void* view = usable ? ::mmap(nullptr, sizeof *counter_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                            : MAP_FAILED;
-        ::close(fd);
-        if (view == MAP_FAILED) return false;
-        counter_ = static_cast<std::uint64_t*>(view);
-        return true;
+        return counter_.Open(dir / kCounterName);
     }
 
     std::mutex mutex_;
     fs::path dir_;
-    std::uint64_t* counter_ = nullptr;
+    SharedCounter counter_;
     std::uint64_t seen_ = 0;
     std::optional<CardState> copy_;
 };

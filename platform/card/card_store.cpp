@@ -105,8 +105,13 @@ std::optional<CardState> CardReadStateLocked(const CardStateLock& lock, std::str
     std::string text, why;
     fs::path path = lock.Dir() / kStateName;
     switch (ReadWholeFile(path, kMaxStateBytes, &text, nullptr, &why)) {
-    case ReadFileStatus::Missing:
-        return CardState{};
+    case ReadFileStatus::Missing: {
+        // No file is the card nobody configured yet; kept like a read one,
+        // so that asking again costs no look at the folder.
+        CardState fresh;
+        card_detail::RememberCardState(lock.Dir(), fresh);
+        return fresh;
+    }
     case ReadFileStatus::TooLarge:
         if (error) *error = "card state file " + path.string() + " is not a card state (too large)";
         return std::nullopt;

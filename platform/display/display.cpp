@@ -2,8 +2,8 @@
 
 #include "platform/display/display_testing.h"
 #include "platform/display/x11_backend.h"
-#include "platform/win/display_link.h"
-#include "platform/win/real_dialogs.h"
+#include "platform/win/dialogs/real_dialogs.h"
+#include "platform/win/painting/display_link.h"
 
 #include <cstdlib>
 #include <memory>

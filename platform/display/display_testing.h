@@ -1,7 +1,7 @@
 #pragma once
 // Test support of the display backends.
 
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 namespace display_testing {
 

@@ -1,11 +1,11 @@
 #include "platform/display/x11_backend.h"
 
 #include "platform/display/x11_keys.h"
-#include "platform/win/input_injector.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/window.h"
-#include "platform/win/window_geometry.h"
-#include "platform/win/window_picture.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/input/input_injector.h"
+#include "platform/win/painting/window_picture.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -4,7 +4,7 @@
 // brings their X windows up to date and turns X events into input and window
 // requests. Only this backend calls Xlib.
 
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/display/x11_keys.h"
 
-#include "platform/win/input_types.h"
+#include "platform/win/input/input_types.h"
 
 #include <X11/keysym.h>
 

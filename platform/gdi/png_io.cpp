@@ -3,12 +3,13 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/gdi_surface.h"
 
+#include "platform/os/replacing_file.h"
+
 #include <png.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -20,7 +21,17 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
-bool WritePngFile(FILE* f, const BitmapPixels& px)
+// libpng's output: the bytes go to the new version of the file; a failed
+// write ends the image (png_error returns to the setjmp below).
+void WriteToFile(png_structp png, png_bytep bytes, png_size_t n)
+{
+    auto* out = static_cast<ReplacingFile*>(png_get_io_ptr(png));
+    if (!out->Write(bytes, n)) png_error(png, "cannot write the file");
+}
+
+void FlushNothing(png_structp) {}
+
+bool WritePngFile(ReplacingFile& out, const BitmapPixels& px)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
@@ -34,7 +45,7 @@ bool WritePngFile(FILE* f, const BitmapPixels& px)
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, &out, WriteToFile, FlushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(px.width), static_cast<png_uint_32>(px.height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -59,17 +70,9 @@ bool WriteBitmapPng(HBITMAP bitmap, const std::string& path)
 {
     BitmapPixels px = ReadBitmapPixels(bitmap);
     if (px.width == 0 || path.empty()) return false;
-    std::string temp = path + ".tmp" + std::to_string(getpid());
-    FilePtr f(std::fopen(temp.c_str(), "wb"));
-    if (!f) return false;
-    bool ok = WritePngFile(f.get(), px);
-    ok = std::fflush(f.get()) == 0 && ok;
-    f.reset();
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    // Written beside the file and put in its place when complete.
+    ReplacingFile out;
+    return out.Begin(path, nullptr) && WritePngFile(out, px) && out.Commit(nullptr);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/media/alsa_sequencer.h"
 
-#include "platform/win/clock.h"
+#include "platform/win/core/clock.h"
 
 #include <alsa/asoundlib.h>
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "platform/media/mci.h"
 
 #include "platform/media/midi_sequencer.h"
-#include "platform/win/message_queue.h"
+#include "platform/win/core/message_queue.h"
 
 #include <algorithm>
 #include <cctype>

@@ -11,7 +11,7 @@
 // device id. mciSendCommand may be called from any thread.
 
 #include "platform/media/mm_types.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 using MCIDEVICEID = UINT;
 using MCIERROR = DWORD;

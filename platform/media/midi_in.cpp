@@ -5,7 +5,7 @@
 #include "platform/media/midi.h"
 
 #include "platform/media/midi_device.h"
-#include "platform/win/clock.h"
+#include "platform/win/core/clock.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #pragma once
 // The multimedia timer: callbacks at millisecond times on the message clock
-// (platform/win/clock.h), so that under a TestClock they fire, in due order,
+// (platform/win/core/clock.h), so that under a TestClock they fire, in due order,
 // inside TestClock::Advance. All callbacks run on one timer thread.
 
 #include "platform/media/mm_types.h"

@@ -3,7 +3,7 @@
 
 #include "platform/media/timer_service.h"
 
-#include "platform/win/clock.h"
+#include "platform/win/core/clock.h"
 
 #include <chrono>
 #include <condition_variable>

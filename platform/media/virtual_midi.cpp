@@ -3,7 +3,7 @@
 #include "platform/media/virtual_midi.h"
 
 #include "platform/media/midi_device_list.h"
-#include "platform/win/clock.h"
+#include "platform/win/core/clock.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -1,6 +1,8 @@
 #include "platform/os/console.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,17 +12,46 @@
 
 namespace {
 
-// The controlling terminal, opened for one use; -1 when there is none.
-int OpenTerminal()
+// The controlling terminal, opened for one use, when this process's group is
+// its foreground group; -1 otherwise. A background job that read or set the
+// terminal would be stopped by it until the user brought it back.
+int OpenForegroundTerminal()
 {
-    return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::tcgetpgrp(fd) != ::getpgrp()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
+
+// Holds back the terminal's stop signals from the calling thread, so that a
+// job sent to the background while it waits for its key fails its read (EIO)
+// instead of stopping.
+class TerminalStopsBlocked {
+  public:
+    TerminalStopsBlocked()
+    {
+        sigset_t stops;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGTTIN);
+        sigaddset(&stops, SIGTTOU);
+        ::pthread_sigmask(SIG_BLOCK, &stops, &saved_);
+    }
+    ~TerminalStopsBlocked() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    TerminalStopsBlocked(const TerminalStopsBlocked&) = delete;
+    TerminalStopsBlocked& operator=(const TerminalStopsBlocked&) = delete;
+
+  private:
+    sigset_t saved_;
+};
 
 } // namespace
 
 bool ConsoleInputAvailable()
 {
-    const int fd = OpenTerminal();
+    const int fd = OpenForegroundTerminal();
     if (fd < 0) return false;
     ::close(fd);
     return true;
@@ -28,7 +59,8 @@ bool ConsoleInputAvailable()
 
 int ReadConsoleKey()
 {
-    const int fd = OpenTerminal();
+    const TerminalStopsBlocked noStops;
+    const int fd = OpenForegroundTerminal();
     if (fd < 0) return -1;
     termios saved{};
     const bool isTerminal = ::tcgetattr(fd, &saved) == 0;

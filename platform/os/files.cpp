@@ -1,5 +1,6 @@
 #include "platform/os/files.h"
 
+#include "platform/os/file_replacement.h"
 #include "platform/os/safe_open.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <mutex>
 #include <set>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -48,71 +48,21 @@ void SyncFolder(const fs::path& folder)
     if (fd) ::fsync(fd.get());
 }
 
-constexpr std::size_t kTempSuffixLength = 6;
-constexpr char kTempLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-// A new, empty temporary file "<name>.tmp-XXXXXX" in folder, created
-// exclusively (never an existing file, never through a link); its name in *tmp.
-UniqueFd CreateTempIn(int folder, const std::string& name, const fs::path& shownAs, std::string* tmp,
-                      std::string* error)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[kTempSuffixLength];
-        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-            if (errno == EINTR) continue;
-            if (error) *error = "cannot make a temporary name beside " + shownAs.string();
-            return UniqueFd();
-        }
-        *tmp = name + ".tmp-";
-        for (unsigned char r : random)
-            *tmp += kTempLetters[r % (sizeof kTempLetters - 1)];
-        UniqueFd fd =
-            OpenFileIn(folder, *tmp, O_RDWR | O_CREAT | O_EXCL, 0600, FolderOf(shownAs) / *tmp, error);
-        if (fd || errno != EEXIST) return fd;
-    }
-    if (error) *error = "cannot find a free temporary name beside " + shownAs.string();
-    errno = EEXIST;
-    return UniqueFd();
-}
-
-// Fills a new temporary file in folder through fill(fd, &what), sets its
-// mode, syncs it (durable), locks it (lockBeforeRename) and renames it to name.
+// Fills a new temporary file in folder through fill(fd, &what) and puts it
+// in place of name (os_detail::Replacement).
 template <typename Fill>
 bool ReplaceInFolder(int folder, const std::string& name, const fs::path& shownAs, Fill fill,
                      const ReplaceOptions& options, std::string* error)
 {
-    std::string tmp, what;
-    UniqueFd fd = CreateTempIn(folder, name, shownAs, &tmp, error);
-    if (!fd) return false;
-    const fs::path tmpShown = FolderOf(shownAs) / tmp;
-    struct stat st {};
-    int err = 0;
-    if (::fchmod(fd.get(), options.mode) != 0) {
-        err = errno;
-        what = "cannot set the mode of " + tmpShown.string();
-    } else if (!fill(fd.get(), &what)) {
-        err = errno;
-    } else if (options.durable && ::fsync(fd.get()) != 0) {
-        err = errno;
-        what = "cannot sync " + tmpShown.string();
-    } else if (options.lockBeforeRename && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-        err = errno;
-        what = "cannot lock " + tmpShown.string();
-    } else if (::fstat(fd.get(), &st) != 0) {
-        err = errno;
-        what = "cannot read the status of " + tmpShown.string();
-    } else if (::renameat(folder, tmp.c_str(), folder, name.c_str()) != 0) {
-        err = errno;
-        what = "cannot rename " + tmpShown.string() + " to " + shownAs.string();
-    }
-    if (err != 0) {
-        ::unlinkat(folder, tmp.c_str(), 0);
+    os_detail::Replacement replacement;
+    if (!replacement.Begin(folder, name, shownAs, options.mode, error, options.locked)) return false;
+    std::string what;
+    if (!fill(replacement.fd(), &what)) {
+        const int err = errno;
+        replacement.Discard();
         return Fail(error, what, err);
     }
-    if (options.durable) ::fsync(folder);
-    if (options.identity) *options.identity = FileIdentityOf(st);
-    if (options.keepFd) *options.keepFd = fd.release();
-    return true;
+    return replacement.Commit(options, error);
 }
 
 std::string Reason(const std::string& what, const fs::path& path)
@@ -141,6 +91,18 @@ bool WriteFully(int fd, std::string_view bytes)
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    return true;
+}
+
+bool AppendToFile(const fs::path& path, std::string_view bytes, std::string* error)
+{
+    std::string why;
+    UniqueFd out = OpenFile(path, O_WRONLY | O_CREAT | O_APPEND, 0600, &why);
+    if (!out) {
+        if (error) *error = why;
+        return false;
+    }
+    if (!WriteFully(out.get(), bytes)) return Fail(error, "cannot append to " + path.string(), errno);
     return true;
 }
 
@@ -297,10 +259,14 @@ bool AtomicReplaceFile(const fs::path& target, std::string_view bytes, std::stri
 bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name)
 {
     const std::string prefix = name + ".tmp-";
-    return entry.size() == prefix.size() + kTempSuffixLength && entry.compare(0, prefix.size(), prefix) == 0;
+    return entry.size() == prefix.size() + os_detail::kTempSuffixLength &&
+           entry.compare(0, prefix.size(), prefix) == 0;
 }
 
-void RemoveStaleTemporaries(const fs::path& target)
+namespace {
+
+// Removes each temporary file of target's name in its folder that agrees(folder, entry) lets go.
+template <typename Agrees> void RemoveTemporariesOf(const fs::path& target, Agrees agrees)
 {
     UniqueFd folder = OpenFolder(FolderOf(target), IfMissing::Fail, nullptr);
     if (!folder) return;
@@ -309,8 +275,25 @@ void RemoveStaleTemporaries(const fs::path& target)
     if (!listing) return;
     const std::string name = target.filename().string();
     while (dirent* entry = ::readdir(listing))
-        if (IsReplaceTemporaryOf(entry->d_name, name)) ::unlinkat(folder.get(), entry->d_name, 0);
+        if (IsReplaceTemporaryOf(entry->d_name, name) && agrees(folder.get(), entry->d_name))
+            ::unlinkat(folder.get(), entry->d_name, 0);
     ::closedir(listing);
+}
+
+} // namespace
+
+void RemoveStaleTemporaries(const fs::path& target)
+{
+    RemoveTemporariesOf(target, [](int, const char*) { return true; });
+}
+
+void RemoveUnlockedTemporaries(const fs::path& target)
+{
+    RemoveTemporariesOf(target, [&](int folder, const char* entry) {
+        UniqueFd file =
+            OpenFileIn(folder, entry, O_RDONLY | O_NONBLOCK, 0, FolderOf(target) / entry, nullptr);
+        return file && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
+    });
 }
 
 void RemoveStaleTemporariesOnce(const fs::path& target)

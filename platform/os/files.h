@@ -28,6 +28,13 @@ FileIdentity FileIdentityOf(const struct stat& st);
 // (errno set) when a write fails or makes no progress.
 bool WriteFully(int fd, std::string_view bytes);
 
+// Appends bytes to the file at path, creating it (mode 0600) when missing;
+// opened as OpenFile does (a link below the user's roots, or anything but a
+// regular file, is refused). One write in append mode, so records that
+// several processes append never interleave. False with *error set (when not
+// null) when it fails.
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes, std::string* error);
+
 enum class ReadFileStatus { Ok, Missing, TooLarge, Failed };
 
 // Reads the whole regular file at path (at most maxSize bytes) into *text,
@@ -76,9 +83,11 @@ struct ReplaceOptions {
     // fsync the file before the rename and the folder after it. Only state in
     // the runtime folder, which does not outlive the machine's boot, may skip it.
     bool durable = true;
-    // Takes an exclusive flock on the new file before it gets its name, so that
-    // no reader ever sees it at its name unlocked (the window table's entries).
-    bool lockBeforeRename = false;
+    // Takes an exclusive flock on the new file as soon as it is made and holds
+    // it through the rename (and on, when keepFd takes the descriptor): no
+    // reader ever sees it at its name unlocked (the window table's entries),
+    // and RemoveUnlockedTemporaries leaves a live writer's file alone.
+    bool locked = false;
     FileIdentity* identity = nullptr; // receives the new file's identity
     int* keepFd = nullptr;            // receives the new file's descriptor; the caller closes it
 };
@@ -111,6 +120,13 @@ bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name);
 void RemoveStaleTemporaries(const std::filesystem::path& target);
 // The same, once per target and process: later calls do nothing.
 void RemoveStaleTemporariesOnce(const std::filesystem::path& target);
+// Removes the temporary files "<name>.tmp-XXXXXX" beside target that no
+// writer holds: writers that pass ReplaceOptions::locked keep their
+// temporary locked until it has its name, so a file that can be locked was
+// left by a writer that died. Needs no lock of the caller's, for files whose
+// writers share none (snapshots saved anywhere the user chooses). A file that
+// cannot be opened (another user's) is left alone.
+void RemoveUnlockedTemporaries(const std::filesystem::path& target);
 
 // Moves a file, replacing dst when it exists. A rename where possible; across
 // file systems the content (and mode) is copied to a temporary name beside dst,

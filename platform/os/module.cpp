@@ -1,13 +1,16 @@
 #include "platform/os/module.h"
 
+#include "platform/os/elf_needed.h"
 #include "platform/os/errors.h"
 #include "platform/os/module_file.h"
 #include "platform/os/module_names.h"
+#include "platform/os/places.h"
 
 #include <cstdint>
 #include <dlfcn.h>
 #include <link.h>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -103,6 +106,70 @@ std::optional<std::string> ModuleFileNameFor(std::string_view bareName)
     return os_detail::MapBareName(bareName, ModuleKind::Library);
 }
 
+namespace {
+
+// The dependencies known to be loaded for good (found loaded and pinned, or
+// loaded below), so that each name is asked of the dynamic loader once: its
+// answer for a name it holds under another path costs a stat of every loaded
+// library.
+std::mutex g_knownLoadedMutex;
+std::set<std::string> g_knownLoaded;
+
+bool KnownLoaded(const std::string& name)
+{
+    std::lock_guard hold(g_knownLoadedMutex);
+    return g_knownLoaded.count(name) != 0;
+}
+
+void RememberLoaded(const std::string& name)
+{
+    std::lock_guard hold(g_knownLoadedMutex);
+    g_knownLoaded.insert(name);
+}
+
+// Loads the libraries a module depends on that live in the install folder and
+// are not loaded yet: loaded through its descriptor, the module has no folder
+// for "$ORIGIN" to find them in. They stay loaded for the process's life;
+// system libraries are left to the dynamic loader's own search.
+bool LoadInstallDependencies(int fd, const fs::path& modulePath)
+{
+    thread_local int depth = 0;
+    if (depth > 16) {
+        t_loadError = modulePath.filename().string() + ": dependencies nested too deep";
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return false;
+    }
+    std::string why;
+    auto needed = os_detail::NeededLibraries(fd, &why);
+    if (!needed) {
+        t_loadError = modulePath.filename().string() + ": " + why;
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return false;
+    }
+    for (const std::string& name : *needed) {
+        if (KnownLoaded(name)) continue;
+        // Found loaded, it is kept for good (RTLD_NODELETE), like the ones loaded below.
+        if (void* loaded = ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) {
+            ::dlclose(loaded);
+            RememberLoaded(name);
+            continue;
+        }
+        struct stat st {};
+        const fs::path inInstall = places::InstallDir() / name;
+        if (name.find('/') != std::string::npos || ::lstat(inInstall.c_str(), &st) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        ++depth;
+        const bool ok = LoadLibrary(name.c_str()) != nullptr;
+        --depth;
+        if (!ok) return false; // the dependency's own reason stands
+        RememberLoaded(name);
+    }
+    return true;
+}
+
+} // namespace
+
 HMODULE LoadLibrary(const char* name)
 {
     if (!name) {
@@ -135,6 +202,7 @@ HMODULE LoadLibrary(const char* name)
     // Already loaded as a dependency: taken by its loaded name without
     // mapping anything. Otherwise loaded through our descriptor.
     const std::string loadedName = os_detail::LoadedNameOfSameFile(status);
+    if (loadedName.empty() && !LoadInstallDependencies(file.get(), *path)) return nullptr;
     const std::string procName = loadedName.empty() ? os_detail::UnusedProcName(&file) : std::string();
     void* handle = loadedName.empty() ? ::dlopen(procName.c_str(), RTLD_NOW | RTLD_LOCAL)
                                       : ::dlopen(loadedName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);

@@ -177,6 +177,25 @@ std::optional<fs::path> Runtime(std::string* error)
     return dir;
 }
 
+mode_t FileModeFor(const fs::path& path, mode_t elsewhere)
+{
+    std::error_code ec;
+    const fs::path file = fs::absolute(path, ec).lexically_normal();
+    if (ec) return elsewhere;
+    auto below = [&](const std::optional<fs::path>& root) {
+        if (!root) return false;
+        const fs::path r = fs::absolute(*root, ec).lexically_normal();
+        auto parts = file.begin();
+        for (const fs::path& part : r) {
+            if (part.empty()) continue; // the trailing "" of a root written with a final slash
+            if (parts == file.end() || *parts != part) return false;
+            ++parts;
+        }
+        return !ec;
+    };
+    return below(CheckedHome()) || below(Runtime()) ? 0600 : elsewhere;
+}
+
 fs::path InstallDir()
 {
     // The executable of a process does not change: looked up once.

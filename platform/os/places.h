@@ -10,6 +10,8 @@
 // process names it and taken as it is from then on (no system call): a folder
 // removed or opened to others while the process runs is not noticed.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,6 +51,12 @@ inline std::filesystem::path TempDir()
 // ZARN_RUNTIME, created 0700 when missing. Refused (nullopt, with a reason in
 // *error) when the folder belongs to another user or is open to group or others.
 std::optional<std::filesystem::path> Runtime(std::string* error = nullptr);
+
+// The mode of a new file the suite writes at path: 0600 below ZARN_HOME or
+// ZARN_RUNTIME, where everything is the user's private state; `elsewhere`
+// outside them (a document saved where the user chose). Compared by the
+// path's absolute, normalised form.
+mode_t FileModeFor(const std::filesystem::path& path, mode_t elsewhere);
 
 // The install folder: the folder of this process's executable (/proc/self/exe),
 // its real path (no links on the way), looked up once per process.

@@ -180,6 +180,11 @@ std::shared_ptr<UniqueFd> RootFd(const fs::path& root, IfMissing ifMissing, std:
 
 namespace os_detail {
 
+bool IsBelowUserRoots(const fs::path& path)
+{
+    return RootHolding(fs::absolute(path).lexically_normal()).has_value();
+}
+
 UniqueFd WalkToFolder(const fs::path& dir, std::size_t firstStrict, IfMissing ifMissing, std::string* error)
 {
     const std::vector<std::string> parts = Components(dir);
@@ -280,6 +285,11 @@ UniqueFd OpenFile(const fs::path& path, int flags, mode_t mode, std::string* err
         OpenFolder(path.has_parent_path() ? path.parent_path() : fs::path("."), IfMissing::Fail, error);
     if (!folder) return folder;
     return OpenFileIn(folder.get(), name, flags, mode, path, error);
+}
+
+UniqueFd OpenFileForReading(const fs::path& path, std::string* error)
+{
+    return OpenFile(path, O_RDONLY, 0, error);
 }
 
 bool RemoveIn(int folder, const std::string& name, bool isFolder)

@@ -62,12 +62,18 @@ UniqueFd OpenFileIn(int folder, const std::string& name, int flags, mode_t mode,
 // OpenFolder (nothing created) of path's folder, then OpenFileIn of its name.
 UniqueFd OpenFile(const std::filesystem::path& path, int flags, mode_t mode, std::string* error);
 
+// OpenFile of path for reading.
+UniqueFd OpenFileForReading(const std::filesystem::path& path, std::string* error);
+
 // Removes the entry `name` of the open folder (a file, or an empty folder when
 // folder is true); a link is removed itself, never what it points to.
 // False with errno set when that fails.
 bool RemoveIn(int folder, const std::string& name, bool isFolder = false);
 
 namespace os_detail {
+// Whether path (made absolute) lies below ZARN_HOME or ZARN_RUNTIME, where
+// links are never followed.
+bool IsBelowUserRoots(const std::filesystem::path& path);
 // Opens dir walking from its first component: components before
 // firstStrict are opened as given (links followed), the rest without
 // following links; missing folders are created 0700 when asked. The places

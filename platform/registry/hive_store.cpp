@@ -18,6 +18,8 @@ HiveStore::HiveStore(std::filesystem::path file, std::string title, std::vector<
 {
     lockFile_ = file_;
     lockFile_.replace_extension(".lock");
+    counterFile_ = file_;
+    counterFile_.replace_extension(".gen");
 }
 
 HiveStore::~HiveStore()
@@ -38,20 +40,43 @@ bool HiveStore::Unchanged() const
     return exists_ && heldFd_ >= 0 && FileIdentityOf(st) == identity_;
 }
 
+bool HiveStore::Current(bool lookAtFile) const
+{
+    if (!loaded_) return false;
+    // A damaged hive is looked at on every call, so that a repair by hand
+    // (which does not count) is taken as soon as it is made.
+    if (!lookAtFile && !damaged_ && counter_.IsOpen()) return counter_.Load() == seenCount_;
+    return Unchanged();
+}
+
 LONG HiveStore::Refresh(std::uint64_t readScope)
+{
+    return Check(readScope, false);
+}
+
+LONG HiveStore::Check(std::uint64_t readScope, bool lookAtFile)
 {
     // A batch holding the file lock: no other writer can have changed the
     // file since it was read under that lock, and the cached tree is the truth.
     if (batchLock_) return ERROR_SUCCESS;
+    if (!counter_.IsOpen() && !counterTried_) {
+        counterTried_ = true; // again after a load finds the hive (its folder is there then)
+        counter_.Open(counterFile_);
+    }
+    // Read before the file: a writer counts after its rename, so a count
+    // that has not moved since means the file read is still the file.
+    const std::uint64_t count = counter_.Load();
     // Checked in this read scope already (see RegReadScope).
     const bool checked = readScope != 0 && readScope == checkedInScope_ && loaded_;
-    if (checked || (loaded_ && Unchanged())) {
+    if (checked || Current(lookAtFile)) {
         checkedInScope_ = readScope;
+        if (!checked) seenCount_ = count;
         if (!damaged_) return ERROR_SUCCESS;
         SetErrorText(damage_);
         return ERROR_REGISTRY_CORRUPT;
     }
     const LONG result = Load();
+    seenCount_ = count;
     checkedInScope_ = readScope;
     return result;
 }
@@ -95,6 +120,7 @@ LONG HiveStore::Load()
         break;
     }
     identity_ = identity;
+    if (!counter_.IsOpen()) counterTried_ = false;
     HiveParseResult parsed = ParseHive(text);
     if (!parsed.ok) {
         std::string where = parsed.errorLine ? " at line " + std::to_string(parsed.errorLine) : std::string();
@@ -128,30 +154,59 @@ void HiveStore::EnsureKeys()
 
 LONG HiveStore::Modify(const Change& change)
 {
-    std::unique_ptr<ExclusiveFileLock> lock = std::move(batchLock_);
-    if (!lock) {
-        // Made again (private, as the places are) when it was removed while we ran.
-        std::string why;
-        if (!OpenFolder(file_.parent_path(), IfMissing::Create, &why)) {
-            SetErrorText("cannot open the registry folder: " + why);
-            return ERROR_CANTWRITE;
+    if (batchLock_) {
+        // The batch holds the lock: the copy is the truth.
+        bool changed = false;
+        const LONG result = change(root_, changed);
+        if (result == ERROR_SUCCESS && changed) {
+            EnsureKeys();
+            dirty_ = true;
         }
-        lock = std::make_unique<ExclusiveFileLock>(lockFile_);
-        if (!lock->ok()) {
-            SetErrorText(lock->error());
-            return ERROR_CANTWRITE;
-        }
-        RemoveStaleTemporariesOnce(file_);
-        LONG result = Refresh();
-        if (result != ERROR_SUCCESS) return result;
+        return result;
     }
-    if (batching_) batchLock_ = std::move(lock);
+    // While the copy is current, a change that changes nothing (a program
+    // registering what is registered already) is known without the lock.
+    const bool current = counter_.IsOpen() && !damaged_ && Current(false);
+    if (current) {
+        bool changed = false;
+        const LONG result = change(root_, changed);
+        if (result != ERROR_SUCCESS || !changed) return result;
+    }
+    return LockAndApply(change, current);
+}
 
-    bool changed = false;
-    LONG result = change(root_, changed);
-    if (result != ERROR_SUCCESS || !changed) return result;
+LONG HiveStore::LockAndApply(const Change& change, bool appliedToCurrentCopy)
+{
+    // Made again (private, as the places are) when it was removed while we ran.
+    std::string why;
+    if (!OpenFolder(file_.parent_path(), IfMissing::Create, &why)) {
+        if (appliedToCurrentCopy) loaded_ = false; // holds a change the file does not
+        SetErrorText("cannot open the registry folder: " + why);
+        return ERROR_CANTWRITE;
+    }
+    auto lock = std::make_unique<ExclusiveFileLock>(lockFile_);
+    if (!lock->ok()) {
+        if (appliedToCurrentCopy) loaded_ = false;
+        SetErrorText(lock->error());
+        return ERROR_CANTWRITE;
+    }
+    if (!counter_.IsOpen()) counter_.Open(counterFile_);
+    RemoveStaleTemporariesOnce(file_);
+    // Under the lock the file itself is looked at, so that a hand edit is
+    // never written over; a copy changed before the lock is kept only when
+    // the file is still the one it was read from.
+    const bool stillCurrent = appliedToCurrentCopy && counter_.Load() == seenCount_ && Unchanged();
+    if (!stillCurrent) {
+        if (appliedToCurrentCopy) loaded_ = false; // drop the early change: read anew
+        LONG result = Check(0, true);
+        if (result != ERROR_SUCCESS) return result;
+        bool changed = false;
+        result = change(root_, changed);
+        if (result != ERROR_SUCCESS || !changed) return result;
+    }
     EnsureKeys();
     if (batching_) {
+        batchLock_ = std::move(lock);
         dirty_ = true;
         return ERROR_SUCCESS;
     }
@@ -188,6 +243,9 @@ LONG HiveStore::Write()
         ++generation_;
         identity_ = identity;
         exists_ = true;
+        // Counted after the rename (see Check); under the lock, so no other
+        // writer's count comes between.
+        seenCount_ = counter_.Increment();
         return ERROR_SUCCESS;
     }
     loaded_ = false; // the cache holds a change the file does not: reload next time

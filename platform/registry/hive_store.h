@@ -1,12 +1,23 @@
 #pragma once
 // One hive file and this process's cached copy of it. The registry asks the
-// store to Refresh() before reading (cheap when nothing changed: one open,
-// fstat and a small read of the header) and to Modify() for every change
+// store to Refresh() before reading and to Modify() for every change
 // (exclusive file lock, reload if changed, apply, atomic replace).
+//
+// Outside edits are told by a change counter shared by the user's processes
+// (SharedCounter, "<hive>.gen" beside the hive): every writer counts it up
+// when it replaces the hive, and a copy taken at a count is current while the
+// counter shows it, so a read costs no system call. A hive edited by hand,
+// which does not count, is seen by processes started after the edit and by
+// this process's next write: every write looks at the file under the lock
+// and reads it again when it changed, so nothing written over it is lost and
+// a damaged file is still found before anything is written. A hive found
+// damaged, and every hive without a counter (none could be made), is looked
+// at (a stat) on every read, so a repair is seen at once.
 //
 // Not thread-safe by itself: the registry calls it under its mutex.
 
 #include "platform/os/files.h"
+#include "platform/os/shared_counter.h"
 #include "platform/registry/hive.h"
 
 #include "platform/base/types.h"
@@ -41,7 +52,9 @@ class HiveStore {
     // Applies `change` to the current tree and writes the result. The change
     // returns its Win32 result and sets `changed` when it altered anything; it
     // must leave the tree untouched when it fails. Nothing is written when the
-    // change fails or changes nothing.
+    // change fails or changes nothing, and while the copy is current such a
+    // change takes no lock either. The change may be applied twice (again to
+    // a tree read anew under the lock), so it must not use up its inputs.
     using Change = std::function<LONG(HiveKey& root, bool& changed)>;
     LONG Modify(const Change& change);
 
@@ -61,6 +74,12 @@ class HiveStore {
 
   private:
     bool Unchanged() const;
+    // No process has written the hive since the copy was taken: by the
+    // counter, or by the file's identity when lookAtFile is set or there is
+    // no counter.
+    bool Current(bool lookAtFile) const;
+    LONG Check(std::uint64_t readScope, bool lookAtFile);
+    LONG LockAndApply(const Change& change, bool appliedToCurrentCopy);
     LONG Load();
     void EnsureKeys();
     LONG Damaged(const std::string& reason);
@@ -69,6 +88,10 @@ class HiveStore {
 
     std::filesystem::path file_;
     std::filesystem::path lockFile_;
+    std::filesystem::path counterFile_;
+    SharedCounter counter_;
+    std::uint64_t seenCount_ = 0; // the count the copy is current at
+    bool counterTried_ = false;   // an Open of the counter failed since the last load
     std::string title_;
     std::vector<std::string> ensured_;
 

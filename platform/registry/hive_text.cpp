@@ -196,6 +196,9 @@ class HiveParser {
         if (!sawMagic_) return Fail(0, "empty file: not a registry hive");
         if (version_ >= 2 && !sawEnd_)
             return Fail(lineNo_, "the file is cut short: its 'end' line is missing");
+        // Key lines may come in any order (a hand edit appends a key at the
+        // end); finding and adding keys rely on every level being sorted.
+        result_.root.SortSubkeys();
         result_.ok = true;
         return std::move(result_);
     }

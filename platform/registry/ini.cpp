@@ -192,8 +192,11 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         SetErrorText("profile file " + path->string() + " would grow beyond 16 MiB; the write is refused");
         return FALSE;
     }
+    // A profile elsewhere keeps the mode its owner gave it; below the suite's
+    // home every file is private.
     struct stat st {};
-    mode_t mode = ::lstat(path->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
+    const mode_t mode =
+        places::FileModeFor(*path, ::lstat(path->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
     std::string error;
     if (!AtomicReplaceFile(*path, text, &error, mode)) {
         SetErrorText(error);

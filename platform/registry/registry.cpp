@@ -173,7 +173,7 @@ LONG RegSetValueEx(HKEY key, const char* name, DWORD /*reserved*/, DWORD type, c
             if (!k) return ERROR_KEY_DELETED;
             const RegValue* old = k->FindValue(valueName);
             changed = !old || old->type != type || old->data != bytes;
-            if (changed) k->SetValue(valueName, type, std::move(bytes));
+            if (changed) k->SetValue(valueName, type, bytes); // a copy: a change may be applied twice
             return ERROR_SUCCESS;
         });
     });

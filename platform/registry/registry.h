@@ -8,18 +8,23 @@
 // Storage: one text file per hive in places::RegistryDir() ("machine.hive",
 // "user.hive", mode 0600; the format is in hive_text.h). Every change takes an
 // exclusive flock on the hive's lock file (a RegBatch groups many changes into
-// one such write), reloads the file when another
-// process changed it, writes the whole hive to a temporary file in the same
-// folder, fsyncs it and renames it over the hive. Readers reload whenever the
-// file changed (a stat per call; see hive_store.h). So several processes share
-// one registry, and a process killed at any moment leaves the old or the new
-// hive, never a torn one. A hand edit that rewrites the file in place with the
-// same size within one file-system timestamp tick can go unseen until the
-// next change; editors that save a new file are always seen.
+// one such write), reloads the file when it changed, writes the whole hive
+// to a temporary file in the same folder, fsyncs it, renames it over the hive
+// and counts a change counter that the user's processes share. Readers reload
+// when the counter moved (no system call while it has not; see hive_store.h).
+// So several processes share one registry, and a process killed at any
+// moment leaves the old or the new hive, never a torn one. A hand edit of a
+// hive does not count: it is seen by processes started after it and by each
+// process's next write to that hive, which looks at the file under the lock
+// and never writes over an edit it has not read. A hand edit that rewrites
+// the file in place with the same size within one file-system timestamp tick
+// can go unseen until the next change; editors that save a new file are
+// always seen.
 //
 // A hive file that does not parse (damaged by hand, truncated by a full disk
 // outside our control) makes every call on that hive fail with
-// ERROR_REGISTRY_CORRUPT, and is never overwritten: the user's data stays for
+// ERROR_REGISTRY_CORRUPT once it is found (by a process's first read of the
+// hive, or its next write), and is never overwritten: the user's data stays for
 // repair. The reason, with file and line, is printed once to stderr and
 // returned by RegLastErrorText().
 //

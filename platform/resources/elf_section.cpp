@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -98,8 +99,14 @@ std::optional<ElfSectionPlace> FindElfSection(const ElfByteSource& source, std::
         Fail(why, "ELF section table outside the file or damaged");
         return std::nullopt;
     }
-    Elf64_Shdr names{};
-    if (!readSection(nameIndex, names) || names.sh_type != SHT_STRTAB || names.sh_size > kMaxNameTable ||
+    // The whole table in one read (a module load looks for its resources).
+    std::vector<Elf64_Shdr> table(count);
+    if (!source(eh.e_shoff, table.data(), count * sizeof(Elf64_Shdr))) {
+        Fail(why, "ELF section table unreadable");
+        return std::nullopt;
+    }
+    const Elf64_Shdr& names = table[nameIndex];
+    if (names.sh_type != SHT_STRTAB || names.sh_size > kMaxNameTable ||
         !Within(names.sh_offset, names.sh_size, fileSize)) {
         Fail(why, "ELF section name table damaged");
         return std::nullopt;
@@ -109,12 +116,7 @@ std::optional<ElfSectionPlace> FindElfSection(const ElfByteSource& source, std::
         Fail(why, "ELF section name table unreadable");
         return std::nullopt;
     }
-    for (std::uint64_t i = 0; i < count; ++i) {
-        Elf64_Shdr sh{};
-        if (!readSection(i, sh)) {
-            Fail(why, "ELF section table unreadable");
-            return std::nullopt;
-        }
+    for (const Elf64_Shdr& sh : table) {
         if (sh.sh_name >= nameTable.size()) continue;
         const char* start = nameTable.data() + sh.sh_name;
         std::string_view found(start, strnlen(start, nameTable.size() - sh.sh_name));

@@ -5,9 +5,7 @@
 #include "platform/base/types.h"
 #include "platform/os/files.h"
 #include "platform/os/places.h"
-#include "platform/os/safe_open.h"
 
-#include <fcntl.h>
 #include <string_view>
 
 namespace {
@@ -23,8 +21,6 @@ extern "C" __attribute__((visibility("default"))) int SF_RegisterDevice(const BY
     if (!runtime) return 0;
     // One write of a whole record in append mode: records of several
     // processes never interleave. Never written through a link or into a FIFO.
-    UniqueFd out = OpenFile(*runtime / "bankhost.devices", O_WRONLY | O_CREAT | O_APPEND, 0600, nullptr);
-    if (!out) return 0;
-    return WriteFully(out.get(), std::string_view(reinterpret_cast<const char*>(record), kRecordSize)) ? 1
-                                                                                                       : 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(record), kRecordSize);
+    return AppendToFile(*runtime / "bankhost.devices", bytes, nullptr) ? 1 : 0;
 }

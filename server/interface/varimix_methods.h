@@ -59,9 +59,10 @@
     M(ZarnIsPhysicalMonoAnalogOutputFree, Predicate, With<>, In<WORD>)                                       \
     M(ZarnIsPhysicalMonoDigitalInputFree, Predicate, With<>, In<WORD>)                                       \
     M(ZarnIsPhysicalMonoDigitalOutputFree, Predicate, With<>, In<WORD>)                                      \
-    /* digital, physical id -> used as aux, strip/bus/channel index (written by the engine) */               \
-    M(ZarnFindWherePhysicalInputUsed, Action, With<>, In<int>, In<WORD>, Out<int>, Out<WORD>)                \
-    M(ZarnFindWherePhysicalOutputUsed, Action, With<>, In<int>, In<WORD>, Out<int>, Out<WORD>)               \
+    /* digital, physical id -> used as aux, strip/bus/channel index (written by the engine; the */           \
+    /* index as the caller gave it when nothing uses the port) */                                            \
+    M(ZarnFindWherePhysicalInputUsed, Action, With<>, In<int>, In<WORD>, Out<int>, InOut<WORD>)              \
+    M(ZarnFindWherePhysicalOutputUsed, Action, With<>, In<int>, In<WORD>, Out<int>, InOut<WORD>)             \
     M(ZarnAssignDigitalSource, Void, With<>, In<WORD>, In<WORD>)                                             \
     M(ZarnGetAssignedDigitalSource, Getter, With<>, In<WORD>, Out<WORD>)                                     \
     M(ZarnSetAnalogInputGain, Void, With<>, In<WORD>, In<WORD>)                                              \
@@ -125,10 +126,12 @@
     M(ZarnIsAuxBusReturnConnectedToNothing, Predicate, With<>, In<WORD>)                                     \
     M(ZarnIsAuxBusConnectedToEffect, Predicate, With<>, In<WORD>)                                            \
     M(ZarnGetAuxBusEffect, Getter, With<>, In<WORD>, Out<WORD>)                                              \
-    /* aux bus -> digital, physical port 1, 2 (written by the engine when connected) */                      \
-    M(ZarnIsAuxBusConnectedToPhysicalOutput, Predicate, With<>, In<WORD>, Out<int>, Out<WORD>, Out<WORD>)    \
-    M(ZarnIsAuxBusReturnConnectedToPhysicalInput, Predicate, With<>, In<WORD>, Out<int>, Out<WORD>,          \
-      Out<WORD>)                                                                                             \
+    /* aux bus -> digital, physical port 1, 2 (written by the engine when connected; S_FALSE */              \
+    /* gives the caller its own values back) */                                                              \
+    M(ZarnIsAuxBusConnectedToPhysicalOutput, Predicate, With<>, In<WORD>, InOut<int>, InOut<WORD>,           \
+      InOut<WORD>)                                                                                           \
+    M(ZarnIsAuxBusReturnConnectedToPhysicalInput, Predicate, With<>, In<WORD>, InOut<int>, InOut<WORD>,      \
+      InOut<WORD>)                                                                                           \
     M(ZarnSetAuxBusReturnLevel, Void, With<>, In<WORD>, In<WORD>)                                            \
     M(ZarnGetAuxBusReturnLevel, Getter, With<>, In<WORD>, Out<WORD>)                                         \
     /* mode, pair value a, b */                                                                              \

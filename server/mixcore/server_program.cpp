@@ -13,9 +13,9 @@
 #include "platform/os/module.h"
 #include "platform/os/sync.h"
 #include "platform/resources/module_resources.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/window.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -103,7 +103,8 @@ int RunServer(const std::string& commandLine, const std::string& programPath)
     // Registration works whether or not a server runs.
     const Switch requested = FindSwitch(commandLine);
     if (requested != Switch::None) {
-        const HRESULT result = varimix::UpdateServerRegistry(requested == Switch::RegServer, programPath);
+        const HRESULT result = varimix::UpdateServerRegistry(requested == Switch::RegServer, programPath,
+                                                             varimix::TypeLibrary::Included);
         if (FAILED(result)) std::fprintf(stderr, "mixcore: registration failed (0x%08X)\n", unsigned(result));
         return FAILED(result) ? static_cast<int>(result) : 0;
     }

@@ -8,15 +8,15 @@
 #include "engine/varimix_events.h"
 
 #include "platform/gdi/gdi.h"
-#include "platform/win/focus.h"
-#include "platform/win/icon_objects.h"
-#include "platform/win/menu.h"
-#include "platform/win/menu_resources.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/shell.h"
-#include "platform/win/system_metrics.h"
-#include "platform/win/window.h"
-#include "platform/win/window_class.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/core/window_class.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/menus/menu.h"
+#include "platform/win/menus/menu_resources.h"
+#include "platform/win/painting/icon_objects.h"
+#include "platform/win/shell/shell.h"
+#include "platform/win/windows/system_metrics.h"
 
 #include <cstring>
 #include <optional>

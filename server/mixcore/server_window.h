@@ -6,7 +6,7 @@
 
 #include "server/mixcore/splash_window.h"
 
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 namespace mixcore {
 

@@ -4,11 +4,11 @@
 
 #include "platform/resources/resource_image.h"
 #include "platform/resources/resources.h"
-#include "platform/win/paint.h"
-#include "platform/win/system_metrics.h"
-#include "platform/win/window.h"
-#include "platform/win/window_class.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/window.h"
+#include "platform/win/core/window_class.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <cstring>
 #include <vector>
@@ -38,16 +38,23 @@ DWORD ColourCount(const BITMAPINFOHEADER& header)
 {
     if (header.biClrUsed) return header.biClrUsed;
     switch (header.biBitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-int SplashWindow::width() const { return loaded() ? Header(dib_).biWidth : 0; }
+int SplashWindow::width() const
+{
+    return loaded() ? Header(dib_).biWidth : 0;
+}
 
 int SplashWindow::height() const
 {
@@ -67,7 +74,8 @@ bool SplashWindow::Show(HINSTANCE module, UINT bitmapId)
     wc.hInstance = module;
     wc.lpszClassName = kSplashClass;
     RegisterClass(&wc); // already registered by an earlier splash: fine
-    window_ = CreateWindowEx(0, kSplashClass, kSplashClass, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, module, this);
+    window_ =
+        CreateWindowEx(0, kSplashClass, kSplashClass, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, module, this);
     if (!window_) return false;
     LoadPicture(bitmapId);
     line1_ = LoadText(module, IDS_SPLASH_STARTING);

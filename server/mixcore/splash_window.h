@@ -7,7 +7,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/resources/module_resources.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 #include <span>
 #include <string>
@@ -46,8 +46,8 @@ class SplashWindow {
     HINSTANCE module_ = nullptr;
     UINT bitmapId_ = 0;
     HWND window_ = nullptr;
-    std::span<const BYTE> dib_;     // the packed DIB: header, colours, bits
-    const BYTE* bits_ = nullptr;    // its pixel bits
+    std::span<const BYTE> dib_;  // the packed DIB: header, colours, bits
+    const BYTE* bits_ = nullptr; // its pixel bits
     HPALETTE palette_ = nullptr;
     std::string line1_, line2_;
     RECT rect1_{}, rect2_{};

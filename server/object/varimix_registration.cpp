@@ -1,6 +1,10 @@
 #include "server/object/varimix_registration.h"
 
 #include "server/interface/izarnvarimix.h"
+#include "server/object/varimix_type_library.h"
+
+#include <cstdio>
+#include <filesystem>
 
 namespace varimix {
 
@@ -40,6 +44,26 @@ const RegistrarScript& ClassScript()
     return script;
 }
 
+const RegistrarScript& TypeLibraryScript()
+{
+    static const RegistrarScript script = [] {
+        const std::string library = "TypeLib\\" + GuidToString(LIBID_ZarnVarimixServerLib);
+        const std::string version = library + "\\" + kTypeLibraryVersion;
+        char locale[16];
+        std::snprintf(locale, sizeof locale, "%x", kTypeLibraryLocale);
+        return RegistrarScript{
+            {"TypeLib", std::nullopt, {}, true},
+            {library, std::nullopt, {}, false},
+            {version, kTypeLibraryHelp, {}, false},
+            {version + "\\" + locale, std::nullopt, {}, false},
+            {version + "\\" + locale + "\\win32", "%MODULE%", {}, false},
+            {version + "\\FLAGS", "0", {}, false},
+            {version + "\\HELPDIR", "%MODULEDIR%", {}, false},
+        };
+    }();
+    return script;
+}
+
 HRESULT UpdateClassRegistry(bool registering, const std::string& modulePath)
 {
     const RegistrarReplacements replacements{{"%MODULE%", modulePath}};
@@ -47,16 +71,20 @@ HRESULT UpdateClassRegistry(bool registering, const std::string& modulePath)
                        : RegistrarRemove(ClassScript(), replacements);
 }
 
-HRESULT UpdateServerRegistry(bool registering, const std::string& modulePath)
+HRESULT UpdateServerRegistry(bool registering, const std::string& modulePath, TypeLibrary typeLibrary)
 {
-    const RegistrarReplacements replacements{{"%MODULE%", modulePath}};
+    const RegistrarReplacements replacements{
+        {"%MODULE%", modulePath}, {"%MODULEDIR%", std::filesystem::path(modulePath).parent_path().string()}};
+    const bool withTypeLibrary = typeLibrary == TypeLibrary::Included;
     if (!registering) {
         HRESULT classResult = RegistrarRemove(ClassScript(), replacements);
         HRESULT appResult = RegistrarRemove(ApplicationScript(), replacements);
-        return FAILED(classResult) ? classResult : appResult;
+        HRESULT libraryResult = withTypeLibrary ? RegistrarRemove(TypeLibraryScript(), replacements) : S_OK;
+        return FAILED(classResult) ? classResult : FAILED(appResult) ? appResult : libraryResult;
     }
     RETURN_IF_FAILED(RegistrarApply(ApplicationScript(), replacements));
-    return RegistrarApply(ClassScript(), replacements);
+    RETURN_IF_FAILED(RegistrarApply(ClassScript(), replacements));
+    return withTypeLibrary ? RegistrarApply(TypeLibraryScript(), replacements) : S_OK;
 }
 
 } // namespace varimix

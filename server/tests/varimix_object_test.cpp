@@ -120,6 +120,28 @@ TEST(VarimixRegistration, ScriptsWriteTheClassAndApplicationKeysAndRemoveAllButT
     }
 }
 
+TEST(VarimixRegistration, TheSwitchesRegisterTheTypeLibraryAPlainStartDoesNot)
+{
+    const std::string module = "/opt/zarn/bin/mixcore";
+    const char* libraryKey = "TypeLib\\{8319D6CB-A90E-11D1-B853-0000E83B1DFD}";
+    ASSERT_EQ(UpdateServerRegistry(true, module), S_OK);
+    EXPECT_TRUE(DumpRegistry(HKEY_CLASSES_ROOT, libraryKey).empty());
+
+    ASSERT_EQ(UpdateServerRegistry(true, module, TypeLibrary::Included), S_OK);
+    EXPECT_EQ(DumpRegistry(HKEY_CLASSES_ROOT, libraryKey),
+              (std::vector<std::string>{"1.0", "1.0 @ = ZarnVarimixServer 1.0 Type Library", "1.0\\409",
+                                        "1.0\\409\\win32", "1.0\\409\\win32 @ = /opt/zarn/bin/mixcore",
+                                        "1.0\\FLAGS", "1.0\\FLAGS @ = 0", "1.0\\HELPDIR",
+                                        "1.0\\HELPDIR @ = /opt/zarn/bin"}));
+    ASSERT_EQ(UpdateServerRegistry(false, module), S_OK);
+    EXPECT_FALSE(DumpRegistry(HKEY_CLASSES_ROOT, libraryKey).empty()) << "left without the switch's removal";
+    ASSERT_EQ(UpdateServerRegistry(false, module, TypeLibrary::Included), S_OK);
+    EXPECT_TRUE(DumpRegistry(HKEY_CLASSES_ROOT, libraryKey).empty());
+    HKEY shared = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "TypeLib", 0, KEY_READ, &shared), ERROR_SUCCESS);
+    RegCloseKey(shared);
+}
+
 TEST_F(VarimixTest, MixcorepsRegistersItselfUnderTheInterfaceKey)
 {
     const std::vector<std::string> lines =

@@ -9,14 +9,20 @@
 
 #include "platform/com/com.h"
 #include "platform/com/rpc/class_socket.h"
+#include "platform/com/rpc/frames.h"
+#include "platform/com/rpc/rpc.h"
 #include "platform/os/places.h"
 #include "platform/testing/file_text.h"
 #include "platform/win/testing/peer_process.h"
 #include "platform/win/win.h"
 
 #include <chrono>
+#include <csignal>
+#include <functional>
 #include <future>
+#include <poll.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -133,6 +139,117 @@ TEST_F(ServerProcess, AServerKilledInTheMiddleOfACallFailsTheCallAtOnce)
     EXPECT_EQ(call.get(), RPC_E_DISCONNECTED);
     // Later calls fail at once too.
     EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
+}
+
+TEST_F(ServerProcess, ACallToAStoppedServerEndsAtTheCutOffSetInTheEnvironment)
+{
+    ComPtr<IZarnVarimix> varimix;
+    ASSERT_EQ(CreateVarimix(varimix), S_OK);
+    ASSERT_TRUE(server_->Stop());
+    ::setenv("ZARN_RPC_TIMEOUT_MS", "300", 1);
+    const auto start = Clock::now();
+    auto call = std::async(std::launch::async, [&] { return varimix->ZarnVarimixInitialisedOk(); });
+    const bool ended = call.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    server_->Signal(SIGCONT); // lets a call that still waits come back
+    ::unsetenv("ZARN_RPC_TIMEOUT_MS");
+    ASSERT_TRUE(ended) << "the call waits past the cut-off";
+    EXPECT_EQ(call.get(), RPC_E_TIMEOUT);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+    // The connection is given up: later calls fail at once.
+    EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedAllocator = true;
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+
+// The resident memory of a process in KiB, from /proc.
+long ResidentKiB(pid_t pid)
+{
+    std::istringstream status(testing_support::ReadFileText("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// Waits up to ten seconds for the condition.
+bool Eventually(const std::function<bool()>& condition)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+TEST_F(ServerProcess, AFloodOfStalledConnectionsCostsLittleAndIsRefusedPastTheCapWhileClientsAreServed)
+{
+    // This process holds every flooding connection: let it open them.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    limit.rlim_cur = limit.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    const int floodSize = static_cast<int>(std::min<rlim_t>(5000, limit.rlim_cur - 100));
+    ASSERT_GT(floodSize, 2000) << "too few descriptors to flood the server past its cap";
+
+    ComPtr<IZarnVarimix> early;
+    ASSERT_EQ(CreateVarimix(early), S_OK);
+    ASSERT_EQ(early->ZarnVarimixInitialisedOk(), S_FALSE);
+    const long before = ResidentKiB(server_->pid());
+
+    // Each flooding connection sends a frame header claiming the largest body, then nothing.
+    const std::filesystem::path socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    WireWriter header;
+    header.Put<std::uint32_t>(kMaxFrameBody);
+    std::vector<int> flood;
+    for (int n = 0; n < floodSize; ++n) {
+        const int fd = rpc_detail::ConnectUnixSocket(socket);
+        ASSERT_GE(fd, 0) << "connection " << n;
+        flood.push_back(fd);
+        rpc_detail::SendAll(fd, header.bytes().data(), header.size()); // a refused one may be closed already
+    }
+
+    // A new client is refused at once, with a clear reason; one connected
+    // before the flood is still answered at once.
+    auto start = Clock::now();
+    ComPtr<IZarnVarimix> late;
+    EXPECT_EQ(CreateVarimix(late), HRESULT_FROM_WIN32(RPC_S_SERVER_TOO_BUSY));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    start = Clock::now();
+    EXPECT_EQ(early->ZarnVarimixInitialisedOk(), S_FALSE);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+
+    // Memory stays flat: the stalled headers hold no frame buffers.
+    const long flooded = ResidentKiB(server_->pid());
+    EXPECT_LT(flooded - before, 8 * 1024) << "KiB before " << before << ", flooded " << flooded;
+    // The connections past the cap were closed by the server.
+    int closed = 0;
+    for (int fd : flood) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) == 1) ++closed;
+    }
+    EXPECT_GE(closed, floodSize - 1024);
+    EXPECT_LT(closed, floodSize);
+
+    // When the flood ends, its memory goes and a new client is served at once.
+    for (int fd : flood)
+        ::close(fd);
+    EXPECT_TRUE(Eventually([&] { return CreateVarimix(late) == S_OK; }));
+    start = Clock::now();
+    ComPtr<IZarnVarimix> after;
+    EXPECT_EQ(CreateVarimix(after), S_OK);
+    EXPECT_EQ(after->ZarnVarimixInitialisedOk(), S_FALSE);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    // AddressSanitizer keeps freed memory in quarantine; the system
+    // allocator is what hands it back.
+    const long ended = ResidentKiB(server_->pid());
+    if (!kSanitizedAllocator) {
+        EXPECT_LT(ended - before, 4 * 1024)
+            << "KiB before " << before << ", flooded " << flooded << ", after " << ended;
+    }
 }
 
 TEST_F(ServerProcess, AClientKilledWhileRegisteredLosesItsSlot)

@@ -218,6 +218,44 @@ template <std::size_t Slot> void RoundTrip::Check(IZarnVarimix* proxy, long long
     (std::make_index_sequence<RowT::arity>{});
 }
 
+// Engine functions that find nothing and leave their outs alone.
+int NoPhysicalPair(WORD, int*, WORD*, WORD*)
+{
+    return 0;
+}
+int UsedNowhere(int, WORD, int* usedAsAux, WORD*)
+{
+    *usedAsAux = 0;
+    return 0;
+}
+
+TEST_F(RoundTrip, OutsTheEngineLeavesAloneComeBackAsTheCallerGaveThem)
+{
+    EngineTable table = engine_.Table();
+    std::get<VarimixSlot::ZarnIsAuxBusConnectedToPhysicalOutput>(table) = &NoPhysicalPair;
+    std::get<VarimixSlot::ZarnIsAuxBusReturnConnectedToPhysicalInput>(table) = &NoPhysicalPair;
+    std::get<VarimixSlot::ZarnFindWherePhysicalInputUsed>(table) = &UsedNowhere;
+    std::get<VarimixSlot::ZarnFindWherePhysicalOutputUsed>(table) = &UsedNowhere;
+    ServerThread server(table);
+    ASSERT_EQ(server.registered(), S_OK);
+    ComPtr<IZarnVarimix> proxy;
+    ASSERT_EQ(ConnectProxy(proxy), S_OK);
+
+    int digital = 7;
+    WORD first = 8, second = 9;
+    EXPECT_EQ(proxy->ZarnIsAuxBusConnectedToPhysicalOutput(1, &digital, &first, &second), S_FALSE);
+    EXPECT_EQ(std::tuple(digital, first, second), std::tuple(7, WORD{8}, WORD{9}));
+    EXPECT_EQ(proxy->ZarnIsAuxBusReturnConnectedToPhysicalInput(1, &digital, &first, &second), S_FALSE);
+    EXPECT_EQ(std::tuple(digital, first, second), std::tuple(7, WORD{8}, WORD{9}));
+    int aux = 5;
+    WORD index = 77;
+    EXPECT_EQ(proxy->ZarnFindWherePhysicalInputUsed(0, 1, &aux, &index), E_FAIL);
+    EXPECT_EQ(std::tuple(aux, index), std::tuple(0, WORD{77}));
+    aux = 5;
+    EXPECT_EQ(proxy->ZarnFindWherePhysicalOutputUsed(1, 2, &aux, &index), E_FAIL);
+    EXPECT_EQ(std::tuple(aux, index), std::tuple(0, WORD{77}));
+}
+
 TEST_F(RoundTrip, EveryMethodReachesTheEngineAndAnswersByItsRule)
 {
     ServerThread server(engine_.Table());

@@ -16,7 +16,7 @@
 #include "platform/com/com.h"
 #include "platform/com/rpc/local_server.h"
 #include "platform/os/places.h"
-#include "platform/win/message_queue.h"
+#include "platform/win/core/message_queue.h"
 #include "platform/win/testing/peer_loop.h"
 
 #include <chrono>

@@ -7,7 +7,7 @@
 #include "platform/os/module.h"
 #include "platform/os/places.h"
 #include "platform/os/thread.h"
-#include "platform/win/message_queue.h"
+#include "platform/win/core/message_queue.h"
 
 #include <future>
 

@@ -115,6 +115,40 @@ std::size_t FindChunk(const std::string& bytes, const char* id)
     return std::string::npos;
 }
 
+namespace {
+
+// The whole chunk or list whose identifier or list type is id.
+std::string WholeChunk(const std::string& bytes, const char* id)
+{
+    const std::size_t at = FindChunk(bytes, id);
+    return bytes.substr(at, 8 + ReadU32(bytes, at + 4));
+}
+
+std::string Form(const std::string& lists)
+{
+    std::string out = "RIFF";
+    Put32(out, static_cast<std::uint32_t>(lists.size() + 4));
+    return out + "sfbk" + lists;
+}
+
+} // namespace
+
+std::string WithLists(const std::string& bytes, const std::vector<std::string>& order)
+{
+    std::string lists;
+    for (const std::string& type : order)
+        lists += type.empty() ? List("INFO", "") : WholeChunk(bytes, type.c_str());
+    return Form(lists);
+}
+
+std::string WithPresetData(const std::string& bytes, const std::vector<std::string>& order)
+{
+    std::string body;
+    for (const std::string& id : order)
+        body += WholeChunk(bytes, id.c_str());
+    return Form(bytes.substr(12, FindChunk(bytes, "pdta") - 12) + List("pdta", body));
+}
+
 std::uint32_t ReadU32(const std::string& bytes, std::size_t offset)
 {
     std::uint32_t v = 0;
@@ -154,6 +188,26 @@ Bank SmallBank()
         {"Sine Inst", {{{{43, Range(0, 63)}, {17, 40}, {53, 0}}}, {{{43, Range(64, 127)}, {53, 1}}}}},
         {"Saw Inst", {{{{48, 100}, {53, 1}}}}}};
     bank.presets = {{"Piano", 0, 0, {{{{41, 0}}}}}, {"Lead", 1, 0, {{{{43, Range(0, 127)}, {41, 1}}}}}};
+    return bank;
+}
+
+Bank LayerChainBank(int links, int fanout, int globalGenerators)
+{
+    Bank bank;
+    bank.samples = {{"Wave", 0, 1000, 100, 980}};
+    for (int i = 0; i < links; ++i) {
+        Instrument instrument{"Link " + std::to_string(i), {}};
+        Zone global;
+        for (int g = 0; g < globalGenerators; ++g)
+            global.gens.push_back(
+                {static_cast<std::uint16_t>(g % 2 ? 17 : 48), static_cast<std::uint16_t>(g)});
+        instrument.zones.push_back(global);
+        for (int f = 0; f < fanout; ++f)
+            instrument.zones.push_back({{{41, static_cast<std::uint16_t>(i + 1)}}});
+        bank.instruments.push_back(instrument);
+    }
+    bank.instruments.push_back({"Sound", {{{{53, 0}}}}});
+    bank.presets = {{"Chain", 0, 0, {{{{41, 0}}}}}};
     return bank;
 }
 

@@ -65,6 +65,14 @@ std::string Version(int major, int minor);
 // id; npos when there is none. For a list type the offset of its "LIST" is given.
 std::size_t FindChunk(const std::string& bytes, const char* id);
 
+// The bank with its lists rebuilt in the given order, each named by its type
+// and taken from bytes ("" stands for an empty INFO list); the form's size follows.
+std::string WithLists(const std::string& bytes, const std::vector<std::string>& order);
+
+// The bank with its pdta sub-chunks rebuilt in the given order (those not
+// named are left out), the list's and the form's sizes following.
+std::string WithPresetData(const std::string& bytes, const std::vector<std::string>& order);
+
 std::uint32_t ReadU32(const std::string& bytes, std::size_t offset);
 void WriteU32(std::string& bytes, std::size_t offset, std::uint32_t value);
 void WriteU16(std::string& bytes, std::size_t offset, std::uint16_t value);
@@ -74,5 +82,12 @@ std::string ReadFile(const std::filesystem::path& path);
 
 // A small working bank: two presets over two instruments and two samples.
 Bank SmallBank();
+
+// A bank whose instruments layer each other in a chain: each of `links`
+// instruments has a global zone of `globalGenerators` generators and `fanout`
+// zones naming the next one; the last instrument plays a sample. Expanded, the
+// first instrument holds fanout^links zones carrying every global zone above
+// them: a few kilobytes of file that a converter must refuse without building it.
+Bank LayerChainBank(int links, int fanout, int globalGenerators);
 
 } // namespace sf1_fixture

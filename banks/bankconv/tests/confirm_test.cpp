@@ -1,15 +1,16 @@
-// The console questions before a target is replaced: injected keys, and a
-// process without a terminal, which is never asked and never overwrites.
+// The console questions before a target is replaced: injected keys, and the
+// process's own console at a terminal's foreground, as a background job of
+// one and without one; only the foreground is asked.
 
 #include "banks/bankconv/confirm_and_convert.h"
+#include "banks/bankconv/convert_bank_file.h"
 #include "banks/bankconv/sf_converter.h"
+#include "banks/bankconv/testing/fluid_load.h"
 #include "banks/bankconv/testing/sf1_fixture.h"
 #include "platform/testing/temp_places.h"
+#include "platform/testing/terminal_session.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -85,44 +86,80 @@ TEST(ConfirmTest, AsksBeforeReplacingAndHonoursTheKey)
     }
 }
 
-// Runs a conversion onto the target in a child process that has left its
-// controlling terminal; gives the result and what it wrote to standard output.
-std::pair<int, std::string> ConvertWithoutTerminal(const fs::path& source, const fs::path& target)
+// The bank a conversion of the small bank writes.
+std::string ConvertedSmallBank(const fs::path& source)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return {-1, ""};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setsid();
-        ::dup2(pipeFds[1], STDOUT_FILENO);
-        const std::string s = source.string(), t = target.string();
-        const SFConverterPath sp{std::uint32_t(s.size() + 1), s.c_str()},
-            tp{std::uint32_t(t.size() + 1), t.c_str()};
-        ::_exit(SFConverterConvert(&sp, &tp, SFC_TYPE_SF2) & 0xFF);
-    }
-    ::close(pipeFds[1]);
-    std::string out;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    const fs::path reference = testing_support::CurrentPlaces().root() / "reference.sf2";
+    EXPECT_EQ(ConvertBankFile(source.string(), reference.string()), CONVERT_OK);
+    const std::string bytes = sf1_fixture::ReadFile(reference);
+    fs::remove(reference);
+    return bytes;
 }
 
-TEST(ConfirmTest, WithoutTerminalNothingIsAskedAndNothingReplaced)
+TEST(ConfirmTest, ReplacesTheTargetAfterYes)
 {
     const fs::path source = testing_support::CurrentPlaces().root() / "small.sbk";
     sf1_fixture::WriteFile(source, sf1_fixture::Build(sf1_fixture::SmallBank()));
-    for (const auto& [kind, result] :
-         {std::pair{Target::Existing, 107}, std::pair{Target::WriteProtected, 111}}) {
+    const std::string converted = ConvertedSmallBank(source);
+    for (Target kind : {Target::Existing, Target::WriteProtected}) {
         const fs::path target = MakeTarget(kind);
-        const auto [code, out] = ConvertWithoutTerminal(source, target);
-        EXPECT_EQ(code, result);
-        EXPECT_NE(out.find("Converting"), std::string::npos);
-        EXPECT_EQ(out.find("overwrite"), std::string::npos) << out;
-        EXPECT_EQ(sf1_fixture::ReadFile(target), "old content");
+        ScriptedConsole console('y');
+        EXPECT_EQ(ConfirmAndConvert(source.string(), target.string(), console), CONVERT_OK);
+        EXPECT_TRUE(sf1_fixture::ReadFile(target) == converted);
+        EXPECT_EQ(FluidPresetCount(target.string()), 2);
+        fs::remove(target);
+    }
+}
+
+// The converter's table entry in a child process at a terminal place.
+testing_support::TerminalRun ConvertAt(testing_support::TerminalPlace place, const std::string& keys,
+                                       const fs::path& source, const fs::path& target)
+{
+    return testing_support::RunAtTerminal(place, keys, [&] {
+        const std::string s = source.string(), t = target.string();
+        const SFConverterPath sp{std::uint32_t(s.size() + 1), s.c_str()},
+            tp{std::uint32_t(t.size() + 1), t.c_str()};
+        return static_cast<int>(SFConverterConvert(&sp, &tp, SFC_TYPE_SF2) & 0xFF);
+    });
+}
+
+TEST(ConfirmTest, AsksOnlyInTheForegroundOfATerminal)
+{
+    // Without a terminal, or as a background job of one, nothing is asked and
+    // nothing replaced; the job is not stopped waiting for a key.
+    using testing_support::TerminalPlace;
+    const fs::path source = testing_support::CurrentPlaces().root() / "small.sbk";
+    sf1_fixture::WriteFile(source, sf1_fixture::Build(sf1_fixture::SmallBank()));
+    const std::string converted = ConvertedSmallBank(source);
+    struct Case {
+        const char* what;
+        TerminalPlace place;
+        const char* keys;
+        Target target;
+        int result;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"no terminal", TerminalPlace::NoTerminal, "y", Target::Existing, 107, false},
+        {"no terminal, protected", TerminalPlace::NoTerminal, "y", Target::WriteProtected, 111, false},
+        {"background", TerminalPlace::Background, "y", Target::Existing, 107, false},
+        {"background, protected", TerminalPlace::Background, "y", Target::WriteProtected, 111, false},
+        {"foreground, no", TerminalPlace::Foreground, "n", Target::Existing, 107, true},
+        {"foreground, yes", TerminalPlace::Foreground, "y", Target::Existing, 0, true},
+        {"foreground, yes, protected", TerminalPlace::Foreground, "y", Target::WriteProtected, 0, true},
+    };
+    for (const Case& c : cases) {
+        const fs::path target = MakeTarget(c.target);
+        const testing_support::TerminalRun run = ConvertAt(c.place, c.keys, source, target);
+        EXPECT_FALSE(run.stopped) << c.what;
+        EXPECT_EQ(run.exitCode, c.result) << c.what;
+        EXPECT_NE(run.output.find("Converting"), std::string::npos) << c.what;
+        EXPECT_EQ(run.output.find("overwrite") != std::string::npos, c.asked) << c.what << run.output;
+        if (c.result == 0) {
+            EXPECT_TRUE(sf1_fixture::ReadFile(target) == converted) << c.what;
+        } else {
+            EXPECT_EQ(sf1_fixture::ReadFile(target), "old content") << c.what;
+        }
         fs::remove(target);
     }
 }

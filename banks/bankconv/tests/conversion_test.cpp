@@ -4,16 +4,21 @@
 // structure checker and loaded by FluidSynth; and malformed banks, which give
 // an error and leave no file behind.
 
+#include "banks/bankconv/conversion_passes.h"
 #include "banks/bankconv/convert_bank_file.h"
-#include "banks/bankconv/tests/alloc_failure.h"
-#include "banks/bankconv/tests/fluid_load.h"
+#include "banks/bankconv/sf1_reader.h"
+#include "banks/bankconv/sf2_writer.h"
+#include "banks/bankconv/testing/fluid_load.h"
 #include "banks/bankconv/testing/sf1_fixture.h"
-#include "banks/bankconv/tests/sf2_checker.h"
+#include "banks/bankconv/testing/sf2_checker.h"
 #include "banks/bankconv/tests/sf2_fixture.h"
+#include "platform/testing/allocation_hooks.h"
+#include "platform/testing/sync_recorder.h"
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -214,6 +219,27 @@ TEST(ConversionTest, ConvertsFixtureBanksIntoTheExpectedFiles)
     }
 }
 
+// The bank with bytes appended to its sdta list, the sizes following.
+std::string WithSampleDataTail(const std::string& bytes, const std::string& tail)
+{
+    std::string out = bytes;
+    const std::size_t sdta = sf1_fixture::FindChunk(out, "sdta");
+    const std::size_t end = sdta + 8 + sf1_fixture::ReadU32(out, sdta + 4);
+    out.insert(end, tail);
+    sf1_fixture::WriteU32(out, sdta + 4, sf1_fixture::ReadU32(out, sdta + 4) + std::uint32_t(tail.size()));
+    sf1_fixture::WriteU32(out, 4, std::uint32_t(out.size() - 8));
+    return out;
+}
+
+// The bank with one byte more of sample data, an odd count.
+std::string OddSampleData(const std::string& bytes)
+{
+    std::string out = WithSampleDataTail(bytes, std::string(1, '\0'));
+    const std::size_t smpl = sf1_fixture::FindChunk(out, "smpl");
+    sf1_fixture::WriteU32(out, smpl + 4, sf1_fixture::ReadU32(out, smpl + 4) + 1);
+    return out;
+}
+
 TEST(ConversionTest, MalformedBanksGiveAnErrorAndLeaveNoFile)
 {
     const fs::path dir = testing_support::CurrentPlaces().root();
@@ -282,6 +308,35 @@ TEST(ConversionTest, MalformedBanksGiveAnErrorAndLeaveNoFile)
              return s;
          }(),
          CONVERT_BAD_CHUNK},
+        {"RIFF identifier", "RIFX" + good.substr(4), CONVERT_BAD_CHUNK},
+        {"two INFO lists", sf1_fixture::WithLists(good, {"INFO", "sdta", "INFO", "pdta"}), CONVERT_BAD_CHUNK},
+        {"two sdta lists", sf1_fixture::WithLists(good, {"sdta", "INFO", "sdta", "pdta"}), CONVERT_BAD_CHUNK},
+        {"an empty INFO list ahead of INFO", sf1_fixture::WithLists(good, {"", "INFO", "sdta", "pdta"}),
+         CONVERT_BAD_CHUNK},
+        {"odd INFO sub-chunk", small([](Bank& b) {
+             b.info.push_back({"ICMT", "odd"});
+         }),
+         CONVERT_BAD_CHUNK},
+        {"pbag before phdr",
+         sf1_fixture::WithPresetData(
+             good, {"pbag", "phdr", "pmod", "pgen", "inst", "ibag", "imod", "igen", "shdr"}),
+         CONVERT_BAD_CHUNK},
+        {"igen before ibag",
+         sf1_fixture::WithPresetData(
+             good, {"phdr", "pbag", "pmod", "pgen", "inst", "igen", "imod", "ibag", "shdr"}),
+         CONVERT_BAD_CHUNK},
+        {"sample end past the sample data", small([](Bank& b) { b.samplePoints = 2045; }), CONVERT_BAD_CHUNK},
+        {"sample start after its end", small([](Bank& b) { b.samples[1].start = 2047; }), CONVERT_BAD_CHUNK},
+        {"sample data not smpl",
+         [&] {
+             std::string s = good;
+             s.replace(sf1_fixture::FindChunk(s, "smpl"), 4, "xmpl");
+             return s;
+         }(),
+         CONVERT_BAD_CHUNK},
+        {"odd sample data", OddSampleData(good), CONVERT_BAD_CHUNK},
+        {"a sub-chunk behind the sample data", WithSampleDataTail(good, "junk" + std::string(4, '\0')),
+         CONVERT_BAD_CHUNK},
     };
     for (const Case& c : cases) {
         const fs::path source = dir / "bad.sbk", target = dir / "out.sf2";
@@ -291,6 +346,7 @@ TEST(ConversionTest, MalformedBanksGiveAnErrorAndLeaveNoFile)
         for (const auto& entry : fs::directory_iterator(dir))
             left.insert(entry.path().filename().string());
         EXPECT_EQ(left, (std::set<std::string>{"bad.sbk", "home", "run"})) << c.what;
+        fs::remove(target);
     }
 
     // A failed conversion leaves an existing target as it was; a target in a
@@ -307,10 +363,28 @@ TEST(ConversionTest, MalformedBanksGiveAnErrorAndLeaveNoFile)
     EXPECT_EQ(FluidPresetCount(target.string()), 2);
 }
 
+TEST(ConversionTest, ATargetThatIsALinkStaysALinkToTheConvertedBank)
+{
+    // The bank goes where the link leads, synced before it takes that file's
+    // name; the link itself is never replaced by a regular file.
+    const fs::path dir = testing_support::CurrentPlaces().root();
+    fs::create_directories(dir / "banks");
+    sf1_fixture::WriteFile(dir / "banks" / "real.sf2", "old content");
+    fs::create_symlink("banks/real.sf2", dir / "linked.sf2");
+    sf1_fixture::WriteFile(dir / "in.sbk", sf1_fixture::Build(sf1_fixture::SmallBank()));
+    testing_support::FileSyncRecorder recorder;
+    ASSERT_EQ(ConvertBankFile((dir / "in.sbk").string(), (dir / "linked.sf2").string()), CONVERT_OK);
+    EXPECT_TRUE(fs::is_symlink(dir / "linked.sf2"));
+    EXPECT_EQ(fs::read_symlink(dir / "linked.sf2"), "banks/real.sf2");
+    EXPECT_EQ(sf2_check::Check(sf1_fixture::ReadFile(dir / "banks" / "real.sf2"), nullptr), "");
+    EXPECT_EQ(FluidPresetCount((dir / "linked.sf2").string()), 2);
+    EXPECT_TRUE(recorder.SyncedBeforeRenameOnto(dir / "banks" / "real.sf2"));
+}
+
 TEST(ConversionTest, GivesEveryOutputAVersion)
 {
-    // A source INFO list without "ifil", or no INFO list at all: the output
-    // still opens with INFO and its "ifil" 2.00.
+    // A source INFO list without "ifil", an empty one or none at all: the
+    // output still opens with INFO and its "ifil" 2.00.
     const fs::path dir = testing_support::CurrentPlaces().root();
     sf1_fixture::Bank withoutVersion = sf1_fixture::SmallBank();
     withoutVersion.info.erase(withoutVersion.info.begin());
@@ -322,6 +396,8 @@ TEST(ConversionTest, GivesEveryOutputAVersion)
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {sf1_fixture::Build(withoutVersion), {"ifil", "INAM", "ISFT"}},
         {withoutInfo, {"ifil", "ISFT"}},
+        {sf1_fixture::WithLists(sf1_fixture::Build(sf1_fixture::SmallBank()), {"", "sdta", "pdta"}),
+         {"ifil", "ISFT"}},
     };
     for (const auto& [bytes, ids] : cases) {
         sf1_fixture::WriteFile(dir / "in.sbk", bytes);
@@ -331,6 +407,85 @@ TEST(ConversionTest, GivesEveryOutputAVersion)
         EXPECT_EQ(file.infoIds, ids);
         EXPECT_EQ(FluidPresetCount((dir / "out.sf2").string()), 2);
     }
+}
+
+TEST(ConversionTest, PutsListsAndTheVersionWhereSoundFont2WantsThem)
+{
+    // However the source orders its lists and its INFO sub-chunks, the output
+    // is the one the canonical order gives: INFO with "ifil" first, sdta, pdta.
+    const fs::path dir = testing_support::CurrentPlaces().root();
+    const std::string good = sf1_fixture::Build(sf1_fixture::SmallBank());
+    sf1_fixture::WriteFile(dir / "good.sbk", good);
+    ASSERT_EQ(ConvertBankFile((dir / "good.sbk").string(), (dir / "good.sf2").string()), CONVERT_OK);
+    const std::string expected = sf1_fixture::ReadFile(dir / "good.sf2");
+    sf1_fixture::Bank versionLast = sf1_fixture::SmallBank(), versionTwice = sf1_fixture::SmallBank();
+    std::rotate(versionLast.info.begin(), versionLast.info.begin() + 1, versionLast.info.end());
+    versionTwice.info.push_back(versionTwice.info.front());
+    const std::pair<const char*, std::string> cases[] = {
+        {"sdta, INFO, pdta", sf1_fixture::WithLists(good, {"sdta", "INFO", "pdta"})},
+        {"ifil last", sf1_fixture::Build(versionLast)},
+        {"ifil twice", sf1_fixture::Build(versionTwice)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        sf1_fixture::WriteFile(dir / "in.sbk", bytes);
+        ASSERT_EQ(ConvertBankFile((dir / "in.sbk").string(), (dir / "out.sf2").string()), CONVERT_OK) << what;
+        const std::string got = sf1_fixture::ReadFile(dir / "out.sf2");
+        EXPECT_TRUE(got == expected) << what << Difference(got, expected);
+        EXPECT_EQ(sf2_check::Check(got, nullptr), "") << what;
+        EXPECT_EQ(FluidPresetCount((dir / "out.sf2").string()), 2) << what;
+    }
+}
+
+TEST(ConversionTest, WritesEachZonesRangesInFront)
+{
+    // Layering puts the copied zone's velRange, and the one the layering zone
+    // carries, behind the keynum it adds, where SoundFont 2 readers skip them.
+    // The output holds one velRange in front, the part both cover; the copy
+    // whose two velocity ranges do not meet can never sound and is left out.
+    const fs::path dir = testing_support::CurrentPlaces().root();
+    sf1_fixture::Bank bank;
+    bank.samples = {{"Wave", 0, 1000, 100, 990}};
+    bank.instruments = {
+        {"Layer", {{{{43, Range(0, 127)}, {44, Range(0, 63)}, {41, 1}}}}},
+        {"Velocity",
+         {{{{43, Range(0, 127)}, {44, Range(0, 100)}, {53, 0}}},
+          {{{43, Range(0, 127)}, {44, Range(64, 127)}, {53, 0}}}}},
+    };
+    bank.presets = {{"Layered", 0, 0, {{{{41, 0}}}}}};
+    sf1_fixture::WriteFile(dir / "in.sbk", sf1_fixture::Build(bank));
+    ASSERT_EQ(ConvertBankFile((dir / "in.sbk").string(), (dir / "out.sf2").string()), CONVERT_OK);
+    sf2_check::File file;
+    ASSERT_EQ(sf2_check::Check(sf1_fixture::ReadFile(dir / "out.sf2"), &file), "");
+    const auto ranges = [&](std::size_t instrument) {
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> out;
+        for (const sf2_check::Zone& zone : file.instruments.at(instrument).zones)
+            if (zone.gens.size() >= 2) out.push_back({zone.gens[0].second, zone.gens[1].second});
+        return out;
+    };
+    using Ranges = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+    EXPECT_EQ(ranges(0), (Ranges{{Range(0, 127), Range(0, 63)}}));
+    EXPECT_EQ(ranges(1), (Ranges{{Range(0, 127), Range(0, 100)}, {Range(0, 127), Range(64, 127)}}));
+    EXPECT_EQ(FluidPresetCount((dir / "out.sf2").string()), 1);
+}
+
+TEST(ConversionTest, CopiesSampleDataFromAFileAndFromAStreamAlike)
+{
+    // A source file's sample data is copied inside the kernel; a stream over
+    // memory has no file under it and is copied block by block.
+    const fs::path dir = testing_support::CurrentPlaces().root();
+    std::string bytes = sf1_fixture::Build(GeneratorBanks().first);
+    sf1_fixture::WriteFile(dir / "in.sbk", bytes);
+    ASSERT_EQ(ConvertBankFile((dir / "in.sbk").string(), (dir / "from-file.sf2").string()), CONVERT_OK);
+    std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+    ASSERT_NE(stream, nullptr);
+    Sf1BankModel bank;
+    ASSERT_EQ(ReadSf1Bank(stream, bank), CONVERT_OK);
+    ASSERT_EQ(RunConversionPasses(bank), CONVERT_OK);
+    EXPECT_EQ(WriteSf2Bank(stream, (dir / "from-stream.sf2").string(), bank), CONVERT_OK);
+    std::fclose(stream);
+    const std::string fromFile = sf1_fixture::ReadFile(dir / "from-file.sf2");
+    EXPECT_TRUE(fromFile == sf1_fixture::ReadFile(dir / "from-stream.sf2"));
+    EXPECT_EQ(sf2_check::Check(fromFile, nullptr), "");
 }
 
 TEST(ConversionTest, RunsOutOfMemoryCleanly)
@@ -345,7 +500,7 @@ TEST(ConversionTest, RunsOutOfMemoryCleanly)
     long budget = 0;
     for (; status == CONVERT_NO_MEMORY && budget < 100000; ++budget) {
         {
-            alloc_failure::FailAfter guard(budget);
+            test_allocations::FailAfter guard(budget);
             status = ConvertBankFile(sourcePath, targetPath);
         }
         if (status == CONVERT_NO_MEMORY) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,8 @@ TEST(GeneratorAmountsTest, RenamesRepeatedNames)
         {{"Sixteen chars!!!", "Sixteen chars!!!"}, {"Sixteen chars!!!", "Sixteen chars!! #02"}},
         {{"Twenty characters!!!", "Twenty characters!!!"}, {"Twenty characters!!!", "Twenty characte #02"}},
         {{"X", "X #02", "X"}, {"X", "X #02", "X #02 #02"}}, // later comparisons see the new names
+        {{"X #02", "X", "X"}, {"X #02", "X", "X #02"}}, // an earlier holder of the new name has had its turn
+        {{"X", "X", "X #02", "X #02"}, {"X", "X #02", "X #02 #02", "X #02 #03"}},
         {{"", ""}, {"", " #02"}},
     };
     for (const Case& c : cases)
@@ -120,8 +123,26 @@ TEST(GeneratorAmountsTest, RenamesRepeatedNames)
     std::vector<std::string> many(1001, "Sixteen chars!!!");
     const std::vector<std::string> renamed = Renamed(many);
     EXPECT_EQ(renamed[99], "Sixteen chars!! #100");
+    // " #1000" cut to " #100" meets item 99's name, whose turn renames it again.
+    EXPECT_EQ(renamed[999], "Sixteen chars!! #02");
+    EXPECT_EQ(renamed[1000], "Sixteen chars!! #03");
     many.assign(120, "Short");
     EXPECT_EQ(Renamed(many)[119], "Short #120");
+}
+
+TEST(GeneratorAmountsTest, RenamesAHundredThousandPresetsOfOneName)
+{
+    std::vector<PresetNode> presets(100000);
+    for (PresetNode& p : presets)
+        std::memcpy(p.name.data(), "Piano", 5);
+    RenameDuplicatePresets(presets);
+    std::set<std::string> names;
+    for (const PresetNode& p : presets)
+        names.emplace(p.name.data(), strnlen(p.name.data(), p.name.size()));
+    EXPECT_EQ(names.size(), presets.size());
+    EXPECT_EQ(std::string(presets[0].name.data()), "Piano");
+    EXPECT_EQ(std::string(presets[1].name.data()), "Piano #02");
+    EXPECT_EQ(std::string(presets[99999].name.data()), "Piano #100000");
 }
 
 } // namespace

@@ -2,14 +2,15 @@
 // model it builds, its version check, and its refusals of malformed banks.
 
 #include "banks/bankconv/sf1_reader.h"
-#include "banks/bankconv/tests/alloc_failure.h"
 #include "banks/bankconv/testing/sf1_fixture.h"
+#include "platform/testing/allocation_hooks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +42,14 @@ std::string Gens(const ZoneNode& zone)
         out += std::to_string(g.amount);
     }
     return out;
+}
+
+// The small bank with one more INFO sub-chunk.
+std::string WithInfo(std::pair<std::string, std::string> subChunk)
+{
+    Bank b = SmallBank();
+    b.info.push_back(std::move(subChunk));
+    return Build(b);
 }
 
 TEST(Sf1ReaderTest, BuildsTheModelInFileOrderWithTerminalRecords)
@@ -139,6 +148,69 @@ TEST(Sf1ReaderTest, RefusesWrongVersionsAndMalformedBanks)
              return Build(b);
          },
          CONVERT_BAD_CHUNK},
+        {"ifil of six bytes",
+         [] {
+             Bank b = SmallBank();
+             b.info[0].second = Version(1, 0) + std::string(2, '\0');
+             return Build(b);
+         },
+         CONVERT_BAD_CHUNK},
+        {"INFO sub-chunks SoundFont 2 carries",
+         [] {
+             Bank b = SmallBank();
+             b.info.push_back({"ICMT", std::string(1000, 'c')});
+             b.info.push_back({"iver", Version(1, 0)});
+             b.info.push_back({"ISFT", std::string("odd", 3)}); // replaced by ours
+             return Build(b);
+         },
+         CONVERT_OK},
+        {"odd INFO text",
+         [] {
+             return WithInfo({"ICOP", std::string("odd", 3)});
+         },
+         CONVERT_BAD_CHUNK},
+        {"INFO text past 256 bytes",
+         [] {
+             return WithInfo({"INAM", std::string(258, 'n')});
+         },
+         CONVERT_BAD_CHUNK},
+        {"INFO comment past 65536 bytes",
+         [] {
+             return WithInfo({"ICMT", std::string(65538, 'c')});
+         },
+         CONVERT_BAD_CHUNK},
+        {"iver of two bytes",
+         [] {
+             return WithInfo({"iver", std::string(2, '\1')});
+         },
+         CONVERT_BAD_CHUNK},
+        {"unknown INFO sub-chunk",
+         [] {
+             return WithInfo({"ABCD", std::string(2, 'x')});
+         },
+         CONVERT_BAD_CHUNK},
+        {"RIFF identifier", [&] { return std::string("RIFX") + good.substr(4); }, CONVERT_BAD_CHUNK},
+        {"form type", [&] { return good.substr(0, 8) + "sfbx" + good.substr(12); }, CONVERT_BAD_CHUNK},
+        {"two INFO lists",
+         [&] {
+             return WithLists(good, {"INFO", "INFO", "sdta", "pdta"});
+         },
+         CONVERT_BAD_CHUNK},
+        {"two sdta lists",
+         [&] {
+             return WithLists(good, {"INFO", "sdta", "sdta", "pdta"});
+         },
+         CONVERT_BAD_CHUNK},
+        {"an empty INFO list ahead of INFO",
+         [&] {
+             return WithLists(good, {"", "INFO", "sdta", "pdta"});
+         },
+         CONVERT_BAD_CHUNK},
+        {"lists out of order",
+         [&] {
+             return WithLists(good, {"sdta", "INFO", "pdta"});
+         },
+         CONVERT_OK},
         {"unknown list type",
          [&] {
              std::string s = good;
@@ -229,9 +301,35 @@ TEST(Sf1ReaderTest, RefusesWrongVersionsAndMalformedBanks)
          CONVERT_BAD_CHUNK},
         {"no preset records",
          [&] {
-             std::string s = good;
-             s.replace(at("phdr"), 4, "pmod");
-             return s;
+             return WithPresetData(good, {"inst", "ibag", "imod", "igen", "shdr"});
+         },
+         CONVERT_BAD_CHUNK},
+        {"no instrument records",
+         [&] {
+             return WithPresetData(good, {"phdr", "pbag", "pmod", "pgen", "shdr"});
+         },
+         CONVERT_BAD_CHUNK},
+        {"without the modulators",
+         [&] {
+             return WithPresetData(good, {"phdr", "pbag", "pgen", "inst", "ibag", "igen", "shdr"});
+         },
+         CONVERT_OK},
+        {"pbag before phdr",
+         [&] {
+             return WithPresetData(good,
+                                   {"pbag", "phdr", "pmod", "pgen", "inst", "ibag", "imod", "igen", "shdr"});
+         },
+         CONVERT_BAD_CHUNK},
+        {"igen before ibag",
+         [&] {
+             return WithPresetData(good,
+                                   {"phdr", "pbag", "pmod", "pgen", "inst", "igen", "imod", "ibag", "shdr"});
+         },
+         CONVERT_BAD_CHUNK},
+        {"shdr before the presets",
+         [&] {
+             return WithPresetData(good,
+                                   {"shdr", "phdr", "pbag", "pmod", "pgen", "inst", "ibag", "imod", "igen"});
          },
          CONVERT_BAD_CHUNK},
         {"INFO behind pdta", [&] { return good + good.substr(at("INFO"), at("sdta") - at("INFO")); },
@@ -258,7 +356,7 @@ TEST(Sf1ReaderTest, ReportsFailedAllocations)
     Sf1BankModel model;
     ConvertStatus status;
     {
-        alloc_failure::FailAfter guard(5);
+        test_allocations::FailAfter guard(5);
         status = ReadBytes(bytes, model);
     }
     EXPECT_EQ(status, CONVERT_NO_MEMORY);

@@ -1,7 +1,7 @@
 #include "platform/afx/tests/afx_fixture.h"
 
-#include "platform/win/message_queue.h"
-#include "platform/win/ui_script.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/dialogs/ui_script.h"
 
 namespace afx_tests {
 

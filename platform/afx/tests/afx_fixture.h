@@ -2,7 +2,7 @@
 // A fresh window system and a started "Notes" program for each test case.
 
 #include "platform/afx/tests/notes_program.h"
-#include "platform/win/win_testing.h"
+#include "platform/win/testing/win_testing.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

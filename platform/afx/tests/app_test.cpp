@@ -4,10 +4,10 @@
 #include "platform/os/files.h"
 #include "platform/os/places.h"
 #include "platform/registry/registry.h"
-#include "platform/win/shell_testing.h"
-#include "platform/win/ui_script.h"
-#include "platform/win/window.h"
-#include "platform/win/window_picture.h"
+#include "platform/win/core/window.h"
+#include "platform/win/dialogs/ui_script.h"
+#include "platform/win/painting/window_picture.h"
+#include "platform/win/shell/shell_testing.h"
 
 #include <cstdlib>
 #include <filesystem>

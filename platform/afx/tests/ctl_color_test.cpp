@@ -4,8 +4,8 @@
 #include "platform/afx/tests/afx_fixture.h"
 
 #include "platform/gdi/gdi.h"
-#include "platform/win/window_geometry.h"
-#include "platform/win/window_picture.h"
+#include "platform/win/painting/window_picture.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <cstdlib>
 #include <string>

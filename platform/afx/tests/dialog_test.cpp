@@ -3,10 +3,10 @@
 
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/controls/list_types.h"
-#include "platform/win/focus.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/ui_script.h"
-#include "platform/win/window_picture.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/dialogs/ui_script.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/painting/window_picture.h"
 
 #include <cstdlib>
 #include <filesystem>

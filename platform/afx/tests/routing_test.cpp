@@ -2,15 +2,15 @@
 #include "platform/afx/tests/afx_fixture.h"
 
 #include "platform/win/controls/list_view_types.h"
-#include "platform/win/focus.h"
-#include "platform/win/input_injector.h"
-#include "platform/win/menu.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/shell_testing.h"
-#include "platform/win/system_metrics.h"
-#include "platform/win/ui_script.h"
-#include "platform/win/window.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/dialogs/ui_script.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_injector.h"
+#include "platform/win/menus/menu.h"
+#include "platform/win/shell/shell_testing.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 namespace afx_tests {
 namespace {

@@ -2,7 +2,7 @@
 #include "platform/afx/tests/afx_fixture.h"
 
 #include "platform/gdi/gdi.h"
-#include "platform/win/paint.h"
+#include "platform/win/painting/paint.h"
 
 namespace afx_tests {
 namespace {

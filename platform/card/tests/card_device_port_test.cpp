@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr DWORD kPort = static_cast<DWORD>(CardDriverIoctl::PORT_ACCESS);
@@ -131,20 +135,110 @@ TEST(CardDevice, CodecPortsReachTheSharedRegistersThroughEachHandlesLatch)
     CloseHandle(b);
 }
 
-TEST(CardDevice, RequestsFailOnceTheCardIsTakenOutOrItsDriverDisabled)
+TEST(CardDevice, WritesFailOnceTheCardIsTakenOutOrItsDriverDisabled)
 {
     HANDLE device = OpenDevice();
     ASSERT_NE(device, INVALID_HANDLE_VALUE);
-    auto write = Request(CARD_PORT_WRITE, CARD_PORT_DWORD, CARD_PORT_CONFIG, 1);
-    SetCardShape({.enabled = false});
-    EXPECT_EQ(Send(device, write).first, DWORD(ERROR_NOT_READY));
-    SetCardShape({.present = false});
-    EXPECT_EQ(Send(device, write).first, DWORD(ERROR_DEV_NOT_EXIST));
+    ASSERT_EQ(Send(device, Request(CARD_PORT_WRITE, CARD_PORT_BYTE, CARD_PORT_CODEC_ADDRESS, 0x02)).first,
+              0u);
+    const CardPortRequest writes[] = {
+        Request(CARD_PORT_WRITE, CARD_PORT_DWORD, CARD_PORT_CONFIG, 1),
+        Request(CARD_PORT_WRITE, CARD_PORT_BYTE, CARD_PORT_CODEC_ADDRESS, 0x18),
+        Request(CARD_PORT_WRITE, CARD_PORT_WORD, CARD_PORT_CODEC_DATA, 0x0808),
+    };
+    for (const CardPortRequest& write : writes) {
+        SCOPED_TRACE(write.port);
+        SetCardShape({.enabled = false});
+        EXPECT_EQ(Send(device, write).first, DWORD(ERROR_NOT_READY));
+        SetCardShape({.present = false});
+        EXPECT_EQ(Send(device, write).first, DWORD(ERROR_DEV_NOT_EXIST));
+    }
     SetCardShape({});
-    EXPECT_EQ(Send(device, write).first, 0u);
+    EXPECT_EQ(ReadCard().cardConfig, 0u);
+    EXPECT_EQ(ReadCard().codec, CardCodecPowerOnValues());
+    // The refused address writes left the latch on register 0x02.
+    EXPECT_EQ(Send(device, writes[2]).first, 0u);
+    EXPECT_EQ(ReadCard().codec[0x02 / 2], 0x0808);
+    EXPECT_EQ(ReadCard().codec[0x18 / 2], CardCodecPowerOnValues()[0x18 / 2]);
+    EXPECT_EQ(Send(device, writes[0]).first, 0u);
     EXPECT_EQ(ReadCard().cardConfig, 1u);
     CloseHandle(device);
-    EXPECT_EQ(Send(device, write).first, DWORD(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(Send(device, writes[0]).first, DWORD(ERROR_INVALID_HANDLE));
+}
+
+// A page whose last bytes hold a request, followed by a page that cannot be
+// read: a device that reads more than the request holds faults at once.
+class RequestAtAPageEnd {
+  public:
+    explicit RequestAtAPageEnd(const void* request, size_t size)
+    {
+        page_ = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+        void* map = ::mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(map, MAP_FAILED);
+        base_ = static_cast<BYTE*>(map);
+        EXPECT_EQ(::mprotect(base_ + page_, page_, PROT_NONE), 0);
+        at_ = base_ + page_ - size;
+        std::memcpy(at_, request, size);
+    }
+    ~RequestAtAPageEnd() { ::munmap(base_, 2 * page_); }
+    const void* at() const { return at_; }
+
+  private:
+    size_t page_ = 0;
+    BYTE* base_ = nullptr;
+    BYTE* at_ = nullptr;
+};
+
+TEST(CardDevice, ReadsARequestOnlyWhenItsSizeIsTheServicesAndLogsWhatItChecked)
+{
+    HANDLE device = OpenDevice();
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+    const CardPortRequest port = Request(CARD_PORT_WRITE, CARD_PORT_DWORD, CARD_PORT_CONFIG, 7);
+    const AsioDriverRequest asio;
+    struct Case {
+        DWORD code;
+        const void* request;
+        DWORD size;
+    } cases[] = {
+        {kPort, &port, sizeof port},
+        {static_cast<DWORD>(CardDriverIoctl::ASIO), &asio, sizeof asio},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        RequestAtAPageEnd packet(c.request, c.size);
+        CardDeviceClearRequests();
+        AsioDriverReply reply;
+        DWORD returned = 99;
+        for (DWORD claimed : {DWORD(65536), c.size + 1, c.size - 1}) {
+            EXPECT_FALSE(DeviceIoControl(device, c.code, packet.at(), claimed, &reply, sizeof reply,
+                                         &returned, nullptr));
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+            EXPECT_EQ(returned, 0u);
+        }
+        EXPECT_TRUE(
+            DeviceIoControl(device, c.code, packet.at(), c.size, &reply, sizeof reply, &returned, nullptr));
+        auto log = CardDeviceRequests();
+        ASSERT_EQ(log.size(), 4u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(log[i].code, c.code);
+            EXPECT_TRUE(log[i].in.empty()) << i;
+        }
+        EXPECT_EQ(log[0].inSize, 65536u);
+        EXPECT_EQ(log[3].inSize, c.size);
+        const BYTE* bytes = static_cast<const BYTE*>(c.request);
+        EXPECT_EQ(log[3].in, std::vector<BYTE>(bytes, bytes + c.size));
+    }
+    EXPECT_EQ(ReadCard().cardConfig, 7u);
+
+    // Calls on what is no device handle are logged too, marked as such.
+    CardDeviceClearRequests();
+    DWORD returned = 0;
+    EXPECT_FALSE(DeviceIoControl(nullptr, kPort, &port, sizeof port, nullptr, 0, &returned, nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+    auto log = CardDeviceRequests();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_FALSE(log[0].device);
+    CloseHandle(device);
 }
 
 } // namespace

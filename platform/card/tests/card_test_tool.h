@@ -1,7 +1,7 @@
 #pragma once
-// Runs the real zarn-card from the install folder (beside the test program)
-// in a child process that inherits the test's private places, and collects
-// what it printed.
+// Runs a real program of the install folder (beside the test program), such
+// as zarn-card, in a child process that inherits the test's private places,
+// and collects what it printed.
 
 #include "platform/os/places.h"
 #include "platform/testing/program_run.h"
@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
-using CardToolRun = testing_support::ProgramRun;
+using ToolRun = testing_support::ProgramRun;
+using CardToolRun = ToolRun;
 
-inline CardToolRun RunCardTool(const std::vector<std::string>& args)
+inline ToolRun RunInstalledTool(const std::string& program, const std::vector<std::string>& args)
 {
-    return testing_support::RunProgram(places::InstallDir() / "zarn-card", args);
+    return testing_support::RunProgram(places::InstallDir() / program, args);
+}
+
+inline ToolRun RunCardTool(const std::vector<std::string>& args)
+{
+    return RunInstalledTool("zarn-card", args);
 }

@@ -22,7 +22,7 @@ std::size_t FrameAssembler::Wanted() const
     case State::Header:
         return sizeof header_ - have_;
     case State::Body:
-        return length_ - have_;
+        return std::min<std::size_t>(length_ - have_, kFrameReadStep);
     default:
         return 0;
     }
@@ -30,7 +30,9 @@ std::size_t FrameAssembler::Wanted() const
 
 unsigned char* FrameAssembler::Space()
 {
-    return state_ == State::Header ? header_ + have_ : body_.data() + have_;
+    if (state_ == State::Header) return header_ + have_;
+    if (body_.size() < have_ + Wanted()) body_.resize(have_ + Wanted());
+    return body_.data() + have_;
 }
 
 void FrameAssembler::Accepted(std::size_t n)
@@ -43,7 +45,7 @@ void FrameAssembler::Accepted(std::size_t n)
             state_ = State::Malformed;
             return;
         }
-        body_.resize(length_);
+        body_.clear();
         have_ = 0;
         state_ = State::Body;
     } else if (state_ == State::Body && have_ == length_) {
@@ -86,4 +88,5 @@ void FrameAssembler::Reset()
     state_ = State::Header;
     have_ = 0;
     length_ = 0;
+    if (body_.capacity() > kFrameKeptBytes) std::vector<unsigned char>().swap(body_);
 }

@@ -40,12 +40,19 @@ void FinishFrame(WireWriter& out);
 // Gathers one frame from a byte stream that arrives in pieces. The reader asks
 // Wanted() bytes at most (never more than the current frame needs, so the
 // bytes of the next frame stay in the socket) and hands them to Accept.
+// The body's buffer grows with the bytes that arrive, a step of at most
+// kFrameReadStep at a time, never by what a length field merely claims: a
+// peer that sends a header and stalls holds a few bytes, not kMaxFrameBody.
+// Between frames a buffer grown past kFrameKeptBytes is let go.
+constexpr std::size_t kFrameReadStep = 4096;
+constexpr std::size_t kFrameKeptBytes = 16 * 1024;
+
 class FrameAssembler {
   public:
     enum class State { Header, Body, Ready, Malformed };
 
     std::size_t Wanted() const;
-    unsigned char* Space(); // where the next Wanted() bytes go
+    unsigned char* Space(); // where the next Wanted() bytes go (made room for)
     void Accepted(std::size_t n);
 
     // Copies up to Wanted() bytes from p; the count taken.

@@ -7,14 +7,18 @@
 #include "platform/com/rpc/rpc.h"
 
 #include "platform/os/files.h"
-#include "platform/win/message_queue.h"
+#include "platform/win/core/message_queue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -61,10 +65,25 @@ struct Listener {
     ino_t inode;
 };
 
+// At most this many client connections are served at once (fewer when the
+// process may open fewer descriptors); a connection past the cap is answered
+// with RPC_S_SERVER_TOO_BUSY and closed, so a flood of connections that send
+// nothing costs neither memory nor descriptors, and the server keeps
+// accepting, refusing and answering its clients.
+constexpr std::size_t kMaxConnections = 1024;
+// Descriptors left for everything else the server opens (files, libraries).
+constexpr rlim_t kDescriptorsKept = 64;
+
 struct ServerState {
     std::mutex mutex;
     std::vector<Listener> listeners;
     std::map<int, std::unique_ptr<Connection>> connections;
+    std::size_t maxConnections = 0;  // set by the first Listen
+    std::size_t peakConnections = 0; // since memory was last handed back
+    // A descriptor held in reserve: when the process has none left, it is
+    // closed to accept and refuse one waiting client, so a full process
+    // empties its listening queue instead of being woken by it again and again.
+    int reserveFd = -1;
 };
 
 // Never destroyed: connections still open when the process exits are simply
@@ -75,10 +94,16 @@ ServerState& State()
     return *state;
 }
 
+// A burst of connections (a flood, or many clients at once) leaves the
+// allocator holding the memory they used; once most of them have gone it is
+// handed back to the system.
+constexpr std::size_t kBurstConnections = 64;
+
 void CloseConnection(int fd)
 {
     UnwatchDescriptor(fd);
     std::unique_ptr<Connection> gone;
+    bool burstOver = false;
     {
         ServerState& state = State();
         std::lock_guard hold(state.mutex);
@@ -86,9 +111,14 @@ void CloseConnection(int fd)
         if (it == state.connections.end()) return;
         gone = std::move(it->second);
         state.connections.erase(it);
+        burstOver = state.peakConnections >= kBurstConnections &&
+                    state.connections.size() * 4 < state.peakConnections;
+        if (burstOver) state.peakConnections = state.connections.size();
     }
     // `gone` runs the rundown here, outside the lock: releasing the object may
     // call back into COM.
+    gone.reset();
+    if (burstOver) ::malloc_trim(0);
 }
 
 Connection::~Connection()
@@ -204,25 +234,75 @@ void OnConnectionReady(int fd, short revents)
     if (!keep) CloseConnection(fd);
 }
 
+// Tells the client why its connection is closed at once: a reply frame of
+// call id 0, which no request of its own carries.
+void Refuse(int fd, HRESULT why)
+{
+    WireWriter reply;
+    BeginFrame(reply, 0, static_cast<std::uint32_t>(why));
+    FinishFrame(reply);
+    rpc_detail::SendAll(fd, reply.bytes().data(), reply.size());
+    ::close(fd);
+}
+
+// Out of descriptors: gives up the reserve to accept and refuse one client.
+// False when there is no reserve or nobody to accept.
+bool RefuseWithReserve(int listenFd)
+{
+    ServerState& state = State();
+    if (state.reserveFd < 0) return false;
+    ::close(state.reserveFd);
+    int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd >= 0) Refuse(fd, HRESULT_FROM_WIN32(RPC_S_SERVER_TOO_BUSY));
+    state.reserveFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return fd >= 0;
+}
+
+// Adds the accepted connection unless the server is at its cap.
+bool AddConnection(int fd)
+{
+    try {
+        ServerState& state = State();
+        std::lock_guard hold(state.mutex);
+        if (state.connections.size() >= state.maxConnections) return false;
+        state.connections.emplace(fd, std::make_unique<Connection>(fd));
+        state.peakConnections = std::max(state.peakConnections, state.connections.size());
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void OnListenerReady(int listenFd, short)
 {
     for (;;) {
         int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) return; // EAGAIN: nobody else waits
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if ((errno == EMFILE || errno == ENFILE) && RefuseWithReserve(listenFd)) continue;
+            return; // EAGAIN: nobody else waits
+        }
         if (!rpc_detail::PeerIsSameUser(fd)) {
             ::close(fd);
             continue;
         }
-        try {
-            ServerState& state = State();
-            std::lock_guard hold(state.mutex);
-            state.connections.emplace(fd, std::make_unique<Connection>(fd));
-        } catch (...) {
-            ::close(fd);
+        if (!AddConnection(fd)) {
+            Refuse(fd, HRESULT_FROM_WIN32(RPC_S_SERVER_TOO_BUSY));
             continue;
         }
         if (!WatchDescriptor(fd, POLLIN, OnConnectionReady)) CloseConnection(fd);
     }
+}
+
+// The cap for this process: kMaxConnections, or fewer when the descriptor
+// limit leaves less beside kDescriptorsKept.
+std::size_t ConnectionCap()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kMaxConnections;
+    const rlim_t room =
+        limit.rlim_cur > 2 * kDescriptorsKept ? limit.rlim_cur - kDescriptorsKept : limit.rlim_cur / 2;
+    return std::min<std::size_t>(kMaxConnections, static_cast<std::size_t>(room));
 }
 
 HRESULT ErrnoResult()
@@ -276,6 +356,8 @@ HRESULT Listen(DWORD cookie, REFCLSID clsid)
         ServerState& state = State();
         std::lock_guard hold(state.mutex);
         state.listeners.push_back({cookie, clsid, fd, *path, st.st_ino});
+        if (state.maxConnections == 0) state.maxConnections = ConnectionCap();
+        if (state.reserveFd < 0) state.reserveFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     } catch (...) {
         ::close(fd);
         ::unlink(path->c_str());

@@ -12,7 +12,11 @@
 //     and the connection keeps the stub (one object per connection);
 //   - LockServer on the class object, counted per connection;
 //   - a method call, handed to the stub.
-// A peer of another user is closed at once. When a connection ends (the
+// A peer of another user is closed at once. A server serves at most 1024
+// connections at once (fewer under a low descriptor limit); one more is
+// answered HRESULT_FROM_WIN32(RPC_S_SERVER_TOO_BUSY) and closed, and a frame
+// buffer grows only with the bytes that arrive, so connections that send a
+// header and stall cost little and never stop the server. When a connection ends (the
 // client released its proxy, or its process died) the stub is disconnected
 // and released and the connection's server locks are given back, so a client
 // that dies is run down as if it had let go.

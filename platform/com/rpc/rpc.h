@@ -60,6 +60,9 @@ struct IProxyStubFactory : IUnknown {
 };
 
 constexpr HRESULT RPC_E_TIMEOUT = MakeHResult(0x8001011F);
+// The server serves as many connections as it can: HRESULT_FROM_WIN32 of it
+// refuses one more.
+constexpr LONG RPC_S_SERVER_TOO_BUSY = 1723;
 constexpr HRESULT CO_E_OBJNOTCONNECTED = MakeHResult(0x800401FD);
 
 // The proxy/stub factory registered for riid. REGDB_E_IIDNOTREG when the

@@ -2,11 +2,32 @@
 
 #include "platform/com/rpc/class_socket.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+int RpcCallTimeoutMs()
+{
+    const char* text = std::getenv("ZARN_RPC_TIMEOUT_MS");
+    if (!text || !*text) return kRpcCallTimeoutMs;
+    char* end = nullptr;
+    errno = 0;
+    const long ms = std::strtol(text, &end, 10);
+    if (errno == 0 && *end == '\0' && ms >= 1 && ms <= INT_MAX) return static_cast<int>(ms);
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+        std::fprintf(
+            stderr,
+            "zarn: ZARN_RPC_TIMEOUT_MS=\"%s\" is not a number of milliseconds from 1 up; calls wait %d ms\n",
+            text, kRpcCallTimeoutMs);
+    return kRpcCallTimeoutMs;
+}
 
 CSocketChannel::~CSocketChannel()
 {
@@ -32,14 +53,31 @@ HRESULT CSocketChannel::Call(std::uint32_t slot, const WireWriter& args, HRESULT
     BeginFrame(request_, callId, slot);
     request_.Append(args.bytes().data(), args.size());
     FinishFrame(request_);
-    if (!rpc_detail::SendAll(fd_, request_.bytes().data(), request_.size())) return Break(RPC_E_DISCONNECTED);
+    if (!rpc_detail::SendAll(fd_, request_.bytes().data(), request_.size())) return Break(Refusal());
     return ReadReply(callId, result, outs);
+}
+
+HRESULT CSocketChannel::Refusal()
+{
+    // The server may have refused the connection and closed it before the
+    // request went out; its reason is still there to read.
+    reply_.Reset();
+    unsigned char chunk[64];
+    for (;;) {
+        ssize_t n = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || reply_.Accept(chunk, static_cast<std::size_t>(n)) != static_cast<std::size_t>(n))
+            return RPC_E_DISCONNECTED;
+        if (reply_.state() == FrameAssembler::State::Ready) break;
+    }
+    const auto why = static_cast<HRESULT>(reply_.code());
+    return reply_.callId() == 0 && FAILED(why) ? why : RPC_E_DISCONNECTED;
 }
 
 HRESULT CSocketChannel::ReadReply(std::uint32_t callId, HRESULT* result, std::vector<unsigned char>* outs)
 {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kRpcCallTimeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(RpcCallTimeoutMs());
     reply_.Reset();
     unsigned char chunk[4096];
     while (reply_.state() != FrameAssembler::State::Ready) {
@@ -61,7 +99,12 @@ HRESULT CSocketChannel::ReadReply(std::uint32_t callId, HRESULT* result, std::ve
         if (reply_.Accept(chunk, static_cast<std::size_t>(n)) != static_cast<std::size_t>(n))
             return Break(RPC_E_INVALID_DATA);
     }
-    if (reply_.callId() != callId) return Break(RPC_E_INVALID_DATA);
+    if (reply_.callId() != callId) {
+        // Call id 0: the server's word on the connection itself (too busy, or
+        // a frame it could not read), given as it closes it.
+        const auto why = static_cast<HRESULT>(reply_.code());
+        return Break(reply_.callId() == 0 && FAILED(why) ? why : RPC_E_INVALID_DATA);
+    }
     *result = static_cast<HRESULT>(reply_.code());
     WireReader payload = reply_.Payload();
     std::string_view rest = payload.GetRaw(static_cast<std::uint32_t>(payload.remaining()));

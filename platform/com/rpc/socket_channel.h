@@ -1,9 +1,11 @@
 #pragma once
 // The client end of one connection to a local server: an IRpcChannel that
 // sends a request frame and waits for its reply. The first failure that loses
-// the connection (the server died, closed, or garbled a reply) breaks the
-// channel for good, so every later call fails at once with
-// RPC_E_DISCONNECTED instead of waiting.
+// the connection (the server died, closed, refused it, or garbled a reply)
+// breaks the channel for good, so every later call fails at once with
+// RPC_E_DISCONNECTED instead of waiting. A server that refuses a connection
+// says why in a frame of call id 0 (HRESULT_FROM_WIN32(RPC_S_SERVER_TOO_BUSY)
+// past its cap): the call that meets it fails with that reason.
 
 #include "platform/com/object.h"
 #include "platform/com/rpc/frames.h"
@@ -11,8 +13,14 @@
 
 #include <mutex>
 
-// How long a call may take before the client gives up on it.
+// How long a call may take before the client gives up on it, unless
+// ZARN_RPC_TIMEOUT_MS says otherwise.
 constexpr int kRpcCallTimeoutMs = 60000;
+
+// The call deadline in milliseconds: ZARN_RPC_TIMEOUT_MS when it holds a
+// whole number from 1 to 2^31 - 1 (read at every call, so tests and impatient
+// programs can shorten it), else kRpcCallTimeoutMs.
+int RpcCallTimeoutMs();
 
 class CSocketChannel : public IRpcChannel, public ComObjectRoot {
   public:
@@ -28,6 +36,9 @@ class CSocketChannel : public IRpcChannel, public ComObjectRoot {
   private:
     HRESULT ReadReply(std::uint32_t callId, HRESULT* result, std::vector<unsigned char>* outs);
     HRESULT Break(HRESULT why);
+    // After a failed send: the reason of a server that refused the
+    // connection, when it sent one, else RPC_E_DISCONNECTED.
+    HRESULT Refusal();
 
     std::mutex mutex_;
     int fd_ = -1;

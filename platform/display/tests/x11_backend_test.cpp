@@ -6,12 +6,12 @@
 #include "platform/display/display.h"
 #include "platform/display/display_testing.h"
 #include "platform/gdi/gdi.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/paint.h"
-#include "platform/win/win_testing.h"
-#include "platform/win/window.h"
-#include "platform/win/window_geometry.h"
-#include "platform/win/window_picture.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/painting/window_picture.h"
+#include "platform/win/testing/win_testing.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -1,11 +1,13 @@
 // Packed DIBs from outside, DIB bits in and out, and PNG files.
 #include "platform/gdi/dib_reader.h"
 #include "platform/gdi/tests/gdi_test_util.h"
+#include "platform/testing/sync_recorder.h"
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -97,6 +99,26 @@ TEST(Png, RoundTripKeepsEveryPixel)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(CompareWithPicture(back, kPicture), "");
     DeleteObject(back);
+}
+
+TEST(Png, AWrittenPictureReplacesItsFileWholeAndKeepsALinkToIt)
+{
+    // As every replaced file: written beside it, synced, renamed into place;
+    // a link at the path leads the picture to the file it names.
+    TestCanvas canvas(4, 3, 8);
+    canvas.Paint(kPicture);
+    const std::filesystem::path folder = testing_support::CurrentPlaces().root();
+    std::filesystem::create_directories(folder / "shots");
+    std::filesystem::create_symlink("shots/real.png", folder / "shot.png");
+    testing_support::FileSyncRecorder recorder;
+    ASSERT_TRUE(WriteBitmapPng(canvas.bitmap(), (folder / "shot.png").string()));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "shot.png"));
+    EXPECT_TRUE(recorder.SyncedBeforeRenameOnto(folder / "shots" / "real.png"));
+    HBITMAP back = ReadBitmapPng((folder / "shots" / "real.png").string());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(CompareWithPicture(back, kPicture), "");
+    DeleteObject(back);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "shots"), {}), 1);
 }
 
 TEST(Png, RefusesWhatIsNotAPng)

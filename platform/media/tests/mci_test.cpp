@@ -3,10 +3,10 @@
 #include "platform/media/tests/midi_file_builder.h"
 #include "platform/media/virtual_midi.h"
 #include "platform/testing/temp_places.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/test_clock.h"
-#include "platform/win/win_testing.h"
-#include "platform/win/window.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/test_clock.h"
+#include "platform/win/core/window.h"
+#include "platform/win/testing/win_testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/media/midi.h"
 #include "platform/media/virtual_midi.h"
-#include "platform/win/test_clock.h"
+#include "platform/win/core/test_clock.h"
 
 #include <gtest/gtest.h>
 

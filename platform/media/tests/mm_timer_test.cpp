@@ -1,5 +1,5 @@
 #include "platform/media/mm_timer.h"
-#include "platform/win/test_clock.h"
+#include "platform/win/core/test_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -179,6 +179,23 @@ TEST(FileHelpers, AFailureNamesThePathAndTheSystemsReasonOnce)
     }
 }
 
+TEST(AppendToFile, AppendsWholeRecordsToAPrivateFileAndNeverThroughALink)
+{
+    const fs::path records = Folder() / "records";
+    std::string error;
+    ASSERT_TRUE(AppendToFile(records, "one;", &error)) << error;
+    ASSERT_TRUE(AppendToFile(records, "two;", &error)) << error;
+    EXPECT_EQ(ReadFileText(records), "one;two;");
+    EXPECT_EQ(ModeOf(records), 0600u);
+
+    const fs::path runtime = testing_support::CurrentPlaces().runtime();
+    fs::create_directories(runtime);
+    fs::create_symlink(records, runtime / "linked");
+    EXPECT_FALSE(AppendToFile(runtime / "linked", "three;", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFileText(records), "one;two;");
+}
+
 TEST(ReadWholeFile, ReadsUpToItsCapAndTellsMissingFromUnreadable)
 {
     const fs::path file = Folder() / "hive";

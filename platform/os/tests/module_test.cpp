@@ -4,6 +4,7 @@
 #include "platform/os/places.h"
 #include "platform/testing/temp_places.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -16,11 +17,14 @@ namespace {
 using AddFn = int (*)(int, int);
 using PathFn = const char* (*)();
 
-fs::path Install() { return fs::canonical(places::InstallDir()); }
+fs::path Install()
+{
+    return fs::canonical(places::InstallDir());
+}
 
 // A link in the install folder, removed again when the test ends.
 class InstallLink {
-public:
+  public:
     InstallLink(const std::string& name, const fs::path& target) : path_(Install() / name)
     {
         fs::create_symlink(target, path_);
@@ -33,19 +37,22 @@ public:
     InstallLink(const InstallLink&) = delete;
     InstallLink& operator=(const InstallLink&) = delete;
 
-private:
+  private:
     fs::path path_;
 };
 
-std::string Unique(const char* stem) { return std::string("libos") + stem + std::to_string(::getpid()) + ".so"; }
+std::string Unique(const char* stem)
+{
+    return std::string("libos") + stem + std::to_string(::getpid()) + ".so";
+}
 
-}  // namespace
+} // namespace
 
 TEST(ModuleNames, MapOriginalFileNamesToArtefacts)
 {
     struct Case {
         const char* name;
-        const char* file;  // nullptr: not a module name
+        const char* file; // nullptr: not a module name
     } cases[] = {
         {"Algolib.dll", "libalgolib.so"},
         {"CREDITROLL.DLL", "libcreditroll.so"},
@@ -83,6 +90,20 @@ TEST(ModuleLoader, LoadsByOriginalNameAndCallsAnExport)
     EXPECT_TRUE(FreeLibrary(module));
 }
 
+TEST(ModuleLoader, LoadsTheDependenciesAModuleNamesFromTheInstallFolder)
+{
+    // The test program does not link libtestdep.so; the module is loaded
+    // through a descriptor, where "$ORIGIN" cannot find it.
+    ASSERT_EQ(::dlopen("libtestdep.so", RTLD_NOW | RTLD_NOLOAD), nullptr);
+    HMODULE module = LoadLibrary("TestModUser.DLL");
+    ASSERT_NE(module, nullptr) << LastLoadErrorText();
+    using OneFn = int (*)(int);
+    auto quadruple = reinterpret_cast<OneFn>(GetProcAddress(module, "TestModUserQuadruple"));
+    ASSERT_NE(quadruple, nullptr);
+    EXPECT_EQ(quadruple(5), 20);
+    EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST(ModuleLoader, CountsReferencesPerModule)
 {
     HMODULE a = LoadLibrary("testmod");
@@ -90,7 +111,7 @@ TEST(ModuleLoader, CountsReferencesPerModule)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, b);
     EXPECT_TRUE(FreeLibrary(a));
-    EXPECT_NE(GetProcAddress(b, "TestModAdd"), nullptr);  // one reference left
+    EXPECT_NE(GetProcAddress(b, "TestModAdd"), nullptr); // one reference left
     EXPECT_TRUE(FreeLibrary(b));
     SetLastError(0);
     EXPECT_FALSE(FreeLibrary(a));
@@ -170,7 +191,7 @@ TEST(ModuleLoader, ReportsMissingModulesAndExports)
         EXPECT_EQ(GetProcAddress(module, symbol), nullptr) << symbol;
         EXPECT_EQ(GetLastError(), DWORD(ERROR_PROC_NOT_FOUND)) << symbol;
     }
-    EXPECT_EQ(GetProcAddress(module, reinterpret_cast<const char*>(1)), nullptr);  // an ordinal
+    EXPECT_EQ(GetProcAddress(module, reinterpret_cast<const char*>(1)), nullptr); // an ordinal
     EXPECT_EQ(GetLastError(), DWORD(ERROR_PROC_NOT_FOUND));
     FreeLibrary(module);
 
@@ -198,7 +219,7 @@ namespace {
 
 // A copy of a library in the install folder, removed again when the test ends.
 class InstallCopy {
-public:
+  public:
     InstallCopy(const std::string& name, const fs::path& from) : path_(Install() / name)
     {
         fs::copy_file(from, path_, fs::copy_options::overwrite_existing);
@@ -212,11 +233,11 @@ public:
     InstallCopy& operator=(const InstallCopy&) = delete;
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ModuleLoader, LoadsTheFileItCheckedEvenWhenItIsSwappedBeforeTheLoad)
 {

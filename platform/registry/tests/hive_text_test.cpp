@@ -78,6 +78,45 @@ TEST(HiveText, AcceptsHandWrittenSpacingCommentsAndCrlf)
     EXPECT_EQ(parsed.generation, 0u);
 }
 
+TEST(HiveText, KeysListedInAnyOrderAreFoundAndWrittenInOrder)
+{
+    // A hand edit appends keys at the end, below parents listed long before.
+    const std::string text = "zarn-registry-hive 2\n"
+                             "[\"Software\" \"Zeta\"]\n"
+                             "[\"Software\" \"Alpha\" \"Inner\"]\n"
+                             "\"v\" = dword 0x00000001\n"
+                             "[\"Software\"]\n"
+                             "[\"Software\" \"middle\"]\n"
+                             "[\"Aardvark\"]\n"
+                             "end\n";
+    HiveParseResult parsed = ParseHive(text);
+    ASSERT_TRUE(parsed.ok) << parsed.errorLine << ": " << parsed.error;
+    const std::vector<std::vector<std::string>> paths = {{"Software", "Zeta"},
+                                                         {"Software", "Alpha", "Inner"},
+                                                         {"software", "ALPHA"},
+                                                         {"Software", "Middle"},
+                                                         {"aardvark"}};
+    for (const auto& path : paths)
+        EXPECT_NE(FindPath(parsed.root, path), nullptr) << path.back();
+
+    HiveKey* software = FindPath(parsed.root, {"Software"});
+    ASSERT_NE(software, nullptr);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < software->SubkeyCount(); ++i)
+        names.push_back(software->SubkeyAt(i).Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "middle", "Zeta"}));
+
+    // A key added where one is missing lands in order; the written hive reads
+    // back with every key once.
+    ASSERT_EQ(software->FindSubkey("Beta"), nullptr);
+    software->AddSubkey("Beta");
+    HiveParseResult again = ParseHive(SerializeHive(parsed.root, 1, "HKEY_LOCAL_MACHINE"));
+    ASSERT_TRUE(again.ok) << again.errorLine << ": " << again.error;
+    for (const auto& path : paths)
+        EXPECT_NE(FindPath(again.root, path), nullptr) << path.back();
+    EXPECT_NE(FindPath(again.root, {"Software", "Beta"}), nullptr);
+}
+
 struct BadText {
     std::string text;
     std::size_t line;

@@ -235,4 +235,62 @@ TEST_P(IniLink, IsRefusedWithAClearErrorAndItsTargetIsUntouched)
 INSTANTIATE_TEST_SUITE_P(Planted, IniLink, ::testing::ValuesIn(kIniLinks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A profile file that is not a plain file of its own reads as empty, with the
+// reason left for the caller.
+struct RefusedIniFile {
+    const char* name;
+    void (*plant)(const fs::path& file, const fs::path& outside);
+    const char* reason; // a part of RegLastErrorText()
+};
+
+const RefusedIniFile kRefusedIniFiles[] = {
+    {"Link",
+     [](const fs::path& file, const fs::path& outside) { fs::create_symlink(outside / "linked.ini", file); },
+     "is a link, which is not followed"},
+    {"Fifo", [](const fs::path& file, const fs::path&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+     "not a regular file"},
+    {"Folder", [](const fs::path& file, const fs::path&) { fs::create_directory(file); },
+     "not a regular file"},
+    {"DanglingLink",
+     [](const fs::path& file, const fs::path& outside) { fs::create_symlink(outside / "none.ini", file); },
+     "is a link, which is not followed"},
+    {"LinkedWindowsFolder",
+     [](const fs::path& file, const fs::path& outside) {
+         fs::remove_all(file.parent_path());
+         fs::create_directory_symlink(outside, file.parent_path());
+         fs::copy_file(outside / "linked.ini", outside / "refused.ini");
+     },
+     "is a link, which is not followed"},
+};
+
+class RefusedIni : public ::testing::TestWithParam<RefusedIniFile> {};
+
+TEST_P(RefusedIni, ReadsAsEmptyAndSaysWhy)
+{
+    const fs::path windows = places::WindowsDir(), outside = places::Home().parent_path() / "outside";
+    fs::create_directory(outside);
+    WriteFileText(outside / "linked.ini", "[Section]\nKey=outside\nNumber=7\n");
+    GetParam().plant(windows / "refused.ini", outside);
+
+    char text[32] = "x";
+    EXPECT_EQ(GetPrivateProfileString("Section", "Key", "dflt", text, sizeof text, "refused.ini"), 4u);
+    EXPECT_STREQ(text, "dflt");
+    std::string error = RegLastErrorText();
+    EXPECT_NE(error.find("refused.ini"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+
+    EXPECT_EQ(GetPrivateProfileInt("Section", "Number", 3, "refused.ini"), 3u);
+    error = RegLastErrorText();
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+
+    // A file that reads well clears the reason again.
+    WriteFileText(outside / "fine.ini", "[Section]\nKey=v\n");
+    EXPECT_EQ(
+        GetPrivateProfileString("Section", "Key", "", text, sizeof text, (outside / "fine.ini").c_str()), 1u);
+    EXPECT_STREQ(RegLastErrorText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, RefusedIni, ::testing::ValuesIn(kRefusedIniFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

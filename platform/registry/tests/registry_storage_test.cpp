@@ -44,7 +44,7 @@ TEST(RegistryStorage, HiveIsAPrivateReadableTextFile)
               std::string::npos);
 }
 
-TEST(RegistryStorage, PicksUpChangesMadeToTheFile)
+TEST(RegistryStorage, AHandEditIsSeenAtTheNextWriteAndNeverWrittenOver)
 {
     ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level", 1), ERROR_SUCCESS);
     std::string text = ReadFileText(MachineHive());
@@ -53,8 +53,36 @@ TEST(RegistryStorage, PicksUpChangesMadeToTheFile)
     text.replace(text.find(from), from.size(), "\"Level\" = dword 0x00000007\n\"Added\" = sz \"by hand\"");
     WriteFileText(MachineHive(), text);
 
+    // The edit does not count: this process's reads keep the copy it has...
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level"), 1u);
+    // ...until its next write, which reads the file under the lock first.
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Other", 2), ERROR_SUCCESS);
     EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level"), 7u);
     EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, "Software\\Edit", "Added"), "by hand");
+    EXPECT_NE(ReadFileText(MachineHive()).find("\"Added\" = sz \"by hand\""), std::string::npos);
+}
+
+TEST(RegistryStorage, AKeyAppendedByHandIsFoundAndKeptByLaterWrites)
+{
+    // Written by hand before this process reads the hive: the new key's line
+    // at the end, after keys that sort behind it.
+    WriteFileText(MachineHive(), "zarn-registry-hive 2\n"
+                                 "[]\n[\"Software\"]\n[\"Software\" \"Classes\"]\n"
+                                 "[\"Software\" \"Zarn\"]\n\"Level\" = dword 0x00000003\n"
+                                 "[\"Software\" \"Added\"]\n\"By\" = sz \"hand\"\n"
+                                 "end\n");
+    EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, "Software\\Added", "By"), "hand");
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Added", "Count", 2), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Zarn", "Level", 4), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Bravo", "New", 5), ERROR_SUCCESS);
+
+    const std::string text = ReadFileText(MachineHive());
+    EXPECT_EQ(text.find("[\"Software\" \"Added\"]"), text.rfind("[\"Software\" \"Added\"]")) << text;
+    EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, "Software\\Added", "By"), "hand");
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Added", "Count"), 2u);
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Zarn", "Level"), 4u);
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Bravo", "New"), 5u);
+    EXPECT_STREQ(RegLastErrorText(), "");
 }
 
 TEST(RegistryStorage, AReadScopeLooksAtTheFileOnceAndSeesItsOwnChanges)
@@ -78,15 +106,18 @@ TEST(RegistryStorage, AReadScopeLooksAtTheFileOnceAndSeesItsOwnChanges)
         EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level"), 7u);
         WriteFileText(MachineHive(), "zarn-registry-hive 1\n[\"Software\"\n"); // damaged meanwhile
     }
-    // Out of the scope every read looks at the file again.
+    // The next write finds the damage, and from then on every read fails.
+    EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Mine", 3), ERROR_REGISTRY_CORRUPT);
     EXPECT_FALSE(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Edit", "Level"));
 }
 
 TEST(RegistryStorage, MissingHiveIsAnEmptyRegistry)
 {
     ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Gone", "v", 1), ERROR_SUCCESS);
-    fs::remove(MachineHive());
+    fs::remove(MachineHive()); // by hand: seen at the next write
+    ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\New", "v", 2), ERROR_SUCCESS);
     EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Gone", "v"), std::nullopt);
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\New", "v"), 2u);
     HKEY classes = nullptr;
     EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, nullptr, 0, KEY_READ, &classes), ERROR_SUCCESS);
     RegCloseKey(classes);
@@ -118,15 +149,17 @@ TEST(RegistryStorage, DamagedHiveGivesAClearErrorAndIsNeverOverwritten)
         const std::string damaged = d.apply(good);
         WriteFileText(MachineHive(), damaged);
 
+        // The next write finds the damage (a hand edit does not count, so
+        // the reads before it keep this process's copy)...
+        EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level", 2), ERROR_REGISTRY_CORRUPT);
+        const std::string reason = RegLastErrorText();
+        EXPECT_NE(reason.find(MachineHive().string()), std::string::npos) << reason;
+        EXPECT_NE(reason.find("damaged"), std::string::npos) << reason;
+        // ...and from then on every call on the hive fails.
         HKEY key = nullptr;
         EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Damage", 0, KEY_READ, &key),
                   ERROR_REGISTRY_CORRUPT);
         EXPECT_EQ(key, nullptr);
-        const std::string reason = RegLastErrorText();
-        EXPECT_NE(reason.find(MachineHive().string()), std::string::npos) << reason;
-        EXPECT_NE(reason.find("damaged"), std::string::npos) << reason;
-
-        EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level", 2), ERROR_REGISTRY_CORRUPT);
         EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "Software\\Damage"), ERROR_REGISTRY_CORRUPT);
         EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Damage", "Level"), std::nullopt);
         EXPECT_EQ(ReadFileText(MachineHive()), damaged); // the user's data is still there to repair
@@ -147,9 +180,12 @@ TEST(RegistryStorage, DamageFoundWhileAHandleIsOpenFailsThatHandleToo)
                              &key, nullptr),
               ERROR_SUCCESS);
     WriteFileText(MachineHive(), "zarn-registry-hive 1\n[\"Software\"\n");
+    const DWORD one = 1;
+    EXPECT_EQ(RegSetValueEx(key, "x", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
+              ERROR_REGISTRY_CORRUPT);
+    EXPECT_NE(std::string(RegLastErrorText()).find("line 2"), std::string::npos) << RegLastErrorText();
     DWORD size = 0;
     EXPECT_EQ(RegQueryValueEx(key, "x", nullptr, nullptr, nullptr, &size), ERROR_REGISTRY_CORRUPT);
-    EXPECT_NE(std::string(RegLastErrorText()).find("line 2"), std::string::npos) << RegLastErrorText();
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 }
 
@@ -259,6 +295,8 @@ TEST(RegistryStorage, AStoppedWriterHoldingTheHiveFailsOthersWithItsPid)
     }
     int status = 0;
     ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+    // A write of what is there already needs no lock: done at once.
+    EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v", 1), ERROR_SUCCESS);
     EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v", 3), ERROR_CANTWRITE);
     EXPECT_NE(std::string(RegLastErrorText()).find("process " + std::to_string(holder)), std::string::npos)
         << RegLastErrorText();
@@ -297,9 +335,9 @@ TEST(RegistryStorage, AHiveCutAtALineBoundaryIsDamagedNotSmaller)
     std::string text = ReadFileText(MachineHive());
     text.resize(text.rfind("[\"Software\" \"Cut\" \"K3\"]")); // the tail lost, every line whole
     WriteFileText(MachineHive(), text);
-    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Cut\\K0", "v"), std::nullopt);
     EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Cut\\K9", "v", 1), ERROR_REGISTRY_CORRUPT);
     EXPECT_NE(std::string(RegLastErrorText()).find("cut short"), std::string::npos) << RegLastErrorText();
+    EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Cut\\K0", "v"), std::nullopt);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "platform/os/errors.h"
 #include "platform/resources/tests/testmod_ids.h"
 #include "platform/testing/temp_places.h"
-#include "platform/win/icon_objects.h"
+#include "platform/win/painting/icon_objects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A menu resource loaded as the window layer's menu objects.
 
 #include "platform/resources/tests/testmod_ids.h"
-#include "platform/win/menu_resources.h"
+#include "platform/win/menus/menu_resources.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 #include "platform/gdi/gdi.h"
 #include "platform/os/errors.h"
 #include "platform/resources/accelerators.h"
-#include "platform/resources/bitmaps.h"
 #include "platform/resources/dialog_template.h"
 #include "platform/resources/dib.h"
 #include "platform/resources/icons.h"
 #include "platform/resources/menu_template.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/tests/testmod_ids.h"
+#include "platform/win/painting/resource_bitmaps.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // parent draws on WM_DRAWITEM. A click counts on release over the button
 // (or on the release of Space while it has the focus).
 #include "platform/win/controls/control_common.h"
-#include "platform/win/dialog_internal.h"
-#include "platform/win/focus.h"
-#include "platform/win/input_types.h"
-#include "platform/win/paint.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/dialogs/dialog_internal.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_types.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/windows/window_geometry.h"
 
 namespace win_controls {
 namespace {

@@ -6,10 +6,10 @@
 #include "platform/win/controls/combo_box_internal.h"
 #include "platform/win/controls/common_control_procs.h"
 
-#include "platform/win/focus.h"
-#include "platform/win/input_types.h"
-#include "platform/win/text_util.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/text_util.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_types.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 // of a drop-down combo, whose keys the combo looks at first.
 #include "platform/win/controls/combo_box_internal.h"
 
-#include "platform/win/focus.h"
-#include "platform/win/input_types.h"
-#include "platform/win/system_metrics.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_types.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 

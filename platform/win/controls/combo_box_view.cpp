@@ -3,9 +3,9 @@
 // (ODS_COMBOBOXEDIT) or the selected text, highlighted while focused.
 #include "platform/win/controls/combo_box_internal.h"
 
-#include "platform/win/paint.h"
-#include "platform/win/system_metrics.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 

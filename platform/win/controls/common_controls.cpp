@@ -1,7 +1,7 @@
 // Registration of the common control classes, and what they share.
 #include "platform/win/controls/common_control_procs.h"
 #include "platform/win/controls/control_common.h"
-#include "platform/win/paint.h"
+#include "platform/win/painting/paint.h"
 
 namespace win_controls {
 

@@ -8,7 +8,7 @@
 #include "platform/gdi/gdi_types.h"
 #include "platform/win/controls/control_types.h"
 #include "platform/win/controls/notify_types.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 constexpr char TRACKBAR_CLASS[] = "msctls_trackbar32";
 constexpr char UPDOWN_CLASS[] = "msctls_updown32";

@@ -4,8 +4,8 @@
 #include "platform/win/controls/list_types.h"
 #include "platform/win/controls/list_view_types.h"
 
-#include "platform/win/paint.h"
-#include "platform/win/ui_internal.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/windows/ui_internal.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/controls/control_types.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/paint.h"
-#include "platform/win/window.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/painting/paint.h"
 
 #include <optional>
 #include <string>

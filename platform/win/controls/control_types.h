@@ -3,10 +3,10 @@
 // statics, edits) and of owner drawing, in the Win32 shapes.
 
 #include "platform/gdi/gdi_types.h"
-#include "platform/win/icon_objects.h"
-#include "platform/win/input_types.h"
-#include "platform/win/menu.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
+#include "platform/win/input/input_types.h"
+#include "platform/win/menus/menu.h"
+#include "platform/win/painting/icon_objects.h"
 
 // Class names of the standard controls.
 constexpr char WC_BUTTON[] = "Button";

@@ -4,11 +4,11 @@
 // The text is kept as code points so the caret never splits a character.
 #include "platform/base/wide.h"
 #include "platform/win/controls/control_common.h"
-#include "platform/win/focus.h"
-#include "platform/win/input_types.h"
-#include "platform/win/paint.h"
-#include "platform/win/text_util.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/text_util.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_types.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 

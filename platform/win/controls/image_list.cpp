@@ -4,7 +4,7 @@
 #include "platform/win/controls/image_list.h"
 
 #include "platform/gdi/gdi.h"
-#include "platform/win/paint.h"
+#include "platform/win/painting/paint.h"
 
 #include <algorithm>
 #include <memory>

@@ -6,8 +6,8 @@
 // nullptr and changes nothing.
 
 #include "platform/gdi/gdi_types.h"
-#include "platform/win/icon_objects.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
+#include "platform/win/painting/icon_objects.h"
 
 struct ImageListHandle;
 using HIMAGELIST = ImageListHandle*;

@@ -5,7 +5,7 @@
 // screen's for no window), less the hotspot given to ImageList_BeginDrag.
 #include "platform/win/controls/control_common.h"
 #include "platform/win/controls/image_list.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <mutex>
 #include <utility>

@@ -6,10 +6,10 @@
 #include "platform/base/wide.h"
 #include "platform/win/controls/common_control_procs.h"
 #include "platform/win/controls/list_box_internal.h"
-#include "platform/win/focus.h"
-#include "platform/win/input_types.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_types.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 #include <cstring>

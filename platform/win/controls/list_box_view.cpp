@@ -4,9 +4,9 @@
 // owner alone.
 #include "platform/win/controls/list_box_internal.h"
 
-#include "platform/win/paint.h"
-#include "platform/win/system_metrics.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include "platform/win/controls/list_view_internal.h"
 
 #include "platform/base/ascii.h"
-#include "platform/win/text_util.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/text_util.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 #include <cstring>

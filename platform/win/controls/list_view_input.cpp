@@ -6,10 +6,10 @@
 // hears NM_CLICK, NM_DBLCLK, NM_RCLICK and LVN_KEYDOWN.
 #include "platform/win/controls/list_view_internal.h"
 
-#include "platform/win/focus.h"
-#include "platform/win/input_types.h"
-#include "platform/win/system_metrics.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_types.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 #include <cstdlib>

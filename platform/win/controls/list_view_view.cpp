@@ -5,9 +5,9 @@
 #include "platform/win/controls/common_control_procs.h"
 #include "platform/win/controls/list_view_internal.h"
 
-#include "platform/win/paint.h"
-#include "platform/win/system_metrics.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 // scroll bars, trackbars and up-down controls send alike.
 
 #include "platform/win/controls/control_types.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/window.h"
-#include "platform/win/window_types.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/core/window_types.h"
 
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;

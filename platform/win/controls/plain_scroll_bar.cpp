@@ -1,7 +1,7 @@
 #include "platform/win/controls/plain_scroll_bar.h"
 
 #include "platform/win/controls/control_common.h"
-#include "platform/win/system_metrics.h"
+#include "platform/win/windows/system_metrics.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // setter clamps the position into the range.
 #include "platform/win/controls/common_control_procs.h"
 #include "platform/win/controls/control_common.h"
-#include "platform/win/paint.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 #include <utility>

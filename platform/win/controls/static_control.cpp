@@ -7,12 +7,12 @@
 // image centred in the static) or SS_REALSIZECONTROL (the image stretched to
 // the static) keeps the static's own; an icon is drawn at the standard icon
 // size, or at its own with SS_REALSIZEIMAGE.
-#include "platform/resources/bitmaps.h"
 #include "platform/win/controls/control_common.h"
-#include "platform/win/icon_objects.h"
-#include "platform/win/paint.h"
-#include "platform/win/system_metrics.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/painting/icon_objects.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/painting/resource_bitmaps.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <charconv>
 #include <optional>

@@ -4,12 +4,12 @@
 // TB_SETPARENT window) as WM_COMMAND (command id, BN_CLICKED). With
 // TBSTYLE_TOOLTIPS the toolbar keeps a tooltip control with one tool per
 // button whose text is asked of the parent with TTN_NEEDTEXT.
-#include "platform/resources/bitmaps.h"
 #include "platform/win/controls/common_control_procs.h"
 #include "platform/win/controls/control_common.h"
-#include "platform/win/focus.h"
-#include "platform/win/paint.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/painting/resource_bitmaps.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,11 +10,11 @@
 #include "platform/resources/resources.h"
 #include "platform/win/controls/common_control_procs.h"
 #include "platform/win/controls/control_common.h"
-#include "platform/win/focus.h"
-#include "platform/win/paint.h"
-#include "platform/win/system_metrics.h"
-#include "platform/win/text_util.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/core/text_util.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 #include <cstring>

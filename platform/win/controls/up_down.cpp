@@ -9,9 +9,9 @@
 // is set.
 #include "platform/win/controls/common_control_procs.h"
 #include "platform/win/controls/control_common.h"
-#include "platform/win/focus.h"
-#include "platform/win/paint.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 #include <charconv>

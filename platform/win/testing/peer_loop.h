@@ -1,7 +1,7 @@
 #pragma once
 // The peer side of PeerProcess: what the helper programs the tests start share.
 
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 namespace win_testing {
 

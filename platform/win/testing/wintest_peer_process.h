@@ -1,8 +1,8 @@
 #pragma once
 // Starts wintest_peer (wintest_peer_protocol.h) as a second process.
 
+#include "platform/win/core/window_types.h"
 #include "platform/win/testing/peer_process.h"
-#include "platform/win/window_types.h"
 
 #include <cstdlib>
 #include <string>

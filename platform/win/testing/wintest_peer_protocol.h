@@ -11,7 +11,7 @@
 //       shows the window (SW_SHOWNORMAL), brings it to the front
 //       (SetForegroundWindow), posts kPeerDone, and ends.
 
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 namespace win_tests {
 

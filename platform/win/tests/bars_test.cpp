@@ -1,8 +1,8 @@
 // Status bars and toolbars: parts and their texts, placement along the
 // parent, button states, check groups, and the WM_COMMAND of a click.
 #include "platform/gdi/gdi.h"
-#include "platform/win/input_injector.h"
-#include "platform/win/test_clock.h"
+#include "platform/win/core/test_clock.h"
+#include "platform/win/input/input_injector.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
 

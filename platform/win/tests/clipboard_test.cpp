@@ -1,5 +1,5 @@
-#include "platform/win/clipboard.h"
 #include "platform/win/tests/win_fixture.h"
+#include "platform/win/transfer/clipboard.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
 // Trackbars, up-down controls and progress bars: set and read back through
 // messages, clamping and wrapping, and the scroll and notify messages each
 // key, click and drag causes.
-#include "platform/win/input_injector.h"
-#include "platform/win/test_clock.h"
+#include "platform/win/core/test_clock.h"
+#include "platform/win/input/input_injector.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
 

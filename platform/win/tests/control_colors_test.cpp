@@ -5,10 +5,10 @@
 // ZARN_WRITE_PICTURES to a folder to get the green-on-black dialog's picture.
 #include "platform/base/wide.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/painting/window_picture.h"
 #include "platform/win/tests/dialog_test_support.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
-#include "platform/win/window_picture.h"
 
 #include <gtest/gtest.h>
 

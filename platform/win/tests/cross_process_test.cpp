@@ -1,14 +1,15 @@
 // Posting and FindWindow between this process and wintest_peer.
 
 #include "platform/os/errors.h"
-#include "platform/win/focus.h"
-#include "platform/win/runtime_slot.h"
+#include "platform/os/thread.h"
+#include "platform/win/core/runtime_slot.h"
+#include "platform/win/core/window_table.h"
+#include "platform/win/input/focus.h"
 #include "platform/win/testing/peer_loop.h"
 #include "platform/win/testing/wintest_peer_process.h"
 #include "platform/win/testing/wintest_peer_protocol.h"
 #include "platform/win/tests/win_fixture.h"
-#include "platform/win/window_geometry.h"
-#include "platform/win/window_table.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <atomic>
 #include <csignal>
@@ -67,6 +68,97 @@ TEST_F(CrossProcess, TenThousandPostsFromAnotherProcessAllArriveInOrder)
         ASSERT_EQ(seq[i]->lParam, static_cast<LPARAM>(~static_cast<WPARAM>(i)));
         ASSERT_EQ(seq[i]->hwnd, hwnd);
     }
+}
+
+// A window of its own thread, waiting for messages in RunLoop until WM_QUIT.
+struct WaitingThread {
+    explicit WaitingThread(WindowLog* log)
+    {
+        thread = std::thread([this, log] {
+            hwnd = CreateLogged(log, nullptr, 0, "Waiting");
+            threadId = GetCurrentThreadId();
+            created = true;
+            RunLoop();
+        });
+        while (!created)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~WaitingThread()
+    {
+        PostThreadMessage(threadId, WM_QUIT, 0, 0);
+        thread.join();
+    }
+    std::thread thread;
+    std::atomic<bool> created{false};
+    HWND hwnd = nullptr;
+    DWORD threadId = 0;
+};
+
+TEST_F(CrossProcess, AThreadWaitingQuietlyCostsThePostOfficeNoWakeUps)
+{
+    WindowLog log;
+    WaitingThread waiting(&log);
+    ASSERT_NE(waiting.hwnd, nullptr);
+    // A post from another process while the thread waits: the post office
+    // sees a waiting reader; then it settles.
+    PeerProcess hello({"post", std::to_string(HwndValue(waiting.hwnd)), "0"});
+    EXPECT_EQ(hello.Wait(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const auto before = win_testing::PostOfficeWakeUps();
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    EXPECT_EQ(win_testing::PostOfficeWakeUps(), before);
+}
+
+TEST_F(CrossProcess, PostsForAThreadThatStoppedWaitingAreStillTakenIn)
+{
+    // The only waiting thread leaves its wait and stays busy: the post office,
+    // asleep while things were quiet, takes the inbox over at once.
+    WindowLog log;
+    std::atomic<bool> busy{false};
+    std::atomic<bool> release{false};
+    log.handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_USER + 50) {
+            busy = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // The last post, or the guard against posts that never come.
+        if ((msg == kPeerDone && wParam != 0) || msg == WM_TIMER) PostQuitMessage(0);
+        return std::nullopt;
+    };
+    std::thread owner;
+    std::atomic<HWND> hwnd{nullptr};
+    owner = std::thread([&] {
+        HWND own = CreateLogged(&log, nullptr, 0, "Busy");
+        SetTimer(own, 1, 5000, nullptr);
+        hwnd = own;
+        RunLoop();
+    });
+    while (!hwnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // One post from another process while the thread waits, so the post
+    // office sees a waiting reader; then quiet for longer than two of its
+    // looks: it sleeps, armed.
+    PeerProcess hello({"post", std::to_string(HwndValue(hwnd)), "0"});
+    EXPECT_EQ(hello.Wait(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ASSERT_TRUE(PostMessage(hwnd, WM_USER + 50, 0, 0));
+    while (!busy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    constexpr int kCount = 300; // far more than the kernel keeps for an inbox
+    PeerProcess peer({"post", std::to_string(HwndValue(hwnd)), std::to_string(kCount)});
+    ASSERT_TRUE(peer.started());
+    // Without the hand-over the kernel keeps a few datagrams, the peer gives
+    // up on the rest when it exits, and they never arrive.
+    EXPECT_EQ(peer.Wait(), 0);
+    release = true;
+    owner.join();
+    int sequence = 0;
+    for (const auto& m : log.messages)
+        sequence += m.message == kPeerSequence;
+    EXPECT_EQ(sequence, kCount);
+    EXPECT_EQ(log.Count(kPeerDone), 2);
 }
 
 TEST_F(CrossProcess, PostToAWindowWhoseProcessDiedFailsAtOnce)

@@ -2,9 +2,9 @@
 // units, keyboard navigation, mnemonics and the default button, the
 // notifications each input causes, icon and picture statics, edits and
 // owner-drawn buttons.
-#include "platform/resources/bitmaps.h"
+#include "platform/win/painting/resource_bitmaps.h"
+#include "platform/win/painting/window_picture.h"
 #include "platform/win/tests/dialog_test_support.h"
-#include "platform/win/window_picture.h"
 
 #include <cstdlib>
 

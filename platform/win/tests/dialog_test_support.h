@@ -8,7 +8,7 @@
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/controls/list_view_types.h"
-#include "platform/win/input_injector.h"
+#include "platform/win/input/input_injector.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
 

@@ -1,7 +1,7 @@
-#include "platform/win/dialogs.h"
+#include "platform/win/dialogs/dialogs.h"
+#include "platform/win/dialogs/ui_script.h"
 #include "platform/win/tests/win_fixture.h"
-#include "platform/win/ui_script.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "platform/win/input_injector.h"
-#include "platform/win/ole_dragdrop.h"
-#include "platform/win/shell.h"
-#include "platform/win/shell_testing.h"
+#include "platform/win/input/input_injector.h"
+#include "platform/win/shell/shell.h"
+#include "platform/win/shell/shell_testing.h"
 #include "platform/win/tests/win_fixture.h"
+#include "platform/win/transfer/ole_dragdrop.h"
 
 #include <cstring>
 #include <string>

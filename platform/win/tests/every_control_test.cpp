@@ -1,5 +1,6 @@
 // The dialog with every control kind: filled through the messages and read
 // back, ended by a scripted click, and its picture against the stored one.
+#include "platform/win/dialogs/ui_script.h"
 #include "platform/win/tests/dialog_test_support.h"
 #include "platform/win/tests/stored_picture.h"
 
@@ -258,6 +259,44 @@ TEST_F(DialogTest, ModalDialogEndsByAScriptedClick)
     broken.items.push_back(Item("NoSuchClass", "", 500, 0, 0, 0, 10, 10));
     EXPECT_EQ(DialogBoxIndirectParam(nullptr, broken, owner, DialogProc, 0), -1);
     EXPECT_TRUE(IsWindowEnabled(owner));
+    DestroyWindow(owner);
+}
+
+TEST_F(DialogTest, ModalDialogsTakeTheScriptsStepsInOrderOnceShown)
+{
+    HWND owner = CreateWindowEx(0, win_tests::kLogClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500,
+                                400, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    std::vector<std::string> seen;
+    HWND outer = nullptr;
+    win_script::ActInDialog([&](HWND d) {
+        outer = d;
+        seen.push_back("outer shown " + std::to_string(IsWindowVisible(d) && record.initDialogs == 1));
+        win_input::Click(CenterOf(GetDlgItem(d, kLoud)));
+    });
+    win_script::ActInDialog([&](HWND d) {
+        // The click of the step before was handled before this step ran.
+        seen.push_back("outer checked " + std::to_string(IsDlgButtonChecked(d, kLoud)));
+        // A dialog opened from a step takes the steps that follow.
+        INT_PTR nested = DialogBoxIndirectParam(nullptr, EveryControl(), d, DialogProc, 0);
+        seen.push_back("nested ended " + std::to_string(nested));
+    });
+    win_script::ActInDialog([&](HWND d) {
+        seen.push_back(std::string(d == outer ? "outer" : "nested") + " cancelled");
+        win_input::Click(CenterOf(GetDlgItem(d, IDCANCEL)));
+    });
+    win_script::ActInDialog([&](HWND d) {
+        seen.push_back(std::string(d == outer ? "outer" : "nested") + " confirmed");
+        win_input::Click(CenterOf(GetDlgItem(d, IDOK)));
+    });
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, EveryControl(), owner, DialogProc, 0), IDOK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"outer shown 1", "outer checked 1", "nested cancelled",
+                                              "nested ended 2", "outer confirmed"}));
+    EXPECT_EQ(win_script::DialogStepsLeft(), 0u);
+    // Without steps a modal dialog waits for its person, here the dialog's own end.
+    record = Record{};
+    record.onInit = [](HWND d) { EndDialog(d, 5); };
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, EveryControl(), owner, DialogProc, 0), 5);
     DestroyWindow(owner);
 }
 

@@ -1,8 +1,8 @@
-#include "platform/win/focus.h"
-#include "platform/win/input_injector.h"
-#include "platform/win/system_metrics.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_injector.h"
 #include "platform/win/tests/win_fixture.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 using namespace win_tests;
 

@@ -1,8 +1,8 @@
-#include "platform/win/focus.h"
-#include "platform/win/input_injector.h"
-#include "platform/win/test_clock.h"
+#include "platform/win/core/test_clock.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_injector.h"
 #include "platform/win/tests/win_fixture.h"
-#include "platform/win/window_geometry.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <cstdio>
 #include <map>

@@ -5,7 +5,7 @@
 // in one colour so a test can see that the control never paints over them.
 
 #include "platform/gdi/gdi.h"
-#include "platform/win/input_injector.h"
+#include "platform/win/input/input_injector.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
 

@@ -1,11 +1,11 @@
 #include "platform/gdi/gdi.h"
-#include "platform/win/input_injector.h"
-#include "platform/win/menu.h"
-#include "platform/win/system_metrics.h"
+#include "platform/win/dialogs/ui_script.h"
+#include "platform/win/input/input_injector.h"
+#include "platform/win/menus/menu.h"
+#include "platform/win/painting/window_picture.h"
 #include "platform/win/tests/win_fixture.h"
-#include "platform/win/ui_script.h"
-#include "platform/win/window_geometry.h"
-#include "platform/win/window_picture.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
 #include "platform/gdi/gdi.h"
 #include "platform/os/thread.h"
-#include "platform/win/paint.h"
-#include "platform/win/test_clock.h"
+#include "platform/win/core/test_clock.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/painting/window_picture.h"
 #include "platform/win/tests/win_fixture.h"
-#include "platform/win/window_geometry.h"
-#include "platform/win/window_picture.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <atomic>
 #include <cstdlib>

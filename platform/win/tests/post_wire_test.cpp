@@ -1,7 +1,7 @@
-#include "platform/win/post_wire.h"
-#include "platform/win/runtime_slot.h"
+#include "platform/win/core/post_wire.h"
+#include "platform/win/core/runtime_slot.h"
+#include "platform/win/core/window_types.h"
 #include "platform/win/tests/win_fixture.h"
-#include "platform/win/window_types.h"
 
 #include <cstring>
 #include <functional>

@@ -1,16 +1,16 @@
 // The real message box and file dialogs, worked by injected keys and clicks
 // while their modal loops run, with the answers they give the program.
 #include "platform/win/controls/list_types.h"
-#include "platform/win/dialog_box.h"
-#include "platform/win/dialogs.h"
-#include "platform/win/focus.h"
-#include "platform/win/folder_listing.h"
-#include "platform/win/input_injector.h"
-#include "platform/win/paint.h"
-#include "platform/win/real_dialogs.h"
+#include "platform/win/dialogs/dialog_box.h"
+#include "platform/win/dialogs/dialogs.h"
+#include "platform/win/dialogs/folder_listing.h"
+#include "platform/win/dialogs/real_dialogs.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_injector.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/painting/window_picture.h"
 #include "platform/win/tests/win_fixture.h"
-#include "platform/win/window_geometry.h"
-#include "platform/win/window_picture.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/win/focus.h"
-#include "platform/win/shell.h"
-#include "platform/win/shell_testing.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/shell/shell.h"
+#include "platform/win/shell/shell_testing.h"
 #include "platform/win/tests/win_fixture.h"
 
 #include <cstring>

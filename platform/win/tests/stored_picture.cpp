@@ -1,7 +1,7 @@
 #include "platform/win/tests/stored_picture.h"
 
 #include "platform/gdi/gdi.h"
-#include "platform/win/window_picture.h"
+#include "platform/win/painting/window_picture.h"
 
 #include <gtest/gtest.h>
 

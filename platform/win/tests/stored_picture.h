@@ -3,7 +3,7 @@
 // for small differences in rendering. ZARN_WRITE_PICTURES names a folder to
 // write the picture to when it is to be renewed.
 
-#include "platform/win/window_types.h"
+#include "platform/win/core/window_types.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #include "platform/os/errors.h"
-#include "platform/win/test_clock.h"
+#include "platform/win/core/test_clock.h"
 #include "platform/win/tests/win_fixture.h"
 
 #include <thread>

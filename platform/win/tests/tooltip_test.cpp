@@ -3,11 +3,11 @@
 // delay; texts given, asked for with TTN_GETDISPINFO, or updated; tools
 // watched by subclassing or fed with TTM_RELAYEVENT; a toolbar's tips.
 #include "platform/gdi/gdi.h"
-#include "platform/win/input_injector.h"
-#include "platform/win/test_clock.h"
+#include "platform/win/core/test_clock.h"
+#include "platform/win/input/input_injector.h"
+#include "platform/win/painting/window_picture.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/win.h"
-#include "platform/win/window_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // case with a fresh window system, and a window class whose procedure records
 // every message into a WindowLog handed over as the creation parameter.
 
-#include "platform/win/message_queue.h"
-#include "platform/win/win_testing.h"
-#include "platform/win/window.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/testing/win_testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/testing/temp_places.h"
-#include "platform/win/runtime_slot.h"
-#include "platform/win/window_table.h"
+#include "platform/win/core/runtime_slot.h"
+#include "platform/win/core/window_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
 #include "platform/testing/temp_places.h"
-#include "platform/win/focus.h"
-#include "platform/win/input_injector.h"
-#include "platform/win/input_types.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_injector.h"
+#include "platform/win/input/input_types.h"
 #include "platform/win/tests/win_fixture.h"
 
 #include <cstdint>

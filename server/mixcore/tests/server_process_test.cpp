@@ -21,7 +21,7 @@
 #include "platform/os/sync.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/file_text.h"
-#include "platform/win/message_queue.h"
+#include "platform/win/core/message_queue.h"
 #include "platform/win/testing/peer_process.h"
 #include "platform/win/win.h"
 
@@ -137,10 +137,13 @@ TEST(MixcoreProcess, RegistrationSwitchesWorkWhileAServerRunsAndASecondInstanceE
     EXPECT_EQ(RunMixcore({}), 0);
     EXPECT_FALSE(ClassRegistered()) << "a second instance touches nothing";
     EXPECT_EQ(RunMixcore({"/regserver"}), 0);
-    EXPECT_EQ(RegGetString(HKEY_CLASSES_ROOT, kClassServerKey.c_str(), nullptr),
-              std::optional<std::string>((places::InstallDir() / "mixcore").string()));
+    const std::optional<std::string> program((places::InstallDir() / "mixcore").string());
+    EXPECT_EQ(RegGetString(HKEY_CLASSES_ROOT, kClassServerKey.c_str(), nullptr), program);
+    const char* typeLibrary = "TypeLib\\{8319D6CB-A90E-11D1-B853-0000E83B1DFD}\\1.0\\409\\win32";
+    EXPECT_EQ(RegGetString(HKEY_CLASSES_ROOT, typeLibrary, nullptr), program) << "the type library's file";
     EXPECT_EQ(RunMixcore({"-UnregServer"}), 0);
     EXPECT_FALSE(ClassRegistered());
+    EXPECT_EQ(RegGetString(HKEY_CLASSES_ROOT, typeLibrary, nullptr), std::nullopt);
     ReleaseMutex(other);
     CloseHandle(other);
 }

@@ -3,11 +3,13 @@
 // the bank-engine record, the splash picture, and what the window's end
 // leaves behind.
 
+#include "server/interface/izarnvarimix.h"
 #include "server/mixcore/bank_engine.h"
 #include "server/mixcore/mixcore_ids.h"
 #include "server/mixcore/server_settings.h"
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/start_card_watch.h"
+#include "server/object/varimix_type_library.h"
 
 #include "engine/mixcore.h"
 
@@ -17,12 +19,13 @@
 #include "platform/os/places.h"
 #include "platform/registry/registry.h"
 #include "platform/resources/module_resources.h"
+#include "platform/resources/resources.h"
 #include "platform/testing/file_text.h"
-#include "platform/win/icon_objects.h"
-#include "platform/win/menu.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/shell_testing.h"
-#include "platform/win/ui_script.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/dialogs/ui_script.h"
+#include "platform/win/menus/menu.h"
+#include "platform/win/painting/icon_objects.h"
+#include "platform/win/shell/shell_testing.h"
 #include "platform/win/win.h"
 
 #include <gtest/gtest.h>
@@ -315,6 +318,43 @@ TEST_F(ServerWindowTest, DestroyingTheWindowUnregistersItsClientRemovesTheIconAn
 
 // The card's changes while the server starts, before its window hears the
 // engine: only a change that leaves the card not enabled ends the server.
+// The program's type library (resource TYPELIB 1): the library, the
+// interface and its methods in slot order with their parameters, the class.
+TEST(TypeLibraryResource, DescribesTheInterfaceSlotBySlot)
+{
+    const auto bytes = ResourceBytes(nullptr, 1, "TYPELIB");
+    ASSERT_TRUE(bytes);
+    const std::string text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    EXPECT_EQ(text, varimix::VarimixTypeLibrary());
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 3 + varimix::kSlotCount + 2);
+    EXPECT_EQ(lines[0], "typelib 1");
+    EXPECT_EQ(lines[1], "library ZARNVARIMIXSERVERLib {8319D6CB-A90E-11D1-B853-0000E83B1DFD} 1.0 lcid 1033 "
+                        "help \"ZarnVarimixServer 1.0 Type Library\"");
+    EXPECT_EQ(lines[2], "interface IZarnVarimix {8319D6D8-A90E-11D1-B853-0000E83B1DFD} custom IUnknown "
+                        "help \"IZarnVarimix Interface\"");
+    for (std::size_t slot = 0; slot < varimix::kSlotCount; ++slot) {
+        const std::string start = "method " + std::to_string(slot) + " " + varimix::kMethodNames[slot] + " ";
+        EXPECT_EQ(lines[3 + slot].rfind(start, 0), 0u) << lines[3 + slot];
+    }
+    EXPECT_EQ(lines[3], "method 0 ZarnRegisterVarimixClient getter in:u32 in:u16 out:u16");
+    EXPECT_EQ(
+        lines[3 + varimix::VarimixSlot::ZarnIsAuxBusConnectedToPhysicalOutput],
+        "method 82 ZarnIsAuxBusConnectedToPhysicalOutput predicate in:u16 inout:i32 inout:u16 inout:u16");
+    EXPECT_EQ(lines[3 + varimix::VarimixSlot::ZarnLoadMixerSnapShot],
+              "method 9 ZarnLoadMixerSnapShot status in:path");
+    EXPECT_EQ(lines[3 + varimix::VarimixSlot::ZarnSetEffectParam],
+              "method 116 ZarnSetEffectParam void in:u16 in:u16 in:f64");
+    EXPECT_EQ(lines[3 + varimix::VarimixSlot::ZarnGetStripUserTag],
+              "method 58 ZarnGetStripUserTag void in:u16 in:u16 in:size out:chars[size]");
+    EXPECT_EQ(lines[3 + varimix::kSlotCount],
+              "coclass ZarnVarimix {8319D6D9-A90E-11D1-B853-0000E83B1DFD} help "
+              "\"ZarnVarimix Class\" default IZarnVarimix");
+    EXPECT_EQ(lines.back(), "end");
+}
+
 TEST(StartCardWatch, TellsACardDisabledWhileTheServerStarts)
 {
     struct Case {

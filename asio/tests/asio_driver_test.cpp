@@ -1,0 +1,243 @@
+// The driver object made directly: opening and reopening, the buffers it
+// refuses before anything is sent, the clock sources it copies, its callback
+// thread on the card's clock, and stopping it while it runs.
+
+#include "asio/tests/asio_driver_fixture.h"
+#include "platform/card/tests/card_test_setup.h"
+#include "platform/com/classfactory.h"
+
+#include <filesystem>
+#include <random>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+size_t ThreadsOfThisProcess()
+{
+    size_t threads = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++threads;
+    return threads;
+}
+
+TEST_F(AsioDriverTest, InitOpensAnInstanceSendsTheLatencyAndStartsOneThread)
+{
+    const size_t threadsBefore = ThreadsOfThisProcess();
+    Driver driver;
+    EXPECT_EQ(driver->Latency(), 40u); // nothing stored: the default
+    CardDeviceClearRequests();
+    ASSERT_EQ(driver->init(nullptr), ASIOTrue);
+    const DWORD first = driver->Instance();
+    EXPECT_NE(first, 0u);
+    auto latency = Sent(ASIOFN_SET_LATENCY);
+    ASSERT_EQ(latency.size(), 1u);
+    EXPECT_EQ(RequestWord(latency[0], 8), first);
+    EXPECT_EQ(RequestWord(latency[0], 12), 40u);
+    EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore + 1);
+
+    // A second init gives the first instance back, names it in the open, and
+    // keeps the one thread, which then waits on the new instance.
+    CardDeviceClearRequests();
+    ASSERT_EQ(driver->init(nullptr), ASIOTrue);
+    const DWORD second = driver->Instance();
+    EXPECT_NE(second, first);
+    auto closed = Sent(ASIOFN_CLOSE_INSTANCE);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(RequestWord(closed[0], 8), first);
+    auto opened = Sent(ASIOFN_OPEN_INSTANCE);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(RequestWord(opened[0], 8), first);
+    EXPECT_EQ(CardAsioOpenInstances(), std::vector<DWORD>{second});
+    EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore + 1);
+    ASIOCallbacks callbacks = RecordingHost::Callbacks();
+    ASSERT_EQ(driver->createBuffers(nullptr, 0, 0, &callbacks), ASE_InvalidParameter);
+    ASSERT_TRUE(CardAsioPostEvent(second, ASIOEV_ASIO_MESSAGE, 8, 2));
+    EXPECT_TRUE(host_.WaitForCall("asioMessage 8 2"));
+
+    driver.Release();
+    EXPECT_TRUE(CardAsioOpenInstances().empty());
+    // The thread has ended; the system may list it a moment longer.
+    for (int tries = 0; tries < 500 && ThreadsOfThisProcess() > threadsBefore; ++tries)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore);
+}
+
+TEST_F(AsioDriverTest, InitFailsWithoutACardAndTheObjectThenSendsNothingAtItsEnd)
+{
+    SetCardShape({.present = false});
+    {
+        Driver driver;
+        EXPECT_EQ(driver->init(nullptr), ASIOFalse);
+        EXPECT_EQ(driver->LastError(), kAsioIncompleteTransfer);
+        EXPECT_EQ(driver->Instance(), 0u);
+        EXPECT_EQ(driver->getDriverVersion(), 0);
+        CardDeviceClearRequests();
+    }
+    EXPECT_TRUE(CardDeviceRequests().empty());
+    SetCardShape({});
+}
+
+TEST_F(AsioDriverTest, CreateBuffersRefusesWhatTheRequestCannotHoldBeforeSendingIt)
+{
+    Driver driver;
+    ASSERT_EQ(driver->init(nullptr), ASIOTrue);
+    struct Case {
+        const char* what;
+        LONG count;
+        LONG isInput;
+        LONG channel;
+    } cases[] = {
+        {"33 channels", 33, ASIOFalse, 0}, {"no channel", 0, ASIOFalse, 0},
+        {"-1 channels", -1, ASIOFalse, 0}, {"output 8 of 8", 1, ASIOFalse, 8},
+        {"input -1", 1, ASIOTrue, -1},     {"direction 2", 1, 2, 0},
+    };
+    std::vector<ASIOBufferInfo> infos(40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ASIOBufferInfo& info : infos)
+            info = ASIOBufferInfo{ASIOFalse, 0, {&infos, &infos}};
+        infos[0].isInput = c.isInput;
+        infos[0].channelNum = c.channel;
+        CardDeviceClearRequests();
+        ASIOCallbacks callbacks = RecordingHost::Callbacks();
+        EXPECT_EQ(driver->createBuffers(infos.data(), c.count, 256, &callbacks), ASE_InvalidParameter);
+        EXPECT_TRUE(Sent(ASIOFN_CREATE_BUFFERS).empty());
+        EXPECT_EQ(infos[0].buffers[0], &infos); // the host's records stay as they were
+    }
+    // 32 channels fit in one request.
+    for (LONG i = 0; i < 32; ++i)
+        infos[size_t(i)] = ASIOBufferInfo{i < 16 ? ASIOTrue : ASIOFalse, i % 8, {}};
+    CardAsioConfig config = CardAsioCurrentConfig();
+    config.inputs = config.outputs = 16;
+    CardAsioConfigure(config);
+    for (LONG i = 0; i < 32; ++i)
+        infos[size_t(i)].channelNum = i % 16;
+    ASIOCallbacks callbacks = RecordingHost::Callbacks();
+    EXPECT_EQ(driver->createBuffers(infos.data(), 32, 256, &callbacks), ASE_OK);
+    EXPECT_NE(infos[31].buffers[1], nullptr);
+    // The callbacks of a refused call are kept.
+    ASSERT_TRUE(CardAsioPostEvent(driver->Instance(), ASIOEV_ASIO_MESSAGE, 5, 6));
+    EXPECT_TRUE(host_.WaitForCall("asioMessage 5 6"));
+}
+
+TEST_F(AsioDriverTest, ClockSourcesNeverOverrunTheHostsArrayNorTheReply)
+{
+    CardAsioConfig config = CardAsioCurrentConfig();
+    config.clockSources.clear();
+    for (int i = 0; i < 40; ++i)
+        config.clockSources.push_back("Clock " + std::to_string(i));
+    CardAsioConfigure(config);
+    Driver driver;
+    ASSERT_EQ(driver->init(nullptr), ASIOTrue);
+    struct Case {
+        LONG capacity;
+        size_t copied;
+    } cases[] = {{1, 1}, {3, 3}, {40, 34}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        std::vector<ASIOClockSource> clocks(41);
+        for (ASIOClockSource& clock : clocks)
+            clock.index = -5;
+        LONG count = c.capacity;
+        EXPECT_EQ(driver->getClockSources(clocks.data(), &count), ASE_OK);
+        EXPECT_EQ(count, 40);
+        for (size_t i = 0; i < clocks.size(); ++i)
+            EXPECT_EQ(clocks[i].index == -5, i >= c.copied) << i;
+    }
+    EXPECT_EQ(driver->getClockSources(nullptr, nullptr), ASE_InvalidParameter);
+}
+
+TEST_F(AsioDriverTest, TheHostsCallbacksFollowTheCardsClockInOrder)
+{
+    Driver driver;
+    ASSERT_EQ(driver->init(nullptr), ASIOTrue);
+    // An event before createBuffers finds no callback and is dropped.
+    ASSERT_TRUE(CardAsioPostEvent(driver->Instance(), ASIOEV_ASIO_MESSAGE, 1, 1));
+    std::this_thread::sleep_for(20ms);
+    Prepare(*driver, 480); // 10 ms at 48000 Hz
+    ASSERT_EQ(driver->start(), ASE_OK);
+    for (int i = 0; i < 4; ++i) {
+        CardAsioAdvanceClock(10'000'000);
+        ASSERT_TRUE(host_.WaitForCalls(size_t(i) + 1));
+    }
+    ASSERT_EQ(driver->setSampleRate(44100.0), ASE_OK); // no news to the object that set it
+    ASSERT_TRUE(CardAsioPostEvent(driver->Instance(), ASIOEV_SAMPLE_RATE_CHANGED, 0, 0));
+    ASSERT_TRUE(CardAsioPostEvent(driver->Instance(), ASIOEV_ASIO_MESSAGE, 3, 0));
+    ASSERT_TRUE(CardAsioPostEvent(driver->Instance(), static_cast<AsioDriverEvent>(9), 0, 0));
+    ASSERT_TRUE(host_.WaitForCalls(6));
+    ASIOSamples position;
+    ASIOTimeStamp stamp;
+    ASSERT_EQ(driver->getSamplePosition(&position, &stamp), ASE_OK);
+    EXPECT_EQ(position.lo, 4u * 480);
+    EXPECT_EQ(stamp.lo, 40'000'000u); // the fourth switch, 40 ms after the start
+    EXPECT_EQ(driver->stop(), ASE_OK);
+    EXPECT_EQ(host_.Calls(),
+              (std::vector<std::string>{"bufferSwitch 0 1", "bufferSwitch 1 1", "bufferSwitch 0 1",
+                                        "bufferSwitch 1 1", "sampleRateDidChange 44100", "asioMessage 3 0"}));
+}
+
+TEST_F(AsioDriverTest, AFailedWaitPausesInsteadOfSpinningAndStoppingStillEndsIt)
+{
+    Driver driver;
+    Prepare(*driver);
+    ASSERT_EQ(driver->start(), ASE_OK);
+    SetCardShape({.present = false});
+    // Ends the wait when one is pending; every wait after it fails.
+    ASSERT_TRUE(CardAsioPostEvent(driver->Instance(), ASIOEV_ASIO_MESSAGE, 1, 1));
+    std::this_thread::sleep_for(50ms);
+    CardDeviceClearRequests();
+    std::this_thread::sleep_for(200ms);
+    const size_t waits = Sent(ASIOFN_WAIT_EVENT).size();
+    EXPECT_GE(waits, 5u);  // it keeps trying
+    EXPECT_LE(waits, 40u); // about one try per pause, not a spin
+    auto start = std::chrono::steady_clock::now();
+    driver.Release();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    SetCardShape({});
+}
+
+// Stop and release at any moment of the callback thread's round, on the
+// real clock with 64-sample buffers (a switch every 1.3 ms): never a hang.
+TEST_F(AsioDriverTest, StopAndReleaseRaceTheCallbackThreadWithoutAHang)
+{
+    CardAsioUseRealClock();
+    std::mt19937 random(58);
+    std::uniform_int_distribution<int> pause(0, 2000);
+    size_t switches = 0;
+    for (int round = 0; round < 1000; ++round) {
+        Driver driver;
+        Prepare(*driver, 64);
+        ASSERT_EQ(driver->start(), ASE_OK);
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        if (round % 2 == 0) driver->stop();
+        if (round % 4 == 0) driver->disposeBuffers();
+        driver.Release();
+        ASSERT_TRUE(CardAsioOpenInstances().empty()) << round;
+    }
+    for (const std::string& call : host_.Calls())
+        switches += call.rfind("bufferSwitch", 0) == 0;
+    EXPECT_GT(switches, 100u); // the rounds really raced running threads
+}
+
+TEST_F(AsioDriverTest, AnswersBothDriverIdsAndEveryFutureSelector)
+{
+    Driver driver;
+    for (const IID& iid : {CLSID_AsioQor, IID_AsioQorDriver, IID_IUnknown}) {
+        void* answer = nullptr;
+        ASSERT_EQ(driver->QueryInterface(iid, &answer), S_OK);
+        EXPECT_EQ(answer, static_cast<IASIO*>(&*driver));
+        static_cast<IUnknown*>(answer)->Release();
+    }
+    void* none = &none;
+    EXPECT_EQ(driver->QueryInterface(IID_IClassFactory, &none), E_NOINTERFACE);
+    EXPECT_EQ(none, nullptr);
+    for (LONG selector : {0, 1, 0x23111961, 0x23111983, -1})
+        EXPECT_EQ(driver->future(selector, nullptr), ASE_OK);
+    char text[kAsioErrorMessageSize] = "as it was";
+    driver->getErrorMessage(text);
+    EXPECT_STREQ(text, "as it was");
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "controls/testing/test_art.h"
+
+#include "platform/resources/dib.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace controls_test {
+namespace {
+
+constexpr char kLegendChars[] = ".#rgbymcGSL";
+constexpr COLORREF kLegendColors[] = {
+    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(255, 0, 0),     RGB(0, 255, 0),
+    RGB(0, 0, 255),     RGB(255, 255, 0),   RGB(255, 0, 255),   RGB(0, 255, 255),
+    RGB(128, 128, 128), RGB(192, 192, 192), RGB(223, 223, 223),
+};
+
+RGBQUAD Quad(COLORREF c)
+{
+    return RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+}
+
+} // namespace
+
+BYTE IndexOfChar(char c)
+{
+    if (c == 'K') return kKeyIndex;
+    const char* at = std::strchr(kLegendChars, c);
+    if (!at || !c) throw std::invalid_argument(std::string("not a picture character: ") + c);
+    return static_cast<BYTE>(at - kLegendChars);
+}
+
+std::vector<RGBQUAD> SkinPalette()
+{
+    std::vector<RGBQUAD> palette(256);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = Quad(RGB(static_cast<BYTE>(i), 64, 200));
+    for (std::size_t i = 0; i < std::size(kLegendColors); ++i)
+        palette[i] = Quad(kLegendColors[i]);
+    palette[kKeyIndex] = Quad(kKeyColor);
+    return palette;
+}
+
+std::vector<RGBQUAD> MaskPalette()
+{
+    std::vector<RGBQUAD> palette = SkinPalette();
+    palette[0] = Quad(RGB(250, 250, 250));
+    palette[kKeyIndex] = Quad(RGB(0, 0, 0));
+    return palette;
+}
+
+namespace {
+
+std::vector<BYTE> Rows(const PictureRows& rows, bool topDown)
+{
+    const std::size_t width = rows.front().size(), stride = (width + 3) / 4 * 4;
+    std::vector<BYTE> bits(stride * rows.size(), 0);
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        std::size_t row = topDown ? y : rows.size() - 1 - y;
+        for (std::size_t x = 0; x < width; ++x)
+            bits[row * stride + x] = IndexOfChar(rows[y][x]);
+    }
+    return bits;
+}
+
+} // namespace
+
+std::vector<BYTE> PackedDibOf(const PictureRows& rows, const std::vector<RGBQUAD>& palette, bool topDown)
+{
+    std::vector<BYTE> bits = Rows(rows, topDown);
+    BITMAPINFOHEADER header;
+    header.biWidth = static_cast<LONG>(rows.front().size());
+    header.biHeight = static_cast<LONG>(rows.size()) * (topDown ? -1 : 1);
+    header.biBitCount = 8;
+    header.biClrUsed = static_cast<DWORD>(palette.size());
+    std::vector<BYTE> packed(sizeof header + palette.size() * sizeof(RGBQUAD) + bits.size());
+    std::memcpy(packed.data(), &header, sizeof header);
+    std::memcpy(packed.data() + sizeof header, palette.data(), palette.size() * sizeof(RGBQUAD));
+    std::memcpy(packed.data() + sizeof header + palette.size() * sizeof(RGBQUAD), bits.data(), bits.size());
+    return packed;
+}
+
+std::vector<BYTE> BmpFileOf(const PictureRows& rows, const std::vector<RGBQUAD>& palette)
+{
+    std::vector<DibColor> colors;
+    for (const RGBQUAD& q : palette)
+        colors.push_back(DibColor{q.rgbBlue, q.rgbGreen, q.rgbRed, 0});
+    std::string why;
+    auto file = BuildBmpFile(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()), 8, colors,
+                             Rows(rows, false), &why);
+    if (!file) throw std::runtime_error("test picture: " + why);
+    return *file;
+}
+
+PictureRows SkinPicture()
+{
+    return {
+        "rrrrrrrryyyyyyyy", "rbbbbbbryyyyyyyy", "rbbbbbbryyyyyyyy", "rbb##bbryyyyyyyy",
+        "rbb##bbrgggggggg", "rbbbbbbrgggggggg", "rbbbbbbrgggggggg", "rrrrrrrrgggggggg",
+    };
+}
+
+PictureRows MaskPicture()
+{
+    return {
+        "..KK..",
+        ".KKKK.",
+        ".KKKK.",
+        "..KK..",
+    };
+}
+
+PictureRows BackgroundPicture()
+{
+    return {
+        "GGGGcGGGGG", "GGGGcGGGGG", "GGGGcGGGGG", "GGGGcGGGGG", "GGGGcGGGGG", "GGGGcGGGGG",
+    };
+}
+
+PictureRows FramesPicture()
+{
+    return {
+        "rrrrrrbbbbbb",
+        "rrrrrrbbbbbb",
+        "rrrrrrbbbbbb",
+        "rrrrrrbbbbbb",
+    };
+}
+
+} // namespace controls_test

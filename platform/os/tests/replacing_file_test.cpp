@@ -1,0 +1,240 @@
+// A file written as a stream replaces its target only when committed, synced
+// before it takes the target's name; a link at the target leads the new
+// content to the file it names and stays a link.
+
+#include "platform/os/replacing_file.h"
+#include "platform/testing/file_text.h"
+#include "platform/testing/sync_recorder.h"
+#include "platform/testing/temp_places.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using testing_support::ReadFileText;
+using testing_support::WriteFileText;
+
+namespace {
+
+fs::path Folder()
+{
+    fs::path f = testing_support::CurrentPlaces().root() / "user files";
+    fs::create_directories(f);
+    return f;
+}
+
+std::size_t EntriesIn(const fs::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+unsigned ModeOf(const fs::path& p)
+{
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+bool Replace(const fs::path& target, const std::string& content, std::string* error = nullptr)
+{
+    ReplacingFile f;
+    return f.Begin(target, error) && f.Write(content.data(), content.size()) && f.Commit(error);
+}
+
+} // namespace
+
+TEST(ReplacingFile, TheTargetChangesOnlyWhenCommitted)
+{
+    const fs::path target = Folder() / "take.wav";
+    WriteFileText(target, "old");
+    {
+        ReplacingFile f;
+        ASSERT_TRUE(f.Begin(target, nullptr));
+        ASSERT_TRUE(f.Write("new", 3));
+        ASSERT_TRUE(f.Flush());
+        EXPECT_EQ(ReadFileText(target), "old");
+        EXPECT_EQ(EntriesIn(Folder()), 2u); // the target and the new version beside it
+    }                                       // never committed: dropped
+    EXPECT_EQ(ReadFileText(target), "old");
+    EXPECT_EQ(EntriesIn(Folder()), 1u);
+
+    ReplacingFile f;
+    ASSERT_TRUE(f.Begin(target, nullptr));
+    ASSERT_TRUE(f.Write("brand new", 9));
+    f.Abandon();
+    EXPECT_FALSE(f.Write("x", 1));
+    EXPECT_FALSE(f.Commit(nullptr));
+    EXPECT_EQ(ReadFileText(target), "old");
+
+    std::string error;
+    ASSERT_TRUE(Replace(target, "new content", &error)) << error;
+    EXPECT_EQ(ReadFileText(target), "new content");
+    EXPECT_EQ(EntriesIn(Folder()), 1u);
+}
+
+TEST(ReplacingFile, IsSyncedBeforeItTakesTheTargetsName)
+{
+    const fs::path target = Folder() / "synced.sf2";
+    testing_support::FileSyncRecorder recorder;
+    ASSERT_TRUE(Replace(target, "bank"));
+    EXPECT_TRUE(recorder.SyncedBeforeRenameOnto(target));
+}
+
+// Writes at moved positions: patched headers, holes, runs larger than the buffer.
+TEST(ReplacingFile, SeeksPatchAndExtendTheStream)
+{
+    const fs::path target = Folder() / "patched.bin";
+    const std::string big(200000, 'b');
+    ReplacingFile f;
+    ASSERT_TRUE(f.Begin(target, nullptr));
+    ASSERT_TRUE(f.Write("HEAD0000", 8));
+    ASSERT_TRUE(f.Write(big.data(), big.size())); // past the buffer: written straight
+    ASSERT_TRUE(f.Write("tail", 4));
+    EXPECT_EQ(f.Tell(), 8 + big.size() + 4);
+    ASSERT_TRUE(f.Seek(4));
+    ASSERT_TRUE(f.Write("1234", 4)); // patches the header
+    ASSERT_TRUE(f.Seek(f.Size() + 2));
+    ASSERT_TRUE(f.Write("!", 1)); // a hole of two zero bytes before it
+    EXPECT_EQ(f.Size(), 8 + big.size() + 4 + 3);
+    ASSERT_TRUE(f.Commit(nullptr));
+    EXPECT_EQ(ReadFileText(target), "HEAD1234" + big + "tail" + std::string(2, '\0') + "!");
+}
+
+TEST(ReplacingFile, CopiesAnotherFilesBytesIntoTheStream)
+{
+    const fs::path source = Folder() / "source.bin", target = Folder() / "copied.bin";
+    WriteFileText(source, "0123456789");
+    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(from, 0);
+    ReplacingFile f;
+    ASSERT_TRUE(f.Begin(target, nullptr));
+    ASSERT_TRUE(f.Write("head:", 5)); // buffered, written before the copy
+    ASSERT_TRUE(f.CopyFrom(from, 2, 6));
+    EXPECT_EQ(f.Tell(), 11u);
+    EXPECT_EQ(f.Size(), 11u);
+    ASSERT_TRUE(f.Write(":tail", 5));
+    ASSERT_TRUE(f.Seek(0));
+    ASSERT_TRUE(f.Write("H", 1));
+    ASSERT_TRUE(f.Commit(nullptr));
+    EXPECT_EQ(ReadFileText(target), "Head:234567:tail");
+
+    // A source that ends early fails the stream; the target stays as it was.
+    ASSERT_TRUE(f.Begin(target, nullptr));
+    EXPECT_FALSE(f.CopyFrom(from, 8, 5));
+    EXPECT_EQ(f.Error(), ENODATA);
+    EXPECT_FALSE(f.Commit(nullptr));
+    ::close(from);
+    EXPECT_EQ(ReadFileText(target), "Head:234567:tail");
+}
+
+TEST(ReplacingFile, KeepsThePermissionsAndOwnerOfTheFileItReplaces)
+{
+    const fs::path kept = Folder() / "private.wav";
+    WriteFileText(kept, "old");
+    ::chmod(kept.c_str(), 0640);
+    ASSERT_TRUE(Replace(kept, "new"));
+    EXPECT_EQ(ModeOf(kept), 0640u);
+    if (::geteuid() == 0) { // only the superuser may give a file to another user
+        ASSERT_EQ(::chown(kept.c_str(), 65534, 65534), 0);
+        ASSERT_TRUE(Replace(kept, "newer"));
+        struct stat st {};
+        ::stat(kept.c_str(), &st);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+
+    const mode_t mask = ::umask(027);
+    const fs::path fresh = Folder() / "fresh.wav";
+    const bool made = Replace(fresh, "new");
+    ::umask(mask);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(ModeOf(fresh), 0640u); // 0666 less the umask, as creating it would give
+}
+
+struct LinkCase {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> links; // link name -> what it says
+    const char* written;                                    // the file that must hold the new content
+};
+
+const LinkCase kLinkCases[] = {
+    {"relative link", {{"take.wav", "takes/real.wav"}}, "takes/real.wav"},
+    {"relative link climbing out of its folder", {{"takes/take.wav", "../real.wav"}}, "real.wav"},
+    {"chain of two links", {{"take.wav", "middle.wav"}, {"middle.wav", "takes/real.wav"}}, "takes/real.wav"},
+    {"dangling link", {{"take.wav", "takes/missing.wav"}}, "takes/missing.wav"},
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class ReplacingALink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(ReplacingALink, WritesTheFileTheLinkLeadsToAndKeepsTheLink)
+{
+    const LinkCase& c = GetParam();
+    const fs::path folder = Folder();
+    fs::create_directories(folder / "takes");
+    WriteFileText(folder / "takes/real.wav", "old");
+    WriteFileText(folder / "real.wav", "old");
+    for (const auto& [name, says] : c.links)
+        fs::create_symlink(says, folder / name);
+    const fs::path target = folder / c.links.front().first;
+
+    testing_support::FileSyncRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(Replace(target, "new", &error)) << error;
+    for (const auto& [name, says] : c.links) {
+        EXPECT_TRUE(fs::is_symlink(folder / name)) << name;
+        EXPECT_EQ(fs::read_symlink(folder / name), says) << name;
+    }
+    EXPECT_EQ(ReadFileText(folder / c.written), "new");
+    EXPECT_TRUE(recorder.SyncedBeforeRenameOnto(folder / c.written));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ReplacingALink, ::testing::ValuesIn(kLinkCases), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+});
+
+TEST(ReplacingFile, RefusesWhatItMustNotReplace)
+{
+    const fs::path folder = Folder();
+    fs::create_directories(folder / "a folder");
+    ::mkfifo((folder / "a fifo").c_str(), 0600);
+    fs::create_symlink("loop b", folder / "loop a");
+    fs::create_symlink("loop a", folder / "loop b");
+    const fs::path home = testing_support::CurrentPlaces().home();
+    fs::create_directories(home / "kept");
+    WriteFileText(folder / "outside.txt", "outside");
+    WriteFileText(folder / "read-only.wav", "kept");
+    ::chmod((folder / "read-only.wav").c_str(), 0444);
+    fs::create_symlink(folder / "outside.txt", home / "kept/linked.txt");
+    struct Case {
+        const char* what;
+        fs::path target;
+    } cases[] = {
+        {"a folder", folder / "a folder"},
+        {"a FIFO", folder / "a fifo"},
+        {"a loop of links", folder / "loop a"},
+        {"a link below the user's roots", home / "kept/linked.txt"},
+        {"a missing folder", folder / "missing/x.wav"},
+        {"a read-only file", folder / "read-only.wav"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Replace(c.target, "new", &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "a fifo"));
+    EXPECT_TRUE(fs::is_symlink(home / "kept/linked.txt"));
+    EXPECT_EQ(ReadFileText(folder / "outside.txt"), "outside");
+    EXPECT_EQ(ReadFileText(folder / "read-only.wav"), "kept");
+    EXPECT_EQ(EntriesIn(folder), 6u); // nothing left behind
+}

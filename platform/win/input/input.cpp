@@ -1,0 +1,489 @@
+// Input: the injector that turns mouse and keyboard actions into queued
+// messages, the keyboard and cursor state, and the translation of keys into
+// characters.
+
+#include "platform/win/input/input_injector.h"
+
+#include "platform/os/errors.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/ui_internal.h"
+
+#include <atomic>
+#include <cstdlib>
+
+using namespace win_detail;
+using win_input::Button;
+
+namespace {
+
+std::atomic<UINT> g_doubleClickMs{500};
+// The keyboard as the messages taken so far left it (GetKeyState); the
+// desktop's keys are the state as injected (GetAsyncKeyState).
+std::mutex g_syncMutex;
+std::array<BYTE, 256> g_syncKeys{};
+POINT g_syncCursor{};
+
+WindowSystem& Sys()
+{
+    return WindowSystem::Get();
+}
+
+int VirtualKeyOf(Button b)
+{
+    switch (b) {
+    case Button::Left:
+        return VK_LBUTTON;
+    case Button::Right:
+        return VK_RBUTTON;
+    case Button::Middle:
+        break;
+    }
+    return VK_MBUTTON;
+}
+
+// The first of the client messages of a button (down; up is +1, double click +2).
+UINT ClientDownMessage(Button b)
+{
+    switch (b) {
+    case Button::Left:
+        return WM_LBUTTONDOWN;
+    case Button::Right:
+        return WM_RBUTTONDOWN;
+    case Button::Middle:
+        break;
+    }
+    return WM_MBUTTONDOWN;
+}
+
+constexpr UINT kClientToNonClient = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+
+WPARAM MouseKeyStateLocked(const std::array<BYTE, 256>& keys)
+{
+    WPARAM s = 0;
+    if (keys[VK_LBUTTON] & 0x80) s |= MK_LBUTTON;
+    if (keys[VK_RBUTTON] & 0x80) s |= MK_RBUTTON;
+    if (keys[VK_MBUTTON] & 0x80) s |= MK_MBUTTON;
+    if (keys[VK_SHIFT] & 0x80) s |= MK_SHIFT;
+    if (keys[VK_CONTROL] & 0x80) s |= MK_CONTROL;
+    return s;
+}
+
+LPARAM PackPoint(POINT p)
+{
+    return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+}
+
+// Queues an input message with the cursor position it happened at.
+void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT pt)
+{
+    auto& sys = Sys();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLocked(hwnd);
+    if (!w) return;
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.pt = pt;
+    w->queue->Post(m);
+}
+
+// A window takes input only while its top-level window is enabled.
+bool TopLevelEnabledLocked(WindowSystem& sys, const std::shared_ptr<Window>& w)
+{
+    auto top = TopLevelOfLocked(sys, w);
+    return top && !(top->style & WS_DISABLED);
+}
+
+enum class MouseAction { Move, Down, Up };
+
+void DeliverMouse(MouseAction action, Button button)
+{
+    auto& sys = Sys();
+    POINT pt;
+    HWND target = nullptr;
+    bool captured = false;
+    bool dblClkClass = false;
+    {
+        std::lock_guard lock(sys.mutex());
+        auto& d = sys.desktop();
+        int vk = VirtualKeyOf(button);
+        if (action == MouseAction::Down) d.keys[vk] = static_cast<BYTE>(0x80 | ((d.keys[vk] & 1) ^ 1));
+        if (action == MouseAction::Up) d.keys[vk] &= 0x7F;
+        pt = d.cursor;
+        std::shared_ptr<Window> w;
+        if (d.capture) {
+            w = sys.FindLocked(d.capture);
+            captured = w != nullptr;
+        }
+        if (!w) w = WindowFromPointLocked(sys, pt);
+        if (!w) {
+            // Over the bare desktop: the active thread hears of it as a
+            // thread message (screen coordinates), so that a modal loop
+            // (a drag, a window being moved) follows the cursor anywhere.
+            if (auto active = sys.FindLocked(d.active)) {
+                MSG m{};
+                m.message = action == MouseAction::Move
+                                ? WM_MOUSEMOVE
+                                : ClientDownMessage(button) + (action == MouseAction::Up ? 1 : 0);
+                m.wParam = MouseKeyStateLocked(d.keys);
+                m.lParam = PackPoint(pt);
+                m.pt = pt;
+                active->queue->Post(m);
+            }
+            return;
+        }
+        if (!captured && !TopLevelEnabledLocked(sys, w)) return;
+        target = w->hwnd;
+        dblClkClass = (w->cls->style & CS_DBLCLKS) != 0;
+    }
+    LRESULT hit = captured ? HTCLIENT : SendMessage(target, WM_NCHITTEST, 0, PackPoint(pt));
+    // A child that lets the point through (a group box) leaves it to the
+    // sibling below it there, else to its parent.
+    while (hit == HTTRANSPARENT && GetParent(target)) {
+        HWND below = GetWindow(target, GW_HWNDNEXT);
+        for (; below; below = GetWindow(below, GW_HWNDNEXT)) {
+            RECT r;
+            if (IsWindowVisible(below) && IsWindowEnabled(below) && GetWindowRect(below, &r) &&
+                PtInRect(&r, pt))
+                break;
+        }
+        target = below ? below : GetParent(target);
+        hit = SendMessage(target, WM_NCHITTEST, 0, PackPoint(pt));
+    }
+    if (hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT) return;
+    const UINT down = ClientDownMessage(button);
+    UINT message = action == MouseAction::Move ? WM_MOUSEMOVE : action == MouseAction::Down ? down : down + 1;
+    if (action == MouseAction::Down) {
+        HWND top = GetAncestor(target, GA_ROOT);
+        if (top && top != GetActiveWindow()) {
+            LRESULT answer = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                         MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(down)));
+            if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) ActivateWindow(top, WA_CLICKACTIVE);
+            if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return;
+        }
+        std::lock_guard lock(sys.mutex());
+        auto& last = sys.desktop().lastClick;
+        const std::uint64_t now = GetMessageClock();
+        const bool isDouble = dblClkClass && last.hwnd == target && last.button == static_cast<int>(button) &&
+                              now - last.timeMs <= g_doubleClickMs.load() &&
+                              std::abs(pt.x - last.pt.x) * 2 <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+                              std::abs(pt.y - last.pt.y) * 2 <= GetSystemMetrics(SM_CYDOUBLECLK);
+        if (isDouble) {
+            message = down + 2;
+            last = Desktop::Click{};
+        } else {
+            last = Desktop::Click{target, static_cast<int>(button), now, pt};
+        }
+    }
+    if (hit == HTCLIENT) {
+        POINT client = pt;
+        ScreenToClient(target, &client);
+        WPARAM keys;
+        {
+            std::lock_guard lock(sys.mutex());
+            keys = MouseKeyStateLocked(sys.desktop().keys);
+        }
+        PostInput(target, message, keys, PackPoint(client), pt);
+    } else {
+        PostInput(target, message - kClientToNonClient, static_cast<WPARAM>(hit), PackPoint(pt), pt);
+    }
+}
+
+void DeliverKey(int vk, bool down)
+{
+    if (vk <= 0 || vk > 0xFE) return;
+    auto& sys = Sys();
+    HWND target;
+    UINT message;
+    LPARAM lParam;
+    POINT pt;
+    {
+        std::lock_guard lock(sys.mutex());
+        auto& d = sys.desktop();
+        const bool wasDown = (d.keys[vk] & 0x80) != 0;
+        if (down)
+            d.keys[vk] = static_cast<BYTE>(0x80 | (wasDown ? (d.keys[vk] & 1) : ((d.keys[vk] & 1) ^ 1)));
+        else
+            d.keys[vk] &= 0x7F;
+        const bool alt = (d.keys[VK_MENU] & 0x80) && !(d.keys[VK_CONTROL] & 0x80);
+        target = d.focus ? d.focus : d.active;
+        if (!target) return;
+        auto w = sys.FindLocked(target);
+        if (!w || !TopLevelEnabledLocked(sys, w)) return;
+        const bool sys_ = alt || !d.focus || vk == VK_MENU || vk == VK_F10;
+        message = down ? (sys_ ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys_ ? WM_SYSKEYUP : WM_KEYUP);
+        DWORD bits = 1;
+        if (alt) bits |= 1u << 29;
+        if (!down || wasDown) bits |= 1u << 30;
+        if (!down) bits |= 1u << 31;
+        lParam = static_cast<LPARAM>(bits);
+        pt = d.cursor;
+    }
+    PostInput(target, message, static_cast<WPARAM>(vk), lParam, pt);
+    // F1 (without Alt) asks for help whatever the focus window does with the key.
+    if (down && vk == VK_F1 && message == WM_KEYDOWN) PostInput(target, WM_KEYF1, 0, 0, pt);
+}
+
+// The character a key makes on a US keyboard with the given state; 0 for none.
+char32_t CharacterOf(int vk, const std::array<BYTE, 256>& keys)
+{
+    const bool shift = (keys[VK_SHIFT] & 0x80) != 0;
+    const bool control = (keys[VK_CONTROL] & 0x80) != 0;
+    const bool caps = (keys[VK_CAPITAL] & 1) != 0;
+    if (vk >= 'A' && vk <= 'Z') {
+        if (control) return static_cast<char32_t>(vk - 'A' + 1);
+        return static_cast<char32_t>((shift != caps) ? vk : vk - 'A' + 'a');
+    }
+    if (control) return 0;
+    if (vk >= '0' && vk <= '9') return shift ? static_cast<char32_t>(")!@#$%^&*("[vk - '0']) : vk;
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return static_cast<char32_t>('0' + vk - VK_NUMPAD0);
+    struct Pair {
+        int vk;
+        char plain, shifted;
+    };
+    static constexpr Pair kKeys[] = {
+        {VK_SPACE, ' ', ' '},     {VK_RETURN, '\r', '\r'},  {VK_BACK, '\b', '\b'},
+        {VK_TAB, '\t', '\t'},     {VK_ESCAPE, 27, 27},      {VK_ADD, '+', '+'},
+        {VK_SUBTRACT, '-', '-'},  {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},
+        {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'},
+        {VK_OEM_2, '/', '?'},     {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},
+        {VK_OEM_5, '\\', '|'},    {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},
+    };
+    for (const auto& k : kKeys)
+        if (k.vk == vk) return static_cast<char32_t>(shift ? k.shifted : k.plain);
+    return 0;
+}
+
+} // namespace
+
+namespace win_detail {
+
+POINT CursorOfTakenInput()
+{
+    std::lock_guard lock(g_syncMutex);
+    return g_syncCursor;
+}
+
+void NoteRetrievedInput(const MSG& msg)
+{
+    if ((msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
+        (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMOUSEMOVE + 9)) {
+        std::lock_guard lock(g_syncMutex);
+        g_syncCursor = msg.pt;
+    }
+    int vk = -1;
+    bool down = false;
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        vk = static_cast<int>(msg.wParam & 0xFF);
+        down = true;
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        vk = static_cast<int>(msg.wParam & 0xFF);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        vk = VK_LBUTTON, down = true;
+        break;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP:
+        vk = VK_LBUTTON;
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+        vk = VK_RBUTTON, down = true;
+        break;
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP:
+        vk = VK_RBUTTON;
+        break;
+    default:
+        return;
+    }
+    std::lock_guard lock(g_syncMutex);
+    BYTE& k = g_syncKeys[static_cast<std::size_t>(vk)];
+    if (down)
+        k = static_cast<BYTE>(0x80 | ((k & 0x80) ? (k & 1) : ((k & 1) ^ 1)));
+    else
+        k &= 0x7F;
+}
+
+} // namespace win_detail
+
+namespace win_testing {
+
+void ResetInput()
+{
+    g_doubleClickMs = 500;
+    std::lock_guard lock(g_syncMutex);
+    g_syncKeys = {};
+    g_syncCursor = POINT{};
+}
+
+} // namespace win_testing
+
+namespace win_input {
+
+void MoveMouse(POINT screen)
+{
+    {
+        auto& sys = Sys();
+        std::lock_guard lock(sys.mutex());
+        sys.desktop().cursor = screen;
+    }
+    DeliverMouse(MouseAction::Move, Button::Left);
+}
+
+void PressButton(Button button)
+{
+    DeliverMouse(MouseAction::Down, button);
+}
+
+void ReleaseButton(Button button)
+{
+    DeliverMouse(MouseAction::Up, button);
+}
+
+void TurnWheel(int delta)
+{
+    auto& sys = Sys();
+    HWND target;
+    WPARAM wParam;
+    POINT pt;
+    {
+        std::lock_guard lock(sys.mutex());
+        auto& d = sys.desktop();
+        target = d.focus ? d.focus : d.active;
+        if (!target) return;
+        auto w = sys.FindLocked(target);
+        if (!w || !TopLevelEnabledLocked(sys, w)) return;
+        wParam = MAKEWPARAM(static_cast<WORD>(MouseKeyStateLocked(d.keys)), static_cast<WORD>(delta));
+        pt = d.cursor;
+    }
+    PostInput(target, WM_MOUSEWHEEL, wParam, PackPoint(pt), pt);
+}
+
+void PressKey(int virtualKey)
+{
+    DeliverKey(virtualKey, true);
+}
+
+void ReleaseKey(int virtualKey)
+{
+    DeliverKey(virtualKey, false);
+}
+
+void TypeCharacter(char32_t character)
+{
+    auto& sys = Sys();
+    HWND target;
+    POINT pt;
+    {
+        std::lock_guard lock(sys.mutex());
+        target = sys.desktop().focus;
+        pt = sys.desktop().cursor;
+    }
+    if (target) PostInput(target, WM_CHAR, static_cast<WPARAM>(character), 1, pt);
+}
+
+void Click(POINT screen, Button button)
+{
+    MoveMouse(screen);
+    PressButton(button);
+    ReleaseButton(button);
+}
+
+void PressAndReleaseKey(int virtualKey)
+{
+    PressKey(virtualKey);
+    ReleaseKey(virtualKey);
+}
+
+} // namespace win_input
+
+BOOL TranslateMessage(const MSG* msg)
+{
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+    std::array<BYTE, 256> keys;
+    {
+        std::lock_guard lock(g_syncMutex);
+        keys = g_syncKeys;
+    }
+    char32_t c = CharacterOf(static_cast<int>(msg->wParam & 0xFF), keys);
+    if (c == 0) return FALSE;
+    auto& sys = Sys();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLocked(msg->hwnd);
+    if (!w) return FALSE;
+    MSG m = *msg;
+    m.message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    m.wParam = c;
+    w->queue->PostNext(m);
+    return TRUE;
+}
+
+SHORT GetKeyState(int virtualKey)
+{
+    if (virtualKey <= 0 || virtualKey > 0xFF) return 0;
+    std::lock_guard lock(g_syncMutex);
+    BYTE k = g_syncKeys[static_cast<std::size_t>(virtualKey)];
+    return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 1));
+}
+
+SHORT GetAsyncKeyState(int virtualKey)
+{
+    if (virtualKey <= 0 || virtualKey > 0xFF) return 0;
+    auto& sys = Sys();
+    std::lock_guard lock(sys.mutex());
+    BYTE k = sys.desktop().keys[static_cast<std::size_t>(virtualKey)];
+    return static_cast<SHORT>((k & 0x80) ? 0x8000 : 0);
+}
+
+BOOL GetKeyboardState(BYTE* keys256)
+{
+    if (!keys256) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard lock(g_syncMutex);
+    std::copy(g_syncKeys.begin(), g_syncKeys.end(), keys256);
+    return TRUE;
+}
+
+BOOL GetCursorPos(POINT* point)
+{
+    if (!point) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    auto& sys = Sys();
+    std::lock_guard lock(sys.mutex());
+    *point = sys.desktop().cursor;
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    win_input::MoveMouse(POINT{x, y});
+    return TRUE;
+}
+
+UINT GetDoubleClickTime()
+{
+    return g_doubleClickMs.load();
+}
+
+BOOL SetDoubleClickTime(UINT ms)
+{
+    g_doubleClickMs = ms == 0 ? 500 : ms;
+    return TRUE;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The one way input enters the window system, for tests and for the display
+// backend alike: each call stands for what the mouse or keyboard just did and
+// is turned into the window messages a person's action produces, posted to the
+// queue of the window concerned (with the cursor position in MSG::pt and the
+// message clock in MSG::time). Clicks activate and focus as a person's would.
+// A program cannot tell injected input from real input.
+//
+// Routing: mouse messages go to the capture window, else to the window under
+// the cursor (WindowFromPoint), asked with WM_NCHITTEST whether the point is in
+// its client area (client messages, client coordinates) or in its frame
+// (WM_NC... messages with the hit-test code, screen coordinates). Over no
+// window at all, the active window's thread gets the mouse message as a thread
+// message (hwnd nullptr, screen coordinates), which only modal loops (drag and
+// drop, moving a window) look at. Routing is decided when the input is
+// injected, as the display backend delivers it. A press on a
+// window whose class has CS_DBLCLKS becomes a double click when it follows a
+// press of the same button on the same window within GetDoubleClickTime() and
+// within SM_CXDOUBLECLK x SM_CYDOUBLECLK. The wheel goes to the focus window.
+// Keys go to the focus window, or as WM_SYSKEY... to the active window when
+// nothing has the focus or Alt is down. A disabled top-level window takes no
+// input at all. All functions run on any thread.
+
+#include "platform/win/core/window_types.h"
+#include "platform/win/input/input_types.h"
+
+namespace win_input {
+
+enum class Button { Left, Right, Middle };
+
+void MoveMouse(POINT screen);
+void PressButton(Button button);
+void ReleaseButton(Button button);
+// Wheel turns, in multiples of WHEEL_DELTA per notch (positive: away from the user).
+void TurnWheel(int delta);
+void PressKey(int virtualKey);
+void ReleaseKey(int virtualKey);
+// A character that has no key of its own: WM_CHAR to the focus window.
+void TypeCharacter(char32_t character);
+
+// The usual compositions.
+void Click(POINT screen, Button button = Button::Left);
+void PressAndReleaseKey(int virtualKey);
+
+} // namespace win_input

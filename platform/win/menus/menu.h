@@ -1,0 +1,182 @@
+#pragma once
+// Menus: menu bars and popup menus as data (items with text, command id,
+// check/enable state, owner-drawn items with their item data, submenus), the
+// system menu of a window, and tracking a menu: TrackPopupMenu, the system
+// menu and the menu bar. Tracking sends WM_ENTERMENULOOP, WM_INITMENU (bar and
+// system menu), WM_INITMENUPOPUP for each popup opened (lParam: its position
+// in the parent menu, and TRUE in the high word for the system menu),
+// WM_MEASUREITEM for its owner-drawn items, WM_MENUSELECT as items are
+// highlighted, WM_MENUCHAR for a typed character no item's mnemonic ("&x")
+// matches, then WM_UNINITMENUPOPUP and WM_EXITMENULOOP.
+//
+// What a person does in an open menu comes from the menu script
+// (menu_script.h): tests, and the display backend, queue the choices there.
+// Menus are process-wide; every function is thread-safe. Failures: FALSE or
+// nullptr with ERROR_INVALID_MENU_HANDLE for an unknown menu.
+
+#include "platform/gdi/gdi_types.h"
+#include "platform/win/core/window_types.h"
+
+#include <string>
+
+// AppendMenu / InsertMenu / ModifyMenu flags.
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_MENUBARBREAK = 0x0020;
+constexpr UINT MF_MENUBREAK = 0x0040;
+constexpr UINT MF_HILITE = 0x0080;
+constexpr UINT MF_OWNERDRAW = 0x0100;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT MF_DEFAULT = 0x1000;
+constexpr UINT MF_SYSMENU = 0x2000;
+
+// MENUITEMINFO types, states and masks.
+constexpr UINT MFT_STRING = 0x0000;
+constexpr UINT MFT_MENUBARBREAK = 0x0020;
+constexpr UINT MFT_MENUBREAK = 0x0040;
+constexpr UINT MFT_OWNERDRAW = 0x0100;
+constexpr UINT MFT_RADIOCHECK = 0x0200;
+constexpr UINT MFT_SEPARATOR = 0x0800;
+constexpr UINT MFT_RIGHTJUSTIFY = 0x4000;
+constexpr UINT MFS_ENABLED = 0x0000;
+constexpr UINT MFS_UNCHECKED = 0x0000;
+constexpr UINT MFS_GRAYED = 0x0003;
+constexpr UINT MFS_DISABLED = 0x0003;
+constexpr UINT MFS_CHECKED = 0x0008;
+constexpr UINT MFS_HILITE = 0x0080;
+constexpr UINT MFS_DEFAULT = 0x1000;
+constexpr UINT MIIM_STATE = 0x0001;
+constexpr UINT MIIM_ID = 0x0002;
+constexpr UINT MIIM_SUBMENU = 0x0004;
+constexpr UINT MIIM_TYPE = 0x0010;
+constexpr UINT MIIM_DATA = 0x0020;
+constexpr UINT MIIM_STRING = 0x0040;
+constexpr UINT MIIM_FTYPE = 0x0100;
+
+struct MENUITEMINFO {
+    UINT cbSize = sizeof(MENUITEMINFO);
+    UINT fMask = 0;
+    UINT fType = 0;
+    UINT fState = 0;
+    UINT wID = 0;
+    HMENU hSubMenu = nullptr;
+    void* hbmpChecked = nullptr; // check-mark bitmaps are not supported
+    void* hbmpUnchecked = nullptr;
+    ULONG_PTR dwItemData = 0;
+    char* dwTypeData = nullptr; // the text (UTF-8)
+    UINT cch = 0;               // its buffer size for Get, ignored for Set
+    void* hbmpItem = nullptr;
+};
+
+// Owner-drawn items: WM_MEASUREITEM asks for an item's size (lParam a
+// MEASUREITEMSTRUCT, wParam 0 for menus).
+constexpr UINT ODT_MENU = 1;
+struct MEASUREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemWidth;
+    UINT itemHeight;
+    ULONG_PTR itemData;
+};
+
+// WM_DRAWITEM asks the owner to draw an owner-drawn item (lParam a
+// DRAWITEMSTRUCT, wParam 0 for menus; hwndItem is the menu's handle).
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_GRAYED = 0x0002;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_CHECKED = 0x0008;
+constexpr UINT ODS_FOCUS = 0x0010;
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    ULONG_PTR itemData;
+};
+
+// TrackPopupMenu flags.
+constexpr UINT TPM_LEFTBUTTON = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+
+// WM_MENUCHAR answers (high word; the low word is an item position).
+constexpr WORD MNC_IGNORE = 0;
+constexpr WORD MNC_CLOSE = 1;
+constexpr WORD MNC_EXECUTE = 2;
+constexpr WORD MNC_SELECT = 3;
+
+constexpr UINT WM_INITMENU = 0x0116;
+
+HMENU CreateMenu();      // a menu bar
+HMENU CreatePopupMenu(); // a popup menu
+// Destroys a menu and its submenus.
+BOOL DestroyMenu(HMENU menu);
+BOOL IsMenu(HMENU menu);
+
+// flags: MF_STRING / MF_SEPARATOR / MF_OWNERDRAW (then `text` is the item
+// data), MF_POPUP (then `idOrSubmenu` is the submenu), MF_CHECKED, MF_GRAYED,
+// MF_DISABLED. InsertMenu and ModifyMenu find `item` by command id or, with
+// MF_BYPOSITION, by position (InsertMenu at the end for position -1).
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrSubmenu, const char* text);
+BOOL InsertMenu(HMENU menu, UINT item, UINT flags, UINT_PTR idOrSubmenu, const char* text);
+BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT_PTR idOrSubmenu, const char* text);
+BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info);
+BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info);
+BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info);
+// RemoveMenu keeps a submenu alive; DeleteMenu destroys it.
+BOOL RemoveMenu(HMENU menu, UINT item, UINT flags);
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
+
+int GetMenuItemCount(HMENU menu); // -1 for an unknown menu
+// The command id at a position; -1 for a submenu or a bad position.
+UINT GetMenuItemID(HMENU menu, int position);
+HMENU GetSubMenu(HMENU menu, int position);
+int GetMenuString(HMENU menu, UINT item, char* buffer, int maxCount, UINT flags);
+// Answers the previous state (MF_CHECKED / MF_GRAYED...), or -1 (as UINT /
+// DWORD) when the item does not exist.
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+// Checks one item of a range with a radio mark and clears the others.
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
+BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
+
+// The menu bar of a top-level window. SetMenu changes the frame (a menu row
+// appears or goes), so the client area changes size.
+BOOL SetMenu(HWND hwnd, HMENU menu);
+HMENU GetMenu(HWND hwnd);
+BOOL DrawMenuBar(HWND hwnd);
+
+// The window's copy of the system menu (Restore, Move, Size, Minimize,
+// Maximize, Close), made on first request; a program may add items, whose
+// choice arrives as WM_SYSCOMMAND. revert TRUE drops the copy (nullptr).
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+
+// Opens a popup menu at a screen point for `owner` and runs it until the
+// script chooses or dismisses. With TPM_RETURNCMD the chosen command id is the
+// answer (0: none) and nothing is posted; otherwise the choice is posted to
+// owner as WM_COMMAND and the answer is TRUE. FALSE with
+// ERROR_INVALID_MENU_HANDLE or ERROR_INVALID_WINDOW_HANDLE.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* excludeRect);

@@ -1,0 +1,20 @@
+#pragma once
+// How a display backend learns that a top-level window may look or sit
+// differently: after each paint, each change of place, size or visibility and
+// each destruction, the window system calls the one watcher set here with the
+// top-level window concerned. The watcher runs on the thread that made the
+// change, without the window system's lock held; it should only take note and
+// do its work elsewhere (it must not paint or send messages).
+
+#include "platform/win/core/window_types.h"
+
+using TopLevelWatcher = void (*)(HWND topLevel);
+
+// nullptr stops watching. Returns the watcher set before.
+TopLevelWatcher SetTopLevelWatcher(TopLevelWatcher watcher);
+
+namespace win_detail {
+// Tells the watcher about the top-level window of `hwnd` (hwnd itself when
+// it is top-level or no longer a window).
+void NotifyTopLevelWatcher(HWND hwnd);
+} // namespace win_detail

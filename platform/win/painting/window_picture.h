@@ -1,0 +1,16 @@
+#pragma once
+// The picture of a top-level window: what its bitmap holds once everything
+// waiting to be painted is painted. For tests, screenshots and the display
+// backend. Call on the window's own thread (painting sends WM_PAINT); from
+// another thread the bitmap is read as it is.
+
+#include "platform/gdi/gdi_surface.h"
+#include "platform/win/core/window_types.h"
+
+#include <string>
+
+// Empty for anything but a visible top-level window of this process.
+BitmapPixels WindowPicture(HWND topLevel);
+// Writes the picture as a PNG file; false when there is no picture or the file
+// cannot be written.
+bool WriteWindowPng(HWND topLevel, const std::string& path);

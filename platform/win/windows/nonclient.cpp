@@ -1,0 +1,164 @@
+// The frame of a window, drawn simply in the classic look: a raised edge
+// around sizing and dialog frames, a one-pixel line for WS_BORDER, a sunken
+// edge for WS_EX_CLIENTEDGE, the caption bar in the active or inactive colour
+// with its system-menu icon and buttons, and the menu bar (owner-drawn items
+// by their owner through WM_DRAWITEM).
+
+#include "platform/gdi/gdi.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/dialogs/ui_text.h"
+#include "platform/win/menus/menu.h"
+#include "platform/win/menus/menu_data.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/painting/paint_internal.h"
+#include "platform/win/windows/system_metrics.h"
+
+#include <algorithm>
+
+using namespace win_detail;
+
+namespace {
+
+void Line(HDC hdc, int x1, int y1, int x2, int y2)
+{
+    MoveToEx(hdc, x1, y1, nullptr);
+    LineTo(hdc, x2, y2);
+}
+
+// A caption button: a raised box with its glyph.
+void DrawCaptionButton(HDC hdc, RECT box, LRESULT kind, bool enabled)
+{
+    if (IsRectEmpty(&box)) return;
+    FillRect(hdc, &box, GetSysColorBrush(COLOR_BTNFACE));
+    RECT edge = box;
+    DrawEdge(hdc, &edge, EDGE_RAISED, BF_RECT);
+    HPEN pen = CreatePen(0, 1, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    HGDIOBJ old = SelectObject(hdc, pen);
+    const int l = box.left + 4, t = box.top + 3, r = box.right - 5, b = box.bottom - 4;
+    switch (kind) {
+    case HTCLOSE:
+        Line(hdc, l, t, r + 1, b + 1);
+        Line(hdc, r, t, l - 1, b + 1);
+        break;
+    case HTMAXBUTTON: {
+        Line(hdc, l, t, r, t);
+        Line(hdc, l, t + 1, r, t + 1);
+        Line(hdc, l, t, l, b);
+        Line(hdc, r, t, r, b + 1);
+        Line(hdc, l, b, r, b);
+        break;
+    }
+    case HTMINBUTTON:
+        Line(hdc, l, b, r - 2, b);
+        Line(hdc, l, b - 1, r - 2, b - 1);
+        break;
+    }
+    SelectObject(hdc, old);
+    DeleteObject(pen);
+}
+
+void DrawMenuBarItems(HWND hwnd, HDC hdc, const RECT& windowScreen)
+{
+    HMENU bar = GetMenu(hwnd);
+    auto data = bar ? SnapshotMenu(bar) : std::nullopt;
+    if (!data) return;
+    auto rects = MenuBarItemRects(hwnd);
+    for (std::size_t i = 0; i < rects.size() && i < data->items.size(); ++i) {
+        const auto& item = data->items[i];
+        RECT r = rects[i];
+        OffsetRect(&r, -windowScreen.left, -windowScreen.top);
+        if (!(item.type & MFT_OWNERDRAW)) {
+            DrawMenuLabel(hdc, item.text, r,
+                          GetSysColor((item.state & MF_GRAYED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT), DT_CENTER);
+            continue;
+        }
+        DRAWITEMSTRUCT dis{ODT_MENU,
+                           0,
+                           item.id,
+                           ODA_DRAWENTIRE,
+                           (item.state & MF_GRAYED) ? ODS_GRAYED : 0u,
+                           reinterpret_cast<HWND>(bar),
+                           hdc,
+                           r,
+                           item.data};
+        SendMessage(hwnd, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+    }
+}
+
+} // namespace
+
+namespace win_detail {
+
+void DrawFrame(HWND hwnd)
+{
+    FrameParts parts;
+    RECT window, client, screen;
+    DWORD style, exStyle;
+    bool active, child;
+    std::string text;
+    {
+        auto& sys = WindowSystem::Get();
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLocked(hwnd);
+        if (!w) return;
+        screen = WindowRectScreenLocked(sys, *w);
+        window = RECT{0, 0, RectWidth(screen), RectHeight(screen)};
+        client = ClientRectScreenLocked(sys, *w);
+        OffsetRect(&client, -screen.left, -screen.top);
+        parts = FramePartsOf(*w, window);
+        style = w->style;
+        exStyle = w->exStyle;
+        active = TopLevelOfLocked(sys, w)->hwnd == sys.desktop().active;
+        child = w->parent != nullptr;
+        text = w->text;
+    }
+    if (EqualRect(&window, &client)) return;
+    HDC hdc = GetWindowDC(hwnd);
+    if (!hdc) return;
+    // Everything but the client area.
+    ExcludeClipRect(hdc, client.left, client.top, client.right, client.bottom);
+    RECT r = window;
+    if (style & (WS_THICKFRAME | WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
+        FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
+        DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+    } else if (style & WS_BORDER) {
+        FrameRect(hdc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(&r, -1, -1);
+    }
+    if (exStyle & WS_EX_CLIENTEDGE) {
+        RECT edge{client.left - 2, client.top - 2, client.right + 2, client.bottom + 2};
+        DrawEdge(hdc, &edge, EDGE_SUNKEN, BF_RECT);
+    }
+    if (!child && !IsRectEmpty(&parts.caption)) {
+        FillRect(hdc, &parts.caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        if (!IsRectEmpty(&parts.sysMenu)) {
+            RECT icon = parts.sysMenu;
+            InflateRect(&icon, -2, -2);
+            FillRect(hdc, &icon, GetSysColorBrush(COLOR_BTNFACE));
+            DrawEdge(hdc, &icon, EDGE_RAISED, BF_RECT);
+        }
+        // The title, between the icon and the buttons.
+        RECT title = parts.caption;
+        title.left = (IsRectEmpty(&parts.sysMenu) ? parts.caption.left : parts.sysMenu.right) + 3;
+        for (const RECT* box : {&parts.minBox, &parts.maxBox, &parts.closeBox})
+            if (!IsRectEmpty(box)) title.right = std::min(title.right, box->left - 2);
+        HGDIOBJ oldFont = SelectObject(hdc, CaptionFont());
+        int oldMode = SetBkMode(hdc, TRANSPARENT);
+        COLORREF oldColor =
+            SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        DrawText(hdc, text.c_str(), -1, &title, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        SetTextColor(hdc, oldColor);
+        SetBkMode(hdc, oldMode);
+        SelectObject(hdc, oldFont);
+        DrawCaptionButton(hdc, parts.closeBox, HTCLOSE, true);
+        DrawCaptionButton(hdc, parts.maxBox, HTMAXBUTTON, (style & WS_MAXIMIZEBOX) != 0);
+        DrawCaptionButton(hdc, parts.minBox, HTMINBUTTON, (style & WS_MINIMIZEBOX) != 0);
+    }
+    if (!IsRectEmpty(&parts.menuBar)) {
+        FillRect(hdc, &parts.menuBar, GetSysColorBrush(COLOR_MENU));
+        DrawMenuBarItems(hwnd, hdc, screen);
+    }
+    ReleaseDC(hwnd, hdc);
+}
+
+} // namespace win_detail

@@ -1,0 +1,296 @@
+// Showing, hiding, minimizing, maximizing, enabling, moving and restacking windows.
+
+#include "platform/os/errors.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/post_office.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/painting/display_link.h"
+#include "platform/win/painting/paint_internal.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
+
+#include <algorithm>
+
+using namespace win_detail;
+
+namespace {
+
+// Minimized windows park here, out of sight, as a small caption.
+constexpr int kIconicPos = -32000;
+constexpr int kIconicWidth = 160;
+
+bool IsLocal(HWND hwnd)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    return sys.FindLocked(hwnd) != nullptr;
+}
+
+// Asks the process owning a foreign top-level window to act on it.
+BOOL PostRemoteRequest(HWND hwnd, WPARAM showCommandPlusOne, LPARAM bringToFront)
+{
+    auto& sys = WindowSystem::Get();
+    auto dir = sys.TableDir();
+    if (!dir || !FindListedWindow(*dir, HwndValue(hwnd))) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    DWORD value = HwndValue(hwnd);
+    return sys.postOffice().Send(
+        SlotOfHandle(value), PostedMessage{value, kRemoteWindowRequest, showCommandPlusOne, bringToFront});
+}
+
+void ReorderChildLocked(WindowSystem& sys, Window& w, HWND insertAfter)
+{
+    auto parent = sys.FindLocked(w.parent);
+    if (!parent) return;
+    auto& c = parent->children;
+    std::erase(c, w.hwnd);
+    auto at = c.begin();
+    if (insertAfter == HWND_BOTTOM) {
+        at = c.end();
+    } else if (insertAfter != HWND_TOP && insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) {
+        auto it = std::find(c.begin(), c.end(), insertAfter);
+        if (it != c.end()) at = it + 1;
+    }
+    c.insert(at, w.hwnd);
+}
+
+bool IsTopLevel(HWND hwnd)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLocked(hwnd);
+    return w && !w->parent && !w->messageOnly;
+}
+
+bool SubtreeHolds(HWND root, HWND held)
+{
+    return held && (held == root || IsChild(root, held));
+}
+
+// The placement of a window when it is restored, minimized or maximized.
+RECT PlacementFor(int command, const RECT& restore, const Window& w)
+{
+    if (command == SW_MAXIMIZE) {
+        RECT area;
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+        if (w.parent) return restore;
+        // The frame hangs over the edges so that the client area fills the work area's width.
+        Insets in = NonClientInsets(w.style, w.exStyle, false, w.menuBar != nullptr);
+        return RECT{area.left - in.left, area.top - in.left, area.right + in.right, area.bottom + in.bottom};
+    }
+    if (command == SW_MINIMIZE)
+        return RECT{kIconicPos, kIconicPos, kIconicPos + kIconicWidth,
+                    kIconicPos + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME)};
+    return restore;
+}
+
+// What a change of place, size, stacking or visibility leaves to repaint.
+void RepaintAfterChangeLocked(WindowSystem& sys, Window& w, const RECT& before, bool wasShown, UINT flags)
+{
+    const bool shown = (w.style & WS_VISIBLE) != 0;
+    const bool changed = !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE) || (flags & SWP_FRAMECHANGED) ||
+                         !(flags & SWP_NOZORDER) || shown != wasShown;
+    if (!changed) return;
+    // A child leaves its old place in the parent to be repainted.
+    if (w.parent && wasShown)
+        if (auto parent = sys.FindLocked(w.parent)) InvalidateLocked(sys, *parent, &before, true, false);
+    if (!shown) return;
+    // A top-level window that only moved keeps its picture: it has a bitmap of its own.
+    if (!w.parent && (flags & SWP_NOSIZE) && !(flags & SWP_FRAMECHANGED) && wasShown) return;
+    InvalidateLocked(sys, w, nullptr, true, true);
+    InvalidateFrameLocked(sys, w);
+}
+
+} // namespace
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    auto& sys = WindowSystem::Get();
+    WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags};
+    bool wasVisible;
+    {
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLockedOrFail(hwnd);
+        if (!w) return FALSE;
+        if (flags & SWP_NOMOVE) wp.x = w->x, wp.y = w->y;
+        if (flags & SWP_NOSIZE) wp.cx = w->width, wp.cy = w->height;
+        wasVisible = (w->style & WS_VISIBLE) != 0;
+    }
+    SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    bool topLevel;
+    {
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLockedOrFail(hwnd);
+        if (!w) return FALSE;
+        topLevel = !w->parent && !w->messageOnly;
+        const RECT before{w->x, w->y, w->x + w->width, w->y + w->height};
+        const bool wasShown = (w->style & WS_VISIBLE) != 0;
+        if (w->x == wp.x && w->y == wp.y) wp.flags |= SWP_NOMOVE;
+        if (w->width == std::max(wp.cx, 0) && w->height == std::max(wp.cy, 0) &&
+            !(wp.flags & SWP_FRAMECHANGED))
+            wp.flags |= SWP_NOSIZE;
+        w->x = wp.x;
+        w->y = wp.y;
+        w->width = std::max(wp.cx, 0);
+        w->height = std::max(wp.cy, 0);
+        if (wp.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+        if (wp.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+        if (!(wp.flags & SWP_NOZORDER)) {
+            if (topLevel) {
+                if (wp.hwndInsertAfter == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
+                if (wp.hwndInsertAfter == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
+                PlaceInZOrderLocked(sys, *w, wp.hwndInsertAfter);
+            } else if (w->parent) {
+                ReorderChildLocked(sys, *w, wp.hwndInsertAfter);
+            }
+        }
+        RepaintAfterChangeLocked(sys, *w, before, wasShown, wp.flags);
+    }
+    SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+    if (topLevel && wasVisible && (wp.flags & SWP_HIDEWINDOW) && GetActiveWindow() == hwnd)
+        ActivateWindow(NextWindowToActivate(hwnd), WA_ACTIVE);
+    else if (topLevel && !(wp.flags & SWP_NOACTIVATE) && IsWindowVisible(hwnd))
+        ActivateWindow(hwnd, WA_ACTIVE);
+    if (topLevel) win_detail::NotifyTopLevelWatcher(hwnd);
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL)
+{
+    return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL BringWindowToTop(HWND hwnd)
+{
+    return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+BOOL ShowWindow(HWND hwnd, int command)
+{
+    if (!IsLocal(hwnd)) {
+        if (!IsWindow(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        return PostRemoteRequest(hwnd, static_cast<WPARAM>(command) + 1, 0);
+    }
+    auto& sys = WindowSystem::Get();
+    bool wasVisible, wasMin, wasMax;
+    RECT placement;
+    {
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLockedOrFail(hwnd);
+        if (!w) return FALSE;
+        wasVisible = (w->style & WS_VISIBLE) != 0;
+        wasMin = (w->style & WS_MINIMIZE) != 0;
+        wasMax = (w->style & WS_MAXIMIZE) != 0;
+        RECT current{w->x, w->y, w->x + w->width, w->y + w->height};
+        if (!wasMin && !wasMax) w->restoreRect = current;
+        placement = current;
+        int kind = -1; // the new state: SW_MINIMIZE, SW_MAXIMIZE, SW_RESTORE, or -1 for unchanged
+        switch (command) {
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE:
+            kind = SW_MINIMIZE;
+            break;
+        case SW_SHOWMAXIMIZED:
+            kind = SW_MAXIMIZE;
+            break;
+        case SW_RESTORE:
+        case SW_SHOWNORMAL:
+        case SW_SHOWDEFAULT:
+            if (wasMin || wasMax) kind = SW_RESTORE;
+            break;
+        }
+        if (kind != -1) {
+            placement = PlacementFor(kind, w->restoreRect, *w);
+            w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            if (kind == SW_MINIMIZE) w->style |= WS_MINIMIZE;
+            if (kind == SW_MAXIMIZE) w->style |= WS_MAXIMIZE;
+        }
+    }
+    const bool hide = command == SW_HIDE;
+    if (hide && !wasVisible) return FALSE;
+    if (hide != !wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, hide ? FALSE : TRUE, 0);
+    const bool activates = command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_RESTORE ||
+                           command == SW_SHOWMAXIMIZED || command == SW_SHOWMINIMIZED ||
+                           command == SW_SHOWDEFAULT;
+    UINT flags = SWP_NOZORDER | (hide ? SWP_HIDEWINDOW : SWP_SHOWWINDOW);
+    if (!activates) flags |= SWP_NOACTIVATE;
+    SetWindowPos(hwnd, nullptr, placement.left, placement.top, RectWidth(placement), RectHeight(placement),
+                 flags);
+    // A minimized window gives activation away.
+    if ((command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE) && GetActiveWindow() == hwnd)
+        ActivateWindow(NextWindowToActivate(hwnd), WA_ACTIVE);
+    if (hide && SubtreeHolds(hwnd, GetCapture())) ReleaseCapture();
+    return wasVisible ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND hwnd)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLocked(hwnd);
+    return w && IsVisibleLocked(sys, *w) ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd)
+{
+    return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hwnd)
+{
+    return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_MAXIMIZE) ? TRUE : FALSE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable)
+{
+    auto& sys = WindowSystem::Get();
+    bool wasDisabled;
+    {
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLockedOrFail(hwnd);
+        if (!w) return FALSE;
+        wasDisabled = (w->style & WS_DISABLED) != 0;
+        if (wasDisabled == !enable) return wasDisabled;
+        if (enable)
+            w->style &= ~WS_DISABLED;
+        else
+            w->style |= WS_DISABLED;
+    }
+    if (!enable) {
+        if (SubtreeHolds(hwnd, GetFocus())) SetFocus(nullptr);
+        if (GetCapture() == hwnd) ReleaseCapture();
+    }
+    SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hwnd)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLocked(hwnd);
+    return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+namespace win_detail {
+
+void CarryOutRemoteRequest(const MSG& msg)
+{
+    if (!IsTopLevel(msg.hwnd)) return;
+    if (msg.wParam != 0 && msg.wParam <= SW_SHOWDEFAULT + 1)
+        ShowWindow(msg.hwnd, static_cast<int>(msg.wParam - 1));
+    if (msg.lParam != 0) SetForegroundWindow(msg.hwnd);
+}
+
+BOOL PostForegroundRequest(HWND hwnd)
+{
+    return PostRemoteRequest(hwnd, 0, 1);
+}
+
+} // namespace win_detail
