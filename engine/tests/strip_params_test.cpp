@@ -15,7 +15,6 @@
 
 namespace {
 
-
 using ParamSlot = IFxParam* MixerAppletBinding::*;
 
 struct DspValue {

@@ -76,6 +76,14 @@ TEST(ToolConvention, HelpWrongCommandLinesAndFailuresAnswerAlike)
         {"zarn-card", {"wobble"}, 2, Stream::Err, "zarn-card: unknown command \"wobble\"\nusage: zarn-card"},
         {"zarn-card", {"status"}, 1, Stream::Err, "zarn-card: ", "ZARN_RUNTIME"},
 
+        {"zarn-asiohost", {"--help"}, 0, Stream::Out, "usage: zarn-asiohost COMMAND"},
+        {"zarn-asiohost",
+         {"wobble"},
+         2,
+         Stream::Err,
+         "zarn-asiohost: unknown command: wobble\nusage: zarn-asiohost"},
+        {"zarn-asiohost", {"run"}, 1, Stream::Err, "zarn-asiohost: no ASIO driver is registered"},
+
         {"zarn-rc", {"--help"}, 0, Stream::Out, "usage: zarn-rc --output <file.cpp>"},
         {"zarn-rc", {"--output"}, 2, Stream::Err, "zarn-rc: --output needs a value\nusage: zarn-rc"},
         {"zarn-rc",
@@ -122,6 +130,19 @@ TEST(ToolConvention, HelpWrongCommandLinesAndFailuresAnswerAlike)
          "unknown icon \"desk\"\nusage: mixcore_icon_art"},
         {"mixcore_icon_art", {"icon.ico"}, 2, Stream::Err, "expected an output file and app or tray"},
         {"mixcore_icon_art", {"gone/icon.ico", "app"}, 1, Stream::Err, "mixcore_icon_art: cannot"},
+
+        {"mixcore_type_library", {"--help"}, 0, Stream::Out, "usage: mixcore_type_library <file.tlb>"},
+        {"mixcore_type_library",
+         {"izarnvarimix.tlb", "again.tlb"},
+         2,
+         Stream::Err,
+         "expected one output file"},
+        {"mixcore_type_library", {"gone/izarnvarimix.tlb"}, 1, Stream::Err, "mixcore_type_library: cannot"},
+
+        {"asio_art", {"--help"}, 0, Stream::Out, "usage: asio_art logo|banner <file.bmp>"},
+        {"asio_art", {"badge", "logo.bmp"}, 2, Stream::Err, "unknown picture \"badge\"\nusage: asio_art"},
+        {"asio_art", {"logo", "--help"}, 2, Stream::Err, "unknown switch \"--help\""},
+        {"asio_art", {"banner", "gone/banner.bmp"}, 1, Stream::Err, "asio_art: cannot"},
 
         {"resources_testart",
          {"--help"},
