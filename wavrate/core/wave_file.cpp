@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 bool CWaveFile::Refuse(WaveError error)
 {
@@ -57,20 +58,14 @@ void CWaveFile::CloseRead()
 
 void CWaveFile::Refused(AudioRefusal why)
 {
-    switch (why) {
-    case AudioRefusal::NotClosed:
-        error_ = WaveError::NotClosed;
-        break;
-    case AudioRefusal::NoPath:
-        error_ = WaveError::NoPath;
-        break;
-    case AudioRefusal::NoChannels:
-        error_ = WaveError::NoChannels;
-        break;
-    case AudioRefusal::UnsupportedFormat:
-        error_ = WaveError::UnsupportedFormat;
-        break;
-    }
+    constexpr std::pair<AudioRefusal, WaveError> kErrors[] = {
+        {AudioRefusal::NotClosed, WaveError::NotClosed},
+        {AudioRefusal::NoPath, WaveError::NoPath},
+        {AudioRefusal::NoChannels, WaveError::NoChannels},
+        {AudioRefusal::UnsupportedFormat, WaveError::UnsupportedFormat},
+    };
+    for (const auto& [refusal, error] : kErrors)
+        if (refusal == why) error_ = error;
 }
 
 bool CWaveFile::OpenForWrite(const char* path)

@@ -38,28 +38,39 @@ fs::path FolderWith(const std::vector<std::string>& names)
     return folder;
 }
 
-TEST(FontFaces, FontconfigFindsEveryStandInOfAFullInstallation)
+// A logical font and the stand-in it must get.
+struct FaceCase {
+    const char* face;
+    LONG weight;
+    bool italic;
+    const char* file;
+    const char* family;
+    bool slant = false; // upright file, slanted by the renderer
+};
+
+void ExpectStandIns(const std::vector<FaceCase>& cases, const DejaVuCatalog& catalog)
 {
-    struct Case {
-        const char* face;
-        LONG weight;
-        bool italic;
-        const char* file;
-        const char* family;
-    } cases[] = {
-        {"Arial", FW_NORMAL, false, "DejaVuSansCondensed.ttf", "DejaVu Sans Condensed"},
-        {"MS Sans Serif", FW_BOLD, true, "DejaVuSansCondensed-BoldOblique.ttf", "DejaVu Sans Condensed"},
-        {"Verdana", FW_SEMIBOLD, false, "DejaVuSans-Bold.ttf", "DejaVu Sans"},
-        {"Courier New", FW_NORMAL, true, "DejaVuSansMono-Oblique.ttf", "DejaVu Sans Mono"},
-        {"Times New Roman", FW_BOLD, true, "DejaVuSerifCondensed-BoldItalic.ttf", "DejaVu Serif Condensed"},
-    };
-    for (const Case& c : cases) {
-        FaceFile file = ChooseFaceFile(Font(c.face, c.weight, c.italic));
+    for (const FaceCase& c : cases) {
+        FaceFile file = ChooseFaceFile(Font(c.face, c.weight, c.italic), catalog);
         EXPECT_EQ(fs::path(file.path).filename(), c.file) << c.face;
         EXPECT_TRUE(fs::path(file.path).is_absolute()) << file.path;
         EXPECT_EQ(file.family, c.family) << c.face;
-        EXPECT_FALSE(file.slant) << c.face;
+        EXPECT_EQ(file.slant, c.slant) << c.face;
     }
+}
+
+TEST(FontFaces, FontconfigFindsEveryStandInOfAFullInstallation)
+{
+    ExpectStandIns(
+        {
+            {"Arial", FW_NORMAL, false, "DejaVuSansCondensed.ttf", "DejaVu Sans Condensed"},
+            {"MS Sans Serif", FW_BOLD, true, "DejaVuSansCondensed-BoldOblique.ttf", "DejaVu Sans Condensed"},
+            {"Verdana", FW_SEMIBOLD, false, "DejaVuSans-Bold.ttf", "DejaVu Sans"},
+            {"Courier New", FW_NORMAL, true, "DejaVuSansMono-Oblique.ttf", "DejaVu Sans Mono"},
+            {"Times New Roman", FW_BOLD, true, "DejaVuSerifCondensed-BoldItalic.ttf",
+             "DejaVu Serif Condensed"},
+        },
+        DejaVuCatalog::System());
 }
 
 TEST(FontFaces, WithoutTheExtraFilesTheRegularWidthStandsInAndItalicIsSlanted)
@@ -67,26 +78,15 @@ TEST(FontFaces, WithoutTheExtraFilesTheRegularWidthStandsInAndItalicIsSlanted)
     const DejaVuCatalog core = DejaVuCatalog::OfFolder(
         FolderWith({"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf", "DejaVuSerif.ttf"}));
     ASSERT_EQ(core.Faces().size(), 4u);
-    struct Case {
-        const char* face;
-        LONG weight;
-        bool italic;
-        const char* file;
-        const char* family;
-        bool slant;
-    } cases[] = {
-        {"Arial", FW_NORMAL, false, "DejaVuSans.ttf", "DejaVu Sans", false},
-        {"Arial", FW_BOLD, true, "DejaVuSans-Bold.ttf", "DejaVu Sans", true},
-        {"Courier", FW_NORMAL, true, "DejaVuSansMono.ttf", "DejaVu Sans Mono", true},
-        {"Times New Roman", FW_NORMAL, false, "DejaVuSerif.ttf", "DejaVu Serif", false},
-        {"Times New Roman", FW_BOLD, false, "DejaVuSans-Bold.ttf", "DejaVu Sans", false},
-    };
-    for (const Case& c : cases) {
-        FaceFile file = ChooseFaceFile(Font(c.face, c.weight, c.italic), core);
-        EXPECT_EQ(fs::path(file.path).filename(), c.file) << c.face;
-        EXPECT_EQ(file.family, c.family) << c.face;
-        EXPECT_EQ(file.slant, c.slant) << c.face;
-    }
+    ExpectStandIns(
+        {
+            {"Arial", FW_NORMAL, false, "DejaVuSans.ttf", "DejaVu Sans"},
+            {"Arial", FW_BOLD, true, "DejaVuSans-Bold.ttf", "DejaVu Sans", true},
+            {"Courier", FW_NORMAL, true, "DejaVuSansMono.ttf", "DejaVu Sans Mono", true},
+            {"Times New Roman", FW_NORMAL, false, "DejaVuSerif.ttf", "DejaVu Serif"},
+            {"Times New Roman", FW_BOLD, false, "DejaVuSans-Bold.ttf", "DejaVu Sans"},
+        },
+        core);
 }
 
 TEST(FontFaces, AMissingFaceIsSaidOnceAndMakesNoFont)
