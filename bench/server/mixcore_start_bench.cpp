@@ -9,21 +9,26 @@
 //    Goal: under 30 ms.
 // Each run ends the server by disabling the card (`zarn-card disable`) and
 // reaps it (this program is the subreaper of the servers its clients start);
-// that is outside the measured time. Counters: the mean start in ms and its
-// ratio to the goal (below 1 meets it).
+// that is outside the measured time. Counters: the median and the mean start
+// in ms, and the median's ratio to the goal (below 1 meets it); a start as a
+// user meets it is the typical one, and one start held up by a busy machine
+// moves the mean but not the median.
 
 #include "platform/os/process.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -95,17 +100,22 @@ fs::path TempRoot()
     return folder;
 }
 
-void Report(benchmark::State& state, double totalUs, double goalMs)
+void Report(benchmark::State& state, std::vector<double> startsUs, double goalMs)
 {
-    const double meanMs = state.iterations() ? totalUs / 1000.0 / double(state.iterations()) : 0;
-    state.counters["start_ms"] = meanMs;
+    if (startsUs.empty()) return;
+    std::sort(startsUs.begin(), startsUs.end());
+    const std::size_t n = startsUs.size();
+    const double medianMs = (startsUs[(n - 1) / 2] + startsUs[n / 2]) / 2000.0;
+    const double meanMs = std::accumulate(startsUs.begin(), startsUs.end(), 0.0) / 1000.0 / double(n);
+    state.counters["median_ms"] = medianMs;
+    state.counters["mean_ms"] = meanMs;
     state.counters["goal_ms"] = goalMs;
-    state.counters["ratio_to_goal"] = meanMs / goalMs;
+    state.counters["ratio_to_goal"] = medianMs / goalMs;
 }
 
 void BM_ColdStartFreshHome(benchmark::State& state)
 {
-    double total = 0;
+    std::vector<double> starts;
     for (auto _ : state) {
         Home home(TempRoot());
         if (!home.Install()) {
@@ -118,9 +128,9 @@ void BM_ColdStartFreshHome(benchmark::State& state)
             break;
         }
         state.SetIterationTime(double(us) / 1e6);
-        total += double(us);
+        starts.push_back(double(us));
     }
-    Report(state, total, 150);
+    Report(state, std::move(starts), 150);
 }
 
 void BM_ColdStartRegisteredHome(benchmark::State& state)
@@ -130,7 +140,7 @@ void BM_ColdStartRegisteredHome(benchmark::State& state)
         state.SkipWithError("cannot prepare the registered home");
         return;
     }
-    double total = 0;
+    std::vector<double> starts;
     for (auto _ : state) {
         const long long us = home.StartServer();
         if (us < 0) {
@@ -138,9 +148,9 @@ void BM_ColdStartRegisteredHome(benchmark::State& state)
             break;
         }
         state.SetIterationTime(double(us) / 1e6);
-        total += double(us);
+        starts.push_back(double(us));
     }
-    Report(state, total, 30);
+    Report(state, std::move(starts), 30);
 }
 
 BENCHMARK(BM_ColdStartFreshHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -15,22 +15,22 @@
 // benchmark's CPU and the other one elsewhere (two identical raw partners
 // measured 3.7 and 40 us), so the ratio would tell which one it kept.
 
-#include "bench/win/cpu_placement.h"
+#include "bench/common/alternate_round_trips.h"
+#include "bench/common/cpu_placement.h"
 #include "platform/win/testing/wintest_peer_process.h"
 #include "platform/win/testing/wintest_peer_protocol.h"
 #include "platform/win/win.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace win_tests;
-using win_bench::CpuPlacement;
-using win_bench::Placement;
+using bench_support::CpuPlacement;
+using bench_support::Placement;
 
 namespace {
 
@@ -181,7 +181,6 @@ void BM_RawDatagramRoundTripAcrossProcesses(benchmark::State& state, Placement p
 // post_us and raw_us are their one-way latencies, ratio is post over raw.
 void BM_PostOverRawRoundTrip(benchmark::State& state, Placement placement)
 {
-    using Clock = std::chrono::steady_clock;
     CpuPlacement cpus(placement);
     if (!cpus.possible()) {
         state.SkipWithError("not enough CPUs for this placement");
@@ -196,23 +195,10 @@ void BM_PostOverRawRoundTrip(benchmark::State& state, Placement placement)
         state.SkipWithError("the peer or the echoing process did not start");
         return;
     }
-    Clock::duration postTime{}, rawTime{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const bool posted = post.RoundTrip();
-        const auto middle = Clock::now();
-        const bool echoed = raw.RoundTrip();
-        const auto end = Clock::now();
-        if (!posted || !echoed) {
-            state.SkipWithError("a round trip failed");
-            break;
-        }
-        postTime += middle - start;
-        rawTime += end - middle;
-    }
-    const double trips = 2.0 * static_cast<double>(state.iterations());
-    const double postUs = std::chrono::duration<double, std::micro>(postTime).count() / trips;
-    const double rawUs = std::chrono::duration<double, std::micro>(rawTime).count() / trips;
+    // Halves: a round trip is two one-way hops.
+    const bench_support::RoundTripTimes times = bench_support::AlternateRoundTrips(state, post, raw);
+    const double postUs = times.measuredUs / 2;
+    const double rawUs = times.baselineUs / 2;
     state.counters["post_us"] = postUs;
     state.counters["raw_us"] = rawUs;
     state.counters["ratio"] = rawUs > 0 ? postUs / rawUs : 0;

@@ -163,7 +163,7 @@ int LinkEffectsHostFrom(const EffectsHostParts& parts)
     g_lateRegistrations.ReapEnded();
 
     if (!RegisterServerLibrary(parts.appletLibrary)) return 0;
-    const int registration = StartHostRegistration(parts.hostProgram);
+    const int registration = parts.hostRegistrationCurrent() ? 0 : StartHostRegistration(parts.hostProgram);
     const bool interfaceRegistered = RegisterServerLibrary(parts.interfaceLibrary);
     AwaitHostRegistration(registration, parts.registrationWaitMs);
     if (!interfaceRegistered) return 0;

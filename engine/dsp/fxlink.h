@@ -16,6 +16,7 @@
 //   stop:   UnlinkEffectsHost(cardEnabled);                (safe when nothing is linked)
 
 #include "platform/base/types.h"
+#include "platform/card/fxhost_registration.h"
 
 struct IFxApplet;
 struct IFxHost;
@@ -31,6 +32,9 @@ struct EffectsHostParts {
     const char* hostProgram = "Fxhostsvr.exe";
     const char* interfaceLibrary = "Fxhostif.dll";
     DWORD registrationWaitMs = kHostRegistrationWaitMs;
+    // Whether what the host program registers is in the registry already,
+    // every key and value as the program writes it.
+    bool (*hostRegistrationCurrent)() = &IsFxHostRegistrationCurrent;
 };
 
 // Registers Algolib, the host program and the host's interface library,
@@ -39,6 +43,11 @@ struct EffectsHostParts {
 // and started; 0 at the first failure, with nothing left loaded on the DSP, no
 // instance or host pointer kept, COM ended again for the thread and
 // effectsLoaded 0. While a link is in place it does nothing and answers 1.
+// The host program runs only when its registration is not current (the first
+// start after an install, a moved install folder, an edited or removed
+// registration); the link then waits for it, bounded, so that the host object
+// is created after the registration is written. A current registration saves
+// a process start and its wait at every engine start.
 int LinkEffectsHost();
 // The same link from the given parts.
 int LinkEffectsHostFrom(const EffectsHostParts& parts);

@@ -64,9 +64,16 @@ TEST_F(ClientProcess, PostingNeverWaitsForAStuckOrAGoneClient)
 
     // More than the window layer queues for one receiver: the posts to the
     // stuck client fill its queue and then fail, and none of them waits.
+    // Posted in rounds that the healthy client reads before the next: a
+    // machine too busy to let it keep up would otherwise fill its queue too.
     const DWORD count = static_cast<DWORD>(kMaxPendingPerProcess) + 1000;
-    for (DWORD n = 0; n < count; ++n)
+    constexpr DWORD kRound = 1000;
+    for (DWORD n = 0; n < count; ++n) {
         PostVarimixNotification(VarimixRecordLevel, n);
+        if ((n + 1) % kRound == 0) {
+            ASSERT_TRUE(healthy.WaitForCount(0, n + 1));
+        }
+    }
     EXPECT_EQ(win_testing::PendingPostsFor(stuck.Window(0) >> 20), kMaxPendingPerProcess)
         << "the stuck client's queue was meant to be full";
 

@@ -537,3 +537,53 @@ TEST(LinkPartsTest, AHostRegistrationOutlivingItsWaitIsLeftRunningAndReapedLater
     ExpectNothingHeld();
     CoUninitialize();
 }
+
+// The host's registration program runs only when what it registers is not in
+// the registry as it writes it: after a link (which leaves it current) a
+// second link starts no program, while a missing class, a moved library or an
+// edited value starts it again and the link waits for it to end.
+TEST(LinkPartsTest, TheHostProgramRunsOnlyWhenItsRegistrationIsNotCurrent)
+{
+    const std::filesystem::path runtime = *places::Runtime();
+    const std::string classKey = "CLSID\\" + GuidToString(CLSID_FxHost);
+    struct Case {
+        const char* what;
+        std::function<LONG()> edit;
+        bool programRuns;
+    };
+    const Case cases[] = {
+        {"current", [] { return LONG{ERROR_SUCCESS}; }, false},
+        {"class missing", [&] { return RegDeleteKey(HKEY_CLASSES_ROOT, classKey.c_str()); }, true},
+        {"library moved",
+         [&] {
+             return RegSetString(HKEY_CLASSES_ROOT, (classKey + "\\InprocServer32").c_str(), nullptr,
+                                 "/elsewhere/libfxhostif.so");
+         },
+         true},
+        {"threading model edited",
+         [&] {
+             return RegSetString(HKEY_CLASSES_ROOT, (classKey + "\\InprocServer32").c_str(), "ThreadingModel",
+                                 "Free");
+         },
+         true},
+    };
+    EffectsHostParts parts;
+    parts.hostProgram = "EnginetestSlowreg.exe";
+    std::ofstream(runtime / "slow-registration.release") << "go"; // it ends as soon as it started
+    ASSERT_EQ(S_OK, CoInitialize(nullptr));
+    ASSERT_EQ(1, LinkEffectsHostFrom(parts)); // the first link: nothing registered yet
+    UnlinkEffectsHost(true);
+    EXPECT_TRUE(std::filesystem::exists(runtime / "slow-registration.pid"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(runtime / "slow-registration.pid");
+        ASSERT_EQ(ERROR_SUCCESS, c.edit());
+        EXPECT_EQ(1, LinkEffectsHostFrom(parts));
+        // A program that ran was waited for: its pid file is there when the link returns.
+        EXPECT_EQ(c.programRuns, std::filesystem::exists(runtime / "slow-registration.pid"));
+        EXPECT_TRUE(IsFxHostRegistrationCurrent()) << "the interface library registers the host as well";
+        UnlinkEffectsHost(true);
+    }
+    ExpectNothingHeld();
+    CoUninitialize();
+}

@@ -1,12 +1,14 @@
 #include "platform/afx/win_app.h"
 
 #include "platform/afx/doc_template.h"
+#include "platform/afx/document.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/wnd.h"
 #include "platform/base/wide.h"
 #include "platform/display/display.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/core/window.h"
 #include "platform/win/input/focus.h"
 
@@ -148,12 +150,14 @@ BOOL CWinApp::PumpMessage()
 int CWinApp::Run()
 {
     StartDisplay();
+    RouteQuitSignals([this](int signal) { OnTerminationSignal(signal); });
     LONG idleCount = 0;
     for (;;) {
         MSG msg;
         while (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idleCount++)) {
         }
         if (!GetMessage(&msg, nullptr, 0, 0)) {
+            UnrouteQuitSignals();
             quitCode_ = static_cast<int>(msg.wParam);
             return ExitInstance();
         }
@@ -167,6 +171,19 @@ int CWinApp::Run()
         if (msg.message == WM_MOUSEMOVE) lastMousePoint_ = msg.pt;
         if (msg.message != WM_PAINT && !samePoint) idleCount = 0;
     }
+}
+
+void CWinApp::OnTerminationSignal(int)
+{
+    if (!mainWnd_) {
+        PostQuitMessage(0);
+        return;
+    }
+    auto* frame = dynamic_cast<CFrameWnd*>(mainWnd_);
+    if (CDocument* doc = frame ? frame->GetActiveDocument() : nullptr)
+        doc->OnCloseDocument();
+    else
+        mainWnd_->DestroyWindow();
 }
 
 BOOL CWinApp::OnIdle(LONG count)

@@ -11,7 +11,9 @@
 // server), dispatches messages after PreTranslateMessage has walked the
 // window tree, and when the queue is empty does the idle work: the main
 // frame's command states (toolbar buttons, status panes) are updated, then
-// the temporary window objects are dropped.
+// the temporary window objects are dropped. While it runs, SIGINT and SIGTERM
+// come to OnTerminationSignal from the loop (quit_signals.h), which closes
+// the program the normal way.
 //
 // Profile settings: after SetRegistryKey(key) they live in the registry under
 // HKEY_CURRENT_USER\Software\<key>\<profile name>\<section>; without a
@@ -61,6 +63,12 @@ class CWinApp : public CCmdTarget {
     virtual BOOL OnIdle(LONG count);
     // Walks PreTranslateMessage from the message's window up to the main window.
     virtual BOOL PreTranslateMessage(MSG* msg);
+    // SIGINT or SIGTERM reached the loop: the program ends as when its main
+    // window closes, without asking anything (nobody may be there to answer):
+    // the main frame's document is closed (OnCloseDocument, which takes the
+    // frame with it) or the main window destroyed, which ends the loop;
+    // without a main window the loop ends at once (WM_QUIT 0).
+    virtual void OnTerminationSignal(int signal);
     // One message retrieved and dispatched; FALSE on WM_QUIT.
     virtual BOOL PumpMessage();
     // Commands nobody else handled end up here (the application's map).

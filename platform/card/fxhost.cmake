@@ -5,6 +5,13 @@
 # zarn_fxhost is a static library: the COM objects hold a lock on the module
 # that created them (its hidden ThisModule()), so their code is compiled into
 # each binary that creates hosts (libfxhostif.so, tests) and stays hidden there.
+# zarn_fxhost_registration: the class's registration entry and whether it is
+# current, for the registration writers and for the engine, which asks before
+# it runs the registration program.
+add_library(zarn_fxhost_registration STATIC fxhost_registration.cpp)
+target_link_libraries(zarn_fxhost_registration PUBLIC zarn_base zarn_com zarn_os)
+target_compile_options(zarn_fxhost_registration PRIVATE -fvisibility=hidden)
+
 add_library(zarn_fxhost STATIC
   fximage_reader.cpp
   fxhost_core.cpp
@@ -17,7 +24,7 @@ target_compile_options(zarn_fxhost PUBLIC -fvisibility=hidden -fvisibility-inlin
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(zarn_fxhost PUBLIC -Wno-mismatched-new-delete)
 endif()
-target_link_libraries(zarn_fxhost PUBLIC zarn_base zarn_com zarn_registry)
+target_link_libraries(zarn_fxhost PUBLIC zarn_base zarn_com zarn_registry zarn_fxhost_registration)
 
 # Fxhostif: serves FxHost in-process (the host lives in the engine server's process).
 add_library(fxhostif SHARED fxhostif_module.cpp)

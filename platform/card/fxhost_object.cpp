@@ -141,11 +141,6 @@ HRESULT FxHost::GetProgramInterface(FxProgramHandle program, IFxProgram** out)
     });
 }
 
-ComClassEntry FxHostClassEntry(ComCreateFunction create)
-{
-    return {CLSID_FxHost, "", "", "Zarn DSP effects host", "Apartment", false, create};
-}
-
 HRESULT RegisterFxHostInterfaces()
 {
     for (const InterfaceKey& key : kInterfaces) {

@@ -8,6 +8,7 @@
 // hosts, so every object holds a lock on the module that made it.
 
 #include "platform/card/fxhost_core.h"
+#include "platform/card/fxhost_registration.h"
 #include "platform/com/object.h"
 
 #include <memory>
@@ -49,9 +50,6 @@ private:
     // Shared with the IFxProgram objects, which may outlive the host.
     std::shared_ptr<FxHostCore> core_;
 };
-
-// The registry entry of the class; `create` may be null for a writer that only registers.
-ComClassEntry FxHostClassEntry(ComCreateFunction create);
 
 // Writes (or removes) HKCR\Interface\{IID} for IFxHost and IFxProgram: the
 // interface's name and NumMethods.

@@ -50,7 +50,7 @@ bool IsSwitch(const char* arg, const char* name)
 
 int Register()
 {
-    std::optional<std::filesystem::path> library = ResolveModulePath("Fxhostif.dll");
+    std::optional<std::filesystem::path> library = FxHostServerLibrary();
     if (!library) return ToolFailure(kTool, "libfxhostif.so is missing from the install folder");
     HRESULT hr = ComModule::RegisterClass(FxHostClassEntry(nullptr), library->string());
     return FAILED(hr) ? Failed("registering FxHost", hr) : kToolOk;

@@ -111,14 +111,14 @@ HRESULT ClassObjectFromRegistry(REFCLSID clsid, const char* keyName, REFIID riid
     return ClassObjectFromLibrary(path, clsid, riid, ppv);
 }
 
-HRESULT ClassObjectFromActivator(REFCLSID clsid, REFIID riid, void** ppv)
+HRESULT ClassObjectFromActivator(REFCLSID clsid, REFIID riid, void** ppv, const IID* instanceIid)
 {
     LocalServerActivator activator;
     {
         std::lock_guard hold(g_activatorMutex);
         activator = g_localActivator;
     }
-    if (!activator) return local_client::GetClassObject(clsid, riid, ppv);
+    if (!activator) return local_client::GetClassObject(clsid, riid, ppv, instanceIid);
     return activator(clsid, riid, ppv);
 }
 
@@ -161,7 +161,12 @@ HRESULT CLSIDFromProgID(const WCHAR* progId, CLSID* clsid)
     return CLSIDFromProgID(name.c_str(), clsid);
 }
 
-HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* serverInfo, REFIID riid, void** ppv)
+namespace {
+
+// CoGetClassObject; instanceIid (may be null) names the interface the caller
+// will create an object for, so that a local server's client can ready it.
+HRESULT GetClassObjectFor(REFCLSID clsid, DWORD context, void* serverInfo, REFIID riid, void** ppv,
+                          const IID* instanceIid)
 {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
@@ -188,9 +193,17 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* serverInfo, REFIID
         HRESULT hr = ThisModule().GetClassObject(clsid, riid, ppv);
         if (attempt(hr == CLASS_E_CLASSNOTAVAILABLE ? REGDB_E_CLASSNOTREG : hr)) return S_OK;
     }
-    if ((context & CLSCTX_LOCAL_SERVER) && attempt(ClassObjectFromActivator(clsid, riid, ppv))) return S_OK;
+    if ((context & CLSCTX_LOCAL_SERVER) && attempt(ClassObjectFromActivator(clsid, riid, ppv, instanceIid)))
+        return S_OK;
     *ppv = nullptr;
     return failure;
+}
+
+} // namespace
+
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* serverInfo, REFIID riid, void** ppv)
+{
+    return GetClassObjectFor(clsid, context, serverInfo, riid, ppv, nullptr);
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid, void** ppv)
@@ -199,7 +212,8 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
     *ppv = nullptr;
     if (outer && riid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
     ComPtr<IClassFactory> factory;
-    RETURN_IF_FAILED(CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, factory.ReceiveVoid()));
+    RETURN_IF_FAILED(
+        GetClassObjectFor(clsid, context, nullptr, IID_IClassFactory, factory.ReceiveVoid(), &riid));
     if (!factory) return E_UNEXPECTED;
     return factory->CreateInstance(outer, riid, ppv);
 }

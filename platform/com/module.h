@@ -95,6 +95,10 @@ public:
     // The same for one class.
     static HRESULT RegisterClass(const ComClassEntry& entry, const std::string& serverPath);
     static HRESULT UnregisterClass(const ComClassEntry& entry);
+    // True when the registry holds every key and value RegisterClass(entry,
+    // serverPath) writes, each with the text it writes (one look at the hive):
+    // writing it again would change nothing.
+    static bool IsClassRegistered(const ComClassEntry& entry, const std::string& serverPath);
 
     const std::vector<ComClassEntry>& ObjectMap() const { return objectMap_; }
     const ComClassEntry* FindClass(REFCLSID clsid) const;

@@ -80,6 +80,32 @@ HRESULT ComModule::RegisterClass(const ComClassEntry& entry, const std::string& 
     return S_OK;
 }
 
+bool ComModule::IsClassRegistered(const ComClassEntry& entry, const std::string& serverPath)
+{
+    RegReadScope oneLook;
+    auto holds = [](const std::string& keyPath, const char* name, std::string_view expected) {
+        return RegGetString(HKEY_CLASSES_ROOT, keyPath.c_str(), name) == expected;
+    };
+    const std::string clsid = GuidToString(entry.clsid);
+    auto progIdHolds = [&](const std::string& progId, const char* curVer) {
+        return holds(progId, nullptr, entry.description) && holds(progId + "\\CLSID", nullptr, clsid) &&
+               (!curVer || holds(progId + "\\CurVer", nullptr, curVer));
+    };
+    if (!entry.progId.empty() && !progIdHolds(entry.progId, nullptr)) return false;
+    if (!entry.versionIndependentProgId.empty() &&
+        !progIdHolds(entry.versionIndependentProgId,
+                     entry.writeCurVer && !entry.progId.empty() ? entry.progId.c_str() : nullptr))
+        return false;
+    const std::string classKey = ClassKeyPath(entry.clsid);
+    const std::string serverKey = classKey + "\\InprocServer32";
+    return holds(classKey, nullptr, entry.description) &&
+           (entry.progId.empty() || holds(classKey + "\\ProgID", nullptr, entry.progId)) &&
+           (entry.versionIndependentProgId.empty() ||
+            holds(classKey + "\\VersionIndependentProgID", nullptr, entry.versionIndependentProgId)) &&
+           holds(serverKey, nullptr, serverPath) &&
+           (entry.threadingModel.empty() || holds(serverKey, "ThreadingModel", entry.threadingModel));
+}
+
 HRESULT ComModule::UnregisterClass(const ComClassEntry& entry)
 {
     HRESULT progIdResult = DeleteProgIdKey(entry.progId, entry.clsid);

@@ -11,11 +11,15 @@
 #include "platform/os/thread.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace os_detail {
@@ -192,6 +196,32 @@ HANDLE OpenMutex(DWORD, BOOL, const char* name)
     auto core = NamedCore(name, NamedOpen::OpenExisting, &existed, &error);
     if (!core) return Fail(error, HANDLE(nullptr));
     return AddHandle(std::make_shared<Mutex>(core));
+}
+
+DWORD GetNamedMutexOwnerProcessId(const char* name)
+{
+    auto runtime = places::Runtime();
+    if (!name || !*name || !runtime) return 0;
+    // The owner holds an exclusive flock on the name's owner file; the kernel
+    // lists it in /proc/locks as "<n>: FLOCK ADVISORY WRITE <pid> <major>:<minor>:<inode> ...".
+    struct stat owner {};
+    const std::filesystem::path ownerPath = *runtime / (NamedObjectFileName("mutex", name) + ".owner");
+    if (::stat(ownerPath.c_str(), &owner) != 0) return 0;
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, file;
+        unsigned long pid = 0;
+        if (!(fields >> number >> kind) || kind != "FLOCK") continue; // a waiter's line reads "->"
+        if (!(fields >> mode >> access >> pid >> file) || access != "WRITE") continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(file.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
+        if (major == ::major(owner.st_dev) && minor == ::minor(owner.st_dev) && inode == owner.st_ino)
+            return static_cast<DWORD>(pid);
+    }
+    return 0;
 }
 
 BOOL ReleaseMutex(HANDLE mutex)

@@ -153,7 +153,7 @@ int Reap(int pid, int* exitCode, int flags)
 // kernels without one fall back to short sleeps.
 void AwaitExit(int pid, int ms)
 {
-    int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    int fd = OpenProcessExitDescriptor(pid);
     if (fd >= 0) {
         pollfd p {fd, POLLIN, 0};
         while (::poll(&p, 1, ms) < 0 && errno == EINTR) {
@@ -165,6 +165,11 @@ void AwaitExit(int pid, int ms)
 }
 
 }  // namespace
+
+int OpenProcessExitDescriptor(int pid)
+{
+    return pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
+}
 
 bool WaitProcess(int pid, DWORD timeoutMs, int* exitCode)
 {

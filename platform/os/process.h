@@ -62,6 +62,12 @@ ProcessResult StartProcess(const std::vector<std::string>& argv, const ProcessOp
 // again) or pid is not a child of this process (ERROR_INVALID_HANDLE).
 bool WaitProcess(int pid, DWORD timeoutMs, int* exitCode);
 
+// A descriptor that becomes readable (poll POLLIN) once the child pid has
+// ended, so that a wait for it can sit beside other descriptors in one poll;
+// the child is not reaped by it. -1 when the kernel offers none (or pid is no
+// process). The caller closes it.
+int OpenProcessExitDescriptor(int pid);
+
 // Splits a Windows command line into arguments, by the rules of the Microsoft C
 // runtime: arguments are separated by spaces and tabs outside quotes; a double
 // quote toggles quoting; 2n backslashes before a quote give n backslashes and

@@ -119,6 +119,10 @@ HANDLE OpenMutex(DWORD access, BOOL inherit, const char* name);
 // Gives up one level of ownership. FALSE with ERROR_NOT_OWNER when the calling
 // thread does not own the mutex.
 BOOL ReleaseMutex(HANDLE mutex);
+// The process that owns the named mutex right now (this one included), as
+// the kernel's table of file locks tells; 0 when no process owns it or the
+// table cannot be read. For messages such as "another instance runs (pid N)".
+DWORD GetNamedMutexOwnerProcessId(const char* name);
 
 // Waits until the object is signalled or ms milliseconds pass (INFINITE: no
 // limit, 0: only test). Objects: events, mutexes (taking ownership), threads

@@ -9,6 +9,7 @@
 #include "platform/win/controls/list_types.h"
 #include "platform/win/controls/list_view_types.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/core/window.h"
 #include "platform/win/core/window_types.h"
 #include "platform/win/dialogs/dialog_box.h"

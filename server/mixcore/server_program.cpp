@@ -1,6 +1,7 @@
 #include "server/mixcore/server_program.h"
 
 #include "server/mixcore/mixcore_ids.h"
+#include "server/mixcore/server_report.h"
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/start_card_watch.h"
 #include "server/object/varimix_host.h"
@@ -14,11 +15,15 @@
 #include "platform/os/sync.h"
 #include "platform/resources/module_resources.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/core/window.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <csignal>
 #include <cstdio>
+#include <sstream>
 #include <strings.h>
+#include <unistd.h>
 
 namespace mixcore {
 
@@ -26,61 +31,114 @@ namespace {
 
 constexpr const char* kInstanceMutex = "Qor Zarn Varimix";
 
-// Registers Mixcoreps' proxy and stub; its answer is not examined.
-bool RegisterProxyStub()
+std::string Hex(HRESULT result)
 {
-    HMODULE proxyStub = LoadLibrary("Mixcoreps.dll");
-    if (!proxyStub) return false;
-    auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(proxyStub, "DllRegisterServer"));
-    if (registerServer) registerServer();
-    FreeLibrary(proxyStub);
-    return registerServer != nullptr;
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(result));
+    return text;
+}
+
+// Mixcoreps, loaded to register its proxy and stub and kept for the run: the
+// stub of every client's activation comes from it, and a library loaded now
+// is one the first client does not wait for.
+class ProxyStubLibrary {
+  public:
+    ProxyStubLibrary() : module_(LoadLibrary("Mixcoreps.dll")) {}
+    ~ProxyStubLibrary()
+    {
+        if (module_) FreeLibrary(module_);
+    }
+    ProxyStubLibrary(const ProxyStubLibrary&) = delete;
+    ProxyStubLibrary& operator=(const ProxyStubLibrary&) = delete;
+
+    // Calls its DllRegisterServer (the answer is not examined); false when the
+    // library or the export is missing.
+    bool Register() const
+    {
+        auto registerServer =
+            module_ ? reinterpret_cast<HRESULT (*)()>(GetProcAddress(module_, "DllRegisterServer")) : nullptr;
+        if (registerServer) registerServer();
+        return registerServer != nullptr;
+    }
+
+  private:
+    HMODULE module_;
+};
+
+// The loop's end on SIGINT or SIGTERM, said and then as WM_QUIT: the
+// shutdown that follows is the one of every other end.
+void QuitOnSignal(int signal)
+{
+    Announce(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + ": the server ends");
+    PostQuitMessage(0);
+}
+
+// Runs the message loop of the registered server until WM_QUIT.
+void RunLoop(HWND window, StartCardWatch& startWatch)
+{
+    // A card disabled before the window became the primary client
+    // ends the server as the engine's notification would have.
+    if (startWatch.DisabledMeanwhile()) {
+        Announce("the card was disabled while the server started; the server ends");
+        PostQuitMessage(0);
+    } else if (!ZarnTesselVxDEnabled()) {
+        Announce("the card is disabled: the server runs without the DSP effects and waits (" +
+                 CardCommand("enable") + " enables the card)");
+    }
+    ShowWindow(window, SW_HIDE);
+    Announce("the engine server runs (pid " + std::to_string(::getpid()) + "); Ctrl-C, 'kill " +
+             std::to_string(::getpid()) + "' or " + CardCommand("disable") + " stops it");
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0) > 0)
+        DispatchMessage(&msg);
 }
 
 // Start steps 4 to 9 with COM up; the exit code.
 int Serve(const std::string& programPath)
 {
-    if (FAILED(varimix::UpdateServerRegistry(true, programPath)) || !RegisterProxyStub()) {
-        std::fprintf(stderr, "mixcore: cannot register the server\n");
-        return -1;
+    const ProxyStubLibrary proxyStub;
+    const HRESULT registered = varimix::UpdateServerRegistry(true, programPath);
+    if (FAILED(registered)) {
+        ReportFailure("cannot register the server (0x" + Hex(registered) + ")");
+        return kExitCannotRegister;
+    }
+    if (!proxyStub.Register()) {
+        ReportFailure("cannot register the proxy and stub: Mixcoreps is missing from the install folder or "
+                      "has no DllRegisterServer");
+        return kExitCannotRegister;
     }
     // Follows the card until the window hears the engine's notifications.
     StartCardWatch startWatch;
     if (!ZarnInitializeVarimix()) {
-        std::fprintf(stderr, "mixcore: no card\n");
-        return -1;
+        ReportFailure("no card: the card is not plugged in; plug it in and enable it with " +
+                      CardCommand("plug") + " and " + CardCommand("enable") + ", then start mixcore again");
+        return kExitNoCard;
     }
     HWND window = CreateServerWindow(ModuleHandleOfAddress(reinterpret_cast<const void*>(&RunServer)));
     if (!window) {
-        std::fprintf(stderr, "mixcore: the engine refused its primary client\n");
+        ReportFailure("the engine refused its primary client: no window, no server");
         ZarnUninitializeVarimix();
-        return -1;
+        return kExitNoWindow;
     }
     ShowWindow(window, SW_SHOWNORMAL);
     ThisModule().Lock(); // held for good: clients releasing the object never end the server
-    int code = 0;
+    int code = kExitNormal;
     {
         varimix::VarimixHost host;
-        const HRESULT registered = host.RegisterClassObject();
+        const HRESULT listening = host.RegisterClassObject();
         SetTimer(window, kTrayTimer, kTrayRetryMs, nullptr);
-        if (SUCCEEDED(registered)) {
-            // A card disabled before the window became the primary client
-            // ends the server as the engine's notification would have.
-            if (startWatch.DisabledMeanwhile()) PostQuitMessage(0);
-            ShowWindow(window, SW_HIDE);
-            MSG msg;
-            while (GetMessage(&msg, nullptr, 0, 0) > 0)
-                DispatchMessage(&msg);
+        if (SUCCEEDED(listening)) {
+            RunLoop(window, startWatch);
             host.RevokeClassObject();
         } else {
-            std::fprintf(stderr, "mixcore: cannot register the class object (0x%08X)\n",
-                         static_cast<unsigned>(registered));
-            code = -1;
+            ReportFailure("cannot register the class object (0x" + Hex(listening) + ")");
+            code = kExitNoClassObject;
         }
         if (IsWindow(window)) DestroyWindow(window);
         ZarnUninitializeVarimix();
     }
     ThisModule().Unlock();
+    if (code == kExitNormal) Announce("the engine server has ended");
     return code;
 }
 
@@ -98,6 +156,15 @@ Switch FindSwitch(const std::string& commandLine)
     return Switch::None;
 }
 
+bool StartedByActivation(const std::string& commandLine)
+{
+    std::istringstream words(commandLine);
+    std::string word;
+    while (words >> word)
+        if ((word[0] == '-' || word[0] == '/') && strcasecmp(word.c_str() + 1, "Embedding") == 0) return true;
+    return false;
+}
+
 int RunServer(const std::string& commandLine, const std::string& programPath)
 {
     // Registration works whether or not a server runs.
@@ -105,14 +172,26 @@ int RunServer(const std::string& commandLine, const std::string& programPath)
     if (requested != Switch::None) {
         const HRESULT result = varimix::UpdateServerRegistry(requested == Switch::RegServer, programPath,
                                                              varimix::TypeLibrary::Included);
-        if (FAILED(result)) std::fprintf(stderr, "mixcore: registration failed (0x%08X)\n", unsigned(result));
-        return FAILED(result) ? static_cast<int>(result) : 0;
+        if (SUCCEEDED(result)) return kExitNormal;
+        ReportFailure(std::string(requested == Switch::RegServer ? "registration" : "unregistration") +
+                      " failed (0x" + Hex(result) + ")");
+        return kExitRegistrationFailed;
     }
+    ServerWindow().announce = !StartedByActivation(commandLine);
     HANDLE instance = CreateMutex(nullptr, TRUE, kInstanceMutex);
-    if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
+    if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) {
+        const DWORD other = GetNamedMutexOwnerProcessId(kInstanceMutex);
+        ReportFailure("another engine server already runs" +
+                      (other ? " (pid " + std::to_string(other) + ")" : std::string()) + "; this one ends");
+        if (instance) CloseHandle(instance);
+        return kExitNormal;
+    }
+    // From here a signal ends the run through the shutdown below.
+    RouteQuitSignals(QuitOnSignal);
     CoInitialize(nullptr);
     const int code = Serve(programPath);
     CoUninitialize();
+    UnrouteQuitSignals();
     ReleaseMutex(instance);
     CloseHandle(instance);
     return code;

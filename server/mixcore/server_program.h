@@ -8,15 +8,40 @@
 
 namespace mixcore {
 
+// The program's exit codes. An exit status has one byte, too narrow for an
+// HRESULT, so every failure has a code of its own and prints its HRESULT or
+// its reason on standard error.
+enum ExitCode : int {
+    // The run ended normally (the card disabled, the window closed, SIGINT or
+    // SIGTERM), another instance already runs, or a switch's registration
+    // was written.
+    kExitNormal = 0,
+    // -RegServer or -UnregServer could not write the registration.
+    kExitRegistrationFailed = 1,
+    // The server could not register itself or Mixcoreps at its start.
+    kExitCannotRegister = 3,
+    // No card: nothing to serve.
+    kExitNoCard = 4,
+    // The hidden window could not be made (the engine refused its primary client).
+    kExitNoWindow = 5,
+    // The class object could not be registered (its socket taken by another listener).
+    kExitNoClassObject = 6,
+};
+
 // Runs the program for a command line (the arguments joined by spaces) with
-// the server program's path for its registration. The exit code: 0 after a
-// normal run or for a second instance, the registration's result for a
-// switch, -1 when the server cannot start.
+// the server program's path for its registration; answers the exit code.
+// Started by hand (no -Embedding on the line) it says on standard output that
+// it runs and how to stop it (server_report.h). SIGINT and SIGTERM end the
+// run through its normal shutdown.
 int RunServer(const std::string& commandLine, const std::string& programPath);
 
 enum class Switch { None, RegServer, UnregServer };
 // The first "RegServer" or "UnregServer" that fills the rest of the line
 // after a '-' or '/', compared without regard to case.
 Switch FindSwitch(const std::string& commandLine);
+
+// Whether COM activation started the server: "Embedding" after a '-' or '/'
+// as a word of its own, in any case.
+bool StartedByActivation(const std::string& commandLine);
 
 } // namespace mixcore

@@ -2,6 +2,7 @@
 
 #include "server/mixcore/bank_engine.h"
 #include "server/mixcore/mixcore_ids.h"
+#include "server/mixcore/server_report.h"
 #include "server/mixcore/server_settings.h"
 
 #include "engine/mixcore.h"
@@ -147,7 +148,12 @@ LRESULT ServerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (static_cast<UINT>(lParam) == WM_RBUTTONDOWN) ShowTrayMenu(hwnd);
         return 0;
     case WM_VARIMIX_NOTIFY:
-        if (LOWORD(static_cast<DWORD>(wParam)) == VarimixCardDisabled) PostQuitMessage(0);
+        if (LOWORD(static_cast<DWORD>(wParam)) == VarimixCardDisabled) {
+            Announce("the card was disabled; the server ends");
+            PostQuitMessage(0);
+        } else if (LOWORD(static_cast<DWORD>(wParam)) == VarimixCardEnabled) {
+            Announce("the card is enabled");
+        }
         return 0;
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);

@@ -20,6 +20,7 @@ constexpr UINT kTrayRetryMs = 1000;
 constexpr UINT kSplashMs = 3000;
 
 struct ServerWindowState {
+    bool announce = false; // a person started the server: its lines go to standard output
     HWND window = nullptr;
     WORD primaryClient = 0xFFFF;
     DWORD showSplash = 1;

@@ -1,6 +1,6 @@
 // What the transport refuses: frames that do not decode (they never reach the
-// engine), client ids of another connection, peers of another user; and what
-// a connection that ends gives back.
+// engine), client ids of another connection, peers of another user; what a
+// connection that ends gives back; and how the class's socket comes and goes.
 
 #include "server/tests/recording_engine.h"
 #include "server/tests/varimix_test_support.h"
@@ -16,6 +16,7 @@
 #include <thread>
 
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -290,6 +291,48 @@ TEST_F(Transport, APeerOfAnotherUserIsRefused)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(engine_.TakeCalls().empty());
+}
+
+// A client waiting for a started server wakes when the class's socket
+// appears in its folder, and connects at once: the name appears only when a
+// listening socket is renamed onto it (never bound in place, where it would
+// exist before it listens), no temporary name is left behind, and the name
+// goes with the server.
+TEST_F(Transport, TheClassSocketAppearsInItsFolderOnlyOnceItListens)
+{
+    const std::filesystem::path socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, socket.parent_path().c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE),
+              0);
+    std::vector<std::uint32_t> ofTheSocket; // the event masks naming the class's socket
+    auto readEvents = [&] {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(watch, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len && socket.filename() == event->name) ofTheSocket.push_back(event->mask);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    };
+    {
+        ServerThread server(engine_.Table());
+        ASSERT_EQ(server.registered(), S_OK);
+        readEvents();
+        EXPECT_EQ(ofTheSocket, std::vector<std::uint32_t>{IN_MOVED_TO})
+            << "renamed into place, never created";
+        RawClient client;
+        EXPECT_TRUE(client.connected());
+        for (const auto& entry : std::filesystem::directory_iterator(socket.parent_path()))
+            EXPECT_EQ(entry.path().filename().string().rfind(".listen", 0), std::string::npos)
+                << entry.path();
+    }
+    readEvents();
+    EXPECT_EQ(ofTheSocket, (std::vector<std::uint32_t>{IN_MOVED_TO, IN_DELETE}));
+    EXPECT_FALSE(std::filesystem::exists(socket));
+    ::close(watch);
 }
 
 } // namespace

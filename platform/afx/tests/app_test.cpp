@@ -9,6 +9,7 @@
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/shell/shell_testing.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -208,6 +209,29 @@ TEST(WholeRun, TheProgramStartsRunsItsLoopAndEndsWithExitInstance)
     EXPECT_EQ(program.GetMainWnd(), nullptr);
     EXPECT_EQ(program.GetProfileInt("Settings", "Starts", 0), 1u);
     win_testing::ResetWindowSystem();
+}
+
+// SIGTERM or SIGINT while the loop runs ends the program the normal way, as
+// when its main window closes, without the question about the unsaved line
+// (nobody may be there to answer it): the frame and its document are gone,
+// ExitInstance ran and the exit code is 0.
+TEST(WholeRun, ASignalClosesTheProgramAsItsMainWindowCloses)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        win_testing::ResetWindowSystem();
+        notes::CNotesApp program;
+        program.signalOnceRunning = signal;
+        char name[] = "notes";
+        char* argv[] = {name, nullptr};
+        EXPECT_EQ(AfxWinMain(1, argv), 0);
+        EXPECT_EQ(program.exitInstanceCalls, 1);
+        EXPECT_EQ(program.GetMainWnd(), nullptr);
+        EXPECT_TRUE(win_script::MessageBoxesAsked().empty());
+        EXPECT_EQ(program.GetProfileInt("Settings", "Starts", 0), signal == SIGTERM ? 1u : 2u);
+        win_script::Reset();
+        win_testing::ResetWindowSystem();
+    }
 }
 
 TEST(WholeRun, AFailedStartEndsAtOnce)

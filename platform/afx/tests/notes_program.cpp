@@ -1,5 +1,7 @@
 #include "platform/afx/tests/notes_program.h"
 
+#include <csignal>
+
 #include "platform/gdi/gdi.h"
 #include "platform/win/controls/list_view_types.h"
 
@@ -50,6 +52,17 @@ BOOL CNotesApp::InitInstance()
     ParseCommandLine(info);
     if (!ProcessShellCommand(info)) return FALSE;
     if (exitAfterStart) GetMainWnd()->PostMessage(WM_COMMAND, ID_APP_EXIT, 0);
+    if (signalOnceRunning) {
+        static int signal = 0;
+        signal = signalOnceRunning;
+        auto* frame = static_cast<CFrameWnd*>(GetMainWnd());
+        static_cast<CNotesDoc*>(frame->GetActiveDocument())->AddLine(nullptr, "unsaved");
+        // A timer fires from the running loop.
+        SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            ::raise(signal);
+        });
+    }
     return TRUE;
 }
 

@@ -21,6 +21,9 @@ class CNotesApp : public CWinApp {
     int ExitInstance() override;
 
     bool exitAfterStart = false;
+    // Not 0: once the loop runs, with an unsaved line in the document, the
+    // process gets this signal.
+    int signalOnceRunning = 0;
     int exitInstanceCalls = 0;
 
   private:

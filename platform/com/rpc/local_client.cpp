@@ -9,10 +9,13 @@
 #include "platform/os/sync.h"
 #include "platform/registry/registry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -25,46 +28,60 @@ bool NobodyListens(int error)
     return error == ECONNREFUSED || error == ENOENT;
 }
 
-// Wakes the waiting client when something is created in the class sockets'
-// folder or changes its attributes (the server binds its socket, then sets its
-// mode and listens). Made before the server starts, so no creation is missed.
-class SocketFolderWatch {
+// Wakes the waiting client when a name appears in the class sockets' folder
+// (a server renames its socket into place once it listens, so the name's
+// appearance means a connection will be taken) or when the started server
+// ends. Made before the server starts, so no appearance is missed.
+class ServerStartWatch {
   public:
-    explicit SocketFolderWatch(const fs::path& folder) : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    explicit ServerStartWatch(const fs::path& folder) : folderFd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
     {
-        if (fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_ATTRIB | IN_MOVED_TO) < 0) {
-            ::close(fd_);
-            fd_ = -1;
+        if (folderFd_ >= 0 && ::inotify_add_watch(folderFd_, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+            ::close(folderFd_);
+            folderFd_ = -1;
         }
     }
-    ~SocketFolderWatch()
+    ~ServerStartWatch()
     {
-        if (fd_ >= 0) ::close(fd_);
+        if (exitFd_ >= 0) ::close(exitFd_);
+        if (folderFd_ < 0) return;
+        // Closing a watching inotify instance waits for the kernel's grace
+        // period, several milliseconds: done beside the client, not before its call.
+        try {
+            std::thread([fd = folderFd_] { ::close(fd); }).detach();
+        } catch (const std::system_error&) {
+            ::close(folderFd_);
+        }
     }
-    SocketFolderWatch(const SocketFolderWatch&) = delete;
-    SocketFolderWatch& operator=(const SocketFolderWatch&) = delete;
+    ServerStartWatch(const ServerStartWatch&) = delete;
+    ServerStartWatch& operator=(const ServerStartWatch&) = delete;
 
-    // Sleeps up to ms (without a watch: ms); true when the folder changed.
-    bool Wait(int ms)
+    // From now on an end of the started server wakes the wait too.
+    void FollowServer(int pid) { exitFd_ = OpenProcessExitDescriptor(pid); }
+
+    // Sleeps until the folder changes, the server ends (while serverRuns) or
+    // ms pass. Without a descriptor for either, it looks again every
+    // kBlindLookMs.
+    void Wait(int ms, bool serverRuns)
     {
-        if (fd_ < 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            return false;
-        }
-        pollfd ready{fd_, POLLIN, 0};
-        if (::poll(&ready, 1, ms) <= 0) return false;
+        constexpr int kBlindLookMs = 20;
+        pollfd ready[2] = {{folderFd_, POLLIN, 0}, {serverRuns ? exitFd_ : -1, POLLIN, 0}};
+        if (folderFd_ < 0 || (serverRuns && exitFd_ < 0)) ms = std::min(ms, kBlindLookMs);
+        if (::poll(ready, 2, ms) <= 0 || !(ready[0].revents & POLLIN)) return;
         alignas(inotify_event) char events[1024];
-        while (::read(fd_, events, sizeof events) > 0) {
+        while (::read(folderFd_, events, sizeof events) > 0) {
         }
-        return true;
     }
 
   private:
-    int fd_;
+    int folderFd_;
+    int exitFd_ = -1;
 };
 
-// Connects to the class's server, starting it when nobody listens.
-HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd)
+// Connects to the class's server, starting it when nobody listens; while the
+// started server comes up, whileStarting does what the client can do ahead.
+HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd,
+                        const std::function<void()>& whileStarting)
 {
     std::optional<fs::path> path = rpc_detail::ClassSocketPath(clsid);
     if (!path) return CO_E_SERVER_EXEC_FAILURE;
@@ -79,9 +96,10 @@ HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd)
     *fd = rpc_detail::ConnectUnixSocket(*path);
     if (*fd >= 0) return S_OK;
 
-    SocketFolderWatch watch(path->parent_path());
+    ServerStartWatch watch(path->parent_path());
     const ProcessResult server = StartProcess({program, "-Embedding"});
     if (!server.started) return CO_E_SERVER_EXEC_FAILURE;
+    watch.FollowServer(server.pid);
     // The server is waited for here while it starts, and reaped in the
     // background once it runs on its own.
     bool running = true;
@@ -93,11 +111,11 @@ HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd)
             if (*running) std::thread([pid = pid] { WaitProcess(pid, INFINITE, nullptr); }).detach();
         }
     } reaper{server.pid, &running};
+    if (whileStarting) whileStarting();
 
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kServerStartTimeoutMs);
-    bool changed = false;
-    while (Clock::now() < deadline) {
+    for (;;) {
         *fd = rpc_detail::ConnectUnixSocket(*path);
         if (*fd >= 0) return S_OK;
         if (!NobodyListens(errno)) break;
@@ -108,17 +126,19 @@ HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd)
             // 0 left the class to another instance, which may still be starting.
             if (exitCode != 0) return CO_E_SERVER_EXEC_FAILURE;
         }
-        // Right after a change the socket is about to listen; otherwise the
-        // watch wakes this loop, and the timeout only bounds a missed event.
-        changed = watch.Wait(changed ? 1 : 20);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        watch.Wait(static_cast<int>(left), running);
     }
     return CO_E_SERVER_EXEC_FAILURE;
 }
 
-HRESULT ConnectChannel(REFCLSID clsid, const std::string& program, ComPtr<IRpcChannel>& channel)
+HRESULT ConnectChannel(REFCLSID clsid, const std::string& program, ComPtr<IRpcChannel>& channel,
+                       const std::function<void()>& whileStarting = {})
 {
     int fd = -1;
-    RETURN_IF_FAILED(ConnectToServer(clsid, program, &fd));
+    RETURN_IF_FAILED(ConnectToServer(clsid, program, &fd, whileStarting));
     return CreateSocketChannel(fd, channel.Receive());
 }
 
@@ -127,11 +147,16 @@ class CLocalClassFactory : public IClassFactory, public ComObjectRoot {
   public:
     using Interfaces = ComInterfaces<IClassFactory>;
 
-    void Init(const CLSID& clsid, std::string program, ComPtr<IRpcChannel> channel)
+    // prepared: the proxy/stub factory of `preparedIid`, found while the
+    // server started (null when none was).
+    void Init(const CLSID& clsid, std::string program, ComPtr<IRpcChannel> channel, const IID& preparedIid,
+              ComPtr<IProxyStubFactory> prepared)
     {
         clsid_ = clsid;
         program_ = std::move(program);
         spare_ = std::move(channel);
+        preparedIid_ = preparedIid;
+        prepared_ = std::move(prepared);
     }
 
     HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
@@ -140,12 +165,13 @@ class CLocalClassFactory : public IClassFactory, public ComObjectRoot {
         *ppv = nullptr;
         if (outer) return CLASS_E_NOAGGREGATION;
         ComPtr<IProxyStubFactory> marshal;
-        RETURN_IF_FAILED(GetProxyStubFactory(riid, marshal.Receive()));
         ComPtr<IRpcChannel> channel;
         {
             auto hold = LockObject();
             channel = std::move(spare_);
+            if (riid == preparedIid_) marshal = prepared_;
         }
+        if (!marshal) RETURN_IF_FAILED(GetProxyStubFactory(riid, marshal.Receive()));
         if (!channel) RETURN_IF_FAILED(ConnectChannel(clsid_, program_, channel));
         WireWriter args;
         args.PutGuid(clsid_);
@@ -177,23 +203,32 @@ class CLocalClassFactory : public IClassFactory, public ComObjectRoot {
     std::string program_;
     ComPtr<IRpcChannel> spare_; // the connection made by CoGetClassObject, until used
     ComPtr<IRpcChannel> lockChannel_;
+    IID preparedIid_{};
+    ComPtr<IProxyStubFactory> prepared_;
 };
 
 } // namespace
 
 namespace local_client {
 
-HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
+HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** ppv, const IID* instanceIid)
 {
     std::string key = "CLSID\\" + GuidToString(clsid) + "\\LocalServer32";
     std::optional<std::string> program = RegGetString(HKEY_CLASSES_ROOT, key.c_str(), nullptr);
     if (!program) return REGDB_E_CLASSNOTREG;
     if (program->empty() || program->front() != '/') return CO_E_SERVER_EXEC_FAILURE;
+    // While a started server comes up, the proxy's library is loaded: by the
+    // time the server answers, the client is ready to talk to it.
+    ComPtr<IProxyStubFactory> prepared;
+    auto prepare = [&] {
+        if (instanceIid) GetProxyStubFactory(*instanceIid, prepared.Receive());
+    };
     ComPtr<IRpcChannel> channel;
-    RETURN_IF_FAILED(ConnectChannel(clsid, *program, channel));
+    RETURN_IF_FAILED(ConnectChannel(clsid, *program, channel, prepare));
     CLocalClassFactory* raw = nullptr;
     RETURN_IF_FAILED(CreateComInstance(&raw));
-    raw->Init(clsid, *program, std::move(channel));
+    raw->Init(clsid, *program, std::move(channel), instanceIid ? *instanceIid : GUID_NULL,
+              std::move(prepared));
     HRESULT hr = raw->QueryInterface(riid, ppv);
     raw->Release();
     return hr;

@@ -8,11 +8,13 @@
 // through HKCR\Interface, rpc.h). Releasing the proxy closes the connection.
 //
 // Connecting: when nobody listens on the class's socket, the registered
-// program is started with "-Embedding" and the client connects as soon as
-// the socket appears in its folder (an inotify watch wakes it), or fails at
-// once when the program ends with a non-zero exit code, or after
-// kServerStartTimeoutMs. Clients that race serialise on a lock file, so the
-// program is started once.
+// program is started with "-Embedding" and the client sleeps until the socket
+// appears in its folder (a server renames it into place once it listens; an
+// inotify watch wakes the client) and connects at once, or fails at once when
+// the program ends with a non-zero exit code, or after kServerStartTimeoutMs.
+// While the program starts, the client loads the proxy/stub library of the
+// interface it will ask for. Clients that race serialise on a lock file, so
+// the program is started once.
 
 #include "platform/base/unknown.h"
 
@@ -22,7 +24,9 @@ namespace local_client {
 
 // A class object for a class registered under HKCR\CLSID\{clsid}\LocalServer32.
 // REGDB_E_CLASSNOTREG without that key; CO_E_SERVER_EXEC_FAILURE when the
-// server cannot be reached or started.
-HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** ppv);
+// server cannot be reached or started. instanceIid (may be null): the
+// interface the caller will create the object for (CoCreateInstance's), whose
+// proxy is made ready while a started server comes up.
+HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** ppv, const IID* instanceIid = nullptr);
 
 } // namespace local_client

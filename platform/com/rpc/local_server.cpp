@@ -311,8 +311,10 @@ HRESULT ErrnoResult()
 }
 
 // Binds a listening socket at path, taking over a stale socket file that
-// nobody listens on any more.
-int BindListener(const fs::path& path, HRESULT* failure)
+// nobody listens on any more. The socket listens under a name of its own in
+// the same folder and is renamed into place: a client woken by the name's
+// appearance connects at once, never between the bind and the listen.
+int BindListener(const fs::path& path, DWORD cookie, HRESULT* failure)
 {
     int live = rpc_detail::ConnectUnixSocket(path);
     if (live >= 0) {
@@ -320,15 +322,20 @@ int BindListener(const fs::path& path, HRESULT* failure)
         *failure = HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
         return -1;
     }
-    ::unlink(path.c_str());
+    // Shorter than the class's name, so it fits wherever that does.
+    const fs::path listening =
+        path.parent_path() / (".listen-" + std::to_string(::getpid()) + "-" + std::to_string(cookie));
+    ::unlink(listening.c_str());
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.native().size());
+    std::memcpy(address.sun_path, listening.c_str(), listening.native().size());
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        ::chmod(listening.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+        ::rename(listening.c_str(), path.c_str()) != 0) {
         *failure = ErrnoResult();
         if (fd >= 0) ::close(fd);
+        ::unlink(listening.c_str());
         return -1;
     }
     return fd;
@@ -347,7 +354,7 @@ HRESULT Listen(DWORD cookie, REFCLSID clsid)
     {
         ExclusiveFileLock lock(rpc_detail::ClassLockPath(clsid, ".bind"));
         if (!lock.ok()) return E_ACCESSDENIED;
-        fd = BindListener(*path, &failure);
+        fd = BindListener(*path, cookie, &failure);
     }
     if (fd < 0) return failure;
     struct stat st {};

@@ -84,7 +84,8 @@ HRESULT CSocketChannel::ReadReply(std::uint32_t callId, HRESULT* result, std::ve
         if (reply_.state() == FrameAssembler::State::Malformed) return Break(RPC_E_INVALID_DATA);
         // Wait for the server: a dead one closes the socket (we hear at
         // once); a stuck one costs at most the call deadline.
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        // Rounded up: the call never gives up before its cut-off.
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return Break(RPC_E_TIMEOUT);
         pollfd p{fd_, POLLIN, 0};
         int ready = ::poll(&p, 1, static_cast<int>(left));

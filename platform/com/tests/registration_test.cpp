@@ -122,6 +122,48 @@ TEST_F(RegistrationTest, RefusesEntriesThatWouldWriteElsewhere)
     EXPECT_EQ(before, DumpRegistry(HKEY_LOCAL_MACHINE, nullptr));
 }
 
+// A registration is current while every key and value the writer puts there
+// holds its text; any one of them edited or removed makes it stale, as does a
+// server at another path.
+TEST_F(RegistrationTest, ARegistrationIsCurrentOnlyWhileEveryWrittenValueHolds)
+{
+    const ComClassEntry entry{
+        CLSID_TestPlain, "ZarnTest.Plain.1", "ZarnTest.Plain", "Zarn Test Plain", "Both", true, nullptr};
+    const std::string path = "/install/libplain.so";
+    const std::string classKey = "CLSID\\" + GuidToString(CLSID_TestPlain);
+    struct Edit {
+        std::string key;
+        const char* value; // nullptr: the default value
+        const char* text;  // nullptr: the key is removed
+    };
+    const Edit edits[] = {
+        {classKey, nullptr, "Another description"},
+        {classKey + "\\InprocServer32", nullptr, "/moved/libplain.so"},
+        {classKey + "\\InprocServer32", "ThreadingModel", "Apartment"},
+        {classKey + "\\ProgID", nullptr, "ZarnTest.Plain.2"},
+        {classKey + "\\VersionIndependentProgID", nullptr, nullptr},
+        {"ZarnTest.Plain.1\\CLSID", nullptr, "{00000000-0000-0000-0000-000000000001}"},
+        {"ZarnTest.Plain.1", nullptr, nullptr},
+        {"ZarnTest.Plain\\CurVer", nullptr, nullptr},
+        {"ZarnTest.Plain", nullptr, "Renamed"},
+        {classKey, nullptr, nullptr},
+    };
+    EXPECT_FALSE(ComModule::IsClassRegistered(entry, path)) << "nothing written yet";
+    ASSERT_EQ(S_OK, ComModule::RegisterClass(entry, path));
+    EXPECT_TRUE(ComModule::IsClassRegistered(entry, path));
+    EXPECT_FALSE(ComModule::IsClassRegistered(entry, "/other/libplain.so"));
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.key + (edit.value ? std::string(" @") + edit.value : std::string()));
+        ASSERT_EQ(S_OK, ComModule::RegisterClass(entry, path));
+        ASSERT_EQ(ERROR_SUCCESS,
+                  edit.text ? RegSetString(HKEY_CLASSES_ROOT, edit.key.c_str(), edit.value, edit.text)
+                            : RegDeleteKey(HKEY_CLASSES_ROOT, edit.key.c_str()));
+        EXPECT_FALSE(ComModule::IsClassRegistered(entry, path));
+    }
+    ASSERT_EQ(S_OK, ComModule::RegisterClass(entry, path));
+    EXPECT_TRUE(ComModule::IsClassRegistered(entry, path)) << "written again, it is current again";
+}
+
 TEST_F(RegistrationTest, CategoriesManagerWritesAndRemovesCategoryKeys)
 {
     ComPtr<ICatRegister> categories;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace os_test;
 
 namespace {
@@ -46,12 +48,14 @@ TEST(CrossProcess, NamedMutexHeldByAnotherProcessIsSeenAsTaken)
     ASSERT_TRUE(child.started) << child.error;
     ASSERT_EQ(WaitForSingleObject(ready, kPatienceMs), WAIT_OBJECT_0);
 
-    // The single-instance check of a second engine server.
+    // The single-instance check of a second engine server, which names the first.
     HANDLE mutex = CreateMutex(nullptr, TRUE, "Qor Zarn Varimix");
     ASSERT_NE(mutex, nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
     EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_TIMEOUT);
     EXPECT_FALSE(ReleaseMutex(mutex));
+    EXPECT_EQ(GetNamedMutexOwnerProcessId("Qor Zarn Varimix"), static_cast<DWORD>(child.pid));
+    EXPECT_EQ(GetNamedMutexOwnerProcessId("Nobody's mutex"), 0u);
 
     // The owner ends without releasing: its death frees the mutex.
     SetEvent(release);
@@ -59,7 +63,9 @@ TEST(CrossProcess, NamedMutexHeldByAnotherProcessIsSeenAsTaken)
     ASSERT_TRUE(WaitProcess(child.pid, kPatienceMs, &code));
     EXPECT_EQ(code, 0);
     EXPECT_EQ(WaitForSingleObject(mutex, kPatienceMs), WAIT_OBJECT_0);
+    EXPECT_EQ(GetNamedMutexOwnerProcessId("Qor Zarn Varimix"), static_cast<DWORD>(::getpid()));
     EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_EQ(GetNamedMutexOwnerProcessId("Qor Zarn Varimix"), 0u) << "held by nobody";
     CloseHandle(mutex);
 
     HANDLE again = CreateMutex(nullptr, TRUE, "Qor Zarn Varimix");

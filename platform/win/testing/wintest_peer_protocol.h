@@ -10,6 +10,10 @@
 //   wintest_peer front <hwnd value>
 //       shows the window (SW_SHOWNORMAL), brings it to the front
 //       (SetForegroundWindow), posts kPeerDone, and ends.
+//   wintest_peer signals
+//       routes SIGINT and SIGTERM to its message loop (RouteQuitSignals),
+//       prints "routed\n", then "signal <n>\n" for each one served, and ends
+//       when its standard input closes.
 
 #include "platform/win/core/window_types.h"
 

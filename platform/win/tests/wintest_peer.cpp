@@ -62,6 +62,22 @@ int Front(DWORD target)
     return PostPatiently(hwnd, kPeerDone, 0, 0) ? 0 : 2;
 }
 
+// Routes the quit signals to a loop that prints "signal <n>" for each and
+// goes on; "routed" once they are. Ends when its input closes.
+int Signals()
+{
+    if (!RouteQuitSignals([](int signal) {
+            std::printf("signal %d\n", signal);
+            std::fflush(stdout);
+        }))
+        return 3;
+    std::printf("routed\n");
+    std::fflush(stdout);
+    const int code = win_testing::RunUntilInputCloses();
+    UnrouteQuitSignals();
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,6 +85,7 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == "front")
         return Front(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)));
     if (argc == 4 && std::string(argv[1]) == "serve") return Serve(argv[2], argv[3]);
+    if (argc == 2 && std::string(argv[1]) == "signals") return Signals();
     if (argc == 4 && std::string(argv[1]) == "post")
         return Post(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)),
                     std::strtoull(argv[3], nullptr, 10));

@@ -7,6 +7,7 @@
 #include "server/interface/izarnvarimix.h"
 #include "server/mixcore/server_settings.h"
 #include "server/mixcore/server_window.h"
+#include "server/mixcore/tests/server_process_support.h"
 
 #include "engine/lifecycle/lifecycle.h"
 #include "engine/varimix_events.h"
@@ -30,7 +31,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <future>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -38,6 +41,7 @@
 
 namespace {
 
+using namespace mixcore_tests;
 using mixcore::FindSwitch;
 using mixcore::Switch;
 
@@ -53,60 +57,9 @@ int RunMixcore(std::vector<std::string> args)
     return result.exitCode;
 }
 
-void SetCard(bool present, bool enabled)
-{
-    std::string error;
-    ASSERT_EQ(CardUpdateState(
-                  [&](CardState& s) {
-                      s.present = present;
-                      s.enabled = enabled;
-                      return CARD_OK;
-                  },
-                  &error),
-              CARD_OK)
-        << error;
-}
-
-// The running engine servers of this test's runtime folder.
-std::vector<int> ServerPids()
-{
-    namespace fs = std::filesystem;
-    const fs::path program = places::InstallDir() / "mixcore";
-    const std::string runtime = "ZARN_RUNTIME=" + places::Runtime()->string();
-    std::vector<int> pids;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::error_code error;
-        if (fs::read_symlink(entry.path() / "exe", error) != program) continue; // a zombie has none
-        const std::string environment = testing_support::ReadFileText(entry.path() / "environ");
-        if (environment.find(runtime + '\0') != std::string::npos) pids.push_back(std::stoi(name));
-    }
-    return pids;
-}
-
-// Waits up to ten seconds for `done`.
-template <typename Done> bool Eventually(Done done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
 bool ClassRegistered()
 {
     return RegGetString(HKEY_CLASSES_ROOT, kClassServerKey.c_str(), nullptr).has_value();
-}
-
-bool ServerRuns()
-{
-    HANDLE mutex = OpenMutex(SYNCHRONIZE, FALSE, "Qor Zarn Varimix");
-    if (!mutex) return false;
-    CloseHandle(mutex);
-    return true;
 }
 
 TEST(MixcoreSwitches, FoundAfterDashOrSlashInAnyCaseWhenTheyEndTheLine)
@@ -240,7 +193,8 @@ TEST_F(MixcoreClient, ClientsStartTheServerOnceShareItsObjectAndTheCardDisabledE
 
 // Another listener on the class's socket makes the class-object registration
 // fail: the server (run in this process) destroys its window, stops its
-// engine and gives back its mutex, answering -1; the listener is left alone.
+// engine and gives back its mutex, answering its exit code for it; the
+// listener is left alone.
 TEST_F(MixcoreClient, AFailedClassObjectRegistrationStopsTheEngineAndEndsWithAnError)
 {
     SetCard(true, true);
@@ -252,7 +206,8 @@ TEST_F(MixcoreClient, AFailedClassObjectRegistrationStopsTheEngineAndEndsWithAnE
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(listener, 4), 0);
 
-    EXPECT_EQ(mixcore::RunServer("", (places::InstallDir() / "mixcore").string()), -1);
+    EXPECT_EQ(mixcore::RunServer("", (places::InstallDir() / "mixcore").string()),
+              mixcore::kExitNoClassObject);
     EXPECT_FALSE(IsEngineRunning());
     EXPECT_FALSE(IsWindow(mixcore::ServerWindow().window));
     EXPECT_FALSE(ServerRuns());
@@ -260,25 +215,27 @@ TEST_F(MixcoreClient, AFailedClassObjectRegistrationStopsTheEngineAndEndsWithAnE
     ::close(listener);
 }
 
-// Without a card the server ends with exit code -1, whether started by hand
-// or by a client, whose creation then fails as soon as the server has ended.
+// Without a card the server ends with its exit code for it, whether started
+// by hand or by a client, whose creation then fails as soon as the server has
+// ended.
 TEST_F(MixcoreClient, WithoutACardTheServerEndsWithAnErrorAndCreationFails)
 {
     SetCard(false, true);
-    EXPECT_EQ(RunMixcore({}), 255);
+    EXPECT_EQ(RunMixcore({}), mixcore::kExitNoCard);
     ComPtr<IZarnVarimix> varimix;
     EXPECT_EQ(Create(varimix), CO_E_SERVER_EXEC_FAILURE);
     EXPECT_FALSE(ServerRuns());
 }
 
-// Started by hand on a card that is plugged in but disabled, the server runs:
-// clients reach it, its engine reports the card disabled and no effects. An
-// enabled card keeps it running; disabling the card ends it with exit code 0.
+// Started by hand on a card that is plugged in but disabled, the server runs
+// and says so: clients reach it, its engine reports the card disabled and no
+// effects. An enabled card keeps it running; disabling the card ends it with
+// exit code 0. Each step is a line on its standard output.
 TEST_F(MixcoreClient, OnACardDisabledAtStartTheServerRunsUntilTheCardIsDisabledAgain)
 {
     SetCard(true, false);
-    const ProcessResult server = StartProcess({"mixcore"});
-    ASSERT_TRUE(server.started) << server.error;
+    BackgroundMixcore server;
+    ASSERT_GT(server.pid(), 0);
     const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
     ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(socket); }));
     ComPtr<IZarnVarimix> varimix;
@@ -293,11 +250,97 @@ TEST_F(MixcoreClient, OnACardDisabledAtStartTheServerRunsUntilTheCardIsDisabledA
     EXPECT_EQ(NextEvent(), VarimixCardEnabled);
     EXPECT_EQ(varimix->ZarnTesselVxDEnabled(), S_OK);
     SetCard(true, false);
-    int code = -1;
-    ASSERT_TRUE(WaitProcess(server.pid, 10000, &code)) << "the server still runs";
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(server.Wait(), 0) << "the server still runs";
     EXPECT_FALSE(ServerRuns());
     EXPECT_FALSE(std::filesystem::exists(socket));
+
+    const std::string pid = std::to_string(server.pid());
+    const std::string card = (places::InstallDir() / "zarn-card").string();
+    const std::string out = server.Out();
+    std::size_t at = 0;
+    for (const std::string& line :
+         {"mixcore: the card is disabled: the server runs without the DSP effects and waits ('" + card +
+              " enable' enables the card)\n",
+          "mixcore: the engine server runs (pid " + pid + "); Ctrl-C, 'kill " + pid + "' or '" + card +
+              " disable' stops it\n",
+          std::string("mixcore: the card is enabled\n"),
+          std::string("mixcore: the card was disabled; the server ends\n"),
+          std::string("mixcore: the engine server has ended\n")}) {
+        const std::size_t found = out.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "missing, or out of order: " << line << "in:\n" << out;
+        if (found != std::string::npos) at = found + line.size();
+    }
+    EXPECT_EQ(server.Err(), "");
+}
+
+// The end a person asks for: SIGTERM or Ctrl-C's SIGINT ends a running
+// server through the shutdown its window's closing runs: exit code 0, the
+// other clients told that the primary client is gone, the backup snapshot
+// written with the mixer as it was (the next start has it), no class socket,
+// mutex or window left, and the card as that shutdown leaves it.
+TEST_F(MixcoreClient, SigtermAndSigintEndARunningServerThroughItsShutdown)
+{
+    SetCard(true, true);
+    const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    std::string backup;
+    ASSERT_TRUE(GetSystemBackupPath(&backup));
+    struct Way {
+        const char* name;
+        std::function<void(int pid)> end;
+        const char* said;
+    };
+    const Way ways[] = {
+        {"the window closed",
+         [](int) { PostMessage(FindWindow("Qor Zarn Varimix", nullptr), WM_CLOSE, 0, 0); },
+         "mixcore: the engine server has ended\n"},
+        {"SIGTERM", [](int pid) { ::kill(pid, SIGTERM); }, "mixcore: SIGTERM: the server ends\n"},
+        {"SIGINT", [](int pid) { ::kill(pid, SIGINT); }, "mixcore: SIGINT: the server ends\n"},
+    };
+    std::optional<CardState> closedCard;
+    WORD level = 1000;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        BackgroundMixcore server;
+        ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(socket); }));
+        ComPtr<IZarnVarimix> varimix;
+        ASSERT_EQ(Create(varimix), S_OK);
+        WORD client = 0xFFFF;
+        ASSERT_EQ(varimix->ZarnRegisterVarimixClient(HwndValue(window_), 0, &client), S_OK);
+        // A level change does not write the backup; only the shutdown does.
+        level += 111;
+        ASSERT_EQ(varimix->ZarnSetStereoMixLevel(0, level), S_OK);
+        std::filesystem::remove(backup);
+
+        way.end(server.pid());
+        EXPECT_EQ(server.Wait(), 0);
+        WORD event = 0;
+        while ((event = NextEvent()) != 0xFFFF && event != VarimixPrimaryClientGone) {
+        }
+        EXPECT_EQ(event, VarimixPrimaryClientGone);
+        EXPECT_TRUE(std::filesystem::exists(backup));
+        EXPECT_FALSE(std::filesystem::exists(socket));
+        EXPECT_FALSE(ServerRuns());
+        EXPECT_EQ(FindWindow("Qor Zarn Varimix", nullptr), nullptr);
+        EXPECT_NE(server.Out().find(way.said), std::string::npos) << server.Out();
+        std::string error;
+        const std::optional<CardState> card = CardReadState(&error);
+        ASSERT_TRUE(card) << error;
+        if (!closedCard)
+            closedCard = card;
+        else
+            EXPECT_EQ(*card, *closedCard);
+        EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
+    }
+
+    BackgroundMixcore next;
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(socket); }));
+    ComPtr<IZarnVarimix> varimix;
+    ASSERT_EQ(Create(varimix), S_OK);
+    WORD got = 0;
+    EXPECT_EQ(varimix->ZarnGetStereoMixLevel(0, &got), S_OK);
+    EXPECT_EQ(got, level) << "the backup the last SIGINT's shutdown wrote";
+    ::kill(next.pid(), SIGTERM);
+    EXPECT_EQ(next.Wait(), 0);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "server/mixcore/server_settings.h"
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/start_card_watch.h"
+#include "server/mixcore/tests/server_process_support.h"
 #include "server/object/varimix_type_library.h"
 
 #include "engine/mixcore.h"
@@ -46,20 +47,7 @@ ComModule& ThisModule()
 namespace {
 
 using namespace mixcore;
-
-void SetCardForWindow(bool present, bool enabled)
-{
-    std::string error;
-    ASSERT_EQ(CardUpdateState(
-                  [&](CardState& s) {
-                      s.present = present;
-                      s.enabled = enabled;
-                      return CARD_OK;
-                  },
-                  &error),
-              CARD_OK)
-        << error;
-}
+using mixcore_tests::SetCard;
 
 HINSTANCE ProgramModule()
 {
@@ -94,7 +82,7 @@ class ServerWindowTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        SetCardForWindow(true, true);
+        SetCard(true, true);
         ServerWindow().trayIconAdded = false;
         ASSERT_EQ(ZarnInitializeVarimix(), 1);
         ServerWindow().showSplash = 1;
@@ -373,11 +361,11 @@ TEST(StartCardWatch, TellsACardDisabledWhileTheServerStarts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetCardForWindow(c.presentAtStart, c.enabledAtStart);
+        SetCard(c.presentAtStart, c.enabledAtStart);
         StartCardWatch watch;
         EXPECT_EQ(watch.active(), c.presentAtStart);
         for (const auto& [present, enabled] : c.changes)
-            SetCardForWindow(present, enabled);
+            SetCard(present, enabled);
         EXPECT_EQ(watch.DisabledMeanwhile(), c.disabled);
         EXPECT_FALSE(watch.active());
     }

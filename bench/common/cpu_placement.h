@@ -5,7 +5,7 @@
 
 #include <sched.h>
 
-namespace win_bench {
+namespace bench_support {
 
 enum class Placement { Unpinned, OneCpu, TwoCpus };
 
@@ -34,4 +34,4 @@ class CpuPlacement {
     int peerCpu_ = -1;
 };
 
-} // namespace win_bench
+} // namespace bench_support

@@ -1,6 +1,6 @@
-#include "bench/win/cpu_placement.h"
+#include "bench/common/cpu_placement.h"
 
-namespace win_bench {
+namespace bench_support {
 
 CpuPlacement::CpuPlacement(Placement placement) : placement_(placement)
 {
@@ -48,4 +48,4 @@ bool CpuPlacement::PinSelf()
     return PinTo(selfCpu_);
 }
 
-} // namespace win_bench
+} // namespace bench_support

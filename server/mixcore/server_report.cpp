@@ -1,0 +1,28 @@
+#include "server/mixcore/server_report.h"
+
+#include "server/mixcore/server_window.h"
+
+#include "platform/os/places.h"
+
+#include <cstdio>
+
+namespace mixcore {
+
+void Announce(const std::string& line)
+{
+    if (!ServerWindow().announce) return;
+    std::printf("mixcore: %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void ReportFailure(const std::string& line)
+{
+    std::fprintf(stderr, "mixcore: %s\n", line.c_str());
+}
+
+std::string CardCommand(const char* arguments)
+{
+    return "'" + (places::InstallDir() / "zarn-card").string() + " " + arguments + "'";
+}
+
+} // namespace mixcore

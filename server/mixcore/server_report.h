@@ -1,0 +1,20 @@
+#pragma once
+// What the engine server tells the person who runs it, each line starting
+// with "mixcore: ". Failures go to standard error whoever started the server.
+// The running server's own lines (it runs and how to stop it, the card
+// disabled, why it ends) go to standard output only when a person started it
+// (ServerWindow().announce): a server that a client's COM activation started
+// (-Embedding) keeps quiet there, so the client's output stays the client's.
+
+#include <string>
+
+namespace mixcore {
+
+void Announce(const std::string& line);
+void ReportFailure(const std::string& line);
+
+// The console command of the simulated card with its arguments, by its place
+// in the install folder ("<install>/zarn-card enable").
+std::string CardCommand(const char* arguments);
+
+} // namespace mixcore

@@ -1,0 +1,104 @@
+// What mixcore tells the person who starts it and what its exit code says,
+// for each way a start ends at once: a registration switch that works or
+// fails, no card, another instance. (A running server's own lines are read
+// in server_process_test.cpp.)
+
+#include "server/mixcore/server_program.h"
+#include "server/mixcore/tests/server_process_support.h"
+
+#include "platform/os/places.h"
+#include "platform/os/sync.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+using namespace mixcore_tests;
+namespace fs = std::filesystem;
+
+// The registry cannot be written: its folder is a plain file.
+void BreakRegistry()
+{
+    const fs::path registry = places::Home() / "registry";
+    fs::remove_all(registry);
+    std::ofstream(registry) << "not a folder";
+}
+
+TEST(MixcoreMessages, EachEarlyEndSaysWhyOnStandardErrorWithAnExitCodeOfItsOwn)
+{
+    const std::string card = (places::InstallDir() / "zarn-card").string();
+    const std::string self = std::to_string(::getpid());
+    HANDLE held = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        std::vector<std::string> args;
+        int exitCode;
+        std::vector<std::string> said; // on standard error, in order
+    };
+    const Case cases[] = {
+        {"registration written", [] { SetCard(true, true); }, {"-RegServer"}, mixcore::kExitNormal, {}},
+        {"no card",
+         [] { SetCard(false, true); },
+         {},
+         mixcore::kExitNoCard,
+         {"mixcore: no card: the card is not plugged in; plug it in and enable it with '" + card +
+          " plug' and '" + card + " enable', then start mixcore again\n"}},
+        {"another instance runs",
+         [&] {
+             SetCard(true, true);
+             held = CreateMutex(nullptr, TRUE, "Qor Zarn Varimix");
+         },
+         {"--help"},
+         mixcore::kExitNormal,
+         {"mixcore: another engine server already runs (pid " + self + "); this one ends\n"}},
+        {"registration refused",
+         [] { BreakRegistry(); },
+         {"/regserver"},
+         mixcore::kExitRegistrationFailed,
+         {"mixcore: registration failed (0x8007"}},
+        {"unregistration refused",
+         [] { BreakRegistry(); },
+         {"-UNREGSERVER"},
+         mixcore::kExitRegistrationFailed,
+         {"mixcore: unregistration failed (0x8007"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        const Finished run = RunMixcoreCapturing(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, "") << "nothing runs, so nothing is announced";
+        std::size_t at = 0;
+        for (const std::string& line : c.said) {
+            const std::size_t found = run.err.find(line, at);
+            EXPECT_NE(found, std::string::npos) << "missing: " << line << "in:\n" << run.err;
+            if (found != std::string::npos) at = found + line.size();
+        }
+        if (c.said.empty()) {
+            EXPECT_EQ(run.err, "");
+        }
+        if (held) {
+            CloseHandle(held);
+            held = nullptr;
+        }
+        if (fs::is_regular_file(places::Home() / "registry")) fs::remove(places::Home() / "registry");
+    }
+}
+
+TEST(MixcoreMessages, OnlyEmbeddingAsAWordOfItsOwnMeansACOMActivation)
+{
+    EXPECT_TRUE(mixcore::StartedByActivation("-Embedding"));
+    EXPECT_TRUE(mixcore::StartedByActivation("/embedding"));
+    EXPECT_TRUE(mixcore::StartedByActivation("x -EMBEDDING y"));
+    EXPECT_FALSE(mixcore::StartedByActivation(""));
+    EXPECT_FALSE(mixcore::StartedByActivation("Embedding"));
+    EXPECT_FALSE(mixcore::StartedByActivation("-Embeddings"));
+}
+
+} // namespace

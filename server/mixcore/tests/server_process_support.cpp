@@ -1,0 +1,138 @@
+#include "server/mixcore/tests/server_process_support.h"
+
+#include "platform/card/card_store.h"
+#include "platform/os/places.h"
+#include "platform/os/process.h"
+#include "platform/os/sync.h"
+#include "platform/testing/file_text.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace mixcore_tests {
+
+namespace {
+
+// Starts mixcore with its standard output and error sent to two new files.
+int SpawnCapturing(const std::vector<std::string>& args, std::string* outPath, std::string* errPath)
+{
+    static std::atomic<int> runs{0};
+    const std::string stem = (*places::Runtime() / ("mixcore-run-" + std::to_string(++runs))).string();
+    *outPath = stem + ".out";
+    *errPath = stem + ".err";
+    const std::string program = (places::InstallDir() / "mixcore").string();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+int ExitCodeOf(int status)
+{
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+} // namespace
+
+Finished RunMixcoreCapturing(const std::vector<std::string>& args)
+{
+    Finished finished;
+    std::string out, err;
+    const int pid = SpawnCapturing(args, &out, &err);
+    EXPECT_GT(pid, 0) << "mixcore did not start";
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid) finished.exitCode = ExitCodeOf(status);
+    finished.out = testing_support::ReadFileText(out);
+    finished.err = testing_support::ReadFileText(err);
+    return finished;
+}
+
+BackgroundMixcore::BackgroundMixcore(const std::vector<std::string>& args)
+{
+    pid_ = SpawnCapturing(args, &out_, &err_);
+    pid_ = pid_ > 0 ? pid_ : -1;
+}
+
+BackgroundMixcore::~BackgroundMixcore()
+{
+    if (pid_ <= 0 || ended_) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+int BackgroundMixcore::Wait()
+{
+    int code = -1;
+    if (pid_ > 0 && !ended_ && WaitProcess(pid_, 10000, &code)) ended_ = true;
+    return code;
+}
+
+std::string BackgroundMixcore::Out() const
+{
+    return testing_support::ReadFileText(out_);
+}
+
+std::string BackgroundMixcore::Err() const
+{
+    return testing_support::ReadFileText(err_);
+}
+
+void SetCard(bool present, bool enabled)
+{
+    std::string error;
+    ASSERT_EQ(CardUpdateState(
+                  [&](CardState& s) {
+                      s.present = present;
+                      s.enabled = enabled;
+                      return CARD_OK;
+                  },
+                  &error),
+              CARD_OK)
+        << error;
+}
+
+std::vector<int> ServerPids()
+{
+    const fs::path program = places::InstallDir() / "mixcore";
+    const std::string runtime = "ZARN_RUNTIME=" + places::Runtime()->string();
+    std::vector<int> pids;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code error;
+        if (fs::read_symlink(entry.path() / "exe", error) != program) continue; // a zombie has none
+        const std::string environment = testing_support::ReadFileText(entry.path() / "environ");
+        if (environment.find(runtime + '\0') != std::string::npos) pids.push_back(std::stoi(name));
+    }
+    return pids;
+}
+
+bool ServerRuns()
+{
+    HANDLE mutex = OpenMutex(SYNCHRONIZE, FALSE, "Qor Zarn Varimix");
+    if (!mutex) return false;
+    CloseHandle(mutex);
+    return true;
+}
+
+} // namespace mixcore_tests

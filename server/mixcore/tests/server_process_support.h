@@ -1,0 +1,63 @@
+#pragma once
+// What the engine server's process tests share: the program run to its end
+// with its output caught, the card set, the test's own servers found and
+// waited for.
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace mixcore_tests {
+
+struct Finished {
+    int exitCode = -1;
+    std::string out; // standard output
+    std::string err; // standard error
+};
+
+// Runs <install>/mixcore with args to its end, its output caught in files of
+// the runtime folder.
+Finished RunMixcoreCapturing(const std::vector<std::string>& args);
+
+// A mixcore started by hand in the background, its output caught likewise.
+class BackgroundMixcore {
+  public:
+    explicit BackgroundMixcore(const std::vector<std::string>& args = {});
+    ~BackgroundMixcore(); // kills it when it still runs
+    BackgroundMixcore(const BackgroundMixcore&) = delete;
+    BackgroundMixcore& operator=(const BackgroundMixcore&) = delete;
+
+    int pid() const { return pid_; }
+    // Waits up to ten seconds for the end; the exit code, -1 when it runs on
+    // (or was waited for already).
+    int Wait();
+    std::string Out() const;
+    std::string Err() const;
+
+  private:
+    int pid_ = -1;
+    bool ended_ = false;    // waited for
+    std::string out_, err_; // the files
+};
+
+void SetCard(bool present, bool enabled);
+
+// The running engine servers of this test's runtime folder.
+std::vector<int> ServerPids();
+
+// Whether a process owns the server's single-instance mutex.
+bool ServerRuns();
+
+// Waits up to ten seconds for `done`.
+template <typename Done> bool Eventually(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+} // namespace mixcore_tests
