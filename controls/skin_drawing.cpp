@@ -36,6 +36,13 @@ BOOL DrawSkinPart(HDC dc, int srcX, int srcY, int width, int height, int destX, 
     return g_skin->DrawRegion(dc, destX, destY, srcX, srcY, width, height);
 }
 
+SIZE GetBitmapResourceSize(UINT id)
+{
+    CDib picture;
+    if (!picture.BorrowBitmapResource(AfxGetResourceHandle(), id)) return SIZE{0, 0};
+    return picture.GetImageSize();
+}
+
 BOOL BlitBitmapResource(HDC dc, UINT id, int x, int y)
 {
     HBITMAP bitmap = AfxLoadBitmap(id);

@@ -21,6 +21,10 @@ CDib* GetSkinDib();
 // Copies the skin's rectangle at (srcX, srcY) 1:1 to (destX, destY).
 BOOL DrawSkinPart(HDC dc, int srcX, int srcY, int width, int height, int destX, int destY);
 
+// The width and height of bitmap `id` of the current resource module;
+// (0, 0) when it has none.
+SIZE GetBitmapResourceSize(UINT id);
+
 // Copies bitmap `id` (from the first module of the resource chain that has
 // it) whole to (x, y).
 BOOL BlitBitmapResource(HDC dc, UINT id, int x, int y);

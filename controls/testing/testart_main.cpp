@@ -1,5 +1,6 @@
 // Writes the test module's bitmaps at build time (test_art.h has the
 // pictures): controls_testart <folder>.
+#include "controls/testing/control_art.h"
 #include "controls/testing/test_art.h"
 
 #include <cstdio>
@@ -30,6 +31,27 @@ int main(int argc, char** argv)
                   Write(folder + "/mask.bmp", BmpFileOf(MaskPicture(), MaskPalette())) &&
                   Write(folder + "/background.bmp", BmpFileOf(BackgroundPicture(), SkinPalette())) &&
                   Write(folder + "/frames.bmp", BmpFileOf(FramesPicture(), SkinPalette()));
+        const IndexedPicture skin = ControlSkin();
+        const std::vector<RGBQUAD> palette = ControlPalette();
+        const struct {
+            const char* name;
+            IndexedPicture picture;
+        } control[] = {
+            {"control_skin.bmp", skin},
+            {"knob_mask.bmp", KnobMask()},
+            {"button_mask.bmp", ButtonMask()},
+            {"fader_track.bmp", Cut(skin, kFaderTrack)},
+            {"fader_thumb.bmp", Cut(skin, kFaderThumb)},
+            {"knob_frames.bmp", Cut(skin, kKnobFrames)},
+            {"panel.bmp", Cut(skin, kPanel)},
+            {"button_normal.bmp", Cut(skin, kButtonNormal)},
+            {"button_pressed.bmp", Cut(skin, kButtonPressed)},
+            {"button_disabled.bmp", Cut(skin, kButtonDisabled)},
+            {"popup_track.bmp", Cut(skin, kPopupTrackAcross)},
+            {"popup_thumb.bmp", Cut(skin, kPopupThumbAcross)},
+        };
+        for (const auto& c : control)
+            ok = ok && Write(folder + "/" + c.name, BmpFileOf(c.picture, palette));
         if (!ok) {
             std::fprintf(stderr, "controls_testart: cannot write into %s\n", folder.c_str());
             return 1;

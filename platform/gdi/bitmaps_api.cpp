@@ -1,6 +1,7 @@
 // Making bitmaps and moving pixels between them and device-independent form.
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dib_reader.h"
+#include "platform/gdi/drawing_calls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_surface.h"
 
@@ -245,6 +246,7 @@ UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors)
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
 {
+    gdi_detail::ReportedCall report(hdc, "StretchDIBits", RECT{x, y, x + width, y + height});
     auto dc = FindDc(hdc);
     if (!dc || !dc->Target() || !bits) return 0;
     auto layout = ReadBitmapInfo(info, usage, bits);
@@ -262,6 +264,8 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int srcX, int srcY, UINT startScan,
                       UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
 {
+    gdi_detail::ReportedCall report(hdc, "SetDIBitsToDevice",
+                                    RECT{x, y, x + static_cast<int>(width), y + static_cast<int>(height)});
     auto dc = FindDc(hdc);
     if (!dc || !dc->Target() || !bits || lines == 0) return 0;
     auto layout = ReadBitmapInfo(info, usage, bits);

@@ -1,5 +1,6 @@
 // Copies between bitmaps: 1:1, stretched, colour-keyed and pattern-only.
 #include "platform/gdi/blit.h"
+#include "platform/gdi/drawing_calls.h"
 
 #include "platform/gdi/gdi.h"
 
@@ -314,24 +315,28 @@ BOOL DoStretch(HDC dest, int x, int y, int width, int height, HDC src, int srcX,
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
 {
+    gdi_detail::ReportedCall report(hdc, "PatBlt", RECT{x, y, x + width, y + height});
     if (RopUsesSource(Rop3Code(rop))) return FALSE;
     return DoStretch(hdc, x, y, width, height, nullptr, 0, 0, width, height, rop, nullptr);
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop)
 {
+    gdi_detail::ReportedCall report(dest, "BitBlt", RECT{x, y, x + width, y + height});
     return DoStretch(dest, x, y, width, height, src, srcX, srcY, width, height, rop, nullptr);
 }
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
                 int srcHeight, DWORD rop)
 {
+    gdi_detail::ReportedCall report(dest, "StretchBlt", RECT{x, y, x + width, y + height});
     return DoStretch(dest, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, rop, nullptr);
 }
 
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
                     int srcHeight, UINT key)
 {
+    gdi_detail::ReportedCall report(dest, "TransparentBlt", RECT{x, y, x + width, y + height});
     if (width < 0 || height < 0 || srcWidth < 0 || srcHeight < 0) return FALSE;
     ColorKey k;
     k.byIndex = (key >> 24) == 0x01;

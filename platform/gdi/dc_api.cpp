@@ -67,6 +67,20 @@ BOOL SetSurfaceDCArea(HDC hdc, POINT origin, const RECT* clip)
     return TRUE;
 }
 
+BOOL SetSurfaceDCOwner(HDC hdc, ULONG_PTR owner)
+{
+    auto dc = FindDc(hdc);
+    if (!dc || dc->memoryDc) return FALSE;
+    dc->owner = owner;
+    return TRUE;
+}
+
+ULONG_PTR GetSurfaceDCOwner(HDC hdc)
+{
+    auto dc = FindDc(hdc);
+    return dc && !dc->memoryDc ? dc->owner : 0;
+}
+
 BOOL SetSurfaceDCVisibleRegion(HDC hdc, HRGN visible)
 {
     auto dc = FindDc(hdc);

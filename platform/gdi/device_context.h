@@ -45,6 +45,7 @@ struct DcObject : GdiObject {
     RECT systemClip;         // surface DCs: bitmap coordinates
     bool hasVisible = false; // surface DCs: the window's visible part, device coordinates
     Region visible;
+    ULONG_PTR owner = 0; // surface DCs: whom the window layer made it for
 
     DcState state;
     std::vector<DcState> saved;

@@ -1,6 +1,9 @@
 // DrawText: prefixes, line breaks, word wrapping, alignment and measuring.
+#include "platform/gdi/drawing_calls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text_painter.h"
+
+#include <optional>
 
 namespace {
 
@@ -149,6 +152,9 @@ int DrawTextW(HDC hdc, const WCHAR* text, int length, RECT* rect, UINT format)
     WStringView view = !text        ? WStringView()
                        : length < 0 ? WStringView(text, WideLength(text))
                                     : WStringView(text, static_cast<std::size_t>(length));
+    // Measuring draws nothing.
+    std::optional<gdi_detail::ReportedCall> report;
+    if (!(format & DT_CALCRECT)) report.emplace(hdc, "DrawText", *rect, view);
     std::lock_guard lock(FontLock());
     auto font = DcFont(*dc);
     if (!font) return 0;

@@ -1,5 +1,6 @@
 // Three-dimensional edges in the classic look.
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing_calls.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -52,6 +53,7 @@ void DrawRing(DcObject& dc, const Surface& s, RECT& r, RingColors colors, UINT f
 
 BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags)
 {
+    gdi_detail::ReportedCall report(hdc, "DrawEdge", rect ? *rect : RECT{});
     auto dc = FindDc(hdc);
     Surface* s = dc ? dc->Target() : nullptr;
     if (!s || !rect) return FALSE;

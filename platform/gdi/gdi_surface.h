@@ -22,6 +22,10 @@ BOOL SetSurfaceDCArea(HDC hdc, POINT origin, const RECT* clip);
 // coordinates; a copy is kept; null: no such limit). Like `clip`, it bounds
 // every clip the program selects, and SelectClipRgn(hdc, nullptr) keeps it.
 BOOL SetSurfaceDCVisibleRegion(HDC hdc, HRGN visible);
+// The window layer marks each surface DC with the window it draws for
+// (WindowFromDC); 0 for a DC nobody marked and for any other DC.
+BOOL SetSurfaceDCOwner(HDC hdc, ULONG_PTR owner);
+ULONG_PTR GetSurfaceDCOwner(HDC hdc);
 
 // A bitmap's pixels as 32-bit values 0x00RRGGBB, top row first, whatever its
 // depth; empty for an invalid handle.

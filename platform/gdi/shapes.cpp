@@ -1,5 +1,6 @@
 // Pixels, lines, rectangles, ellipses, polygons and edges.
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing_calls.h"
 #include "platform/gdi/gdi.h"
 
 #include <algorithm>
@@ -136,6 +137,7 @@ void FillWithBrush(DcObject& dc, const RECT& rect, const BrushObject* brush)
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
 {
+    gdi_detail::ReportedCall report(hdc, "SetPixel", RECT{x, y, x + 1, y + 1});
     auto dc = FindDc(hdc);
     Surface* s = dc ? dc->Target() : nullptr;
     if (!s) return CLR_INVALID;
@@ -179,6 +181,9 @@ BOOL GetCurrentPositionEx(HDC hdc, POINT* out)
 
 BOOL LineTo(HDC hdc, int x, int y)
 {
+    POINT from{};
+    GetCurrentPositionEx(hdc, &from);
+    gdi_detail::ReportedCall report(hdc, "LineTo", RECT{from.x, from.y, x, y});
     return WithDc(hdc, [&](DcObject& dc) {
         PenPlotter(dc).Line(dc.ToBitmap(dc.state.currentPos), dc.ToBitmap(POINT{x, y}));
         dc.state.currentPos = POINT{x, y};
@@ -188,6 +193,10 @@ BOOL LineTo(HDC hdc, int x, int y)
 
 BOOL Polyline(HDC hdc, const POINT* points, int count)
 {
+    gdi_detail::ReportedCall report(
+        hdc, "Polyline",
+        points && count > 0 ? RECT{points[0].x, points[0].y, points[count - 1].x, points[count - 1].y}
+                            : RECT{});
     if (!points || count < 2) return FALSE;
     return WithDc(hdc, [&](DcObject& dc) {
         PenPlotter pen(dc);
@@ -254,6 +263,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
+    gdi_detail::ReportedCall report(hdc, "Rectangle", RECT{left, top, right, bottom});
     return WithDc(hdc, [&](DcObject& dc) {
         RECT r = BitmapRect(dc, left, top, right, bottom);
         PenPlotter pen(dc);
@@ -276,6 +286,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
+    gdi_detail::ReportedCall report(hdc, "Ellipse", RECT{left, top, right, bottom});
     return WithDc(hdc, [&](DcObject& dc) {
         RECT r = BitmapRect(dc, left, top, right, bottom);
         const PenObject* penObj = dc.state.pen.get();
@@ -311,6 +322,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
+    gdi_detail::ReportedCall report(hdc, "FillRect", rect ? *rect : RECT{});
     // A system colour index plus one stands for that colour's brush.
     auto value = reinterpret_cast<std::uintptr_t>(brush);
     if (value >= 1 && value <= static_cast<std::uintptr_t>(COLOR_INFOBK) + 1)
@@ -325,6 +337,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
+    gdi_detail::ReportedCall report(hdc, "FrameRect", rect ? *rect : RECT{});
     auto b = FindBrush(brush);
     if (!rect || !b) return FALSE;
     return WithDc(hdc, [&](DcObject& dc) {

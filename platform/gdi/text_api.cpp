@@ -1,4 +1,5 @@
 // Fonts, text metrics, TextOut and ExtTextOut.
+#include "platform/gdi/drawing_calls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text_painter.h"
 
@@ -98,6 +99,8 @@ BOOL GetTextExtentPoint32(HDC hdc, const char* utf8, int length, SIZE* size)
 BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, const WCHAR* text, UINT length,
                  const INT* dx)
 {
+    gdi_detail::ReportedCall report(hdc, "ExtTextOut", RECT{x, y, x, y},
+                                    text ? WStringView(text, length) : WStringView());
     auto dc = FindDc(hdc);
     if (!dc || !dc->Target() || (!text && length != 0)) return FALSE;
     std::lock_guard lock(FontLock());
@@ -143,12 +146,16 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, const WC
 
 BOOL TextOutW(HDC hdc, int x, int y, const WCHAR* text, int length)
 {
+    gdi_detail::ReportedCall report(hdc, "TextOut", RECT{x, y, x, y},
+                                    text && length > 0 ? WStringView(text, static_cast<std::size_t>(length))
+                                                       : WStringView());
     if (length < 0) return FALSE;
     return ExtTextOutW(hdc, x, y, 0, nullptr, text, static_cast<UINT>(length), nullptr);
 }
 
 BOOL TextOut(HDC hdc, int x, int y, const char* utf8, int length)
 {
+    gdi_detail::ReportedCall report(hdc, "TextOut", RECT{x, y, x, y}, Utf8ToWide(TextView(utf8, length)));
     if (length < 0) return FALSE;
     WString wide = Utf8ToWide(TextView(utf8, length));
     return ExtTextOutW(hdc, x, y, 0, nullptr, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);

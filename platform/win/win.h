@@ -14,6 +14,7 @@
 #include "platform/win/core/window_types.h"
 #include "platform/win/dialogs/dialog_box.h"
 #include "platform/win/dialogs/dialogs.h"
+#include "platform/win/input/cursor.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_types.h"
 #include "platform/win/menus/menu.h"

@@ -32,6 +32,11 @@ std::unique_ptr<CByteFile> CreateAnsiFile()
     return std::unique_ptr<CByteFile>(new (std::nothrow) CAnsiFile);
 }
 
+std::unique_ptr<CByteFile> CreateHeldAnsiFile(ReplacingFile* held)
+{
+    return std::unique_ptr<CByteFile>(new (std::nothrow) CAnsiFile(held));
+}
+
 CAnsiFile::~CAnsiFile()
 {
     CloseStream(false);
@@ -60,7 +65,7 @@ std::uint32_t CAnsiFile::Open(const char* path, int mode)
         return status_.code;
     }
     const bool opened = IsWriteMode(mode)
-                            ? replacing_.Begin(path_, nullptr)
+                            ? (writing_ = replacing_->Begin(path_, nullptr))
                             : (stream_ = std::fopen(path_.c_str(), kModeTexts[mode])) != nullptr;
     if (!opened) {
         path_.clear();
@@ -81,13 +86,19 @@ void CAnsiFile::CloseStream(bool commit)
         stream_ = nullptr;
     }
     if (Writing()) {
-        if (commit) {
-            ok = replacing_.Commit(nullptr);
-            err = errno;
+        if (!commit) {
+            replacing_->Abandon();
+        } else if (held_) {
+            // Complete at its temporary name; the holder puts it in place.
+            ok = replacing_->Flush();
+            err = replacing_->Error();
+            if (!ok) replacing_->Abandon();
         } else {
-            replacing_.Abandon();
+            ok = replacing_->Commit(nullptr);
+            err = errno;
         }
     }
+    writing_ = false; // a held file is its holder's from now on
     path_.clear();
     if (!ok && commit)
         SetFromErrno(err);
@@ -139,8 +150,8 @@ std::size_t CAnsiFile::Write(const void* buffer, std::size_t itemSize, std::size
 {
     if (RequestTooLarge(itemSize, itemCount)) return 0;
     if (Writing()) {
-        if (!replacing_.Write(buffer, itemSize * itemCount)) {
-            SetFromErrno(replacing_.Error());
+        if (!replacing_->Write(buffer, itemSize * itemCount)) {
+            SetFromErrno(replacing_->Error());
             return 0;
         }
         status_ = MakeStatus(nullptr, kStatusOk);
@@ -174,14 +185,14 @@ int CAnsiFile::Seek(std::int64_t offset, int origin)
     errno = 0;
     if (Writing()) {
         const std::int64_t base = origin == kSeekStart     ? 0
-                                  : origin == kSeekCurrent ? static_cast<std::int64_t>(replacing_.Tell())
-                                                           : static_cast<std::int64_t>(replacing_.Size());
+                                  : origin == kSeekCurrent ? static_cast<std::int64_t>(replacing_->Tell())
+                                                           : static_cast<std::int64_t>(replacing_->Size());
         if (offset < -base) {
             SetFromErrno(EINVAL);
             return -1;
         }
-        if (!replacing_.Seek(static_cast<std::uint64_t>(base + offset))) {
-            SetFromErrno(replacing_.Error());
+        if (!replacing_->Seek(static_cast<std::uint64_t>(base + offset))) {
+            SetFromErrno(replacing_->Error());
             return -1;
         }
     } else {
@@ -199,7 +210,7 @@ std::int64_t CAnsiFile::Tell()
 {
     if (Writing()) {
         status_ = MakeStatus(nullptr, kStatusOk);
-        return static_cast<std::int64_t>(replacing_.Tell());
+        return static_cast<std::int64_t>(replacing_->Tell());
     }
     if (!stream_) {
         status_ = MakeStatus(nullptr, kStatusNotOpen);

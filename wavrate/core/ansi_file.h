@@ -5,6 +5,11 @@
 // target ("<name>.tmp-XXXXXX") that Close syncs and renames over the target
 // once complete. A target that is a symbolic link is written as editors do:
 // the link's target gets the new content and the link stays.
+//
+// A file made with a held replacement writes into that ReplacingFile instead
+// of its own, and Close only flushes it: its owner commits or abandons it
+// later, so that a finished file can wait at its temporary name until the
+// steps that must come before it (a backup) are done.
 
 #include "wavrate/core/byte_file.h"
 
@@ -16,6 +21,8 @@
 class CAnsiFile final : public CByteFile {
   public:
     CAnsiFile() = default;
+    // Write modes go into *held, which the caller commits (see above).
+    explicit CAnsiFile(ReplacingFile* held) : replacing_(held ? held : &own_), held_(held != nullptr) {}
     ~CAnsiFile() override; // abandons a file still open for writing
     CAnsiFile(const CAnsiFile&) = delete;
     CAnsiFile& operator=(const CAnsiFile&) = delete;
@@ -34,12 +41,17 @@ class CAnsiFile final : public CByteFile {
   private:
     void SetFromErrno(int err);
     void CloseStream(bool commit);
-    bool Writing() const { return replacing_.IsOpen(); }
+    bool Writing() const { return writing_; }
 
     std::FILE* stream_ = nullptr; // read and update modes
-    ReplacingFile replacing_;     // write modes
+    ReplacingFile own_;
+    ReplacingFile* replacing_ = &own_; // write modes: own_, or the held file
+    bool held_ = false;
+    bool writing_ = false; // open in a write mode
     std::string path_;
 };
 
 // The factory the WAV file gives its RIFF reader and writer.
 std::unique_ptr<CByteFile> CreateAnsiFile();
+// The same, writing into a held replacement (null: the file's own).
+std::unique_ptr<CByteFile> CreateHeldAnsiFile(ReplacingFile* held);

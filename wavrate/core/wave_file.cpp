@@ -87,8 +87,10 @@ bool CWaveFile::OpenForWrite(const char* path)
                               static_cast<std::uint16_t>(blockAlign),
                               bitsPerSample_,
                               0};
-    if (writer_.Create(CreateAnsiFile, path, kWaveId) != 0 || !WriteFormat() ||
-        writer_.CreateChunk(kDataId) != 0) {
+    ReplacingFile* held = held_;
+    const ByteFileFactory factory =
+        held ? ByteFileFactory([held] { return CreateHeldAnsiFile(held); }) : ByteFileFactory(CreateAnsiFile);
+    if (writer_.Create(factory, path, kWaveId) != 0 || !WriteFormat() || writer_.CreateChunk(kDataId) != 0) {
         writer_.Abandon();
         error_ = WaveError::CannotCreate;
         return false;

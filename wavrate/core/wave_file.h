@@ -26,6 +26,8 @@
 #include "wavrate/core/riff_reader.h"
 #include "wavrate/core/riff_writer.h"
 
+#include "platform/os/replacing_file.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -150,6 +152,11 @@ class CWaveFile final : public CAudioFile {
     // One loop, or none when start equals end.
     bool SetLoop(const AudioLoop& loop) override;
 
+    // Writing goes into *held (null: the file's own replacement), and Close
+    // leaves the complete file at its temporary name for the holder to commit
+    // or abandon: the conversion job puts its output in place step by step.
+    void HoldOutput(ReplacingFile* held) { held_ = held; }
+
     // Replaces this file's kept chunks with copies of source's.
     void CopyOtherChunks(const CWaveFile& source) { kept_ = source.kept_; }
 
@@ -192,6 +199,7 @@ class CWaveFile final : public CAudioFile {
     std::vector<KeptChunk> kept_;
     CRiffReader reader_;
     CRiffWriter writer_;
+    ReplacingFile* held_ = nullptr;
 
     std::uint64_t dataStart_ = 0; // file offset of the sample data being read
     std::uint64_t bytesRead_ = 0; // sample data bytes delivered since the data was opened

@@ -49,7 +49,41 @@ void DrawOwnerButton(HWND hwnd, HDC hdc, const ButtonState& s, UINT action)
     SendMessage(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
-void DrawPush(HWND hwnd, HDC hdc, const ButtonState& s, RECT box, bool isDefault)
+// Draws a label placed by the button's BS_ alignment bits (`horizontal` when
+// it names none), on one line or wrapped (BS_MULTILINE).
+void DrawAlignedLabel(HWND hwnd, HDC hdc, RECT box, UINT horizontal, bool enabled, bool parentColors = false)
+{
+    const DWORD style = StyleOf(hwnd);
+    switch (style & BS_CENTER) {
+    case BS_LEFT:
+        horizontal = DT_LEFT;
+        break;
+    case BS_RIGHT:
+        horizontal = DT_RIGHT;
+        break;
+    case BS_CENTER:
+        horizontal = DT_CENTER;
+        break;
+    }
+    const DWORD vertical = style & BS_VCENTER;
+    std::string text = TextOf(hwnd);
+    if (!(style & BS_MULTILINE)) {
+        const UINT v = vertical == BS_TOP ? DT_TOP : vertical == BS_BOTTOM ? DT_BOTTOM : DT_VCENTER;
+        DrawLabel(hdc, text, box, horizontal | v | DT_SINGLELINE, enabled, parentColors);
+        return;
+    }
+    // Wrapped lines are placed as a block: measured first, then moved down.
+    RECT measured = box;
+    DrawText(hdc, text.c_str(), -1, &measured, horizontal | DT_WORDBREAK | DT_CALCRECT);
+    const int spare = std::max(0, RectHeight(box) - RectHeight(measured));
+    if (vertical == BS_BOTTOM)
+        box.top += spare;
+    else if (vertical != BS_TOP)
+        box.top += spare / 2;
+    DrawLabel(hdc, text, box, horizontal | DT_WORDBREAK, enabled, parentColors);
+}
+
+void DrawPush(HWND hwnd, HDC hdc, bool pushed, bool focused, RECT box, bool isDefault)
 {
     // The parent's brush (WM_CTLCOLORBTN) is only the background around the
     // face; the face and its label keep the button colours.
@@ -60,15 +94,16 @@ void DrawPush(HWND hwnd, HDC hdc, const ButtonState& s, RECT box, bool isDefault
         InflateRect(&box, -1, -1);
     }
     RECT edge = box;
-    if (s.pushed) {
+    if (pushed) {
         FrameRect(hdc, &edge, GetSysColorBrush(COLOR_BTNSHADOW));
     } else {
         DrawEdge(hdc, &edge, EDGE_RAISED, BF_RECT);
     }
     RECT text = box;
-    if (s.pushed) OffsetRect(&text, 1, 1);
-    DrawLabel(hdc, TextOf(hwnd), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, IsWindowEnabled(hwnd));
-    if (s.focused) {
+    InflateRect(&text, -3, -2);
+    if (pushed) OffsetRect(&text, 1, 1);
+    DrawAlignedLabel(hwnd, hdc, text, DT_CENTER, IsWindowEnabled(hwnd));
+    if (focused) {
         RECT focus = box;
         InflateRect(&focus, -4, -4);
         DrawFocusRect(hdc, &focus);
@@ -116,8 +151,8 @@ void DrawMarked(HWND hwnd, HDC hdc, const ButtonState& s, RECT box, bool radio)
         }
     }
     RECT label{mark.right + 4, box.top, box.right, box.bottom};
-    DrawLabel(hdc, TextOf(hwnd), label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled, brush != nullptr);
-    if (s.focused) {
+    DrawAlignedLabel(hwnd, hdc, label, DT_LEFT, enabled, brush != nullptr);
+    if (s.focused && !(StyleOf(hwnd) & BS_MULTILINE)) {
         RECT focus = label;
         std::string text = TextOf(hwnd);
         DrawText(hdc, text.c_str(), -1, &focus, DT_CALCRECT | DT_SINGLELINE);
@@ -159,10 +194,13 @@ void Paint(HWND hwnd, ButtonState& s)
             DrawOwnerButton(hwnd, hdc, s, ODA_DRAWENTIRE);
         } else if (kind == BS_GROUPBOX) {
             DrawGroupBox(hwnd, hdc, box);
+        } else if ((IsRadio(kind) || IsCheck(kind)) && (StyleOf(hwnd) & BS_PUSHLIKE)) {
+            // Pushed in while checked (or half checked), as while held down.
+            DrawPush(hwnd, hdc, s.pushed || s.check != BST_UNCHECKED, s.focused, box, false);
         } else if (IsRadio(kind) || IsCheck(kind)) {
             DrawMarked(hwnd, hdc, s, box, IsRadio(kind));
         } else {
-            DrawPush(hwnd, hdc, s, box, kind == BS_DEFPUSHBUTTON);
+            DrawPush(hwnd, hdc, s.pushed, s.focused, box, kind == BS_DEFPUSHBUTTON);
         }
     });
 }

@@ -87,6 +87,19 @@ constexpr DWORD BS_AUTORADIOBUTTON = 0x9;
 constexpr DWORD BS_OWNERDRAW = 0xB;
 constexpr DWORD BS_TYPEMASK = 0xF;
 constexpr DWORD BS_LEFTTEXT = 0x20;
+// Where a button's label sits: left, right or centred (BS_CENTER = both
+// bits), top, bottom or centred (BS_VCENTER); by default push buttons centre
+// it, check and radio buttons put it left and centred vertically.
+constexpr DWORD BS_LEFT = 0x0100;
+constexpr DWORD BS_RIGHT = 0x0200;
+constexpr DWORD BS_CENTER = 0x0300;
+constexpr DWORD BS_TOP = 0x0400;
+constexpr DWORD BS_BOTTOM = 0x0800;
+constexpr DWORD BS_VCENTER = 0x0C00;
+// A check or radio button drawn as a push button, pushed in while checked.
+constexpr DWORD BS_PUSHLIKE = 0x1000;
+// The label wraps onto several lines when it is too wide.
+constexpr DWORD BS_MULTILINE = 0x2000;
 
 constexpr UINT BM_GETCHECK = 0x00F0;
 constexpr UINT BM_SETCHECK = 0x00F1;
@@ -149,6 +162,8 @@ constexpr DWORD ES_NUMBER = 0x2000;
 
 constexpr UINT EM_GETSEL = 0x00B0;
 constexpr UINT EM_SETSEL = 0x00B1;
+// Scrolls the text so that the caret shows.
+constexpr UINT EM_SCROLLCARET = 0x00B7;
 constexpr UINT EM_GETMODIFY = 0x00B8;
 constexpr UINT EM_SETMODIFY = 0x00B9;
 constexpr UINT EM_REPLACESEL = 0x00C2;
@@ -156,6 +171,15 @@ constexpr UINT EM_LIMITTEXT = 0x00C5;
 constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
 constexpr UINT EM_SETREADONLY = 0x00CF;
 constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+// The blank space kept left and right of the text, in pixels: EM_SETMARGINS
+// sets the sides wParam names (EC_LEFTMARGIN, EC_RIGHTMARGIN) to the low
+// and high word of lParam, or with EC_USEFONTINFO to what suits the font (as
+// a new font does); EM_GETMARGINS answers MAKELONG(left, right).
+constexpr UINT EM_SETMARGINS = 0x00D3;
+constexpr UINT EM_GETMARGINS = 0x00D4;
+constexpr WPARAM EC_LEFTMARGIN = 0x0001;
+constexpr WPARAM EC_RIGHTMARGIN = 0x0002;
+constexpr WPARAM EC_USEFONTINFO = 0xFFFF;
 
 constexpr WORD EN_SETFOCUS = 0x0100;
 constexpr WORD EN_KILLFOCUS = 0x0200;

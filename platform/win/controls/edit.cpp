@@ -11,12 +11,14 @@
 #include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace win_controls {
 namespace {
 
 constexpr std::size_t kDefaultLimit = 30000;
-constexpr int kMargin = 2;
+// The space between the edit's edge and its margins.
+constexpr int kInset = 1;
 
 struct EditState {
     HFONT font = nullptr;
@@ -25,6 +27,9 @@ struct EditState {
     std::size_t anchor = 0; // the selection runs from anchor to caret
     std::size_t limit = kDefaultLimit;
     int scroll = 0; // pixels of text hidden at the left
+    // Blank space left and right of the text (EM_SETMARGINS); set from the
+    // font until the program sets them.
+    std::optional<int> leftMargin, rightMargin;
     bool focused = false;
     bool modified = false;
     bool selecting = false; // the mouse is dragging a selection
@@ -82,15 +87,62 @@ template <class F> auto Measure(const EditState& s, F&& f)
     return result;
 }
 
-// Scrolls so the caret is visible.
-void KeepCaretVisible(HWND hwnd, EditState& s)
+// The margin that suits a font: a quarter of its average character width,
+// at least one pixel, so the caret before the first character stands clear of it.
+int FontMargin(const EditState& s)
+{
+    return Measure(s, [](HDC hdc) {
+        TEXTMETRICW tm{};
+        GetTextMetrics(hdc, &tm);
+        return std::max(1, static_cast<int>(tm.tmAveCharWidth) / 4);
+    });
+}
+
+int LeftMargin(EditState& s)
+{
+    if (!s.leftMargin) s.leftMargin = FontMargin(s);
+    return *s.leftMargin;
+}
+
+int RightMargin(EditState& s)
+{
+    if (!s.rightMargin) s.rightMargin = FontMargin(s);
+    return *s.rightMargin;
+}
+
+// Where the text begins (unscrolled) and how wide its room is.
+int TextLeft(EditState& s)
+{
+    return kInset + LeftMargin(s);
+}
+
+int TextRoom(HWND hwnd, EditState& s)
 {
     RECT box;
     GetClientRect(hwnd, &box);
-    int visible = std::max(1, static_cast<int>(box.right) - 2 * kMargin);
+    return std::max(1, static_cast<int>(box.right) - 2 * kInset - LeftMargin(s) - RightMargin(s));
+}
+
+// Scrolls so the caret is visible; answers whether the text moved.
+bool KeepCaretVisible(HWND hwnd, EditState& s)
+{
+    const int before = s.scroll;
+    int visible = TextRoom(hwnd, s);
     int x = Measure(s, [&](HDC hdc) { return WidthOf(hdc, hwnd, s, s.caret); });
     if (x - s.scroll > visible) s.scroll = x - visible;
     if (x < s.scroll) s.scroll = x;
+    return s.scroll != before;
+}
+
+void SetMargins(HWND hwnd, EditState& s, WPARAM which, LPARAM sizes)
+{
+    if (which == EC_USEFONTINFO) {
+        s.leftMargin = s.rightMargin = FontMargin(s);
+    } else {
+        if (which & EC_LEFTMARGIN) s.leftMargin = static_cast<int>(LOWORD(static_cast<DWORD>(sizes)));
+        if (which & EC_RIGHTMARGIN) s.rightMargin = static_cast<int>(HIWORD(static_cast<DWORD>(sizes)));
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void Redraw(HWND hwnd, EditState& s)
@@ -204,7 +256,7 @@ void KeyDown(HWND hwnd, EditState& s, WPARAM key)
 // The character boundary nearest to x (client coordinates).
 std::size_t IndexAt(HWND hwnd, EditState& s, int x)
 {
-    int target = x - kMargin + s.scroll;
+    int target = x - TextLeft(s) + s.scroll;
     return Measure(s, [&](HDC hdc) {
         std::size_t best = 0;
         int previous = 0;
@@ -235,11 +287,13 @@ void Paint(HWND hwnd, EditState& s)
         int y = std::max(0, (static_cast<int>(box.bottom) - tm.tmHeight) / 2);
         std::string shown = Shown(hwnd, s);
         int total = WidthOf(hdc, hwnd, s, s.text.size());
-        int x = kMargin - s.scroll;
-        int room = box.right - 2 * kMargin;
-        if ((style & ES_CENTER) && total < room) x = kMargin + (room - total) / 2;
-        if ((style & ES_RIGHT) && total < room) x = kMargin + room - total;
-        IntersectClipRect(hdc, kMargin - 1, 0, box.right - kMargin + 1, box.bottom);
+        const int left = TextLeft(s);
+        int x = left - s.scroll;
+        int room = TextRoom(hwnd, s);
+        if ((style & ES_CENTER) && total < room) x = left + (room - total) / 2;
+        if ((style & ES_RIGHT) && total < room) x = left + room - total;
+        // The caret may stand in the left margin, just before the first character.
+        IntersectClipRect(hdc, kInset, 0, box.right - kInset, box.bottom);
         // The parent's text colour and background mode hold; grey marks a
         // disabled edit either way.
         if (!brush) SetBkMode(hdc, TRANSPARENT);
@@ -258,7 +312,8 @@ void Paint(HWND hwnd, EditState& s)
             TextOut(hdc, from, y, text.c_str(), static_cast<int>(text.size()));
         }
         if (s.focused && SelStart(s) == SelEnd(s)) {
-            int cx = x + WidthOf(hdc, hwnd, s, s.caret);
+            // In the gap before the character it precedes, never over its ink.
+            int cx = x + WidthOf(hdc, hwnd, s, s.caret) - 1;
             RECT caret{cx, y, cx + 1, y + tm.tmHeight};
             HBRUSH caretBrush = CreateSolidBrush(ink);
             FillRect(hdc, &caret, caretBrush);
@@ -292,6 +347,8 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
+        // A new font brings the margins that suit it.
+        s->leftMargin = s->rightMargin = std::nullopt;
         if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_GETFONT:
@@ -375,6 +432,15 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         Redraw(hwnd, *s);
         return 0;
     }
+    case EM_SCROLLCARET:
+        if (KeepCaretVisible(hwnd, *s)) InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    case EM_SETMARGINS:
+        SetMargins(hwnd, *s, wParam, lParam);
+        return 0;
+    case EM_GETMARGINS:
+        return static_cast<LRESULT>(
+            MAKELONG(static_cast<WORD>(LeftMargin(*s)), static_cast<WORD>(RightMargin(*s))));
     case EM_REPLACESEL: {
         const char* text = reinterpret_cast<const char*>(lParam);
         ReplaceSelection(hwnd, *s, Decode(text ? text : ""), true);

@@ -56,6 +56,11 @@ struct Window {
     HWND owner = nullptr; // top-level windows: the owner given as parent
     HMENU menuBar = nullptr;
     HMENU systemMenu = nullptr; // the window's own copy, made on first request
+    // The rows a menu bar takes at the window's width (see the menus).
+    int menuBarRows = 1;
+    // WM_SETICON's icons; nullptr: the class's.
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
     // The rectangle to restore a minimized or maximized window to.
     RECT restoreRect{};
     bool destroying = false;

@@ -62,6 +62,27 @@ WNDCLASS PlainClass(const WNDCLASSEX& wc)
     return plain;
 }
 
+// WM_PARENTNOTIFY about a child's creation or destruction, to its parent and
+// on up, as far as no window on the way has WS_EX_NOPARENTNOTIFY.
+void NotifyAncestors(HWND child, UINT event)
+{
+    auto& sys = WindowSystem::Get();
+    WPARAM wParam;
+    std::vector<HWND> ancestors;
+    {
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLocked(child);
+        if (!w) return;
+        wParam = MAKELONG(static_cast<WORD>(event), static_cast<WORD>(w->id));
+        while (w && w->parent && (w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY)) {
+            ancestors.push_back(w->parent);
+            w = sys.FindLocked(w->parent);
+        }
+    }
+    for (HWND a : ancestors)
+        CallOwn(a, WM_PARENTNOTIFY, wParam, reinterpret_cast<LPARAM>(child));
+}
+
 } // namespace
 
 ATOM RegisterClass(const WNDCLASS* wc)
@@ -229,6 +250,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
+    NotifyAncestors(hwnd, WM_CREATE);
     return hwnd;
 }
 
@@ -245,6 +267,13 @@ BOOL DestroyWindow(HWND hwnd)
     }
     for (HWND h : owned)
         DestroyWindow(h);
+    bool notify;
+    {
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLocked(hwnd);
+        notify = w && w->queue == queue && !w->destroying;
+    }
+    if (notify) NotifyAncestors(hwnd, WM_DESTROY);
     std::vector<HWND> preOrder;
     {
         std::lock_guard lock(sys.mutex());

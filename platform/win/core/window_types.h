@@ -142,6 +142,8 @@ constexpr UINT WM_GETMINMAXINFO = 0x0024;
 constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 constexpr UINT WM_SETTINGCHANGE = 0x001A;
+// The older name of WM_SETTINGCHANGE, which some windows still handle.
+constexpr UINT WM_WININICHANGE = WM_SETTINGCHANGE;
 constexpr UINT WM_ACTIVATEAPP = 0x001C;
 constexpr UINT WM_CANCELMODE = 0x001F;
 constexpr UINT WM_SETCURSOR = 0x0020;
@@ -149,6 +151,19 @@ constexpr UINT WM_MOUSEACTIVATE = 0x0021;
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_MEASUREITEM = 0x002C;
 constexpr UINT WM_KEYF1 = 0x004D; // F1 was pressed; DefWindowProc asks for help
+// Icons: WM_SETICON (wParam ICON_BIG or ICON_SMALL, lParam the icon) answers
+// the icon it replaces; WM_GETICON answers the window's icon of that size
+// (ICON_SMALL2: the small one, else the big one); WM_QUERYDRAGICON asks a
+// minimized window for the icon to drag (DefWindowProc: the class icon).
+constexpr UINT WM_QUERYDRAGICON = 0x0037;
+constexpr UINT WM_GETICON = 0x007F;
+constexpr UINT WM_SETICON = 0x0080;
+constexpr WPARAM ICON_SMALL = 0;
+constexpr WPARAM ICON_BIG = 1;
+constexpr WPARAM ICON_SMALL2 = 2;
+// The screen changed size (wParam bits per pixel, lParam the new width and
+// height), sent to every top-level window.
+constexpr UINT WM_DISPLAYCHANGE = 0x007E;
 constexpr UINT WM_HELP = 0x0053;
 constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_NCHITTEST = 0x0084;
@@ -165,6 +180,12 @@ constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCHAR = 0x0106;
 constexpr UINT WM_MENUSELECT = 0x011F;
 constexpr UINT WM_MENUCHAR = 0x0120;
+// A menu or dialog's modal loop found its queue empty (wParam MSGF_MENU or
+// MSGF_DIALOGBOX, lParam the menu's or dialog's window): sent to its owner,
+// which may do work of its own before the loop waits.
+constexpr UINT WM_ENTERIDLE = 0x0121;
+constexpr WPARAM MSGF_DIALOGBOX = 0;
+constexpr WPARAM MSGF_MENU = 2;
 constexpr UINT WM_UNINITMENUPOPUP = 0x0125;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
@@ -178,6 +199,31 @@ constexpr UINT WM_KEYLAST = 0x0109;
 constexpr UINT WM_ENTERMENULOOP = 0x0211;
 constexpr UINT WM_EXITMENULOOP = 0x0212;
 constexpr UINT WM_MOVING = 0x0216;
+// A child was created or destroyed, or a mouse button went down over it:
+// wParam MAKEWPARAM(WM_CREATE / WM_DESTROY / WM_xBUTTONDOWN, the child's id
+// for creation and destruction), lParam the child (or the cursor in the
+// receiver's client coordinates). Sent to the parent and its ancestors in
+// turn, unless the window it comes from has WS_EX_NOPARENTNOTIFY.
+constexpr UINT WM_PARENTNOTIFY = 0x0210;
+// The sizing loop: the window rectangle about to be set (lParam, screen
+// coordinates, which the window may change) and the edge dragged (wParam WMSZ_).
+constexpr UINT WM_SIZING = 0x0214;
+constexpr WPARAM WMSZ_LEFT = 1;
+constexpr WPARAM WMSZ_RIGHT = 2;
+constexpr WPARAM WMSZ_TOP = 3;
+constexpr WPARAM WMSZ_TOPLEFT = 4;
+constexpr WPARAM WMSZ_TOPRIGHT = 5;
+constexpr WPARAM WMSZ_BOTTOM = 6;
+constexpr WPARAM WMSZ_BOTTOMLEFT = 7;
+constexpr WPARAM WMSZ_BOTTOMRIGHT = 8;
+// Palettes: a window is about to be activated and may realize its palette
+// (answers TRUE when it did); a window realized a palette that changed the
+// system palette (wParam that window), sent to every top-level window.
+constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
+constexpr UINT WM_PALETTECHANGED = 0x0311;
+// The context-help mode asks the window clicked for its help context
+// (lParam the point in its client coordinates); 0: none of its own.
+constexpr UINT WM_HELPHITTEST = 0x0366;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
@@ -218,6 +264,8 @@ constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+// A "?" button in the caption starts the context-help mode (SC_CONTEXTHELP).
+constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
@@ -253,6 +301,17 @@ constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
 constexpr UINT SWP_NOOWNERZORDER = 0x0200;
 
+// WM_GETMINMAXINFO's lParam, filled with the defaults before it is sent:
+// the maximized size and place, and the smallest and largest sizes the
+// sizing loop allows.
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
+
 struct WINDOWPOS {
     HWND hwnd;
     HWND hwndInsertAfter;
@@ -284,11 +343,23 @@ constexpr LRESULT HTNOWHERE = 0;
 constexpr LRESULT HTCLIENT = 1;
 constexpr LRESULT HTCAPTION = 2;
 constexpr LRESULT HTSYSMENU = 3;
+constexpr LRESULT HTGROWBOX = 4;
+constexpr LRESULT HTSIZE = HTGROWBOX;
 constexpr LRESULT HTMENU = 5;
 constexpr LRESULT HTMINBUTTON = 8;
 constexpr LRESULT HTMAXBUTTON = 9;
+// The sizing border's edges and corners, in WMSZ_ order from HTLEFT.
+constexpr LRESULT HTLEFT = 10;
+constexpr LRESULT HTRIGHT = 11;
+constexpr LRESULT HTTOP = 12;
+constexpr LRESULT HTTOPLEFT = 13;
+constexpr LRESULT HTTOPRIGHT = 14;
+constexpr LRESULT HTBOTTOM = 15;
+constexpr LRESULT HTBOTTOMLEFT = 16;
+constexpr LRESULT HTBOTTOMRIGHT = 17;
 constexpr LRESULT HTBORDER = 18;
 constexpr LRESULT HTCLOSE = 20;
+constexpr LRESULT HTHELP = 21;
 
 // WM_SYSCOMMAND commands (the low four bits are the system's own).
 constexpr UINT SC_SIZE = 0xF000;
@@ -299,6 +370,7 @@ constexpr UINT SC_CLOSE = 0xF060;
 constexpr UINT SC_MOUSEMENU = 0xF090;
 constexpr UINT SC_KEYMENU = 0xF100;
 constexpr UINT SC_RESTORE = 0xF120;
+constexpr UINT SC_CONTEXTHELP = 0xF180;
 
 // GetWindow relations.
 constexpr UINT GW_HWNDFIRST = 0;
@@ -314,6 +386,11 @@ constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_DBLCLKS = 0x0008;
+// A child's DC may draw anywhere in its parent's client area.
+constexpr UINT CS_PARENTDC = 0x0080;
+// The screen under a window of the class is kept while it shows, so hiding
+// it repaints nothing below (an X window with save-under).
+constexpr UINT CS_SAVEBITS = 0x0800;
 
 // Get/SetWindowLongPtr indices (non-negative offsets address the window data).
 constexpr int GWLP_WNDPROC = -4;

@@ -39,6 +39,7 @@ class RealDialogPresenter : public win_script::DialogPresenter {
     std::optional<std::vector<std::string>>
     ShowFileDialog(const win_script::FileDialogAsked& request) override;
     bool ChecksFileFlags() const override { return true; }
+    bool WaitsForPerson() const override { return true; }
 };
 
 } // namespace win_dialogs

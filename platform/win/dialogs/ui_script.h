@@ -132,6 +132,9 @@ class DialogPresenter {
     // (a file that must exist, asking before a file is replaced); else the
     // caller checks the answer and asks.
     virtual bool ChecksFileFlags() const { return false; }
+    // True when a person sits at the display: an open menu then waits for
+    // them instead of closing once nothing more is scripted or queued.
+    virtual bool WaitsForPerson() const { return false; }
 };
 
 // Installs a presenter (nullptr: back to the script). The presenter must

@@ -26,6 +26,21 @@ HWND TopLevelOf(HWND hwnd)
     return top && !top->messageOnly ? top->hwnd : nullptr;
 }
 
+// Every top-level window of the process (the activation of the program as a
+// whole concerns them all, hidden ones too), and palette news.
+void SendToTopLevels(UINT message, WPARAM wParam)
+{
+    std::vector<HWND> windows;
+    {
+        auto& sys = Sys();
+        std::lock_guard lock(sys.mutex());
+        for (HWND h : sys.desktop().zOrder)
+            if (auto w = sys.FindLocked(h); w && !w->destroying) windows.push_back(h);
+    }
+    for (HWND h : windows)
+        SendMessage(h, message, wParam, 0);
+}
+
 } // namespace
 
 namespace win_detail {
@@ -63,12 +78,17 @@ void ActivateWindow(HWND topLevel, WORD how)
         if (old == topLevel) return;
         sys.desktop().active = topLevel;
     }
-    if (old && IsWindow(old)) {
+    const bool hadActive = old && IsWindow(old);
+    if (topLevel && SendMessage(topLevel, WM_QUERYNEWPALETTE, 0, 0))
+        SendToTopLevels(WM_PALETTECHANGED, reinterpret_cast<WPARAM>(topLevel));
+    if (topLevel && !hadActive) SendToTopLevels(WM_ACTIVATEAPP, TRUE);
+    if (hadActive) {
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);
         SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0),
                     reinterpret_cast<LPARAM>(topLevel));
     }
     if (!topLevel) {
+        if (hadActive) SendToTopLevels(WM_ACTIVATEAPP, FALSE);
         SetFocus(nullptr);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/input/cursor.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/ui_internal.h"
@@ -24,6 +25,9 @@ std::atomic<UINT> g_doubleClickMs{500};
 std::mutex g_syncMutex;
 std::array<BYTE, 256> g_syncKeys{};
 POINT g_syncCursor{};
+// Alt went down and nothing else has been pressed since (its release enters
+// the menu bar).
+bool g_altAlone = false;
 
 WindowSystem& Sys()
 {
@@ -100,6 +104,28 @@ bool TopLevelEnabledLocked(WindowSystem& sys, const std::shared_ptr<Window>& w)
 
 enum class MouseAction { Move, Down, Up };
 
+// A button pressed over a child: WM_PARENTNOTIFY to its parent and on up
+// (the cursor in each receiver's client coordinates), as far as no window on
+// the way has WS_EX_NOPARENTNOTIFY.
+void NotifyAncestorsOfPress(HWND child, UINT down, POINT screen)
+{
+    std::vector<std::pair<HWND, POINT>> ancestors;
+    {
+        auto& sys = Sys();
+        std::lock_guard lock(sys.mutex());
+        for (auto w = sys.FindLocked(child);
+             w && w->parent && (w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY);
+             w = sys.FindLocked(w->parent)) {
+            auto parent = sys.FindLocked(w->parent);
+            if (!parent) break;
+            RECT c = ClientRectScreenLocked(sys, *parent);
+            ancestors.emplace_back(parent->hwnd, POINT{screen.x - c.left, screen.y - c.top});
+        }
+    }
+    for (const auto& [parent, at] : ancestors)
+        SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(down), 0), PackPoint(at));
+}
+
 void DeliverMouse(MouseAction action, Button button)
 {
     auto& sys = Sys();
@@ -157,6 +183,10 @@ void DeliverMouse(MouseAction action, Button button)
     if (hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT) return;
     const UINT down = ClientDownMessage(button);
     UINT message = action == MouseAction::Move ? WM_MOUSEMOVE : action == MouseAction::Down ? down : down + 1;
+    // The window under the cursor chooses its shape, unless a capture holds the mouse.
+    if (!captured && action != MouseAction::Up)
+        SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                    MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
     if (action == MouseAction::Down) {
         HWND top = GetAncestor(target, GA_ROOT);
         if (top && top != GetActiveWindow()) {
@@ -165,6 +195,7 @@ void DeliverMouse(MouseAction action, Button button)
             if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) ActivateWindow(top, WA_CLICKACTIVE);
             if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return;
         }
+        if (hit == HTCLIENT) NotifyAncestorsOfPress(target, down, pt);
         std::lock_guard lock(sys.mutex());
         auto& last = sys.desktop().lastClick;
         const std::uint64_t now = GetMessageClock();
@@ -262,6 +293,12 @@ char32_t CharacterOf(int vk, const std::array<BYTE, 256>& keys)
 
 namespace win_detail {
 
+bool AltWasPressedAlone()
+{
+    std::lock_guard lock(g_syncMutex);
+    return g_altAlone;
+}
+
 POINT CursorOfTakenInput()
 {
     std::lock_guard lock(g_syncMutex);
@@ -311,6 +348,10 @@ void NoteRetrievedInput(const MSG& msg)
     }
     std::lock_guard lock(g_syncMutex);
     BYTE& k = g_syncKeys[static_cast<std::size_t>(vk)];
+    if (down && vk == VK_MENU)
+        g_altAlone = g_altAlone || !(k & 0x80);
+    else if (down)
+        g_altAlone = false;
     if (down)
         k = static_cast<BYTE>(0x80 | ((k & 0x80) ? (k & 1) : ((k & 1) ^ 1)));
     else
@@ -323,10 +364,12 @@ namespace win_testing {
 
 void ResetInput()
 {
+    win_detail::ResetCursor();
     g_doubleClickMs = 500;
     std::lock_guard lock(g_syncMutex);
     g_syncKeys = {};
     g_syncCursor = POINT{};
+    g_altAlone = false;
 }
 
 } // namespace win_testing
@@ -393,6 +436,17 @@ void TypeCharacter(char32_t character)
         pt = sys.desktop().cursor;
     }
     if (target) PostInput(target, WM_CHAR, static_cast<WPARAM>(character), 1, pt);
+}
+
+void LoseForeground()
+{
+    ActivateWindow(nullptr, WA_INACTIVE);
+}
+
+void GainForeground(HWND topLevel)
+{
+    HWND top = GetAncestor(topLevel, GA_ROOT);
+    if (top && GetActiveWindow() != top) ActivateWindow(top, WA_ACTIVE);
 }
 
 void Click(POINT screen, Button button)

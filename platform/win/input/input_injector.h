@@ -38,6 +38,14 @@ void ReleaseKey(int virtualKey);
 // A character that has no key of its own: WM_CHAR to the focus window.
 void TypeCharacter(char32_t character);
 
+// The desktop moved the keyboard focus to another program: the active window
+// is deactivated and every top-level window gets WM_ACTIVATEAPP (FALSE).
+void LoseForeground();
+// The desktop gave the focus back to one of this process's top-level windows
+// (a click in it, a window manager's choice): it is activated, after
+// WM_ACTIVATEAPP (TRUE) when the program had lost the foreground.
+void GainForeground(HWND topLevel);
+
 // The usual compositions.
 void Click(POINT screen, Button button = Button::Left);
 void PressAndReleaseKey(int virtualKey);

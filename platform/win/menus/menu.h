@@ -7,10 +7,24 @@
 // in the parent menu, and TRUE in the high word for the system menu),
 // WM_MEASUREITEM for its owner-drawn items, WM_MENUSELECT as items are
 // highlighted, WM_MENUCHAR for a typed character no item's mnemonic ("&x")
-// matches, then WM_UNINITMENUPOPUP and WM_EXITMENULOOP.
+// matches, WM_ENTERIDLE whenever nothing waits to be done, then
+// WM_UNINITMENUPOPUP and WM_EXITMENULOOP.
 //
-// What a person does in an open menu comes from the menu script
-// (menu_script.h): tests, and the display backend, queue the choices there.
+// An open popup is a window of its own (class "#32768": topmost, never
+// activated, saving what is under it), drawn like any window and written to
+// ZARN_SCREENSHOTS like any. While a menu is open it holds the mouse capture
+// and every input of the thread goes to it:
+//   - the mouse: moving highlights the item under the cursor and opens its
+//     submenu; a click chooses an item; over the menu bar it moves between
+//     the bar's popups; a click outside dismisses the menu;
+//   - the keys: Up and Down move the highlight, Right opens a submenu (or
+//     goes to the next popup of the bar), Left closes one (or goes to the
+//     previous popup of the bar), Enter chooses, Escape closes one level,
+//     Alt or F10 leaves, a character chooses the item whose mnemonic it is.
+// The script (ui_script.h) is one more such input: the steps it has queued are
+// taken whenever nothing else waits. With nobody at the display (headless)
+// a menu that waits for nothing more closes as a person who closes it at once
+// would; with a display a menu waits for the person.
 // Menus are process-wide; every function is thread-safe. Failures: FALSE or
 // nullptr with ERROR_INVALID_MENU_HANDLE for an unknown menu.
 
@@ -163,20 +177,40 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
 
-// The menu bar of a top-level window. SetMenu changes the frame (a menu row
-// appears or goes), so the client area changes size.
+// The menu bar of a top-level window. Its items run left to right and wrap
+// into further rows where the window is too narrow for them (or where an
+// item has MF_MENUBARBREAK); each row is SM_CYMENU - 1 pixels high, with a
+// line below the last. SetMenu changes the frame (the menu's rows appear or
+// go), so the client area changes size; so does DrawMenuBar, which the
+// program calls after changing the bar's items, when their rows change.
 BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
 BOOL DrawMenuBar(HWND hwnd);
+// The screen rectangle of the item at `position`: of the window's menu bar,
+// or of a popup menu while it is open. FALSE otherwise (ERROR_INVALID_MENU_HANDLE
+// for an unknown menu).
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT position, RECT* rect);
+// The position of the item of the menu bar or open popup at a screen point; -1 for none.
+int MenuItemFromPoint(HWND hwnd, HMENU menu, POINT screen);
+// Sets or clears MF_HILITE (flags MF_HILITE or MF_UNHILITE, with MF_BYCOMMAND
+// or MF_BYPOSITION) on an item; a menu bar item is drawn again.
+constexpr UINT MF_UNHILITE = 0x0000;
+BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT flags);
 
 // The window's copy of the system menu (Restore, Move, Size, Minimize,
 // Maximize, Close), made on first request; a program may add items, whose
 // choice arrives as WM_SYSCOMMAND. revert TRUE drops the copy (nullptr).
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 
-// Opens a popup menu at a screen point for `owner` and runs it until the
-// script chooses or dismisses. With TPM_RETURNCMD the chosen command id is the
-// answer (0: none) and nothing is posted; otherwise the choice is posted to
-// owner as WM_COMMAND and the answer is TRUE. FALSE with
-// ERROR_INVALID_MENU_HANDLE or ERROR_INVALID_WINDOW_HANDLE.
+// Opens a popup menu at a screen point for `owner` (a window of the calling
+// thread) and runs it until an item is chosen or the menu is dismissed. The
+// popup's corner given by the alignment flags (TPM_LEFTALIGN,
+// TPM_CENTERALIGN, TPM_RIGHTALIGN; TPM_TOPALIGN, TPM_VCENTERALIGN,
+// TPM_BOTTOMALIGN) lies at the point, moved as needed to stay on the screen.
+// Items are chosen by a click of the left button, or of either button with
+// TPM_RIGHTBUTTON. With TPM_RETURNCMD the chosen command id is the answer (0:
+// none) and nothing is posted; otherwise the choice is posted to owner as
+// WM_COMMAND and the answer is TRUE. TPM_NONOTIFY sends the owner none of the
+// menu messages. FALSE with ERROR_INVALID_MENU_HANDLE or
+// ERROR_INVALID_WINDOW_HANDLE.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* excludeRect);

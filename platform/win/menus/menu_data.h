@@ -23,6 +23,10 @@ struct MenuItem {
 struct MenuData {
     bool popup = false;
     std::vector<MenuItem> items;
+    // A menu bar's item widths as last measured (WM_MEASUREITEM for the
+    // owner-drawn ones), so that its rows can be counted under the window
+    // system's lock; stale once the items change, until measured again.
+    std::vector<int> barWidths;
 };
 
 class MenuTable {

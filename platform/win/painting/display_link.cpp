@@ -6,6 +6,7 @@
 
 namespace {
 std::atomic<TopLevelWatcher> watcher{nullptr};
+std::atomic<DesktopWatcher> desktopWatcher{nullptr};
 } // namespace
 
 TopLevelWatcher SetTopLevelWatcher(TopLevelWatcher w)
@@ -13,7 +14,17 @@ TopLevelWatcher SetTopLevelWatcher(TopLevelWatcher w)
     return watcher.exchange(w);
 }
 
+DesktopWatcher SetDesktopWatcher(DesktopWatcher w)
+{
+    return desktopWatcher.exchange(w);
+}
+
 namespace win_detail {
+
+void NotifyDesktopWatcher(DesktopChange change)
+{
+    if (DesktopWatcher w = desktopWatcher.load()) w(change);
+}
 
 void NotifyTopLevelWatcher(HWND hwnd)
 {

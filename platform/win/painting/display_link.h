@@ -13,7 +13,17 @@ using TopLevelWatcher = void (*)(HWND topLevel);
 // nullptr stops watching. Returns the watcher set before.
 TopLevelWatcher SetTopLevelWatcher(TopLevelWatcher watcher);
 
+// The rest of what a backend shows: the cursor's shape and visibility, the
+// mouse capture (which a backend turns into a pointer grab, so that a click
+// outside the program still reaches an open menu), and the tray's icons. The
+// watcher runs like the top-level watcher: on the changing thread, without
+// the window system's lock, taking note only.
+enum class DesktopChange { Cursor, Capture, Tray };
+using DesktopWatcher = void (*)(DesktopChange change);
+DesktopWatcher SetDesktopWatcher(DesktopWatcher watcher);
+
 namespace win_detail {
+void NotifyDesktopWatcher(DesktopChange change);
 // Tells the watcher about the top-level window of `hwnd` (hwnd itself when
 // it is top-level or no longer a window).
 void NotifyTopLevelWatcher(HWND hwnd);

@@ -3,6 +3,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/os/errors.h"
 #include "platform/resources/byte_io.h"
+#include "platform/win/input/cursor.h"
 #include "platform/win/painting/resource_bitmaps.h"
 #include "platform/win/painting/system_icons.h"
 #include "platform/win/windows/system_metrics.h"
@@ -211,7 +212,9 @@ void MarkIconShared(HICON icon)
 
 HCURSOR LoadCursor(HINSTANCE module, UINT id)
 {
-    return LoadSized(module, id, false, 0, 0);
+    HCURSOR cursor = LoadSized(module, id, false, 0, 0);
+    if (!cursor && !module) cursor = win_detail::SystemCursor(id);
+    return cursor;
 }
 
 void* LoadImage(HINSTANCE module, UINT id, UINT type, int cx, int cy, UINT)

@@ -33,6 +33,9 @@ HCURSOR LoadCursor(HINSTANCE module, UINT id);
 // by type; nullptr on failure.
 void* LoadImage(HINSTANCE module, UINT id, UINT type, int cx, int cy, UINT flags);
 
+// LoadCursor(nullptr, id) answers the program's own cursor group `id` when
+// it has one, else the standard cursor IDC_ `id` (cursor.h).
+//
 // The standard icons. LoadIcon(nullptr, id) answers the program's own icon
 // group `id` when it has one, else the system's drawing of it, which is
 // shared: DestroyIcon leaves it in place.

@@ -48,7 +48,11 @@ RECT ClientRectLocal(WindowSystem& sys, const Window& w)
     return RECT{0, 0, RectWidth(c), RectHeight(c)};
 }
 
-void InvalidateRegionLocked(WindowSystem& sys, Window& w, HRGN area, bool erase, bool allChildren)
+// Which children an invalidation reaches: none, those a parent without
+// WS_CLIPCHILDREN paints over, or all of them.
+enum class Children { None, Unclipped, All };
+
+void InvalidateRegionLocked(WindowSystem& sys, Window& w, HRGN area, bool erase, Children children)
 {
     if (!(w.style & WS_VISIBLE) || w.destroying) return;
     RECT client = ClientRectLocal(sys, w);
@@ -60,7 +64,7 @@ void InvalidateRegionLocked(WindowSystem& sys, Window& w, HRGN area, bool erase,
         NotePaintStateLocked(w);
         w.queue->Wake();
     }
-    if (allChildren || !(w.style & WS_CLIPCHILDREN)) {
+    if (children == Children::All || (children == Children::Unclipped && !(w.style & WS_CLIPCHILDREN))) {
         RECT origin = ClientRectScreenLocked(sys, w);
         for (HWND h : w.children) {
             auto child = sys.FindLocked(h);
@@ -73,7 +77,7 @@ void InvalidateRegionLocked(WindowSystem& sys, Window& w, HRGN area, bool erase,
             HRGN moved = CreateRectRgn(0, 0, 0, 0);
             CombineRgn(moved, clipped, nullptr, RGN_COPY);
             OffsetRgn(moved, origin.left - cc.left, origin.top - cc.top);
-            InvalidateRegionLocked(sys, *child, moved, erase, allChildren);
+            InvalidateRegionLocked(sys, *child, moved, erase, children);
             DeleteObject(moved);
         }
     }
@@ -118,20 +122,36 @@ HDC SurfaceFor(HWND hwnd, bool whole, HRGN extraClip)
         OffsetRect(&client, -topRect.left, -topRect.top);
         area = whole ? wr : client;
         origin = POINT{area.left, area.top};
+        // A child of a CS_PARENTDC class draws anywhere its parent may,
+        // unless the parent keeps its children out of its own drawing.
+        auto parent = w->parent ? sys.FindLocked(w->parent) : nullptr;
+        const bool parentDc =
+            !whole && parent && (w->cls->style & CS_PARENTDC) && !(parent->style & WS_CLIPCHILDREN);
+        if (parentDc) {
+            area = ClientRectScreenLocked(sys, *parent);
+            OffsetRect(&area, -topRect.left, -topRect.top);
+        }
         // What the parents leave visible.
-        for (auto p = w->parent ? sys.FindLocked(w->parent) : nullptr; p;
-             p = p->parent ? sys.FindLocked(p->parent) : nullptr) {
+        for (auto p = parent; p; p = p->parent ? sys.FindLocked(p->parent) : nullptr) {
             RECT pc = ClientRectScreenLocked(sys, *p);
             OffsetRect(&pc, -topRect.left, -topRect.top);
             IntersectRect(&area, &area, &pc);
         }
-        if (!whole) visible = VisibleClientRegionLocked(sys, *w);
+        if (parentDc) {
+            // The parent's visible area, in the child's client coordinates.
+            visible = VisibleClientRegionLocked(sys, *parent);
+            RECT pc = ClientRectScreenLocked(sys, *parent);
+            OffsetRgn(visible, pc.left - topRect.left - origin.x, pc.top - topRect.top - origin.y);
+        } else if (!whole) {
+            visible = VisibleClientRegionLocked(sys, *w);
+        }
     }
     HDC hdc = CreateSurfaceDC(target, origin, &area);
     if (!hdc) {
         if (visible) DeleteObject(visible);
         return nullptr;
     }
+    SetSurfaceDCOwner(hdc, reinterpret_cast<ULONG_PTR>(hwnd));
     if (visible || extraClip) {
         HRGN clip = CreateRectRgn(0, 0, 0, 0);
         if (visible && extraClip)
@@ -168,6 +188,50 @@ void WriteScreenshotWhenPainted(HWND hwnd)
     WriteBitmapPng(backing, std::string(folder) + "/" + name + ".png");
 }
 
+// RDW_ERASENOW: the frames and backgrounds waiting to be drawn are drawn
+// now (the window, then its children); WM_PAINT stays due.
+void EraseNow(HWND hwnd, bool withChildren)
+{
+    std::vector<HWND> tree{hwnd};
+    if (withChildren) {
+        auto& sys = Sys();
+        std::lock_guard lock(sys.mutex());
+        for (std::size_t i = 0; i < tree.size(); ++i)
+            if (auto w = sys.FindLocked(tree[i]))
+                tree.insert(tree.end(), w->children.begin(), w->children.end());
+    }
+    for (HWND h : tree) {
+        bool frame = false, erase = false;
+        HRGN update = nullptr;
+        {
+            auto& sys = Sys();
+            std::lock_guard lock(sys.mutex());
+            auto w = sys.FindLocked(h);
+            if (!w || !IsVisibleLocked(sys, *w)) continue;
+            frame = std::exchange(w->frameNeeded, false);
+            erase = w->eraseNeeded && !RegionEmpty(w->updateRgn);
+            if (erase) {
+                update = CreateRectRgn(0, 0, 0, 0);
+                CombineRgn(update, w->updateRgn, nullptr, RGN_COPY);
+            }
+            NotePaintStateLocked(*w);
+        }
+        if (frame) SendMessage(h, WM_NCPAINT, 1, 0);
+        if (erase) {
+            HDC hdc = SurfaceFor(h, false, update);
+            const bool erased = hdc && SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+            if (hdc) DeleteDC(hdc);
+            if (erased) {
+                auto& sys = Sys();
+                std::lock_guard lock(sys.mutex());
+                if (auto w = sys.FindLocked(h)) w->eraseNeeded = false;
+            }
+        }
+        if (update) DeleteObject(update);
+        if (frame || erase) win_detail::NotifyTopLevelWatcher(h);
+    }
+}
+
 } // namespace
 
 namespace win_detail {
@@ -176,7 +240,7 @@ void InvalidateLocked(WindowSystem& sys, Window& w, const RECT* rect, bool erase
 {
     RECT all = ClientRectLocal(sys, w);
     HRGN area = CreateRectRgnIndirect(rect ? rect : &all);
-    InvalidateRegionLocked(sys, w, area, erase, allChildren);
+    InvalidateRegionLocked(sys, w, area, erase, allChildren ? Children::All : Children::Unclipped);
     DeleteObject(area);
 }
 
@@ -292,7 +356,7 @@ BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
     std::lock_guard lock(sys.mutex());
     auto w = sys.FindLockedOrFail(hwnd);
     if (!w) return FALSE;
-    InvalidateRegionLocked(sys, *w, region, erase != FALSE, false);
+    InvalidateRegionLocked(sys, *w, region, erase != FALSE, Children::Unclipped);
     return TRUE;
 }
 
@@ -367,15 +431,24 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
         auto w = sys.FindLockedOrFail(hwnd);
         if (!w) return FALSE;
         if (flags & RDW_INVALIDATE) {
-            if (region)
-                InvalidateRegionLocked(sys, *w, region, (flags & RDW_ERASE) != 0,
-                                       (flags & RDW_ALLCHILDREN) != 0);
-            else
-                InvalidateLocked(sys, *w, rect, (flags & RDW_ERASE) != 0, (flags & RDW_ALLCHILDREN) != 0);
+            const bool erase = (flags & RDW_ERASE) && !(flags & RDW_NOERASE);
+            const Children children = (flags & RDW_NOCHILDREN)    ? Children::None
+                                      : (flags & RDW_ALLCHILDREN) ? Children::All
+                                                                  : Children::Unclipped;
+            HRGN area = region;
+            RECT all = ClientRectLocal(sys, *w);
+            if (!area) area = CreateRectRgnIndirect(rect ? rect : &all);
+            InvalidateRegionLocked(sys, *w, area, erase, children);
+            if (area != region) DeleteObject(area);
             if (flags & RDW_FRAME) InvalidateFrameLocked(sys, *w);
+        }
+        if ((flags & RDW_VALIDATE) && (flags & RDW_NOFRAME)) {
+            w->frameNeeded = false;
+            NotePaintStateLocked(*w);
         }
     }
     if (flags & RDW_VALIDATE) ValidateRect(hwnd, rect);
+    if (flags & RDW_ERASENOW) EraseNow(hwnd, !(flags & RDW_NOCHILDREN));
     if (flags & RDW_UPDATENOW) UpdateWindow(hwnd);
     return TRUE;
 }
@@ -443,6 +516,11 @@ HDC GetDC(HWND hwnd)
 HDC GetWindowDC(HWND hwnd)
 {
     return hwnd ? SurfaceFor(hwnd, true, nullptr) : GetDC(nullptr);
+}
+
+HWND WindowFromDC(HDC hdc)
+{
+    return reinterpret_cast<HWND>(GetSurfaceDCOwner(hdc));
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc)

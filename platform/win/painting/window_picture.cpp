@@ -6,6 +6,10 @@
 #include "platform/os/thread.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/painting/paint_internal.h"
+#include "platform/win/windows/window_geometry.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace win_detail;
 
@@ -41,4 +45,55 @@ bool WriteWindowPng(HWND topLevel, const std::string& path)
 {
     HBITMAP backing = PaintedBacking(topLevel);
     return backing && WriteBitmapPng(backing, path);
+}
+
+namespace {
+
+// The screen's part as a bitmap of its own; the caller deletes it.
+HBITMAP ScreenBitmap(const RECT& area)
+{
+    const int width = std::max<LONG>(RectWidth(area), 1), height = std::max<LONG>(RectHeight(area), 1);
+    std::vector<HWND> bottomUp;
+    {
+        auto& sys = WindowSystem::Get();
+        std::lock_guard lock(sys.mutex());
+        const auto& z = sys.desktop().zOrder;
+        bottomUp.assign(z.rbegin(), z.rend());
+    }
+    HBITMAP screen = CreateCompatibleBitmap(nullptr, width, height);
+    HDC to = CreateCompatibleDC(nullptr);
+    HDC from = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldTo = SelectObject(to, screen);
+    RECT all{0, 0, width, height};
+    FillRect(to, &all, GetSysColorBrush(COLOR_BACKGROUND));
+    for (HWND hwnd : bottomUp) {
+        HBITMAP backing = PaintedBacking(hwnd);
+        RECT r;
+        if (!backing || !GetWindowRect(hwnd, &r)) continue;
+        HGDIOBJ oldFrom = SelectObject(from, backing);
+        BitBlt(to, r.left - area.left, r.top - area.top, RectWidth(r), RectHeight(r), from, 0, 0, SRCCOPY);
+        SelectObject(from, oldFrom);
+    }
+    SelectObject(to, oldTo);
+    DeleteDC(to);
+    DeleteDC(from);
+    return screen;
+}
+
+} // namespace
+
+BitmapPixels ScreenPicture(const RECT& area)
+{
+    HBITMAP screen = ScreenBitmap(area);
+    BitmapPixels picture = ReadBitmapPixels(screen);
+    DeleteObject(screen);
+    return picture;
+}
+
+bool WriteScreenPng(const RECT& area, const std::string& path)
+{
+    HBITMAP screen = ScreenBitmap(area);
+    const bool written = WriteBitmapPng(screen, path);
+    DeleteObject(screen);
+    return written;
 }

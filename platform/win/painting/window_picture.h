@@ -14,3 +14,10 @@ BitmapPixels WindowPicture(HWND topLevel);
 // Writes the picture as a PNG file; false when there is no picture or the file
 // cannot be written.
 bool WriteWindowPng(HWND topLevel, const std::string& path);
+
+// A part of the screen as a person would see it: the desktop's colour with
+// every visible top-level window of the process drawn over it, bottom of the
+// stacking order first (an open menu over its frame, a tool tip over its
+// window). `area` in screen coordinates.
+BitmapPixels ScreenPicture(const RECT& area);
+bool WriteScreenPng(const RECT& area, const std::string& path);

@@ -3,6 +3,7 @@
 #include "platform/win/core/window_system.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/menus/menu_data.h"
+#include "platform/win/menus/menu_popup.h"
 #include "platform/win/shell/shell_testing.h"
 #include "platform/win/transfer/ole_internal.h"
 
@@ -12,6 +13,7 @@ void ResetWindowSystem()
 {
     win_detail::WindowSystem::Get().ResetForTesting();
     win_detail::MenuTable::Get().Clear();
+    win_detail::ForgetOpenPopups();
     win_script::Reset();
     win_shell::Reset();
     win_detail::ResetDragDrop();

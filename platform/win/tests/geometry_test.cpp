@@ -118,7 +118,7 @@ TEST_F(Geometry, MaximizeFillsTheWorkAreaAndRestoreComesBack)
     EXPECT_NE(GetActiveWindow(), w);
 }
 
-TEST_F(Geometry, AChangedWorkAreaReachesEveryTopLevelWindow)
+TEST_F(Geometry, AChangedScreenAndWorkAreaReachEveryTopLevelWindow)
 {
     WindowLog log;
     HWND a = CreateLogged(&log);
@@ -126,13 +126,32 @@ TEST_F(Geometry, AChangedWorkAreaReachesEveryTopLevelWindow)
     CreateLoggedAt(&log, kLogClass, WS_CHILD, {0, 0, 5, 5}, a, 1);
     win_testing::SetScreen(1280, 1024, RECT{0, 30, 1280, 1024});
     Pump();
-    EXPECT_EQ(log.MessagesOf(a).back(), WM_SETTINGCHANGE);
-    EXPECT_EQ(log.MessagesOf(b).back(), WM_SETTINGCHANGE);
+    const std::vector<UINT> news{WM_SETTINGCHANGE, WM_DISPLAYCHANGE};
+    for (HWND w : {a, b}) {
+        auto seen = log.MessagesOf(w);
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_EQ(std::vector<UINT>(seen.end() - 2, seen.end()), news);
+    }
     EXPECT_EQ(log.Count(WM_SETTINGCHANGE), 2);
+    EXPECT_EQ(log.Count(WM_DISPLAYCHANGE), 2);
+    EXPECT_EQ(log.messages.back().lParam, MAKELPARAM(1280, 1024));
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
     RECT area;
     SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
     EXPECT_EQ(area.top, 30);
+
+    // The display's own news keeps the task bar and says nothing when nothing changed.
+    log.messages.clear();
+    NoteDisplayChange(800, 600, 24);
+    Pump();
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_EQ(area.bottom, 600);
+    EXPECT_EQ(log.Count(WM_DISPLAYCHANGE), 2);
+    EXPECT_EQ(log.messages.back().wParam, 24u);
+    log.messages.clear();
+    NoteDisplayChange(800, 600, 24);
+    Pump();
+    EXPECT_EQ(log.Count(WM_DISPLAYCHANGE), 0);
 }
 
 TEST_F(Geometry, DraggingTheCaptionMovesTheWindowThroughWmMoving)

@@ -197,3 +197,35 @@ TEST_F(Painting, TheFrameIsDrawnWithTheCaptionInTheActiveColour)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Painting, WindowFromDCNamesTheWindowEachDcDrawsFor)
+{
+    WindowLog log;
+    HWND parent = CreateLoggedAt(&log, kLogClass, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    HWND child = CreateLoggedAt(&log, kLogClass, WS_CHILD | WS_VISIBLE, {20, 20, 60, 60}, parent, 1);
+    HWND painted = nullptr;
+    log.handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg != WM_PAINT || hwnd != child) return std::nullopt;
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        painted = WindowFromDC(ps.hdc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    };
+    InvalidateRect(child, nullptr, FALSE);
+    Pump();
+    EXPECT_EQ(painted, child);
+    HDC client = GetDC(parent), whole = GetWindowDC(child), memory = CreateCompatibleDC(client);
+    EXPECT_EQ(WindowFromDC(client), parent);
+    EXPECT_EQ(WindowFromDC(whole), child);
+    EXPECT_EQ(WindowFromDC(memory), nullptr);
+    DeleteDC(memory);
+    ReleaseDC(child, whole);
+    ReleaseDC(parent, client);
+    EXPECT_EQ(WindowFromDC(client), nullptr); // released
+    EXPECT_EQ(WindowFromDC(nullptr), nullptr);
+}
+
+} // namespace

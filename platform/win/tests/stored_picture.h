@@ -1,14 +1,13 @@
 #pragma once
-// A window as drawn against our stored picture of it in tests/data, allowing
-// for small differences in rendering. ZARN_WRITE_PICTURES names a folder to
-// write the picture to when it is to be renewed.
+// The window layer's own stored pictures, in tests/data.
 
-#include "platform/win/core/window_types.h"
-
-#include <string>
+#include "platform/win/testing/stored_picture.h"
 
 namespace win_tests {
 
-void ExpectMatchesStoredPicture(HWND window, const std::string& name);
+inline void ExpectMatchesStoredPicture(HWND window, const std::string& name)
+{
+    win_testing::ExpectMatchesStoredPicture(window, ZARN_WIN_TEST_DATA, name);
+}
 
 } // namespace win_tests

@@ -5,13 +5,18 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/controls/control_types.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/input/cursor.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_types.h"
 #include "platform/win/menus/menu.h"
+#include "platform/win/painting/display_link.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/painting/paint_internal.h"
+#include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/ui_internal.h"
 #include "platform/win/windows/window_geometry.h"
+
+#include <array>
 
 using namespace win_detail;
 
@@ -49,6 +54,12 @@ void SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam)
         ShowWindow(hwnd, SW_RESTORE);
         break;
     case SC_KEYMENU:
+        // Space: the system menu; else the menu bar, by F10 or Alt (0) or a mnemonic.
+        if (lParam != ' ') {
+            TrackMenuBarByKey(hwnd, static_cast<char32_t>(lParam));
+            break;
+        }
+        [[fallthrough]];
     case SC_MOUSEMENU: {
         RECT r;
         GetWindowRect(hwnd, &r);
@@ -60,6 +71,14 @@ void SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam)
     }
     case SC_MOVE:
         if (lParam) MoveWindowWithMouse(hwnd, ScreenPointOf(lParam));
+        break;
+    case SC_SIZE:
+        if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_THICKFRAME)
+            SizeWindowInteractively(hwnd, command & 0xF,
+                                    lParam ? std::optional(ScreenPointOf(lParam)) : std::nullopt);
+        break;
+    case SC_CONTEXTHELP:
+        RunContextHelpMode(hwnd);
         break;
     }
 }
@@ -85,9 +104,74 @@ LRESULT EraseBackground(HWND hwnd, HDC hdc)
     return 1;
 }
 
+// Over a sizing border: the edge or corner (HTLEFT ... HTBOTTOMRIGHT); 0
+// elsewhere. A corner reaches along its edges as far as a caption is high.
+LRESULT SizingEdgeAt(const Window& w, const RECT& r, POINT p)
+{
+    if (!(w.style & WS_THICKFRAME) || (w.style & (WS_MINIMIZE | WS_MAXIMIZE))) return 0;
+    const int border = GetSystemMetrics(SM_CXFRAME);
+    RECT inner = r;
+    InflateRect(&inner, -border, -border);
+    if (PtInRect(&inner, p)) return 0;
+    const int corner = border + GetSystemMetrics(SM_CYCAPTION);
+    const bool left = p.x < r.left + corner, right = p.x >= r.right - corner;
+    const bool top = p.y < r.top + corner, bottom = p.y >= r.bottom - corner;
+    if (top && left) return HTTOPLEFT;
+    if (top && right) return HTTOPRIGHT;
+    if (bottom && left) return HTBOTTOMLEFT;
+    if (bottom && right) return HTBOTTOMRIGHT;
+    if (p.x < inner.left) return HTLEFT;
+    if (p.x >= inner.right) return HTRIGHT;
+    return p.y < inner.top ? HTTOP : HTBOTTOM;
+}
+
+// WM_SETICON: the window's own icon of a size; answers the one it replaces.
+HICON SetIconOf(HWND hwnd, WPARAM size, HICON icon)
+{
+    HICON old;
+    {
+        auto& sys = WindowSystem::Get();
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLocked(hwnd);
+        if (!w) return nullptr;
+        HICON& slot = size == ICON_BIG ? w->bigIcon : w->smallIcon;
+        old = std::exchange(slot, icon);
+        if (old != icon) InvalidateFrameLocked(sys, *w); // the caption shows it
+    }
+    if (old != icon) NotifyTopLevelWatcher(hwnd);
+    return old;
+}
+
+// WM_GETICON: the window's own icon of a size (ICON_SMALL2: the small one, or
+// the big one when it has no small one); nullptr when it has none.
+HICON IconOf(HWND hwnd, WPARAM size)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLocked(hwnd);
+    if (!w) return nullptr;
+    if (size == ICON_BIG) return w->bigIcon;
+    if (size == ICON_SMALL) return w->smallIcon;
+    return w->smallIcon ? w->smallIcon : w->bigIcon;
+}
+
 } // namespace
 
 namespace win_detail {
+
+HICON ShownIconOf(HWND hwnd, bool small)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLocked(hwnd);
+    if (!w) return nullptr;
+    const std::array<HICON, 4> choices =
+        small ? std::array{w->smallIcon, w->cls->smallIcon, w->bigIcon, w->cls->icon}
+              : std::array{w->bigIcon, w->cls->icon, w->smallIcon, w->cls->smallIcon};
+    for (HICON icon : choices)
+        if (icon) return icon;
+    return nullptr;
+}
 
 HBRUSH DefaultControlColors(UINT message, HDC hdc)
 {
@@ -110,10 +194,12 @@ LRESULT DefaultHitTest(HWND hwnd, POINT screen)
     if (!PtInRect(&r, screen)) return HTNOWHERE;
     RECT c = ClientRectScreenLocked(sys, *w);
     if (PtInRect(&c, screen)) return HTCLIENT;
+    if (LRESULT edge = SizingEdgeAt(*w, r, screen)) return edge;
     FrameParts parts = FramePartsOf(*w, r);
     if (PtInRect(&parts.closeBox, screen)) return HTCLOSE;
     if (PtInRect(&parts.maxBox, screen)) return HTMAXBUTTON;
     if (PtInRect(&parts.minBox, screen)) return HTMINBUTTON;
+    if (PtInRect(&parts.helpBox, screen)) return HTHELP;
     if (PtInRect(&parts.sysMenu, screen)) return HTSYSMENU;
     if (PtInRect(&parts.caption, screen)) return HTCAPTION;
     if (PtInRect(&parts.menuBar, screen)) return HTMENU;
@@ -124,6 +210,11 @@ std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam
 {
     switch (msg) {
     case WM_KEYF1: {
+        // Shift+F1: the context-help mode of the window's top-level window.
+        if (GetKeyState(VK_SHIFT) < 0) {
+            SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+            return 0;
+        }
         // F1 asks the focus window for help about itself.
         HELPINFO help;
         help.iCtrlId = static_cast<int>(GetWindowLongPtr(hwnd, GWLP_ID));
@@ -138,6 +229,8 @@ std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam
         return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) ? PassToParent(hwnd, msg, wParam, lParam) : 0;
     case WM_NCHITTEST:
         return DefaultHitTest(hwnd, ScreenPointOf(lParam));
+    case WM_SETCURSOR:
+        return DefaultSetCursor(hwnd, wParam, lParam);
     case WM_MOUSEACTIVATE:
         if (GetParent(hwnd))
             if (LRESULT r = PassToParent(hwnd, msg, wParam, lParam)) return r;
@@ -180,6 +273,14 @@ std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam
         case HTMENU:
             TrackMenuBar(hwnd, ScreenPointOf(lParam));
             break;
+        case HTHELP:
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_CONTEXTHELP, lParam);
+            break;
+        default:
+            // A sizing edge: SC_SIZE with the edge as WMSZ_ in the low bits.
+            if (wParam >= static_cast<WPARAM>(HTLEFT) && wParam <= static_cast<WPARAM>(HTBOTTOMRIGHT))
+                SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE | (wParam - HTLEFT + WMSZ_LEFT), lParam);
+            break;
         }
         return 0;
     case WM_NCLBUTTONDBLCLK:
@@ -188,9 +289,19 @@ std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & (1 << 29))) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // F10 enters the menu bar of the window's top-level window.
+        if (wParam == VK_F10 && !(lParam & (1 << 30)))
+            SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    case WM_SYSKEYUP:
+        // Alt pressed and released alone enters the menu bar.
+        if (wParam == VK_MENU && AltWasPressedAlone())
+            SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     case WM_SYSCHAR:
-        if (wParam == ' ') SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        // Alt+Space: the system menu; Alt+letter: the menu bar's item of that mnemonic.
+        if (wParam == ' ' || (lParam & (1 << 29)))
+            SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return 0;
     case WM_SYSCOMMAND:
         SystemCommand(hwnd, wParam, lParam);
@@ -222,6 +333,12 @@ std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam
     case WM_CANCELMODE:
         if (GetCapture() == hwnd) ReleaseCapture();
         return 0;
+    case WM_SETICON:
+        return reinterpret_cast<LRESULT>(SetIconOf(hwnd, wParam, reinterpret_cast<HICON>(lParam)));
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(IconOf(hwnd, wParam));
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<LRESULT>(ShownIconOf(hwnd, false));
     }
     return std::nullopt;
 }

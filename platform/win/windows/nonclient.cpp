@@ -9,6 +9,7 @@
 #include "platform/win/dialogs/ui_text.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/menus/menu_data.h"
+#include "platform/win/painting/icon_objects.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/painting/paint_internal.h"
 #include "platform/win/windows/system_metrics.h"
@@ -52,6 +53,17 @@ void DrawCaptionButton(HDC hdc, RECT box, LRESULT kind, bool enabled)
         Line(hdc, l, b, r - 2, b);
         Line(hdc, l, b - 1, r - 2, b - 1);
         break;
+    case HTHELP: {
+        HGDIOBJ oldFont = SelectObject(hdc, CaptionFont());
+        int oldMode = SetBkMode(hdc, TRANSPARENT);
+        COLORREF oldColor = SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
+        RECT glyph = box;
+        DrawText(hdc, "?", -1, &glyph, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        SetTextColor(hdc, oldColor);
+        SetBkMode(hdc, oldMode);
+        SelectObject(hdc, oldFont);
+        break;
+    }
     }
     SelectObject(hdc, old);
     DeleteObject(pen);
@@ -64,24 +76,9 @@ void DrawMenuBarItems(HWND hwnd, HDC hdc, const RECT& windowScreen)
     if (!data) return;
     auto rects = MenuBarItemRects(hwnd);
     for (std::size_t i = 0; i < rects.size() && i < data->items.size(); ++i) {
-        const auto& item = data->items[i];
         RECT r = rects[i];
         OffsetRect(&r, -windowScreen.left, -windowScreen.top);
-        if (!(item.type & MFT_OWNERDRAW)) {
-            DrawMenuLabel(hdc, item.text, r,
-                          GetSysColor((item.state & MF_GRAYED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT), DT_CENTER);
-            continue;
-        }
-        DRAWITEMSTRUCT dis{ODT_MENU,
-                           0,
-                           item.id,
-                           ODA_DRAWENTIRE,
-                           (item.state & MF_GRAYED) ? ODS_GRAYED : 0u,
-                           reinterpret_cast<HWND>(bar),
-                           hdc,
-                           r,
-                           item.data};
-        SendMessage(hwnd, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+        DrawMenuBarItem(hwnd, hdc, bar, data->items[i], r, ODA_DRAWENTIRE);
     }
 }
 
@@ -113,6 +110,7 @@ void DrawFrame(HWND hwnd)
         text = w->text;
     }
     if (EqualRect(&window, &client)) return;
+    HICON icon = IsRectEmpty(&parts.sysMenu) ? nullptr : ShownIconOf(hwnd, true);
     HDC hdc = GetWindowDC(hwnd);
     if (!hdc) return;
     // Everything but the client area.
@@ -132,15 +130,22 @@ void DrawFrame(HWND hwnd)
     if (!child && !IsRectEmpty(&parts.caption)) {
         FillRect(hdc, &parts.caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         if (!IsRectEmpty(&parts.sysMenu)) {
-            RECT icon = parts.sysMenu;
-            InflateRect(&icon, -2, -2);
-            FillRect(hdc, &icon, GetSysColorBrush(COLOR_BTNFACE));
-            DrawEdge(hdc, &icon, EDGE_RAISED, BF_RECT);
+            // The window's small icon opens the system menu; a plain box stands in without one.
+            RECT box = parts.sysMenu;
+            if (icon) {
+                const int side = std::min(RectWidth(box), RectHeight(box));
+                DrawIconEx(hdc, box.left + (RectWidth(box) - side) / 2,
+                           box.top + (RectHeight(box) - side) / 2, icon, side, side, 0, nullptr, 0);
+            } else {
+                InflateRect(&box, -2, -2);
+                FillRect(hdc, &box, GetSysColorBrush(COLOR_BTNFACE));
+                DrawEdge(hdc, &box, EDGE_RAISED, BF_RECT);
+            }
         }
         // The title, between the icon and the buttons.
         RECT title = parts.caption;
         title.left = (IsRectEmpty(&parts.sysMenu) ? parts.caption.left : parts.sysMenu.right) + 3;
-        for (const RECT* box : {&parts.minBox, &parts.maxBox, &parts.closeBox})
+        for (const RECT* box : {&parts.minBox, &parts.maxBox, &parts.closeBox, &parts.helpBox})
             if (!IsRectEmpty(box)) title.right = std::min(title.right, box->left - 2);
         HGDIOBJ oldFont = SelectObject(hdc, CaptionFont());
         int oldMode = SetBkMode(hdc, TRANSPARENT);
@@ -153,6 +158,7 @@ void DrawFrame(HWND hwnd)
         DrawCaptionButton(hdc, parts.closeBox, HTCLOSE, true);
         DrawCaptionButton(hdc, parts.maxBox, HTMAXBUTTON, (style & WS_MAXIMIZEBOX) != 0);
         DrawCaptionButton(hdc, parts.minBox, HTMINBUTTON, (style & WS_MINIMIZEBOX) != 0);
+        DrawCaptionButton(hdc, parts.helpBox, HTHELP, true);
     }
     if (!IsRectEmpty(&parts.menuBar)) {
         FillRect(hdc, &parts.menuBar, GetSysColorBrush(COLOR_MENU));

@@ -5,8 +5,10 @@
 #include "platform/os/errors.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window_system.h"
+#include "platform/win/input/input_types.h"
 #include "platform/win/testing/win_testing.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -62,8 +64,8 @@ int MetricLocked(int index)
     return g_metrics.values[static_cast<std::size_t>(index)];
 }
 
-// Every top-level window of the process hears of a changed setting.
-void PostSettingChange(UINT action)
+// Every top-level window of the process hears of a change.
+void PostToTopLevels(UINT message, WPARAM wParam, LPARAM lParam)
 {
     std::vector<HWND> windows;
     {
@@ -72,7 +74,28 @@ void PostSettingChange(UINT action)
         windows = sys.desktop().zOrder;
     }
     for (HWND hwnd : windows)
-        PostMessage(hwnd, WM_SETTINGCHANGE, action, 0);
+        PostMessage(hwnd, message, wParam, lParam);
+}
+
+void PostSettingChange(UINT action)
+{
+    PostToTopLevels(WM_SETTINGCHANGE, action, 0);
+}
+
+// The screen's colour depth: 32-bit pixels, shown at 24 bits.
+constexpr int kDefaultBitsPerPixel = 24;
+int g_bitsPerPixel = kDefaultBitsPerPixel;
+
+// Sets the screen and the work area; true when the screen changed.
+bool SetScreenLocked(int width, int height, int bitsPerPixel)
+{
+    auto& v = g_metrics.values;
+    const bool changed =
+        v[SM_CXSCREEN] != width || v[SM_CYSCREEN] != height || g_bitsPerPixel != bitsPerPixel;
+    v[SM_CXSCREEN] = width;
+    v[SM_CYSCREEN] = height;
+    g_bitsPerPixel = bitsPerPixel;
+    return changed;
 }
 
 RECT ClipToScreen(RECT r)
@@ -117,6 +140,24 @@ BOOL SystemParametersInfo(UINT action, UINT, void* param, UINT winIni)
     return TRUE;
 }
 
+void NoteDisplayChange(int width, int height, int bitsPerPixel)
+{
+    if (width <= 0 || height <= 0) return;
+    RECT area;
+    bool changed;
+    {
+        std::lock_guard lock(g_mutex);
+        const int taskBar =
+            std::max(0, g_metrics.values[SM_CYSCREEN] - static_cast<int>(g_metrics.workArea.bottom));
+        changed = SetScreenLocked(width, height, bitsPerPixel);
+        area = RECT{0, 0, width, std::max(1, height - taskBar)};
+    }
+    if (!changed) return;
+    SystemParametersInfo(SPI_SETWORKAREA, 0, &area, SPIF_SENDCHANGE);
+    PostToTopLevels(WM_DISPLAYCHANGE, static_cast<WPARAM>(bitsPerPixel),
+                    MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+}
+
 namespace win_testing {
 
 void SetSystemMetric(int index, int value)
@@ -128,19 +169,25 @@ void SetSystemMetric(int index, int value)
 
 void SetScreen(int width, int height, const RECT& workArea)
 {
+    bool changed;
+    int bits;
     {
         std::lock_guard lock(g_mutex);
-        g_metrics.values[SM_CXSCREEN] = width;
-        g_metrics.values[SM_CYSCREEN] = height;
+        bits = g_bitsPerPixel;
+        changed = SetScreenLocked(width, height, bits);
     }
     RECT area = workArea;
     SystemParametersInfo(SPI_SETWORKAREA, 0, &area, SPIF_SENDCHANGE);
+    if (changed)
+        PostToTopLevels(WM_DISPLAYCHANGE, static_cast<WPARAM>(bits),
+                        MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
 }
 
 void ResetSystemMetrics()
 {
     std::lock_guard lock(g_mutex);
     g_metrics = Defaults();
+    g_bitsPerPixel = kDefaultBitsPerPixel;
 }
 
 } // namespace win_testing

@@ -62,3 +62,11 @@ constexpr UINT SPIF_SENDCHANGE = 0x0002;
 // WM_SETTINGCHANGE (wParam SPI_SETWORKAREA) to every top-level window of the
 // process. Other actions: FALSE with ERROR_INVALID_PARAMETER.
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* param, UINT winIni);
+
+// The display backend's news of the screen: it is now width x height pixels
+// of bitsPerPixel bits. The work area keeps its task bar at the bottom; when
+// anything changed every top-level window of the process gets
+// WM_DISPLAYCHANGE (posted: wParam the bits per pixel, lParam
+// MAKELPARAM(width, height)) and, for the work area, WM_SETTINGCHANGE.
+// Any thread.
+void NoteDisplayChange(int width, int height, int bitsPerPixel);

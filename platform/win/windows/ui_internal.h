@@ -8,6 +8,7 @@
 #include "platform/win/core/window_system.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_types.h"
+#include "platform/win/menus/menu_data.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <optional>
@@ -20,7 +21,10 @@ namespace win_detail {
 struct Insets {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
-Insets NonClientInsets(DWORD style, DWORD exStyle, bool child, bool hasMenu);
+// menuRows: the rows of a top-level window's menu bar (0: none).
+Insets NonClientInsets(DWORD style, DWORD exStyle, bool child, int menuRows);
+// The height of a menu bar of so many rows.
+int MenuBarHeight(int rows);
 Insets NonClientInsetsLocked(const Window& w);
 
 // Where the parts of a window's frame are, in the coordinates of the given
@@ -29,6 +33,7 @@ struct FrameParts {
     RECT caption{}; // the caption bar, buttons and icon included
     RECT sysMenu{}; // the system-menu icon at its left
     RECT minBox{}, maxBox{}, closeBox{};
+    RECT helpBox{}; // the "?" of WS_EX_CONTEXTHELP (only without minimize and maximize boxes)
     RECT menuBar{};
 };
 FrameParts FramePartsOf(const Window& w, const RECT& windowRect);
@@ -57,6 +62,10 @@ inline void InsertInZOrderLocked(WindowSystem& sys, Window& w, HWND insertAfter)
 void SendSizeAndMove(HWND hwnd, bool size = true, bool move = true);
 
 // Activation as SetActiveWindow does it; `how` is WA_ACTIVE or WA_CLICKACTIVE.
+// When the process had no active window (or has none after), its top-level
+// windows get WM_ACTIVATEAPP; a window becoming active gets
+// WM_QUERYNEWPALETTE, and when it realized its palette every top-level window
+// gets WM_PALETTECHANGED.
 void ActivateWindow(HWND topLevel, WORD how);
 // The next window to activate when `leaving` stops being active: the topmost
 // visible, enabled top-level window other than it; nullptr when none.
@@ -78,6 +87,9 @@ BOOL PostForegroundRequest(HWND hwnd);
 void NoteRetrievedInput(const MSG& msg);
 // Where the cursor was at the last mouse message taken from a queue.
 POINT CursorOfTakenInput();
+// Whether Alt, as the messages taken so far show, went down with no other
+// key or button pressed since (its release then enters the menu bar).
+bool AltWasPressedAlone();
 
 // DefWindowProc's handling of the messages of this half; nullopt for others.
 std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -93,14 +105,48 @@ UINT TrackSystemMenu(HWND hwnd, POINT screen);
 // The menu bar of a window, clicked at a screen point: the popup under the
 // point is tracked and its choice posted as WM_COMMAND.
 void TrackMenuBar(HWND hwnd, POINT screen);
-// The menu bar's items in screen coordinates, and the one under a point.
+// The menu bar entered from the keyboard: `key` 0 (F10, Alt alone)
+// highlights its first item; a character opens the item whose mnemonic it
+// is (else the owner's WM_MENUCHAR decides).
+void TrackMenuBarByKey(HWND hwnd, char32_t key);
+// The menu bar's items in screen coordinates (rows wrapped at the window's
+// width), and the one under a point.
 std::vector<RECT> MenuBarItemRects(HWND hwnd);
 std::optional<std::size_t> MenuBarItemAt(HWND hwnd, POINT screen);
+// Measures the items of a window's menu bar again (WM_MEASUREITEM for
+// owner-drawn ones) and brings its row count up to date; answers whether
+// the count changed (the caller moves the frame's edge).
+bool MeasureMenuBar(HWND hwnd);
+// The rows of the window's menu bar at its present width, from the widths
+// last measured.
+void RecountMenuBarRowsLocked(Window& w);
+// Draws one item of a window's menu bar into a DC of the whole window (r in
+// window coordinates): the owner draws an owner-drawn one (WM_DRAWITEM with
+// `action`), the others show their label, highlighted while MF_HILITE.
+void DrawMenuBarItem(HWND hwnd, HDC windowDc, HMENU bar, const MenuItem& item, RECT r, UINT action);
+// Draws an item of the bar again after its highlight changed (ODA_SELECT).
+void RedrawMenuBarItem(HWND hwnd, std::size_t position);
+// The icon a window shows: WM_SETICON's, else its class's (for the small
+// one the big one will do). Read without asking the window; any thread.
+HICON ShownIconOf(HWND hwnd, bool small);
 // Drops the menus a window owns (its menu bar and system menu copy).
 void DestroyMenusOfLocked(Window& w);
 // Moves a window with the mouse while the left button stays down (the
 // caption dragged from `start`), with WM_ENTERSIZEMOVE, WM_MOVING and
 // WM_EXITSIZEMOVE.
 void MoveWindowWithMouse(HWND hwnd, POINT start);
+// Sizes a window by the edge or corner `edge` (WMSZ_) with the mouse while
+// the left button stays down (dragged from `start`), or, without a start,
+// with the arrow keys (the first one choosing the edge) until Enter; with
+// WM_ENTERSIZEMOVE, WM_SIZING and WM_EXITSIZEMOVE, within the window's
+// WM_GETMINMAXINFO tracking sizes.
+void SizeWindowInteractively(HWND hwnd, WPARAM edge, std::optional<POINT> start);
+// The window's maximized place and tracking sizes: the defaults for its
+// frame and the work area, as WM_GETMINMAXINFO leaves them.
+MINMAXINFO MinMaxInfoOf(HWND hwnd);
+// The context-help mode of a top-level window (SC_CONTEXTHELP, Shift+F1):
+// the help cursor shows until the next click, which asks the window under it
+// for help (WM_HELPHITTEST, then WM_HELP); Escape or a click elsewhere ends it.
+void RunContextHelpMode(HWND hwnd);
 
 } // namespace win_detail

@@ -14,7 +14,13 @@ using win_detail::WindowSystem;
 
 namespace win_detail {
 
-Insets NonClientInsets(DWORD style, DWORD exStyle, bool child, bool hasMenu)
+int MenuBarHeight(int rows)
+{
+    // Rows of SM_CYMENU - 1 pixels and the line below the last one.
+    return rows * (GetSystemMetrics(SM_CYMENU) - 1) + 1;
+}
+
+Insets NonClientInsets(DWORD style, DWORD exStyle, bool child, int menuRows)
 {
     int border = 0;
     if (style & WS_THICKFRAME)
@@ -27,14 +33,15 @@ Insets NonClientInsets(DWORD style, DWORD exStyle, bool child, bool hasMenu)
     Insets in{border, border, border, border};
     if ((style & WS_CAPTION) == WS_CAPTION)
         in.top += GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
-    if (hasMenu && !child) in.top += GetSystemMetrics(SM_CYMENU);
+    if (menuRows > 0 && !child) in.top += MenuBarHeight(menuRows);
     return in;
 }
 
 Insets NonClientInsetsLocked(const Window& w)
 {
     if (w.style & WS_MINIMIZE) return Insets{};
-    return NonClientInsets(w.style, w.exStyle, w.parent != nullptr, w.menuBar != nullptr);
+    return NonClientInsets(w.style, w.exStyle, w.parent != nullptr,
+                           w.menuBar ? std::max(1, w.menuBarRows) : 0);
 }
 
 FrameParts FramePartsOf(const Window& w, const RECT& r)
@@ -58,6 +65,8 @@ FrameParts FramePartsOf(const Window& w, const RECT& r)
             if (w.style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
                 takeBox(&parts.maxBox);
                 takeBox(&parts.minBox);
+            } else if (w.exStyle & WS_EX_CONTEXTHELP) {
+                takeBox(&parts.helpBox);
             }
             if (!(w.exStyle & WS_EX_TOOLWINDOW))
                 parts.sysMenu = RECT{parts.caption.left + 2, top + 1, parts.caption.left + 2 + height - 2,
@@ -66,7 +75,8 @@ FrameParts FramePartsOf(const Window& w, const RECT& r)
         top += height + 1;
     }
     if (w.menuBar)
-        parts.menuBar = RECT{r.left + border, top, r.right - border, top + GetSystemMetrics(SM_CYMENU)};
+        parts.menuBar =
+            RECT{r.left + border, top, r.right - border, top + MenuBarHeight(std::max(1, w.menuBarRows))};
     return parts;
 }
 
@@ -315,7 +325,7 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL hasMenu, DWORD exStyle)
 {
     if (!rect) return FALSE;
-    Insets in = NonClientInsets(style, exStyle, (style & WS_CHILD) != 0, hasMenu != FALSE);
+    Insets in = NonClientInsets(style, exStyle, (style & WS_CHILD) != 0, hasMenu ? 1 : 0);
     rect->left -= in.left;
     rect->top -= in.top;
     rect->right += in.right;

@@ -63,7 +63,8 @@ BOOL IsWindowEnabled(HWND hwnd);
 // HWND_TOPMOST, HWND_NOTOPMOST (top-level windows only) or a sibling to go
 // right below. Sends WM_WINDOWPOSCHANGING (the window may change the WINDOWPOS
 // it gets) and WM_WINDOWPOSCHANGED, whose default handling sends WM_MOVE and
-// WM_SIZE. Without SWP_NOACTIVATE a top-level window is activated.
+// WM_SIZE. Without SWP_NOACTIVATE a top-level window is activated. With
+// SWP_NOREDRAW nothing is invalidated by the change.
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL BringWindowToTop(HWND hwnd);

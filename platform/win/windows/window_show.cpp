@@ -7,6 +7,7 @@
 #include "platform/win/painting/display_link.h"
 #include "platform/win/painting/paint_internal.h"
 #include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/ui_internal.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
@@ -69,16 +70,16 @@ bool SubtreeHolds(HWND root, HWND held)
     return held && (held == root || IsChild(root, held));
 }
 
-// The placement of a window when it is restored, minimized or maximized.
-RECT PlacementFor(int command, const RECT& restore, const Window& w)
+// The placement of a window when it is restored, minimized or maximized (a
+// top-level window where its WM_GETMINMAXINFO says).
+RECT PlacementFor(int command, const RECT& restore, const Window& w, const std::optional<MINMAXINFO>& mm)
 {
     if (command == SW_MAXIMIZE) {
-        RECT area;
-        SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-        if (w.parent) return restore;
-        // The frame hangs over the edges so that the client area fills the work area's width.
-        Insets in = NonClientInsets(w.style, w.exStyle, false, w.menuBar != nullptr);
-        return RECT{area.left - in.left, area.top - in.left, area.right + in.right, area.bottom + in.bottom};
+        if (w.parent || !mm) return restore;
+        const LONG width = std::min(mm->ptMaxSize.x, mm->ptMaxTrackSize.x);
+        const LONG height = std::min(mm->ptMaxSize.y, mm->ptMaxTrackSize.y);
+        return RECT{mm->ptMaxPosition.x, mm->ptMaxPosition.y, mm->ptMaxPosition.x + width,
+                    mm->ptMaxPosition.y + height};
     }
     if (command == SW_MINIMIZE)
         return RECT{kIconicPos, kIconicPos, kIconicPos + kIconicWidth,
@@ -92,7 +93,8 @@ void RepaintAfterChangeLocked(WindowSystem& sys, Window& w, const RECT& before, 
     const bool shown = (w.style & WS_VISIBLE) != 0;
     const bool changed = !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE) || (flags & SWP_FRAMECHANGED) ||
                          !(flags & SWP_NOZORDER) || shown != wasShown;
-    if (!changed) return;
+    // SWP_NOREDRAW: the caller has the pixels in place already (a scroll).
+    if (!changed || (flags & SWP_NOREDRAW)) return;
     // A child leaves its old place in the parent to be repainted.
     if (w.parent && wasShown)
         if (auto parent = sys.FindLocked(w.parent)) InvalidateLocked(sys, *parent, &before, true, false);
@@ -135,6 +137,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         w->y = wp.y;
         w->width = std::max(wp.cx, 0);
         w->height = std::max(wp.cy, 0);
+        // A menu bar wraps into as many rows as the new width needs.
+        if (!(wp.flags & SWP_NOSIZE)) RecountMenuBarRowsLocked(*w);
         if (wp.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
         if (wp.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
         if (!(wp.flags & SWP_NOZORDER)) {
@@ -177,6 +181,8 @@ BOOL ShowWindow(HWND hwnd, int command)
         return PostRemoteRequest(hwnd, static_cast<WPARAM>(command) + 1, 0);
     }
     auto& sys = WindowSystem::Get();
+    std::optional<MINMAXINFO> maximized;
+    if (command == SW_SHOWMAXIMIZED && IsTopLevel(hwnd)) maximized = MinMaxInfoOf(hwnd);
     bool wasVisible, wasMin, wasMax;
     RECT placement;
     {
@@ -206,7 +212,7 @@ BOOL ShowWindow(HWND hwnd, int command)
             break;
         }
         if (kind != -1) {
-            placement = PlacementFor(kind, w->restoreRect, *w);
+            placement = PlacementFor(kind, w->restoreRect, *w, maximized);
             w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
             if (kind == SW_MINIMIZE) w->style |= WS_MINIMIZE;
             if (kind == SW_MAXIMIZE) w->style |= WS_MAXIMIZE;

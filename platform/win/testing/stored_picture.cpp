@@ -1,4 +1,4 @@
-#include "platform/win/tests/stored_picture.h"
+#include "platform/win/testing/stored_picture.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/painting/window_picture.h"
@@ -7,15 +7,15 @@
 
 #include <cstdlib>
 
-namespace win_tests {
+namespace win_testing {
 
-void ExpectMatchesStoredPicture(HWND window, const std::string& name)
+void ExpectMatchesStoredPicture(HWND window, const std::string& folder, const std::string& name)
 {
     if (const char* renew = std::getenv("ZARN_WRITE_PICTURES")) {
         ASSERT_TRUE(WriteWindowPng(window, std::string(renew) + "/" + name));
     }
     BitmapPixels now = WindowPicture(window);
-    HBITMAP stored = ReadBitmapPng(std::string(ZARN_WIN_TEST_DATA) + "/" + name);
+    HBITMAP stored = ReadBitmapPng(folder + "/" + name);
     ASSERT_NE(stored, nullptr) << name;
     BitmapPixels kept = ReadBitmapPixels(stored);
     DeleteObject(stored);
@@ -35,4 +35,4 @@ void ExpectMatchesStoredPicture(HWND window, const std::string& name)
     EXPECT_LE(differing, now.width * now.height / 200) << name; // at most half a percent
 }
 
-} // namespace win_tests
+} // namespace win_testing

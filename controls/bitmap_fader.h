@@ -1,0 +1,123 @@
+#pragma once
+// CBitmapFader: a track picture with a thumb picture that moves one position
+// per pixel of mouse motion, showing and moving one parameter (the strip and
+// stereo-mix level faders; the knob's popup fader holds one too, see
+// popup_fader.h). Track and thumb come from the skin (skin_drawing.h) or
+// from bitmap resources of the current resource module.
+//
+// A fader is a child window of the control window class and an observer of
+// its parameter: it draws from the parameter's value (travel.h maps value
+// and position), changes it only through it, and is told of every change.
+// Dragging the thumb captures the mouse and tells every observer of the
+// parameter DragBegin and DragEnd; the drag ends on the button's release or
+// when the fader loses the capture (WM_CAPTURECHANGED, WM_CANCELMODE). A
+// fader in an observer group moves the group's other members by the
+// positions it moves, limited so that none passes its end.
+// User-interface thread only.
+
+#include "controls/control_observer.h"
+#include "controls/taper.h"
+#include "platform/afx/wnd.h"
+
+struct ControlTestAccess;
+
+// Kept by pointer, not copied: the record must outlive the fader.
+struct FaderStyle {
+    int vertical = 1;      // 1 vertical (position 0 at the bottom), 0 horizontal (0 at the left)
+    int positionsKind = 0; // 0: 256 positions, 1: 128, 2: 64, 3: customCount
+    int customCount = 0;
+    int trackBitmapId = 0; // bitmap resources, used when skin is 0
+    int thumbBitmapId = 0;
+    int thumbX = 0; // the thumb's offsets inside the track (see ThumbOrigin)
+    int thumbY = 0;
+    int unused = 1; // a field the fader does not read
+    int skin = 0;   // 1: track and thumb from the skin rectangles below
+    RECT skinTrack{};
+    RECT skinThumb{};
+};
+
+// The number of positions of a style: 256, 128, 64 or the custom count (at
+// least 1).
+int FaderPositionCount(const FaderStyle& style);
+
+class CBitmapFader : public CWnd {
+  public:
+    static const MessageMap& ThisMessageMap();
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+
+    CBitmapFader();
+    // Leaves the parameter, then destroys the window.
+    ~CBitmapFader() override;
+
+    // Ignored once the window exists; a skin flag other than 0 or 1 becomes 0.
+    void SetStyle(FaderStyle* style);
+    // Null: linear over 0..65535.
+    void SetTaper(CTaper* taper) { taper_ = taper; }
+    CTaper* GetTaper() const { return taper_; }
+    // Attaches the fader to the parameter (notify: it is told at once).
+    void Bind(CParameter* parameter, BOOL notify);
+    // A visible child window of the track's size at (x, y) in the parent,
+    // showing the parameter's position.
+    BOOL Create(CWnd* parent, int x, int y, UINT id);
+
+    // While disabled the mouse is ignored.
+    void SetDisabled(BOOL disabled) { disabled_ = disabled; }
+    BOOL IsDisabled() const { return disabled_; }
+    // The palette for the bitmap-resource look (the owner's; not deleted).
+    void SetPalette(HPALETTE palette) { palette_ = palette; }
+
+    int GetPosition() const { return position_; }
+    int GetPositionCount() const { return FaderPositionCount(*style_); }
+    // Shows position p (no value is written); only what changed is redrawn.
+    void SetPosition(int position);
+    // Moves by delta positions, held within the travel, and writes the new
+    // position's value to the parameter without being told of it. 1 when it
+    // moved, 0 when it stayed (or is unbound).
+    int MoveBy(int delta);
+
+    CObserver* GetObserver() { return &observer_; }
+    CParameter* GetParameter() const { return observer_.Parameter(); }
+
+    // The observer slots (through the embedded observer).
+    void OnParamEvent(CObservable* subject, ParamEvent event, void* extra);
+    void OnGroupDelta(CObserver* source, int delta, int groupFlag);
+    int LimitGroupDelta(CObserver* source, int delta, int groupFlag);
+
+  protected:
+    BOOL OnEraseBkgnd(HDC dc);
+    void OnPaint();
+    void OnLButtonDown(UINT flags, POINT point);
+    void OnMouseMove(UINT flags, POINT point);
+    void OnLButtonUp(UINT flags, POINT point);
+    void OnRButtonDown(UINT flags, POINT point);
+    LRESULT OnCaptureChanged(WPARAM, LPARAM newHolder);
+    LRESULT OnCancelMode(WPARAM, LPARAM);
+
+  private:
+    friend struct ControlTestAccess;
+
+    int ValueToPosition() const;
+    // The thumb's origin at a position, window coordinates; the thumb is drawn
+    // one pixel left of it, and is hit from it over the thumb's size.
+    POINT ThumbOrigin(int position) const;
+    RECT ThumbHitRect() const;
+    void DrawTrack(HDC dc) const;
+    void DrawTrackRows(HDC dc, int top, int bottom) const;
+    void DrawThumb(HDC dc) const;
+    void DrawWhole();
+    // Ends a drag: the capture released (when still held), the pointer on
+    // the thumb, the focus taken when asked, DragEnd told.
+    void EndDrag(bool takeFocus);
+
+    CControlObserver<CBitmapFader> observer_;
+    FaderStyle* style_;
+    BOOL disabled_ = FALSE;
+    CTaper* taper_ = nullptr;
+    BOOL dragging_ = FALSE;
+    int position_ = 0;
+    int anchor_ = 0;
+    int trackHeight_ = 0;
+    int thumbWidth_ = 0;
+    int thumbHeight_ = 0;
+    HPALETTE palette_ = nullptr;
+};

@@ -1,0 +1,212 @@
+// Sizing a window by its borders: a modal loop that follows the mouse (or
+// the arrow keys) until the button comes up or Enter is pressed, with
+// WM_ENTERSIZEMOVE, WM_SIZING and WM_EXITSIZEMOVE, inside the sizes that
+// WM_GETMINMAXINFO allows (Escape puts the window back).
+
+#include "platform/win/core/message_queue.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_types.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/ui_internal.h"
+#include "platform/win/windows/window_geometry.h"
+
+#include <algorithm>
+
+namespace win_detail {
+namespace {
+
+// How far an arrow key moves an edge.
+constexpr int kKeyStep = 8;
+
+bool Moves(WPARAM edge, WPARAM side)
+{
+    switch (side) {
+    case WMSZ_LEFT:
+        return edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
+    case WMSZ_RIGHT:
+        return edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
+    case WMSZ_TOP:
+        return edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
+    case WMSZ_BOTTOM:
+        return edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
+    }
+    return false;
+}
+
+// The original rectangle with the dragged edges moved by (dx, dy), kept
+// within the tracking sizes by moving those same edges back.
+RECT Resized(const RECT& from, WPARAM edge, int dx, int dy, const MINMAXINFO& mm)
+{
+    RECT r = from;
+    if (Moves(edge, WMSZ_LEFT)) r.left += dx;
+    if (Moves(edge, WMSZ_RIGHT)) r.right += dx;
+    if (Moves(edge, WMSZ_TOP)) r.top += dy;
+    if (Moves(edge, WMSZ_BOTTOM)) r.bottom += dy;
+    const LONG width = std::clamp<LONG>(RectWidth(r), mm.ptMinTrackSize.x, mm.ptMaxTrackSize.x);
+    const LONG height = std::clamp<LONG>(RectHeight(r), mm.ptMinTrackSize.y, mm.ptMaxTrackSize.y);
+    if (Moves(edge, WMSZ_LEFT))
+        r.left = r.right - width;
+    else
+        r.right = r.left + width;
+    if (Moves(edge, WMSZ_TOP))
+        r.top = r.bottom - height;
+    else
+        r.bottom = r.top + height;
+    return r;
+}
+
+// The edge a keyboard sizing takes up from an arrow key, joined with the one
+// it has when the key points across it (making a corner).
+WPARAM EdgeForKey(WPARAM edge, WPARAM key)
+{
+    const bool horizontal = key == VK_LEFT || key == VK_RIGHT;
+    const WPARAM side = key == VK_LEFT    ? WMSZ_LEFT
+                        : key == VK_RIGHT ? WMSZ_RIGHT
+                        : key == VK_UP    ? WMSZ_TOP
+                                          : WMSZ_BOTTOM;
+    if (edge == 0) return side;
+    const bool across = horizontal ? !(Moves(edge, WMSZ_LEFT) || Moves(edge, WMSZ_RIGHT))
+                                   : !(Moves(edge, WMSZ_TOP) || Moves(edge, WMSZ_BOTTOM));
+    // The WMSZ_ numbers add up: top (3) and left (1) make top-left (4), and so on.
+    return across ? edge + side : edge;
+}
+
+class SizingLoop {
+  public:
+    SizingLoop(HWND hwnd, WPARAM edge, POINT anchor) : hwnd_(hwnd), edge_(edge), anchor_(anchor)
+    {
+        GetWindowRect(hwnd, &original_);
+        current_ = original_;
+        mm_ = MinMaxInfoOf(hwnd);
+    }
+
+    void Run()
+    {
+        SendMessage(hwnd_, WM_ENTERSIZEMOVE, 0, 0);
+        SetCapture(hwnd_);
+        MSG msg;
+        while (!done_) {
+            if (GetMessage(&msg, nullptr, 0, 0) <= 0) {
+                PostQuitMessage(static_cast<int>(msg.wParam)); // the application's loop must see it too
+                break;
+            }
+            Handle(msg);
+            if (GetCapture() != hwnd_) break; // taken away: the sizing ends where it is
+        }
+        if (GetCapture() == hwnd_) ReleaseCapture();
+        SendMessage(hwnd_, WM_EXITSIZEMOVE, 0, 0);
+    }
+
+  private:
+    void Handle(const MSG& msg)
+    {
+        switch (msg.message) {
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE:
+            if (edge_) Apply(Resized(original_, edge_, msg.pt.x - anchor_.x, msg.pt.y - anchor_.y, mm_));
+            return;
+        case WM_LBUTTONUP:
+        case WM_NCLBUTTONUP:
+        case WM_LBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+            done_ = edge_ != 0 || msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP;
+            return;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            Key(msg.wParam);
+            return;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+        case WM_CHAR:
+        case WM_SYSCHAR:
+            return;
+        }
+        DispatchMessage(&msg);
+    }
+
+    void Key(WPARAM key)
+    {
+        switch (key) {
+        case VK_ESCAPE:
+            Apply(original_, false);
+            done_ = true;
+            return;
+        case VK_RETURN:
+            done_ = true;
+            return;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN: {
+            const WPARAM before = edge_;
+            edge_ = EdgeForKey(edge_, key);
+            if (edge_ != before) return; // the key chose the edge
+            const int dx = key == VK_LEFT ? -kKeyStep : key == VK_RIGHT ? kKeyStep : 0;
+            const int dy = key == VK_UP ? -kKeyStep : key == VK_DOWN ? kKeyStep : 0;
+            // Moved from where the edges are now.
+            original_ = current_;
+            Apply(Resized(original_, edge_, dx, dy, mm_));
+            return;
+        }
+        }
+    }
+
+    // Offers the rectangle to the window (WM_SIZING) and sets what it agreed to.
+    void Apply(RECT r, bool ask = true)
+    {
+        if (ask) SendMessage(hwnd_, WM_SIZING, edge_, reinterpret_cast<LPARAM>(&r));
+        if (EqualRect(&r, &current_)) return;
+        current_ = r;
+        POINT origin{r.left, r.top};
+        if (HWND parent = GetParent(hwnd_)) ScreenToClient(parent, &origin);
+        SetWindowPos(hwnd_, nullptr, origin.x, origin.y, RectWidth(r), RectHeight(r),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    HWND hwnd_;
+    WPARAM edge_;
+    POINT anchor_;
+    RECT original_{}, current_{};
+    MINMAXINFO mm_{};
+    bool done_ = false;
+};
+
+} // namespace
+
+MINMAXINFO MinMaxInfoOf(HWND hwnd)
+{
+    MINMAXINFO mm{};
+    Insets in;
+    {
+        auto& sys = WindowSystem::Get();
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLocked(hwnd);
+        if (!w) return mm;
+        in = NonClientInsets(w->style & ~(WS_MINIMIZE | WS_MAXIMIZE), w->exStyle, w->parent != nullptr,
+                             w->menuBar ? w->menuBarRows : 0);
+    }
+    RECT area;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    // Maximized, the frame hangs over the work area's edges, the caption below its top.
+    mm.ptMaxPosition = POINT{area.left - in.left, area.top - in.left};
+    mm.ptMaxSize = POINT{RectWidth(area) + in.left + in.right, RectHeight(area) + in.left + in.bottom};
+    mm.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
+    mm.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXSCREEN) + in.left + in.right,
+                              GetSystemMetrics(SM_CYSCREEN) + in.top + in.bottom};
+    SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+    return mm;
+}
+
+void SizeWindowInteractively(HWND hwnd, WPARAM edge, std::optional<POINT> start)
+{
+    POINT anchor{};
+    if (start) {
+        anchor = *start;
+    } else {
+        GetCursorPos(&anchor);
+    }
+    if (edge > WMSZ_BOTTOMRIGHT) edge = 0;
+    SizingLoop(hwnd, start ? edge : 0, anchor).Run();
+}
+
+} // namespace win_detail

@@ -1,0 +1,115 @@
+#include "wavrate/job/output_placement.h"
+
+#include "platform/os/safe_open.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Copy { Done, Stopped, Failed };
+
+std::string Why(const std::string& what, int err)
+{
+    return what + ": " + std::strerror(err);
+}
+
+// Copies the input to the backup path as a replacement of whatever is there.
+Copy CopyToBackup(const PlacementPlan& plan, const std::function<bool()>& stopRequested, std::string* error)
+{
+    ReplacingFile copy;
+    if (!copy.Begin(plan.backup, error)) return Copy::Failed;
+    UniqueFd in = OpenFileForReading(plan.input, error);
+    struct stat st {};
+    if (!in || ::fstat(in.get(), &st) != 0) {
+        if (error && in) *error = Why("cannot read the status of " + plan.input.string(), errno);
+        return Copy::Failed;
+    }
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    for (std::uint64_t at = 0; at < size; at += kBackupCopyPiece) {
+        if (stopRequested()) return Copy::Stopped; // copy's destructor removes its file
+        if (!copy.CopyFrom(in.get(), at, std::min(kBackupCopyPiece, size - at))) {
+            if (error)
+                *error =
+                    Why("cannot copy " + plan.input.string() + " to " + plan.backup.string(), copy.Error());
+            return Copy::Failed;
+        }
+    }
+    if (stopRequested()) return Copy::Stopped;
+    return copy.Commit(error) ? Copy::Done : Copy::Failed;
+}
+
+bool Exists(const fs::path& p)
+{
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// A second name for an existing backup file, so that it can come back should
+// the output fail to follow the new backup: a hard link "<name>.tmp-XXXXXX"
+// beside it. Empty when there is nothing to keep, or the file system has no
+// hard links (the old backup is then replaced without that safety net).
+fs::path KeepAside(const fs::path& backup)
+{
+    if (!Exists(backup)) return {};
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return {};
+        std::string name = backup.filename().string() + ".tmp-";
+        for (unsigned char r : random)
+            name += kLetters[r % (sizeof kLetters - 1)];
+        const fs::path aside = backup.parent_path() / name;
+        if (::link(backup.c_str(), aside.c_str()) == 0) return aside;
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
+
+} // namespace
+
+PlacementResult PlaceOutput(ReplacingFile& output, const PlacementPlan& plan,
+                            const std::function<bool()>& stopRequested, std::string* error)
+{
+    if (stopRequested()) {
+        output.Abandon();
+        return PlacementResult::Stopped;
+    }
+    bool madeBackup = false; // a backup file that was not there before
+    fs::path oldBackup;      // a second name of the backup file it replaced
+    if (!plan.backup.empty()) {
+        madeBackup = !Exists(plan.backup);
+        oldBackup = KeepAside(plan.backup);
+        const Copy copied = CopyToBackup(plan, stopRequested, error);
+        if (copied != Copy::Done) {
+            if (!oldBackup.empty()) ::unlink(oldBackup.c_str());
+            output.Abandon();
+            return copied == Copy::Stopped ? PlacementResult::Stopped : PlacementResult::BackupFailed;
+        }
+    }
+    // Past this point the backup is complete; a stop or a failure takes it
+    // away again (or brings back the file it replaced), so the folders look
+    // as before.
+    const auto undoBackup = [&] {
+        if (madeBackup) ::unlink(plan.backup.c_str());
+        if (!oldBackup.empty() && ::rename(oldBackup.c_str(), plan.backup.c_str()) != 0)
+            ::unlink(oldBackup.c_str());
+    };
+    if (stopRequested()) {
+        output.Abandon();
+        undoBackup();
+        return PlacementResult::Stopped;
+    }
+    if (!output.Commit(error)) { // a failed commit removes the temporary file
+        undoBackup();
+        return PlacementResult::MoveFailed;
+    }
+    if (!oldBackup.empty()) ::unlink(oldBackup.c_str());
+    return PlacementResult::Done;
+}
