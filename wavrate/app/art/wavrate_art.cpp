@@ -1,0 +1,243 @@
+// Draws the converter's pictures at build time:
+//   wavrate_art toolbar <file.bmp> <file.bin>   the toolbar's button images and its layout
+//   wavrate_art icon <file.ico> app|doc          the program's or the document's icon
+// The button images are 16 x 15 pixels drawn by hand below, on the toolbar's
+// key grey; the icons (32 x 32 and 16 x 16, 32 bits with their masks) show two
+// waves, the second one denser: a file at one rate becoming the other.
+
+#include "platform/resources/dib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kButtonWidth = 16, kButtonHeight = 15;
+
+// The toolbar's commands, 0 for a separator (as wavrate_ids.h numbers them).
+constexpr unsigned kToolbarItems[] = {32771, 32772, 0, 57642, 0, 32773, 0, 57664};
+
+using Picture = std::vector<const char*>;
+
+// Add, Remove, Select All, Start, About, in the order of their buttons.
+const Picture kButtons[] = {
+    {"................", ".kkkkkkkk.......", ".kwwwwwwkk......", ".kwwwwwwkwk.....", ".kwwwwwwkkkk....",
+     ".kwwwwwwwwwk....", ".kwbwwwwbwwk....", ".kbwbwwbwbwk....", ".kwwwbbwwwbk.GG.", ".kwwwwwwwwwk.GG.",
+     ".kwwwwwwwwwGGGGG", ".kwwwwwwwwwGGGGG", ".kkkkkkkkkkk.GG.", ".............GG.", "................"},
+    {"................", ".kkkkkkkk.......", ".kwwwwwwkk......", ".kwwwwwwkwk.....", ".kwwwwwwkkkk....",
+     ".kwwwwwwwwwk....", ".kwbwwwwbwwk....", ".kbwbwwbwbwk....", ".kwwwbbwwrr...rr", ".kwwwwwwwwrr.rr.",
+     ".kwwwwwwwwwrrr..", ".kwwwwwwwwrr.rr.", ".kkkkkkkkrr...rr", "................", "................"},
+    {"................", ".k.k.k.k.k.k.k..", "..............k.", ".kBBBBBBBBBBB...", "..............k.",
+     ".k..............", "..BBBBBBBBBBB.k.", ".k..............", "..............k.", ".kBBBBBBBBBBB...",
+     "..............k.", ".k..............", "..k.k.k.k.k.k.k.", "................", "................"},
+    {"................", "...GG...........", "...GLG..........", "...GLLG.........", "...GLLLG........",
+     "...GLLLLG.......", "...GLLLLLG......", "...GLLLLLLG.....", "...GLLLLLG......", "...GLLLLG.......",
+     "...GLLLG........", "...GLLG.........", "...GLG..........", "...GG...........", "................"},
+    {"................", ".....bbbbb......", "...bbbbbbbbb....", "..bbbbwwbbbbb...", "..bbbbwwbbbbb...",
+     ".bbbbbbbbbbbbb..", ".bbbbwwwbbbbbb..", ".bbbbbwwbbbbbb..", ".bbbbbwwbbbbbb..", ".bbbbbwwbbbbbb..",
+     "..bbbbwwbbbbb...", "..bbbwwwwbbbb...", "...bbbbbbbbb....", ".....bbbbb......", "................"},
+};
+
+struct Rgb {
+    BYTE r, g, b;
+};
+
+const std::map<char, Rgb> kInk{
+    {'.', {192, 192, 192}}, {'k', {0, 0, 0}},   {'w', {255, 255, 255}}, {'b', {0, 70, 170}},
+    {'B', {70, 130, 220}},  {'G', {0, 120, 0}}, {'L', {80, 200, 80}},   {'r', {200, 0, 0}},
+};
+
+bool WriteFile(const char* path, const std::vector<BYTE>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return out.good();
+}
+
+void PutU16(std::vector<BYTE>& out, unsigned value)
+{
+    out.push_back(BYTE(value));
+    out.push_back(BYTE(value >> 8));
+}
+
+void PutU32(std::vector<BYTE>& out, DWORD value)
+{
+    PutU16(out, value & 0xFFFF);
+    PutU16(out, value >> 16);
+}
+
+int Toolbar(const char* bmpPath, const char* binPath)
+{
+    constexpr int kCount = sizeof kButtons / sizeof kButtons[0];
+    const int width = kButtonWidth * kCount;
+    const int stride = (width * 3 + 3) / 4 * 4;
+    std::vector<BYTE> bits(std::size_t(stride) * kButtonHeight, 0);
+    for (int i = 0; i < kCount; ++i) {
+        if (kButtons[i].size() != std::size_t(kButtonHeight))
+            return std::fprintf(stderr, "button %d: rows\n", i), 1;
+        for (int y = 0; y < kButtonHeight; ++y) {
+            const char* row = kButtons[i][std::size_t(y)];
+            if (std::strlen(row) != std::size_t(kButtonWidth))
+                return std::fprintf(stderr, "button %d row %d: width\n", i, y), 1;
+            for (int x = 0; x < kButtonWidth; ++x) {
+                const auto ink = kInk.find(row[x]);
+                if (ink == kInk.end()) return std::fprintf(stderr, "button %d: ink %c\n", i, row[x]), 1;
+                BYTE* p = &bits[std::size_t(kButtonHeight - 1 - y) * std::size_t(stride) +
+                                std::size_t(i * kButtonWidth + x) * 3];
+                p[0] = ink->second.b;
+                p[1] = ink->second.g;
+                p[2] = ink->second.r;
+            }
+        }
+    }
+    std::string why;
+    const auto bmp = BuildBmpFile(width, kButtonHeight, 24, {}, bits, &why);
+    if (!bmp) return std::fprintf(stderr, "%s\n", why.c_str()), 1;
+    std::vector<BYTE> layout;
+    PutU16(layout, 1);
+    PutU16(layout, kButtonWidth);
+    PutU16(layout, kButtonHeight);
+    PutU16(layout, sizeof kToolbarItems / sizeof kToolbarItems[0]);
+    for (unsigned id : kToolbarItems)
+        PutU16(layout, id);
+    return WriteFile(bmpPath, *bmp) && WriteFile(binPath, layout) ? 0 : 1;
+}
+
+constexpr Rgb kGround{0x1C, 0x3A, 0x78};
+constexpr Rgb kPage{0xF4, 0xF6, 0xFA};
+constexpr Rgb kPageEdge{0x50, 0x58, 0x68};
+constexpr Rgb kSlowWave{0xFF, 0xFF, 0xFF};
+constexpr Rgb kFastWave{0xFF, 0xA0, 0x20};
+constexpr double kPi = 3.14159265358979;
+
+// What covers the point (u, v) of the unit square (v down); false: nothing.
+bool Cover(double u, double v, bool document, int size, Rgb* colour)
+{
+    // Lines at least a pixel and a half wide whatever the size.
+    const double thick = std::max(document ? 0.05 : 0.045, 0.75 / size);
+    if (u > 0.14 && u < 0.86) {
+        const double slow = 0.34 + 0.1 * std::sin(2 * kPi * 1.0 * (u - 0.14) / 0.72);
+        const double fast = 0.66 + 0.1 * std::sin(2 * kPi * 2.0 * (u - 0.14) / 0.72);
+        if (std::abs(v - fast) < thick) {
+            *colour = kFastWave;
+            return true;
+        }
+        if (std::abs(v - slow) < thick) {
+            *colour = document ? kGround : kSlowWave;
+            return true;
+        }
+    }
+    if (document) {
+        // A page with its top right corner folded.
+        if (u < 0.1 || u > 0.9 || v < 0.03 || v > 0.97 || u - v > 0.65) return false;
+        const bool edge = u < 0.14 || u > 0.86 || v < 0.07 || v > 0.93 || u - v > 0.6;
+        *colour = edge ? kPageEdge : kPage;
+        return true;
+    }
+    const double dx = std::max(std::abs(u - 0.5) - 0.33, 0.0), dy = std::max(std::abs(v - 0.5) - 0.33, 0.0);
+    if (std::abs(u - 0.5) > 0.48 || std::abs(v - 0.5) > 0.48 || dx * dx + dy * dy > 0.15 * 0.15) return false;
+    *colour = kGround;
+    return true;
+}
+
+// One icon image as a packed DIB (header with twice the height, colour rows
+// bottom-up, AND mask rows); each pixel the colour covering most of its 4 x 4
+// samples, or transparent.
+std::vector<BYTE> IconImage(int size, bool document)
+{
+    std::vector<BYTE> image;
+    PutU32(image, sizeof(DibInfoHeader));
+    PutU32(image, DWORD(size));
+    PutU32(image, DWORD(size * 2));
+    PutU16(image, 1);
+    PutU16(image, 32);
+    for (int i = 0; i < 6; ++i)
+        PutU32(image, 0);
+    const std::size_t maskStride = std::size_t((size + 31) / 32 * 4);
+    std::vector<BYTE> mask(maskStride * std::size_t(size), 0);
+    for (int row = 0; row < size; ++row) {
+        const int y = size - 1 - row;
+        for (int x = 0; x < size; ++x) {
+            std::map<int, int> votes;
+            std::map<int, Rgb> colours;
+            int hits = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    Rgb sample{};
+                    if (Cover((x + (sx + 0.5) / 4) / size, (y + (sy + 0.5) / 4) / size, document, size,
+                              &sample)) {
+                        ++hits;
+                        const int key = sample.r << 16 | sample.g << 8 | sample.b;
+                        ++votes[key];
+                        colours[key] = sample;
+                    }
+                }
+            // The most samples win, but a line covering a third of the pixel
+            // beats the ground, so that thin lines stay whole when small.
+            Rgb colour{};
+            int best = 0;
+            for (const auto& [key, count] : votes) {
+                const bool line = key != (kGround.r << 16 | kGround.g << 8 | kGround.b) &&
+                                  key != (kPage.r << 16 | kPage.g << 8 | kPage.b);
+                const int weight = line && count >= 5 ? count + 16 : count;
+                if (weight > best) {
+                    best = weight;
+                    colour = colours[key];
+                }
+            }
+            const bool opaque = hits >= 8;
+            image.push_back(opaque ? colour.b : 0);
+            image.push_back(opaque ? colour.g : 0);
+            image.push_back(opaque ? colour.r : 0);
+            image.push_back(opaque ? 0xFF : 0);
+            if (!opaque) mask[std::size_t(row) * maskStride + std::size_t(x / 8)] |= BYTE(0x80 >> (x % 8));
+        }
+    }
+    image.insert(image.end(), mask.begin(), mask.end());
+    return image;
+}
+
+int Icon(const char* path, bool document)
+{
+    const int sizes[2] = {32, 16};
+    std::vector<std::vector<BYTE>> images;
+    for (int size : sizes)
+        images.push_back(IconImage(size, document));
+    std::vector<BYTE> file;
+    PutU16(file, 0);
+    PutU16(file, 1);
+    PutU16(file, 2);
+    DWORD offset = 6 + 16 * 2;
+    for (std::size_t i = 0; i < 2; ++i) {
+        file.push_back(BYTE(sizes[i]));
+        file.push_back(BYTE(sizes[i]));
+        file.push_back(0);
+        file.push_back(0);
+        PutU16(file, 1);
+        PutU16(file, 32);
+        PutU32(file, DWORD(images[i].size()));
+        PutU32(file, offset);
+        offset += DWORD(images[i].size());
+    }
+    for (const std::vector<BYTE>& image : images)
+        file.insert(file.end(), image.begin(), image.end());
+    return WriteFile(path, file) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "toolbar") == 0) return Toolbar(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "icon") == 0 &&
+        (std::strcmp(argv[3], "app") == 0 || std::strcmp(argv[3], "doc") == 0))
+        return Icon(argv[2], std::strcmp(argv[3], "doc") == 0);
+    std::fprintf(stderr, "usage: wavrate_art toolbar <file.bmp> <file.bin> | icon <file.ico> app|doc\n");
+    return 2;
+}
