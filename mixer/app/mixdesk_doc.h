@@ -189,8 +189,9 @@ class CMixdeskDoc : public CDocument, public CMixerEngineCalls, public IParamSin
     // ITimerTarget: the main view's 20 ms tick (value 2): the master meters
     // get 12 - the engine's peak (0 full scale .. 186 silent); the
     // compressor's meters are updated and read, and the first observer of
-    // each, when it is a peak meter, falls back a step; the hardware flags
-    // are refreshed (the front unit on value 2 only).
+    // each, when it is a peak meter's observer part (CPeakMeterObserver,
+    // controls/peak_meter_observer.h), falls back a step; the hardware
+    // flags are refreshed (the front unit on value 2 only).
     void OnTimer(int value) override;
 
   private:
