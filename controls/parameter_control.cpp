@@ -35,23 +35,28 @@ const MessageMap& CParameterControl::ThisMessageMap()
     return map;
 }
 
-CParameterControl::CParameterControl() : observer_(*this) {}
+CParameterControl::CParameterControl() : plainObserver_(*this), observer_(&plainObserver_) {}
+
+CParameterControl::CParameterControl(CObserver* observerPart)
+    : plainObserver_(*this), observer_(observerPart ? observerPart : &plainObserver_)
+{
+}
 
 void CParameterControl::Bind(CParameter* parameter, BOOL notify)
 {
-    if (parameter) parameter->Attach(&observer_, notify);
+    if (parameter) parameter->Attach(observer_, notify);
 }
 
 void CParameterControl::DestroyControl()
 {
-    if (CObservable* subject = observer_.GetSubject()) subject->Detach(&observer_, FALSE);
+    if (CObservable* subject = observer_->GetSubject()) subject->Detach(observer_, FALSE);
     pointer_.Show(); // a drag cut short
     DestroyWindow();
 }
 
 void CParameterControl::SetValueQuietly(double value)
 {
-    if (CParameter* parameter = GetParameter()) ::SetValueQuietly(parameter, &observer_, value);
+    if (CParameter* parameter = GetParameter()) ::SetValueQuietly(parameter, observer_, value);
 }
 
 void CParameterControl::OnGroupDelta(CObserver*, int, int) {}

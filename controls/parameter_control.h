@@ -50,8 +50,8 @@ class CParameterControl : public CWnd {
 
     // The embedded observer (for an observer group) and its parameter; null
     // when unbound.
-    CObserver* GetObserver() { return &observer_; }
-    CParameter* GetParameter() const { return dynamic_cast<CParameter*>(observer_.GetSubject()); }
+    CObserver* GetObserver() { return observer_; }
+    CParameter* GetParameter() const { return dynamic_cast<CParameter*>(observer_->GetSubject()); }
 
     // The observer slots.
     virtual void OnParamEvent(CObservable* subject, ParamEvent event, void* extra) = 0;
@@ -61,7 +61,32 @@ class CParameterControl : public CWnd {
     virtual int LimitGroupDelta(CObserver* source, int delta, int groupFlag);
 
   protected:
+    // The observer part: it hands the three slots to the control. A control
+    // whose observer part is of a kind of its own (the peak meter's) derives
+    // one from it and gives it to the constructor.
+    template <class Part> class ForwardingObserver : public Part {
+      public:
+        explicit ForwardingObserver(CParameterControl& control) : control_(control) {}
+        void OnNotify(CObservable* subject, ParamEvent event, void* extra) override
+        {
+            control_.OnParamEvent(subject, event, extra);
+        }
+        void OnGroupDelta(CObserver* source, int delta, int flag) override
+        {
+            control_.OnGroupDelta(source, delta, flag);
+        }
+        int LimitGroupDelta(CObserver* source, int delta, int flag) override
+        {
+            return control_.LimitGroupDelta(source, delta, flag);
+        }
+
+      protected:
+        CParameterControl& control_;
+    };
+
     CParameterControl();
+    // `observerPart` (a member of the control) stands in for the plain one.
+    explicit CParameterControl(CObserver* observerPart);
 
     // Leaves the parameter and destroys the window.
     void DestroyControl();
@@ -84,27 +109,8 @@ class CParameterControl : public CWnd {
     LRESULT OnCancelMode(WPARAM, LPARAM);
 
   private:
-    class Observer : public CObserver {
-      public:
-        explicit Observer(CParameterControl& control) : control_(control) {}
-        void OnNotify(CObservable* subject, ParamEvent event, void* extra) override
-        {
-            control_.OnParamEvent(subject, event, extra);
-        }
-        void OnGroupDelta(CObserver* source, int delta, int flag) override
-        {
-            control_.OnGroupDelta(source, delta, flag);
-        }
-        int LimitGroupDelta(CObserver* source, int delta, int flag) override
-        {
-            return control_.LimitGroupDelta(source, delta, flag);
-        }
-
-      private:
-        CParameterControl& control_;
-    };
-
-    Observer observer_;
+    ForwardingObserver<CObserver> plainObserver_;
+    CObserver* observer_;
     CDragPointer pointer_;
     CTaper* taper_ = nullptr;
     HPALETTE palette_ = nullptr;

@@ -34,7 +34,9 @@ const MessageMap& CPeakMeter::ThisMessageMap()
     return map;
 }
 
-CPeakMeter::CPeakMeter() : style_(&g_defaultStyle) {}
+CPeakMeter::CPeakMeter() : CParameterControl(&meterObserver_), meterObserver_(*this), style_(&g_defaultStyle)
+{
+}
 
 CPeakMeter::~CPeakMeter()
 {

@@ -14,6 +14,7 @@
 // marker never set draws nothing. User-interface thread only.
 
 #include "controls/parameter_control.h"
+#include "controls/peak_meter_observer.h"
 
 struct ControlTestAccess;
 
@@ -87,6 +88,17 @@ class CPeakMeter : public CParameterControl {
   private:
     friend struct ControlTestAccess;
 
+    // The meter's observer part: whoever drives its fall finds it among the
+    // parameter's observers (peak_meter_observer.h).
+    class MeterObserver : public ForwardingObserver<CPeakMeterObserver> {
+      public:
+        explicit MeterObserver(CPeakMeter& meter) : ForwardingObserver(meter), meter_(meter) {}
+        void DecayStep() override { meter_.DecayStep(); }
+
+      private:
+        CPeakMeter& meter_;
+    };
+
     int SegmentCount() const { return style_->segmentCount; }
     bool IsSegment(int index) const { return index >= 0 && index < SegmentCount(); }
     int ValueToSegment() const;
@@ -94,6 +106,7 @@ class CPeakMeter : public CParameterControl {
     void Segment(HDC dc, int index, BOOL lit);
     void Segments(HDC dc, int first, int last, BOOL lit);
 
+    MeterObserver meterObserver_;
     DWORD holdStart_ = 0;
     int marker_ = -1;
     int level_ = 0;
