@@ -16,8 +16,8 @@
 # A target's place follows from how it was made: zarn_test, zarn_bench,
 # zarn_fuzz and zarn_build_tool name theirs; any other program or shared
 # library whose sources live in a tests/ or testing/ folder is a test peer or
-# a test module, one under bench/ a benchmark helper; everything else is the
-# product.
+# a test module, one under bench/ a benchmark helper, a program named *_art a
+# picture generator the build runs; everything else is the product.
 
 set(ZARN_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 set(ZARN_TESTS_DIR ${CMAKE_BINARY_DIR}/tests)
@@ -78,8 +78,11 @@ function(_zarn_place_of target out)
   if(NOT place)
     get_target_property(dir ${target} SOURCE_DIR)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+    get_target_property(type ${target} TYPE)
     if(rel MATCHES "^bench(/|$)")
       set(place benchmarks)
+    elseif(type STREQUAL "EXECUTABLE" AND target MATCHES "_art$")
+      set(place buildtools)
     elseif(rel MATCHES "(^|/)(tests|testing)(/|$)")
       set(place tests)
     else()

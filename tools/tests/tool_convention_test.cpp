@@ -144,6 +144,23 @@ TEST(ToolConvention, HelpWrongCommandLinesAndFailuresAnswerAlike)
         {"asio_art", {"logo", "--help"}, 2, Stream::Err, "unknown switch \"--help\""},
         {"asio_art", {"banner", "gone/banner.bmp"}, 1, Stream::Err, "asio_art: cannot"},
 
+        {"mixtext_art", {"--help"}, 0, Stream::Out, "usage: mixtext_art [--png] <folder>/<list>.txt"},
+        {"mixtext_art",
+         {"--verbose"},
+         2,
+         Stream::Err,
+         "mixtext_art: unknown switch \"--verbose\"\nusage: mixtext_art"},
+        {"mixtext_art", {"gone/pictures.txt"}, 1, Stream::Err, "mixtext_art: cannot write into gone"},
+
+        {"wavrate_art", {"--help"}, 0, Stream::Out, "usage: wavrate_art toolbar <file.bmp> <file.bin>"},
+        {"wavrate_art",
+         {"icon", "wavrate.ico", "desk"},
+         2,
+         Stream::Err,
+         "unknown icon \"desk\"\nusage: wavrate_art"},
+        {"wavrate_art", {"toolbar", "toolbar.bmp", "toolbar.txt"}, 2, Stream::Err, "must be named *.bin"},
+        {"wavrate_art", {"icon", "gone/wavrate.ico", "app"}, 1, Stream::Err, "wavrate_art: cannot"},
+
         {"resources_testart",
          {"--help"},
          0,
