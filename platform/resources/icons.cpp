@@ -56,6 +56,39 @@ std::optional<std::vector<IconFileImage>> ReadIconFile(std::span<const BYTE> fil
     return images;
 }
 
+std::optional<std::vector<BYTE>> BuildIconFile(const std::vector<std::vector<BYTE>>& images, std::string* why)
+{
+    if (images.empty() || images.size() > kMaxIconImages) {
+        *why = "an icon file holds 1 to " + std::to_string(kMaxIconImages) + " images";
+        return std::nullopt;
+    }
+    ByteWriter w;
+    w.U16(0);
+    w.U16(1); // an icon file
+    w.U16(static_cast<WORD>(images.size()));
+    DWORD offset = static_cast<DWORD>(6 + 16 * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        auto dib = CheckIconDib(images[i], why);
+        if (!dib) {
+            *why = "image " + std::to_string(i) + ": " + *why;
+            return std::nullopt;
+        }
+        // Sizes of 256 and more are written as 0, as the format has it.
+        w.U8(static_cast<BYTE>(dib->width < 256 ? dib->width : 0));
+        w.U8(static_cast<BYTE>(dib->height < 256 ? dib->height : 0));
+        w.U8(static_cast<BYTE>(dib->header.biBitCount < 8 ? 1u << dib->header.biBitCount : 0));
+        w.U8(0);
+        w.U16(1); // planes
+        w.U16(dib->header.biBitCount);
+        w.U32(static_cast<DWORD>(images[i].size()));
+        w.U32(offset);
+        offset += static_cast<DWORD>(images[i].size());
+    }
+    for (const std::vector<BYTE>& image : images)
+        w.Bytes(image);
+    return w.Bytes();
+}
+
 std::vector<BYTE> EncodeIconGroup(const IconGroup& group)
 {
     ByteWriter w;

@@ -45,6 +45,14 @@ struct IconFileImage {
 std::optional<std::vector<IconFileImage>> ReadIconFile(std::span<const BYTE> file, bool cursor,
                                                        std::string* why);
 
+// An icon file (.ico) holding the images in order, each an icon image as
+// CheckIconDib reads it (a header of twice the image's height, the colours,
+// the AND mask). nullopt with *why for no or too many images or an image
+// that is not such a DIB. Build tools write the icons of resource scripts
+// with it.
+std::optional<std::vector<BYTE>> BuildIconFile(const std::vector<std::vector<BYTE>>& images,
+                                               std::string* why);
+
 std::vector<BYTE> EncodeIconGroup(const IconGroup& group);
 std::optional<IconGroup> DecodeIconGroup(std::span<const BYTE> bytes, bool cursor, std::string* why);
 // A cursor image resource: its hotspot, then the image.

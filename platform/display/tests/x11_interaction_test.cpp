@@ -6,7 +6,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_testing.h"
-#include "platform/display/testing/private_x_server.h"
+#include "platform/display/testing/x11_test.h"
 #include "platform/display/uri_list.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/core/message_queue.h"
@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,6 @@
 
 namespace {
 
-using display_tests::PrivateXServer;
 using display_tests::PumpUntil;
 
 constexpr UINT kOpen = 11;
@@ -82,30 +82,18 @@ LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-class X11Interaction : public ::testing::Test {
+class X11Interaction : public display_tests::X11Test {
   protected:
     void SetUp() override
     {
-        std::string why;
-        if (!server_.Start(&why)) GTEST_SKIP() << "X11 backend not tested: " << why;
-        setenv("DISPLAY", server_.Name().c_str(), 1);
-        std::string error;
-        ASSERT_EQ(StartDisplay(&error), DisplayKind::X11) << error;
-        x_ = XOpenDisplay(server_.Name().c_str());
-        ASSERT_NE(x_, nullptr);
+        X11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         seen = Seen{};
         WNDCLASS wc{};
         wc.lpfnWndProc = FrameProc;
         wc.lpszClassName = "ZarnX11Frame";
         wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
         ASSERT_NE(RegisterClass(&wc), 0);
-    }
-    void TearDown() override
-    {
-        StopDisplay();
-        if (x_) XCloseDisplay(x_);
-        unsetenv("DISPLAY");
-        win_testing::ResetWindowSystem();
     }
     HWND OpenFrame(DWORD exStyle = 0)
     {
@@ -137,9 +125,6 @@ class X11Interaction : public ::testing::Test {
         if (data) XFree(data);
         return out;
     }
-
-    PrivateXServer server_;
-    ::Display* x_ = nullptr;
 };
 
 POINT Center(const RECT& r)
@@ -424,6 +409,46 @@ TEST_F(X11Interaction, WithoutASystemTrayTheTrayIsASmallWindowThatTakesClicks)
     ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &data));
     display_testing::Sync();
     EXPECT_EQ(display_testing::XWindowOfTrayIcon(frame, 1), 0u);
+}
+
+TEST_F(X11Interaction, WhereASystemTrayRunsTheIconIsDockedInIt)
+{
+    // A system tray of our own making: the owner of the screen's tray selection.
+    Window trayOwner = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(x_, XInternAtom(x_, "_NET_SYSTEM_TRAY_S0", False), trayOwner, CurrentTime);
+    XSync(x_, False);
+    HWND frame = OpenFrame();
+    NOTIFYICONDATA data{};
+    data.hWnd = frame;
+    data.uID = 2;
+    data.uFlags = NIF_MESSAGE | NIF_ICON;
+    data.uCallbackMessage = kTrayMessage;
+    data.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &data));
+    display_testing::Sync();
+    Window icon = display_testing::XWindowOfTrayIcon(frame, 2);
+    ASSERT_NE(icon, 0u);
+    // The dock request reaches the tray, naming the icon's window, which says it is an XEmbed client.
+    std::optional<XClientMessageEvent> request;
+    ASSERT_TRUE(PumpUntil([&] {
+        while (XPending(x_)) {
+            XEvent e;
+            XNextEvent(x_, &e);
+            if (e.type == ClientMessage && e.xclient.window == trayOwner) request = e.xclient;
+        }
+        return request.has_value();
+    }));
+    EXPECT_EQ(request->message_type, XInternAtom(x_, "_NET_SYSTEM_TRAY_OPCODE", False));
+    EXPECT_EQ(request->data.l[1], 0); // SYSTEM_TRAY_REQUEST_DOCK
+    EXPECT_EQ(static_cast<Window>(request->data.l[2]), icon);
+    auto info = Property(icon, "_XEMBED_INFO", AnyPropertyType);
+    ASSERT_EQ(info.size(), 2u);
+    EXPECT_EQ(info[1] & 1, 1); // mapped once embedded
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(x_, icon, &a));
+    EXPECT_FALSE(a.override_redirect); // the tray places it, not we
+    Shell_NotifyIcon(NIM_DELETE, &data);
+    XDestroyWindow(x_, trayOwner);
 }
 
 TEST(UriList, FilePathsAreReadFromTheListAndOthersLeftOut)

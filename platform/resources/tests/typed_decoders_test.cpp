@@ -94,3 +94,62 @@ TEST(TypedDecoders, RefuseCountsBeyondTheirCaps)
 }
 
 } // namespace
+
+namespace {
+
+// A 4 x 2 icon image of 4 bits per pixel: header (twice the height), 16
+// colours, the colour rows and the AND mask rows.
+std::vector<BYTE> SmallIconDib(int width, int height)
+{
+    const std::size_t colourStride = std::size_t((width * 4 + 31) / 32 * 4);
+    const std::size_t maskStride = std::size_t((width + 31) / 32 * 4);
+    const std::size_t colours = 40 + 16 * 4, rows = colours + colourStride * std::size_t(height);
+    std::vector<BYTE> dib(rows + maskStride * std::size_t(height), 0x0F);
+    std::fill(dib.begin(), dib.begin() + 40, BYTE(0));
+    std::fill(dib.begin() + 40, dib.begin() + std::ptrdiff_t(colours), BYTE(0x40));
+    std::fill(dib.begin() + std::ptrdiff_t(colours), dib.begin() + std::ptrdiff_t(rows), BYTE(0x12));
+    auto put32 = [&](std::size_t at, DWORD v) {
+        for (int k = 0; k < 4; ++k)
+            dib[at + k] = BYTE(v >> (8 * k));
+    };
+    put32(0, 40);
+    put32(4, DWORD(width));
+    put32(8, DWORD(height * 2));
+    dib[12] = 1;
+    dib[14] = 4;
+    return dib;
+}
+
+TEST(IconFiles, WhatBuildIconFileWritesReadsBackImageByImage)
+{
+    const std::vector<std::vector<BYTE>> images = {SmallIconDib(4, 2), SmallIconDib(8, 8),
+                                                   SmallIconDib(256, 1)};
+    std::string why;
+    auto file = BuildIconFile(images, &why);
+    ASSERT_TRUE(file.has_value()) << why;
+    auto read = ReadIconFile(*file, false, &why);
+    ASSERT_TRUE(read.has_value()) << why;
+    ASSERT_EQ(read->size(), images.size());
+    const WORD widths[3] = {4, 8, 256}, heights[3] = {2, 8, 1};
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        EXPECT_EQ((*read)[i].entry.width, widths[i]) << i;
+        EXPECT_EQ((*read)[i].entry.height, heights[i]) << i;
+        EXPECT_EQ((*read)[i].entry.bitCount, 4) << i;
+        EXPECT_EQ((*read)[i].entry.colorCount, 16) << i;
+        EXPECT_TRUE(
+            std::equal((*read)[i].dib.begin(), (*read)[i].dib.end(), images[i].begin(), images[i].end()))
+            << i;
+    }
+}
+
+TEST(IconFiles, BuildIconFileRefusesWhatIsNoIconImage)
+{
+    std::string why;
+    EXPECT_FALSE(BuildIconFile({}, &why).has_value());
+    std::vector<BYTE> cut = SmallIconDib(4, 2);
+    cut.resize(cut.size() - 1); // the AND mask's last byte missing
+    EXPECT_FALSE(BuildIconFile({SmallIconDib(4, 2), cut}, &why).has_value());
+    EXPECT_NE(why.find("image 1"), std::string::npos) << why;
+}
+
+} // namespace

@@ -127,7 +127,11 @@ std::vector<RECT> MenuBarItemRects(HWND hwnd)
     auto data = bar ? SnapshotMenu(bar) : std::nullopt;
     if (!data) return {};
     if (data->barWidths.size() != data->items.size()) {
-        MeasureMenuBar(hwnd);
+        // Items changed without DrawMenuBar: measured now, and the frame
+        // follows when their rows changed.
+        if (MeasureMenuBar(hwnd))
+            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         data = SnapshotMenu(bar);
         if (!data) return {};
     }
