@@ -44,39 +44,39 @@ using display_tests::PumpUntil;
 constexpr UINT kOpen = 11;
 constexpr UINT kTrayMessage = WM_APP + 5;
 
-struct Seen {
+struct WindowSaw {
     std::vector<UINT> commands;
     std::vector<std::string> dropped;
     std::vector<WPARAM> activateApp;
     std::vector<LPARAM> trayMouse;
     std::function<void()> atIdle; // run once, the first time a menu waits
 };
-Seen seen;
+WindowSaw windowSaw;
 
 LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_ENTERIDLE:
-        if (seen.atIdle) std::exchange(seen.atIdle, nullptr)();
+        if (windowSaw.atIdle) std::exchange(windowSaw.atIdle, nullptr)();
         return 0;
     case WM_COMMAND:
-        seen.commands.push_back(LOWORD(static_cast<DWORD>(wParam)));
+        windowSaw.commands.push_back(LOWORD(static_cast<DWORD>(wParam)));
         return 0;
     case WM_ACTIVATEAPP:
-        seen.activateApp.push_back(wParam);
+        windowSaw.activateApp.push_back(wParam);
         return 0;
     case WM_DROPFILES: {
         auto drop = reinterpret_cast<HDROP>(wParam);
         char name[512];
         for (UINT i = 0; i < DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0); ++i) {
             DragQueryFile(drop, i, name, sizeof name);
-            seen.dropped.push_back(name);
+            windowSaw.dropped.push_back(name);
         }
         DragFinish(drop);
         return 0;
     }
     case kTrayMessage:
-        seen.trayMouse.push_back(lParam);
+        windowSaw.trayMouse.push_back(lParam);
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -88,7 +88,7 @@ class X11Interaction : public display_tests::X11Test {
     {
         X11Test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        seen = Seen{};
+        windowSaw = WindowSaw{};
         WNDCLASS wc{};
         wc.lpfnWndProc = FrameProc;
         wc.lpszClassName = "ZarnX11Frame";
@@ -146,7 +146,7 @@ TEST_F(X11Interaction, AMenuOpensByAClickOnItsTitleAndAClickChoosesAnItem)
     RECT title;
     ASSERT_TRUE(GetMenuItemRect(frame, bar, 0, &title));
     bool popupShown = false, overrideRedirect = false;
-    seen.atIdle = [&] {
+    windowSaw.atIdle = [&] {
         // The menu is open: its window shows on the X screen, above, unmanaged.
         display_testing::Sync();
         RECT item;
@@ -162,10 +162,10 @@ TEST_F(X11Interaction, AMenuOpensByAClickOnItsTitleAndAClickChoosesAnItem)
         ClickAt(Center(item));
     };
     ClickAt(Center(title));
-    ASSERT_TRUE(PumpUntil([] { return !seen.commands.empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !windowSaw.commands.empty(); }));
     EXPECT_TRUE(popupShown);
     EXPECT_TRUE(overrideRedirect);
-    EXPECT_EQ(seen.commands, std::vector<UINT>{kOpen});
+    EXPECT_EQ(windowSaw.commands, std::vector<UINT>{kOpen});
     RECT gone;
     EXPECT_FALSE(GetMenuItemRect(nullptr, file, 0, &gone)); // closed again
 }
@@ -280,10 +280,10 @@ TEST_F(X11Interaction, AFileDroppedFromAnXdndSourceArrivesAsWmDropFiles)
     std::optional<XClientMessageEvent> finished;
     ASSERT_TRUE(PumpUntil([&] {
         if (auto m = source.Serve(); m && m->message_type == source.Intern("XdndFinished")) finished = m;
-        return finished.has_value() && !seen.dropped.empty();
+        return finished.has_value() && !windowSaw.dropped.empty();
     }));
     EXPECT_EQ(finished->data.l[1] & 1, 1);
-    EXPECT_EQ(seen.dropped, std::vector<std::string>{"/tmp/Live Take.wav"});
+    EXPECT_EQ(windowSaw.dropped, std::vector<std::string>{"/tmp/Live Take.wav"});
 
     // A window that takes no files refuses the drag.
     DragAcceptFiles(frame, FALSE);
@@ -357,17 +357,18 @@ TEST_F(X11Interaction, TheXFocusLeavingAndComingBackIsTheProgramsActivation)
     Window other = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 400, 300, 50, 50, 0, 0, 0);
     XMapWindow(x_, other);
     XSync(x_, False);
-    seen.activateApp.clear();
+    windowSaw.activateApp.clear();
     XSetInputFocus(x_, ours, RevertToParent, CurrentTime);
     XSync(x_, False);
     display_testing::Sync();
     XSetInputFocus(x_, other, RevertToParent, CurrentTime);
     XFlush(x_);
-    ASSERT_TRUE(PumpUntil([] { return !seen.activateApp.empty() && seen.activateApp.back() == FALSE; }));
+    ASSERT_TRUE(
+        PumpUntil([] { return !windowSaw.activateApp.empty() && windowSaw.activateApp.back() == FALSE; }));
     EXPECT_EQ(GetActiveWindow(), nullptr);
     XSetInputFocus(x_, ours, RevertToParent, CurrentTime);
     XFlush(x_);
-    ASSERT_TRUE(PumpUntil([] { return seen.activateApp.back() == TRUE; }));
+    ASSERT_TRUE(PumpUntil([] { return windowSaw.activateApp.back() == TRUE; }));
     EXPECT_EQ(GetActiveWindow(), frame);
     XDestroyWindow(x_, other);
 }
@@ -397,7 +398,7 @@ TEST_F(X11Interaction, WithoutASystemTrayTheTrayIsASmallWindowThatTakesClicks)
     ClickAt(POINT{x + 5, y + 5}, 3);
     auto clicks = [] {
         std::vector<LPARAM> out;
-        for (LPARAM m : seen.trayMouse)
+        for (LPARAM m : windowSaw.trayMouse)
             if (m != WM_MOUSEMOVE) out.push_back(m);
         return out;
     };

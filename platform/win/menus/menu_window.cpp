@@ -102,7 +102,9 @@ bool MeasureMenuBar(HWND hwnd)
         }
         MEASUREITEMSTRUCT mis{ODT_MENU, 0, item.id, 0, 0, item.data};
         SendMessage(hwnd, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
-        widths.push_back(static_cast<int>(mis.itemWidth));
+        // An owner-drawn title gets the same margins as a text title: owners
+        // measure their text without them.
+        widths.push_back(static_cast<int>(mis.itemWidth) + 2 * kBarItemMargin);
     }
     {
         auto& table = MenuTable::Get();

@@ -262,11 +262,12 @@ TEST_F(MenuBarRows, OwnerDrawnBarItemsTakeTheirMeasuredWidths)
     for (const char* title : kTitles)
         AppendMenu(bar, MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), title);
     SetMenu(frame, bar);
-    // 120 pixels each: the third does not fit beside the others in 292.
+    // 120 pixels each, with a text title's margins (8 each side): the third
+    // does not fit beside the others in 292.
     RECT a, c;
     GetMenuItemRect(frame, bar, 0, &a);
     GetMenuItemRect(frame, bar, 2, &c);
-    EXPECT_EQ(RectWidth(a), 120);
+    EXPECT_EQ(RectWidth(a), 136);
     EXPECT_EQ(c.left, a.left);
     EXPECT_EQ(c.top, a.bottom);
     // The frame asks the owner to draw them.

@@ -5,15 +5,16 @@
 // key grey; the icons (32 x 32 and 16 x 16, 32 bits with their masks) show two
 // waves, the second one denser: a file at one rate becoming the other.
 
+#include "platform/base/message_text.h"
+#include "platform/os/tool_convention.h"
 #include "platform/resources/dib.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -53,11 +54,16 @@ const std::map<char, Rgb> kInk{
     {'B', {70, 130, 220}},  {'G', {0, 120, 0}}, {'L', {80, 200, 80}},   {'r', {200, 0, 0}},
 };
 
-bool WriteFile(const char* path, const std::vector<BYTE>& bytes)
+constexpr std::string_view kTool = "wavrate_art";
+constexpr std::string_view kUsage =
+    "usage: wavrate_art toolbar <file.bmp> <file.bin> | icon <file.ico> app|doc\n"
+    "Draws the converter's toolbar buttons with their layout, or its program or document icon.\n";
+
+// kToolOk when the whole file was written, else kToolFailed with the reason said.
+int WriteFile(const char* path, const std::vector<BYTE>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return out.good();
+    return WriteToolOutput(kTool, path,
+                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void PutU16(std::vector<BYTE>& out, unsigned value)
@@ -80,14 +86,17 @@ int Toolbar(const char* bmpPath, const char* binPath)
     std::vector<BYTE> bits(std::size_t(stride) * kButtonHeight, 0);
     for (int i = 0; i < kCount; ++i) {
         if (kButtons[i].size() != std::size_t(kButtonHeight))
-            return std::fprintf(stderr, "button %d: rows\n", i), 1;
+            return ToolFailure(kTool, "button " + std::to_string(i) + ": wrong number of rows");
         for (int y = 0; y < kButtonHeight; ++y) {
             const char* row = kButtons[i][std::size_t(y)];
             if (std::strlen(row) != std::size_t(kButtonWidth))
-                return std::fprintf(stderr, "button %d row %d: width\n", i, y), 1;
+                return ToolFailure(kTool, "button " + std::to_string(i) + " row " + std::to_string(y) +
+                                              ": wrong width");
             for (int x = 0; x < kButtonWidth; ++x) {
                 const auto ink = kInk.find(row[x]);
-                if (ink == kInk.end()) return std::fprintf(stderr, "button %d: ink %c\n", i, row[x]), 1;
+                if (ink == kInk.end())
+                    return ToolFailure(kTool, "button " + std::to_string(i) + ": unknown ink " +
+                                                  std::string(1, row[x]));
                 BYTE* p = &bits[std::size_t(kButtonHeight - 1 - y) * std::size_t(stride) +
                                 std::size_t(i * kButtonWidth + x) * 3];
                 p[0] = ink->second.b;
@@ -98,7 +107,7 @@ int Toolbar(const char* bmpPath, const char* binPath)
     }
     std::string why;
     const auto bmp = BuildBmpFile(width, kButtonHeight, 24, {}, bits, &why);
-    if (!bmp) return std::fprintf(stderr, "%s\n", why.c_str()), 1;
+    if (!bmp) return ToolFailure(kTool, why);
     std::vector<BYTE> layout;
     PutU16(layout, 1);
     PutU16(layout, kButtonWidth);
@@ -106,7 +115,8 @@ int Toolbar(const char* bmpPath, const char* binPath)
     PutU16(layout, sizeof kToolbarItems / sizeof kToolbarItems[0]);
     for (unsigned id : kToolbarItems)
         PutU16(layout, id);
-    return WriteFile(bmpPath, *bmp) && WriteFile(binPath, layout) ? 0 : 1;
+    if (int status = WriteFile(bmpPath, *bmp); status != kToolOk) return status;
+    return WriteFile(binPath, layout);
 }
 
 constexpr Rgb kGround{0x1C, 0x3A, 0x78};
@@ -227,17 +237,34 @@ int Icon(const char* path, bool document)
     }
     for (const std::vector<BYTE>& image : images)
         file.insert(file.end(), image.begin(), image.end());
-    return WriteFile(path, file) ? 0 : 1;
+    return WriteFile(path, file);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "toolbar") == 0) return Toolbar(argv[2], argv[3]);
-    if (argc == 4 && std::strcmp(argv[1], "icon") == 0 &&
-        (std::strcmp(argv[3], "app") == 0 || std::strcmp(argv[3], "doc") == 0))
-        return Icon(argv[2], std::strcmp(argv[3], "doc") == 0);
-    std::fprintf(stderr, "usage: wavrate_art toolbar <file.bmp> <file.bin> | icon <file.ico> app|doc\n");
-    return 2;
+    if (argc == 2 && IsHelpSwitch(argv[1])) return ToolHelp(kUsage);
+    if (argc != 4) return ToolUsageError(kTool, "expected a picture and its files", kUsage);
+    const std::string_view picture = argv[1];
+    struct Output {
+        const char* arg;
+        const char* extension;
+    };
+    std::vector<Output> outputs;
+    if (picture == "toolbar") {
+        outputs = {{argv[2], ".bmp"}, {argv[3], ".bin"}};
+    } else if (picture == "icon") {
+        const std::string_view kind = argv[3];
+        if (kind != "app" && kind != "doc")
+            return ToolUsageError(kTool, "unknown icon " + QuotedForMessage(kind), kUsage);
+        outputs = {{argv[2], ".ico"}};
+    } else {
+        return ToolUsageError(kTool, "unknown picture " + QuotedForMessage(picture), kUsage);
+    }
+    for (const Output& output : outputs)
+        if (std::string complaint = OutputPathComplaint(output.arg, output.extension); !complaint.empty())
+            return ToolUsageError(kTool, complaint, kUsage);
+    if (picture == "toolbar") return Toolbar(argv[2], argv[3]);
+    return Icon(argv[2], std::string_view(argv[3]) == "doc");
 }
