@@ -10,8 +10,8 @@
 namespace afx_tests {
 namespace {
 
-constexpr COLORREF kRed = RGB(220, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 220);
+constexpr COLORREF kRedImage = RGB(220, 0, 0);
+constexpr COLORREF kBlueImage = RGB(0, 0, 220);
 
 using ListCtrlTest = FrameworkTest;
 
@@ -23,8 +23,8 @@ HBITMAP TwoImageStrip()
     CDC dc;
     dc.CreateCompatibleDC(&screen);
     HBITMAP old = dc.SelectObject(strip);
-    dc.FillSolidRect(0, 0, 16, 16, kRed);
-    dc.FillSolidRect(16, 0, 16, 16, kBlue);
+    dc.FillSolidRect(0, 0, 16, 16, kRedImage);
+    dc.FillSolidRect(16, 0, 16, 16, kBlueImage);
     dc.SelectObject(old);
     return strip;
 }
@@ -48,7 +48,7 @@ TEST_F(ListCtrlTest, AnImageListObjectOwnsItsList)
         HBITMAP target = CreateCompatibleBitmap(screen, 40, 20);
         HBITMAP old = dc.SelectObject(target);
         EXPECT_TRUE(images.Draw(&dc, 1, CPoint(20, 2), ILD_NORMAL));
-        EXPECT_EQ(dc.GetPixel(25, 8), kBlue);
+        EXPECT_EQ(dc.GetPixel(25, 8), kBlueImage);
         EXPECT_FALSE(images.Draw(&dc, 7, CPoint(0, 0), ILD_NORMAL));
         dc.SelectObject(old);
         DeleteObject(target);
