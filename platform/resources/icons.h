@@ -45,6 +45,18 @@ struct IconFileImage {
 std::optional<std::vector<IconFileImage>> ReadIconFile(std::span<const BYTE> file, bool cursor,
                                                        std::string* why);
 
+// One square image of an icon file to build: size x size pixels, top row
+// first, each 0xAARRGGBB; alpha 0 is transparent (its AND mask bit set),
+// anything else opaque.
+struct IconPixels {
+    int size = 0;
+    std::vector<DWORD> argb;
+};
+// An icon file (.ico) of 32-bit images with their AND masks, as build tools
+// write the icons of resource scripts. Images whose pixel count is not
+// size x size, or whose size is not 1 to 256, are left out.
+std::vector<BYTE> BuildIconFile(std::span<const IconPixels> images);
+
 std::vector<BYTE> EncodeIconGroup(const IconGroup& group);
 std::optional<IconGroup> DecodeIconGroup(std::span<const BYTE> bytes, bool cursor, std::string* why);
 // A cursor image resource: its hotspot, then the image.

@@ -17,11 +17,14 @@ class PlacesListener : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override { g_current.reset(); }
 };
 
-}  // namespace
+} // namespace
 
-const TempPlaces& CurrentPlaces() { return *g_current; }
+const TempPlaces& CurrentPlaces()
+{
+    return *g_current;
+}
 
-}  // namespace testing_support
+} // namespace testing_support
 
 int main(int argc, char** argv)
 {

@@ -94,3 +94,30 @@ TEST(TypedDecoders, RefuseCountsBeyondTheirCaps)
 }
 
 } // namespace
+
+TEST(IconFiles, BuiltIconFilesReadBackImageByImage)
+{
+    IconPixels big{32, std::vector<DWORD>(32 * 32, 0)}, small{16, std::vector<DWORD>(16 * 16, 0xFF102030u)};
+    big.argb[0] = 0xFFFF0000u;            // top left: opaque red
+    big.argb[31 * 32 + 31] = 0x8000FF00u; // bottom right: any alpha but 0 is opaque
+    const IconPixels wrong{8, std::vector<DWORD>(10)};
+    const std::vector<BYTE> file = BuildIconFile(std::vector<IconPixels>{big, wrong, small});
+    std::string why;
+    const auto images = ReadIconFile(file, false, &why);
+    ASSERT_TRUE(images) << why;
+    ASSERT_EQ(images->size(), 2u); // the malformed image is left out
+    EXPECT_EQ((*images)[0].entry.width, 32);
+    EXPECT_EQ((*images)[1].entry.width, 16);
+    const auto dib = CheckIconDib((*images)[0].dib, &why);
+    ASSERT_TRUE(dib) << why;
+    // Rows bottom-up: the top left pixel is the first of the last row.
+    const std::span<const BYTE> bits = dib->bits;
+    EXPECT_EQ(bits[31 * 32 * 4 + 2], 0xFF); // red
+    EXPECT_EQ(bits[31 * 32 * 4 + 3], 0xFF);
+    EXPECT_EQ(bits[31 * 4 + 1], 0xFF); // green, made fully opaque
+    EXPECT_EQ(bits[31 * 4 + 3], 0xFF);
+    // The AND mask: transparent everywhere but those two pixels.
+    EXPECT_EQ(dib->mask[0], 0xFF);
+    EXPECT_EQ(dib->mask[3], 0xFE);
+    EXPECT_EQ(dib->mask[31 * 4], 0x7F);
+}
