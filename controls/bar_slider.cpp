@@ -20,25 +20,22 @@ BarSliderStyle g_defaultStyle; // every slider's style until SetStyle
 
 const MessageMap& CBarSlider::ThisMessageMap()
 {
-    static const MessageMap map(&CWnd::ThisMessageMap,
+    static const MessageMap map(&CParameterControl::ThisMessageMap,
                                 {
                                     on::EraseBkgnd(&CBarSlider::OnEraseBkgnd),
                                     on::Paint(&CBarSlider::OnPaint),
                                     on::LButtonDown(&CBarSlider::OnLButtonDown),
                                     on::MouseMove(&CBarSlider::OnMouseMove),
                                     on::LButtonUp(&CBarSlider::OnLButtonUp),
-                                    on::Message(WM_CAPTURECHANGED, &CBarSlider::OnCaptureChanged),
-                                    on::Message(WM_CANCELMODE, &CBarSlider::OnCancelMode),
                                 });
     return map;
 }
 
-CBarSlider::CBarSlider() : observer_(*this), style_(&g_defaultStyle) {}
+CBarSlider::CBarSlider() : style_(&g_defaultStyle) {}
 
 CBarSlider::~CBarSlider()
 {
-    if (CObservable* subject = observer_.GetSubject()) subject->Detach(&observer_, FALSE);
-    DestroyWindow();
+    DestroyControl();
 }
 
 void CBarSlider::SetStyle(BarSliderStyle* style)
@@ -46,11 +43,6 @@ void CBarSlider::SetStyle(BarSliderStyle* style)
     if (GetSafeHwnd() || !style) return;
     if (style->skin != 0 && style->skin != 1) style->skin = 0;
     style_ = style;
-}
-
-void CBarSlider::Bind(CParameter* parameter, BOOL notify)
-{
-    if (parameter) parameter->Attach(&observer_, notify);
 }
 
 BOOL CBarSlider::Create(CWnd* parent, int x, int y, UINT id)
@@ -62,15 +54,15 @@ BOOL CBarSlider::Create(CWnd* parent, int x, int y, UINT id)
 
 int CBarSlider::ValueToPosition() const
 {
-    return ValueToStep(GetParameter(), style_->width, taper_);
+    return ValueToStep(GetParameter(), style_->width, GetTaper());
 }
 
 double CBarSlider::PositionToValue(int position) const
 {
     const int width = style_->width;
     if (position < 0 || width < 1) return 0.0;
-    if (!taper_) return position * 65536.0 / width;
-    return taper_->FromScale(width > 1 ? static_cast<double>(position) / (width - 1) : 0.0);
+    if (!GetTaper()) return position * 65536.0 / width;
+    return GetTaper()->FromScale(width > 1 ? static_cast<double>(position) / (width - 1) : 0.0);
 }
 
 HBRUSH CBarSlider::BarBrush() const
@@ -90,7 +82,7 @@ void CBarSlider::DrawBackground(HDC dc, int left, int right, bool bandOnly) cons
         DrawSkinPart(dc, style_->skinX + left, style_->skinY, width, height, left, 0);
     } else {
         DrawBitmapResourcePart(dc, static_cast<UINT>(style_->backgroundBitmapId), left, 0, width, height,
-                               left, 0, palette_);
+                               left, 0, Palette());
     }
 }
 
@@ -132,7 +124,7 @@ void CBarSlider::MoveBy(int delta)
     const int moved = std::clamp(position_ + delta, -1, style_->width - 1);
     if (moved == position_) return;
     SetBarPosition(moved);
-    SetValueQuietly(parameter, &observer_, PositionToValue(moved));
+    SetValueQuietly(PositionToValue(moved));
 }
 
 void CBarSlider::SetActive(BOOL active)
@@ -154,7 +146,7 @@ void CBarSlider::OnParamEvent(CObservable*, ParamEvent event, void*)
         return;
     }
     SetBarPosition(position);
-    if (CObserverGroup* group = observer_.GetGroup()) group->Broadcast(&observer_, position - old);
+    if (CObserverGroup* group = GetObserver()->GetGroup()) group->Broadcast(GetObserver(), position - old);
 }
 
 BOOL CBarSlider::OnEraseBkgnd(HDC)
@@ -175,7 +167,7 @@ void CBarSlider::OnPaint()
 void CBarSlider::OnLButtonDown(UINT flags, POINT point)
 {
     if (disabled_ || !GetParameter()) return;
-    ::SetCapture(GetSafeHwnd());
+    CaptureDrag();
     dragging_ = TRUE;
     anchor_ = position_;
     OnMouseMove(flags, point); // the bar jumps to the pointer
@@ -186,10 +178,10 @@ void CBarSlider::OnMouseMove(UINT, POINT point)
     if (!dragging_) return;
     const int at = style_->growsLeft ? point.x : style_->width - point.x;
     int delta = at - anchor_;
-    CObserverGroup* group = observer_.GetGroup();
-    if (group) delta = group->Limit(&observer_, delta);
+    CObserverGroup* group = GetObserver()->GetGroup();
+    if (group) delta = group->Limit(GetObserver(), delta);
     MoveBy(delta);
-    if (group) group->Broadcast(&observer_, delta);
+    if (group) group->Broadcast(GetObserver(), delta);
     anchor_ = at;
 }
 
@@ -198,24 +190,9 @@ void CBarSlider::OnLButtonUp(UINT, POINT)
     if (dragging_) EndDrag(true);
 }
 
-LRESULT CBarSlider::OnCaptureChanged(WPARAM, LPARAM newHolder)
-{
-    if (dragging_ && HwndFromValue(static_cast<DWORD>(newHolder)) != GetSafeHwnd()) EndDrag(false);
-    return 0;
-}
-
-LRESULT CBarSlider::OnCancelMode(WPARAM, LPARAM)
-{
-    if (dragging_) EndDrag(false);
-    return Default();
-}
-
 void CBarSlider::EndDrag(bool takeFocus)
 {
     dragging_ = FALSE; // first: releasing the capture below comes back here
-    if (::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
-    POINT end{style_->growsLeft ? position_ : style_->width - position_, BandTop()};
-    ::ClientToScreen(GetSafeHwnd(), &end);
-    ::SetCursorPos(end.x, end.y);
+    ReleaseDrag(POINT{style_->growsLeft ? position_ : style_->width - position_, BandTop()});
     if (takeFocus) SetFocus();
 }

@@ -9,9 +9,7 @@
 // and ends a drag on the button's release or when it loses the capture. It
 // tells nobody DragBegin or DragEnd. User-interface thread only.
 
-#include "controls/control_observer.h"
-#include "controls/taper.h"
-#include "platform/afx/wnd.h"
+#include "controls/parameter_control.h"
 
 struct ControlTestAccess;
 
@@ -30,7 +28,7 @@ struct BarSliderStyle {
     int skinY = 0;
 };
 
-class CBarSlider : public CWnd {
+class CBarSlider : public CParameterControl {
   public:
     static const MessageMap& ThisMessageMap();
     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
@@ -41,8 +39,6 @@ class CBarSlider : public CWnd {
 
     // Ignored once the window exists; a skin flag other than 0 or 1 becomes 0.
     void SetStyle(BarSliderStyle* style);
-    void SetTaper(CTaper* taper) { taper_ = taper; }
-    void Bind(CParameter* parameter, BOOL notify);
     // A visible child window of (width - 1) x height at (x, y).
     BOOL Create(CWnd* parent, int x, int y, UINT id);
 
@@ -51,7 +47,6 @@ class CBarSlider : public CWnd {
     BOOL IsActive() const { return active_; }
     void SetDisabled(BOOL disabled) { disabled_ = disabled; }
     BOOL IsDisabled() const { return disabled_; }
-    void SetPalette(HPALETTE palette) { palette_ = palette; }
 
     int GetPosition() const { return position_; }
     // Shows position p; a bar growing from the left repaints only the band
@@ -61,12 +56,8 @@ class CBarSlider : public CWnd {
     // being told of it.
     void MoveBy(int delta);
 
-    CObserver* GetObserver() { return &observer_; }
-    CParameter* GetParameter() const { return observer_.Parameter(); }
-
-    void OnParamEvent(CObservable* subject, ParamEvent event, void* extra);
-    void OnGroupDelta(CObserver*, int, int) {}
-    int LimitGroupDelta(CObserver*, int delta, int) { return delta; }
+    // Tells its group of its own moves but does not follow the group's.
+    void OnParamEvent(CObservable* subject, ParamEvent event, void* extra) override;
 
   protected:
     BOOL OnEraseBkgnd(HDC dc);
@@ -74,8 +65,11 @@ class CBarSlider : public CWnd {
     void OnLButtonDown(UINT flags, POINT point);
     void OnMouseMove(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);
-    LRESULT OnCaptureChanged(WPARAM, LPARAM newHolder);
-    LRESULT OnCancelMode(WPARAM, LPARAM);
+
+    bool IsDragging() const override { return dragging_ != 0; }
+    // Ends a drag: the capture released, the pointer at the bar's end, the
+    // focus taken when asked.
+    void EndDrag(bool takeFocus) override;
 
   private:
     friend struct ControlTestAccess;
@@ -88,15 +82,11 @@ class CBarSlider : public CWnd {
     // or over the whole height.
     void DrawBackground(HDC dc, int left, int right, bool bandOnly) const;
     void DrawBar(HDC dc) const;
-    void EndDrag(bool takeFocus);
 
-    CControlObserver<CBarSlider> observer_;
     BarSliderStyle* style_;
     int position_ = 0;
     BOOL active_ = TRUE;
     BOOL disabled_ = FALSE;
     BOOL dragging_ = FALSE;
     int anchor_ = 0;
-    CTaper* taper_ = nullptr;
-    HPALETTE palette_ = nullptr;
 };

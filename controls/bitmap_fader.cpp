@@ -41,7 +41,7 @@ int FaderPositionCount(const FaderStyle& style)
 
 const MessageMap& CBitmapFader::ThisMessageMap()
 {
-    static const MessageMap map(&CWnd::ThisMessageMap,
+    static const MessageMap map(&CParameterControl::ThisMessageMap,
                                 {
                                     on::EraseBkgnd(&CBitmapFader::OnEraseBkgnd),
                                     on::Paint(&CBitmapFader::OnPaint),
@@ -49,18 +49,15 @@ const MessageMap& CBitmapFader::ThisMessageMap()
                                     on::MouseMove(&CBitmapFader::OnMouseMove),
                                     on::LButtonUp(&CBitmapFader::OnLButtonUp),
                                     on::RButtonDown(&CBitmapFader::OnRButtonDown),
-                                    on::Message(WM_CAPTURECHANGED, &CBitmapFader::OnCaptureChanged),
-                                    on::Message(WM_CANCELMODE, &CBitmapFader::OnCancelMode),
                                 });
     return map;
 }
 
-CBitmapFader::CBitmapFader() : observer_(*this), style_(&g_defaultStyle) {}
+CBitmapFader::CBitmapFader() : style_(&g_defaultStyle) {}
 
 CBitmapFader::~CBitmapFader()
 {
-    if (CObservable* subject = observer_.GetSubject()) subject->Detach(&observer_, FALSE);
-    DestroyWindow();
+    DestroyControl();
 }
 
 void CBitmapFader::SetStyle(FaderStyle* style)
@@ -68,11 +65,6 @@ void CBitmapFader::SetStyle(FaderStyle* style)
     if (GetSafeHwnd() || !style) return;
     if (style->skin != 0 && style->skin != 1) style->skin = 0;
     style_ = style;
-}
-
-void CBitmapFader::Bind(CParameter* parameter, BOOL notify)
-{
-    if (parameter) parameter->Attach(&observer_, notify);
 }
 
 BOOL CBitmapFader::Create(CWnd* parent, int x, int y, UINT id)
@@ -96,7 +88,7 @@ BOOL CBitmapFader::Create(CWnd* parent, int x, int y, UINT id)
 
 int CBitmapFader::ValueToPosition() const
 {
-    return ValueToStep(GetParameter(), GetPositionCount(), taper_);
+    return ValueToStep(GetParameter(), GetPositionCount(), GetTaper());
 }
 
 POINT CBitmapFader::ThumbOrigin(int position) const
@@ -118,7 +110,7 @@ void CBitmapFader::DrawTrack(HDC dc) const
         const RECT& t = style_->skinTrack;
         DrawSkinPart(dc, t.left, t.top, Width(t), Height(t), 0, 0);
     } else {
-        DrawBitmapResource(dc, static_cast<UINT>(style_->trackBitmapId), 0, 0, palette_, 0, 0);
+        DrawBitmapResource(dc, static_cast<UINT>(style_->trackBitmapId), 0, 0, Palette(), 0, 0);
     }
 }
 
@@ -136,7 +128,7 @@ void CBitmapFader::DrawThumb(HDC dc) const
         const RECT& t = style_->skinThumb;
         DrawSkinPart(dc, t.left, t.top, Width(t), Height(t), at.x - 1, at.y);
     } else {
-        DrawBitmapResource(dc, static_cast<UINT>(style_->thumbBitmapId), at.x - 1, at.y, palette_, 0, 0);
+        DrawBitmapResource(dc, static_cast<UINT>(style_->thumbBitmapId), at.x - 1, at.y, Palette(), 0, 0);
     }
 }
 
@@ -177,7 +169,7 @@ int CBitmapFader::MoveBy(int delta)
     const int moved = std::clamp(position_ + delta, 0, positions - 1);
     if (moved == position_) return 0;
     SetPosition(moved);
-    SetValueQuietly(parameter, &observer_, FaderPositionToValue(moved, positions, taper_));
+    SetValueQuietly(FaderPositionToValue(moved, positions, GetTaper()));
     return 1;
 }
 
@@ -233,7 +225,7 @@ void CBitmapFader::OnLButtonDown(UINT, POINT point)
     RECT hit = ThumbHitRect();
     if (disabled_ || !parameter || !PtInRect(&hit, point)) return;
     dragging_ = TRUE;
-    ::SetCapture(GetSafeHwnd());
+    CaptureDrag();
     anchor_ = style_->vertical ? point.y : point.x;
     parameter->Notify(ParamDragBegin);
 }
@@ -243,10 +235,10 @@ void CBitmapFader::OnMouseMove(UINT, POINT point)
     if (!dragging_) return;
     const int at = style_->vertical ? point.y : point.x;
     int delta = style_->vertical ? anchor_ - at : at - anchor_;
-    CObserverGroup* group = observer_.GetGroup();
-    if (group) delta = group->Limit(&observer_, delta);
+    CObserverGroup* group = GetObserver()->GetGroup();
+    if (group) delta = group->Limit(GetObserver(), delta);
     MoveBy(delta);
-    if (group) group->Broadcast(&observer_, delta);
+    if (group) group->Broadcast(GetObserver(), delta);
     anchor_ = at;
 }
 
@@ -257,26 +249,11 @@ void CBitmapFader::OnLButtonUp(UINT, POINT)
 
 void CBitmapFader::OnRButtonDown(UINT, POINT) {}
 
-LRESULT CBitmapFader::OnCaptureChanged(WPARAM, LPARAM newHolder)
-{
-    if (dragging_ && HwndFromValue(static_cast<DWORD>(newHolder)) != GetSafeHwnd()) EndDrag(false);
-    return 0;
-}
-
-LRESULT CBitmapFader::OnCancelMode(WPARAM, LPARAM)
-{
-    if (dragging_) EndDrag(false);
-    return Default();
-}
-
 void CBitmapFader::EndDrag(bool takeFocus)
 {
     dragging_ = FALSE; // first: releasing the capture below comes back here
-    if (::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
-    POINT at = ThumbOrigin(position_);
-    POINT centre{at.x + thumbWidth_ / 2, at.y + thumbHeight_ / 2};
-    ::ClientToScreen(GetSafeHwnd(), &centre);
-    ::SetCursorPos(centre.x, centre.y);
+    const POINT at = ThumbOrigin(position_);
+    ReleaseDrag(POINT{at.x + thumbWidth_ / 2, at.y + thumbHeight_ / 2});
     if (takeFocus) SetFocus();
     if (CParameter* parameter = GetParameter()) parameter->Notify(ParamDragEnd);
 }

@@ -15,9 +15,7 @@
 // positions it moves, limited so that none passes its end.
 // User-interface thread only.
 
-#include "controls/control_observer.h"
-#include "controls/taper.h"
-#include "platform/afx/wnd.h"
+#include "controls/parameter_control.h"
 
 struct ControlTestAccess;
 
@@ -40,7 +38,7 @@ struct FaderStyle {
 // least 1).
 int FaderPositionCount(const FaderStyle& style);
 
-class CBitmapFader : public CWnd {
+class CBitmapFader : public CParameterControl {
   public:
     static const MessageMap& ThisMessageMap();
     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
@@ -51,11 +49,6 @@ class CBitmapFader : public CWnd {
 
     // Ignored once the window exists; a skin flag other than 0 or 1 becomes 0.
     void SetStyle(FaderStyle* style);
-    // Null: linear over 0..65535.
-    void SetTaper(CTaper* taper) { taper_ = taper; }
-    CTaper* GetTaper() const { return taper_; }
-    // Attaches the fader to the parameter (notify: it is told at once).
-    void Bind(CParameter* parameter, BOOL notify);
     // A visible child window of the track's size at (x, y) in the parent,
     // showing the parameter's position.
     BOOL Create(CWnd* parent, int x, int y, UINT id);
@@ -63,8 +56,6 @@ class CBitmapFader : public CWnd {
     // While disabled the mouse is ignored.
     void SetDisabled(BOOL disabled) { disabled_ = disabled; }
     BOOL IsDisabled() const { return disabled_; }
-    // The palette for the bitmap-resource look (the owner's; not deleted).
-    void SetPalette(HPALETTE palette) { palette_ = palette; }
 
     int GetPosition() const { return position_; }
     int GetPositionCount() const { return FaderPositionCount(*style_); }
@@ -75,13 +66,11 @@ class CBitmapFader : public CWnd {
     // moved, 0 when it stayed (or is unbound).
     int MoveBy(int delta);
 
-    CObserver* GetObserver() { return &observer_; }
-    CParameter* GetParameter() const { return observer_.Parameter(); }
-
-    // The observer slots (through the embedded observer).
-    void OnParamEvent(CObservable* subject, ParamEvent event, void* extra);
-    void OnGroupDelta(CObserver* source, int delta, int groupFlag);
-    int LimitGroupDelta(CObserver* source, int delta, int groupFlag);
+    void OnParamEvent(CObservable* subject, ParamEvent event, void* extra) override;
+    // Follows the group's move (group flag 1) and repaints at once.
+    void OnGroupDelta(CObserver* source, int delta, int groupFlag) override;
+    // The part of the delta that keeps the thumb inside its travel.
+    int LimitGroupDelta(CObserver* source, int delta, int groupFlag) override;
 
   protected:
     BOOL OnEraseBkgnd(HDC dc);
@@ -90,8 +79,11 @@ class CBitmapFader : public CWnd {
     void OnMouseMove(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);
     void OnRButtonDown(UINT flags, POINT point);
-    LRESULT OnCaptureChanged(WPARAM, LPARAM newHolder);
-    LRESULT OnCancelMode(WPARAM, LPARAM);
+
+    bool IsDragging() const override { return dragging_ != 0; }
+    // Ends a drag: the capture released, the pointer on the thumb's centre,
+    // the focus taken when asked, DragEnd told.
+    void EndDrag(bool takeFocus) override;
 
   private:
     friend struct ControlTestAccess;
@@ -105,19 +97,13 @@ class CBitmapFader : public CWnd {
     void DrawTrackRows(HDC dc, int top, int bottom) const;
     void DrawThumb(HDC dc) const;
     void DrawWhole();
-    // Ends a drag: the capture released (when still held), the pointer on
-    // the thumb, the focus taken when asked, DragEnd told.
-    void EndDrag(bool takeFocus);
 
-    CControlObserver<CBitmapFader> observer_;
     FaderStyle* style_;
     BOOL disabled_ = FALSE;
-    CTaper* taper_ = nullptr;
     BOOL dragging_ = FALSE;
     int position_ = 0;
     int anchor_ = 0;
     int trackHeight_ = 0;
     int thumbWidth_ = 0;
     int thumbHeight_ = 0;
-    HPALETTE palette_ = nullptr;
 };

@@ -18,7 +18,7 @@ KnobStyle g_defaultStyle; // every knob's style until SetStyle
 
 const MessageMap& CKnob::ThisMessageMap()
 {
-    static const MessageMap map(&CWnd::ThisMessageMap,
+    static const MessageMap map(&CParameterControl::ThisMessageMap,
                                 {
                                     on::EraseBkgnd(&CKnob::OnEraseBkgnd),
                                     on::Paint(&CKnob::OnPaint),
@@ -33,13 +33,16 @@ const MessageMap& CKnob::ThisMessageMap()
     return map;
 }
 
-CKnob::CKnob() : observer_(*this), style_(&g_defaultStyle) {}
+CKnob::CKnob() : style_(&g_defaultStyle) {}
 
 CKnob::~CKnob()
 {
-    ClosePopup();
-    if (CObservable* subject = observer_.GetSubject()) subject->Detach(&observer_, FALSE);
-    DestroyWindow();
+    // An open popup goes first (its fader observes the parameter too).
+    if (popup_) {
+        popup_.reset();
+        if (::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
+    }
+    DestroyControl();
 }
 
 void CKnob::SetStyle(KnobStyle* style)
@@ -47,11 +50,6 @@ void CKnob::SetStyle(KnobStyle* style)
     if (GetSafeHwnd() || !style) return;
     if (style->skin != 0 && style->skin != 1) style->skin = 0;
     style_ = style;
-}
-
-void CKnob::Bind(CParameter* parameter, BOOL notify)
-{
-    if (parameter) parameter->Attach(&observer_, notify);
 }
 
 BOOL CKnob::Create(CWnd* parent, int x, int y, int backgroundX, int backgroundY, UINT id)
@@ -76,7 +74,7 @@ BOOL CKnob::Create(CWnd* parent, int x, int y, int backgroundX, int backgroundY,
 
 int CKnob::ValueToFrame() const
 {
-    return ValueToStep(GetParameter(), FrameCount(), taper_);
+    return ValueToStep(GetParameter(), FrameCount(), GetTaper());
 }
 
 void CKnob::Draw(HDC dc) const
@@ -86,14 +84,14 @@ void CKnob::Draw(HDC dc) const
         DrawBitmapResourceMasked(dc, static_cast<UINT>(style_->framesBitmapId),
                                  static_cast<UINT>(style_->backgroundBitmapId), backgroundX_, backgroundY_,
                                  static_cast<UINT>(style_->maskBitmapId), style_->keyIndex, 0, 0, ownX, 0,
-                                 palette_);
+                                 Palette());
     } else if (style_->skin) {
         DrawDibMasked(dc, style_->skinDib, style_->skinBackground, backgroundX_, backgroundY_,
                       static_cast<UINT>(style_->maskBitmapId), style_->keyIndex, 0, 0,
                       style_->framesRect.left + ownX, style_->framesRect.top);
     } else {
         DrawBitmapResourcePart(dc, static_cast<UINT>(style_->framesBitmapId), ownX, 0, frameWidth_,
-                               frameHeight_, 0, 0, palette_);
+                               frameHeight_, 0, 0, Palette());
     }
 }
 
@@ -118,7 +116,7 @@ void CKnob::MoveBy(int delta)
     const int moved = std::clamp(frame_ + delta, 0, std::max(frames - 1, 0));
     if (moved == frame_) return;
     SetFrame(moved);
-    SetValueQuietly(parameter, &observer_, KnobFrameToValue(moved, frames, taper_));
+    SetValueQuietly(KnobFrameToValue(moved, frames, GetTaper()));
 }
 
 void CKnob::OnParamEvent(CObservable*, ParamEvent event, void*)
@@ -131,7 +129,7 @@ void CKnob::OnParamEvent(CObservable*, ParamEvent event, void*)
         return;
     }
     SetFrame(frame);
-    if (CObserverGroup* group = observer_.GetGroup()) group->Broadcast(&observer_, frame - old);
+    if (CObserverGroup* group = GetObserver()->GetGroup()) group->Broadcast(GetObserver(), frame - old);
 }
 
 void CKnob::OnGroupDelta(CObserver*, int delta, int groupFlag)
@@ -173,11 +171,11 @@ void CKnob::OnLButtonDown(UINT, POINT point)
     CParameter* parameter = GetParameter();
     if (disabled_ || !parameter || popup_) return;
     auto popup = std::make_unique<CPopupFader>(parameter, style_);
-    popup->GetSlider()->SetTaper(taper_);
+    popup->GetSlider()->SetTaper(GetTaper());
     const POINT at = PopupOrigin();
     if (!popup->Create(GetParent(), at.x, at.y)) return;
     popup_ = std::move(popup);
-    ::SetCapture(GetSafeHwnd());
+    ::SetCapture(GetSafeHwnd()); // the popup hides the pointer
     parameter->Notify(ParamDragBegin);
     // The capture may have been taken away meanwhile (an observer of the
     // drag's start): the popup is closed again then.
@@ -199,41 +197,21 @@ void CKnob::OnLButtonDblClk(UINT, POINT)
     CParameter* parameter = GetParameter();
     if (!doubleClick_ || !parameter) return;
     const int frames = FrameCount();
-    parameter->SetValue(KnobFrameToValue((frames - 1) / 2, frames, taper_));
+    parameter->SetValue(KnobFrameToValue((frames - 1) / 2, frames, GetTaper()));
 }
 
 void CKnob::OnRButtonDown(UINT, POINT) {}
-
-LRESULT CKnob::OnCaptureChanged(WPARAM, LPARAM newHolder)
-{
-    if (popup_ && HwndFromValue(static_cast<DWORD>(newHolder)) != GetSafeHwnd()) EndDrag(false);
-    return 0;
-}
-
-LRESULT CKnob::OnCancelMode(WPARAM, LPARAM)
-{
-    if (popup_) EndDrag(false);
-    return Default();
-}
 
 void CKnob::EndDrag(bool takeFocus)
 {
     // Taken out first: releasing the capture below comes back here.
     std::unique_ptr<CPopupFader> closing = std::move(popup_);
-    if (::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
     RECT client{};
     GetClientRect(&client);
-    POINT centre{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
-    ::ClientToScreen(GetSafeHwnd(), &centre);
-    ::SetCursorPos(centre.x, centre.y);
+    const POINT centre{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    ReleaseDrag(centre);
+    closing->EndDrag(centre.x, centre.y);
     closing.reset();
     if (takeFocus) SetFocus();
     if (CParameter* parameter = GetParameter()) parameter->Notify(ParamDragEnd);
-}
-
-void CKnob::ClosePopup()
-{
-    if (!popup_) return;
-    std::unique_ptr<CPopupFader> closing = std::move(popup_);
-    if (::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
 }

@@ -12,12 +12,10 @@
 // other members of an observer group (the analog strips' ganged gain
 // knobs). User-interface thread only.
 
-#include "controls/control_observer.h"
 #include "controls/dib.h"
+#include "controls/parameter_control.h"
 #include "controls/popup_fader.h"
 #include "controls/skin_layout.h"
-#include "controls/taper.h"
-#include "platform/afx/wnd.h"
 
 #include <memory>
 
@@ -46,7 +44,7 @@ struct KnobStyle {
     RECT popupThumbRect{};
 };
 
-class CKnob : public CWnd {
+class CKnob : public CParameterControl {
   public:
     static const MessageMap& ThisMessageMap();
     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
@@ -57,8 +55,6 @@ class CKnob : public CWnd {
 
     // Ignored once the window exists; a skin flag other than 0 or 1 becomes 0.
     void SetStyle(KnobStyle* style);
-    void SetTaper(CTaper* taper) { taper_ = taper; }
-    void Bind(CParameter* parameter, BOOL notify);
     // A visible child window of one frame's size at (x, y); (backgroundX,
     // backgroundY) is where the knob sits in the picture behind it. FALSE
     // for a style of no frames.
@@ -66,7 +62,6 @@ class CKnob : public CWnd {
 
     // Set by the owner after Create: a double click sets the centre frame.
     void EnableDoubleClick(BOOL enable) { doubleClick_ = enable; }
-    void SetPalette(HPALETTE palette) { palette_ = palette; }
     // While disabled presses are ignored.
     void SetDisabled(BOOL disabled) { disabled_ = disabled; }
     BOOL IsDisabled() const { return disabled_; }
@@ -78,12 +73,10 @@ class CKnob : public CWnd {
     // value without being told of it.
     void MoveBy(int delta);
 
-    CObserver* GetObserver() { return &observer_; }
-    CParameter* GetParameter() const { return observer_.Parameter(); }
-
-    void OnParamEvent(CObservable* subject, ParamEvent event, void* extra);
-    void OnGroupDelta(CObserver* source, int delta, int groupFlag);
-    int LimitGroupDelta(CObserver*, int delta, int) { return delta; }
+    // A change of frame is told to the knob's observer group.
+    void OnParamEvent(CObservable* subject, ParamEvent event, void* extra) override;
+    // Follows the group's move (group flag 1).
+    void OnGroupDelta(CObserver* source, int delta, int groupFlag) override;
 
   protected:
     BOOL OnEraseBkgnd(HDC dc);
@@ -93,8 +86,11 @@ class CKnob : public CWnd {
     void OnLButtonUp(UINT flags, POINT point);
     void OnLButtonDblClk(UINT flags, POINT point);
     void OnRButtonDown(UINT flags, POINT point);
-    LRESULT OnCaptureChanged(WPARAM, LPARAM newHolder);
-    LRESULT OnCancelMode(WPARAM, LPARAM);
+
+    bool IsDragging() const override { return popup_ != nullptr; }
+    // Ends a drag: the capture released, the pointer on the knob's centre,
+    // the popup closed, the focus taken when asked, DragEnd told.
+    void EndDrag(bool takeFocus) override;
 
   private:
     friend struct ControlTestAccess;
@@ -105,12 +101,7 @@ class CKnob : public CWnd {
     POINT PopupOrigin() const;
     void Draw(HDC dc) const;
     void DrawNow();
-    // Ends a drag: the capture released (when still held), the pointer on the
-    // knob's centre, the popup closed, the focus taken when asked, DragEnd told.
-    void EndDrag(bool takeFocus);
-    void ClosePopup();
 
-    CControlObserver<CKnob> observer_;
     KnobStyle* style_;
     int frame_ = 15;
     int frameWidth_ = 10;
@@ -119,7 +110,5 @@ class CKnob : public CWnd {
     int backgroundY_ = 0;
     BOOL doubleClick_ = FALSE;
     BOOL disabled_ = FALSE;
-    CTaper* taper_ = nullptr;
     std::unique_ptr<CPopupFader> popup_;
-    HPALETTE palette_ = nullptr;
 };

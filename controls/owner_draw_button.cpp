@@ -211,6 +211,16 @@ COwnerDrawButton::Look COwnerDrawButton::CurrentLook() const
 
 BOOL COwnerDrawButton::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    // The background the button is drawn over: in the text look the state's
+    // brush (index 5 stands for none), otherwise the owner's.
+    if (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) {
+        if (CurrentLook() != Look::Text) return FALSE;
+        const int brushes[3] = {text_.normalBrush, text_.pressedBrush, text_.disabledBrush};
+        const int brush = brushes[disabled_ ? Disabled : pressed_ ? Pressed : Normal];
+        HGDIOBJ chosen = brush == 5 ? GetStockObject(NULL_BRUSH) : GetTableBrush(brush);
+        if (result) *result = reinterpret_cast<LRESULT>(chosen);
+        return TRUE;
+    }
     if (msg != WM_DRAWITEM) return CWnd::OnChildNotify(msg, wParam, lParam, result);
     DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
     if (result) *result = TRUE;

@@ -23,22 +23,24 @@ void Fill(HDC dc, int left, int top, int right, int bottom, int colorIndex)
 
 const MessageMap& CPeakMeter::ThisMessageMap()
 {
-    static const MessageMap map(&CWnd::ThisMessageMap, {
-                                                           on::Create(&CPeakMeter::OnCreate),
-                                                           on::Destroy(&CPeakMeter::OnDestroy),
-                                                           on::EraseBkgnd(&CPeakMeter::OnEraseBkgnd),
-                                                           on::Paint(&CPeakMeter::OnPaint),
-                                                           on::LButtonDown(&CPeakMeter::OnLButtonDown),
-                                                       });
+    static const MessageMap map(&CParameterControl::ThisMessageMap,
+                                {
+                                    on::Create(&CPeakMeter::OnCreate),
+                                    on::Destroy(&CPeakMeter::OnDestroy),
+                                    on::EraseBkgnd(&CPeakMeter::OnEraseBkgnd),
+                                    on::Paint(&CPeakMeter::OnPaint),
+                                    on::LButtonDown(&CPeakMeter::OnLButtonDown),
+                                });
     return map;
 }
 
-CPeakMeter::CPeakMeter() : observer_(*this), style_(&g_defaultStyle) {}
+CPeakMeter::CPeakMeter() : CParameterControl(&meterObserver_), meterObserver_(*this), style_(&g_defaultStyle)
+{
+}
 
 CPeakMeter::~CPeakMeter()
 {
-    if (CObservable* subject = observer_.GetSubject()) subject->Detach(&observer_, FALSE);
-    DestroyWindow();
+    DestroyControl();
 }
 
 void CPeakMeter::SetStyle(MeterStyle* style)
@@ -52,7 +54,7 @@ void CPeakMeter::Bind(CParameter* parameter, BOOL notify)
 {
     if (!parameter) return;
     parameter->SetValue(kStartReading);
-    parameter->Attach(&observer_, notify);
+    CParameterControl::Bind(parameter, notify);
 }
 
 BOOL CPeakMeter::Create(CWnd* parent, int x, int y, UINT id)
@@ -69,9 +71,9 @@ int CPeakMeter::ValueToSegment() const
 {
     const CParameter* parameter = GetParameter();
     if (!parameter) return -1;
-    if (!taper_) return 0;
+    if (!GetTaper()) return 0;
     const int n = SegmentCount();
-    const double s = taper_->ToScale(parameter->GetValue());
+    const double s = GetTaper()->ToScale(parameter->GetValue());
     if (s == 1.0) return n - 1;
     // Exactly 0, below the floor, and no number at all light nothing.
     if (!(s > 0.0)) return -1;
@@ -98,7 +100,7 @@ void CPeakMeter::DrawBackground(HDC dc)
 {
     if (style_->backgroundBitmapId) {
         if (style_->backgroundThroughDib)
-            DrawBitmapResource(dc, style_->backgroundBitmapId, 0, 0, palette_, 0, 0);
+            DrawBitmapResource(dc, style_->backgroundBitmapId, 0, 0, Palette(), 0, 0);
         else
             BlitBitmapResource(dc, style_->backgroundBitmapId, 0, 0);
         return;

@@ -13,9 +13,8 @@
 // taper's floor (the -186 dB the meter starts from) lights nothing, and a
 // marker never set draws nothing. User-interface thread only.
 
-#include "controls/control_observer.h"
-#include "controls/taper.h"
-#include "platform/afx/wnd.h"
+#include "controls/parameter_control.h"
+#include "controls/peak_meter_observer.h"
 
 struct ControlTestAccess;
 
@@ -39,7 +38,7 @@ struct MeterStyle {
     int backgroundThroughDib = 0; // 1: the bitmap drawn as a DIB with the meter's palette
 };
 
-class CPeakMeter : public CWnd {
+class CPeakMeter : public CParameterControl {
   public:
     static const MessageMap& ThisMessageMap();
     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
@@ -52,28 +51,21 @@ class CPeakMeter : public CWnd {
 
     // Ignored once the window exists; a look other than 0 or 1 becomes 1.
     void SetStyle(MeterStyle* style);
-    // Reading to a 0..1 fraction of the meter (the meter tapers of taper.h);
-    // without one the meter stays at segment 0.
-    void SetTaper(CTaper* taper) { taper_ = taper; }
+    // The taper (SetTaper) turns a reading into a 0..1 fraction of the meter
+    // (the meter tapers of taper.h); without one the meter stays at segment 0.
     // Sets the parameter to kStartReading, then attaches the meter.
-    void Bind(CParameter* parameter, BOOL notify);
+    void Bind(CParameter* parameter, BOOL notify) override;
     // A visible child window sized by the style: vertical (segment width + 2)
     // x ((segment height + gap) * N + 2), horizontal ((segment width + gap)
     // * N + 2) x (segment height + 2).
     BOOL Create(CWnd* parent, int x, int y, UINT id);
-    void SetPalette(HPALETTE palette) { palette_ = palette; }
 
     // One segment of fall of the level and of the held segment.
     void DecayStep();
 
     int GetLevel() const { return level_; }
     int GetMarker() const { return marker_; }
-    CObserver* GetObserver() { return &observer_; }
-    CParameter* GetParameter() const { return observer_.Parameter(); }
-
-    void OnParamEvent(CObservable* subject, ParamEvent event, void* extra);
-    void OnGroupDelta(CObserver*, int, int) {}
-    int LimitGroupDelta(CObserver*, int delta, int) { return delta; }
+    void OnParamEvent(CObservable* subject, ParamEvent event, void* extra) override;
 
     // The segment's rectangle, window coordinates.
     RECT SegmentRect(int index) const;
@@ -96,6 +88,17 @@ class CPeakMeter : public CWnd {
   private:
     friend struct ControlTestAccess;
 
+    // The meter's observer part: whoever drives its fall finds it among the
+    // parameter's observers (peak_meter_observer.h).
+    class MeterObserver : public ForwardingObserver<CPeakMeterObserver> {
+      public:
+        explicit MeterObserver(CPeakMeter& meter) : ForwardingObserver(meter), meter_(meter) {}
+        void DecayStep() override { meter_.DecayStep(); }
+
+      private:
+        CPeakMeter& meter_;
+    };
+
     int SegmentCount() const { return style_->segmentCount; }
     bool IsSegment(int index) const { return index >= 0 && index < SegmentCount(); }
     int ValueToSegment() const;
@@ -103,14 +106,12 @@ class CPeakMeter : public CWnd {
     void Segment(HDC dc, int index, BOOL lit);
     void Segments(HDC dc, int first, int last, BOOL lit);
 
-    CControlObserver<CPeakMeter> observer_;
+    MeterObserver meterObserver_;
     DWORD holdStart_ = 0;
     int marker_ = -1;
     int level_ = 0;
     int held_ = 0;
     DWORD lastChange_ = 0;
-    HPALETTE palette_ = nullptr;
     MeterStyle* style_;
     BOOL active_ = FALSE;
-    CTaper* taper_ = nullptr;
 };

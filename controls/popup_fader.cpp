@@ -65,6 +65,7 @@ void CPopupFader::OnPaint()
 
 void CPopupFader::BeginDrag(int x, int y)
 {
+    pointer_.Hide();
     anchor_ = style_.vertical ? y : x;
 }
 
@@ -82,4 +83,9 @@ void CPopupFader::DragTo(int x, int y)
         SetValueQuietly(parameter, slider_.GetObserver(),
                         FaderPositionToValue(position, kPositions, slider_.GetTaper()));
     anchor_ = at;
+}
+
+void CPopupFader::EndDrag(int, int)
+{
+    pointer_.Show();
 }

@@ -10,6 +10,7 @@
 // deleted by the knob. User-interface thread only.
 
 #include "controls/bitmap_fader.h"
+#include "controls/parameter_control.h"
 
 struct ControlTestAccess;
 struct KnobStyle;
@@ -40,9 +41,11 @@ class CPopupFader : public CWnd {
     // The fader inside; the knob gives it its taper before Create.
     CPopupFaderSlider* GetSlider() { return &slider_; }
 
-    // The knob's press and moves, in the knob's client coordinates.
+    // The knob's press, moves and release, in the knob's client
+    // coordinates; the pointer is hidden from the press to the release.
     void BeginDrag(int x, int y);
     void DragTo(int x, int y);
+    void EndDrag(int x, int y);
 
   protected:
     int OnCreate(CREATESTRUCT* cs);
@@ -54,5 +57,6 @@ class CPopupFader : public CWnd {
     CParameter* parameter_;
     FaderStyle style_;
     CPopupFaderSlider slider_;
+    CDragPointer pointer_;
     int anchor_ = 0;
 };

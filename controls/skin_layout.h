@@ -115,16 +115,124 @@ inline constexpr FontRow kFontTable[kFontCount] = {
 // button face), any other shows the background behind the control.
 constexpr int SkinKeyIndex = 253;
 
+// The skin: one picture (bitmap 168 of the resource library) holding every
+// face, knob strip and button the panels cut from it 1:1. The rectangles
+// below are all of its places the mixer uses; the generator draws each
+// picture at its place and the resource library's test checks that they all
+// lie inside the picture and do not overlap beyond the rows the Parts share.
+constexpr int kSkinWidth = 1380;
+constexpr int kSkinHeight = 880;
+
 // The knob pictures are strips of this many frames side by side.
 constexpr int kKnobFrames = 31;
 
-// The skin rectangles more than one panel uses.
-constexpr SkinRect SkinStripFaderThumb{86, 525, 101, 548};   // channel strip level fader thumb, 15 x 23
-constexpr SkinRect SkinMasterFaderThumb{66, 525, 81, 549};   // stereo-mix fader thumb, 15 x 24
+// Knob frame strips.
 constexpr SkinRect SkinStripKnobFrames{569, 592, 1379, 620}; // 31 large knob frames, 26 x 28 each
 constexpr SkinRect SkinLargeKnobFrames{570, 629, 1379, 656}; // 31 large knob frames, 26 x 27 each
 constexpr SkinRect SkinSmallKnobFrames{569, 667, 1158, 684}; // 31 small knob frames, 19 x 17 each
 constexpr SkinRect SkinAltKnobFrames{570, 689, 1160, 707};   // 31 small knob frames, 19 x 18 each
+
+// Channel strips (56 x 439 windows; the face is drawn one row below the
+// skin's top, so a control at strip y has its background at skin y + 1).
+constexpr SkinRect SkinStripFace{0, 1, 56, 440};
+constexpr SkinRect SkinStripTop{0, 1, 56, 23};              // top of a mono strip without its gain knob
+constexpr SkinRect SkinGainBackdrop{240, 712, 296, 734};    // top of a mono strip with its gain knob
+constexpr SkinRect SkinDigitalBackdrop{169, 712, 225, 734}; // top of a digital strip
+constexpr SkinRect SkinSeparator{56, 0, 66, 439};           // between the strip sections
+constexpr SkinRect SkinStripFaderTrack{80, 0, 103, 152};
+constexpr SkinRect SkinStripFaderThumb{86, 525, 101, 548}; // 15 x 23
+constexpr SkinRect SkinMuteButton{27, 525, 47, 545};
+constexpr SkinRect SkinMuteButtonPressed{5, 525, 25, 545};
+constexpr SkinRect SkinSoloButton{27, 494, 46, 514};
+constexpr SkinRect SkinSoloButtonPressed{6, 494, 25, 514};
+constexpr SkinPoint SkinGainKnobBackground{260, 715};
+constexpr SkinPoint SkinPanKnobBackground{14, 175};
+constexpr SkinPoint SkinSendSliderBackground[2] = {{13, 73}, {13, 90}};
+
+// The right-hand panel (aux buses, record, command buttons, stereo mix) and
+// its edges; the view copies them behind the panel's windows.
+constexpr SkinRect SkinPanelBackground{1078, 2, 1194, 441};    // 116 wide; 115 when no strip is visible
+constexpr SkinRect SkinPanelEdge{1235, 2, 1244, 441};          // the panel's last 9 (or 8) columns
+constexpr SkinRect SkinPanelEndCap{1232, 2, 1253, 441};        // 21 columns closing the panel alone
+constexpr SkinRect SkinPanelCollapsedFill{1246, 2, 1260, 441}; // beside the panel while collapsed
+constexpr SkinRect SkinMasterFaderTrack{1204, 0, 1219, 151};
+constexpr SkinRect SkinMasterFaderThumb{66, 525, 81, 549}; // 15 x 24
+constexpr SkinRect SkinStereoRoutingButton{1099, 410, 1168, 422};
+constexpr SkinRect SkinStereoRecordIndicator{1168, 410, 1175, 422};
+constexpr SkinPoint SkinRecordKnobBackground{1104, 163};
+// Aux bus b (0-3): its return level bar's background (65 x 6) and its return
+// button (26 x 9).
+constexpr SkinRect SkinAuxReturnBar(int bus)
+{
+    return {1113, 40 + 26 * bus, 1178, 46 + 26 * bus};
+}
+constexpr SkinRect SkinAuxReturnButton(int bus)
+{
+    return {1151, 46 + 26 * bus, 1177, 55 + 26 * bus};
+}
+
+// Menus: every owner-drawn item shows the same patch of the skin from its
+// point, cut to the item's size; the menu bar's empty rows are tiled from
+// the bar's point. The patch is held wide and high enough for any item.
+constexpr SkinPoint MenuSkinOffset{931, 463};    // popup menus
+constexpr SkinPoint MenuBarSkinOffset{966, 463}; // the main frame's menu bar
+constexpr int kMenuBarTileWidth = 360;
+constexpr SkinRect SkinMenuPatch{931, 463, 1379, 503};
+
+// The insert popup: header and append area (both from one point), the
+// panels of the inserted effects, and the equalisers' type button (shared
+// with the editors' toggle buttons).
+constexpr SkinPoint SkinInsertHeader{648, 282}; // 100 x 18 header, 100 x 20 append area
+constexpr SkinRect SkinInsertHeaderPatch{648, 282, 748, 302};
+constexpr SkinRect SkinEffectPanel{648, 278, 748, 301};         // an effect without a knob, 100 x 23
+constexpr SkinRect SkinEffectPanelWithKnob{648, 300, 748, 323}; // with a knob
+constexpr SkinRect SkinShelvingEqPanel{650, 150, 750, 277};     // 100 x 127
+constexpr SkinRect SkinParametricEqPanel{650, 0, 750, 149};     // 100 x 149
+constexpr SkinRect SkinToggle{649, 409, 662, 429};
+constexpr SkinRect SkinTogglePressed{649, 433, 662, 453};
+
+// The internal-sources dialog (client 319 x 176) and its buttons, the assign
+// dialog (173 x 210), its OK and Cancel buttons and its two source marks.
+constexpr SkinRect SkinSourcesDialog{754, 264, 1073, 440};
+constexpr SkinRect SkinSourcesButton{648, 324, 701, 348};
+constexpr SkinRect SkinSourcesButtonPressed{648, 351, 701, 375};
+constexpr SkinRect SkinAssignDialog{1165, 668, 1338, 878};
+constexpr SkinRect SkinAssignButton{651, 325, 704, 347};
+constexpr SkinRect SkinAssignButtonPressed{651, 352, 704, 374};
+constexpr SkinRect SkinAssignMark{82, 161, 96, 178};
+constexpr SkinRect SkinAssignMarkPressed{82, 181, 96, 198};
+
+// The effect editors: the header band every editor shares, its three
+// buttons, the LFO phase selector's buttons, and one panel per editor.
+constexpr SkinRect SkinEditorHeader{649, 456, 911, 495}; // 262 x 39
+constexpr SkinRect SkinSaveButton{1022, 166, 1041, 182};
+constexpr SkinRect SkinSaveButtonPressed{1022, 186, 1041, 202};
+constexpr SkinRect SkinLoadButton{1047, 209, 1066, 225};
+constexpr SkinRect SkinLoadButtonPressed{1047, 229, 1066, 245};
+constexpr SkinRect SkinPresetsButton{1022, 229, 1041, 245};
+constexpr SkinRect SkinPresetsButtonPressed{1022, 209, 1041, 225};
+constexpr SkinRect SkinPhaseButton{80, 160, 97, 179};
+constexpr SkinRect SkinPhaseButtonPressed{80, 180, 97, 201};
+
+// An editor's frame is 268 pixels wide and of its effect's height; its view
+// (the frame less a tool window's caption and dialog frames) shows the
+// header band and, from view row 38, the editor's panel.
+constexpr int kEditorCount = 8; // effects 0 reverb .. 7 compressor
+constexpr int kEditorWidth = 268;
+inline constexpr int kEditorHeight[kEditorCount] = {326, 234, 234, 199, 268, 152, 230, 266};
+constexpr int kEditorNonClientWidth = 6;   // two dialog frames of 3
+constexpr int kEditorNonClientHeight = 21; // the tool window's caption (15) and two dialog frames
+constexpr int kEditorHeaderHeight = 39;
+constexpr int kEditorPanelTop = 38;
+inline constexpr SkinPoint SkinEditorPanelOrigin[kEditorCount] = {
+    {755, 0}, {380, 309}, {110, 209}, {380, 170}, {110, 0}, {380, 485}, {380, 0}, {110, 389},
+};
+constexpr SkinRect SkinEditorPanel(int effect)
+{
+    const SkinPoint origin = SkinEditorPanelOrigin[effect];
+    return {origin.x, origin.y, origin.x + kEditorWidth - kEditorNonClientWidth,
+            origin.y + kEditorHeight[effect] - kEditorNonClientHeight - kEditorPanelTop};
+}
 
 struct SkinAtlasEntry {
     const char* name;
@@ -132,18 +240,56 @@ struct SkinAtlasEntry {
     int frames; // pictures side by side in the rectangle (1 for a single one)
 };
 
-// The same rectangles as a table, for the generator to walk.
+// Every place above as one table, for the generator and the tests to walk.
 inline constexpr SkinAtlasEntry SkinAtlasRects[] = {
-    {"SkinStripFaderThumb", SkinStripFaderThumb, 1},
-    {"SkinMasterFaderThumb", SkinMasterFaderThumb, 1},
     {"SkinStripKnobFrames", SkinStripKnobFrames, kKnobFrames},
     {"SkinLargeKnobFrames", SkinLargeKnobFrames, kKnobFrames},
     {"SkinSmallKnobFrames", SkinSmallKnobFrames, kKnobFrames},
     {"SkinAltKnobFrames", SkinAltKnobFrames, kKnobFrames},
+    {"SkinStripFace", SkinStripFace, 1},
+    {"SkinGainBackdrop", SkinGainBackdrop, 1},
+    {"SkinDigitalBackdrop", SkinDigitalBackdrop, 1},
+    {"SkinSeparator", SkinSeparator, 1},
+    {"SkinStripFaderTrack", SkinStripFaderTrack, 1},
+    {"SkinStripFaderThumb", SkinStripFaderThumb, 1},
+    {"SkinMuteButton", SkinMuteButton, 1},
+    {"SkinMuteButtonPressed", SkinMuteButtonPressed, 1},
+    {"SkinSoloButton", SkinSoloButton, 1},
+    {"SkinSoloButtonPressed", SkinSoloButtonPressed, 1},
+    {"SkinPanelBackground", SkinPanelBackground, 1},
+    {"SkinPanelEndCap", SkinPanelEndCap, 1},
+    {"SkinPanelCollapsedFill", SkinPanelCollapsedFill, 1},
+    {"SkinMasterFaderTrack", SkinMasterFaderTrack, 1},
+    {"SkinMasterFaderThumb", SkinMasterFaderThumb, 1},
+    {"SkinMenuPatch", SkinMenuPatch, 1},
+    {"SkinEffectPanel", SkinEffectPanel, 1},
+    {"SkinEffectPanelWithKnob", SkinEffectPanelWithKnob, 1},
+    {"SkinShelvingEqPanel", SkinShelvingEqPanel, 1},
+    {"SkinParametricEqPanel", SkinParametricEqPanel, 1},
+    {"SkinToggle", SkinToggle, 1},
+    {"SkinTogglePressed", SkinTogglePressed, 1},
+    {"SkinSourcesDialog", SkinSourcesDialog, 1},
+    {"SkinSourcesButton", SkinSourcesButton, 1},
+    {"SkinSourcesButtonPressed", SkinSourcesButtonPressed, 1},
+    {"SkinAssignDialog", SkinAssignDialog, 1},
+    {"SkinEditorHeader", SkinEditorHeader, 1},
+    {"SkinSaveButton", SkinSaveButton, 1},
+    {"SkinSaveButtonPressed", SkinSaveButtonPressed, 1},
+    {"SkinLoadButton", SkinLoadButton, 1},
+    {"SkinLoadButtonPressed", SkinLoadButtonPressed, 1},
+    {"SkinPresetsButton", SkinPresetsButton, 1},
+    {"SkinPresetsButtonPressed", SkinPresetsButtonPressed, 1},
+    {"SkinPhaseButton", SkinPhaseButton, 1},
+    {"SkinPhaseButtonPressed", SkinPhaseButtonPressed, 1},
+    {"SkinReverbPanel", SkinEditorPanel(0), 1},
+    {"SkinChorusPanel", SkinEditorPanel(1), 1},
+    {"SkinFlangerPanel", SkinEditorPanel(2), 1},
+    {"SkinEchoPanel", SkinEditorPanel(3), 1},
+    {"SkinAutoWahPanel", SkinEditorPanel(4), 1},
+    {"SkinPitchShifterPanel", SkinEditorPanel(5), 1},
+    {"SkinDistortionPanel", SkinEditorPanel(6), 1},
+    {"SkinCompressorPanel", SkinEditorPanel(7), 1},
 };
-
-// The skin point whose picture lies behind the owner-drawn menus.
-constexpr SkinPoint MenuSkinOffset{931, 463};
 
 // One frame's width of a frame strip: the strip's width divided by the frame
 // count, rounded down (the strips carry a few spare pixels at the right).

@@ -1,13 +1,7 @@
 #include "controls/testing/control_art.h"
 
-#include "controls/testing/test_art.h"
-#include "platform/resources/dib.h"
-
 #include <cmath>
-#include <cstring>
 #include <numbers>
-#include <stdexcept>
-#include <string>
 
 namespace controls_test {
 namespace {
@@ -262,47 +256,6 @@ IndexedPicture Cut(const IndexedPicture& picture, const RECT& rect)
         for (int x = rect.left; x < rect.right; ++x)
             part.pixels.push_back(picture.At(x, y));
     return part;
-}
-
-namespace {
-
-std::vector<BYTE> BottomUpRows(const IndexedPicture& picture)
-{
-    const std::size_t stride = (static_cast<std::size_t>(picture.width) + 3) / 4 * 4;
-    std::vector<BYTE> bits(stride * static_cast<std::size_t>(picture.height), 0);
-    for (int y = 0; y < picture.height; ++y)
-        std::memcpy(&bits[stride * static_cast<std::size_t>(picture.height - 1 - y)],
-                    &picture.pixels[static_cast<std::size_t>(y * picture.width)],
-                    static_cast<std::size_t>(picture.width));
-    return bits;
-}
-
-} // namespace
-
-std::vector<BYTE> PackedDibOf(const IndexedPicture& picture, const std::vector<RGBQUAD>& palette)
-{
-    std::vector<BYTE> bits = BottomUpRows(picture);
-    BITMAPINFOHEADER header;
-    header.biWidth = picture.width;
-    header.biHeight = picture.height;
-    header.biBitCount = 8;
-    header.biClrUsed = static_cast<DWORD>(palette.size());
-    std::vector<BYTE> packed(sizeof header + palette.size() * sizeof(RGBQUAD) + bits.size());
-    std::memcpy(packed.data(), &header, sizeof header);
-    std::memcpy(packed.data() + sizeof header, palette.data(), palette.size() * sizeof(RGBQUAD));
-    std::memcpy(packed.data() + sizeof header + palette.size() * sizeof(RGBQUAD), bits.data(), bits.size());
-    return packed;
-}
-
-std::vector<BYTE> BmpFileOf(const IndexedPicture& picture, const std::vector<RGBQUAD>& palette)
-{
-    std::vector<DibColor> colors;
-    for (const RGBQUAD& q : palette)
-        colors.push_back(DibColor{q.rgbBlue, q.rgbGreen, q.rgbRed, 0});
-    std::string why;
-    auto file = BuildBmpFile(picture.width, picture.height, 8, colors, BottomUpRows(picture), &why);
-    if (!file) throw std::runtime_error("test picture: " + why);
-    return *file;
 }
 
 } // namespace controls_test

@@ -8,20 +8,10 @@
 // tests also build the skin as a CDib directly. The rectangles below are
 // where each picture lies in the skin.
 
-#include "platform/gdi/gdi_types.h"
+#include "controls/testing/test_art.h"
 #include "platform/win/core/window_types.h"
 
-#include <vector>
-
 namespace controls_test {
-
-// A paletted picture, top row first, one byte a pixel.
-struct IndexedPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<BYTE> pixels;
-    BYTE At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
 
 // The control palette: entries 0-10 the legend colours of test_art.h, a
 // 64-step grey ramp from 16, amber from 80, blue from 112, green from 144
@@ -71,9 +61,5 @@ IndexedPicture KnobMask();
 IndexedPicture ButtonMask();
 // One rectangle of the skin as a picture of its own (the bitmap-resource looks).
 IndexedPicture Cut(const IndexedPicture& picture, const RECT& rect);
-
-// An 8-bit packed DIB or BMP file image of a picture in a palette.
-std::vector<BYTE> PackedDibOf(const IndexedPicture& picture, const std::vector<RGBQUAD>& palette);
-std::vector<BYTE> BmpFileOf(const IndexedPicture& picture, const std::vector<RGBQUAD>& palette);
 
 } // namespace controls_test

@@ -49,28 +49,37 @@ std::vector<RGBQUAD> MaskPalette()
     return palette;
 }
 
+IndexedPicture Indexed(const PictureRows& rows)
+{
+    IndexedPicture picture{static_cast<int>(rows.front().size()), static_cast<int>(rows.size()), {}};
+    for (const std::string& row : rows)
+        for (char c : row)
+            picture.pixels.push_back(IndexOfChar(c));
+    return picture;
+}
+
 namespace {
 
-std::vector<BYTE> Rows(const PictureRows& rows, bool topDown)
+// The rows in DIB order, each padded to 4 bytes.
+std::vector<BYTE> DibRows(const IndexedPicture& picture, bool topDown)
 {
-    const std::size_t width = rows.front().size(), stride = (width + 3) / 4 * 4;
-    std::vector<BYTE> bits(stride * rows.size(), 0);
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        std::size_t row = topDown ? y : rows.size() - 1 - y;
-        for (std::size_t x = 0; x < width; ++x)
-            bits[row * stride + x] = IndexOfChar(rows[y][x]);
-    }
+    const std::size_t width = static_cast<std::size_t>(picture.width), stride = (width + 3) / 4 * 4;
+    const std::size_t height = static_cast<std::size_t>(picture.height);
+    std::vector<BYTE> bits(stride * height, 0);
+    for (std::size_t y = 0; y < height; ++y)
+        std::memcpy(&bits[stride * (topDown ? y : height - 1 - y)], &picture.pixels[y * width], width);
     return bits;
 }
 
 } // namespace
 
-std::vector<BYTE> PackedDibOf(const PictureRows& rows, const std::vector<RGBQUAD>& palette, bool topDown)
+std::vector<BYTE> PackedDibOf(const IndexedPicture& picture, const std::vector<RGBQUAD>& palette,
+                              bool topDown)
 {
-    std::vector<BYTE> bits = Rows(rows, topDown);
+    std::vector<BYTE> bits = DibRows(picture, topDown);
     BITMAPINFOHEADER header;
-    header.biWidth = static_cast<LONG>(rows.front().size());
-    header.biHeight = static_cast<LONG>(rows.size()) * (topDown ? -1 : 1);
+    header.biWidth = picture.width;
+    header.biHeight = picture.height * (topDown ? -1 : 1);
     header.biBitCount = 8;
     header.biClrUsed = static_cast<DWORD>(palette.size());
     std::vector<BYTE> packed(sizeof header + palette.size() * sizeof(RGBQUAD) + bits.size());
@@ -80,14 +89,13 @@ std::vector<BYTE> PackedDibOf(const PictureRows& rows, const std::vector<RGBQUAD
     return packed;
 }
 
-std::vector<BYTE> BmpFileOf(const PictureRows& rows, const std::vector<RGBQUAD>& palette)
+std::vector<BYTE> BmpFileOf(const IndexedPicture& picture, const std::vector<RGBQUAD>& palette)
 {
     std::vector<DibColor> colors;
     for (const RGBQUAD& q : palette)
         colors.push_back(DibColor{q.rgbBlue, q.rgbGreen, q.rgbRed, 0});
     std::string why;
-    auto file = BuildBmpFile(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()), 8, colors,
-                             Rows(rows, false), &why);
+    auto file = BuildBmpFile(picture.width, picture.height, 8, colors, DibRows(picture, false), &why);
     if (!file) throw std::runtime_error("test picture: " + why);
     return *file;
 }

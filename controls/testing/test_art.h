@@ -19,6 +19,16 @@ namespace controls_test {
 
 using PictureRows = std::vector<std::string>;
 
+// A paletted picture, top row first, one byte a pixel.
+struct IndexedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<BYTE> pixels;
+    BYTE At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+// The rows as palette indices.
+IndexedPicture Indexed(const PictureRows& rows);
+
 constexpr BYTE kKeyIndex = 253;
 constexpr COLORREF kKeyColor = RGB(255, 0, 128);
 
@@ -31,12 +41,20 @@ std::vector<RGBQUAD> SkinPalette();
 // its colours to the picture's palette and keep the key index as it is.
 std::vector<RGBQUAD> MaskPalette();
 
-// An 8-bit packed DIB (40-byte header, bottom-up rows unless topDown) of the
-// rows in the given palette.
-std::vector<BYTE> PackedDibOf(const PictureRows& rows, const std::vector<RGBQUAD>& palette,
+// An 8-bit packed DIB (40-byte header, bottom-up rows unless topDown) of
+// the picture in the given palette, and the same as a BMP file image.
+std::vector<BYTE> PackedDibOf(const IndexedPicture& picture, const std::vector<RGBQUAD>& palette,
                               bool topDown = false);
-// The same as a BMP file image.
-std::vector<BYTE> BmpFileOf(const PictureRows& rows, const std::vector<RGBQUAD>& palette);
+std::vector<BYTE> BmpFileOf(const IndexedPicture& picture, const std::vector<RGBQUAD>& palette);
+inline std::vector<BYTE> PackedDibOf(const PictureRows& rows, const std::vector<RGBQUAD>& palette,
+                                     bool topDown = false)
+{
+    return PackedDibOf(Indexed(rows), palette, topDown);
+}
+inline std::vector<BYTE> BmpFileOf(const PictureRows& rows, const std::vector<RGBQUAD>& palette)
+{
+    return BmpFileOf(Indexed(rows), palette);
+}
 
 // The test module's pictures (test_module_ids.h names their ids).
 PictureRows SkinPicture();       // 16 x 8: a red-framed blue face left, yellow over green right

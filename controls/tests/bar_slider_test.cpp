@@ -112,6 +112,7 @@ TEST_F(BarSlider, InputTable)
         EXPECT_EQ(amount.GetValue(), c.value) << c.name;
         EXPECT_FALSE(Access::Dragging(bar)) << c.name;
         EXPECT_EQ(GetCapture(), nullptr) << c.name;
+        EXPECT_EQ(PointerShowCount(), 0) << c.name;
     }
 }
 
@@ -180,12 +181,14 @@ TEST_F(BarSlider, LosingTheCaptureEndsTheDrag)
         ASSERT_TRUE(other.Create(&host_, 20, 60, 6));
         Drag(bar.GetSafeHwnd(), {4, 4}, {8, 4}, false);
         ASSERT_TRUE(Access::Dragging(bar));
+        EXPECT_EQ(PointerShowCount(), -1);
         if (cancelMode)
             SendMessage(bar.GetSafeHwnd(), WM_CANCELMODE, 0, 0);
         else
             SetCapture(other.GetSafeHwnd());
         Pump();
         EXPECT_FALSE(Access::Dragging(bar)) << cancelMode;
+        EXPECT_EQ(PointerShowCount(), 0) << cancelMode;
         POINT cursor{};
         GetCursorPos(&cursor);
         EXPECT_EQ(cursor.x, OnScreen(bar.GetSafeHwnd(), {8, 3}).x) << cancelMode;

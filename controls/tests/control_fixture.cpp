@@ -5,6 +5,7 @@
 #include "controls/skin_drawing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/input/cursor.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/testing/stored_picture.h"
@@ -165,6 +166,11 @@ void ControlTest::Drag(HWND window, POINT from, POINT to, bool release)
         MoveTo(window, at);
     }
     if (release) Release();
+}
+
+int ControlTest::PointerShowCount()
+{
+    return win_detail::CurrentCursor().showCount;
 }
 
 void ControlTest::ExpectHostPicture(const std::string& name)

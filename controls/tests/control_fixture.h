@@ -82,6 +82,9 @@ class ControlTest : public ::testing::Test {
     // A press from (from) moved one pixel at a time to (to), then released.
     void Drag(HWND window, POINT from, POINT to, bool release = true);
 
+    // The cursor's show count (0: shown, -1: hidden once).
+    static int PointerShowCount();
+
     // The host's picture compared with tests/data/<name>; written to
     // ZARN_WRITE_PICTURES when set.
     void ExpectHostPicture(const std::string& name);

@@ -170,7 +170,7 @@ TEST_F(ControlPictures, Meters)
 // text over them, the text look, the bitmap look.
 TEST_F(ControlPictures, Buttons)
 {
-    SizeHost(300, 140);
+    SizeHost(280, 140);
     ButtonTextStyle overlay;
     overlay.font = FontArial12;
     std::array<COwnerDrawButton, 4> skinned;
@@ -178,9 +178,12 @@ TEST_F(ControlPictures, Buttons)
     for (int i = 0; i < 4; ++i) {
         overlay.text = words[i];
         skinned[i].SetTextOverlay(TRUE, &overlay);
-        const int x = 12 + i * 70, y = 14;
+        const int x = 12 + i * 64, y = 14; // no button across a seam of the panel's tiles
+        // The button's place in the picture behind it: the host's tiled panel.
+        const int tileWidth = kPanel.right - kPanel.left;
         skinned[i].SetSkin(&skin_, &kButtonNormal, &skin_, &kButtonPressed, &skin_, &kButtonDisabled, &skin_,
-                           IDB_TEST_BUTTON_MASK, SkinKeyIndex, kPanel.left + x, kPanel.top + y, TRUE);
+                           IDB_TEST_BUTTON_MASK, SkinKeyIndex, kPanel.left + x % tileWidth, kPanel.top + y,
+                           TRUE);
         ASSERT_TRUE(skinned[i].Create(&host_, 50 + i, x, y, WS_CHILD | WS_VISIBLE));
     }
     skinned[1].SetToggleMode();
@@ -188,9 +191,9 @@ TEST_F(ControlPictures, Buttons)
     Click(skinned[2].GetSafeHwnd(), {20, 10}); // focused
     skinned[3].SetDisabled(TRUE);
     host_.AddCaption(12, 40, "normal");
-    host_.AddCaption(82, 40, "pressed");
-    host_.AddCaption(152, 40, "focused");
-    host_.AddCaption(222, 40, "disabled");
+    host_.AddCaption(76, 40, "pressed");
+    host_.AddCaption(140, 40, "focused");
+    host_.AddCaption(204, 40, "disabled");
 
     ButtonTextStyle text;
     text.text = "Presets";
@@ -198,13 +201,13 @@ TEST_F(ControlPictures, Buttons)
     std::array<COwnerDrawButton, 3> texts;
     for (int i = 0; i < 3; ++i) {
         texts[i].SetTextStyle(TRUE, &text);
-        ASSERT_TRUE(texts[i].Create(&host_, 60 + i, 14 + i * 70, 70, WS_CHILD | WS_VISIBLE));
+        ASSERT_TRUE(texts[i].Create(&host_, 60 + i, 14 + i * 64, 70, WS_CHILD | WS_VISIBLE));
     }
     texts[1].SetPressed(TRUE);
     texts[2].SetDisabled(TRUE);
 
     COwnerDrawButton bitmap(IDB_TEST_BUTTON_NORMAL, IDB_TEST_BUTTON_PRESSED, IDB_TEST_BUTTON_DISABLED);
-    ASSERT_TRUE(bitmap.Create(&host_, 70, 222, 66, WS_CHILD | WS_VISIBLE));
+    ASSERT_TRUE(bitmap.Create(&host_, 70, 204, 66, WS_CHILD | WS_VISIBLE));
     host_.AddCaption(12, 100, "text look: normal, pressed, disabled; bitmap look");
     // Held down: the bitmap look's pressed picture.
     clock_.Advance(1000);

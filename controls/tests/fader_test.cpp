@@ -195,6 +195,7 @@ TEST_F(Fader, InputTable)
             if (e == ParamDragBegin || e == ParamDragEnd) drags.push_back(e);
         EXPECT_EQ(drags, c.events) << c.name;
         EXPECT_EQ(Access::Dragging(fader), c.dragging) << c.name;
+        EXPECT_EQ(PointerShowCount(), c.dragging ? -1 : 0) << c.name; // hidden while dragging
         if (c.dragging) Release();
         spy_.Clear();
         level.Detach(&spy_, FALSE);
@@ -276,6 +277,7 @@ TEST_F(Fader, LosingTheCaptureEndsTheDrag)
         Pump();
         EXPECT_FALSE(Access::Dragging(fader)) << c.name;
         EXPECT_NE(GetCapture(), fader.GetSafeHwnd()) << c.name;
+        EXPECT_EQ(PointerShowCount(), 0) << c.name;
         EXPECT_THAT(spy_.Events(), ::testing::Contains(ParamDragEnd)) << c.name;
         // The pointer is back on the thumb.
         POINT cursor{};
@@ -292,6 +294,21 @@ TEST_F(Fader, LosingTheCaptureEndsTheDrag)
         level.Detach(&spy_, FALSE);
         spy_.Clear();
     }
+}
+
+TEST_F(Fader, AFaderDestroyedInADragShowsThePointerAgain)
+{
+    CWordParameter level;
+    {
+        CBitmapFader fader;
+        Make(fader, level);
+        Drag(fader.GetSafeHwnd(), ThumbCentre(0), {12, ThumbCentre(0).y - 3}, false);
+        EXPECT_EQ(PointerShowCount(), -1);
+    }
+    EXPECT_EQ(PointerShowCount(), 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(level.GetObserverCount(), 0);
+    Release();
 }
 
 TEST_F(Fader, AGroupMovesTogetherNoFurtherThanItsMostLimitedMember)

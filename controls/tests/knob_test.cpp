@@ -107,7 +107,9 @@ TEST_F(Knob, APressOpensTheHorizontalPopupCentredAboveTheKnob)
     EXPECT_EQ(GetActiveWindow(), host_.GetSafeHwnd()); // shown without activation
     EXPECT_EQ(Access::PopupPosition(knob), 64);
     EXPECT_THAT(spy.Events(), ElementsAre(ParamDragBegin));
+    EXPECT_EQ(PointerShowCount(), -1);
     Release();
+    EXPECT_EQ(PointerShowCount(), 0);
     EXPECT_EQ(Access::Popup(knob), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_THAT(spy.Events(), ElementsAre(ParamDragBegin, ParamDragEnd));
@@ -280,6 +282,7 @@ TEST_F(Knob, LosingTheCaptureClosesThePopup)
         EXPECT_FALSE(IsWindow(popup)) << c.name;
         EXPECT_EQ(spy.Events().back(), ParamDragEnd) << c.name;
         EXPECT_EQ(value.GetObserverCount(), 2) << c.name; // the popup's fader left
+        EXPECT_EQ(PointerShowCount(), 0) << c.name;
         POINT cursor{};
         GetCursorPos(&cursor);
         EXPECT_EQ(cursor.x, OnScreen(knob.GetSafeHwnd(), centre_).x) << c.name;
@@ -340,6 +343,7 @@ TEST_F(Knob, DestroyingAKnobWithAnOpenPopupClosesItFirst)
     }
     EXPECT_FALSE(IsWindow(popup));
     EXPECT_EQ(value.GetObserverCount(), 0);
+    EXPECT_EQ(PointerShowCount(), 0);
     EXPECT_EQ(GetCapture(), nullptr);
     Release();
 }

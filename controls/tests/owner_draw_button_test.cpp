@@ -208,7 +208,9 @@ TEST_F(OwnerDrawButton, ATextLookButtonIsItsTextWithTwoPixelsAround)
     button.Invalidate(TRUE);
     Pump();
     const std::string box = "0,0 " + std::to_string(text.cx + 4) + "," + std::to_string(text.cy + 4);
-    EXPECT_THAT(recorder.Lines(), ElementsAre("DrawText " + box + " \"Presets\"", "DrawEdge " + box));
+    // Over the owner's background brush (WM_CTLCOLORBTN): the text and its edge.
+    EXPECT_THAT(recorder.Lines(),
+                ElementsAre("FillRect " + box, "DrawText " + box + " \"Presets\"", "DrawEdge " + box));
     // Normal: a raised edge (lit top-left); pressed: sunken (shaded top-left).
     BitmapPixels normal = WindowPicture(host_.GetSafeHwnd());
     button.SetPressed(TRUE);
@@ -280,12 +282,16 @@ TEST_F(OwnerDrawButton, EachLookDrawsTheStatesPicture)
         button->Invalidate(TRUE);
         Pump();
     }
-    // The DIB look's disabled picture comes twice: the window it disables
-    // repaints itself.
-    EXPECT_THAT(recorder.Lines(),
+    // Each over the owner's background brush; the DIB look's disabled
+    // picture comes twice: the window it disables repaints itself.
+    std::vector<std::string> pictures;
+    for (const std::string& line : recorder.Lines())
+        if (line.rfind("FillRect", 0) != 0) pictures.push_back(line);
+    EXPECT_THAT(pictures,
                 ElementsAre("StretchDIBits 0,0 56,22", "DrawText 0,0 56,22 \"MUTE\"",
                             "StretchDIBits 0,0 56,22", "DrawText 0,0 56,22 \"MUTE\"",
                             "StretchDIBits 0,0 56,22", "StretchDIBits 0,0 56,22", "StretchDIBits 0,0 56,22"));
+    EXPECT_EQ(recorder.Lines("FillRect").size(), 5u);
     // The masked corners show the panel behind the button.
     BitmapPixels shown = WindowPicture(host_.GetSafeHwnd());
     RGBQUAD panel = skin_.GetColor(*skin_.PixelAt(kPanel.left + 100, kPanel.top + 20));

@@ -2,6 +2,7 @@
 // once and falls at one segment per decay period of the test clock, the
 // hold and the marker, DecayStep, and no segment drawn outside the meter
 // whatever the reading.
+#include "controls/bitmap_fader.h"
 #include "controls/peak_meter.h"
 #include "controls/testing/control_access.h"
 #include "controls/testing/spy_observer.h"
@@ -339,6 +340,31 @@ TEST_F(PeakMeter, TheLookIsNormalisedAndAStyleAfterCreateIgnored)
     CPeakMeter meter;
     meter.SetStyle(&odd);
     EXPECT_EQ(odd.look, 1);
+}
+
+} // namespace
+} // namespace controls_test
+
+namespace controls_test {
+namespace {
+
+// Whoever drives a meter's fall finds its observer part among the
+// parameter's observers, and only a meter's.
+TEST_F(PeakMeter, TheMetersObserverPartFallsWhenAsked)
+{
+    CDoubleParameter reading;
+    CPeakMeter meter;
+    Make(meter, reading, &decibels_);
+    reading.SetValue(-31);
+    ASSERT_EQ(Access::Level(meter), 49);
+    auto* part = dynamic_cast<CPeakMeterObserver*>(reading.GetObserver(0));
+    ASSERT_NE(part, nullptr);
+    part->DecayStep();
+    EXPECT_EQ(Access::Level(meter), 48);
+    CWordParameter level;
+    CBitmapFader fader;
+    fader.Bind(&level, FALSE);
+    EXPECT_EQ(dynamic_cast<CPeakMeterObserver*>(level.GetObserver(0)), nullptr);
 }
 
 } // namespace

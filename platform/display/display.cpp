@@ -30,6 +30,11 @@ void Watch(HWND topLevel)
     if (auto b = Current()) b->Changed(topLevel);
 }
 
+void WatchDesktop(DesktopChange change)
+{
+    if (auto b = Current()) b->DesktopChanged(change);
+}
+
 } // namespace
 
 DisplayKind StartDisplay(std::string* error)
@@ -42,6 +47,7 @@ DisplayKind StartDisplay(std::string* error)
     if (!opened) return DisplayKind::Headless;
     backend = std::move(opened);
     SetTopLevelWatcher(Watch);
+    SetDesktopWatcher(WatchDesktop);
     win_script::SetDialogPresenter(&realDialogs);
     return DisplayKind::X11;
 }
@@ -52,6 +58,7 @@ void StopDisplay()
     {
         std::lock_guard lock(backendMutex);
         SetTopLevelWatcher(nullptr);
+        SetDesktopWatcher(nullptr);
         if (backend) win_script::SetDialogPresenter(nullptr);
         stopping.swap(backend);
     }
@@ -73,6 +80,18 @@ unsigned long XWindowOf(HWND topLevel)
 {
     auto b = Current();
     return b ? b->XWindowOf(topLevel) : 0;
+}
+
+unsigned long XWindowOfTrayIcon(HWND owner, UINT id)
+{
+    auto b = Current();
+    return b ? b->XWindowOfTrayIcon(owner, id) : 0;
+}
+
+unsigned int ShownFontCursor()
+{
+    auto b = Current();
+    return b ? b->ShownFontCursor() : 0;
 }
 
 } // namespace display_testing

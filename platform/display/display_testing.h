@@ -11,5 +11,10 @@ namespace display_testing {
 void Sync();
 // The X window showing a top-level window; 0 when there is none.
 unsigned long XWindowOf(HWND topLevel);
+// The X window of a tray icon; 0 when there is none.
+unsigned long XWindowOfTrayIcon(HWND owner, UINT id);
+// The X font cursor (XC_...) the windows show; 0 for a cursor made from a
+// program's bitmaps, or without a backend.
+unsigned int ShownFontCursor();
 
 } // namespace display_testing

@@ -1,93 +1,62 @@
 #include "platform/display/x11_backend.h"
 
 #include "platform/display/x11_keys.h"
+#include "platform/display/x11_state.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
+#include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/shell/shell_testing.h"
+#include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
-
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <set>
-#include <thread>
-#include <unordered_map>
+#include <utility>
 
 namespace display_detail {
 
 namespace {
 
-// Moves made in X are carried out on the thread that started the backend, by
-// a message-only window of its own, so that no window procedure ever runs on
+// Work from the backend is carried out on the thread that started it, by a
+// message-only window of its own, so that no window procedure ever runs on
 // the backend's thread.
-constexpr UINT kCarryOutMoves = WM_USER;
+constexpr UINT kCarryOut = WM_USER;
 constexpr char kLinkClass[] = "ZarnDisplayLink";
 
-struct Shown {
-    Window xwindow = 0;
-    RECT rect{};
-    bool mapped = false;
-};
+// Requests the server refuses (a window gone meanwhile, a focus it will not
+// give) must not end the program, as Xlib's default handler would.
+int IgnoreError(::Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 } // namespace
 
-struct X11Backend::State {
-    ::Display* display = nullptr;
-    Atom protocols = 0;
-    Atom deleteWindow = 0;
-    int wake[2] = {-1, -1};
-    std::thread thread;
-
-    // Shared with the threads that report changes.
-    std::mutex mutex;
-    std::condition_variable synced;
-    std::set<HWND> changed;
-    std::uint64_t requested = 0, done = 0;
-    bool stopping = false;
-    std::unordered_map<HWND, unsigned long> published; // hwnd -> X window, for tests
-    std::unordered_map<HWND, RECT> moves;              // made in X, not yet carried out
-    HWND link = nullptr;
-
-    // The thread's own.
-    std::unordered_map<HWND, Shown> shown;
-    std::unordered_map<Window, HWND> byXWindow;
-
-    void Run();
-    void Bring(HWND hwnd);
-    void PutPicture(HWND hwnd, const Shown& s);
-    void Forget(HWND hwnd);
-    void Handle(const XEvent& event);
-    void WakeUp()
-    {
-        char byte = 1;
-        [[maybe_unused]] auto n = write(wake[1], &byte, 1);
-    }
-};
-
 static LRESULT LinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg != kCarryOutMoves) return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (msg != kCarryOut) return DefWindowProc(hwnd, msg, wParam, lParam);
     auto* state = reinterpret_cast<X11Backend::State*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-    std::unordered_map<HWND, RECT> moves;
+    ForProgram work;
     {
         std::lock_guard lock(state->mutex);
-        moves.swap(state->moves);
+        std::swap(work, state->forProgram);
     }
-    for (const auto& [target, r] : moves)
+    for (const auto& [target, r] : work.moves)
         SetWindowPos(target, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+    if (work.foreground == ForProgram::Foreground::Lost) win_input::LoseForeground();
+    if (work.foreground == ForProgram::Foreground::Gained && IsWindow(work.gainedAt))
+        win_input::GainForeground(work.gainedAt);
+    for (const auto& [at, paths] : work.drops)
+        win_shell::DropFiles(at, paths);
     return 0;
 }
 
@@ -104,10 +73,13 @@ std::unique_ptr<X11Backend> X11Backend::Open(std::string* error)
         XCloseDisplay(display);
         return nullptr;
     }
+    XSetErrorHandler(IgnoreError);
     auto state = std::make_unique<State>();
     state->display = display;
-    state->protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    state->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    state->screen = screen;
+    state->root = RootWindow(display, screen);
+    state->InternAtoms();
+    state->cursorChanged = true; // the program's cursor from the start
     if (pipe2(state->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (error) *error = "cannot make the backend's wake-up pipe";
         XCloseDisplay(display);
@@ -126,6 +98,9 @@ std::unique_ptr<X11Backend> X11Backend::Open(std::string* error)
         return nullptr;
     }
     SetWindowLongPtr(state->link, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state.get()));
+    // The screen is the X screen; its changes of size reach the program.
+    XSelectInput(display, state->root, StructureNotifyMask);
+    NoteDisplayChange(DisplayWidth(display, screen), DisplayHeight(display, screen), 24);
     State* s = state.get();
     state->thread = std::thread([s] { s->Run(); });
     return std::unique_ptr<X11Backend>(new X11Backend(std::move(state)));
@@ -142,8 +117,14 @@ X11Backend::~X11Backend()
     state_->WakeUp();
     state_->thread.join();
     if (IsWindow(state_->link)) DestroyWindow(state_->link);
+    if (state_->grabbing) XUngrabPointer(state_->display, CurrentTime);
     for (auto& [hwnd, s] : state_->shown)
         XDestroyWindow(state_->display, s.xwindow);
+    state_->ForgetTray();
+    for (auto& [shape, c] : state_->fontCursors)
+        XFreeCursor(state_->display, c);
+    if (state_->programCursor) XFreeCursor(state_->display, state_->programCursor);
+    if (state_->blankCursor) XFreeCursor(state_->display, state_->blankCursor);
     XCloseDisplay(state_->display);
     close(state_->wake[0]);
     close(state_->wake[1]);
@@ -154,6 +135,28 @@ void X11Backend::Changed(HWND topLevel)
     {
         std::lock_guard lock(state_->mutex);
         state_->changed.insert(topLevel);
+    }
+    state_->WakeUp();
+}
+
+void X11Backend::DesktopChanged(DesktopChange change)
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        switch (change) {
+        case DesktopChange::Cursor:
+            state_->cursorChanged = true;
+            break;
+        case DesktopChange::Capture:
+            state_->captureChanged = true;
+            break;
+        case DesktopChange::Tray:
+            state_->trayChanged = true;
+            break;
+        case DesktopChange::Active:
+            state_->activeChanged = true;
+            break;
+        }
     }
     state_->WakeUp();
 }
@@ -181,6 +184,17 @@ unsigned long X11Backend::XWindowOf(HWND topLevel)
     return it == state_->published.end() ? 0 : it->second;
 }
 
+unsigned int X11Backend::ShownFontCursor()
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->cursorShape;
+}
+
+void X11Backend::State::HandToProgram()
+{
+    PostMessage(link, kCarryOut, 0, 0);
+}
+
 void X11Backend::State::Run()
 {
     const int xfd = ConnectionNumber(display);
@@ -192,14 +206,21 @@ void X11Backend::State::Run()
         }
         std::set<HWND> work;
         std::uint64_t ticket;
+        bool cursorNews, captureNews, trayNews, activeNews;
         {
             std::lock_guard lock(mutex);
             if (stopping) return;
             work.swap(changed);
             ticket = requested;
+            cursorNews = std::exchange(cursorChanged, false);
+            captureNews = std::exchange(captureChanged, false);
+            trayNews = std::exchange(trayChanged, false);
+            activeNews = std::exchange(activeChanged, false);
         }
         for (HWND hwnd : work)
             Bring(hwnd);
+        // A capture taken before any window showed is grabbed once one does.
+        Desktop(cursorNews, captureNews || (!work.empty() && !grabbing), trayNews, activeNews);
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
@@ -215,7 +236,8 @@ void X11Backend::State::Run()
 }
 
 // Makes the X window of `hwnd` match the window: made, placed, mapped or
-// unmapped, showing the current picture; destroyed with the window.
+// unmapped, showing the current picture, title and icon; destroyed with the
+// window.
 void X11Backend::State::Bring(HWND hwnd)
 {
     if (!IsWindow(hwnd) || GetParent(hwnd)) {
@@ -231,17 +253,18 @@ void X11Backend::State::Bring(HWND hwnd)
     if (it == shown.end()) {
         if (!visible) return;
         Shown s;
-        s.xwindow = XCreateSimpleWindow(display, DefaultRootWindow(display), rect.left, rect.top,
-                                        static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0);
-        XSelectInput(display, s.xwindow,
-                     ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                         KeyReleaseMask | StructureNotifyMask);
-        XSetWMProtocols(display, s.xwindow, &deleteWindow, 1);
-        // Placed where the window says, not where a window manager would choose.
-        XSizeHints hints{};
-        hints.flags = USPosition | USSize;
-        hints.x = rect.left, hints.y = rect.top, hints.width = width, hints.height = height;
-        XSetWMNormalHints(display, s.xwindow, &hints);
+        s.overrideRedirect = WantsOverrideRedirect(hwnd);
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = s.overrideRedirect ? True : False;
+        attributes.save_under = (ClassStyleOf(hwnd) & CS_SAVEBITS) ? True : False;
+        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+        attributes.cursor = cursor;
+        s.xwindow =
+            XCreateWindow(display, root, rect.left, rect.top, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                          CWOverrideRedirect | CWSaveUnder | CWEventMask | CWCursor, &attributes);
+        Describe(hwnd, s.xwindow, s.overrideRedirect);
         s.rect = rect;
         it = shown.emplace(hwnd, s).first;
         byXWindow[s.xwindow] = hwnd;
@@ -249,15 +272,17 @@ void X11Backend::State::Bring(HWND hwnd)
         published[hwnd] = s.xwindow;
     }
     Shown& s = it->second;
-    char title[256] = {};
-    InternalGetWindowText(hwnd, title, sizeof title);
-    XStoreName(display, s.xwindow, title);
+    ShowTitleAndIcon(hwnd, s);
     if (!EqualRect(&rect, &s.rect)) {
         XMoveResizeWindow(display, s.xwindow, rect.left, rect.top, static_cast<unsigned>(width),
                           static_cast<unsigned>(height));
         s.rect = rect;
     }
-    if (visible && !s.mapped) XMapWindow(display, s.xwindow);
+    if (visible && !s.mapped) {
+        XMapWindow(display, s.xwindow);
+        // Override-redirect windows stay above the program's other windows.
+        if (s.overrideRedirect) XRaiseWindow(display, s.xwindow);
+    }
     if (!visible && s.mapped) XUnmapWindow(display, s.xwindow);
     s.mapped = visible;
     if (visible) PutPicture(hwnd, s);
@@ -272,15 +297,14 @@ void X11Backend::State::PutPicture(HWND hwnd, const Shown& s)
     char* data = static_cast<char*>(std::malloc(bytes));
     if (!data) return;
     std::memcpy(data, picture.pixels.data(), bytes);
-    XImage* image =
-        XCreateImage(display, DefaultVisual(display, DefaultScreen(display)), 24, ZPixmap, 0, data,
-                     static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height), 32,
-                     static_cast<int>(picture.width * 4));
+    XImage* image = XCreateImage(display, DefaultVisual(display, screen), 24, ZPixmap, 0, data,
+                                 static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height),
+                                 32, static_cast<int>(picture.width * 4));
     if (!image) {
         std::free(data);
         return;
     }
-    XPutImage(display, s.xwindow, DefaultGC(display, DefaultScreen(display)), image, 0, 0, 0, 0,
+    XPutImage(display, s.xwindow, DefaultGC(display, screen), image, 0, 0, 0, 0,
               static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height));
     XDestroyImage(image); // frees data
 }
@@ -296,8 +320,58 @@ void X11Backend::State::Forget(HWND hwnd)
     published.erase(hwnd);
 }
 
+// The desktop's news: the cursor shown on every window, the pointer grabbed
+// while a window holds the capture, the tray's icons, and the X focus
+// following the program's activation.
+void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews, bool activeNews)
+{
+    if (cursorNews) UpdateCursor();
+    if (captureNews) {
+        HWND holder = GetCapture();
+        if (holder && !grabbing) {
+            // The grab sits on a window of ours that shows: the active one, else any.
+            Window on = 0;
+            if (auto it = shown.find(GetActiveWindow()); it != shown.end() && it->second.mapped)
+                on = it->second.xwindow;
+            for (const auto& [h, s] : shown)
+                if (!on && s.mapped) on = s.xwindow;
+            for (const auto& t : tray)
+                if (!on) on = t.xwindow;
+            if (on)
+                grabbing =
+                    XGrabPointer(display, on, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                 GrabModeAsync, GrabModeAsync, None, cursor, CurrentTime) == GrabSuccess;
+        } else if (!holder && grabbing) {
+            XUngrabPointer(display, CurrentTime);
+            grabbing = false;
+        }
+    }
+    if (trayNews) BringTray();
+    if (activeNews) {
+        HWND active = GetActiveWindow();
+        if (active != lastActive) {
+            lastActive = active;
+            auto it = shown.find(active);
+            if (it != shown.end() && it->second.mapped && !it->second.overrideRedirect) {
+                XRaiseWindow(display, it->second.xwindow);
+                XSetInputFocus(display, it->second.xwindow, RevertToParent, CurrentTime);
+            }
+        }
+    }
+}
+
 void X11Backend::State::Handle(const XEvent& event)
 {
+    if (event.type == ConfigureNotify && event.xconfigure.window == root) {
+        // The screen changed size (a new mode, a monitor added).
+        NoteDisplayChange(event.xconfigure.width, event.xconfigure.height, 24);
+        return;
+    }
+    if (event.type == SelectionNotify) {
+        HandleDropData(event.xselection);
+        return;
+    }
+    if (HandleTray(event)) return;
     auto found = byXWindow.find(event.xany.window);
     if (found == byXWindow.end()) return;
     HWND hwnd = found->second;
@@ -349,27 +423,49 @@ void X11Backend::State::Handle(const XEvent& event)
         }
         break;
     }
+    case FocusIn:
+    case FocusOut: {
+        const auto& f = event.xfocus;
+        if (f.mode != NotifyNormal && f.mode != NotifyWhileGrabbed) break;
+        if (f.detail == NotifyPointer || f.detail == NotifyInferior) break;
+        if (event.type == FocusOut) {
+            // Lost to another program only when the focus now rests outside our windows.
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(display, &focus, &revert);
+            if (byXWindow.count(focus)) break;
+        }
+        {
+            std::lock_guard lock(mutex);
+            forProgram.foreground =
+                event.type == FocusIn ? ForProgram::Foreground::Gained : ForProgram::Foreground::Lost;
+            forProgram.gainedAt = hwnd;
+        }
+        HandToProgram();
+        break;
+    }
     case ConfigureNotify: {
         // A move or resize made in X (by a window manager or the user).
         int x = 0, y = 0;
         Window child = 0;
-        XTranslateCoordinates(display, event.xconfigure.window, DefaultRootWindow(display), 0, 0, &x, &y,
-                              &child);
+        XTranslateCoordinates(display, event.xconfigure.window, root, 0, 0, &x, &y, &child);
         RECT wanted{x, y, x + event.xconfigure.width, y + event.xconfigure.height};
         auto it = shown.find(hwnd);
         if (it == shown.end() || EqualRect(&wanted, &rect)) break;
         it->second.rect = wanted;
         {
             std::lock_guard lock(mutex);
-            moves[hwnd] = wanted;
+            forProgram.moves[hwnd] = wanted;
         }
-        PostMessage(link, kCarryOutMoves, 0, 0);
+        HandToProgram();
         break;
     }
     case ClientMessage:
-        if (event.xclient.message_type == protocols &&
-            static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
+        if (event.xclient.message_type == atoms.protocols &&
+            static_cast<Atom>(event.xclient.data.l[0]) == atoms.deleteWindow)
             PostMessage(hwnd, WM_CLOSE, 0, 0);
+        else
+            HandleDnd(event.xclient);
         break;
     }
 }

@@ -1,10 +1,23 @@
 #pragma once
 // The X11 backend: one connection and one thread that owns it. The window
-// system's watcher hands it the top-level windows that changed; the thread
-// brings their X windows up to date and turns X events into input and window
-// requests. Only this backend calls Xlib.
+// system's watchers hand it the top-level windows that changed and the
+// desktop's changes (cursor, capture, tray, activation); the thread brings
+// the X side up to date and turns X events into input and window requests.
+// Only this backend calls Xlib.
+//
+// How windows appear under a window manager: a top-level window draws its
+// own frame (caption, borders, menu bar) into its bitmap, so the window
+// manager is asked to add no decoration of its own (_MOTIF_WM_HINTS); it
+// still places, stacks and focuses it. Menus, drop-down lists, tool tips,
+// drag images and splash screens (captionless popups that are owned,
+// topmost or tool windows) are override-redirect windows: no frame, never
+// focused, above the others. Files dropped from other programs arrive by
+// XDND as WM_DROPFILES (or at a registered drop target). The tray is docked
+// in a system tray where one runs (_NET_SYSTEM_TRAY), else shown as small
+// windows of its own at the screen's bottom-right corner.
 
 #include "platform/win/core/window_types.h"
+#include "platform/win/painting/display_link.h"
 
 #include <memory>
 #include <string>
@@ -20,8 +33,13 @@ class X11Backend {
     X11Backend& operator=(const X11Backend&) = delete;
 
     void Changed(HWND topLevel);
+    void DesktopChanged(DesktopChange change);
     void Sync();
     unsigned long XWindowOf(HWND topLevel);
+    // The X window of a tray icon; 0 when it has none.
+    unsigned long XWindowOfTrayIcon(HWND owner, UINT id);
+    // The X font cursor shape shown (XC_...); 0 for one made from bitmaps.
+    unsigned int ShownFontCursor();
 
     struct State;
 

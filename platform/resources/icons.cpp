@@ -7,56 +7,30 @@
 #include <cstdlib>
 #include <limits>
 
-std::vector<BYTE> BuildIconFile(std::span<const IconPixels> images)
+std::vector<BYTE> BuildIconImage32(int width, int height, std::span<const DWORD> argb)
 {
-    std::vector<std::vector<BYTE>> dibs;
-    std::vector<int> sizes;
-    for (const IconPixels& image : images) {
-        const int size = image.size;
-        if (size < 1 || size > 256 || image.argb.size() != std::size_t(size) * std::size_t(size)) continue;
-        ByteWriter dib;
-        dib.U32(sizeof(DibInfoHeader));
-        dib.U32(DWORD(size));
-        dib.U32(DWORD(size * 2)); // the colour rows and the mask
-        dib.U16(1);
-        dib.U16(32);
-        for (int i = 0; i < 6; ++i)
-            dib.U32(0); // uncompressed, sizes and colour counts left to the reader
-        const std::size_t maskStride = std::size_t((size + 31) / 32 * 4);
-        std::vector<BYTE> mask(maskStride * std::size_t(size), 0);
-        for (int row = 0; row < size; ++row) { // bottom-up
-            const int y = size - 1 - row;
-            for (int x = 0; x < size; ++x) {
-                const DWORD p = image.argb[std::size_t(y) * std::size_t(size) + std::size_t(x)];
-                const bool opaque = (p >> 24) != 0;
-                dib.U32(opaque ? (p | 0xFF000000u) : 0);
-                if (!opaque)
-                    mask[std::size_t(row) * maskStride + std::size_t(x / 8)] |= BYTE(0x80 >> (x % 8));
-            }
+    if (width < 1 || height < 1 || argb.size() != std::size_t(width) * std::size_t(height)) return {};
+    ByteWriter dib;
+    dib.U32(sizeof(DibInfoHeader));
+    dib.U32(DWORD(width));
+    dib.U32(DWORD(height * 2)); // the colour rows and the mask
+    dib.U16(1);
+    dib.U16(32);
+    for (int i = 0; i < 6; ++i)
+        dib.U32(0); // uncompressed, sizes and colour counts left to the reader
+    const std::size_t maskStride = std::size_t((width + 31) / 32 * 4);
+    std::vector<BYTE> mask(maskStride * std::size_t(height), 0);
+    for (int row = 0; row < height; ++row) { // bottom-up
+        const int y = height - 1 - row;
+        for (int x = 0; x < width; ++x) {
+            const DWORD p = argb[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            const bool opaque = (p >> 24) != 0;
+            dib.U32(opaque ? (p | 0xFF000000u) : 0);
+            if (!opaque) mask[std::size_t(row) * maskStride + std::size_t(x / 8)] |= BYTE(0x80 >> (x % 8));
         }
-        dib.Bytes(mask);
-        dibs.push_back(dib.Take());
-        sizes.push_back(size);
     }
-    ByteWriter file;
-    file.U16(0);
-    file.U16(1); // an icon file
-    file.U16(WORD(dibs.size()));
-    DWORD offset = DWORD(6 + 16 * dibs.size());
-    for (std::size_t i = 0; i < dibs.size(); ++i) {
-        file.U8(BYTE(sizes[i] & 0xFF)); // 256 is written as 0
-        file.U8(BYTE(sizes[i] & 0xFF));
-        file.U8(0); // no colour table
-        file.U8(0);
-        file.U16(1);  // planes
-        file.U16(32); // bits per pixel
-        file.U32(DWORD(dibs[i].size()));
-        file.U32(offset);
-        offset += DWORD(dibs[i].size());
-    }
-    for (const std::vector<BYTE>& dib : dibs)
-        file.Bytes(dib);
-    return file.Take();
+    dib.Bytes(mask);
+    return dib.Take();
 }
 
 std::optional<std::vector<IconFileImage>> ReadIconFile(std::span<const BYTE> file, bool cursor,
@@ -107,6 +81,39 @@ std::optional<std::vector<IconFileImage>> ReadIconFile(std::span<const BYTE> fil
         images.push_back(image);
     }
     return images;
+}
+
+std::optional<std::vector<BYTE>> BuildIconFile(const std::vector<std::vector<BYTE>>& images, std::string* why)
+{
+    if (images.empty() || images.size() > kMaxIconImages) {
+        *why = "an icon file holds 1 to " + std::to_string(kMaxIconImages) + " images";
+        return std::nullopt;
+    }
+    ByteWriter w;
+    w.U16(0);
+    w.U16(1); // an icon file
+    w.U16(static_cast<WORD>(images.size()));
+    DWORD offset = static_cast<DWORD>(6 + 16 * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        auto dib = CheckIconDib(images[i], why);
+        if (!dib) {
+            *why = "image " + std::to_string(i) + ": " + *why;
+            return std::nullopt;
+        }
+        // Sizes of 256 and more are written as 0, as the format has it.
+        w.U8(static_cast<BYTE>(dib->width < 256 ? dib->width : 0));
+        w.U8(static_cast<BYTE>(dib->height < 256 ? dib->height : 0));
+        w.U8(static_cast<BYTE>(dib->header.biBitCount < 8 ? 1u << dib->header.biBitCount : 0));
+        w.U8(0);
+        w.U16(1); // planes
+        w.U16(dib->header.biBitCount);
+        w.U32(static_cast<DWORD>(images[i].size()));
+        w.U32(offset);
+        offset += static_cast<DWORD>(images[i].size());
+    }
+    for (const std::vector<BYTE>& image : images)
+        w.Bytes(image);
+    return w.Bytes();
 }
 
 std::vector<BYTE> EncodeIconGroup(const IconGroup& group)

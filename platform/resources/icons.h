@@ -45,17 +45,17 @@ struct IconFileImage {
 std::optional<std::vector<IconFileImage>> ReadIconFile(std::span<const BYTE> file, bool cursor,
                                                        std::string* why);
 
-// One square image of an icon file to build: size x size pixels, top row
+// An icon file (.ico) holding the images in order, each an icon image as
+// CheckIconDib reads it (a header of twice the image's height, the colours,
+// the AND mask). nullopt with *why for no or too many images or an image
+// that is not such a DIB. Build tools write the icons of resource scripts
+// with it.
+std::optional<std::vector<BYTE>> BuildIconFile(const std::vector<std::vector<BYTE>>& images,
+                                               std::string* why);
+// One such icon image of 32-bit pixels: width x height of them, top row
 // first, each 0xAARRGGBB; alpha 0 is transparent (its AND mask bit set),
-// anything else opaque.
-struct IconPixels {
-    int size = 0;
-    std::vector<DWORD> argb;
-};
-// An icon file (.ico) of 32-bit images with their AND masks, as build tools
-// write the icons of resource scripts. Images whose pixel count is not
-// size x size, or whose size is not 1 to 256, are left out.
-std::vector<BYTE> BuildIconFile(std::span<const IconPixels> images);
+// anything else opaque. Empty when the pixel count is not width x height.
+std::vector<BYTE> BuildIconImage32(int width, int height, std::span<const DWORD> argb);
 
 std::vector<BYTE> EncodeIconGroup(const IconGroup& group);
 std::optional<IconGroup> DecodeIconGroup(std::span<const BYTE> bytes, bool cursor, std::string* why);

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -73,12 +74,18 @@ struct CachedImage {
     std::string errorText;
 };
 
+// A loaded module by its handle, load base, file name and the file's
+// identity. A freed module's handle, base and descriptor name can all come
+// back for the next module loaded (the same size of file maps at the same
+// place, through the same descriptor number), so the file's device and inode
+// tell that module apart from the one whose image was checked before.
+using ImageKey = std::tuple<const void*, ElfW(Addr), std::string, dev_t, ino_t>;
+
 struct ImageCache {
     std::mutex lock;
-    // Keyed by handle, load base and file name: a module loaded again at
-    // another place gets a new entry; entries are kept, as the handles given
-    // out for their resources may still be held.
-    std::map<std::tuple<const void*, ElfW(Addr), std::string>, std::unique_ptr<CachedImage>> images;
+    // Entries are kept, as the pointers given out for their resources may
+    // still be held.
+    std::map<ImageKey, std::unique_ptr<CachedImage>> images;
 };
 
 ImageCache& Cache()
@@ -144,9 +151,15 @@ const ResourceImage* ModuleResourceImage(HMODULE module)
         resources_detail::SetResourceError(ERROR_INVALID_HANDLE, "not a loaded module");
         return nullptr;
     }
+    struct stat file {};
+    if (::stat(object.name.empty() ? "/proc/self/exe" : object.name.c_str(), &file) != 0) {
+        resources_detail::SetResourceError(ERROR_RESOURCE_FAILED,
+                                           object.name + ": the module's file is gone");
+        return nullptr;
+    }
     ImageCache& cache = Cache();
     std::lock_guard<std::mutex> hold(cache.lock);
-    auto& slot = cache.images[{wanted, object.base, object.name}];
+    auto& slot = cache.images[{wanted, object.base, object.name, file.st_dev, file.st_ino}];
     if (!slot) slot = OpenImage(object);
     if (!slot->image) {
         resources_detail::SetResourceError(slot->error, slot->errorText);

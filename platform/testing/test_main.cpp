@@ -1,10 +1,13 @@
 // The test main of every test program: each test case runs between fresh
-// ZARN_HOME and ZARN_RUNTIME folders that are removed when it ends.
+// ZARN_HOME and ZARN_RUNTIME folders that are removed when it ends, and
+// without the display of the session the tests were started from (the X11
+// tests start a private X server of their own).
 
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace testing_support {
@@ -28,6 +31,9 @@ const TempPlaces& CurrentPlaces()
 
 int main(int argc, char** argv)
 {
+    // Headless: no window of a test (or of a program it starts) shows, and no
+    // menu or dialog waits for a person.
+    ::unsetenv("DISPLAY");
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new testing_support::PlacesListener);
     return RUN_ALL_TESTS();

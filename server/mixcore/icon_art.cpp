@@ -50,9 +50,9 @@ bool Cover(double u, double v, bool tray, Rgb* colour)
 
 // One icon image: each pixel the colour that covers most of its 4 x 4
 // samples, or transparent.
-IconPixels DrawImage(int size, bool tray)
+std::vector<BYTE> DrawImage(int size, bool tray)
 {
-    IconPixels image{size, std::vector<DWORD>(std::size_t(size) * std::size_t(size), 0)};
+    std::vector<DWORD> argb(std::size_t(size) * std::size_t(size), 0);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             int hits = 0;
@@ -64,11 +64,11 @@ IconPixels DrawImage(int size, bool tray)
                         colour = sample;
                     }
             if (hits >= 8)
-                image.argb[std::size_t(y) * std::size_t(size) + std::size_t(x)] =
+                argb[std::size_t(y) * std::size_t(size) + std::size_t(x)] =
                     0xFF000000u | DWORD(colour.r) << 16 | DWORD(colour.g) << 8 | colour.b;
         }
     }
-    return image;
+    return BuildIconImage32(size, size, argb);
 }
 
 } // namespace
@@ -80,9 +80,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool tray = std::strcmp(argv[2], "tray") == 0;
-    const IconPixels images[] = {DrawImage(32, tray), DrawImage(16, tray)};
-    const std::vector<BYTE> file = BuildIconFile(images);
+    std::string why;
+    const auto file = BuildIconFile({DrawImage(32, tray), DrawImage(16, tray)}, &why);
+    if (!file) {
+        std::fprintf(stderr, "icon_art: %s\n", why.c_str());
+        return 1;
+    }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    out.write(reinterpret_cast<const char*>(file->data()), std::streamsize(file->size()));
     return out.good() ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "server/mixcore/server_program.h"
 
 #include "platform/com/module.h"
+#include "platform/display/display.h"
 
 #include <filesystem>
 #include <string>
@@ -20,5 +21,8 @@ int main(int argc, char** argv)
         commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    // The server shows its splash and tray on the display like every program
+    // (headless without one); registering needs none.
+    if (mixcore::FindSwitch(commandLine) == mixcore::Switch::None) StartDisplay();
     return mixcore::RunServer(commandLine, self.string());
 }

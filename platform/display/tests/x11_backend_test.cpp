@@ -5,6 +5,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_testing.h"
+#include "platform/display/testing/private_x_server.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
@@ -31,58 +32,8 @@
 
 namespace {
 
-// A private X server on a free display number, gone with the object.
-class PrivateXServer {
-  public:
-    // Empty when the server cannot start; `why` then says so.
-    bool Start(std::string* why)
-    {
-        if (access("/usr/bin/Xvfb", X_OK) != 0) {
-            *why = "Xvfb is not installed";
-            return false;
-        }
-        int fds[2];
-        if (pipe(fds) != 0) {
-            *why = "no pipe";
-            return false;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 10000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            *why = "Xvfb did not start";
-            return false;
-        }
-        name_ = ":" + number;
-        return true;
-    }
-    const std::string& Name() const { return name_; }
-    ~PrivateXServer()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-  private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
+using display_tests::PrivateXServer;
+using display_tests::PumpUntil;
 
 struct Seen {
     std::vector<POINT> clicks; // WM_LBUTTONDOWN, client coordinates
@@ -116,23 +67,6 @@ LRESULT TestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-// Handles messages until `done` holds or five seconds pass.
-template <class Done> bool PumpUntil(Done done)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-        display_testing::Sync();
-        usleep(2000);
-    }
-    return true;
 }
 
 class X11BackendTest : public ::testing::Test {

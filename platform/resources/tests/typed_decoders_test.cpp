@@ -95,29 +95,86 @@ TEST(TypedDecoders, RefuseCountsBeyondTheirCaps)
 
 } // namespace
 
-TEST(IconFiles, BuiltIconFilesReadBackImageByImage)
+namespace {
+
+// A 4 x 2 icon image of 4 bits per pixel: header (twice the height), 16
+// colours, the colour rows and the AND mask rows.
+std::vector<BYTE> SmallIconDib(int width, int height)
 {
-    IconPixels big{32, std::vector<DWORD>(32 * 32, 0)}, small{16, std::vector<DWORD>(16 * 16, 0xFF102030u)};
-    big.argb[0] = 0xFFFF0000u;            // top left: opaque red
-    big.argb[31 * 32 + 31] = 0x8000FF00u; // bottom right: any alpha but 0 is opaque
-    const IconPixels wrong{8, std::vector<DWORD>(10)};
-    const std::vector<BYTE> file = BuildIconFile(std::vector<IconPixels>{big, wrong, small});
+    const std::size_t colourStride = std::size_t((width * 4 + 31) / 32 * 4);
+    const std::size_t maskStride = std::size_t((width + 31) / 32 * 4);
+    const std::size_t colours = 40 + 16 * 4, rows = colours + colourStride * std::size_t(height);
+    std::vector<BYTE> dib(rows + maskStride * std::size_t(height), 0x0F);
+    std::fill(dib.begin(), dib.begin() + 40, BYTE(0));
+    std::fill(dib.begin() + 40, dib.begin() + std::ptrdiff_t(colours), BYTE(0x40));
+    std::fill(dib.begin() + std::ptrdiff_t(colours), dib.begin() + std::ptrdiff_t(rows), BYTE(0x12));
+    auto put32 = [&](std::size_t at, DWORD v) {
+        for (int k = 0; k < 4; ++k)
+            dib[at + k] = BYTE(v >> (8 * k));
+    };
+    put32(0, 40);
+    put32(4, DWORD(width));
+    put32(8, DWORD(height * 2));
+    dib[12] = 1;
+    dib[14] = 4;
+    return dib;
+}
+
+TEST(IconFiles, WhatBuildIconFileWritesReadsBackImageByImage)
+{
+    const std::vector<std::vector<BYTE>> images = {SmallIconDib(4, 2), SmallIconDib(8, 8),
+                                                   SmallIconDib(256, 1)};
     std::string why;
-    const auto images = ReadIconFile(file, false, &why);
+    auto file = BuildIconFile(images, &why);
+    ASSERT_TRUE(file.has_value()) << why;
+    auto read = ReadIconFile(*file, false, &why);
+    ASSERT_TRUE(read.has_value()) << why;
+    ASSERT_EQ(read->size(), images.size());
+    const WORD widths[3] = {4, 8, 256}, heights[3] = {2, 8, 1};
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        EXPECT_EQ((*read)[i].entry.width, widths[i]) << i;
+        EXPECT_EQ((*read)[i].entry.height, heights[i]) << i;
+        EXPECT_EQ((*read)[i].entry.bitCount, 4) << i;
+        EXPECT_EQ((*read)[i].entry.colorCount, 16) << i;
+        EXPECT_TRUE(
+            std::equal((*read)[i].dib.begin(), (*read)[i].dib.end(), images[i].begin(), images[i].end()))
+            << i;
+    }
+}
+
+TEST(IconFiles, BuildIconFileRefusesWhatIsNoIconImage)
+{
+    std::string why;
+    EXPECT_FALSE(BuildIconFile({}, &why).has_value());
+    std::vector<BYTE> cut = SmallIconDib(4, 2);
+    cut.resize(cut.size() - 1); // the AND mask's last byte missing
+    EXPECT_FALSE(BuildIconFile({SmallIconDib(4, 2), cut}, &why).has_value());
+    EXPECT_NE(why.find("image 1"), std::string::npos) << why;
+}
+
+TEST(IconFiles, ThirtyTwoBitImagesKeepTheirPixelsAndMaskTheTransparentOnes)
+{
+    std::vector<DWORD> argb(32 * 32, 0);
+    argb[0] = 0xFFFF0000u;            // top left: opaque red
+    argb[31 * 32 + 31] = 0x8000FF00u; // bottom right: any alpha but 0 is opaque
+    EXPECT_TRUE(BuildIconImage32(32, 32, std::span<const DWORD>(argb).first(100)).empty());
+    std::string why;
+    const auto file = BuildIconFile({BuildIconImage32(32, 32, argb)}, &why);
+    ASSERT_TRUE(file) << why;
+    const auto images = ReadIconFile(*file, false, &why);
     ASSERT_TRUE(images) << why;
-    ASSERT_EQ(images->size(), 2u); // the malformed image is left out
-    EXPECT_EQ((*images)[0].entry.width, 32);
-    EXPECT_EQ((*images)[1].entry.width, 16);
+    ASSERT_EQ(images->size(), 1u);
     const auto dib = CheckIconDib((*images)[0].dib, &why);
     ASSERT_TRUE(dib) << why;
     // Rows bottom-up: the top left pixel is the first of the last row.
-    const std::span<const BYTE> bits = dib->bits;
-    EXPECT_EQ(bits[31 * 32 * 4 + 2], 0xFF); // red
-    EXPECT_EQ(bits[31 * 32 * 4 + 3], 0xFF);
-    EXPECT_EQ(bits[31 * 4 + 1], 0xFF); // green, made fully opaque
-    EXPECT_EQ(bits[31 * 4 + 3], 0xFF);
+    EXPECT_EQ(dib->bits[31 * 32 * 4 + 2], 0xFF); // red
+    EXPECT_EQ(dib->bits[31 * 32 * 4 + 3], 0xFF);
+    EXPECT_EQ(dib->bits[31 * 4 + 1], 0xFF); // green, made fully opaque
+    EXPECT_EQ(dib->bits[31 * 4 + 3], 0xFF);
     // The AND mask: transparent everywhere but those two pixels.
     EXPECT_EQ(dib->mask[0], 0xFF);
     EXPECT_EQ(dib->mask[3], 0xFE);
     EXPECT_EQ(dib->mask[31 * 4], 0x7F);
 }
+
+} // namespace

@@ -34,9 +34,17 @@ bool IsCheck(DWORD kind)
     return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
 }
 
-// Asks the parent to draw an owner-drawn button; we never paint it ourselves.
+// Asks the parent to draw an owner-drawn button; we never paint it
+// ourselves. The whole button and a change of its pushed state are drawn over
+// the parent's background brush (WM_CTLCOLORBTN); a change of focus is the
+// owner's alone to show.
 void DrawOwnerButton(HWND hwnd, HDC hdc, const ButtonState& s, UINT action)
 {
+    if (action != ODA_FOCUS) {
+        RECT box;
+        GetClientRect(hwnd, &box);
+        if (HBRUSH brush = AskParentForColors(hwnd, WM_CTLCOLORBTN, hdc)) FillRect(hdc, &box, brush);
+    }
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_BUTTON;
     item.CtlID = static_cast<UINT>(GetWindowLongPtr(hwnd, GWLP_ID));

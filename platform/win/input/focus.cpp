@@ -4,6 +4,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/painting/display_link.h"
 #include "platform/win/windows/ui_internal.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -78,6 +79,7 @@ void ActivateWindow(HWND topLevel, WORD how)
         if (old == topLevel) return;
         sys.desktop().active = topLevel;
     }
+    NotifyDesktopWatcher(DesktopChange::Active);
     const bool hadActive = old && IsWindow(old);
     if (topLevel && SendMessage(topLevel, WM_QUERYNEWPALETTE, 0, 0))
         SendToTopLevels(WM_PALETTECHANGED, reinterpret_cast<WPARAM>(topLevel));
@@ -198,6 +200,7 @@ HWND SetCapture(HWND hwnd)
         if (!sys.FindLockedOrFail(hwnd)) return nullptr;
         old = std::exchange(sys.desktop().capture, hwnd);
     }
+    if (old != hwnd) NotifyDesktopWatcher(DesktopChange::Capture);
     if (old && old != hwnd) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return old;
 }
@@ -210,6 +213,7 @@ BOOL ReleaseCapture()
         std::lock_guard lock(sys.mutex());
         old = std::exchange(sys.desktop().capture, nullptr);
     }
+    if (old) NotifyDesktopWatcher(DesktopChange::Capture);
     if (old) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }

@@ -68,14 +68,15 @@ PopupLayout LayoutPopup(HWND owner, const MenuData& menu)
     std::vector<int> heights;
     for (const auto& item : menu.items) {
         int w, h;
-        if (item.type & MFT_SEPARATOR) {
-            w = 0;
-            h = kSeparatorHeight;
-        } else if (item.type & MFT_OWNERDRAW) {
+        // An owner-drawn separator is measured (and drawn) by its owner too.
+        if (item.type & MFT_OWNERDRAW) {
             MEASUREITEMSTRUCT mis{ODT_MENU, 0, item.id, 0, 0, item.data};
             SendMessage(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
             w = static_cast<int>(mis.itemWidth) + kCheckColumn;
             h = static_cast<int>(mis.itemHeight);
+        } else if (item.type & MFT_SEPARATOR) {
+            w = 0;
+            h = kSeparatorHeight;
         } else {
             w = kCheckColumn + MenuLabelWidth(item.text) + 2 * kTextMargin +
                 (item.submenu ? kArrowColumn : 0);
@@ -94,7 +95,7 @@ PopupLayout LayoutPopup(HWND owner, const MenuData& menu)
 void DrawPopupItem(HDC hdc, HWND owner, HMENU handle, const MenuItem& item, RECT r, bool selected,
                    UINT action)
 {
-    if (item.type & MFT_SEPARATOR) {
+    if ((item.type & MFT_SEPARATOR) && !(item.type & MFT_OWNERDRAW)) {
         RECT line{r.left + 1, (r.top + r.bottom) / 2 - 1, r.right - 1, (r.top + r.bottom) / 2 + 1};
         DrawEdge(hdc, &line, EDGE_ETCHED, BF_TOP);
         return;

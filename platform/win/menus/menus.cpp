@@ -146,8 +146,11 @@ void ApplyInfo(MenuItem& item, const MENUITEMINFO& info)
 {
     if (info.fMask & (MIIM_FTYPE | MIIM_TYPE)) {
         item.type = info.fType;
-        if ((info.fMask & MIIM_TYPE) && !(info.fType & (MFT_SEPARATOR | MFT_OWNERDRAW)))
-            item.text = info.dwTypeData ? info.dwTypeData : "";
+        // With MIIM_TYPE the text belongs to the type: an owner-drawn item or
+        // a separator has none (a menu no longer sees its mnemonic).
+        if (info.fMask & MIIM_TYPE)
+            item.text =
+                info.fType & (MFT_SEPARATOR | MFT_OWNERDRAW) || !info.dwTypeData ? "" : info.dwTypeData;
     }
     if (info.fMask & MIIM_STRING) item.text = info.dwTypeData ? info.dwTypeData : "";
     if (info.fMask & MIIM_STATE) item.state = info.fState;

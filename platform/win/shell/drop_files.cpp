@@ -111,6 +111,20 @@ void DragFinish(HDROP drop)
 
 namespace win_shell {
 
+bool TakesFilesAt(POINT screen)
+{
+    HWND under = WindowFromPoint(screen);
+    if (!under) return false;
+    HWND registered = nullptr;
+    if (IDropTarget* target = win_detail::DropTargetAt(under, &registered)) {
+        target->Release();
+        return true;
+    }
+    for (HWND w = under; w; w = GetParent(w))
+        if (GetWindowLongPtr(w, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) return true;
+    return false;
+}
+
 bool DropFiles(POINT screen, const std::vector<std::string>& paths)
 {
     HWND under = WindowFromPoint(screen);

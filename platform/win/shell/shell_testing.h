@@ -40,6 +40,9 @@ bool ActOnTrayIcon(HWND hwnd, UINT id, UINT mouseMessage);
 // target (ole_dragdrop.h) is offered them as CF_HDROP data instead. False
 // when no window there takes files.
 bool DropFiles(POINT screen, const std::vector<std::string>& paths);
+// Whether a window at the screen point takes dropped files (accepts them or
+// has a drop target registered); asked as a drag moves. Any thread.
+bool TakesFilesAt(POINT screen);
 
 struct HelpRequest {
     HWND hwnd = nullptr;

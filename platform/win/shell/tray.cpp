@@ -4,6 +4,7 @@
 #include "platform/win/core/text_util.h"
 #include "platform/win/core/window.h"
 #include "platform/win/input/input_injector.h"
+#include "platform/win/painting/display_link.h"
 #include "platform/win/shell/shell.h"
 #include "platform/win/shell/shell_testing.h"
 #include "platform/win/windows/system_metrics.h"
@@ -73,10 +74,14 @@ BOOL Handle(Tray& t, DWORD message, const NOTIFYICONDATA& d)
 BOOL Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA* data)
 {
     if (!data || data->cbSize != sizeof(NOTIFYICONDATA)) return FALSE;
-    auto& t = T();
-    std::lock_guard lock(t.mutex);
-    BOOL result = Handle(t, message, *data);
-    t.requests.push_back({message, *data, result});
+    BOOL result;
+    {
+        auto& t = T();
+        std::lock_guard lock(t.mutex);
+        result = Handle(t, message, *data);
+        t.requests.push_back({message, *data, result});
+    }
+    if (result) win_detail::NotifyDesktopWatcher(DesktopChange::Tray);
     return result;
 }
 

@@ -279,3 +279,58 @@ TEST_F(ControlColorsTest, DefWindowProcAnswersTheSystemColours)
 }
 
 } // namespace
+
+namespace {
+
+// An owner-drawn button is drawn over its parent's WM_CTLCOLORBTN brush
+// whole and when pressed; a change of focus leaves the owner's drawing.
+TEST_F(ControlColorsTest, AnOwnerDrawnButtonLiesOnItsParentsBrush)
+{
+    RegisterStandardControls();
+    win_tests::WindowLog log;
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    std::vector<UINT> actions;
+    log.handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (msg == WM_CTLCOLORBTN) return reinterpret_cast<LRESULT>(red);
+        if (msg != WM_DRAWITEM) return std::nullopt;
+        auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        actions.push_back(dis->itemAction);
+        RECT corner{0, 0, 2, 2}; // the owner draws only a blue corner
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+        FillRect(dis->hDC, &corner, blue);
+        DeleteObject(blue);
+        return TRUE;
+    };
+    HWND parent =
+        win_tests::CreateLoggedAt(&log, win_tests::kLogClass, WS_POPUP | WS_VISIBLE, {0, 0, 60, 40});
+    HWND button = CreateWindowEx(0, WC_BUTTON, "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 20, 10,
+                                 parent, nullptr, nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    Pump();
+    BitmapPixels shown = WindowPicture(parent);
+    EXPECT_EQ(shown.ColorAt(10, 10), RGB(0, 0, 255));
+    EXPECT_EQ(shown.ColorAt(15, 15), RGB(255, 0, 0));
+    auto markBlack = [button] {
+        HDC dc = GetDC(button);
+        RECT mark{5, 5, 6, 6};
+        FillRect(dc, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(button, dc);
+    };
+    // Pressed: filled again before the owner draws the change.
+    markBlack();
+    SendMessage(button, BM_SETSTATE, TRUE, 0);
+    EXPECT_EQ(WindowPicture(parent).ColorAt(15, 15), RGB(255, 0, 0));
+    // Focused: the owner's drawing stays as it was.
+    markBlack();
+    SetFocus(button);
+    Pump();
+    EXPECT_EQ(WindowPicture(parent).ColorAt(15, 15), RGB(0, 0, 0));
+    ASSERT_GE(actions.size(), 3u);
+    EXPECT_EQ(actions[0], ODA_DRAWENTIRE);
+    EXPECT_EQ(actions[1], ODA_SELECT);
+    EXPECT_EQ(actions.back(), ODA_FOCUS);
+    DestroyWindow(parent);
+    DeleteObject(red);
+}
+
+} // namespace

@@ -280,3 +280,65 @@ TEST_F(Menus, AMenuBarAddsARowAndAClickOnItTracksItsPopup)
 }
 
 } // namespace
+
+namespace {
+
+// An item made owner-drawn through MIIM_TYPE has no text any more, so the
+// menu sees no mnemonic of its own and asks the owner (WM_MENUCHAR); an
+// owner-drawn separator is measured and drawn by the owner like any item.
+TEST_F(Menus, OwnerDrawnItemsHaveNoTextAndTheirSeparatorsAreTheOwners)
+{
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 100, "&Open");
+    AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(popup, MF_STRING, 102, "&Close");
+    for (UINT position = 0; position < 3; ++position) {
+        MENUITEMINFO info{};
+        info.fMask = MIIM_TYPE;
+        ASSERT_TRUE(GetMenuItemInfo(popup, position, TRUE, &info));
+        info.fMask = MIIM_TYPE | MIIM_DATA;
+        info.fType |= MFT_OWNERDRAW;
+        info.dwItemData = 0x70 + position;
+        info.dwTypeData = nullptr;
+        ASSERT_TRUE(SetMenuItemInfo(popup, position, TRUE, &info));
+    }
+    char text[16] = "x";
+    EXPECT_EQ(GetMenuString(popup, 0, text, sizeof text, MF_BYPOSITION), 0);
+    EXPECT_STREQ(text, "");
+    EXPECT_TRUE(GetMenuState(popup, 1, MF_BYPOSITION) & MF_SEPARATOR);
+
+    WindowLog log;
+    std::vector<ULONG_PTR> measured, drawn;
+    log.handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+        if (msg == WM_MEASUREITEM) {
+            auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            measured.push_back(mis->itemData);
+            mis->itemWidth = 50;
+            mis->itemHeight = mis->itemData == 0x71 ? 2 : 16;
+            return TRUE;
+        }
+        if (msg == WM_DRAWITEM) {
+            drawn.push_back(reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->itemData);
+            return TRUE;
+        }
+        if (msg == WM_MENUCHAR)
+            return LOWORD(static_cast<DWORD>(wParam)) == 'c' ? MAKELRESULT(2, MNC_EXECUTE) : 0;
+        return std::nullopt;
+    };
+    HWND owner = CreateLoggedAt(&log, kLogClass, WS_POPUP, {0, 0, 50, 50});
+    win_script::TypeInMenu(U'c');
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 30, 40, 0, owner, nullptr), 102);
+    EXPECT_EQ(log.Count(WM_MENUCHAR), 1);
+    EXPECT_EQ(measured, (std::vector<ULONG_PTR>{0x70, 0x71, 0x72}));
+    EXPECT_EQ(std::vector<ULONG_PTR>(drawn.begin(), drawn.begin() + 3),
+              (std::vector<ULONG_PTR>{0x70, 0x71, 0x72}));
+    // MIIM_STRING still gives an owner-drawn item a text.
+    MENUITEMINFO named{};
+    named.fMask = MIIM_STRING;
+    named.dwTypeData = const_cast<char*>("Named");
+    ASSERT_TRUE(SetMenuItemInfo(popup, 0, TRUE, &named));
+    EXPECT_EQ(GetMenuString(popup, 0, text, sizeof text, MF_BYPOSITION), 5);
+    DestroyMenu(popup);
+}
+
+} // namespace

@@ -138,9 +138,9 @@ bool Cover(double u, double v, bool document, int size, Rgb* colour)
 
 // One icon image: each pixel the colour covering most of its 4 x 4 samples
 // (a line a third of it), or transparent.
-IconPixels IconImage(int size, bool document)
+std::vector<BYTE> IconImage(int size, bool document)
 {
-    IconPixels image{size, std::vector<DWORD>(std::size_t(size) * std::size_t(size), 0)};
+    std::vector<DWORD> argb(std::size_t(size) * std::size_t(size), 0);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             std::map<int, int> votes;
@@ -171,17 +171,19 @@ IconPixels IconImage(int size, bool document)
                 }
             }
             if (hits >= 8)
-                image.argb[std::size_t(y) * std::size_t(size) + std::size_t(x)] =
+                argb[std::size_t(y) * std::size_t(size) + std::size_t(x)] =
                     0xFF000000u | DWORD(colour.r) << 16 | DWORD(colour.g) << 8 | colour.b;
         }
     }
-    return image;
+    return BuildIconImage32(size, size, argb);
 }
 
 int Icon(const char* path, bool document)
 {
-    const IconPixels images[] = {IconImage(32, document), IconImage(16, document)};
-    return WriteFile(path, BuildIconFile(images)) ? 0 : 1;
+    std::string why;
+    const auto file = BuildIconFile({IconImage(32, document), IconImage(16, document)}, &why);
+    if (!file) return std::fprintf(stderr, "wavrate_art: %s\n", why.c_str()), 1;
+    return WriteFile(path, *file) ? 0 : 1;
 }
 
 } // namespace

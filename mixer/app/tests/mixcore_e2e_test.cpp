@@ -1,0 +1,118 @@
+// The document against the real engine server on the simulated card: it
+// loads the mixer the engine holds (the default mixer), writes a fader move
+// quietly, and sees a level and a mute set by a second client process arrive
+// as the engine's events.
+
+#include "mixer/app/tests/mixdesk_test_support.h"
+#include "server/mixcore/tests/server_process_support.h"
+
+#include "platform/com/com.h"
+#include "platform/os/process.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/testing/peer_process.h"
+
+#include <csignal>
+
+namespace mixdesk_tests {
+namespace {
+
+using mixcore_tests::Eventually;
+using mixcore_tests::ServerPids;
+using mixcore_tests::SetCard;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+class MixdeskOnMixcore : public MixdeskDocTest {
+  protected:
+    void SetUp() override
+    {
+        MixdeskDocTest::SetUp();
+        MixdeskEngine().Disconnect(); // the real engine, not the fake
+        SetCard(true, true);
+        ProcessOptions options;
+        options.wait = true;
+        const ProcessResult registration = StartProcess({"mixcore", "-RegServer"}, options);
+        ASSERT_TRUE(registration.started && registration.exitCode == 0) << registration.error;
+        CoInitialize(nullptr);
+    }
+    void TearDown() override
+    {
+        if (IZarnVarimix* engine = MixdeskEngine().Engine(); engine && MixdeskEngine().ClientId() != 0xFFFF)
+            engine->ZarnUnRegisterVarimixClient(MixdeskEngine().ClientId());
+        doc.reset();
+        MixdeskEngine().Disconnect();
+        SetCard(true, false); // the server ends with the card
+        Eventually([] { return ServerPids().empty(); });
+        for (int pid : ServerPids()) // a failed test leaves no server behind
+            ::kill(pid, SIGKILL);
+        CoUninitialize();
+        MixdeskDocTest::TearDown();
+    }
+};
+
+TEST_F(MixdeskOnMixcore, TheDocumentLoadsTheDefaultMixerAndSeesALevelSetByASecondClient)
+{
+    ASSERT_EQ(MixdeskEngine().Connect(), S_OK);
+    const HWND main = CreateMainWindow();
+    StartDocument();
+    IZarnVarimix* engine = MixdeskEngine().Engine();
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(engine->ZarnVarimixInitialisedOk(), S_OK);
+    WORD client = 0xFFFF;
+    ASSERT_EQ(engine->ZarnRegisterVarimixClient(HwndValue(main), 0, &client), S_OK);
+    MixdeskEngine().SetClientId(client);
+
+    // The engine's default mixer, as the document read it.
+    for (CStripParamSet* strip : {doc->GetWaveStripParams(), doc->GetMidiStripParams()}) {
+        EXPECT_EQ(strip->GetLevel()->GetWord(), 30000);
+        EXPECT_EQ(strip->GetPan()->GetWord(), 32768);
+        EXPECT_EQ(strip->GetAuxSend(0)->GetWord(), 65535);
+        EXPECT_EQ(strip->GetAuxSend(1)->GetWord(), 65535);
+    }
+    EXPECT_EQ(doc->GetRecordLevelParam()->GetWord(), 49152);
+    EXPECT_EQ(doc->GetAnalogGainParam(0)->GetWord(), 49152);
+    for (WORD bus = 0; bus < 4; ++bus)
+        EXPECT_EQ(doc->GetAuxReturnLevelParam(bus)->GetWord(), 65535);
+    EXPECT_EQ(doc->GetMonoAnalogStripSetCount(), doc->GetMonoAnalogStripCount());
+    EXPECT_EQ(doc->GetUserStripSetCount(), doc->GetUserStripCount());
+    EXPECT_EQ(doc->GetEffectCount(), 16u);
+    for (WORD effect = 0; effect < 16; ++effect) {
+        CEffectParamSet* set = doc->GetEffectParamSet(effect);
+        for (int member = 0; member < set->GetMemberCount(); ++member) {
+            const WORD parameter = set->GetMemberParamIndex(member);
+            double min = 0, max = 0;
+            doc->GetEffectParamRange(effect, parameter, &min, &max);
+            EXPECT_EQ(set->GetMember(member)->GetMin(), min) << effect << "/" << parameter;
+            EXPECT_EQ(set->GetMember(member)->GetMax(), max) << effect << "/" << parameter;
+            if (member < 6 || effect != 7) { // the compressor's meters move
+                EXPECT_EQ(set->GetMember(member)->GetValue(), doc->GetEffectParam(effect, parameter));
+            }
+        }
+    }
+
+    // A fader move of ours goes out quietly.
+    doc->GetMidiStripParams()->GetLevel()->SetValue(20000);
+    EXPECT_EQ(doc->GetStripLevel(3, 0), 20000);
+
+    // Another program sets the Wave strip's level and mute.
+    win_testing::PeerProcess other("mixdesk_peer_client",
+                                   {"level", "2", "0", "12345", "mute", "2", "0", "1"});
+    ASSERT_TRUE(other.started());
+    EXPECT_EQ(other.ReadLine(), "ok");
+    EXPECT_EQ(other.ReadLine(), "ok");
+    EXPECT_EQ(other.Wait(), 0);
+    ASSERT_TRUE(Eventually([&] {
+        Pump();
+        return CTestMainFrame::EventsSeen().size() >= 2;
+    }));
+    EXPECT_EQ(doc->GetWaveStripParams()->GetLevel()->GetWord(), 12345);
+    EXPECT_THAT(TakeHints(),
+                ElementsAre(CHintSpyView::Seen{HintStripAttributeChanged, VarimixParamBytes(2, 0, 2, 0)}));
+    // Only the other program's changes came back, not our fader's.
+    EXPECT_THAT(CTestMainFrame::EventsSeen(), ElementsAre(Pair(VarimixLevel, VarimixParamBytes(2, 0, 0, 0)),
+                                                          Pair(VarimixMute, VarimixParamBytes(2, 0, 2, 0))));
+    EXPECT_FALSE(MixdeskEngine().IsLost());
+}
+
+} // namespace
+} // namespace mixdesk_tests

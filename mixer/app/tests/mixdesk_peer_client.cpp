@@ -1,0 +1,42 @@
+// mixdesk_peer_client: another client of the engine server for the mixer
+// document's end-to-end test, as the MIDI remote control would be. It creates
+// ZarnVarimix through COM (the server must already run), carries out the
+// commands of its arguments in order and prints one line for each, "ok" or
+// "failed <hr>":
+//   level <type> <index> <value>   ZarnSetStripLevel
+//   mute <type> <index> <0|1>      ZarnSetStripMute
+// Exit code 0 when every call succeeded.
+
+#include "server/interface/izarnvarimix.h"
+
+#include "platform/com/com.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    CoInitialize(nullptr);
+    ComPtr<IZarnVarimix> varimix;
+    HRESULT hr = CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
+                                  varimix.ReceiveVoid());
+    for (int arg = 1; SUCCEEDED(hr) && arg + 3 < argc; arg += 4) {
+        const std::string command = argv[arg];
+        const auto type = static_cast<WORD>(std::strtoul(argv[arg + 1], nullptr, 0));
+        const auto index = static_cast<WORD>(std::strtoul(argv[arg + 2], nullptr, 0));
+        const auto value = static_cast<WORD>(std::strtoul(argv[arg + 3], nullptr, 0));
+        if (command == "level")
+            hr = varimix->ZarnSetStripLevel(type, index, value);
+        else if (command == "mute")
+            hr = varimix->ZarnSetStripMute(type, index, value);
+        else
+            hr = E_INVALIDARG;
+        if (SUCCEEDED(hr)) std::printf("ok\n");
+    }
+    if (FAILED(hr)) std::printf("failed %08X\n", static_cast<unsigned>(hr));
+    std::fflush(stdout);
+    varimix = nullptr;
+    CoUninitialize();
+    return SUCCEEDED(hr) ? 0 : 1;
+}

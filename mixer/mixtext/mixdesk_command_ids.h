@@ -1,0 +1,175 @@
+#pragma once
+// Command ids of the mixer's menus and toolbar, and the control ids of its
+// dialog templates: the resource library's menus and dialogs carry them and
+// the mixer's windows handle them. The framework's own commands (open,
+// save, about, exit, help) are in platform/afx/command_ids.h. Plain
+// #defines, as the resource compiler reads them.
+
+// Main menu and toolbar.
+#define ID_DEFAULT_MIXER 61449
+#define ID_SHOW_EFFECTS_LIST 32774
+#define ID_SHOW_INTERNAL_SOURCES 32773
+#define ID_VIEW_INPUTS 32775
+#define ID_VIEW_WAVE 32776
+#define ID_VIEW_MIDI 32777
+#define ID_VIEW_USER 32779
+#define ID_VIEW_COLLAPSE 32781
+#define ID_ADD_MONO_STRIP 32792
+#define ID_ADD_DIGITAL_STRIP 32794
+#define ID_ADD_USER_STRIP 32796
+#define ID_EDIT_REVERB 61440 // 61440-61442 effects 0-2, 61444-61448 effects 3-7
+#define ID_EDIT_CHORUS 61441
+#define ID_EDIT_FLANGER 61442
+#define ID_EDIT_STEREO_ECHO 61444
+#define ID_EDIT_AUTO_WAH 61445
+#define ID_EDIT_PITCH_SHIFTER 61446
+#define ID_EDIT_DISTORTION 61447
+#define ID_EDIT_COMPRESSOR 61448
+#define ID_LAUNCH_MULTIMEDIA_CONTROL 33050
+#define ID_LAUNCH_MEDIA_PLAYER 33051
+#define ID_LAUNCH_MIDI_PLAYER 33052
+#define ID_LAUNCH_BANK_MANAGER 33053
+#define ID_ALWAYS_ON_TOP 32875 // system menu
+
+// View options (menu 4280).
+#define ID_OPTION_INPUTS 32872
+#define ID_OPTION_USER 32873
+#define ID_OPTION_COLLAPSE 32874
+#define ID_OPTION_WAVE 32889
+#define ID_OPTION_MIDI 32890
+#define ID_HELP_VIEW_OPTIONS 32882
+
+// Record source (menu 197).
+#define ID_RECORD_MIX 32808
+#define ID_RECORD_AUX_1 32810 // .. 32813
+#define ID_RECORD_AUX_2 32811
+#define ID_RECORD_AUX_3 32812
+#define ID_RECORD_AUX_4 32813
+#define ID_RECORD_NONE 32814
+#define ID_RECORD_INPUT_1 33032 // .. 33035
+#define ID_RECORD_INPUT_2 33033
+#define ID_RECORD_INPUT_3 33034
+#define ID_RECORD_INPUT_4 33035
+#define ID_RECORD_INPUTS_12 33036
+#define ID_RECORD_INPUTS_34 33037
+#define ID_RECORD_DIGITAL_12 33038
+#define ID_RECORD_DIGITAL_34 33039
+#define ID_RECORD_MIDI 33040
+#define ID_RECORD_WAVE 33041
+#define ID_RECORD_USER_12 33042 // .. 33046
+#define ID_RECORD_USER_34 33043
+#define ID_RECORD_USER_56 33044
+#define ID_RECORD_USER_78 33045
+#define ID_RECORD_USER_910 33046
+#define ID_RECORD_TO_HOST_RECORD 33061
+#define ID_RECORD_TO_CARD 33062
+#define ID_RECORD_TO_HOST_12 33063 // .. 33066
+#define ID_RECORD_TO_HOST_34 33064
+#define ID_RECORD_TO_HOST_56 33065
+#define ID_RECORD_TO_HOST_78 33066
+#define ID_HELP_RECORD 32879
+
+// Channel strip menus (157, 189, 194).
+#define ID_STRIP_INPUT_1 32825 // .. 32828
+#define ID_STRIP_INPUT_2 32826
+#define ID_STRIP_INPUT_3 32827
+#define ID_STRIP_INPUT_4 32828
+#define ID_STRIP_DIGITAL_12 32802
+#define ID_STRIP_DIGITAL_34 32804
+#define ID_STRIP_DIGITAL_SOURCE_1 32837
+#define ID_STRIP_DIGITAL_SOURCE_2 32838
+#define ID_STRIP_DIGITAL_SOURCE_0 32839
+#define ID_REMOVE_MONO_STRIP 32800
+#define ID_REMOVE_DIGITAL_STRIP 32806
+#define ID_REMOVE_USER_STRIP 32835
+#define ID_RECORD_THIS_STRIP 33047
+#define ID_MIDI_A_CHANNEL_1 32840 // .. 32855: channels 1-16 of the first MIDI device
+#define ID_MIDI_A_CHANNEL_16 32855
+#define ID_MIDI_B_CHANNEL_1 32856 // .. 32871: of the second
+#define ID_MIDI_B_CHANNEL_16 32871
+#define ID_WAVE_PAIR_1 33055 // .. 33060: wave channel pairs 1/2 .. 11/12
+#define ID_WAVE_PAIR_6 33060
+#define ID_MIDI_A_ALL_TO_STRIP 32984
+#define ID_MIDI_A_ALL_TO_SUBMIX 32983
+#define ID_MIDI_B_ALL_TO_STRIP 32985
+#define ID_MIDI_B_ALL_TO_SUBMIX 32986
+#define ID_HELP_MONO_INPUT 32876
+#define ID_HELP_DIGITAL_INPUT 32878
+#define ID_HELP_DIGITAL_SOURCE 32877
+#define ID_HELP_USER_SOURCE 32987
+
+// Stereo-mix outputs (menu 195).
+#define ID_STEREO_ANALOG_12 32786
+#define ID_STEREO_DIGITAL_12 32787
+#define ID_STEREO_DIGITAL_34 32788 // front unit
+#define ID_STEREO_NOWHERE 32790
+#define ID_STEREO_RECORD_MIX 33031
+#define ID_STEREO_MULTI_DIGITAL_34 33067
+#define ID_STEREO_ANALOG_34 33068
+#define ID_STEREO_ANALOG_56 33069
+#define ID_HELP_STEREO_MIX 32881
+
+// Aux send (menu 196; its effect items also add inserts in the insert popup)
+// and aux return (menu 198).
+#define ID_EFFECT_REVERB 32789
+#define ID_EFFECT_CHORUS 32791
+#define ID_EFFECT_FLANGER 32820
+#define ID_EFFECT_STEREO_ECHO 32793
+#define ID_EFFECT_AUTO_WAH 32822
+#define ID_EFFECT_PITCH_SHIFTER 32823
+#define ID_EFFECT_DISTORTION 32824
+#define ID_EFFECT_COMPRESSOR 61450
+#define ID_EFFECT_SHELVING_EQ_1 61451
+#define ID_EFFECT_SHELVING_EQ_2 61452
+#define ID_EFFECT_PARAMETRIC_EQ_1 61453
+#define ID_EFFECT_PARAMETRIC_EQ_2 61454
+#define ID_EFFECT_SHELVING_EQ_3 61455
+#define ID_EFFECT_SHELVING_EQ_4 61456
+#define ID_EFFECT_PARAMETRIC_EQ_3 61457
+#define ID_EFFECT_PARAMETRIC_EQ_4 61458
+#define ID_SEND_ANALOG_12 32795
+#define ID_SEND_DIGITAL_12 32797
+#define ID_SEND_DIGITAL_34 32798 // front unit
+#define ID_SEND_NOWHERE 32799
+#define ID_SEND_EDIT_EFFECT 32836
+#define ID_SEND_RECORD_SOURCE 33030
+#define ID_SEND_MULTI_DIGITAL_34 33070
+#define ID_SEND_ANALOG_34 33071
+#define ID_SEND_ANALOG_56 33072
+#define ID_RETURN_ANALOG_12 32801
+#define ID_RETURN_ANALOG_34 32803
+#define ID_RETURN_DIGITAL_12 32805
+#define ID_RETURN_DIGITAL_34 32807
+#define ID_RETURN_NOWHERE 32809
+#define ID_HELP_AUX_SEND 32884
+#define ID_HELP_AUX_RETURN 32883
+
+// Insert panel (menu 4110).
+#define ID_REMOVE_INSERT 32829
+#define ID_HELP_INSERTED_EFFECT 32880
+
+// Effect editor presets (menu 4320), consecutive from each submenu's first item.
+#define ID_PRESET_PITCH_FIRST 32989      // submenu 0: 25 presets
+#define ID_PRESET_AUTO_WAH_FIRST 32911   // submenu 1: 7
+#define ID_PRESET_CHORUS_FIRST 32919     // submenu 2: 9
+#define ID_PRESET_FLANGER_FIRST 32929    // submenu 3: 11
+#define ID_PRESET_COMPRESSOR_FIRST 33014 // submenu 4: 16
+#define ID_PRESET_DISTORTION_FIRST 32940 // submenu 5: 9
+#define ID_PRESET_ECHO_FIRST 32949       // submenu 6: 18
+#define ID_PRESET_REVERB_FIRST 32967     // submenu 7: 16
+
+// Dialog 200, the effects list.
+#define IDC_EFFECTS_LIST 1000
+// Dialog 4000, the internal sources.
+#define IDC_SOURCES_ADD 4001
+#define IDC_SOURCES_REMOVE 4002
+#define IDC_SOURCES_REMOVE_ALL 4003
+#define IDC_SOURCES_HELP 4004
+#define IDC_SOURCES_LIST_PLACE 4005 // replaced by the list's frame
+#define IDC_SOURCES_CHANGE 4108
+// Dialog 4102, the assign dialog.
+#define IDC_ASSIGN_KIND 1002
+#define IDC_ASSIGN_MIDI_A_MARK 4102
+#define IDC_ASSIGN_MIDI_B_MARK 4103
+#define IDC_ASSIGN_CHANNEL 4105
+#define IDC_ASSIGN_DESTINATION 4106

@@ -1,0 +1,75 @@
+#include "platform/display/testing/private_x_server.h"
+
+#include "platform/display/display_testing.h"
+#include "platform/win/core/message_queue.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace display_tests {
+
+bool PrivateXServer::Start(std::string* why)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0) {
+        *why = "Xvfb is not installed";
+        return false;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+        *why = "no pipe";
+        return false;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(fds[0]);
+        std::string fd = std::to_string(fds[1]);
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+              "tcp", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0) {
+        char c;
+        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        *why = "Xvfb did not start";
+        return false;
+    }
+    name_ = ":" + number;
+    return true;
+}
+
+PrivateXServer::~PrivateXServer()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        display_testing::Sync();
+        usleep(2000);
+    }
+    return true;
+}
+
+} // namespace display_tests

@@ -1,0 +1,28 @@
+#pragma once
+// Test support of the X11 backend: a private Xvfb on a free display number,
+// and a message pump that waits for the backend.
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace display_tests {
+
+// A private X server on a free display number, gone with the object.
+class PrivateXServer {
+  public:
+    // False when the server cannot start; `why` then says so.
+    bool Start(std::string* why);
+    const std::string& Name() const { return name_; }
+    ~PrivateXServer();
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// Handles this thread's messages, waiting for the backend each round, until
+// `done` holds or five seconds pass.
+bool PumpUntil(const std::function<bool()>& done);
+
+} // namespace display_tests

@@ -1,0 +1,444 @@
+// A person at an X display, played by XTest and by a second X client on a
+// private Xvfb: a menu opened by a click on its title and an item chosen by a
+// click, a frame sized by its corner, a file dropped from an XDND source, and
+// what the window manager is told (override-redirect popups, no second frame,
+// titles, icons, the cursor, activation, the tray).
+
+#include "platform/display/display.h"
+#include "platform/display/display_testing.h"
+#include "platform/display/testing/private_x_server.h"
+#include "platform/display/uri_list.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/input/cursor.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/menus/menu.h"
+#include "platform/win/painting/icon_objects.h"
+#include "platform/win/painting/paint.h"
+#include "platform/win/shell/shell.h"
+#include "platform/win/testing/win_testing.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Last: Xlib's macros (None, Bool, Status) would clash with names above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+using display_tests::PrivateXServer;
+using display_tests::PumpUntil;
+
+constexpr UINT kOpen = 11;
+constexpr UINT kTrayMessage = WM_APP + 5;
+
+struct Seen {
+    std::vector<UINT> commands;
+    std::vector<std::string> dropped;
+    std::vector<WPARAM> activateApp;
+    std::vector<LPARAM> trayMouse;
+    std::function<void()> atIdle; // run once, the first time a menu waits
+};
+Seen seen;
+
+LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_ENTERIDLE:
+        if (seen.atIdle) std::exchange(seen.atIdle, nullptr)();
+        return 0;
+    case WM_COMMAND:
+        seen.commands.push_back(LOWORD(static_cast<DWORD>(wParam)));
+        return 0;
+    case WM_ACTIVATEAPP:
+        seen.activateApp.push_back(wParam);
+        return 0;
+    case WM_DROPFILES: {
+        auto drop = reinterpret_cast<HDROP>(wParam);
+        char name[512];
+        for (UINT i = 0; i < DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0); ++i) {
+            DragQueryFile(drop, i, name, sizeof name);
+            seen.dropped.push_back(name);
+        }
+        DragFinish(drop);
+        return 0;
+    }
+    case kTrayMessage:
+        seen.trayMouse.push_back(lParam);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+class X11Interaction : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        std::string why;
+        if (!server_.Start(&why)) GTEST_SKIP() << "X11 backend not tested: " << why;
+        setenv("DISPLAY", server_.Name().c_str(), 1);
+        std::string error;
+        ASSERT_EQ(StartDisplay(&error), DisplayKind::X11) << error;
+        x_ = XOpenDisplay(server_.Name().c_str());
+        ASSERT_NE(x_, nullptr);
+        seen = Seen{};
+        WNDCLASS wc{};
+        wc.lpfnWndProc = FrameProc;
+        wc.lpszClassName = "ZarnX11Frame";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
+        ASSERT_NE(RegisterClass(&wc), 0);
+    }
+    void TearDown() override
+    {
+        StopDisplay();
+        if (x_) XCloseDisplay(x_);
+        unsetenv("DISPLAY");
+        win_testing::ResetWindowSystem();
+    }
+    HWND OpenFrame(DWORD exStyle = 0)
+    {
+        HWND hwnd = CreateWindowEx(exStyle, "ZarnX11Frame", "Session - Mixdesk", WS_OVERLAPPEDWINDOW, 40, 30,
+                                   300, 200, nullptr, nullptr, nullptr, nullptr);
+        ShowWindow(hwnd, SW_SHOW);
+        UpdateWindow(hwnd);
+        display_testing::Sync();
+        return hwnd;
+    }
+    void ClickAt(POINT p, unsigned button = 1)
+    {
+        XTestFakeMotionEvent(x_, 0, p.x, p.y, 0);
+        XTestFakeButtonEvent(x_, button, True, 0);
+        XTestFakeButtonEvent(x_, button, False, 0);
+        XFlush(x_);
+    }
+    std::vector<long> Property(Window w, const char* name, Atom type)
+    {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> out;
+        if (XGetWindowProperty(x_, w, XInternAtom(x_, name, False), 0, 1 << 16, False, type, &actual, &format,
+                               &count, &after, &data) == Success &&
+            data && format == 32)
+            out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+        if (data) XFree(data);
+        return out;
+    }
+
+    PrivateXServer server_;
+    ::Display* x_ = nullptr;
+};
+
+POINT Center(const RECT& r)
+{
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+TEST_F(X11Interaction, AMenuOpensByAClickOnItsTitleAndAClickChoosesAnItem)
+{
+    HWND frame = OpenFrame();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 10, "&New");
+    AppendMenu(file, MF_STRING, kOpen, "&Open...");
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    SetMenu(frame, bar);
+    UpdateWindow(frame);
+    display_testing::Sync();
+    RECT title;
+    ASSERT_TRUE(GetMenuItemRect(frame, bar, 0, &title));
+    bool popupShown = false, overrideRedirect = false;
+    seen.atIdle = [&] {
+        // The menu is open: its window shows on the X screen, above, unmanaged.
+        display_testing::Sync();
+        RECT item;
+        ASSERT_TRUE(GetMenuItemRect(nullptr, file, 1, &item));
+        HWND popup = WindowFromPoint(Center(item));
+        Window xw = display_testing::XWindowOf(popup);
+        XWindowAttributes a{};
+        if (xw && XGetWindowAttributes(x_, xw, &a)) {
+            popupShown = a.map_state == IsViewable;
+            overrideRedirect = a.override_redirect;
+            EXPECT_TRUE(a.save_under);
+        }
+        ClickAt(Center(item));
+    };
+    ClickAt(Center(title));
+    ASSERT_TRUE(PumpUntil([] { return !seen.commands.empty(); }));
+    EXPECT_TRUE(popupShown);
+    EXPECT_TRUE(overrideRedirect);
+    EXPECT_EQ(seen.commands, std::vector<UINT>{kOpen});
+    RECT gone;
+    EXPECT_FALSE(GetMenuItemRect(nullptr, file, 0, &gone)); // closed again
+}
+
+TEST_F(X11Interaction, AFrameIsSizedByItsCorner)
+{
+    HWND frame = OpenFrame();
+    Window xw = display_testing::XWindowOf(frame);
+    ASSERT_NE(xw, 0u);
+    // The bottom-right corner of the sizing border, dragged 60 right and 40 down.
+    const POINT corner{40 + 300 - 2, 30 + 200 - 2};
+    XTestFakeMotionEvent(x_, 0, corner.x, corner.y, 0);
+    XTestFakeButtonEvent(x_, 1, True, 0);
+    XTestFakeMotionEvent(x_, 0, corner.x + 30, corner.y + 20, 0);
+    XTestFakeMotionEvent(x_, 0, corner.x + 60, corner.y + 40, 0);
+    XTestFakeButtonEvent(x_, 1, False, 0);
+    XFlush(x_);
+    ASSERT_TRUE(PumpUntil([&] {
+        RECT r;
+        GetWindowRect(frame, &r);
+        return r.right == 40 + 360 && r.bottom == 30 + 240;
+    }));
+    display_testing::Sync();
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(x_, xw, &a));
+    EXPECT_EQ(a.width, 360);
+    EXPECT_EQ(a.height, 240);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The other side of a drag from a file manager: an X window that owns the
+// XdndSelection and answers for it.
+class XdndSource {
+  public:
+    XdndSource(::Display* x, std::string uris) : x_(x), uris_(std::move(uris))
+    {
+        window_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(x_, window_, PropertyChangeMask);
+        selection_ = Intern("XdndSelection");
+        XSetSelectionOwner(x_, selection_, window_, CurrentTime);
+    }
+    ~XdndSource() { XDestroyWindow(x_, window_); }
+    ::Atom Intern(const char* name) { return XInternAtom(x_, name, False); }
+    void Send(Window target, const char* type, long l1, long l2, long l3, long l4)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = target;
+        e.xclient.message_type = Intern(type);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(window_);
+        e.xclient.data.l[1] = l1;
+        e.xclient.data.l[2] = l2;
+        e.xclient.data.l[3] = l3;
+        e.xclient.data.l[4] = l4;
+        XSendEvent(x_, target, False, NoEventMask, &e);
+        XFlush(x_);
+    }
+    // Answers selection requests; answers the XDND message that arrived, if any.
+    std::optional<XClientMessageEvent> Serve()
+    {
+        while (XPending(x_)) {
+            XEvent e;
+            XNextEvent(x_, &e);
+            if (e.type == SelectionRequest) {
+                const auto& r = e.xselectionrequest;
+                XChangeProperty(x_, r.requestor, r.property, r.target, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(uris_.data()),
+                                static_cast<int>(uris_.size()));
+                XEvent notify{};
+                notify.xselection.type = SelectionNotify;
+                notify.xselection.requestor = r.requestor;
+                notify.xselection.selection = r.selection;
+                notify.xselection.target = r.target;
+                notify.xselection.property = r.property;
+                notify.xselection.time = r.time;
+                XSendEvent(x_, r.requestor, False, NoEventMask, &notify);
+                XFlush(x_);
+            }
+            if (e.type == ClientMessage && e.xclient.window == window_) return e.xclient;
+        }
+        return std::nullopt;
+    }
+    Window window() const { return window_; }
+
+  private:
+    ::Display* x_;
+    std::string uris_;
+    Window window_ = 0;
+    ::Atom selection_ = 0;
+};
+
+TEST_F(X11Interaction, AFileDroppedFromAnXdndSourceArrivesAsWmDropFiles)
+{
+    HWND frame = OpenFrame(WS_EX_ACCEPTFILES);
+    Window target = display_testing::XWindowOf(frame);
+    ASSERT_FALSE(Property(target, "XdndAware", XA_ATOM).empty());
+    XdndSource source(x_, "# from the file manager\r\nfile:///tmp/Live%20Take.wav\r\nhttp://elsewhere/x\r\n");
+    const long uriList = static_cast<long>(source.Intern("text/uri-list"));
+    source.Send(target, "XdndEnter", 5L << 24, uriList, 0, 0);
+    const long at = ((40 + 150L) << 16) | (30 + 100);
+    source.Send(target, "XdndPosition", 0, at, CurrentTime,
+                static_cast<long>(source.Intern("XdndActionCopy")));
+    std::optional<XClientMessageEvent> status;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (auto m = source.Serve()) status = m;
+        return status.has_value();
+    }));
+    EXPECT_EQ(status->message_type, source.Intern("XdndStatus"));
+    EXPECT_EQ(status->data.l[1] & 1, 1); // accepted
+    source.Send(target, "XdndDrop", 0, CurrentTime, 0, 0);
+    std::optional<XClientMessageEvent> finished;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (auto m = source.Serve(); m && m->message_type == source.Intern("XdndFinished")) finished = m;
+        return finished.has_value() && !seen.dropped.empty();
+    }));
+    EXPECT_EQ(finished->data.l[1] & 1, 1);
+    EXPECT_EQ(seen.dropped, std::vector<std::string>{"/tmp/Live Take.wav"});
+
+    // A window that takes no files refuses the drag.
+    DragAcceptFiles(frame, FALSE);
+    source.Send(target, "XdndEnter", 5L << 24, uriList, 0, 0);
+    source.Send(target, "XdndPosition", 0, at, CurrentTime, 0);
+    status.reset();
+    ASSERT_TRUE(PumpUntil([&] {
+        if (auto m = source.Serve()) status = m;
+        return status.has_value();
+    }));
+    EXPECT_EQ(status->data.l[1] & 1, 0);
+}
+
+TEST_F(X11Interaction, TheWindowManagerIsToldTitleIconAndToDrawNoSecondFrame)
+{
+    HICON icon = LoadIcon(nullptr, IDI_INFORMATION);
+    HWND frame = OpenFrame();
+    SendMessage(frame, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SetWindowText(frame, "Bänke - Bankdesk");
+    UpdateWindow(frame); // the caption drawn again: the backend hears of it
+    display_testing::Sync();
+    Window xw = display_testing::XWindowOf(frame);
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(x_, xw, &a));
+    EXPECT_FALSE(a.override_redirect);
+    // _MOTIF_WM_HINTS: decorations named, and none of them.
+    auto motif = Property(xw, "_MOTIF_WM_HINTS", AnyPropertyType);
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[0] & 2, 2);
+    EXPECT_EQ(motif[2], 0);
+    auto iconData = Property(xw, "_NET_WM_ICON", XA_CARDINAL);
+    ASSERT_GE(iconData.size(), 2u);
+    EXPECT_EQ(iconData[0], GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(iconData.size(), 2u + static_cast<std::size_t>(iconData[0] * iconData[1]));
+    Atom actual;
+    int format;
+    unsigned long count, after;
+    unsigned char* name = nullptr;
+    XGetWindowProperty(x_, xw, XInternAtom(x_, "_NET_WM_NAME", False), 0, 256, False,
+                       XInternAtom(x_, "UTF8_STRING", False), &actual, &format, &count, &after, &name);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name), count), "Bänke - Bankdesk");
+    XFree(name);
+    // The screen is the X screen.
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+}
+
+TEST_F(X11Interaction, TheCursorShapeShowsOnTheXWindows)
+{
+    OpenFrame();
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    display_testing::Sync();
+    EXPECT_EQ(display_testing::ShownFontCursor(), static_cast<unsigned>(XC_watch));
+    SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+    display_testing::Sync();
+    EXPECT_EQ(display_testing::ShownFontCursor(), static_cast<unsigned>(XC_xterm));
+    // Over the sizing border the window chooses the sizing arrows itself.
+    XTestFakeMotionEvent(x_, 0, 40 + 300 - 2, 30 + 100, 0);
+    XFlush(x_);
+    ASSERT_TRUE(PumpUntil([] { return display_testing::ShownFontCursor() == XC_sb_h_double_arrow; }));
+    ShowCursor(FALSE);
+    display_testing::Sync();
+    EXPECT_EQ(display_testing::ShownFontCursor(), 0u); // hidden: a blank cursor
+    ShowCursor(TRUE);
+}
+
+TEST_F(X11Interaction, TheXFocusLeavingAndComingBackIsTheProgramsActivation)
+{
+    HWND frame = OpenFrame();
+    Window ours = display_testing::XWindowOf(frame);
+    Window other = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 400, 300, 50, 50, 0, 0, 0);
+    XMapWindow(x_, other);
+    XSync(x_, False);
+    seen.activateApp.clear();
+    XSetInputFocus(x_, ours, RevertToParent, CurrentTime);
+    XSync(x_, False);
+    display_testing::Sync();
+    XSetInputFocus(x_, other, RevertToParent, CurrentTime);
+    XFlush(x_);
+    ASSERT_TRUE(PumpUntil([] { return !seen.activateApp.empty() && seen.activateApp.back() == FALSE; }));
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    XSetInputFocus(x_, ours, RevertToParent, CurrentTime);
+    XFlush(x_);
+    ASSERT_TRUE(PumpUntil([] { return seen.activateApp.back() == TRUE; }));
+    EXPECT_EQ(GetActiveWindow(), frame);
+    XDestroyWindow(x_, other);
+}
+
+TEST_F(X11Interaction, WithoutASystemTrayTheTrayIsASmallWindowThatTakesClicks)
+{
+    HWND frame = OpenFrame();
+    NOTIFYICONDATA data{};
+    data.hWnd = frame;
+    data.uID = 1;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kTrayMessage;
+    data.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    std::snprintf(data.szTip, sizeof data.szTip, "Zarn engine");
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &data));
+    display_testing::Sync();
+    Window xw = display_testing::XWindowOfTrayIcon(frame, 1);
+    ASSERT_NE(xw, 0u);
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(x_, xw, &a));
+    EXPECT_EQ(a.map_state, IsViewable);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(x_, xw, DefaultRootWindow(x_), 0, 0, &x, &y, &child);
+    EXPECT_GT(x, 640 - 40); // at the screen's bottom-right corner
+    EXPECT_GT(y, 480 - 40);
+    ClickAt(POINT{x + 5, y + 5}, 3);
+    auto clicks = [] {
+        std::vector<LPARAM> out;
+        for (LPARAM m : seen.trayMouse)
+            if (m != WM_MOUSEMOVE) out.push_back(m);
+        return out;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return clicks().size() >= 2; }));
+    EXPECT_EQ(clicks(), (std::vector<LPARAM>{WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    POINT cursor;
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, x + 5); // where the program opens its tray menu
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &data));
+    display_testing::Sync();
+    EXPECT_EQ(display_testing::XWindowOfTrayIcon(frame, 1), 0u);
+}
+
+TEST(UriList, FilePathsAreReadFromTheListAndOthersLeftOut)
+{
+    const std::string list = "# a comment\r\n"
+                             "file:///home/me/Banks/Strings%20%231.sf2\r\n"
+                             "FILE://localhost/tmp/a.wav\n"
+                             "file://otherhost/tmp/b.wav\r\n"
+                             "http://example.org/c.wav\r\n"
+                             "file:///tmp/bad%00name\r\n"
+                             "file:///tmp/%zz\r\n"
+                             "\r\n";
+    EXPECT_EQ(display_detail::PathsOfUriList(list),
+              (std::vector<std::string>{"/home/me/Banks/Strings #1.sf2", "/tmp/a.wav", "/tmp/%zz"}));
+    EXPECT_TRUE(display_detail::PathsOfUriList("").empty());
+}
+
+} // namespace

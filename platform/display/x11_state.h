@@ -1,0 +1,145 @@
+#pragma once
+// The X11 backend's state, shared by its parts: the windows it shows
+// (x11_backend.cpp), how they look to the window manager and the cursor
+// (x11_window_look.cpp), files dropped on them (x11_dnd.cpp) and the tray
+// (x11_tray.cpp). The backend's own thread owns the connection; the fields
+// under "shared" are guarded by `mutex`.
+
+#include "platform/display/x11_backend.h"
+#include "platform/win/core/window_types.h"
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace display_detail {
+
+struct Atoms {
+    Atom protocols, deleteWindow, takeFocus;
+    Atom netWmName, utf8String, netWmIcon, netWmWindowType, motifHints;
+    Atom typeNormal, typeDialog, typeMenu, typeDropdown, typeTooltip, typeDnd, typeUtility;
+    Atom xdndAware, xdndEnter, xdndPosition, xdndStatus, xdndLeave, xdndDrop, xdndFinished;
+    Atom xdndSelection, xdndTypeList, xdndActionCopy, uriList, dropProperty;
+    Atom trayOpcode, xembedInfo;
+};
+
+struct Shown {
+    Window xwindow = 0;
+    RECT rect{};
+    bool mapped = false;
+    bool overrideRedirect = false;
+    std::string title;
+    HICON icon = nullptr;
+};
+
+// A drag from another program over one of our windows.
+struct DndSession {
+    Window source = 0;
+    long version = 0;
+    bool offersFiles = false;
+    POINT at{};
+    bool accepting = false;
+    HWND target = nullptr; // the top-level window the drag is over
+};
+
+// An icon of the tray as shown: a small window of its own.
+struct ShownTrayIcon {
+    Window xwindow = 0;
+    HWND owner = nullptr;
+    UINT id = 0;
+    HICON icon = nullptr;
+    bool docked = false;
+    Time lastPress = 0; // for telling a double click
+    unsigned lastButton = 0;
+};
+
+// Work the backend hands to the program's thread (through its message-only
+// window), so that no window procedure or drop target runs on the backend's
+// thread.
+struct ForProgram {
+    std::unordered_map<HWND, RECT> moves;
+    std::vector<std::pair<POINT, std::vector<std::string>>> drops;
+    enum class Foreground { Unchanged, Lost, Gained } foreground = Foreground::Unchanged;
+    HWND gainedAt = nullptr;
+};
+
+struct X11Backend::State {
+    ::Display* display = nullptr;
+    int screen = 0;
+    Window root = 0;
+    Atoms atoms{};
+    int wake[2] = {-1, -1};
+    std::thread thread;
+
+    // Shared with the threads that report changes.
+    std::mutex mutex;
+    std::condition_variable synced;
+    std::set<HWND> changed;
+    bool cursorChanged = false, captureChanged = false, trayChanged = false, activeChanged = false;
+    std::uint64_t requested = 0, done = 0;
+    bool stopping = false;
+    std::unordered_map<HWND, unsigned long> published; // hwnd -> X window, for tests
+    std::map<std::pair<HWND, UINT>, unsigned long> publishedTray;
+    ForProgram forProgram;
+    HWND link = nullptr;
+    unsigned int cursorShape = 0; // the X font shape shown, for tests (0: a bitmap cursor or none)
+
+    // The thread's own.
+    std::unordered_map<HWND, Shown> shown;
+    std::unordered_map<Window, HWND> byXWindow;
+    std::map<unsigned int, Cursor> fontCursors;
+    Cursor programCursor = 0; // made from the program's own cursor bitmaps
+    Cursor blankCursor = 0;
+    Cursor cursor = 0; // what every window shows now
+    bool grabbing = false;
+    HWND lastActive = nullptr;
+    DndSession dnd;
+    std::vector<ShownTrayIcon> tray;
+
+    void Run();
+    void Bring(HWND hwnd);
+    void PutPicture(HWND hwnd, const Shown& s);
+    void Forget(HWND hwnd);
+    void Handle(const XEvent& event);
+    void Desktop(bool cursor, bool capture, bool tray, bool active);
+    void HandToProgram(); // wakes the program's thread for the work in forProgram
+    void WakeUp()
+    {
+        char byte = 1;
+        [[maybe_unused]] auto n = write(wake[1], &byte, 1);
+    }
+
+    // x11_window_look.cpp
+    void InternAtoms();
+    bool WantsOverrideRedirect(HWND hwnd) const;
+    void Describe(HWND hwnd, Window xwindow, bool overrideRedirect);
+    void ShowTitleAndIcon(HWND hwnd, Shown& s);
+    void UpdateCursor();
+    Cursor CursorFor(HCURSOR cursor, int showCount);
+
+    // x11_dnd.cpp
+    void HandleDnd(const XClientMessageEvent& message);
+    void HandleDropData(const XSelectionEvent& event);
+
+    // x11_tray.cpp
+    void BringTray();
+    bool HandleTray(const XEvent& event);
+    void ForgetTray();
+};
+
+// The class style (CS_) of a window's class.
+UINT ClassStyleOf(HWND hwnd);
+
+// ARGB pixels of an icon for _NET_WM_ICON: width, height, then the rows.
+std::vector<unsigned long> IconCardinals(HICON icon);
+
+} // namespace display_detail

@@ -1,0 +1,298 @@
+// How the backend's X windows present themselves: to the window manager
+// (type, owner, decorations, protocols, drop target), by title and icon, and
+// with the program's cursor.
+
+#include "platform/display/x11_state.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_surface.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/input/cursor.h"
+#include "platform/win/painting/icon_objects.h"
+#include "platform/win/windows/ui_internal.h"
+#include "platform/win/windows/window_geometry.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+
+#include <cstring>
+#include <string_view>
+
+namespace display_detail {
+namespace {
+
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+constexpr long kMotifDecorations = 2;
+constexpr long kXdndVersion = 5;
+
+// The X font shape standing for a standard cursor.
+unsigned int FontShapeOf(UINT standard)
+{
+    switch (standard) {
+    case IDC_ARROW:
+        return XC_left_ptr;
+    case IDC_IBEAM:
+        return XC_xterm;
+    case IDC_WAIT:
+    case IDC_APPSTARTING:
+        return XC_watch;
+    case IDC_CROSS:
+        return XC_crosshair;
+    case IDC_UPARROW:
+        return XC_sb_up_arrow;
+    case IDC_SIZENWSE:
+        return XC_bottom_right_corner;
+    case IDC_SIZENESW:
+        return XC_bottom_left_corner;
+    case IDC_SIZEWE:
+        return XC_sb_h_double_arrow;
+    case IDC_SIZENS:
+        return XC_sb_v_double_arrow;
+    case IDC_SIZEALL:
+        return XC_fleur;
+    case IDC_NO:
+        return XC_X_cursor;
+    case IDC_HAND:
+        return XC_hand2;
+    case IDC_HELP:
+        return XC_question_arrow;
+    }
+    return 0;
+}
+
+// Reads an icon's or cursor's images: its colour pixels and whether each is
+// opaque (its mask bit clear).
+bool ReadIcon(HICON icon, BitmapPixels* color, std::vector<bool>* opaque, ICONINFO* info)
+{
+    if (!icon || !GetIconInfo(icon, info)) return false;
+    *color = ReadBitmapPixels(info->hbmColor);
+    BitmapPixels mask = ReadBitmapPixels(info->hbmMask);
+    DeleteObject(info->hbmColor);
+    DeleteObject(info->hbmMask);
+    if (color->pixels.empty() || mask.width != color->width || mask.height != color->height) return false;
+    opaque->clear();
+    for (std::uint32_t m : mask.pixels)
+        opaque->push_back((m & 0xFFFFFF) == 0);
+    return true;
+}
+
+} // namespace
+
+UINT ClassStyleOf(HWND hwnd)
+{
+    char name[256] = {};
+    WNDCLASS wc{};
+    if (!GetClassName(hwnd, name, sizeof name) || !GetClassInfo(nullptr, name, &wc)) return 0;
+    return wc.style;
+}
+
+std::vector<unsigned long> IconCardinals(HICON icon)
+{
+    BitmapPixels color;
+    std::vector<bool> opaque;
+    ICONINFO info{};
+    if (!ReadIcon(icon, &color, &opaque, &info)) return {};
+    std::vector<unsigned long> out{static_cast<unsigned long>(color.width),
+                                   static_cast<unsigned long>(color.height)};
+    for (std::size_t i = 0; i < color.pixels.size(); ++i)
+        out.push_back(opaque[i] ? (0xFF000000ul | (color.pixels[i] & 0xFFFFFF)) : 0);
+    return out;
+}
+
+void X11Backend::State::InternAtoms()
+{
+    struct Name {
+        Atom* atom;
+        const char* name;
+    };
+    const Name names[] = {
+        {&atoms.protocols, "WM_PROTOCOLS"},
+        {&atoms.deleteWindow, "WM_DELETE_WINDOW"},
+        {&atoms.takeFocus, "WM_TAKE_FOCUS"},
+        {&atoms.netWmName, "_NET_WM_NAME"},
+        {&atoms.utf8String, "UTF8_STRING"},
+        {&atoms.netWmIcon, "_NET_WM_ICON"},
+        {&atoms.netWmWindowType, "_NET_WM_WINDOW_TYPE"},
+        {&atoms.motifHints, "_MOTIF_WM_HINTS"},
+        {&atoms.typeNormal, "_NET_WM_WINDOW_TYPE_NORMAL"},
+        {&atoms.typeDialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
+        {&atoms.typeMenu, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
+        {&atoms.typeDropdown, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"},
+        {&atoms.typeTooltip, "_NET_WM_WINDOW_TYPE_TOOLTIP"},
+        {&atoms.typeDnd, "_NET_WM_WINDOW_TYPE_DND"},
+        {&atoms.typeUtility, "_NET_WM_WINDOW_TYPE_UTILITY"},
+        {&atoms.xdndAware, "XdndAware"},
+        {&atoms.xdndEnter, "XdndEnter"},
+        {&atoms.xdndPosition, "XdndPosition"},
+        {&atoms.xdndStatus, "XdndStatus"},
+        {&atoms.xdndLeave, "XdndLeave"},
+        {&atoms.xdndDrop, "XdndDrop"},
+        {&atoms.xdndFinished, "XdndFinished"},
+        {&atoms.xdndSelection, "XdndSelection"},
+        {&atoms.xdndTypeList, "XdndTypeList"},
+        {&atoms.xdndActionCopy, "XdndActionCopy"},
+        {&atoms.uriList, "text/uri-list"},
+        {&atoms.dropProperty, "ZARN_DROPPED_FILES"},
+        {&atoms.trayOpcode, "_NET_SYSTEM_TRAY_OPCODE"},
+        {&atoms.xembedInfo, "_XEMBED_INFO"},
+    };
+    for (const auto& n : names)
+        *n.atom = XInternAtom(display, n.name, False);
+}
+
+bool X11Backend::State::WantsOverrideRedirect(HWND hwnd) const
+{
+    const auto style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
+    const auto ex = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
+    if (!(style & WS_POPUP) || (style & WS_CAPTION) == WS_CAPTION) return false;
+    // A captionless popup that belongs to another window, stays on top or is
+    // a tool window: a menu, a drop-down list, a tool tip, a splash.
+    return GetWindow(hwnd, GW_OWNER) || (ex & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
+}
+
+void X11Backend::State::Describe(HWND hwnd, Window xwindow, bool overrideRedirect)
+{
+    char cls[64] = {};
+    GetClassName(hwnd, cls, sizeof cls);
+    const std::string_view name(cls);
+    const auto ex = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
+    HWND owner = GetWindow(hwnd, GW_OWNER);
+    Atom type = atoms.typeNormal;
+    if (name == "#32768")
+        type = atoms.typeMenu;
+    else if (name == "ListBox" && overrideRedirect)
+        type = atoms.typeDropdown;
+    else if (name == "tooltips_class32")
+        type = atoms.typeTooltip;
+    else if (ex & WS_EX_TRANSPARENT)
+        type = atoms.typeDnd;
+    else if (ex & WS_EX_TOOLWINDOW)
+        type = atoms.typeUtility;
+    else if (owner)
+        type = atoms.typeDialog;
+    XChangeProperty(display, xwindow, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    if (overrideRedirect) return;
+    // Our own frame is drawn into the picture: the window manager adds none.
+    const long motif[5] = {kMotifDecorations, 0, 0, 0, 0};
+    XChangeProperty(display, xwindow, atoms.motifHints, atoms.motifHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motif), 5);
+    Atom protocols[] = {atoms.deleteWindow};
+    XSetWMProtocols(display, xwindow, protocols, 1);
+    if (owner)
+        if (auto it = shown.find(owner); it != shown.end())
+            XSetTransientForHint(display, xwindow, it->second.xwindow);
+    // Placed where the window says, not where a window manager would choose.
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = rect.left, hints.y = rect.top;
+    hints.width = rect.right - rect.left, hints.height = rect.bottom - rect.top;
+    XSetWMNormalHints(display, xwindow, &hints);
+    XWMHints wm{};
+    wm.flags = InputHint;
+    wm.input = True;
+    XSetWMHints(display, xwindow, &wm);
+    // Files may be dropped on it (whether a window there takes them is asked as the drag moves).
+    const long version = kXdndVersion;
+    XChangeProperty(display, xwindow, atoms.xdndAware, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&version), 1);
+}
+
+void X11Backend::State::ShowTitleAndIcon(HWND hwnd, Shown& s)
+{
+    char title[512] = {};
+    InternalGetWindowText(hwnd, title, sizeof title);
+    if (s.title != title || s.title.empty()) {
+        s.title = title;
+        XStoreName(display, s.xwindow, title); // Latin-1 readers see what they can
+        XChangeProperty(display, s.xwindow, atoms.netWmName, atoms.utf8String, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title), static_cast<int>(std::strlen(title)));
+    }
+    if (s.overrideRedirect) return;
+    HICON icon = win_detail::ShownIconOf(hwnd, false);
+    if (icon == s.icon) return;
+    s.icon = icon;
+    // The big icon, then the small one when there is another.
+    std::vector<unsigned long> cardinals = IconCardinals(icon);
+    HICON small = win_detail::ShownIconOf(hwnd, true);
+    if (small != icon) {
+        auto more = IconCardinals(small);
+        cardinals.insert(cardinals.end(), more.begin(), more.end());
+    }
+    if (cardinals.empty())
+        XDeleteProperty(display, s.xwindow, atoms.netWmIcon);
+    else
+        XChangeProperty(display, s.xwindow, atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(cardinals.data()),
+                        static_cast<int>(cardinals.size()));
+}
+
+Cursor X11Backend::State::CursorFor(HCURSOR shape, int showCount)
+{
+    unsigned int font = 0;
+    Cursor made = 0;
+    if (showCount < 0 || !shape) {
+        if (!blankCursor) {
+            char none = 0;
+            Pixmap empty = XCreateBitmapFromData(display, root, &none, 1, 1);
+            XColor black{};
+            blankCursor = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
+            XFreePixmap(display, empty);
+        }
+        made = blankCursor;
+    } else if ((font = FontShapeOf(win_detail::StandardCursorId(shape)))) {
+        auto it = fontCursors.find(font);
+        if (it == fontCursors.end()) it = fontCursors.emplace(font, XCreateFontCursor(display, font)).first;
+        made = it->second;
+    } else {
+        // The program's own cursor, from its bitmaps: light pixels white, dark ones black.
+        BitmapPixels color;
+        std::vector<bool> opaque;
+        ICONINFO info{};
+        if (ReadIcon(shape, &color, &opaque, &info)) {
+            const int w = color.width, h = color.height, stride = (w + 7) / 8;
+            std::vector<char> source(static_cast<std::size_t>(stride * h)), mask(source.size());
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y * w + x);
+                    const std::uint32_t p = color.pixels[i];
+                    const int light = static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+                    const std::size_t byte = static_cast<std::size_t>(y * stride + x / 8);
+                    const char bit = static_cast<char>(1 << (x % 8));
+                    if (opaque[i]) mask[byte] |= bit;
+                    if (light > 3 * 128) source[byte] |= bit;
+                }
+            Pixmap src = XCreateBitmapFromData(display, root, source.data(), static_cast<unsigned>(w),
+                                               static_cast<unsigned>(h));
+            Pixmap msk = XCreateBitmapFromData(display, root, mask.data(), static_cast<unsigned>(w),
+                                               static_cast<unsigned>(h));
+            XColor white{}, black{};
+            white.red = white.green = white.blue = 0xFFFF;
+            if (programCursor) XFreeCursor(display, programCursor);
+            programCursor =
+                XCreatePixmapCursor(display, src, msk, &white, &black, info.xHotspot, info.yHotspot);
+            XFreePixmap(display, src);
+            XFreePixmap(display, msk);
+            made = programCursor;
+        }
+    }
+    std::lock_guard lock(mutex);
+    cursorShape = font;
+    return made;
+}
+
+void X11Backend::State::UpdateCursor()
+{
+    const auto now = win_detail::CurrentCursor();
+    cursor = CursorFor(now.shape, now.showCount);
+    for (const auto& [hwnd, s] : shown)
+        XDefineCursor(display, s.xwindow, cursor);
+    if (grabbing)
+        XChangeActivePointerGrab(display, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, cursor,
+                                 CurrentTime);
+}
+
+} // namespace display_detail

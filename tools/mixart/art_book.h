@@ -1,0 +1,69 @@
+#pragma once
+// The pictures the generator makes for the resource library, by file name,
+// and how they are written: every bitmap and icon as 8 bits per pixel with
+// the one shared palette (palette_art.h), masks with the key index where the
+// picture in front shows, and, on request, a PNG of each to look at.
+
+#include "platform/gdi/gdi_types.h"
+#include "tools/mixart/canvas.h"
+#include "tools/mixart/palette_art.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A mask: true where the picture in front shows (the key index), false
+// where the background behind the control shows.
+struct MaskPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<bool> key;
+    bool At(int x, int y) const { return key[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// An icon image as drawn: its colours and how much of each pixel it covers.
+struct IconArt {
+    Canvas colour;
+    std::vector<double> cover;
+};
+
+class ArtBook {
+  public:
+    void AddBitmap(std::string file, Canvas picture);
+    void AddMask(std::string file, MaskPicture mask);
+    // One .ico file holding the images, largest first.
+    void AddIcon(std::string file, std::vector<IconArt> images);
+
+    // The palette of every bitmap and icon.
+    ArtPalette Palette() const;
+    // Writes every file into the folder (and, with png, a PNG beside each
+    // bitmap and mask), adding a line "<file> <width>x<height>" per file to
+    // *written; false with *why at the first file that cannot be written.
+    bool Write(const std::filesystem::path& folder, bool png, std::vector<std::string>* written,
+               std::string* why) const;
+
+  private:
+    struct Bitmap {
+        std::string file;
+        Canvas picture;
+    };
+    struct Mask {
+        std::string file;
+        MaskPicture mask;
+    };
+    struct Icon {
+        std::string file;
+        std::vector<IconArt> images;
+    };
+    std::vector<Bitmap> bitmaps_;
+    std::vector<Mask> masks_;
+    std::vector<Icon> icons_;
+};
+
+// A 32-bit top-down DIB section of the size (pixels 0x00RRGGBB, top row
+// first, in *pixels); null when it cannot be made.
+HBITMAP MakeTrueColourBitmap(int width, int height, DWORD** pixels);
+
+// Writes bytes whole: to a temporary file beside the path, then renamed
+// over it. False with *why.
+bool WriteWholeFile(const std::filesystem::path& path, const std::vector<BYTE>& bytes, std::string* why);
