@@ -1,5 +1,5 @@
 # Zarn: build, test and run on a Debian machine.
-#   make run    build and start the suite on the simulated card
+#   make run    build what the suite's run needs, and start it on the simulated card
 #   make test   install missing build packages, build, run every test
 #   make asan   the tests under AddressSanitizer + UndefinedBehaviorSanitizer
 #   make fuzz   build the libFuzzer targets with clang, run each FUZZ_SECONDS from
@@ -14,43 +14,52 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 
 DEB_PACKAGES := cmake ninja-build ccache g++ clang libgtest-dev libgmock-dev libbenchmark-dev pkg-config libclang-rt-14-dev \
-  libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libxtst-dev xvfb libasound2-dev \
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libxtst-dev xvfb libasound2-dev \
   libfluidsynth-dev libsndfile1-dev sox libsoxr-dev libsqlite3-dev
 
 .PHONY: all deps configure build test asan fuzz bench bench-smoke run clean
 
 all: build
 
-# Installs only what is missing, so a ready machine never touches apt.
+# Installs only what is missing, without the packages they merely recommend,
+# and says what it installs before it asks for root.
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
-	  echo "installing:$$missing"; \
-	  SUDO=""; [ "$$(id -u)" -ne 0 ] && SUDO=sudo; \
-	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	  pulled=$$(apt-get -s -qq install --no-install-recommends $$missing 2>/dev/null | grep -c '^Inst ' || true); \
+	  echo "make deps: installing the missing build packages (without their recommendations):"; \
+	  echo "  $${missing# }"; \
+	  [ "$${pulled:-0}" -gt 0 ] && echo "  ($$pulled packages with what they depend on)"; \
+	  SUDO=""; \
+	  if [ "$$(id -u)" -ne 0 ]; then SUDO=sudo; echo "make deps: running apt-get through sudo"; fi; \
+	  $$SUDO apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DZARN_BENCH=OFF $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Each skipped test is listed afterwards with the reason it gave.
 test: build
-	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 300
+	@status=0; ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 300 || status=$$?; \
+	  ./tools/skipped-tests.sh $(BUILD); exit $$status
 
 asan: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARN_SANITIZE=ON -DZARN_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600
+	@status=0; ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600 || status=$$?; \
+	  ./tools/skipped-tests.sh build-asan; exit $$status
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_FUZZ=ON -DZARN_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
-	@set -e; for f in build-fuzz/bin/*_fuzz; do \
+	@set -e; for f in build-fuzz/fuzzers/*_fuzz; do \
 	  [ -x "$$f" ] || continue; \
 	  name=$$(basename $$f); \
 	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
@@ -62,19 +71,22 @@ fuzz: deps
 	@echo "== every bank of the SoundFont 1 corpus that converts loads in FluidSynth"
 	build-fuzz/bin/sf1_fluid_check build-fuzz/corpus/sf1_reader_fuzz
 
+# The Release tree holds the product and the benchmarks (zarn_product,
+# zarn_benchmarks); the tests are built by `make test` and `make asan`.
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-bench -j $(JOBS)
-	@set -e; for b in build-bench/bin/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b; }; done
+	cmake --build build-bench -j $(JOBS) --target zarn_product zarn_benchmarks
+	@set -e; for b in build-bench/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b; }; done
 
-# CI: the benchmarks build in Release and each runs briefly (no figures judged),
-# so a broken benchmark or Release build never lands.
+# CI: the product and the benchmarks build in Release and each benchmark runs
+# briefly (no figures judged), so a broken benchmark or Release build never lands.
 bench-smoke: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-bench -j $(JOBS)
-	@set -e; for b in build-bench/bin/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b --benchmark_min_time=0.01 > /dev/null; }; done
+	cmake --build build-bench -j $(JOBS) --target zarn_product zarn_benchmarks
+	@set -e; for b in build-bench/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b --benchmark_min_time=0.01 > /dev/null; }; done
 
-run: build
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zarn_run
 	@./tools/run-suite.sh $(BUILD)
 
 clean:

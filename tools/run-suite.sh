@@ -23,8 +23,8 @@ trap 'interrupted=1; kill -TERM "$server" 2>/dev/null || true' INT TERM
 echo "Engine server mixcore running (pid $server) on the simulated card."
 echo "Clients reach it as the COM class ZarnVarimix; '$bin/zarn-card disable' ends it."
 echo
-echo "Built so far in $bin:"
-ls -1 "$bin" | grep -Ev '_tests$|test|recorder|_art$' | sed 's/^/  /'
+echo "The suite built so far, in $bin:"
+ls -1 "$bin" | sed 's/^/  /'
 # A signal to this script ends a wait early; the server's own status comes
 # once it has ended.
 while :; do

@@ -7,15 +7,14 @@
 // The pictures are drawn in true colour with the platform's GDI (its fonts
 // stand in for the Windows faces) and reduced to 256 colours by median cut.
 
+#include "platform/base/message_text.h"
 #include "platform/gdi/gdi.h"
+#include "platform/os/tool_convention.h"
 #include "platform/resources/dib.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -245,7 +244,12 @@ BYTE Nearest(const std::vector<Rgb>& palette, Rgb p)
     return static_cast<BYTE>(best);
 }
 
-bool WriteEightBit(const Canvas& c, const char* path)
+constexpr std::string_view kTool = "asio_art";
+constexpr std::string_view kUsage =
+    "usage: asio_art logo|banner <file.bmp>\n"
+    "Draws the ASIO control panel's logo (131 x 37) or banner (340 x 39) into <file.bmp>.\n";
+
+int WriteEightBit(const Canvas& c, const char* path)
 {
     std::vector<Rgb> palette = Palette(c);
     std::vector<DibColor> colours;
@@ -259,33 +263,28 @@ bool WriteEightBit(const Canvas& c, const char* path)
             bits[size_t(c.Height() - 1 - y) * stride + size_t(x)] = Nearest(palette, c.At(x, y));
     std::string why;
     auto file = BuildBmpFile(c.Width(), c.Height(), 8, colours, bits, &why);
-    if (!file) {
-        std::fprintf(stderr, "asio_art: %s\n", why.c_str());
-        return false;
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file->data()), std::streamsize(file->size()));
-    return out.good();
+    if (!file) return ToolFailure(kTool, why);
+    return WriteToolOutput(kTool, path,
+                           std::string_view(reinterpret_cast<const char*>(file->data()), file->size()));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool logo = argc == 3 && std::strcmp(argv[1], "logo") == 0;
-    const bool banner = argc == 3 && std::strcmp(argv[1], "banner") == 0;
-    if (!logo && !banner) {
-        std::fprintf(stderr, "usage: asio_art logo|banner <file.bmp>\n");
-        return 2;
-    }
+    if (argc == 2 && IsHelpSwitch(argv[1])) return ToolHelp(kUsage);
+    if (argc != 3) return ToolUsageError(kTool, "expected a picture and an output file", kUsage);
+    const std::string_view picture = argv[1];
+    if (picture != "logo" && picture != "banner")
+        return ToolUsageError(kTool, "unknown picture " + QuotedForMessage(picture), kUsage);
+    if (std::string complaint = OutputPathComplaint(argv[2], ".bmp"); !complaint.empty())
+        return ToolUsageError(kTool, complaint, kUsage);
+    const bool logo = picture == "logo";
     Canvas canvas(logo ? 131 : 340, logo ? 37 : 39);
-    if (!canvas.Ok()) {
-        std::fprintf(stderr, "asio_art: cannot make a drawing surface\n");
-        return 1;
-    }
+    if (!canvas.Ok()) return ToolFailure(kTool, "cannot make a drawing surface");
     if (logo)
         DrawLogo(canvas);
     else
         DrawBanner(canvas);
-    return WriteEightBit(canvas, argv[2]) ? 0 : 1;
+    return WriteEightBit(canvas, argv[2]);
 }

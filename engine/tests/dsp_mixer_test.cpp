@@ -3,6 +3,7 @@
 // send-level and master registers and its aux-send program words.
 
 #include "engine/tests/fxlink_fixture.h"
+#include "engine/tests/mixer_strip_choices.h"
 
 #include "engine/dsp/dsp_mixer.h"
 #include "engine/mixcore.h"
@@ -13,17 +14,6 @@
 
 namespace {
 
-// The mixer applet's strip list, as its "Strip Selection" choices number it.
-enum MixerStrip : LONG {
-    Midi = 0,
-    GmReverb = 1,
-    GmChorus = 2,
-    Wave = 3,
-    Analog1 = 4,
-    Digital1 = 8,
-    Fx1 = 10,
-    AuxReturn1 = 15,
-};
 
 // The 1.31 register value of a gain 0..1.
 DWORD Fraction(double x)

@@ -16,7 +16,7 @@
 
 namespace {
 
-CardState ReadCard()
+CardState RoutedCard()
 {
     std::string error;
     std::optional<CardState> state = CardReadState(&error);
@@ -56,7 +56,7 @@ TEST_F(LinkedEngineTest, StartupRoutingLeavesExactlyTheFixedPatches)
 TEST_F(LinkedEngineTest, StartupRoutingSetsTheEffectSendsOnTheCard)
 {
     ASSERT_EQ(1, ApplyStartupRouting());
-    const CardState card = ReadCard();
+    const CardState card = RoutedCard();
     EXPECT_EQ(1u, card.fxRouting);
 
     const CardMidiChannel routed{{2, 3, 15, 14}, {0, 0}};
@@ -88,7 +88,7 @@ TEST_F(LinkedEngineTest, WithoutTheDspOnlyTheCardControlIsSet)
         EXPECT_TRUE(dsp_->Calls().empty());
         EXPECT_TRUE(dsp_->Patches().empty());
         EXPECT_TRUE(SendCalls().empty());
-        EXPECT_EQ(1u, ReadCard().fxRouting);
+        EXPECT_EQ(1u, RoutedCard().fxRouting);
         EXPECT_EQ(1u, CardCallLogOf("mxrSetControlValue").size());
     }
     Engine().cardEnabled = TRUE;

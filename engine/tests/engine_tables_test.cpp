@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Narrow(const char16_t* text)
+std::string NarrowTableText(const char16_t* text)
 {
     std::string out;
     for (; *text; ++text)
@@ -74,7 +74,7 @@ TEST(EngineTablesTest, EachEffectRunsOnAnInstanceOfItsClass)
     };
     for (WORD effect = 0; effect < kEffectCount; ++effect) {
         const EffectInfo& info = kEffectTable[effect];
-        EXPECT_EQ(Narrow(kAppletProgIds[info.appletInstance]), classes[effect]) << effect;
+        EXPECT_EQ(NarrowTableText(kAppletProgIds[info.appletInstance]), classes[effect]) << effect;
         EXPECT_LE(info.paramCount, info.boundParams) << effect;
         EXPECT_LE(info.boundParams, kMaxEffectParams) << effect;
     }

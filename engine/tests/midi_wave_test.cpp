@@ -14,7 +14,7 @@ namespace {
 
 using MidiWaveTest = LinkedMixerTest;
 
-Event Midi(DWORD code, WORD device, WORD channel)
+Event MidiEvent(DWORD code, WORD device, WORD channel)
 {
     return {code, VarimixParamWords(device, channel)};
 }
@@ -53,7 +53,7 @@ TEST_F(MidiRouting, RoutesAreTheCardsBanksSendsAndAmounts)
          9,
          {{6, 7, 15, 14}, {-20000, -20000}},
          1,
-         {Midi(VarimixMidiSubmixRouting, 0, 9)}},
+         {MidiEvent(VarimixMidiSubmixRouting, 0, 9)}},
         {"then to user strip 2 (sources 4, 5)",
          [] { ZarnRouteMidiChannelToUserSource(0, 9, 2); },
          CARD_BANK_SYNTH_0,
@@ -61,7 +61,7 @@ TEST_F(MidiRouting, RoutesAreTheCardsBanksSendsAndAmounts)
          9,
          {{8, 9, 15, 14}, {-20000, -20000}},
          2,
-         {Midi(VarimixMidiUserSourceRouting, 0, 9)}},
+         {MidiEvent(VarimixMidiUserSourceRouting, 0, 9)}},
         {"to user strip 2 again",
          [] { ZarnRouteMidiChannelToUserSource(0, 9, 2); },
          CARD_BANK_SYNTH_0,
@@ -77,7 +77,7 @@ TEST_F(MidiRouting, RoutesAreTheCardsBanksSendsAndAmounts)
          9,
          kSubmix,
          kNone,
-         {Midi(VarimixMidiSubmixRouting, 0, 9)}},
+         {MidiEvent(VarimixMidiSubmixRouting, 0, 9)}},
         {"to the submix again",
          [] { ZarnRouteMidiChannelToMidiSubmix(0, 9); },
          CARD_BANK_SYNTH_0,
@@ -93,7 +93,7 @@ TEST_F(MidiRouting, RoutesAreTheCardsBanksSendsAndAmounts)
          15,
          {{4, 5, 15, 14}, {-20000, -20000}},
          0,
-         {Midi(VarimixMidiSubmixRouting, 1, 15)}},
+         {MidiEvent(VarimixMidiSubmixRouting, 1, 15)}},
         {"device 2 channel 3 to user strip 1: amounts stay open",
          [] { ZarnRouteMidiChannelToUserSource(2, 3, 1); },
          CARD_BANK_WAVE,
@@ -101,7 +101,7 @@ TEST_F(MidiRouting, RoutesAreTheCardsBanksSendsAndAmounts)
          3,
          {{6, 7, CARD_FX_INPUT_NONE, CARD_FX_INPUT_NONE}, {0, 0}},
          1,
-         {Midi(VarimixMidiSubmixRouting, 2, 3)}},
+         {MidiEvent(VarimixMidiSubmixRouting, 2, 3)}},
         {"device 2 back: the wave sources",
          [] { ZarnRouteMidiChannelToMidiSubmix(2, 3); },
          CARD_BANK_WAVE,
@@ -109,7 +109,7 @@ TEST_F(MidiRouting, RoutesAreTheCardsBanksSendsAndAmounts)
          3,
          {{0, 1, CARD_FX_INPUT_NONE, CARD_FX_INPUT_NONE}, {0, 0}},
          kNone,
-         {Midi(VarimixMidiSubmixRouting, 2, 3)}},
+         {MidiEvent(VarimixMidiSubmixRouting, 2, 3)}},
     };
     const std::vector<Patch> graph = Patches();
     for (const Case& c : cases) {
@@ -140,7 +140,7 @@ TEST_F(MidiRouting, ChannelsFollowTheirUserStripAndFallBackWhenItGoes)
     EXPECT_EQ(1, ZarnGetMidiChannelUserSource(2, 3));
     EXPECT_EQ((CardMidiChannel{{8, 9, CARD_FX_INPUT_NONE, CARD_FX_INPUT_NONE}, {0, 0}}),
               CardMidi(CARD_BANK_WAVE, 3));
-    EXPECT_EQ((std::vector<Event>{Midi(VarimixMidiSubmixRouting, 1, 2),
+    EXPECT_EQ((std::vector<Event>{MidiEvent(VarimixMidiSubmixRouting, 1, 2),
                                   {VarimixStripRemoved, VarimixParamWords(StripUser, 1)}}),
               TakeEvents());
 }

@@ -4,6 +4,7 @@
 // scaled by its level and mute.
 
 #include "engine/tests/mixer_fixture.h"
+#include "engine/tests/mixer_strip_choices.h"
 
 #include "platform/card/card_types.h"
 
@@ -13,17 +14,6 @@
 #include <string>
 
 namespace {
-
-// The mixer applet's strip list, as its "Strip Selection" choices number it.
-enum MixerStrip : LONG {
-    Midi = 0,
-    GmReverb = 1,
-    GmChorus = 2,
-    Wave = 3,
-    Analog1 = 4,
-    Digital1 = 8,
-    Fx1 = 10,
-};
 
 using ParamSlot = IFxParam* MixerAppletBinding::*;
 

@@ -33,7 +33,7 @@ target_link_libraries(fxhostif PRIVATE zarn_fxhost)
 
 # Fxhostsvr: "-RegServer" registers FxHost to Fxhostif, "-UnregServer" removes it.
 add_executable(fxhostsvr fxhostsvr_main.cpp)
-target_link_libraries(fxhostsvr PRIVATE zarn_fxhost zarn_os)
+target_link_libraries(fxhostsvr PRIVATE zarn_fxhost zarn_registry zarn_os)
 
 # The host's tests with real program images (reader, core, read-outs) live
 # with the images, in effects/program: this layer does not depend on effects/.

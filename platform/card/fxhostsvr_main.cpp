@@ -4,13 +4,18 @@
 // of the install folder.
 //   fxhostsvr -RegServer     registers FxHost (InprocServer32 = <install>/libfxhostif.so)
 //   fxhostsvr -UnregServer   removes that registration
-// Both may be repeated. Exit status 0 on success, 1 on failure, 2 for a
-// command line it does not know.
+// Both may be repeated. Exit status 0 on success, 1 on failure (with its
+// reason), 2 for a command line it does not know (tool_convention.h).
 
+#include "platform/base/message_text.h"
 #include "platform/card/fxhost_object.h"
 #include "platform/os/module.h"
+#include "platform/os/tool_convention.h"
+#include "platform/registry/registry.h"
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <strings.h>
 
 ComModule& ThisModule()
@@ -21,6 +26,22 @@ ComModule& ThisModule()
 
 namespace {
 
+constexpr std::string_view kTool = "fxhostsvr";
+constexpr std::string_view kUsage =
+    "usage: fxhostsvr -RegServer | -UnregServer\n"
+    "Registers the DSP effects host class FxHost to libfxhostif.so of the install folder\n"
+    "(-RegServer) or removes that registration (-UnregServer).\n";
+
+// "registering FxHost failed (0x80070005): <the registry's reason>".
+int Failed(const char* what, HRESULT hr)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+    std::string reason = std::string(what) + " failed (" + code + ")";
+    if (const char* why = RegLastErrorText(); why && *why) reason += std::string(": ") + why;
+    return ToolFailure(kTool, reason);
+}
+
 // "-RegServer", "/RegServer" and any letter case, as the system's own switches.
 bool IsSwitch(const char* arg, const char* name)
 {
@@ -30,34 +51,24 @@ bool IsSwitch(const char* arg, const char* name)
 int Register()
 {
     std::optional<std::filesystem::path> library = FxHostServerLibrary();
-    if (!library) {
-        std::fprintf(stderr, "fxhostsvr: libfxhostif.so is missing from the install folder\n");
-        return 1;
-    }
+    if (!library) return ToolFailure(kTool, "libfxhostif.so is missing from the install folder");
     HRESULT hr = ComModule::RegisterClass(FxHostClassEntry(nullptr), library->string());
-    if (FAILED(hr)) {
-        std::fprintf(stderr, "fxhostsvr: registering FxHost failed (0x%08x)\n", static_cast<unsigned>(hr));
-        return 1;
-    }
-    return 0;
+    return FAILED(hr) ? Failed("registering FxHost", hr) : kToolOk;
 }
 
 int Unregister()
 {
     HRESULT hr = ComModule::UnregisterClass(FxHostClassEntry(nullptr));
-    if (FAILED(hr)) {
-        std::fprintf(stderr, "fxhostsvr: removing FxHost failed (0x%08x)\n", static_cast<unsigned>(hr));
-        return 1;
-    }
-    return 0;
+    return FAILED(hr) ? Failed("removing FxHost", hr) : kToolOk;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && IsHelpSwitch(argv[1])) return ToolHelp(kUsage);
     if (argc == 2 && IsSwitch(argv[1], "RegServer")) return Register();
     if (argc == 2 && IsSwitch(argv[1], "UnregServer")) return Unregister();
-    std::fprintf(stderr, "usage: fxhostsvr -RegServer | -UnregServer\n");
-    return 2;
+    if (argc != 2) return ToolUsageError(kTool, "expected one switch", kUsage);
+    return ToolUsageError(kTool, "unknown switch " + QuotedForMessage(argv[1]), kUsage);
 }

@@ -22,7 +22,6 @@ target_link_libraries(zarn_card PUBLIC zarn_os zarn_base Threads::Threads)
 zarn_test(card_tests LABEL card SOURCES
   tests/card_device_port_test.cpp
   tests/card_state_test.cpp
-  tests/card_test_tool.cpp
   tests/card_tool_test.cpp
   tests/cardhrm_test.cpp
   tests/cardsrm_test.cpp

@@ -8,8 +8,11 @@
 #include FT_SYNTHESIS_H
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -77,9 +80,15 @@ std::shared_ptr<RealizedFont> RealizedFont::For(const LOGFONTW& lf)
 
     std::shared_ptr<RealizedFont> font(new RealizedFont());
     font->face_ = std::make_unique<Face>();
-    if (FT_New_Face(Library(), file.path.c_str(), 0, &font->face_->ft) != 0 ||
-        !FT_IS_SCALABLE(font->face_->ft))
+    if (FT_Error error = FT_New_Face(Library(), file.path.c_str(), 0, &font->face_->ft);
+        error != 0 || !FT_IS_SCALABLE(font->face_->ft)) {
+        // Said once per file: every later use of the face fails the same way.
+        static std::set<std::string> reported;
+        if (reported.insert(file.path).second)
+            std::fprintf(stderr, "zarn: cannot use the font file %s (%s)\n", file.path.c_str(),
+                         error != 0 ? "FreeType cannot read it" : "not a scalable font");
         return nullptr;
+    }
     FT_Face ft = font->face_->ft;
     double upem = ft->units_per_EM;
     double asc = ft->ascender, desc = -static_cast<double>(ft->descender);

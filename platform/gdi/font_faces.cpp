@@ -2,12 +2,15 @@
 
 #include "platform/base/ascii.h"
 
-#include <array>
-#include <sys/stat.h>
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <vector>
 
 namespace {
 
-enum class Stand { Sans, SansCondensed, Mono, SerifCondensed };
+enum class Stand { Sans, SansCondensed, Mono, Serif, SerifCondensed };
 
 struct FaceName {
     const char* windowsFace; // lower case
@@ -41,47 +44,51 @@ constexpr FaceName kFaces[] = {
     {"georgia", Stand::SerifCondensed},
 };
 
-// File stems: regular, bold, italic, bold italic.
-struct StandFiles {
+// A stand-in: the family name GetTextFace reports, the base family and
+// width fontconfig lists it under, and the stand-in used when its files are
+// missing (the regular width, then the sans face).
+struct StandFaces {
     const char* family;
-    std::array<const char*, 4> stems;
-    Stand fallback; // used when these files are missing
+    const char* baseFamily;
+    bool condensed;
+    Stand fallback;
 };
 
-const StandFiles& FilesOf(Stand s)
+const StandFaces& FacesOf(Stand s)
 {
-    static const StandFiles sans{
-        "DejaVu Sans",
-        {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSans-Oblique", "DejaVuSans-BoldOblique"},
-        Stand::Sans};
-    static const StandFiles condensed{"DejaVu Sans Condensed",
-                                      {"DejaVuSansCondensed", "DejaVuSansCondensed-Bold",
-                                       "DejaVuSansCondensed-Oblique", "DejaVuSansCondensed-BoldOblique"},
-                                      Stand::Sans};
-    static const StandFiles mono{
-        "DejaVu Sans Mono",
-        {"DejaVuSansMono", "DejaVuSansMono-Bold", "DejaVuSansMono-Oblique", "DejaVuSansMono-BoldOblique"},
-        Stand::Mono};
-    static const StandFiles serif{"DejaVu Serif Condensed",
-                                  {"DejaVuSerifCondensed", "DejaVuSerifCondensed-Bold",
-                                   "DejaVuSerifCondensed-Italic", "DejaVuSerifCondensed-BoldItalic"},
-                                  Stand::Sans};
+    static const StandFaces sans{"DejaVu Sans", "DejaVu Sans", false, Stand::Sans};
+    static const StandFaces condensed{"DejaVu Sans Condensed", "DejaVu Sans", true, Stand::Sans};
+    static const StandFaces mono{"DejaVu Sans Mono", "DejaVu Sans Mono", false, Stand::Sans};
+    static const StandFaces serif{"DejaVu Serif", "DejaVu Serif", false, Stand::Sans};
+    static const StandFaces serifCondensed{"DejaVu Serif Condensed", "DejaVu Serif", true, Stand::Serif};
     switch (s) {
     case Stand::SansCondensed:
         return condensed;
     case Stand::Mono:
         return mono;
-    case Stand::SerifCondensed:
+    case Stand::Serif:
         return serif;
+    case Stand::SerifCondensed:
+        return serifCondensed;
     default:
         return sans;
     }
 }
 
-bool Exists(const std::string& path)
+// Says once per face name that no DejaVu face stands in for it.
+void ReportMissing(const std::string& face, const std::vector<std::string>& families)
 {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::string looked;
+    for (const std::string& family : families)
+        looked += (looked.empty() ? "" : ", ") + family;
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> hold(lock);
+    if (!reported.insert(face).second) return;
+    std::fprintf(stderr,
+                 "zarn: no font for \"%s\": fontconfig lists none of %s; install fonts-dejavu-core and "
+                 "fonts-dejavu-extra\n",
+                 face.c_str(), looked.c_str());
 }
 
 Stand StandFor(const LOGFONTW& font)
@@ -97,35 +104,34 @@ Stand StandFor(const LOGFONTW& font)
 
 } // namespace
 
-std::string DejaVuFolder()
-{
-    return "/usr/share/fonts/truetype/dejavu";
-}
-
 FaceFile ChooseFaceFile(const LOGFONTW& font)
 {
-    bool bold = font.lfWeight >= FW_SEMIBOLD;
-    bool italic = font.lfItalic != 0;
+    return ChooseFaceFile(font, DejaVuCatalog::System());
+}
+
+FaceFile ChooseFaceFile(const LOGFONTW& font, const DejaVuCatalog& catalog)
+{
+    const bool bold = font.lfWeight >= FW_SEMIBOLD;
+    const bool italic = font.lfItalic != 0;
     Stand stand = StandFor(font);
     FaceFile out;
     out.fixedPitch = stand == Stand::Mono;
     out.familyBits = stand == Stand::Mono ? FF_MODERN : stand == Stand::SerifCondensed ? FF_ROMAN : FF_SWISS;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const StandFiles& files = FilesOf(stand);
-        std::string styled = DejaVuFolder() + "/" + files.stems[(bold ? 1 : 0) + (italic ? 2 : 0)] + ".ttf";
-        std::string upright = DejaVuFolder() + "/" + files.stems[bold ? 1 : 0] + ".ttf";
-        if (Exists(styled)) {
-            out.path = styled;
-            out.family = files.family;
+    std::vector<std::string> looked;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const StandFaces& faces = FacesOf(stand);
+        if (std::find(looked.begin(), looked.end(), faces.family) == looked.end())
+            looked.push_back(faces.family);
+        std::string styled = catalog.Find(faces.baseFamily, faces.condensed, bold, italic);
+        std::string upright = italic ? catalog.Find(faces.baseFamily, faces.condensed, bold, false) : styled;
+        if (!styled.empty() || !upright.empty()) {
+            out.path = !styled.empty() ? styled : upright;
+            out.family = faces.family;
+            out.slant = styled.empty();
             return out;
         }
-        if (Exists(upright)) {
-            out.path = upright;
-            out.family = files.family;
-            out.slant = italic;
-            return out;
-        }
-        stand = files.fallback;
+        stand = faces.fallback;
     }
+    ReportMissing(WideToUtf8(WStringView(font.lfFaceName, WideLength(font.lfFaceName))), looked);
     return out;
 }

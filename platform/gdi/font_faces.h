@@ -14,10 +14,13 @@
 // Any other face goes by its pitch and family byte: fixed pitch or FF_MODERN
 // to the mono face, FF_ROMAN to the serif face, everything else to the sans
 // face. Weight 600 and more takes the bold file; italic the oblique/italic
-// file. The condensed and oblique files come with the distribution's "extra"
-// DejaVu package; without them the regular width stands in and italic is
-// slanted by the renderer.
+// file. The files are found through fontconfig (dejavu_catalog.h). The
+// condensed and oblique files come with the distribution's "extra" DejaVu
+// package; without them the regular width stands in and italic is slanted
+// by the renderer; without any DejaVu file of the face or of DejaVu Sans, the
+// font cannot be made and the process says so once on stderr.
 
+#include "platform/gdi/dejavu_catalog.h"
 #include "platform/gdi/gdi_types.h"
 
 #include <string>
@@ -30,8 +33,8 @@ struct FaceFile {
     BYTE familyBits = FF_SWISS;
 };
 
-// The DejaVu file for a logical font; an empty path when no DejaVu file is there at all.
+// The DejaVu file for a logical font among the machine's fonts, or among a
+// catalog's; an empty path (and a line on stderr) when no DejaVu file stands
+// in for it.
 FaceFile ChooseFaceFile(const LOGFONTW& font);
-
-// The folder the DejaVu files are read from.
-std::string DejaVuFolder();
+FaceFile ChooseFaceFile(const LOGFONTW& font, const DejaVuCatalog& catalog);

@@ -28,6 +28,13 @@ bool Fail(std::string* error, const std::string& what, int err)
     return false;
 }
 
+// For a reason that already says what the system said (the open helpers').
+bool FailSaying(std::string* error, const std::string& what)
+{
+    if (error) *error = what;
+    return false;
+}
+
 fs::path FolderOf(const fs::path& p)
 {
     return p.has_parent_path() ? p.parent_path() : fs::path(".");
@@ -245,7 +252,7 @@ bool AtomicReplaceFile(const fs::path& target, std::string_view bytes, std::stri
     if (target.filename().empty()) return Fail(error, "no file name in " + target.string(), EINVAL);
     std::string why;
     UniqueFd folder = OpenFolder(FolderOf(target), IfMissing::Fail, &why);
-    if (!folder) return Fail(error, "cannot replace " + target.string() + ": " + why, errno);
+    if (!folder) return FailSaying(error, "cannot replace " + target.string() + ": " + why);
     return AtomicReplaceFileIn(folder.get(), target.filename().string(), target, bytes, error, options);
 }
 
@@ -303,13 +310,13 @@ bool MoveByCopy(const fs::path& src, const fs::path& dst, std::string* error)
 {
     std::string why;
     UniqueFd source = OpenFile(src, O_RDONLY, 0, &why);
-    if (!source) return Fail(error, "cannot copy " + src.string() + ": " + why, errno);
+    if (!source) return FailSaying(error, "cannot copy " + src.string() + ": " + why);
     const int in = source.get();
     struct stat st {};
     if (::fstat(in, &st) != 0) return Fail(error, "cannot read the status of " + src.string(), errno);
     if (dst.filename().empty()) return Fail(error, "no file name in " + dst.string(), EINVAL);
     UniqueFd folder = OpenFolder(FolderOf(dst), IfMissing::Fail, &why);
-    if (!folder) return Fail(error, "cannot copy to " + dst.string() + ": " + why, errno);
+    if (!folder) return FailSaying(error, "cannot copy to " + dst.string() + ": " + why);
     auto fill = [&](int fd, std::string* what) {
         char buffer[64 * 1024];
         for (;;) {

@@ -26,6 +26,8 @@ function(zarn_resources target)
     DEPFILE ${_out}.d
     COMMENT "Compiling resources of ${target}"
     VERBATIM)
+  # The image is data of its own: never compiled together with other sources.
+  set_source_files_properties(${_out} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${target} PRIVATE ${_out})
   target_link_libraries(${target} PRIVATE zarn_resources)
 endfunction()

@@ -1,20 +1,25 @@
-// Draws the engine server's icons at build time: icon_art <file.ico> app|tray.
+// Draws the engine server's icons at build time: mixcore_icon_art <file.ico> app|tray.
 // Both show three mixer faders; the program's icon (app) sets them on a dark
 // blue rounded square, the tray's stands them free on a transparent ground so
 // that they read on any task bar. Each file holds a 32 x 32 and a 16 x 16
 // image of 32 bits per pixel with its AND mask (set bits: transparent).
 
+#include "platform/base/message_text.h"
+#include "platform/os/tool_convention.h"
 #include "platform/resources/icons.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+constexpr std::string_view kTool = "mixcore_icon_art";
+constexpr std::string_view kUsage =
+    "usage: mixcore_icon_art <file.ico> app|tray\n"
+    "Draws the engine server's program icon (app) or tray icon (tray) into <file.ico>.\n";
 
 struct Rgb {
     BYTE r, g, b;
@@ -75,18 +80,17 @@ std::vector<BYTE> DrawImage(int size, bool tray)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[2], "app") != 0 && std::strcmp(argv[2], "tray") != 0)) {
-        std::fprintf(stderr, "usage: icon_art <file.ico> app|tray\n");
-        return 2;
-    }
-    const bool tray = std::strcmp(argv[2], "tray") == 0;
+    if (argc == 2 && IsHelpSwitch(argv[1])) return ToolHelp(kUsage);
+    if (argc != 3) return ToolUsageError(kTool, "expected an output file and app or tray", kUsage);
+    if (std::string complaint = OutputPathComplaint(argv[1], ".ico"); !complaint.empty())
+        return ToolUsageError(kTool, complaint, kUsage);
+    const std::string_view kind = argv[2];
+    if (kind != "app" && kind != "tray")
+        return ToolUsageError(kTool, "unknown icon " + QuotedForMessage(kind), kUsage);
+    const bool tray = kind == "tray";
     std::string why;
     const auto file = BuildIconFile({DrawImage(32, tray), DrawImage(16, tray)}, &why);
-    if (!file) {
-        std::fprintf(stderr, "icon_art: %s\n", why.c_str());
-        return 1;
-    }
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file->data()), std::streamsize(file->size()));
-    return out.good() ? 0 : 1;
+    if (!file) return ToolFailure(kTool, why);
+    return WriteToolOutput(kTool, argv[1],
+                           std::string_view(reinterpret_cast<const char*>(file->data()), file->size()));
 }

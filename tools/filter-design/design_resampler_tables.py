@@ -18,14 +18,14 @@ where the float-rounded table still peaks above the program's level are added
 to the grid and the program is solved again.
 
 Run with Debian's python3-numpy and python3-scipy:
-  /usr/bin/python3 tools/filter-design/design_resampler_tables.py > wavrate/core/resampler_tables.cpp
-It takes a few minutes. The resampler's tests measure every figure from the
-committed tables.
+  /usr/bin/python3 tools/filter-design/design_resampler_tables.py wavrate/core/resampler_tables.cpp
+It takes a few minutes and writes the file whole or not at all. The
+resampler's tests measure every figure from the committed tables.
 """
+import argparse
+import os
 import sys
-import numpy as np
-from scipy.interpolate import make_interp_spline
-from scipy.optimize import linprog
+import tempfile
 
 TABLES = [
     # name, L, N, input rate, DC gain, centre value, -3 dB, -6 dB, passband edge, stopband edge
@@ -101,7 +101,7 @@ def design(L, N, fs, dc, centre, f3, f6, fpass, fstop):
         res = linprog(cost, A_ub=a_ub, b_ub=b_ub, A_eq=np.array(eq_rows), b_eq=np.array(eq_rhs),
                       bounds=[(None, None)] * (nvar + 1), method="highs")
         if res.status != 0:
-            sys.exit("design failed: " + res.message)
+            sys.exit(os.path.basename(sys.argv[0]) + ": design failed: " + res.message)
         h = basis @ res.x[:nvar]
         level = 20 * np.log10(res.x[-1] / dc)
         freqs, db = response_db(h.astype(np.float32).astype(np.float64), L, fs)
@@ -138,6 +138,38 @@ def emit(tables):
     return "\n".join(out) + "\n"
 
 
+def main():
+    parser = argparse.ArgumentParser(
+        description="Designs the resampler's polyphase low-pass tables and writes them as C++ data.")
+    parser.add_argument("output", help="the C++ file to write (wavrate/core/resampler_tables.cpp)")
+    args = parser.parse_args()
+    if not args.output.endswith(".cpp") or args.output.startswith("-"):
+        parser.error("the output file must be named *.cpp, not " + repr(args.output))
+    prog = os.path.basename(sys.argv[0])
+    # The temporary file beside the output is made first, so a path that
+    # cannot be written fails at once rather than after minutes of design.
+    folder = os.path.dirname(args.output) or "."
+    try:
+        fd, temp = tempfile.mkstemp(prefix=os.path.basename(args.output) + ".tmp-", dir=folder)
+    except OSError as e:
+        sys.exit(f"{prog}: cannot write {args.output}: {e.strerror}")
+    try:
+        global np, make_interp_spline, linprog
+        import numpy as np
+        from scipy.interpolate import make_interp_spline
+        from scipy.optimize import linprog
+        results = [(t[0], design(*t[1:])) for t in TABLES]
+        with os.fdopen(fd, "w") as out:
+            out.write(emit(results))
+        os.chmod(temp, 0o644)
+        os.replace(temp, args.output)
+    except ImportError as e:
+        os.unlink(temp)
+        sys.exit(f"{prog}: needs python3-numpy and python3-scipy ({e})")
+    except BaseException:
+        os.unlink(temp)
+        raise
+
+
 if __name__ == "__main__":
-    results = [(t[0], design(*t[1:])) for t in TABLES]
-    sys.stdout.write(emit(results))
+    main()

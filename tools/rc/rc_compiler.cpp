@@ -12,9 +12,7 @@
 #include "tools/rc/rc_lexer.h"
 #include "tools/rc/rc_symbols.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -116,7 +114,7 @@ class Compiler {
         return w;
     }
 
-    // Files.
+    // Files; a fault names the line of the statement that names the file.
     fs::path FindFile(const std::string& name) const
     {
         for (const fs::path& dir : dirs_) {
@@ -124,30 +122,30 @@ class Compiler {
             std::error_code ec;
             if (fs::is_regular_file(p, ec)) return p;
         }
-        Error("cannot find file \"" + name + "\"");
+        throw RcError(file_, itemLine_, "cannot find file \"" + name + "\"");
     }
     std::vector<BYTE> ReadFile(const fs::path& path)
     {
         std::error_code ec;
         auto size = fs::file_size(path, ec);
-        if (ec) Error("cannot read " + path.string());
+        if (ec) throw RcError(file_, itemLine_, "cannot read " + path.string() + ": " + ec.message());
         if (size > kMaxInputFile)
-            Error(path.string() + " is " + std::to_string(size) + " bytes, above the resource cap of " +
-                  std::to_string(kMaxInputFile));
-        std::ifstream in(path, std::ios::binary);
-        std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.eof() && in.fail()) Error("cannot read " + path.string());
+            throw RcError(file_, itemLine_,
+                          path.string() + " is " + std::to_string(size) +
+                              " bytes, above the resource cap of " + std::to_string(kMaxInputFile));
+        std::string reason;
+        std::optional<std::string> bytes = ReadRcSource(path, &reason);
+        if (!bytes) throw RcError(file_, itemLine_, "cannot read " + path.string() + ": " + reason);
         result_.inputs.push_back(path);
-        return bytes;
+        return std::vector<BYTE>(bytes->begin(), bytes->end());
     }
     std::string ReadText(const fs::path& path)
     {
-        std::ifstream in(path);
-        if (!in) throw RcError(path.string(), 1, "cannot read script");
-        std::stringstream s;
-        s << in.rdbuf();
+        std::string reason;
+        std::optional<std::string> text = ReadRcSource(path, &reason);
+        if (!text) throw RcError(path.string(), "cannot read script: " + reason);
         file_ = path.string();
-        return s.str();
+        return std::move(*text);
     }
 
     void Add(UINT type, UINT id, std::vector<BYTE> payload, const std::string& typeName = {})
@@ -164,7 +162,7 @@ class Compiler {
         itemLine_ = t.line;
         if (t.kind == RcToken::Include) {
             Next();
-            symbols_.ReadHeader(FindFile(t.text), result_.inputs);
+            symbols_.ReadHeader(FindFile(t.text), result_.inputs, file_, t.line);
             return;
         }
         if (t.kind != RcToken::Name) Error("expected a statement");

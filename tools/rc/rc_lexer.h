@@ -22,6 +22,10 @@ class RcError : public std::runtime_error {
         : std::runtime_error(file + ":" + std::to_string(line) + ": error: " + what)
     {
     }
+    // A fault of the file as a whole (it cannot be read), at no line.
+    RcError(const std::string& file, const std::string& what) : std::runtime_error(file + ": error: " + what)
+    {
+    }
 };
 
 // The tokens of a script or header; throws RcError for a malformed token.

@@ -1,5 +1,7 @@
 #include "tools/rc/rc_symbols.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -157,13 +159,37 @@ std::optional<std::int64_t> RcSymbols::Find(const std::string& name) const
     return it->second;
 }
 
-void RcSymbols::ReadHeader(const std::filesystem::path& header, std::vector<std::filesystem::path>& readFiles,
-                           int depth)
+std::optional<std::string> ReadRcSource(const std::filesystem::path& path, std::string* reason)
 {
-    if (depth > 16) throw RcError(header.string(), 1, "headers include each other too deeply");
-    std::ifstream in(header);
-    if (!in) throw RcError(header.string(), 1, "cannot read header");
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *reason = std::strerror(EISDIR);
+        return std::nullopt;
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *reason = std::strerror(errno != 0 ? errno : EIO);
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        *reason = std::strerror(errno != 0 ? errno : EIO);
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+void RcSymbols::ReadHeader(const std::filesystem::path& header, std::vector<std::filesystem::path>& readFiles,
+                           const std::string& includer, int includeLine, int depth)
+{
+    if (depth > 16) throw RcError(includer, includeLine, "headers include each other too deeply");
+    std::string reason;
+    std::optional<std::string> text = ReadRcSource(header, &reason);
+    if (!text) throw RcError(includer, includeLine, "cannot read header " + header.string() + ": " + reason);
     readFiles.push_back(header);
+    std::istringstream in(*text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -175,7 +201,7 @@ void RcSymbols::ReadHeader(const std::filesystem::path& header, std::vector<std:
             std::size_t open = line.find('"'), close = line.find('"', open + 1);
             if (open != std::string::npos && close != std::string::npos)
                 ReadHeader(header.parent_path() / line.substr(open + 1, close - open - 1), readFiles,
-                           depth + 1);
+                           header.string(), number, depth + 1);
             continue;
         }
         if (directive != "#define" || !(words >> name)) continue;

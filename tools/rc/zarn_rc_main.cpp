@@ -3,15 +3,17 @@
 // (zarn_resources() in platform/resources/resources.cmake):
 //   zarn-rc --output <file.cpp> [--depfile <file.d>] [-I <dir>]... <script.rc>
 
+#include "platform/base/message_text.h"
+#include "platform/os/tool_convention.h"
 #include "platform/resources/resource_image.h"
 #include "tools/rc/rc_compiler.h"
 #include "tools/rc/rc_lexer.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -46,67 +48,57 @@ std::string DepfileEscape(const std::string& path)
     return out;
 }
 
-// Writes beside the target and renames into place, so an interrupted build
-// never leaves half a file.
-bool WriteWhole(const fs::path& target, const std::string& text)
-{
-    fs::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    return !ec;
-}
-
-int Usage()
-{
-    std::cerr << "usage: zarn-rc --output <file.cpp> [--depfile <file.d>] [-I <dir>]... <script.rc>\n";
-    return 2;
-}
+constexpr std::string_view kTool = "zarn-rc";
+constexpr std::string_view kUsage =
+    "usage: zarn-rc --output <file.cpp> [--depfile <file.d>] [-I <dir>]... <script.rc>\n"
+    "Compiles a module's resource script into a C++ source that places the resource image\n"
+    "in the module's \".zarn_rsrc\" section; -I adds a folder where the script's files are looked for.\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && IsHelpSwitch(argv[1])) return ToolHelp(kUsage);
     fs::path output, depfile, script;
     std::vector<fs::path> includeDirs;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--output" && hasValue)
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if ((arg == "--output" || arg == "--depfile" || arg == "-I") && !hasValue)
+            return ToolUsageError(kTool, arg + " needs a value", kUsage);
+        if (arg == "--output")
             output = argv[++i];
-        else if (arg == "--depfile" && hasValue)
+        else if (arg == "--depfile")
             depfile = argv[++i];
-        else if (arg == "-I" && hasValue)
+        else if (arg == "-I")
             includeDirs.emplace_back(argv[++i]);
-        else if (!arg.empty() && arg[0] != '-' && script.empty())
+        else if (!arg.empty() && arg[0] == '-')
+            return ToolUsageError(kTool, "unknown switch " + QuotedForMessage(arg), kUsage);
+        else if (script.empty())
             script = arg;
         else
-            return Usage();
+            return ToolUsageError(kTool, "more than one script: " + QuotedForMessage(arg), kUsage);
     }
-    if (output.empty() || script.empty()) return Usage();
+    if (output.empty() || script.empty()) return ToolUsageError(kTool, "needs --output and a script", kUsage);
+    for (const auto& [path, extension] : {std::pair{output, ".cpp"}, std::pair{depfile, ".d"}}) {
+        if (path.empty()) continue;
+        if (std::string complaint = OutputPathComplaint(path.string(), extension); !complaint.empty())
+            return ToolUsageError(kTool, complaint, kUsage);
+    }
+    RcResult result;
     try {
-        RcResult result = CompileResourceScript(script, includeDirs);
-        if (!WriteWhole(output, GeneratedSource(result.image, script))) {
-            std::cerr << output.string() << ": error: cannot write\n";
-            return 1;
-        }
-        if (!depfile.empty()) {
-            std::string deps = DepfileEscape(output.string()) + ":";
-            for (const fs::path& p : result.inputs)
-                deps += " \\\n  " + DepfileEscape(fs::absolute(p).string());
-            if (!WriteWhole(depfile, deps + "\n")) {
-                std::cerr << depfile.string() << ": error: cannot write\n";
-                return 1;
-            }
-        }
+        result = CompileResourceScript(script, includeDirs);
     } catch (const RcError& e) {
         std::cerr << e.what() << "\n";
-        return 1;
+        return kToolFailed;
     }
-    return 0;
+    if (int status = WriteToolOutput(kTool, output, GeneratedSource(result.image, script)); status != kToolOk)
+        return status;
+    if (!depfile.empty()) {
+        std::string deps = DepfileEscape(output.string()) + ":";
+        for (const fs::path& p : result.inputs)
+            deps += " \\\n  " + DepfileEscape(fs::absolute(p).string());
+        return WriteToolOutput(kTool, depfile, deps + "\n");
+    }
+    return kToolOk;
 }

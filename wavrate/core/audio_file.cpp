@@ -32,13 +32,20 @@ bool CAudioFile::CreateConverter()
     return true;
 }
 
+bool CAudioFile::Refuse(AudioRefusal why)
+{
+    Refused(why);
+    return false;
+}
+
 bool CAudioFile::OpenRead()
 {
-    if (openState_ != kAudioClosed || path_.empty()) return false;
+    if (openState_ != kAudioClosed) return Refuse(AudioRefusal::NotClosed);
+    if (path_.empty()) return Refuse(AudioRefusal::NoPath);
     if (!OpenForRead(path_.c_str())) return false;
     if (!CreateConverter()) {
         CloseRead();
-        return false;
+        return Refuse(AudioRefusal::UnsupportedFormat);
     }
     openState_ = kAudioReading;
     return true;
@@ -46,10 +53,12 @@ bool CAudioFile::OpenRead()
 
 bool CAudioFile::OpenWrite()
 {
-    if (path_.empty() || formatCode_ == kFormatUnsupported || channels_ == 0 || openState_ != kAudioClosed)
-        return false;
+    if (openState_ != kAudioClosed) return Refuse(AudioRefusal::NotClosed);
+    if (path_.empty()) return Refuse(AudioRefusal::NoPath);
+    if (channels_ == 0) return Refuse(AudioRefusal::NoChannels);
     // The converter is fitted first, so a format that cannot be written never creates a file.
-    if (!CreateConverter()) return false;
+    if (formatCode_ == kFormatUnsupported || !CreateConverter())
+        return Refuse(AudioRefusal::UnsupportedFormat);
     if (!OpenForWrite(path_.c_str())) {
         converter_.reset();
         return false;

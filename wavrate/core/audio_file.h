@@ -28,6 +28,14 @@ enum AudioFormatCode : std::uint32_t {
 // Open states.
 enum AudioOpenState : std::uint32_t { kAudioClosed = 0, kAudioReading = 1, kAudioWriting = 2 };
 
+// Why OpenRead or OpenWrite refused before or after the format's own work.
+enum class AudioRefusal {
+    NotClosed,         // the object has a file open
+    NoPath,            // no path was set
+    NoChannels,        // writing zero channels
+    UnsupportedFormat, // no sample converter fits the format (24-bit PCM, format code 3)
+};
+
 class CAudioFile {
   public:
     explicit CAudioFile(std::uint32_t converterBufferBytes) : converterBufferBytes_(converterBufferBytes) {}
@@ -69,8 +77,11 @@ class CAudioFile {
     // Opens Path() for reading (the object must be closed) and fits a
     // converter to its format; a file no converter fits is closed again.
     bool OpenRead();
-    // Opens Path() for writing with the format set on the object (integer
-    // PCM 8 or 16 bits, or float; at least one channel; closed).
+    // Opens Path() for writing with the format set on the object: at least
+    // one channel, the object closed, and a sample format that has a
+    // converter (integer PCM of 8 or 16 bits, or float) and that the format
+    // writes: a WAV file (CWaveFile) writes integer PCM only and refuses
+    // float, which only other formats could carry.
     bool OpenWrite();
     // Closes the file; for a file being written this completes it and returns
     // false when that failed (the file is then not written).
@@ -96,6 +107,10 @@ class CAudioFile {
     void SetFormatCode(std::uint32_t code) { formatCode_ = code; }
 
   protected:
+    // Told when OpenRead or OpenWrite refuses outside the format's own work,
+    // so that the format keeps the reason with its own (CWaveFile::LastError).
+    virtual void Refused(AudioRefusal) {}
+
     std::uint32_t frames_ = 0;
     std::uint16_t channels_ = 0;
     float sampleRate_ = 0.0f;
@@ -105,6 +120,7 @@ class CAudioFile {
 
   private:
     bool CreateConverter();
+    bool Refuse(AudioRefusal why); // tells Refused, returns false
 
     std::string path_;
     std::uint32_t openState_ = kAudioClosed;

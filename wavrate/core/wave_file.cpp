@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 bool CWaveFile::Refuse(WaveError error)
 {
@@ -55,15 +56,30 @@ void CWaveFile::CloseRead()
     reader_.Close();
 }
 
+void CWaveFile::Refused(AudioRefusal why)
+{
+    constexpr std::pair<AudioRefusal, WaveError> kErrors[] = {
+        {AudioRefusal::NotClosed, WaveError::NotClosed},
+        {AudioRefusal::NoPath, WaveError::NoPath},
+        {AudioRefusal::NoChannels, WaveError::NoChannels},
+        {AudioRefusal::UnsupportedFormat, WaveError::UnsupportedFormat},
+    };
+    for (const auto& [refusal, error] : kErrors)
+        if (refusal == why) error_ = error;
+}
+
 bool CWaveFile::OpenForWrite(const char* path)
 {
-    if (formatCode_ != kFormatPcm || channels_ == 0 || bitsPerSample_ % 8 != 0 || bitsPerSample_ == 0)
-        return false;
-    if (!(sampleRate_ >= 1.0f && sampleRate_ < 4294967296.0f)) return false;
+    error_ = WaveError::None;
+    // The file carries integer PCM only; float has a converter but no WAV output.
+    if (formatCode_ != kFormatPcm || bitsPerSample_ % 8 != 0 || bitsPerSample_ == 0)
+        return Refuse(WaveError::UnsupportedFormat);
+    if (channels_ == 0) return Refuse(WaveError::NoChannels);
+    if (!(sampleRate_ >= 1.0f && sampleRate_ < 4294967296.0f)) return Refuse(WaveError::FormatOutOfRange);
     const std::uint32_t rate = static_cast<std::uint32_t>(sampleRate_);
     const std::uint32_t blockAlign = static_cast<std::uint32_t>(bitsPerSample_ / 8) * channels_;
     const std::uint64_t bytesPerSec = static_cast<std::uint64_t>(blockAlign) * rate;
-    if (blockAlign > 0xFFFF || bytesPerSec > 0xFFFFFFFFu) return false;
+    if (blockAlign > 0xFFFF || bytesPerSec > 0xFFFFFFFFu) return Refuse(WaveError::FormatOutOfRange);
     format_ = WaveFormatChunk{1,
                               channels_,
                               rate,
@@ -76,6 +92,7 @@ bool CWaveFile::OpenForWrite(const char* path)
         held ? ByteFileFactory([held] { return CreateHeldAnsiFile(held); }) : ByteFileFactory(CreateAnsiFile);
     if (writer_.Create(factory, path, kWaveId) != 0 || !WriteFormat() || writer_.CreateChunk(kDataId) != 0) {
         writer_.Abandon();
+        error_ = WaveError::CannotCreate;
         return false;
     }
     return true;

@@ -17,9 +17,10 @@
 // matter. The object is reused file after file; markers, loops and kept
 // chunks set before OpenWrite decide what Close appends. Used by one thread.
 //
-// Malformed input never reads outside a chunk: a failed open leaves its
-// reason in LastError(), and what was clamped or passed over on the way is in
-// Repairs() (WaveRepair bits).
+// Malformed input never reads outside a chunk: a failed open (for reading or
+// writing) leaves its reason in LastError(), and what was clamped or passed
+// over on the way is in Repairs() (WaveRepair bits). Writing produces integer
+// PCM only: float output is refused (UnsupportedFormat).
 
 #include "wavrate/core/audio_file.h"
 #include "wavrate/core/riff_reader.h"
@@ -89,7 +90,7 @@ struct KeptChunk {
     std::vector<unsigned char> data; // for a list: its type, then its sub-chunks
 };
 
-// Why the last OpenForRead failed.
+// Why the last open, for reading or for writing, failed.
 enum class WaveError {
     None,
     CannotOpen,      // the file cannot be opened or read
@@ -100,6 +101,12 @@ enum class WaveError {
     NoData,          // no "data" chunk
     BadBlockAlign,   // block align 0, or for PCM not channels x bits / 8
     NoMemory,
+    NotClosed,         // the object has a file open
+    NoPath,            // no path was set
+    NoChannels,        // writing zero channels
+    UnsupportedFormat, // read: no converter fits (24-bit PCM, float); write: not integer PCM of 8 or 16 bits
+    FormatOutOfRange,  // writing a rate below 1 Hz, or a frame or byte rate the "fmt " chunk cannot hold
+    CannotCreate,      // the file cannot be created or its header written
 };
 
 // What the last OpenForRead clamped or passed over (bits).
@@ -162,6 +169,9 @@ class CWaveFile final : public CAudioFile {
     const std::vector<KeptChunk>& KeptChunks() const { return kept_; }
     WaveError LastError() const { return error_; }
     std::uint32_t Repairs() const { return repairs_; }
+
+  protected:
+    void Refused(AudioRefusal why) override;
 
   private:
     bool Refuse(WaveError error);

@@ -52,7 +52,7 @@ PresetNode Preset(std::vector<ZoneNode> zones)
     return PresetNode{{'P'}, 0, 0, 0, 0, 0, 0, std::move(zones)};
 }
 
-std::string Gens(const ZoneNode& zone)
+std::string GeneratorText(const ZoneNode& zone)
 {
     std::string out;
     for (const GeneratorNode& g : zone.generators)
@@ -75,7 +75,7 @@ TEST(GrowthPassesTest, ExpandsLayersInTheOrderOfTheWalk)
     const auto listed = [&](std::size_t i) {
         std::vector<std::string> out;
         for (const ZoneNode& zone : bank.instruments[i].zones)
-            out.push_back(Gens(zone));
+            out.push_back(GeneratorText(zone));
         return out;
     };
     EXPECT_EQ(listed(0),

@@ -3,18 +3,20 @@
 // as zarn-card, in a child process that inherits the test's private places,
 // and collects what it printed.
 
+#include "platform/os/places.h"
+#include "platform/testing/program_run.h"
+
 #include <string>
 #include <vector>
 
-struct ToolRun {
-    int exitCode = -1; // 128 + signal when a signal ended it
-    std::string out;
-    std::string err;
-};
-
+using ToolRun = testing_support::ProgramRun;
 using CardToolRun = ToolRun;
 
-ToolRun RunInstalledTool(const std::string& program, const std::vector<std::string>& args);
+inline ToolRun RunInstalledTool(const std::string& program, const std::vector<std::string>& args)
+{
+    return testing_support::RunProgram(places::InstallDir() / program, args);
+}
+
 inline ToolRun RunCardTool(const std::vector<std::string>& args)
 {
     return RunInstalledTool("zarn-card", args);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr DWORD kHw = CARD_HARDWARE_HANDLE;
+constexpr DWORD kVxcHardware = CARD_HARDWARE_HANDLE;
 // Only a guard against a hang when something is broken; a working driver
 // signals long before.
 constexpr DWORD kGuardMs = 30000;
@@ -25,13 +25,13 @@ class DriverEvent : public testing::Test {
     void TearDown() override
     {
         if (registered_) {
-            EXPECT_EQ(UnRegisterWin32Event(kHw, event_), CARD_OK);
+            EXPECT_EQ(UnRegisterWin32Event(kVxcHardware, event_), CARD_OK);
         }
         CloseHandle(event_);
     }
     DWORD* Register()
     {
-        DWORD* word = RegisterWin32Event(kHw, event_);
+        DWORD* word = RegisterWin32Event(kVxcHardware, event_);
         registered_ = word != nullptr;
         return word;
     }
@@ -59,7 +59,7 @@ TEST_F(DriverEvent, RegisterAnswersTheStatusWordOfAPluggedInCard)
         if (!word) continue;
         EXPECT_EQ(CardReadStatusWord(word), c.word);
         EXPECT_FALSE(Signalled()); // registering is no change
-        EXPECT_EQ(UnRegisterWin32Event(kHw, event_), CARD_OK);
+        EXPECT_EQ(UnRegisterWin32Event(kVxcHardware, event_), CARD_OK);
         registered_ = false;
     }
 }
@@ -67,8 +67,8 @@ TEST_F(DriverEvent, RegisterAnswersTheStatusWordOfAPluggedInCard)
 TEST_F(DriverEvent, RefusesBadArgumentsAndUnknownEvents)
 {
     EXPECT_EQ(RegisterWin32Event(CARD_MIXER_HANDLE, event_), nullptr);
-    EXPECT_EQ(RegisterWin32Event(kHw, nullptr), nullptr);
-    EXPECT_EQ(UnRegisterWin32Event(kHw, event_), CARD_ERR_NOT_REGISTERED);
+    EXPECT_EQ(RegisterWin32Event(kVxcHardware, nullptr), nullptr);
+    EXPECT_EQ(UnRegisterWin32Event(kVxcHardware, event_), CARD_ERR_NOT_REGISTERED);
     ASSERT_NE(Register(), nullptr);
     EXPECT_EQ(UnRegisterWin32Event(0, event_), CARD_ERR_BAD_HANDLE);
     EXPECT_EQ(CardCallLogOf("RegisterWin32Event").back().result, 1);
@@ -112,13 +112,13 @@ TEST_F(DriverEvent, EveryRegisteredEventIsSetAndAnUnregisteredOneIsNot)
 {
     HANDLE second = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     ASSERT_NE(Register(), nullptr);
-    ASSERT_EQ(RegisterWin32Event(kHw, second), RegisterWin32Event(kHw, second)); // twice: one registration
+    ASSERT_EQ(RegisterWin32Event(kVxcHardware, second), RegisterWin32Event(kVxcHardware, second)); // twice: one registration
     SetCardShape({true, false, false, false});
     EXPECT_TRUE(Signalled());
     EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_OBJECT_0);
 
-    ASSERT_EQ(UnRegisterWin32Event(kHw, second), CARD_OK);
-    EXPECT_EQ(UnRegisterWin32Event(kHw, second), CARD_ERR_NOT_REGISTERED);
+    ASSERT_EQ(UnRegisterWin32Event(kVxcHardware, second), CARD_OK);
+    EXPECT_EQ(UnRegisterWin32Event(kVxcHardware, second), CARD_ERR_NOT_REGISTERED);
     SetCardShape({true, true, false, false});
     EXPECT_TRUE(Signalled());
     EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_TIMEOUT);

@@ -1,9 +1,12 @@
 #include "platform/com/classfactory.h"
 #include "platform/com/object.h"
+#include "platform/com/tests/com_test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using com_test::CountOf;
 
 struct IAlpha : IUnknown {
     static constexpr IID iid = MakeGuid("{0B1C2D3E-0000-4000-8000-00000000A001}");
@@ -52,12 +55,6 @@ public:
 private:
     ComPtr<IUnknown> inner_;
 };
-
-ULONG CountOf(IUnknown* p)
-{
-    p->AddRef();
-    return p->Release();
-}
 
 class ComObjectTest : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_testing.h"
-#include "platform/display/testing/private_x_server.h"
+#include "platform/display/testing/x11_test.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
@@ -32,7 +32,6 @@
 
 namespace {
 
-using display_tests::PrivateXServer;
 using display_tests::PumpUntil;
 
 struct Seen {
@@ -69,29 +68,17 @@ LRESULT TestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-class X11BackendTest : public ::testing::Test {
+class X11BackendTest : public display_tests::X11Test {
   protected:
     void SetUp() override
     {
-        std::string why;
-        if (!server_.Start(&why)) GTEST_SKIP() << "X11 backend not tested: " << why;
-        setenv("DISPLAY", server_.Name().c_str(), 1);
-        std::string error;
-        ASSERT_EQ(StartDisplay(&error), DisplayKind::X11) << error;
-        x_ = XOpenDisplay(server_.Name().c_str());
-        ASSERT_NE(x_, nullptr);
+        X11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         seen = Seen{};
         WNDCLASS wc{};
         wc.lpfnWndProc = TestProc;
         wc.lpszClassName = "ZarnX11Test";
         ASSERT_NE(RegisterClass(&wc), 0);
-    }
-    void TearDown() override
-    {
-        StopDisplay();
-        if (x_) XCloseDisplay(x_);
-        unsetenv("DISPLAY");
-        win_testing::ResetWindowSystem();
     }
     HWND OpenShownWindow()
     {
@@ -102,9 +89,6 @@ class X11BackendTest : public ::testing::Test {
         display_testing::Sync();
         return hwnd;
     }
-
-    PrivateXServer server_;
-    ::Display* x_ = nullptr;
 };
 
 TEST_F(X11BackendTest, ShowsTheBitmapAndFeedsAClickBack)

@@ -6,7 +6,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_testing.h"
-#include "platform/display/testing/private_x_server.h"
+#include "platform/display/testing/x11_test.h"
 #include "platform/display/uri_list.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/core/message_queue.h"
@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,74 +39,61 @@
 
 namespace {
 
-using display_tests::PrivateXServer;
 using display_tests::PumpUntil;
 
 constexpr UINT kOpen = 11;
 constexpr UINT kTrayMessage = WM_APP + 5;
 
-struct Seen {
+struct WindowSaw {
     std::vector<UINT> commands;
     std::vector<std::string> dropped;
     std::vector<WPARAM> activateApp;
     std::vector<LPARAM> trayMouse;
     std::function<void()> atIdle; // run once, the first time a menu waits
 };
-Seen seen;
+WindowSaw windowSaw;
 
 LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_ENTERIDLE:
-        if (seen.atIdle) std::exchange(seen.atIdle, nullptr)();
+        if (windowSaw.atIdle) std::exchange(windowSaw.atIdle, nullptr)();
         return 0;
     case WM_COMMAND:
-        seen.commands.push_back(LOWORD(static_cast<DWORD>(wParam)));
+        windowSaw.commands.push_back(LOWORD(static_cast<DWORD>(wParam)));
         return 0;
     case WM_ACTIVATEAPP:
-        seen.activateApp.push_back(wParam);
+        windowSaw.activateApp.push_back(wParam);
         return 0;
     case WM_DROPFILES: {
         auto drop = reinterpret_cast<HDROP>(wParam);
         char name[512];
         for (UINT i = 0; i < DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0); ++i) {
             DragQueryFile(drop, i, name, sizeof name);
-            seen.dropped.push_back(name);
+            windowSaw.dropped.push_back(name);
         }
         DragFinish(drop);
         return 0;
     }
     case kTrayMessage:
-        seen.trayMouse.push_back(lParam);
+        windowSaw.trayMouse.push_back(lParam);
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-class X11Interaction : public ::testing::Test {
+class X11Interaction : public display_tests::X11Test {
   protected:
     void SetUp() override
     {
-        std::string why;
-        if (!server_.Start(&why)) GTEST_SKIP() << "X11 backend not tested: " << why;
-        setenv("DISPLAY", server_.Name().c_str(), 1);
-        std::string error;
-        ASSERT_EQ(StartDisplay(&error), DisplayKind::X11) << error;
-        x_ = XOpenDisplay(server_.Name().c_str());
-        ASSERT_NE(x_, nullptr);
-        seen = Seen{};
+        X11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        windowSaw = WindowSaw{};
         WNDCLASS wc{};
         wc.lpfnWndProc = FrameProc;
         wc.lpszClassName = "ZarnX11Frame";
         wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
         ASSERT_NE(RegisterClass(&wc), 0);
-    }
-    void TearDown() override
-    {
-        StopDisplay();
-        if (x_) XCloseDisplay(x_);
-        unsetenv("DISPLAY");
-        win_testing::ResetWindowSystem();
     }
     HWND OpenFrame(DWORD exStyle = 0)
     {
@@ -137,9 +125,6 @@ class X11Interaction : public ::testing::Test {
         if (data) XFree(data);
         return out;
     }
-
-    PrivateXServer server_;
-    ::Display* x_ = nullptr;
 };
 
 POINT Center(const RECT& r)
@@ -161,7 +146,7 @@ TEST_F(X11Interaction, AMenuOpensByAClickOnItsTitleAndAClickChoosesAnItem)
     RECT title;
     ASSERT_TRUE(GetMenuItemRect(frame, bar, 0, &title));
     bool popupShown = false, overrideRedirect = false;
-    seen.atIdle = [&] {
+    windowSaw.atIdle = [&] {
         // The menu is open: its window shows on the X screen, above, unmanaged.
         display_testing::Sync();
         RECT item;
@@ -177,10 +162,10 @@ TEST_F(X11Interaction, AMenuOpensByAClickOnItsTitleAndAClickChoosesAnItem)
         ClickAt(Center(item));
     };
     ClickAt(Center(title));
-    ASSERT_TRUE(PumpUntil([] { return !seen.commands.empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !windowSaw.commands.empty(); }));
     EXPECT_TRUE(popupShown);
     EXPECT_TRUE(overrideRedirect);
-    EXPECT_EQ(seen.commands, std::vector<UINT>{kOpen});
+    EXPECT_EQ(windowSaw.commands, std::vector<UINT>{kOpen});
     RECT gone;
     EXPECT_FALSE(GetMenuItemRect(nullptr, file, 0, &gone)); // closed again
 }
@@ -295,10 +280,10 @@ TEST_F(X11Interaction, AFileDroppedFromAnXdndSourceArrivesAsWmDropFiles)
     std::optional<XClientMessageEvent> finished;
     ASSERT_TRUE(PumpUntil([&] {
         if (auto m = source.Serve(); m && m->message_type == source.Intern("XdndFinished")) finished = m;
-        return finished.has_value() && !seen.dropped.empty();
+        return finished.has_value() && !windowSaw.dropped.empty();
     }));
     EXPECT_EQ(finished->data.l[1] & 1, 1);
-    EXPECT_EQ(seen.dropped, std::vector<std::string>{"/tmp/Live Take.wav"});
+    EXPECT_EQ(windowSaw.dropped, std::vector<std::string>{"/tmp/Live Take.wav"});
 
     // A window that takes no files refuses the drag.
     DragAcceptFiles(frame, FALSE);
@@ -372,17 +357,18 @@ TEST_F(X11Interaction, TheXFocusLeavingAndComingBackIsTheProgramsActivation)
     Window other = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 400, 300, 50, 50, 0, 0, 0);
     XMapWindow(x_, other);
     XSync(x_, False);
-    seen.activateApp.clear();
+    windowSaw.activateApp.clear();
     XSetInputFocus(x_, ours, RevertToParent, CurrentTime);
     XSync(x_, False);
     display_testing::Sync();
     XSetInputFocus(x_, other, RevertToParent, CurrentTime);
     XFlush(x_);
-    ASSERT_TRUE(PumpUntil([] { return !seen.activateApp.empty() && seen.activateApp.back() == FALSE; }));
+    ASSERT_TRUE(
+        PumpUntil([] { return !windowSaw.activateApp.empty() && windowSaw.activateApp.back() == FALSE; }));
     EXPECT_EQ(GetActiveWindow(), nullptr);
     XSetInputFocus(x_, ours, RevertToParent, CurrentTime);
     XFlush(x_);
-    ASSERT_TRUE(PumpUntil([] { return seen.activateApp.back() == TRUE; }));
+    ASSERT_TRUE(PumpUntil([] { return windowSaw.activateApp.back() == TRUE; }));
     EXPECT_EQ(GetActiveWindow(), frame);
     XDestroyWindow(x_, other);
 }
@@ -412,7 +398,7 @@ TEST_F(X11Interaction, WithoutASystemTrayTheTrayIsASmallWindowThatTakesClicks)
     ClickAt(POINT{x + 5, y + 5}, 3);
     auto clicks = [] {
         std::vector<LPARAM> out;
-        for (LPARAM m : seen.trayMouse)
+        for (LPARAM m : windowSaw.trayMouse)
             if (m != WM_MOUSEMOVE) out.push_back(m);
         return out;
     };
@@ -424,6 +410,46 @@ TEST_F(X11Interaction, WithoutASystemTrayTheTrayIsASmallWindowThatTakesClicks)
     ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &data));
     display_testing::Sync();
     EXPECT_EQ(display_testing::XWindowOfTrayIcon(frame, 1), 0u);
+}
+
+TEST_F(X11Interaction, WhereASystemTrayRunsTheIconIsDockedInIt)
+{
+    // A system tray of our own making: the owner of the screen's tray selection.
+    Window trayOwner = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(x_, XInternAtom(x_, "_NET_SYSTEM_TRAY_S0", False), trayOwner, CurrentTime);
+    XSync(x_, False);
+    HWND frame = OpenFrame();
+    NOTIFYICONDATA data{};
+    data.hWnd = frame;
+    data.uID = 2;
+    data.uFlags = NIF_MESSAGE | NIF_ICON;
+    data.uCallbackMessage = kTrayMessage;
+    data.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &data));
+    display_testing::Sync();
+    Window icon = display_testing::XWindowOfTrayIcon(frame, 2);
+    ASSERT_NE(icon, 0u);
+    // The dock request reaches the tray, naming the icon's window, which says it is an XEmbed client.
+    std::optional<XClientMessageEvent> request;
+    ASSERT_TRUE(PumpUntil([&] {
+        while (XPending(x_)) {
+            XEvent e;
+            XNextEvent(x_, &e);
+            if (e.type == ClientMessage && e.xclient.window == trayOwner) request = e.xclient;
+        }
+        return request.has_value();
+    }));
+    EXPECT_EQ(request->message_type, XInternAtom(x_, "_NET_SYSTEM_TRAY_OPCODE", False));
+    EXPECT_EQ(request->data.l[1], 0); // SYSTEM_TRAY_REQUEST_DOCK
+    EXPECT_EQ(static_cast<Window>(request->data.l[2]), icon);
+    auto info = Property(icon, "_XEMBED_INFO", AnyPropertyType);
+    ASSERT_EQ(info.size(), 2u);
+    EXPECT_EQ(info[1] & 1, 1); // mapped once embedded
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(x_, icon, &a));
+    EXPECT_FALSE(a.override_redirect); // the tray places it, not we
+    Shell_NotifyIcon(NIM_DELETE, &data);
+    XDestroyWindow(x_, trayOwner);
 }
 
 TEST(UriList, FilePathsAreReadFromTheListAndOthersLeftOut)

@@ -32,7 +32,7 @@ struct DrawCase {
     const char* name;
     std::vector<std::string> expected;
     std::function<void(HDC, Scratch&)> draw;
-    bool trueColorOnly = false;
+    bool trueColorOnly = false; // below 24 bits raster operations act on palette indices: not run there
 };
 
 void FillAll(HDC dc, Scratch& s, char c, int w, int h)
@@ -302,7 +302,6 @@ TEST_P(DrawingTable, DrawsTheExpectedPicture)
 {
     const DrawCase& c = Cases()[std::get<0>(GetParam())];
     int depth = std::get<1>(GetParam());
-    if (c.trueColorOnly && depth < 24) GTEST_SKIP() << "raster operations on palette indices differ";
     TestCanvas canvas(static_cast<int>(c.expected[0].size()), static_cast<int>(c.expected.size()), depth,
                       depth % 8 == 0);
     {
@@ -314,13 +313,21 @@ TEST_P(DrawingTable, DrawsTheExpectedPicture)
     EXPECT_EQ(CompareWithPicture(canvas.bitmap(), c.expected), "") << c.name << " at " << depth << " bits";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDepths, DrawingTable,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, Cases().size()),
-                                            ::testing::Values(4, 8, 24, 32)),
-                         [](const auto& info) {
-                             return std::string(Cases()[std::get<0>(info.param)].name) + "_" +
-                                    std::to_string(std::get<1>(info.param)) + "bit";
-                         });
+// Every case at every depth it applies to: below 24 bits raster operations
+// act on palette indices, so the true-colour cases run at 24 and 32 bits only.
+std::vector<std::tuple<std::size_t, int>> CaseDepths()
+{
+    std::vector<std::tuple<std::size_t, int>> pairs;
+    for (std::size_t i = 0; i < Cases().size(); ++i)
+        for (int depth : {4, 8, 24, 32})
+            if (!Cases()[i].trueColorOnly || depth >= 24) pairs.emplace_back(i, depth);
+    return pairs;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllDepths, DrawingTable, ::testing::ValuesIn(CaseDepths()), [](const auto& info) {
+    return std::string(Cases()[std::get<0>(info.param)].name) + "_" +
+           std::to_string(std::get<1>(info.param)) + "bit";
+});
 
 // Every source depth into every destination depth shows the same colours.
 class BlitDepths : public ::testing::TestWithParam<std::tuple<int, int>> {};

@@ -56,7 +56,7 @@ void Connect(const std::string& from, const std::string& to)
 TEST(AlsaSequencer, OwnOutputPortConnectedToOwnInputPortDeliversThroughTheSequencer)
 {
     std::string why = AlsaSequencerUnavailableReason();
-    if (!why.empty()) GTEST_SKIP() << "skipped: " << why;
+    if (!why.empty()) GTEST_SKIP() << why;
 
     UINT in = FindDevice<MIDIINCAPS>(midiInGetNumDevs(), midiInGetDevCaps, "Zarn MIDI In");
     UINT out = FindDevice<MIDIOUTCAPS>(midiOutGetNumDevs(), midiOutGetDevCaps, "Zarn MIDI Out");

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,13 +23,6 @@ using namespace os_test;
 using testing_support::ReadFileText;
 
 namespace {
-
-unsigned ModeOf(const fs::path& p)
-{
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 07777;
-}
 
 size_t EntriesIn(const fs::path& folder)
 {
@@ -147,6 +143,33 @@ TEST(MoveFileAnywhere, CopyRefusesWhatItCannotCopy)
     EXPECT_FALSE(os_detail::MoveByCopy(src, Folder() / "missing" / "a.txt", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFileText(src), "a"); // the source stays when the copy fails
+}
+
+TEST(FileHelpers, AFailureNamesThePathAndTheSystemsReasonOnce)
+{
+    const fs::path src = Folder() / "a.txt";
+    testing_support::WriteFileText(src, "abc");
+    const fs::path missing = Folder() / "missing";
+    struct Case {
+        const char* what;
+        std::function<bool(std::string*)> call;
+        fs::path named;
+    } cases[] = {
+        {"replace", [&](std::string* e) { return AtomicReplaceFile(missing / "x.ini", "data", e); }, missing},
+        {"copy from", [&](std::string* e) { return os_detail::MoveByCopy(missing / "b.txt", src, e); },
+         missing / "b.txt"},
+        {"copy to", [&](std::string* e) { return os_detail::MoveByCopy(src, missing / "a.txt", e); },
+         missing},
+    };
+    const std::string reason = std::strerror(ENOENT);
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(c.call(&error)) << c.what;
+        EXPECT_NE(error.find(c.named.string()), std::string::npos) << c.what << ": " << error;
+        const std::size_t first = error.find(reason);
+        EXPECT_NE(first, std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(error.find(reason, first + 1), std::string::npos) << c.what << ": " << error;
+    }
 }
 
 TEST(AppendToFile, AppendsWholeRecordsToAPrivateFileAndNeverThroughALink)

@@ -4,9 +4,11 @@
 #include "platform/os/process.h"
 #include "platform/testing/temp_places.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace os_test {
@@ -17,8 +19,19 @@ constexpr DWORD kPatienceMs = 30000;
 // The helper program's name as the system would write it.
 inline const char* const kChild = "OsTestChild.exe";
 
+// The permission bits of the file at p (links followed).
+inline unsigned ModeOf(const std::filesystem::path& p)
+{
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
 // A file in the test's private folder.
-inline std::string TempFile(const char* name) { return (testing_support::CurrentPlaces().root() / name).string(); }
+inline std::string TempFile(const char* name)
+{
+    return (testing_support::CurrentPlaces().root() / name).string();
+}
 
 // The NUL-terminated records the helper program wrote.
 inline std::vector<std::string> ReadRecords(const std::string& path)
@@ -45,4 +58,4 @@ inline int RunChild(std::vector<std::string> args, ProcessOptions options = {})
     return r.started ? r.exitCode : -1000;
 }
 
-}  // namespace os_test
+} // namespace os_test

@@ -3,6 +3,7 @@
 // content to the file it names and stays a link.
 
 #include "platform/os/replacing_file.h"
+#include "platform/os/tests/os_test_support.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/sync_recorder.h"
 #include "platform/testing/temp_places.h"
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using os_test::ModeOf;
 using testing_support::ReadFileText;
 using testing_support::WriteFileText;
 
@@ -29,13 +31,6 @@ fs::path Folder()
 std::size_t EntriesIn(const fs::path& folder)
 {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
-unsigned ModeOf(const fs::path& p)
-{
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 07777;
 }
 
 bool Replace(const fs::path& target, const std::string& content, std::string* error = nullptr)

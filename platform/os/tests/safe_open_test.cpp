@@ -20,7 +20,7 @@ using testing_support::WriteFileText;
 
 namespace {
 
-unsigned ModeOf(const fs::path& p)
+unsigned EntryModeOf(const fs::path& p)
 {
     struct stat st {};
     ::lstat(p.c_str(), &st);
@@ -38,7 +38,7 @@ struct Outside {
     }
     void ExpectUntouched() const
     {
-        EXPECT_EQ(ModeOf(dir), 0755u);
+        EXPECT_EQ(EntryModeOf(dir), 0755u);
         EXPECT_EQ(ReadFileText(dir / "state"), "outside");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     }
@@ -95,8 +95,8 @@ TEST(OpenFolder, MakesMissingFoldersPrivateWhateverTheUmask)
     UniqueFd fd = OpenFolder(deep, IfMissing::Create, nullptr);
     ::umask(old);
     ASSERT_TRUE(fd);
-    EXPECT_EQ(ModeOf(deep.parent_path()), 0700u);
-    EXPECT_EQ(ModeOf(deep), 0700u);
+    EXPECT_EQ(EntryModeOf(deep.parent_path()), 0700u);
+    EXPECT_EQ(EntryModeOf(deep), 0700u);
     std::string error;
     EXPECT_FALSE(OpenFolder(*places::Runtime() / "none", IfMissing::Fail, &error));
     EXPECT_EQ(errno, ENOENT);

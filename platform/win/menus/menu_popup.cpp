@@ -107,6 +107,8 @@ void DrawPopupItem(HDC hdc, HWND owner, HMENU handle, const MenuItem& item, RECT
             hdc,      r, item.data};
         SendMessage(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
         RestoreDC(hdc, saved);
+        // A submenu's arrow is the menu's own, over what the owner drew.
+        if (item.submenu) DrawSubmenuArrow(hdc, r, GetSysColor(COLOR_MENUTEXT));
         return;
     }
     FillRect(hdc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));

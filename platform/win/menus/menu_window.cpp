@@ -102,7 +102,9 @@ bool MeasureMenuBar(HWND hwnd)
         }
         MEASUREITEMSTRUCT mis{ODT_MENU, 0, item.id, 0, 0, item.data};
         SendMessage(hwnd, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
-        widths.push_back(static_cast<int>(mis.itemWidth));
+        // An owner-drawn title gets the same margins as a text title: owners
+        // measure their text without them.
+        widths.push_back(static_cast<int>(mis.itemWidth) + 2 * kBarItemMargin);
     }
     {
         auto& table = MenuTable::Get();
@@ -125,7 +127,11 @@ std::vector<RECT> MenuBarItemRects(HWND hwnd)
     auto data = bar ? SnapshotMenu(bar) : std::nullopt;
     if (!data) return {};
     if (data->barWidths.size() != data->items.size()) {
-        MeasureMenuBar(hwnd);
+        // Items changed without DrawMenuBar: measured now, and the frame
+        // follows when their rows changed.
+        if (MeasureMenuBar(hwnd))
+            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         data = SnapshotMenu(bar);
         if (!data) return {};
     }

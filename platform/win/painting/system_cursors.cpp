@@ -200,11 +200,7 @@ HCURSOR Draw(const CursorLook& look)
     info.yHotspot = static_cast<DWORD>(look.hotspot.y);
     info.hbmColor = color;
     info.hbmMask = mask;
-    HCURSOR cursor = CreateIconIndirect(&info);
-    DeleteObject(color);
-    DeleteObject(mask);
-    if (cursor) MarkIconShared(cursor);
-    return cursor;
+    return MakeSharedIcon(info);
 }
 
 struct Made {

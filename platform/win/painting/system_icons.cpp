@@ -110,14 +110,19 @@ HICON Draw(const IconLook& look)
     ICONINFO info{};
     info.hbmColor = color;
     info.hbmMask = mask;
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(color);
-    DeleteObject(mask);
-    if (icon) MarkIconShared(icon);
-    return icon;
+    return MakeSharedIcon(info);
 }
 
 } // namespace
+
+HICON MakeSharedIcon(ICONINFO info)
+{
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    if (icon) MarkIconShared(icon);
+    return icon;
+}
 
 HICON SystemIcon(UINT id)
 {

@@ -11,5 +11,8 @@ HICON SystemIcon(UINT id);
 
 // Makes DestroyIcon leave the icon in place.
 void MarkIconShared(HICON icon);
+// A shared icon (or cursor, with fIcon FALSE and its hotspot) made from
+// info's bitmaps, which it deletes; nullptr when they make none.
+HICON MakeSharedIcon(ICONINFO info);
 
 } // namespace win_detail

@@ -19,7 +19,7 @@ using win_tests::ExpectMatchesStoredPicture;
 using win_tests::Pump;
 using win_tests::WinTest;
 
-enum : UINT { kList = 201, kCombo = 202, kEditCombo = 203, kView = 204 };
+enum : UINT { kList = 201, kDropCombo = 202, kEditCombo = 203, kView = 204 };
 
 DialogTemplate ListControls()
 {
@@ -34,7 +34,7 @@ DialogTemplate ListControls()
     t.fontFace = W("MS Shell Dlg");
     t.items = {
         Item("LISTBOX", "", kList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 7, 60, 50),
-        Item("COMBOBOX", "", kCombo, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 75, 7, 68, 60),
+        Item("COMBOBOX", "", kDropCombo, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 75, 7, 68, 60),
         Item("COMBOBOX", "", kEditCombo, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 75, 26, 68, 60),
         Item("SysListView32", "", kView, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 62, 136,
              56),
@@ -56,7 +56,7 @@ TEST_F(WinTest, ListControlsPictureMatchesTheStoredOne)
     for (const char* text : {"Hall", "Room", "Plate", "Spring", "Chorus", "Delay", "Flanger"})
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     SendMessage(list, LB_SETCURSEL, 2, 0);
-    HWND combo = GetDlgItem(dlg, kCombo), editCombo = GetDlgItem(dlg, kEditCombo);
+    HWND combo = GetDlgItem(dlg, kDropCombo), editCombo = GetDlgItem(dlg, kEditCombo);
     for (const char* text : {"General MIDI", "MT-32", "User Standard", "User GM - Off"}) {
         SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         SendMessage(editCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));

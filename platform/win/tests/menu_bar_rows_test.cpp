@@ -105,13 +105,36 @@ TEST_F(MenuBarRows, TheBarWrapsAtTheFramesWidthAndTheClientAreaFollows)
     EXPECT_EQ(view.top, first.top + row);
 }
 
+TEST_F(MenuBarRows, ABarGivenAtCreationHasItsRowsFromTheStart)
+{
+    HMENU bar = CreateMenu();
+    for (const char* title : {"&File", "&Edit", "&View", "&Strips", "&Effects", "&Help"})
+        AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), title);
+    WindowLog log;
+    HWND frame =
+        CreateWindowEx(0, kLogClass, "", WS_OVERLAPPEDWINDOW, 0, 0, 160, 300, nullptr, bar, nullptr, &log);
+    ASSERT_NE(frame, nullptr);
+    const int rows = CountRows(frame, bar);
+    EXPECT_GE(rows, 2);
+    RECT client;
+    GetClientRect(frame, &client);
+    const int frameEdge = GetSystemMetrics(SM_CYFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_EQ(client.bottom, 300 - 2 * frameEdge - caption - rows * (GetSystemMetrics(SM_CYMENU) - 1) - 1);
+    // The first WM_SIZE already told the client area with all its rows.
+    for (const auto& m : log.messages)
+        if (m.message == WM_SIZE) {
+            EXPECT_EQ(HIWORD(static_cast<DWORD>(m.lParam)), client.bottom);
+            break;
+        }
+}
+
 // An owner-drawn menu in the look of a skinned studio program: dark panels,
 // light text, a sunken edge around the highlighted item. It records what it
 // is asked.
 struct SkinnedOwner {
     std::vector<std::pair<UINT, UINT>> draws; // (action, state) of each WM_DRAWITEM
     std::vector<UINT> measured;               // item ids
-    std::deque<std::function<void(HWND)>> atIdle;
+    MenuIdleActions atIdle;
     HFONT font =
         CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, W("Arial").c_str());
 
@@ -119,12 +142,7 @@ struct SkinnedOwner {
 
     std::optional<LRESULT> operator()(HWND, UINT msg, WPARAM wParam, LPARAM lParam)
     {
-        if (msg == WM_ENTERIDLE && !atIdle.empty()) {
-            auto next = std::move(atIdle.front());
-            atIdle.pop_front();
-            next(reinterpret_cast<HWND>(lParam));
-            return 0;
-        }
+        if (auto done = atIdle.OnMessage(msg, wParam, lParam)) return done;
         if (msg == WM_ERASEBKGND) { // the program's panel behind the menu
             RECT all;
             GetClipBox(reinterpret_cast<HDC>(wParam), &all);
@@ -197,7 +215,7 @@ TEST_F(MenuBarRows, OwnerDrawnItemsAreMeasuredDrawnHighlightedAndFoundByTheirOwn
     AppendMenu(menu, MF_OWNERDRAW, 302, kTexts[1]);
     AppendMenu(menu, MF_OWNERDRAW, 303, kTexts[2]);
 
-    owner.atIdle.push_back([&](HWND popup) {
+    owner.atIdle.Then([&](HWND popup) {
         // Each item measured, then drawn whole and unlit.
         EXPECT_EQ(owner.measured, (std::vector<UINT>{301, 302, 303}));
         EXPECT_EQ(owner.draws.size(), 3u);
@@ -211,7 +229,7 @@ TEST_F(MenuBarRows, OwnerDrawnItemsAreMeasuredDrawnHighlightedAndFoundByTheirOwn
         GetMenuItemRect(nullptr, menu, 1, &second);
         win_input::MoveMouse(POINT{second.left + 30, second.top + 10});
     });
-    owner.atIdle.push_back([&](HWND) {
+    owner.atIdle.Then([&](HWND) {
         // The highlight arrives as ODA_SELECT, selected.
         EXPECT_EQ(owner.draws, (std::vector<std::pair<UINT, UINT>>{{ODA_SELECT, ODS_SELECTED}}));
         owner.draws.clear();
@@ -219,7 +237,7 @@ TEST_F(MenuBarRows, OwnerDrawnItemsAreMeasuredDrawnHighlightedAndFoundByTheirOwn
         GetMenuItemRect(nullptr, menu, 2, &third);
         win_input::MoveMouse(POINT{third.left + 30, third.top + 10});
     });
-    owner.atIdle.push_back([&](HWND) {
+    owner.atIdle.Then([&](HWND) {
         // Moving on: the old item unlit, then the new one lit.
         EXPECT_EQ(owner.draws,
                   (std::vector<std::pair<UINT, UINT>>{{ODA_SELECT, 0u}, {ODA_SELECT, ODS_SELECTED}}));
@@ -229,7 +247,7 @@ TEST_F(MenuBarRows, OwnerDrawnItemsAreMeasuredDrawnHighlightedAndFoundByTheirOwn
         win_input::TypeCharacter('g'); // no '&' in the text: the owner knows the mnemonic
     });
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 160, 100, 0, frame, nullptr), 303);
-    EXPECT_TRUE(owner.atIdle.empty());
+    EXPECT_TRUE(owner.atIdle.queue.empty());
     DestroyMenu(menu);
 }
 
@@ -244,11 +262,12 @@ TEST_F(MenuBarRows, OwnerDrawnBarItemsTakeTheirMeasuredWidths)
     for (const char* title : kTitles)
         AppendMenu(bar, MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), title);
     SetMenu(frame, bar);
-    // 120 pixels each: the third does not fit beside the others in 292.
+    // 120 pixels each, with a text title's margins (8 each side): the third
+    // does not fit beside the others in 292.
     RECT a, c;
     GetMenuItemRect(frame, bar, 0, &a);
     GetMenuItemRect(frame, bar, 2, &c);
-    EXPECT_EQ(RectWidth(a), 120);
+    EXPECT_EQ(RectWidth(a), 136);
     EXPECT_EQ(c.left, a.left);
     EXPECT_EQ(c.top, a.bottom);
     // The frame asks the owner to draw them.

@@ -47,12 +47,7 @@ class MenuInput : public WinTest {
     {
         WinTest::SetUp();
         log_.handler = [this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
-            if (msg == WM_ENTERIDLE && wParam == MSGF_MENU && !atIdle_.empty()) {
-                auto next = std::move(atIdle_.front());
-                atIdle_.pop_front();
-                next(reinterpret_cast<HWND>(lParam));
-                return 0;
-            }
+            if (auto done = atIdle_.OnMessage(msg, wParam, lParam)) return done;
             if (msg == WM_COMMAND) commands_.push_back(LOWORD(static_cast<DWORD>(wParam)));
             if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) sysCloses_++;
             if (msg == WM_MENUSELECT && lParam) selected_.push_back(LOWORD(static_cast<DWORD>(wParam)));
@@ -111,7 +106,7 @@ class MenuInput : public WinTest {
     {
         return (GetMenuState(bar, static_cast<UINT>(position), MF_BYPOSITION) & MF_HILITE) != 0;
     }
-    void Then(std::function<void(HWND)> action) { atIdle_.push_back(std::move(action)); }
+    void Then(std::function<void(HWND)> action) { atIdle_.Then(std::move(action)); }
     void WriteScreen(const char* name)
     {
         if (const char* dir = std::getenv("ZARN_SCREENSHOTS")) {
@@ -122,7 +117,7 @@ class MenuInput : public WinTest {
     WindowLog log_;
     HWND frame_ = nullptr;
     HMENU bar_ = nullptr, file_ = nullptr, edit_ = nullptr, help_ = nullptr, recent_ = nullptr;
-    std::deque<std::function<void(HWND)>> atIdle_;
+    MenuIdleActions atIdle_;
     std::vector<UINT> commands_;
     std::vector<UINT> selected_;
     int sysCloses_ = 0;
@@ -268,8 +263,8 @@ TEST_F(MenuInput, TheKeyboardWorksTheMenuBar)
         c.start();
         Pump();
         EXPECT_EQ(commands_, c.commands) << c.name;
-        EXPECT_TRUE(atIdle_.empty()) << c.name << ": the menu closed early";
-        atIdle_.clear();
+        EXPECT_TRUE(atIdle_.queue.empty()) << c.name << ": the menu closed early";
+        atIdle_.queue.clear();
         EXPECT_EQ(win_script::TrackedMenus().size(), 1u) << c.name;
         for (HMENU m : {file_, edit_, help_, recent_})
             EXPECT_FALSE(IsOpen(m)) << c.name;
@@ -297,7 +292,7 @@ TEST_F(MenuInput, EscapeStepsBackOneLevelAtATime)
     win_input::PressAndReleaseKey('F');
     win_input::ReleaseKey(VK_MENU);
     Pump();
-    EXPECT_TRUE(atIdle_.empty());
+    EXPECT_TRUE(atIdle_.queue.empty());
     EXPECT_FALSE(BarItemLit(bar_, 0));
     EXPECT_EQ(win_script::TrackedMenus().back().outcome, MenuOutcome::Dismissed);
 }
@@ -326,14 +321,8 @@ class PopupMenus : public WinTest {
     void SetUp() override
     {
         WinTest::SetUp();
-        log_.handler = [this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
-            if (msg == WM_ENTERIDLE && wParam == MSGF_MENU && !atIdle_.empty()) {
-                auto next = std::move(atIdle_.front());
-                atIdle_.pop_front();
-                next(reinterpret_cast<HWND>(lParam));
-                return 0;
-            }
-            return std::nullopt;
+        log_.handler = [this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+            return atIdle_.OnMessage(msg, wParam, lParam);
         };
         owner_ = CreateLoggedAt(&log_, kLogClass, WS_POPUP | WS_VISIBLE, {0, 0, 1024, 740});
         menu_ = CreatePopupMenu();
@@ -356,7 +345,7 @@ class PopupMenus : public WinTest {
     WindowLog log_;
     HWND owner_ = nullptr;
     HMENU menu_ = nullptr;
-    std::deque<std::function<void(HWND)>> atIdle_;
+    MenuIdleActions atIdle_;
 };
 
 TEST_F(PopupMenus, TheAlignmentFlagsPlaceThePopupAndTheScreenEdgesKeepIt)
@@ -399,7 +388,7 @@ TEST_F(PopupMenus, TheAlignmentFlagsPlaceThePopupAndTheScreenEdgesKeepIt)
     };
     for (const auto& c : cases) {
         RECT seen{};
-        atIdle_.push_back([&](HWND popup) {
+        atIdle_.Then([&](HWND popup) {
             GetWindowRect(popup, &seen);
             win_input::PressAndReleaseKey(VK_ESCAPE);
         });
@@ -413,18 +402,18 @@ TEST_F(PopupMenus, TheAlignmentFlagsPlaceThePopupAndTheScreenEdgesKeepIt)
 TEST_F(PopupMenus, TheRightButtonChoosesOnlyWithTpmRightButton)
 {
     // With TPM_RIGHTBUTTON a right click chooses.
-    atIdle_.push_back([&](HWND) { win_input::Click(ItemOf(menu_, 1), Button::Right); });
+    atIdle_.Then([&](HWND) { win_input::Click(ItemOf(menu_, 1), Button::Right); });
     EXPECT_EQ(TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON, 200, 200, 0, owner_, nullptr), 101);
     // Without it the right button only highlights; the left one chooses.
-    atIdle_.push_back([&](HWND) { win_input::Click(ItemOf(menu_, 1), Button::Right); });
-    atIdle_.push_back([&](HWND) {
+    atIdle_.Then([&](HWND) { win_input::Click(ItemOf(menu_, 1), Button::Right); });
+    atIdle_.Then([&](HWND) {
         EXPECT_TRUE(IsMenu(menu_));
         win_input::Click(ItemOf(menu_, 2));
     });
     EXPECT_EQ(TrackPopupMenu(menu_, TPM_RETURNCMD, 200, 200, 0, owner_, nullptr), 102);
-    EXPECT_TRUE(atIdle_.empty());
+    EXPECT_TRUE(atIdle_.queue.empty());
     // Dragging with the button held and letting go over an item chooses it too.
-    atIdle_.push_back([&](HWND) {
+    atIdle_.Then([&](HWND) {
         win_input::MoveMouse(ItemOf(menu_, 0));
         win_input::PressButton(Button::Left);
         win_input::MoveMouse(ItemOf(menu_, 2));

@@ -292,7 +292,10 @@ TEST_F(Menus, OwnerDrawnItemsHaveNoTextAndTheirSeparatorsAreTheOwners)
     AppendMenu(popup, MF_STRING, 100, "&Open");
     AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
     AppendMenu(popup, MF_STRING, 102, "&Close");
-    for (UINT position = 0; position < 3; ++position) {
+    HMENU more = CreatePopupMenu();
+    AppendMenu(more, MF_STRING, 103, "More");
+    AppendMenu(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(more), "&More");
+    for (UINT position = 0; position < 4; ++position) {
         MENUITEMINFO info{};
         info.fMask = MIIM_TYPE;
         ASSERT_TRUE(GetMenuItemInfo(popup, position, TRUE, &info));
@@ -329,9 +332,16 @@ TEST_F(Menus, OwnerDrawnItemsHaveNoTextAndTheirSeparatorsAreTheOwners)
     win_script::TypeInMenu(U'c');
     EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 30, 40, 0, owner, nullptr), 102);
     EXPECT_EQ(log.Count(WM_MENUCHAR), 1);
-    EXPECT_EQ(measured, (std::vector<ULONG_PTR>{0x70, 0x71, 0x72}));
-    EXPECT_EQ(std::vector<ULONG_PTR>(drawn.begin(), drawn.begin() + 3),
-              (std::vector<ULONG_PTR>{0x70, 0x71, 0x72}));
+    EXPECT_EQ(measured, (std::vector<ULONG_PTR>{0x70, 0x71, 0x72, 0x73}));
+    EXPECT_EQ(std::vector<ULONG_PTR>(drawn.begin(), drawn.begin() + 4),
+              (std::vector<ULONG_PTR>{0x70, 0x71, 0x72, 0x73}));
+    // The owner draws nothing here; the submenu's arrow is the menu's own.
+    const BitmapPixels& picture = win_script::TrackedMenus().back().picture;
+    bool arrow = false;
+    for (LONG y = picture.height - 16; y < picture.height - 4; ++y) // inside the frame
+        for (LONG x = picture.width - 14; x < picture.width - 4; ++x)
+            arrow = arrow || picture.ColorAt(x, y) == GetSysColor(COLOR_MENUTEXT);
+    EXPECT_TRUE(arrow);
     // MIIM_STRING still gives an owner-drawn item a text.
     MENUITEMINFO named{};
     named.fMask = MIIM_STRING;

@@ -38,6 +38,15 @@ int WindowLog::Count(UINT message) const
     return n;
 }
 
+std::optional<LRESULT> MenuIdleActions::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_ENTERIDLE || wParam != MSGF_MENU || queue.empty()) return std::nullopt;
+    auto next = std::move(queue.front());
+    queue.pop_front();
+    next(reinterpret_cast<HWND>(lParam));
+    return 0;
+}
+
 void RegisterLogClass()
 {
     WNDCLASS wc{};

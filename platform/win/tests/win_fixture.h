@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -48,6 +49,16 @@ HWND CreateLogged(WindowLog* log, HWND parent = nullptr, DWORD style = 0, const 
 // A window of the given class at a place (client coordinates of parent for a child).
 HWND CreateLoggedAt(WindowLog* log, const char* className, DWORD style, RECT place, HWND parent = nullptr,
                     UINT_PTR id = 0, DWORD exStyle = 0);
+
+// What a test does each time an open menu waits (the menu's WM_ENTERIDLE to
+// its owner), as a person acts on what the menu shows: one action a wait,
+// handed the innermost popup's window.
+struct MenuIdleActions {
+    std::deque<std::function<void(HWND popup)>> queue;
+    void Then(std::function<void(HWND)> action) { queue.push_back(std::move(action)); }
+    // Runs the next action on a menu's WM_ENTERIDLE; nullopt for other messages.
+    std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+};
 
 // Retrieves and dispatches messages until WM_QUIT; answers its exit code.
 int RunLoop();

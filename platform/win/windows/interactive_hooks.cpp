@@ -3,6 +3,7 @@
 // library is loaded.
 
 #include "platform/win/core/window_layer_hooks.h"
+#include "platform/win/menus/menu.h"
 #include "platform/win/painting/display_link.h"
 #include "platform/win/painting/paint_internal.h"
 #include "platform/win/transfer/ole_internal.h"
@@ -13,6 +14,8 @@ namespace {
 
 void AfterCreate(HWND hwnd, DWORD style)
 {
+    // A menu bar given at creation is measured now: its rows set the client area.
+    if (GetMenu(hwnd)) MeasureMenuBar(hwnd);
     SendSizeAndMove(hwnd);
     if ((style & WS_VISIBLE) && IsWindow(hwnd)) ShowWindow(hwnd, (style & WS_CHILD) ? SW_SHOWNA : SW_SHOW);
 }

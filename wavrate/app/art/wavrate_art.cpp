@@ -5,17 +5,18 @@
 // key grey; the icons (32 x 32 and 16 x 16, 32 bits with their masks) show two
 // waves, the second one denser: a file at one rate becoming the other.
 
+#include "platform/base/message_text.h"
+#include "platform/os/tool_convention.h"
 #include "platform/resources/byte_io.h"
 #include "platform/resources/dib.h"
 #include "platform/resources/icons.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -55,11 +56,16 @@ const std::map<char, Rgb> kInk{
     {'B', {70, 130, 220}},  {'G', {0, 120, 0}}, {'L', {80, 200, 80}},   {'r', {200, 0, 0}},
 };
 
-bool WriteFile(const char* path, const std::vector<BYTE>& bytes)
+constexpr std::string_view kTool = "wavrate_art";
+constexpr std::string_view kUsage =
+    "usage: wavrate_art toolbar <file.bmp> <file.bin> | icon <file.ico> app|doc\n"
+    "Draws the converter's toolbar buttons with their layout, or its program or document icon.\n";
+
+// kToolOk when the whole file was written, else kToolFailed with the reason said.
+int WriteFile(const char* path, const std::vector<BYTE>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return out.good();
+    return WriteToolOutput(kTool, path,
+                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 int Toolbar(const char* bmpPath, const char* binPath)
@@ -70,14 +76,17 @@ int Toolbar(const char* bmpPath, const char* binPath)
     std::vector<BYTE> bits(std::size_t(stride) * kButtonHeight, 0);
     for (int i = 0; i < kCount; ++i) {
         if (kButtons[i].size() != std::size_t(kButtonHeight))
-            return std::fprintf(stderr, "button %d: rows\n", i), 1;
+            return ToolFailure(kTool, "button " + std::to_string(i) + ": wrong number of rows");
         for (int y = 0; y < kButtonHeight; ++y) {
             const char* row = kButtons[i][std::size_t(y)];
             if (std::strlen(row) != std::size_t(kButtonWidth))
-                return std::fprintf(stderr, "button %d row %d: width\n", i, y), 1;
+                return ToolFailure(kTool, "button " + std::to_string(i) + " row " + std::to_string(y) +
+                                              ": wrong width");
             for (int x = 0; x < kButtonWidth; ++x) {
                 const auto ink = kInk.find(row[x]);
-                if (ink == kInk.end()) return std::fprintf(stderr, "button %d: ink %c\n", i, row[x]), 1;
+                if (ink == kInk.end())
+                    return ToolFailure(kTool, "button " + std::to_string(i) + ": unknown ink " +
+                                                  std::string(1, row[x]));
                 BYTE* p = &bits[std::size_t(kButtonHeight - 1 - y) * std::size_t(stride) +
                                 std::size_t(i * kButtonWidth + x) * 3];
                 p[0] = ink->second.b;
@@ -88,7 +97,7 @@ int Toolbar(const char* bmpPath, const char* binPath)
     }
     std::string why;
     const auto bmp = BuildBmpFile(width, kButtonHeight, 24, {}, bits, &why);
-    if (!bmp) return std::fprintf(stderr, "%s\n", why.c_str()), 1;
+    if (!bmp) return ToolFailure(kTool, why);
     ByteWriter layout;
     layout.U16(1);
     layout.U16(kButtonWidth);
@@ -96,7 +105,8 @@ int Toolbar(const char* bmpPath, const char* binPath)
     layout.U16(sizeof kToolbarItems / sizeof kToolbarItems[0]);
     for (unsigned id : kToolbarItems)
         layout.U16(WORD(id));
-    return WriteFile(bmpPath, *bmp) && WriteFile(binPath, layout.Bytes()) ? 0 : 1;
+    if (int status = WriteFile(bmpPath, *bmp); status != kToolOk) return status;
+    return WriteFile(binPath, layout.Bytes());
 }
 
 constexpr Rgb kGround{0x1C, 0x3A, 0x78};
@@ -182,18 +192,35 @@ int Icon(const char* path, bool document)
 {
     std::string why;
     const auto file = BuildIconFile({IconImage(32, document), IconImage(16, document)}, &why);
-    if (!file) return std::fprintf(stderr, "wavrate_art: %s\n", why.c_str()), 1;
-    return WriteFile(path, *file) ? 0 : 1;
+    if (!file) return ToolFailure(kTool, why);
+    return WriteFile(path, *file);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "toolbar") == 0) return Toolbar(argv[2], argv[3]);
-    if (argc == 4 && std::strcmp(argv[1], "icon") == 0 &&
-        (std::strcmp(argv[3], "app") == 0 || std::strcmp(argv[3], "doc") == 0))
-        return Icon(argv[2], std::strcmp(argv[3], "doc") == 0);
-    std::fprintf(stderr, "usage: wavrate_art toolbar <file.bmp> <file.bin> | icon <file.ico> app|doc\n");
-    return 2;
+    if (argc == 2 && IsHelpSwitch(argv[1])) return ToolHelp(kUsage);
+    if (argc != 4) return ToolUsageError(kTool, "expected a picture and its files", kUsage);
+    const std::string_view picture = argv[1];
+    struct Output {
+        const char* arg;
+        const char* extension;
+    };
+    std::vector<Output> outputs;
+    if (picture == "toolbar") {
+        outputs = {{argv[2], ".bmp"}, {argv[3], ".bin"}};
+    } else if (picture == "icon") {
+        const std::string_view kind = argv[3];
+        if (kind != "app" && kind != "doc")
+            return ToolUsageError(kTool, "unknown icon " + QuotedForMessage(kind), kUsage);
+        outputs = {{argv[2], ".ico"}};
+    } else {
+        return ToolUsageError(kTool, "unknown picture " + QuotedForMessage(picture), kUsage);
+    }
+    for (const Output& output : outputs)
+        if (std::string complaint = OutputPathComplaint(output.arg, output.extension); !complaint.empty())
+            return ToolUsageError(kTool, complaint, kUsage);
+    if (picture == "toolbar") return Toolbar(argv[2], argv[3]);
+    return Icon(argv[2], std::string_view(argv[3]) == "doc");
 }

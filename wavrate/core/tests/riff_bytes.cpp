@@ -50,6 +50,14 @@ std::string Fmt(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, 
                  U16(tag) + U16(channels) + U32(rate) + U32(rate * blockAlign) + U16(blockAlign) + U16(bits));
 }
 
+std::string IdText(std::uint32_t id)
+{
+    std::string s;
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>(id >> (8 * i)));
+    return s;
+}
+
 std::string Data16(std::initializer_list<std::int16_t> samples)
 {
     std::string d;

@@ -11,6 +11,8 @@ namespace riff_bytes {
 
 std::string U16(std::uint16_t v);
 std::string U32(std::uint32_t v);
+// A chunk id or list type as its four characters.
+std::string IdText(std::uint32_t id);
 
 // A chunk with its true size and, for an odd size, a pad byte.
 std::string Chunk(std::string_view id, std::string_view data);

@@ -12,14 +12,6 @@ using namespace riff_bytes;
 
 namespace {
 
-std::string IdText(std::uint32_t id)
-{
-    std::string s;
-    for (int i = 0; i < 4; ++i)
-        s.push_back(static_cast<char>(id >> (8 * i)));
-    return s;
-}
-
 // "id" or "id:type", then the size, "*" when the size was cut to what is there.
 std::string Describe(const RiffChunk& c)
 {

@@ -14,14 +14,6 @@ using namespace riff_bytes;
 
 namespace {
 
-std::string IdText(std::uint32_t id)
-{
-    std::string s;
-    for (int i = 0; i < 4; ++i)
-        s.push_back(static_cast<char>(id >> (8 * i)));
-    return s;
-}
-
 // The top-level chunks of a file as "id" or "id:type".
 std::vector<std::string> TopLevel(const std::filesystem::path& p)
 {
@@ -236,6 +228,56 @@ TEST(WaveFile, UnsupportedSampleFormatsOpenOnlyAtTheFormatLevel)
     w.SetBitsPerSample(24);
     EXPECT_FALSE(w.OpenWrite());
     EXPECT_FALSE(std::filesystem::exists(TestPath("never.wav")));
+}
+
+TEST(WaveFile, ARefusedOpenSaysWhyAndCreatesNothing)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t formatCode;
+        std::uint16_t channels;
+        std::uint16_t bits;
+        float rate;
+        const char* file; // nullptr: no path
+        WaveError error;
+    } cases[] = {
+        {"float output", kFormatFloat, 2, 32, 44100.0f, "float.wav", WaveError::UnsupportedFormat},
+        {"a new object's format", kFormatUnsupported, 2, 16, 44100.0f, "new.wav",
+         WaveError::UnsupportedFormat},
+        {"24-bit PCM", kFormatPcm, 2, 24, 44100.0f, "pcm24.wav", WaveError::UnsupportedFormat},
+        {"no channels", kFormatPcm, 0, 16, 44100.0f, "none.wav", WaveError::NoChannels},
+        {"no path", kFormatPcm, 2, 16, 44100.0f, nullptr, WaveError::NoPath},
+        {"a rate below 1 Hz", kFormatPcm, 2, 16, 0.5f, "slow.wav", WaveError::FormatOutOfRange},
+        {"a byte rate above 32 bits", kFormatPcm, 30000, 16, 96000.0f, "wide.wav",
+         WaveError::FormatOutOfRange},
+        {"a missing folder", kFormatPcm, 2, 16, 44100.0f, "missing/x.wav", WaveError::CannotCreate},
+    };
+    for (const Case& c : cases) {
+        CWaveFile w;
+        if (c.file) w.SetPath(TestPath(c.file).string());
+        w.SetFormatCode(c.formatCode);
+        w.SetChannels(c.channels);
+        w.SetBitsPerSample(c.bits);
+        w.SetSampleRate(c.rate);
+        EXPECT_FALSE(w.OpenWrite()) << c.what;
+        EXPECT_EQ(w.LastError(), c.error) << c.what;
+        if (c.file) {
+            EXPECT_FALSE(std::filesystem::exists(TestPath(c.file))) << c.what;
+        }
+    }
+
+    // An open object refuses a second open; a 24-bit file opens at the format
+    // level but has no converter.
+    CWaveFile open;
+    ASSERT_TRUE(WriteWave(open, TestPath("ok.wav"), 1, 16, {1, 2}));
+    ASSERT_TRUE(open.OpenRead());
+    EXPECT_FALSE(open.OpenWrite());
+    EXPECT_EQ(open.LastError(), WaveError::NotClosed);
+    auto p24 = WriteTestFile("in24.wav", Wave(Fmt(1, 44100, 24) + Chunk("data", std::string(6, '\0'))));
+    CWaveFile r;
+    r.SetPath(p24.string());
+    EXPECT_FALSE(r.OpenRead());
+    EXPECT_EQ(r.LastError(), WaveError::UnsupportedFormat);
 }
 
 TEST(WaveFile, ZeroFramesReadAndWriteAsAValidEmptyFile)

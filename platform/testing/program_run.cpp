@@ -1,10 +1,9 @@
-#include "platform/card/tests/card_test_tool.h"
-
-#include "platform/os/places.h"
+#include "platform/testing/program_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -13,6 +12,7 @@
 
 extern char** environ;
 
+namespace testing_support {
 namespace {
 
 // Reads both pipes until both are closed, so neither child stream can fill up
@@ -41,30 +41,59 @@ void Collect(int outFd, int errFd, std::string* out, std::string* err)
     }
 }
 
+// The test's environment with the options' changes, as "NAME=value" texts.
+std::vector<std::string> ChildEnvironment(const ProgramOptions& options)
+{
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string text = *entry;
+        std::string name = text.substr(0, text.find('='));
+        if (!options.env.count(name)) env.push_back(std::move(text));
+    }
+    for (const auto& [name, value] : options.env)
+        if (value) env.push_back(name + "=" + *value);
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 } // namespace
 
-ToolRun RunInstalledTool(const std::string& name, const std::vector<std::string>& args)
+ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                      const ProgramOptions& options)
 {
-    ToolRun run;
-    std::string program = (places::InstallDir() / name).string();
-    std::vector<std::string> argv{program};
+    ProgramRun run;
+    std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> argp;
-    for (std::string& a : argv)
-        argp.push_back(a.data());
-    argp.push_back(nullptr);
+    std::vector<std::string> env = ChildEnvironment(options);
+    std::vector<char*> argp = Pointers(argv), envp = Pointers(env);
 
     int outPipe[2], errPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe failed";
+    if (::pipe2(outPipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe failed: " << std::strerror(errno);
+        return run;
+    }
+    if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe failed: " << std::strerror(errno);
+        ::close(outPipe[0]);
+        ::close(outPipe[1]);
         return run;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    if (!options.workingDir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.workingDir.c_str());
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argp.data(), environ);
+    int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
@@ -72,7 +101,7 @@ ToolRun RunInstalledTool(const std::string& name, const std::vector<std::string>
     ::close(outPipe[0]);
     ::close(errPipe[0]);
     if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << program << ": " << rc;
+        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(rc);
         return run;
     }
     int status = 0;
@@ -81,3 +110,5 @@ ToolRun RunInstalledTool(const std::string& name, const std::vector<std::string>
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }
+
+} // namespace testing_support

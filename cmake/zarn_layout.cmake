@@ -1,0 +1,237 @@
+# Where each artefact of the build lands, and what `cmake --install` ships.
+#
+#   bin/         the product: every program and library a user runs or the
+#                programs load; the install folder they find their siblings in
+#   tests/       test programs with the peers and modules they start or load
+#   benchmarks/  benchmark programs and their helpers
+#   buildtools/  programs the build itself runs (resource compiler, art)
+#   fuzzers/     libFuzzer targets
+#
+# A test or a benchmark runs the product from its own folder, as the product's
+# programs do from theirs: each product file it links, loads or starts is
+# hard-linked into that folder (the same file, not a copy; the module loader
+# refuses symbolic links that lead out of the folder). Build tools and fuzz
+# targets only link the product's libraries and find them in bin/.
+#
+# A target's place follows from how it was made: zarn_test, zarn_bench,
+# zarn_fuzz and zarn_build_tool name theirs; any other program or shared
+# library whose sources live in a tests/ or testing/ folder is a test peer or
+# a test module, one under bench/ a benchmark helper, a program named *_art a
+# picture generator the build runs; everything else is the product.
+
+set(ZARN_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(ZARN_TESTS_DIR ${CMAKE_BINARY_DIR}/tests)
+set(ZARN_BENCH_DIR ${CMAKE_BINARY_DIR}/benchmarks)
+set(ZARN_BUILDTOOLS_DIR ${CMAKE_BINARY_DIR}/buildtools)
+set(ZARN_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzzers)
+set(ZARN_INSTALL_DIR bin CACHE STRING "Folder below the install prefix that holds the programs and libraries")
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ZARN_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${ZARN_BIN_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+# Everything is built with the path it is installed with: its own folder (or
+# bin/ for build tools and fuzz targets), so nothing is relinked on install.
+set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
+
+# Every file of the product (bin/): what `cmake --install` ships. And every
+# benchmark program: the Release tree builds the two, not the tests.
+add_custom_target(zarn_product)
+add_custom_target(zarn_benchmarks)
+
+# The place of a target made by one of the project's functions.
+function(zarn_set_place target place)
+  set_target_properties(${target} PROPERTIES ZARN_PLACE ${place})
+endfunction()
+
+# zarn_build_tool(<target> SOURCES ... [LIBS ...]): a program the build runs.
+function(zarn_build_tool target)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${B_SOURCES})
+  target_link_libraries(${target} PRIVATE ${B_LIBS})
+  zarn_set_place(${target} buildtools)
+endfunction()
+
+function(_zarn_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _zarn_collect_targets(${sub} sub_targets)
+    list(APPEND targets ${sub_targets})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(_zarn_is_runtime_artefact target out)
+  get_target_property(type ${target} TYPE)
+  set(runtime FALSE)
+  set(kinds EXECUTABLE SHARED_LIBRARY MODULE_LIBRARY)
+  if(type IN_LIST kinds)
+    set(runtime TRUE)
+  endif()
+  set(${out} ${runtime} PARENT_SCOPE)
+endfunction()
+
+# tests, benchmarks, buildtools, fuzzers or bin, as the header says.
+function(_zarn_place_of target out)
+  get_target_property(place ${target} ZARN_PLACE)
+  if(NOT place)
+    get_target_property(dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+    get_target_property(type ${target} TYPE)
+    if(rel MATCHES "^bench(/|$)")
+      set(place benchmarks)
+    elseif(type STREQUAL "EXECUTABLE" AND target MATCHES "_art$")
+      set(place buildtools)
+    elseif(rel MATCHES "(^|/)(tests|testing)(/|$)")
+      set(place tests)
+    else()
+      # Sources of its own (not generated ones) all in tests/ or testing/.
+      get_target_property(sources ${target} SOURCES)
+      set(place bin)
+      foreach(source IN LISTS sources)
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
+        if(path MATCHES "^${CMAKE_BINARY_DIR}/")
+          continue()
+        elseif(path MATCHES "/(tests|testing)/")
+          set(place tests)
+        else()
+          set(place bin)
+          break()
+        endif()
+      endforeach()
+    endif()
+  endif()
+  set(${out} ${place} PARENT_SCOPE)
+endfunction()
+
+# The project's targets a target needs when it runs: those it links (through
+# static libraries too) and those it was made to depend on (modules it loads,
+# programs it starts), and theirs in turn.
+function(_zarn_needed_targets target out)
+  set(seen)
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES MANUALLY_ADDED_DEPENDENCIES)
+      get_target_property(items ${current} ${property})
+      foreach(item IN LISTS items)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+        if(NOT TARGET "${item}" OR item IN_LIST seen)
+          continue()
+        endif()
+        get_target_property(imported ${item} IMPORTED)
+        get_target_property(aliased ${item} ALIASED_TARGET)
+        if(imported OR aliased)
+          continue()
+        endif()
+        list(APPEND seen ${item})
+        list(APPEND queue ${item})
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The file name of a program or shared library (the OUTPUT of a custom
+# command may not name it with $<TARGET_FILE_NAME>).
+function(_zarn_file_name target out)
+  get_target_property(type ${target} TYPE)
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  if(NOT type STREQUAL "EXECUTABLE")
+    get_target_property(prefix ${target} PREFIX)
+    get_target_property(suffix ${target} SUFFIX)
+    if(NOT prefix)
+      set(prefix ${CMAKE_SHARED_LIBRARY_PREFIX})
+    endif()
+    if(NOT suffix)
+      set(suffix ${CMAKE_SHARED_LIBRARY_SUFFIX})
+    endif()
+    set(name ${prefix}${name}${suffix})
+  endif()
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# Hard-links the file of `target` into `folder` (a place) before `user` is
+# built; one link step per target and folder.
+function(_zarn_link_into target place user)
+  set(step zarn_link_${target}_into_${place})
+  if(NOT TARGET ${step})
+    _zarn_file_name(${target} name)
+    set(file ${CMAKE_BINARY_DIR}/${place}/${name})
+    add_custom_command(OUTPUT ${file}
+      COMMAND ln -f $<TARGET_FILE:${target}> ${file}
+      DEPENDS ${target} $<TARGET_FILE:${target}>
+      VERBATIM)
+    add_custom_target(${step} DEPENDS ${file})
+  endif()
+  add_dependencies(${user} ${step})
+endfunction()
+
+# Places every program and shared library of the project (see the header),
+# installs the product and links what tests and benchmarks run into their
+# folders. Called once, after every folder has been added.
+function(zarn_place_artefacts)
+  _zarn_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  set(product)
+  set(runners) # tests and benchmarks with the peers and helpers they start
+  foreach(target IN LISTS targets)
+    _zarn_is_runtime_artefact(${target} runtime)
+    if(NOT runtime)
+      continue()
+    endif()
+    _zarn_place_of(${target} place)
+    set_target_properties(${target} PROPERTIES ZARN_PLACE ${place}
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${place}
+      LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${place})
+    if(place STREQUAL "bin")
+      list(APPEND product ${target})
+    elseif(place STREQUAL "tests" OR place STREQUAL "benchmarks")
+      list(APPEND runners ${target})
+      if(place STREQUAL "benchmarks")
+        add_dependencies(zarn_benchmarks ${target})
+      endif()
+    else()
+      set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/../bin")
+    endif()
+  endforeach()
+
+  foreach(target IN LISTS runners)
+    get_target_property(place ${target} ZARN_PLACE)
+    _zarn_needed_targets(${target} needed)
+    foreach(other IN LISTS needed)
+      _zarn_is_runtime_artefact(${other} runtime)
+      get_target_property(other_place ${other} ZARN_PLACE)
+      if(runtime AND NOT other_place STREQUAL place)
+        _zarn_link_into(${other} ${place} ${target})
+      endif()
+    endforeach()
+  endforeach()
+
+  add_dependencies(zarn_product ${product})
+  install(TARGETS ${product} RUNTIME DESTINATION ${ZARN_INSTALL_DIR} LIBRARY DESTINATION ${ZARN_INSTALL_DIR})
+  # The file names of the product and of everything else, for the check of
+  # the install folder (tools/tests).
+  set(product_files)
+  foreach(target IN LISTS product)
+    list(APPEND product_files $<TARGET_FILE_NAME:${target}>)
+  endforeach()
+  set(other_files)
+  foreach(target IN LISTS targets)
+    _zarn_is_runtime_artefact(${target} runtime)
+    get_target_property(place ${target} ZARN_PLACE)
+    if(runtime AND NOT place STREQUAL "bin")
+      list(APPEND other_files $<TARGET_FILE_NAME:${target}>)
+      # A build folder from before the split kept these in bin/.
+      _zarn_file_name(${target} name)
+      file(REMOVE ${ZARN_BIN_DIR}/${name})
+    endif()
+  endforeach()
+  list(JOIN product_files "\n" product_text)
+  list(JOIN other_files "\n" other_text)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/zarn-product.txt CONTENT "${product_text}\n")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/zarn-not-product.txt CONTENT "${other_text}\n")
+endfunction()

@@ -1,0 +1,33 @@
+#include "platform/display/testing/x11_test.h"
+
+#include "platform/display/display.h"
+#include "platform/win/testing/win_testing.h"
+
+#include <cstdlib>
+
+// Last: Xlib's macros would clash with gtest's names.
+#include <X11/Xlib.h>
+
+namespace display_tests {
+
+void X11Test::SetUp()
+{
+    std::string why;
+    if (!server_.Start(&why)) GTEST_SKIP() << "X11 backend not tested: " << why;
+    setenv("DISPLAY", server_.Name().c_str(), 1);
+    std::string error;
+    ASSERT_EQ(StartDisplay(&error), DisplayKind::X11) << error;
+    x_ = XOpenDisplay(server_.Name().c_str());
+    ASSERT_NE(x_, nullptr);
+}
+
+void X11Test::TearDown()
+{
+    StopDisplay();
+    if (x_) XCloseDisplay(x_);
+    x_ = nullptr;
+    unsetenv("DISPLAY");
+    win_testing::ResetWindowSystem();
+}
+
+} // namespace display_tests

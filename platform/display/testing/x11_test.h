@@ -1,0 +1,24 @@
+#pragma once
+// A test on a real X server: a private Xvfb, the X11 backend started on it,
+// and a connection of the test's own (for XTest input and for looking at the
+// windows). Skipped where Xvfb is not installed; everything is stopped and
+// the window system reset afterwards.
+
+#include "platform/display/testing/private_x_server.h"
+
+#include <gtest/gtest.h>
+
+struct _XDisplay; // Xlib's Display, without Xlib's macros in this header
+
+namespace display_tests {
+
+class X11Test : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    PrivateXServer server_;
+    _XDisplay* x_ = nullptr;
+};
+
+} // namespace display_tests

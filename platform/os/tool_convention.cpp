@@ -1,0 +1,49 @@
+#include "platform/os/tool_convention.h"
+
+#include "platform/os/files.h"
+
+#include "platform/base/message_text.h"
+
+#include <iostream>
+
+bool IsHelpSwitch(std::string_view arg)
+{
+    return arg == "--help" || arg == "-h";
+}
+
+int ToolHelp(std::string_view usage)
+{
+    std::cout << usage;
+    std::cout.flush();
+    return kToolOk;
+}
+
+int ToolUsageError(std::string_view tool, std::string_view complaint, std::string_view usage)
+{
+    std::cerr << tool << ": " << complaint << "\n" << usage;
+    return kToolUsage;
+}
+
+int ToolFailure(std::string_view tool, std::string_view reason)
+{
+    std::cerr << tool << ": " << reason << "\n";
+    return kToolFailed;
+}
+
+std::string OutputPathComplaint(std::string_view arg, std::string_view extension)
+{
+    if (arg.empty()) return "the output path is empty";
+    if (arg.front() == '-') return "unknown switch " + QuotedForMessage(arg);
+    const std::string name = std::filesystem::path(arg).filename().string();
+    if (name.size() <= extension.size() ||
+        name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+        return "the output file must be named *" + std::string(extension) + ", not " + QuotedForMessage(arg);
+    return {};
+}
+
+int WriteToolOutput(std::string_view tool, const std::filesystem::path& path, std::string_view bytes)
+{
+    std::string error;
+    if (!AtomicReplaceFile(path, bytes, &error, 0644)) return ToolFailure(tool, error);
+    return kToolOk;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The convention every command-line program of the suite follows (zarn-card,
+// zarn-rc, fxhostsvr, the build's art generators):
+//   --help (or -h)         the usage on standard output; exit status 0
+//   a wrong command line   "<tool>: <complaint>" and the usage line on
+//                          standard error; exit status 2
+//   a failure              "<tool>: <reason>" on standard error; exit status 1
+// Build tools that make a file take its path as their argument, refuse any
+// other (a switch, a path of the wrong kind) and write the file whole or not
+// at all.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+constexpr int kToolOk = 0;
+constexpr int kToolFailed = 1;
+constexpr int kToolUsage = 2;
+
+// "--help" or "-h".
+bool IsHelpSwitch(std::string_view arg);
+
+// Prints the usage text on standard output; returns kToolOk.
+int ToolHelp(std::string_view usage);
+// Prints "<tool>: <complaint>" and then the usage on standard error; returns kToolUsage.
+int ToolUsageError(std::string_view tool, std::string_view complaint, std::string_view usage);
+// Prints "<tool>: <reason>" on standard error; returns kToolFailed.
+int ToolFailure(std::string_view tool, std::string_view reason);
+
+// Checks the output argument of a build tool: a path (not a switch) whose
+// file name ends in `extension` (".bmp"). Empty when it is fine, else the
+// complaint for ToolUsageError.
+std::string OutputPathComplaint(std::string_view arg, std::string_view extension);
+
+// Writes bytes to path as a whole (a temporary file renamed into place, mode
+// 0644). On failure prints the reason as ToolFailure does and returns
+// kToolFailed; kToolOk when written.
+int WriteToolOutput(std::string_view tool, const std::filesystem::path& path, std::string_view bytes);

@@ -1,0 +1,29 @@
+#pragma once
+// Runs a program of the build in a child process, as a user would from a
+// shell, and collects what it printed on each stream and how it ended. The
+// child inherits the test's environment (its private places) with the
+// changes a test asks for.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ProgramRun {
+    int exitCode = -1; // 128 + signal when a signal ended it; -1 when it could not start
+    std::string out;
+    std::string err;
+};
+
+struct ProgramOptions {
+    std::filesystem::path workingDir;                      // empty: the test's own
+    std::map<std::string, std::optional<std::string>> env; // set (a value) or removed (nullopt)
+};
+
+ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                      const ProgramOptions& options = {});
+
+} // namespace testing_support
