@@ -50,7 +50,7 @@ void CWinApp::SetRegistryKey(UINT stringId)
     SetRegistryKey(WideToUtf8(AfxLoadString(stringId)).c_str());
 }
 
-std::string CWinApp::ProfileFileName() const
+CString CWinApp::ProfileFileName() const
 {
     return exeName_ + ".INI";
 }
@@ -88,7 +88,7 @@ BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
            ERROR_SUCCESS;
 }
 
-std::string CWinApp::GetProfileString(const char* section, const char* entry, const char* defaultValue) const
+CString CWinApp::GetProfileString(const char* section, const char* entry, const char* defaultValue) const
 {
     std::string fallback = defaultValue ? defaultValue : "";
     if (registryKey_.empty()) {

@@ -32,7 +32,7 @@ void CCommandLineInfo::ParseParam(const char* param, BOOL isFlag, BOOL isLast)
     if (isLast) m_bShowSplash = !m_bRunEmbedded && !m_bRunAutomated;
 }
 
-void CCommandLineInfo::ParseFlag(const std::string& flag)
+void CCommandLineInfo::ParseFlag(const CString& flag)
 {
     if (Is(flag, "p")) {
         m_nShellCommand = FilePrint;
@@ -57,14 +57,14 @@ void CCommandLineInfo::ParseFlag(const std::string& flag)
 void CCommandLineInfo::ParsePlain(const char* param)
 {
     if (m_nShellCommand == FilePrintTo && printToArgumentsLeft_ > 0) {
-        std::string* fields[] = {&m_strPortName, &m_strDriverName, &m_strPrinterName, &m_strFileName};
+        CString* fields[] = {&m_strPortName, &m_strDriverName, &m_strPrinterName, &m_strFileName};
         *fields[--printToArgumentsLeft_] = param;
         return;
     }
     if (m_strFileName.empty()) m_strFileName = param;
 }
 
-void ParseCommandLineArguments(const std::vector<std::string>& arguments, CCommandLineInfo& info)
+void ParseCommandLineArguments(const CStringArray& arguments, CCommandLineInfo& info)
 {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];

@@ -13,6 +13,7 @@
 // Flags are compared without regard to case. A program that takes flags of
 // its own overrides ParseParam and calls the base for the rest.
 
+#include "platform/afx/afx_string.h"
 #include "platform/base/types.h"
 
 #include <string>
@@ -36,20 +37,20 @@ class CCommandLineInfo {
     virtual void ParseParam(const char* param, BOOL isFlag, BOOL isLast);
 
     Shell m_nShellCommand = FileNew;
-    std::string m_strFileName;
-    std::string m_strPrinterName;
-    std::string m_strDriverName;
-    std::string m_strPortName;
+    CString m_strFileName;
+    CString m_strPrinterName;
+    CString m_strDriverName;
+    CString m_strPortName;
     BOOL m_bShowSplash = TRUE;
     BOOL m_bRunEmbedded = FALSE;
     BOOL m_bRunAutomated = FALSE;
 
   private:
-    void ParseFlag(const std::string& flag);
+    void ParseFlag(const CString& flag);
     void ParsePlain(const char* param);
     // The print-to arguments still expected after /pt and a file.
     int printToArgumentsLeft_ = 0;
 };
 
 // Hands each argument (argv[1..]) to info.ParseParam.
-void ParseCommandLineArguments(const std::vector<std::string>& arguments, CCommandLineInfo& info);
+void ParseCommandLineArguments(const CStringArray& arguments, CCommandLineInfo& info);

@@ -43,7 +43,7 @@ class StatusCmdUI : public CCmdUI {
     void Enable(BOOL on) override
     {
         auto* bar = static_cast<CStatusBar*>(other_);
-        const std::string& text = bar->IndicatorText(static_cast<int>(index_));
+        const CString& text = bar->IndicatorText(static_cast<int>(index_));
         bar->SetPaneText(static_cast<int>(index_), on ? text.c_str() : "");
         enableChanged_ = true;
     }
@@ -282,10 +282,10 @@ void CStatusBar::SetPaneText(int index, const char* text)
         SendMessage(SB_SETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text ? text : ""));
 }
 
-std::string CStatusBar::GetPaneText(int index) const
+CString CStatusBar::GetPaneText(int index) const
 {
     auto length = LOWORD(static_cast<DWORD>(SendMessage(SB_GETTEXTLENGTH, static_cast<WPARAM>(index))));
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    CString text('\0', length + 1);
     SendMessage(SB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(length);
     return text;

@@ -8,6 +8,7 @@
 // handlers of its command and disabled when nobody handles it; an indicator
 // shows its text while its update handler enables it.
 
+#include "platform/afx/afx_string.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/wnd.h"
 #include "platform/win/controls/common_controls.h"
@@ -61,9 +62,9 @@ class CStatusBar : public CWnd {
     UINT GetItemID(int index) const;
     int CommandToIndex(UINT id) const;
     void SetPaneText(int index, const char* text);
-    std::string GetPaneText(int index) const;
+    CString GetPaneText(int index) const;
     // The indicator text of a pane, shown while its command is enabled.
-    const std::string& IndicatorText(int index) const { return texts_.at(static_cast<std::size_t>(index)); }
+    const CString& IndicatorText(int index) const { return texts_.at(static_cast<std::size_t>(index)); }
 
   private:
     void LayoutPanes();
@@ -71,6 +72,6 @@ class CStatusBar : public CWnd {
     LRESULT OnIdleUpdateCmdUI(WPARAM disableIfNoHandler, LPARAM);
 
     std::vector<UINT> ids_;
-    std::vector<std::string> texts_;
+    CStringArray texts_;
     std::vector<int> widths_;
 };

@@ -135,7 +135,7 @@ void DDX_Text(CDataExchange* dx, int id, double& value)
     value = parsed;
 }
 
-void DDX_Text(CDataExchange* dx, int id, std::string& value)
+void DDX_Text(CDataExchange* dx, int id, CString& value)
 {
     HWND control = dx->PrepareEditCtrl(id);
     if (dx->Saving())
@@ -201,7 +201,7 @@ void DDV_MinMaxDouble(CDataExchange* dx, double value, double minimum, double ma
     Refuse(dx, text);
 }
 
-void DDV_MaxChars(CDataExchange* dx, const std::string& value, int maximum)
+void DDV_MaxChars(CDataExchange* dx, const CString& value, int maximum)
 {
     if (!dx->Saving()) {
         if (HWND edit = dx->LastControl()) SendMessage(edit, EM_LIMITTEXT, static_cast<WPARAM>(maximum), 0);

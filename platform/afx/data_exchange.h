@@ -12,6 +12,7 @@
 // %d and %d.", "Please enter a number between %g and %g.", "Please enter
 // no more than %d characters.".
 
+#include "platform/afx/afx_string.h"
 #include "platform/base/types.h"
 #include "platform/win/core/window_types.h"
 
@@ -47,7 +48,7 @@ void DDX_Text(CDataExchange* dx, int id, int& value);
 void DDX_Text(CDataExchange* dx, int id, UINT& value);
 void DDX_Text(CDataExchange* dx, int id, long& value);
 void DDX_Text(CDataExchange* dx, int id, double& value);
-void DDX_Text(CDataExchange* dx, int id, std::string& value);
+void DDX_Text(CDataExchange* dx, int id, CString& value);
 // A check box: 0 unchecked, 1 checked, 2 indeterminate.
 void DDX_Check(CDataExchange* dx, int id, int& value);
 // The radio group that starts at control `id`: the index of the checked
@@ -61,7 +62,7 @@ void DDV_MinMaxInt(CDataExchange* dx, int value, int minimum, int maximum);
 void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minimum, UINT maximum);
 void DDV_MinMaxDouble(CDataExchange* dx, double value, double minimum, double maximum);
 // Also limits the edit to that many characters when the controls are filled.
-void DDV_MaxChars(CDataExchange* dx, const std::string& value, int maximum);
+void DDV_MaxChars(CDataExchange* dx, const CString& value, int maximum);
 
 // The selected entry of a combo box (-1: none).
 void DDX_CBIndex(CDataExchange* dx, int id, int& index);

@@ -13,7 +13,7 @@ CDocTemplate::CDocTemplate(UINT resourceId, const CRuntimeClass* documentClass,
 {
 }
 
-BOOL CDocTemplate::GetDocString(std::string& text, DocStringIndex index) const
+BOOL CDocTemplate::GetDocString(CString& text, DocStringIndex index) const
 {
     text.clear();
     WString wide;

@@ -9,6 +9,7 @@
 // window title, document name, file-new name, filter name, filter
 // extension, file type id, file type name.
 
+#include "platform/afx/afx_string.h"
 #include "platform/afx/cmd_target.h"
 
 #include <memory>
@@ -39,7 +40,7 @@ class CDocTemplate : public CCmdTarget {
     virtual void RemoveDocument(CDocument* document) = 0;
 
     UINT ResourceId() const { return resourceId_; }
-    BOOL GetDocString(std::string& text, DocStringIndex index) const;
+    BOOL GetDocString(CString& text, DocStringIndex index) const;
 
   protected:
     std::unique_ptr<CDocument> CreateNewDocument();

@@ -154,7 +154,7 @@ void CDocument::SetPathName(const char* path)
 {
     pathName_ = path ? path : "";
     if (CWinApp* app = AfxGetApp(); app && !pathName_.empty()) app->AddToRecentFileList(pathName_.c_str());
-    SetTitle(std::filesystem::path(pathName_).filename().string().c_str());
+    SetTitle(std::filesystem::path(pathName_.c_str()).filename().string().c_str());
 }
 
 void CDocument::SetTitle(const char* title)

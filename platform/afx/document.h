@@ -7,6 +7,7 @@
 // (loading); OnSaveDocument has Serialize fill an archive (storing) and
 // replaces the file with it atomically. The base Serialize stores nothing.
 
+#include "platform/afx/afx_string.h"
 #include "platform/afx/cmd_target.h"
 
 #include <string>
@@ -70,11 +71,11 @@ class CDocument : public CCmdTarget {
 
     void SetModifiedFlag(BOOL modified = TRUE) { modified_ = modified != FALSE; }
     BOOL IsModified() const { return modified_; }
-    const std::string& GetPathName() const { return pathName_; }
+    const CString& GetPathName() const { return pathName_; }
     // Takes the path and its file name as title; the path goes first in the
     // application's recent-file list.
     virtual void SetPathName(const char* path);
-    const std::string& GetTitle() const { return title_; }
+    const CString& GetTitle() const { return title_; }
     // Changes the title and the titles of the frames showing it.
     virtual void SetTitle(const char* title);
 
@@ -98,7 +99,7 @@ class CDocument : public CCmdTarget {
   private:
     std::vector<CView*> views_;
     CDocTemplate* template_ = nullptr;
-    std::string pathName_;
-    std::string title_;
+    CString pathName_;
+    CString title_;
     bool modified_ = false;
 };

@@ -186,9 +186,9 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
 {
     if (!addToTitle_ || !addToTitle) return;
     CDocument* doc = GetActiveDocument();
-    std::string text = title_;
+    CString text = title_;
     if (doc) {
-        std::string name = doc->GetTitle().empty() ? std::string("Untitled") : doc->GetTitle();
+        CString name = doc->GetTitle().empty() ? CString("Untitled") : doc->GetTitle();
         text = name + " - " + title_;
     }
     if (GetWindowText() != text) SetWindowText(text.c_str());

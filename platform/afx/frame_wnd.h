@@ -12,6 +12,7 @@
 // (CCmdUI); items whose command nobody handles are disabled. When the
 // program is idle the frame has its bars update their items the same way.
 
+#include "platform/afx/afx_string.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/wnd.h"
 #include "platform/resources/accelerators.h"
@@ -65,7 +66,7 @@ class CFrameWnd : public CWnd {
     HACCEL AcceleratorTable() const { return accelerators_; }
     // Whether menu items of commands nobody handles are disabled (TRUE).
     void SetAutoMenuEnable(BOOL enable) { autoMenuEnable_ = enable != FALSE; }
-    const std::string& FrameTitle() const { return title_; }
+    const CString& FrameTitle() const { return title_; }
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, CommandProbe* probe) override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -92,7 +93,7 @@ class CFrameWnd : public CWnd {
   private:
     CView* activeView_ = nullptr;
     HACCEL accelerators_ = nullptr;
-    std::string title_;
+    CString title_;
     bool autoMenuEnable_ = true;
     bool addToTitle_ = false;
 };

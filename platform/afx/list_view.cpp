@@ -13,6 +13,7 @@ const MessageMap& CListView::ThisMessageMap()
 {
     static const MessageMap map(&CView::ThisMessageMap, {
                                                             on::Paint(&CListView::OnPaint),
+                                                            on::Destroy(&CListView::OnDestroy),
                                                         });
     return map;
 }
@@ -23,4 +24,19 @@ BOOL CListView::PreCreateWindow(CREATESTRUCT& cs)
     cs.lpszClass = WC_LISTVIEW;
     cs.style |= WS_CLIPSIBLINGS;
     return TRUE;
+}
+
+CListCtrl& CListView::GetListCtrl()
+{
+    if (control_.GetSafeHwnd() != GetSafeHwnd()) {
+        control_.Detach();
+        if (GetSafeHwnd()) control_.AttachTemporary(GetSafeHwnd());
+    }
+    return control_;
+}
+
+void CListView::OnDestroy()
+{
+    control_.Detach();
+    CView::OnDestroy();
 }

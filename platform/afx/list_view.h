@@ -3,6 +3,7 @@
 // The control paints and handles its own input; the view adds what every
 // view has: its document, hints, commands routed to the document.
 
+#include "platform/afx/list_ctrl.h"
 #include "platform/afx/view.h"
 
 class CListView : public CView {
@@ -12,13 +13,17 @@ class CListView : public CView {
     static const MessageMap& ThisMessageMap();
     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
 
-    // The control: this very window.
-    CWnd& GetListCtrl() { return *this; }
+    // The control: this very window, through a second object that only
+    // borrows it (the view stays the window's object).
+    CListCtrl& GetListCtrl();
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // The control draws itself; OnDraw has nothing to add.
-    void OnDraw(HDC) override {}
+    void OnDraw(CDC*) override {}
 
   private:
     void OnPaint() { Default(); }
+    void OnDestroy();
+
+    CListCtrl control_;
 };

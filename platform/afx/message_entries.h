@@ -418,6 +418,39 @@ template <class T> MessageEntry VScroll(void (T::*f)(UINT, UINT, HWND))
     });
 }
 
+// Reflected to the control itself (see message_map.h): OnX() for its own
+// WM_COMMAND notification `code`.
+template <class T> MessageEntry ControlReflect(WORD code, void (T::*f)())
+{
+    return detail::Command<T>(ReflectedControlCode(code), 0, 0xFFFFFFFFu, [f](T& t, UINT, void*) -> BOOL {
+        (t.*f)();
+        return TRUE;
+    });
+}
+// OnX(header, result) for its own WM_NOTIFY `code`.
+template <class T> MessageEntry NotifyReflect(UINT code, void (T::*f)(NMHDR*, LRESULT*))
+{
+    return detail::Command<T>(ReflectedNotifyCode(code), 0, 0xFFFFFFFFu,
+                              [f](T& t, UINT, void* extra) -> BOOL {
+                                  auto* notify = static_cast<NotifyCall*>(extra);
+                                  (t.*f)(notify->header, notify->result);
+                                  return TRUE;
+                              });
+}
+// OnCtlColor(DC, CTLCOLOR_ kind) for the colour question its parent was
+// asked about it: the brush, or nullptr to leave it to the parent's default.
+template <class T> MessageEntry CtlColorReflect(HBRUSH (T::*f)(HDC, UINT))
+{
+    MessageEntry entry;
+    entry.message = WM_REFLECT_BASE + WM_CTLCOLORMSGBOX;
+    entry.lastMessage = WM_REFLECT_BASE + WM_CTLCOLORSTATIC;
+    entry.onMessage = [f](CCmdTarget& target, UINT message, WPARAM w, LPARAM) -> LRESULT {
+        return reinterpret_cast<LRESULT>((static_cast<T&>(target).*f)(
+            reinterpret_cast<HDC>(w), message - WM_REFLECT_BASE - WM_CTLCOLORMSGBOX));
+    };
+    return entry;
+}
+
 // The state of a command's menu items and buttons: OnUpdateX(CCmdUI*).
 template <class T> MessageEntry UpdateCommandUI(UINT id, void (T::*f)(CCmdUI*))
 {

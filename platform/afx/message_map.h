@@ -47,6 +47,22 @@ constexpr int NotifyCommandCode(UINT notifyCode)
     return static_cast<int>((0x4Eu << 16) | (notifyCode & 0xFFFFu));
 }
 
+// Reflection: a parent hands a control with an object of its own the
+// notifications about it (its WM_COMMAND and WM_NOTIFY codes, WM_CTLCOLOR*),
+// and the control's map handles them under these codes and messages
+// (on::ControlReflect, on::NotifyReflect, on::CtlColorReflect), so a control
+// class keeps its own behaviour whatever its parent does. A reflected
+// notification the control handles does not reach the parent's map.
+constexpr int ReflectedControlCode(WORD code)
+{
+    return static_cast<int>((0x4Fu << 16) | code);
+}
+constexpr int ReflectedNotifyCode(UINT notifyCode)
+{
+    return static_cast<int>((0x50u << 16) | (notifyCode & 0xFFFFu));
+}
+constexpr UINT WM_REFLECT_BASE = 0xBC00;
+
 struct MessageEntry {
     // A window message entry: the message (or the range message..lastMessage
     // when lastMessage is set), and its handler, told which message came.

@@ -15,7 +15,7 @@ std::string EntryName(std::size_t index)
 
 } // namespace
 
-void CRecentFileList::Add(const std::string& path)
+void CRecentFileList::Add(const CString& path)
 {
     if (path.empty() || capacity_ == 0) return;
     files_.erase(std::remove(files_.begin(), files_.end(), path), files_.end());

@@ -4,6 +4,8 @@
 // reads it with LoadStdProfileSettings, adds each file a document is opened
 // from or saved to, and writes it back at exit.
 
+#include "platform/afx/afx_string.h"
+
 #include <string>
 #include <vector>
 
@@ -14,9 +16,9 @@ class CRecentFileList {
     explicit CRecentFileList(std::size_t capacity) : capacity_(capacity) {}
 
     // A file moves to the front; the same path (compared exactly) is kept once.
-    void Add(const std::string& path);
+    void Add(const CString& path);
     void Remove(std::size_t index);
-    const std::vector<std::string>& Files() const { return files_; }
+    const CStringArray& Files() const { return files_; }
     std::size_t Capacity() const { return capacity_; }
 
     void ReadList(const CWinApp& app);
@@ -24,5 +26,5 @@ class CRecentFileList {
 
   private:
     std::size_t capacity_;
-    std::vector<std::string> files_;
+    CStringArray files_;
 };

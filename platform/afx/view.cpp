@@ -63,14 +63,12 @@ void CView::PostNcDestroy()
 
 void CView::OnPaint()
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(GetSafeHwnd(), &ps);
-    OnPrepareDC(dc);
-    OnDraw(dc);
-    EndPaint(GetSafeHwnd(), &ps);
+    CPaintDC dc(this);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
 }
 
-void CView::OnPrepareDC(HDC) {}
+void CView::OnPrepareDC(CDC*) {}
 
 void CView::OnInitialUpdate()
 {
@@ -122,7 +120,7 @@ void CScrollView::ScrollByLines(int dx, int dy)
     ScrollToPosition(POINT{position_.x + dx * line_.cx, position_.y + dy * line_.cy});
 }
 
-void CScrollView::OnPrepareDC(HDC dc)
+void CScrollView::OnPrepareDC(CDC* dc)
 {
-    SetViewportOrgEx(dc, -position_.x, -position_.y, nullptr);
+    dc->SetViewportOrg(-position_.x, -position_.y);
 }

@@ -8,6 +8,7 @@
 // CScrollView adds a logical size larger than the window: OnPrepareDC moves
 // the drawing origin by the scroll position.
 
+#include "platform/afx/dc.h"
 #include "platform/afx/wnd.h"
 
 class CDocument;
@@ -26,8 +27,8 @@ class CView : public CWnd {
     virtual void OnInitialUpdate();
     // A change of the document told by UpdateAllViews; the base repaints the view.
     virtual void OnUpdate(CView* sender, LPARAM hint, void* hintObject);
-    virtual void OnDraw(HDC dc) = 0;
-    virtual void OnPrepareDC(HDC dc);
+    virtual void OnDraw(CDC* dc) = 0;
+    virtual void OnPrepareDC(CDC* dc);
     // The frame made this view active (or another one).
     virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated);
 
@@ -68,7 +69,7 @@ class CScrollView : public CView {
     // Scrolls by whole lines (negative: towards the start).
     void ScrollByLines(int dx, int dy);
 
-    void OnPrepareDC(HDC dc) override;
+    void OnPrepareDC(CDC* dc) override;
 
   private:
     SIZE total_{0, 0};

@@ -94,7 +94,7 @@ void CWinApp::InitApplicationNames()
     }
 }
 
-void CWinApp::SetStartArguments(std::vector<std::string> arguments, int showCommand)
+void CWinApp::SetStartArguments(CStringArray arguments, int showCommand)
 {
     arguments_ = std::move(arguments);
     showCommand_ = showCommand;
@@ -279,7 +279,7 @@ int AfxWinMain(int argc, char** argv, int showCommand)
 {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
-    std::vector<std::string> arguments;
+    CStringArray arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
     app->SetStartArguments(std::move(arguments), showCommand);
@@ -295,7 +295,7 @@ int AfxMessageBox(const char* text, UINT type, UINT)
 {
     CWinApp* app = AfxGetApp();
     CWnd* main = AfxGetMainWnd();
-    std::string caption = app ? app->AppName() : std::string();
+    CString caption = app ? app->AppName() : CString();
     return MessageBox(main ? main->GetSafeHwnd() : nullptr, text ? text : "", caption.c_str(), type);
 }
 

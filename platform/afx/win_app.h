@@ -22,6 +22,7 @@
 //
 // All of it runs on the program's main (UI) thread.
 
+#include "platform/afx/afx_string.h"
 #include "platform/afx/cmd_target.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/command_line.h"
@@ -76,8 +77,8 @@ class CWinApp : public CCmdTarget {
 
     // Program start: arguments (without the program name), the name, and
     // the start command of the main window.
-    void SetStartArguments(std::vector<std::string> arguments, int showCommand);
-    const std::vector<std::string>& Arguments() const { return arguments_; }
+    void SetStartArguments(CStringArray arguments, int showCommand);
+    const CStringArray& Arguments() const { return arguments_; }
     int ShowCommand() const { return showCommand_; }
     void ParseCommandLine(CCommandLineInfo& info) const;
     // Carries out the shell command: FileNew makes a new document (and the
@@ -86,13 +87,13 @@ class CWinApp : public CCmdTarget {
     // commands and printing are not offered (FALSE).
     BOOL ProcessShellCommand(const CCommandLineInfo& info);
 
-    const std::string& AppName() const { return appName_; }
+    const CString& AppName() const { return appName_; }
     // The program's file name without its folder and extension.
-    const std::string& ExeName() const { return exeName_; }
-    const std::string& HelpFilePath() const { return helpFilePath_; }
-    void SetHelpFilePath(std::string path) { helpFilePath_ = std::move(path); }
-    const std::string& ProfileName() const { return profileName_; }
-    const std::string& RegistryKey() const { return registryKey_; }
+    const CString& ExeName() const { return exeName_; }
+    const CString& HelpFilePath() const { return helpFilePath_; }
+    void SetHelpFilePath(CString path) { helpFilePath_ = std::move(path); }
+    const CString& ProfileName() const { return profileName_; }
+    const CString& RegistryKey() const { return registryKey_; }
     HINSTANCE InstanceHandle() const { return nullptr; } // the program itself
 
     CWnd* GetMainWnd() const { return mainWnd_; }
@@ -103,12 +104,12 @@ class CWinApp : public CCmdTarget {
     void SetRegistryKey(UINT stringId);
     UINT GetProfileInt(const char* section, const char* entry, int defaultValue) const;
     BOOL WriteProfileInt(const char* section, const char* entry, int value);
-    std::string GetProfileString(const char* section, const char* entry,
-                                 const char* defaultValue = nullptr) const;
+    CString GetProfileString(const char* section, const char* entry,
+                             const char* defaultValue = nullptr) const;
     // value nullptr removes the entry; entry nullptr removes the section.
     BOOL WriteProfileString(const char* section, const char* entry, const char* value);
     // The INI file used without a registry key.
-    std::string ProfileFileName() const;
+    CString ProfileFileName() const;
 
     // Reads the recent-file list (up to maxFiles entries; 0: none kept).
     void LoadStdProfileSettings(UINT maxFiles = 4);
@@ -141,12 +142,12 @@ class CWinApp : public CCmdTarget {
     void InitApplicationNames();
 
   private:
-    std::string appName_;
-    std::string exeName_;
-    std::string helpFilePath_;
-    std::string profileName_;
-    std::string registryKey_;
-    std::vector<std::string> arguments_;
+    CString appName_;
+    CString exeName_;
+    CString helpFilePath_;
+    CString profileName_;
+    CString registryKey_;
+    CStringArray arguments_;
     int showCommand_ = SW_SHOWNORMAL;
     CWnd* mainWnd_ = nullptr;
     std::vector<std::unique_ptr<CDocTemplate>> templates_;

@@ -1,8 +1,11 @@
 #include "platform/afx/wnd.h"
 
 #include "platform/afx/cmd_ui.h"
+#include "platform/afx/dc.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/handle_map.h"
+#include "platform/afx/image_list.h"
+#include "platform/afx/menu.h"
 #include "platform/afx/win_app.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/win/core/message_queue.h"
@@ -85,8 +88,9 @@ CWnd::~CWnd()
     if (hwnd_ && !temporary_) {
         HWND hwnd = hwnd_;
         // The window outlives no object: it goes now, without reaching this
-        // half-destroyed object again.
-        Detach();
+        // half-destroyed object again, through its own procedure (a
+        // subclassed control frees its state as it goes).
+        UnsubclassWindow();
         ::DestroyWindow(hwnd);
     }
 }
@@ -106,6 +110,9 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd)
 void CWnd::DeleteTempMap()
 {
     afx_detail::DropTemporaryObjects();
+    CDC::DeleteTempMap();
+    CMenu::DeleteTempMap();
+    CImageList::DeleteTempMap();
 }
 
 BOOL CWnd::Attach(HWND hwnd)
@@ -234,6 +241,10 @@ BOOL CWnd::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
         *result = entry->onMessage(*this, msg, wParam, lParam);
         return TRUE;
     }
+    if (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) {
+        CWnd* control = FromHandlePermanent(reinterpret_cast<HWND>(lParam));
+        return control && control != this && control->OnChildNotify(msg, wParam, lParam, result);
+    }
     if (msg == WM_HSCROLL || msg == WM_VSCROLL) {
         HWND bar = HwndFromValue(static_cast<DWORD>(lParam));
         CWnd* control = bar ? FromHandlePermanent(bar) : nullptr;
@@ -326,8 +337,31 @@ BOOL CWnd::OnHelpInfo(LPARAM helpInfo)
     return TRUE;
 }
 
-BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
+BOOL CWnd::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    const MessageMap& map = GetMessageMap();
+    if (msg == WM_COMMAND) {
+        UINT id = LOWORD(static_cast<DWORD>(wParam));
+        int code = ReflectedControlCode(HIWORD(static_cast<DWORD>(wParam)));
+        const MessageEntry* entry = map.FindCommand(id, code);
+        return entry && entry->onCommand(*this, id, nullptr);
+    }
+    if (msg == WM_NOTIFY) {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (!header) return FALSE;
+        auto id = static_cast<UINT>(header->idFrom);
+        const MessageEntry* entry = map.FindCommand(id, ReflectedNotifyCode(header->code));
+        NotifyCall call{header, result};
+        return entry && entry->onCommand(*this, id, &call);
+    }
+    if (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) {
+        const MessageEntry* entry = map.FindMessage(WM_REFLECT_BASE + msg);
+        if (!entry) return FALSE;
+        LRESULT brush = entry->onMessage(*this, WM_REFLECT_BASE + msg, wParam, lParam);
+        if (!brush) return FALSE;
+        *result = brush;
+        return TRUE;
+    }
     return FALSE;
 }
 

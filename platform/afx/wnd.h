@@ -13,6 +13,7 @@
 // Handlers a class maps call their base's handler to get the default
 // processing of the message being handled (Default()).
 
+#include "platform/afx/afx_string.h"
 #include "platform/afx/cmd_target.h"
 #include "platform/afx/message_entries.h"
 #include "platform/win/core/window_types.h"
@@ -93,7 +94,9 @@ class CWnd : public CCmdTarget {
     // window's help command (ID_HELP). A class that maps WM_HELP calls it
     // after choosing its help context.
     BOOL OnHelpInfo(LPARAM helpInfo);
-    // A notification of this control reflected from its parent; TRUE when handled.
+    // A notification of this control reflected from its parent (WM_COMMAND,
+    // WM_NOTIFY, WM_CTLCOLOR*, owner drawing, scrolling); TRUE when handled.
+    // The base runs the reflected entries of the map (message_map.h).
     virtual BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Called after the window is gone (WM_NCDESTROY); the object is detached.
     virtual void PostNcDestroy();
@@ -123,7 +126,7 @@ class CWnd : public CCmdTarget {
     void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
     BOOL SetWindowPos(HWND after, int x, int y, int width, int height, UINT flags);
     void SetWindowText(const char* text);
-    std::string GetWindowText() const;
+    CString GetWindowText() const;
     CWnd* SetFocus();
     LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;

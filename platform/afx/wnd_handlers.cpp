@@ -22,8 +22,15 @@ BOOL CWnd::OnEraseBkgnd(HDC)
 {
     return static_cast<BOOL>(Default());
 }
-HBRUSH CWnd::OnCtlColor(HDC, CWnd*, UINT)
+HBRUSH CWnd::OnCtlColor(HDC dc, CWnd* control, UINT ctlType)
 {
+    // The control's own answer first (reflection), then the default.
+    if (control && control != this && FromHandlePermanent(control->GetSafeHwnd()) == control) {
+        LRESULT brush = 0;
+        if (control->OnChildNotify(WM_CTLCOLORMSGBOX + ctlType, reinterpret_cast<WPARAM>(dc),
+                                   reinterpret_cast<LPARAM>(control->GetSafeHwnd()), &brush))
+            return reinterpret_cast<HBRUSH>(brush);
+    }
     return reinterpret_cast<HBRUSH>(Default());
 }
 void CWnd::OnTimer(UINT_PTR)

@@ -127,7 +127,7 @@ void CWnd::SetWindowText(const char* text)
     ::SetWindowText(hwnd_, text);
 }
 
-std::string CWnd::GetWindowText() const
+CString CWnd::GetWindowText() const
 {
     int length = ::GetWindowTextLength(hwnd_);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
@@ -223,6 +223,6 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type)
 {
-    std::string title = caption ? caption : (AfxGetApp() ? AfxGetApp()->AppName() : std::string());
+    CString title = caption ? CString(caption) : (AfxGetApp() ? AfxGetApp()->AppName() : CString());
     return ::MessageBox(hwnd_, text, title.c_str(), type);
 }

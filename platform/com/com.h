@@ -25,9 +25,9 @@
 // Every function is thread-safe. Activation and registration need COM
 // initialised on the calling thread (CO_E_NOTINITIALIZED otherwise).
 
+#include "platform/base/wide.h"
 #include "platform/com/classfactory.h"
 #include "platform/com/object.h"
-#include "platform/base/wide.h"
 
 #include <functional>
 
@@ -58,6 +58,15 @@ void CoUninitialize();
 
 // True while COM is initialised on the calling thread.
 bool CoIsInitialized();
+
+// OLE on the calling thread: COM (CoInitialize) and the drag-and-drop and
+// clipboard services, which need nothing more here. Nests per thread like
+// CoInitialize: S_OK the first time, S_FALSE for each nested call;
+// E_INVALIDARG for a non-null reserved pointer. OleUninitialize ends one
+// OleInitialize (and its CoInitialize); nothing when there is none.
+HRESULT OleInitialize(void* reserved);
+void OleUninitialize();
+bool OleIsInitialized();
 
 // HKCR\<progId>\CLSID, following CurVer when the ProgID has no CLSID of its
 // own. CO_E_CLASSSTRING for an unknown ProgID or a malformed CLSID value;

@@ -43,7 +43,7 @@ class CStandInEffectsList : public CWnd, public IEffectsListWindow {
 
 class CStandInEditorView : public CView, public IEffectEditorView {
   public:
-    void OnDraw(HDC) override {}
+    void OnDraw(CDC*) override {}
     void UpdateRoutingLabels() override { Trail().push_back("routing"); }
 };
 

@@ -63,7 +63,7 @@ class CHintSpyView : public CView {
         bool operator==(const Seen&) const = default;
     };
     ~CHintSpyView() override;
-    void OnDraw(HDC) override {}
+    void OnDraw(CDC*) override {}
     void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
 
     std::vector<Seen> seen;

@@ -17,7 +17,7 @@ namespace afx_tests {
 namespace {
 
 struct CommandLineCase {
-    std::vector<std::string> arguments;
+    CStringArray arguments;
     CCommandLineInfo::Shell shell;
     std::string file;
     BOOL embedded;
@@ -135,7 +135,7 @@ TEST_F(NotesTest, TheFrameIsMadeFromTheTemplatesResources)
     Frame()->GetClientRect(&client);
     View()->GetClientRect(&view);
     EXPECT_GT(view.right, client.right - 8);
-    std::string name;
+    CString name;
     EXPECT_TRUE(Frame()->GetActiveDocument()->GetDocTemplate()->GetDocString(name, CDocTemplate::docName) ==
                     FALSE ||
                 name.empty());
@@ -177,13 +177,13 @@ TEST_F(NotesTest, ADroppedFileIsOpenedAndRememberedAmongTheRecentFiles)
     EXPECT_EQ(Doc()->GetPathName(), file.string());
     EXPECT_EQ(Frame()->GetWindowText(), "tune.note - Notes");
     ASSERT_NE(app->RecentFileList(), nullptr);
-    EXPECT_EQ(app->RecentFileList()->Files(), std::vector<std::string>{file.string()});
+    EXPECT_EQ(app->RecentFileList()->Files(), CStringArray{file.string()});
 
     // Written back at exit, read again at the next start.
     app->ExitInstance();
     EXPECT_EQ(app->GetProfileString("Recent File List", "File1"), file.string());
     app->LoadStdProfileSettings(2);
-    EXPECT_EQ(app->RecentFileList()->Files(), std::vector<std::string>{file.string()});
+    EXPECT_EQ(app->RecentFileList()->Files(), CStringArray{file.string()});
 }
 
 TEST(RecentFiles, NewestFirstEachOnceWithinTheCapacity)
@@ -191,10 +191,10 @@ TEST(RecentFiles, NewestFirstEachOnceWithinTheCapacity)
     CRecentFileList list(3);
     for (const char* file : {"a", "b", "c", "b", "d"})
         list.Add(file);
-    EXPECT_EQ(list.Files(), (std::vector<std::string>{"d", "b", "c"}));
+    EXPECT_EQ(list.Files(), (CStringArray{"d", "b", "c"}));
     list.Remove(1);
     list.Remove(9);
-    EXPECT_EQ(list.Files(), (std::vector<std::string>{"d", "c"}));
+    EXPECT_EQ(list.Files(), (CStringArray{"d", "c"}));
 }
 
 TEST(WholeRun, TheProgramStartsRunsItsLoopAndEndsWithExitInstance)

@@ -55,11 +55,11 @@ class CNoteSettingsDlg : public CDialog {
         return TRUE;
     }
 
-    std::string Text(int id) const { return GetDlgItem(id)->GetWindowText(); }
+    CString Text(int id) const { return GetDlgItem(id)->GetWindowText(); }
     void Type(int id, const char* text) { GetDlgItem(id)->SetWindowText(text); }
 
     int count = 5;
-    std::string name = "bass";
+    CString name = "bass";
     double gain = 0.25;
     int loud = 1;
     int align = 2;

@@ -19,3 +19,10 @@
 #define IDC_GAIN 1007
 #define IDC_KIND 1008
 #define IDC_LEVEL 1009
+// Texts the framework classes' tests load.
+#define IDS_PAIR_FORMAT 200
+#define IDS_PLAIN_TEXT 201
+#define IDB_BUTTON_NORMAL 210
+#define IDB_BUTTON_PRESSED 211
+#define IDB_BUTTON_FOCUS 212
+#define IDB_BUTTON_DISABLED 213

@@ -143,8 +143,9 @@ const MessageMap& CNotesView::ThisMessageMap()
     return map;
 }
 
-void CNotesView::OnDraw(HDC dc)
+void CNotesView::OnDraw(CDC* cdc)
 {
+    HDC dc = cdc->GetSafeHdc();
     RECT client{};
     GetClientRect(&client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
@@ -246,27 +247,19 @@ const CRuntimeClass* CNotesListView::Class()
 
 void CNotesListView::OnInitialUpdate()
 {
-    LVCOLUMN column{};
-    column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.cx = 120;
-    column.pszText = const_cast<char*>("Line");
-    SendMessage(LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+    GetListCtrl().InsertColumn(0, "Line", LVCFMT_LEFT, 120);
     CListView::OnInitialUpdate();
 }
 
 void CNotesListView::OnUpdate(CView*, LPARAM, void*)
 {
     ++updates;
-    SendMessage(LVM_DELETEALLITEMS);
+    CListCtrl& list = GetListCtrl();
+    list.DeleteAllItems();
     auto* doc = static_cast<CNotesDoc*>(GetDocument());
     int row = 0;
-    for (const std::string& line : doc->lines) {
-        LVITEM item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = row++;
-        item.pszText = const_cast<char*>(line.c_str());
-        SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
-    }
+    for (const std::string& line : doc->lines)
+        list.InsertItem(row++, line.c_str());
 }
 
 } // namespace notes

@@ -57,7 +57,7 @@ class CNotesView : public CView {
     static const MessageMap& ThisMessageMap();
     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
 
-    void OnDraw(HDC dc) override;
+    void OnDraw(CDC* dc) override;
     void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
     CNotesDoc* GetNotes() const { return static_cast<CNotesDoc*>(GetDocument()); }
 

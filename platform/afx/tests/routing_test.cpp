@@ -210,7 +210,9 @@ TEST_F(NotesTest, AListViewShowsTheDocumentAndHearsItsHints)
     GetClassName(list->GetSafeHwnd(), className, sizeof className);
     EXPECT_STREQ(className, "SysListView32");
     list->OnInitialUpdate();
-    EXPECT_EQ(list->GetListCtrl().SendMessage(LVM_GETITEMCOUNT), 1);
+    EXPECT_EQ(list->GetListCtrl().GetItemCount(), 1);
+    // The control object only borrows the window: the view stays its object.
+    EXPECT_EQ(CWnd::FromHandlePermanent(list->GetListCtrl().GetSafeHwnd()), list);
 
     Doc()->AddLine(View(), "second");
     EXPECT_EQ(list->updates, 2);

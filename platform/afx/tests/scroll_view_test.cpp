@@ -15,12 +15,7 @@ class CLongView : public CScrollView {
         return &cls;
     }
     const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
-    void OnDraw(HDC dc) override
-    {
-        POINT origin{};
-        GetViewportOrgEx(dc, &origin);
-        drawnOrigins.push_back(origin);
-    }
+    void OnDraw(CDC* dc) override { drawnOrigins.push_back(dc->GetViewportOrg()); }
     std::vector<POINT> drawnOrigins;
 };
 

@@ -26,7 +26,7 @@ TEST(Apartment, InitializationNestsPerThread)
     EXPECT_TRUE(CoIsInitialized());
     CoUninitialize();
     EXPECT_FALSE(CoIsInitialized());
-    CoUninitialize();  // one too many does nothing
+    CoUninitialize(); // one too many does nothing
     EXPECT_EQ(S_OK, CoInitialize(nullptr));
     CoUninitialize();
 }
@@ -36,6 +36,26 @@ TEST(Apartment, RefusesAReservedPointer)
     int reserved = 0;
     EXPECT_EQ(E_INVALIDARG, CoInitialize(&reserved));
     EXPECT_FALSE(CoIsInitialized());
+    EXPECT_EQ(E_INVALIDARG, OleInitialize(&reserved));
+    EXPECT_FALSE(OleIsInitialized());
+}
+
+TEST(Apartment, OleInitializationNestsAndCarriesCom)
+{
+    // The mixer's order: OLE, then COM of its own; undone in turn.
+    EXPECT_EQ(S_OK, OleInitialize(nullptr));
+    EXPECT_TRUE(CoIsInitialized());
+    EXPECT_EQ(S_FALSE, CoInitialize(nullptr));
+    EXPECT_EQ(S_FALSE, OleInitialize(nullptr));
+    OleUninitialize();
+    EXPECT_TRUE(OleIsInitialized());
+    OleUninitialize();
+    EXPECT_FALSE(OleIsInitialized());
+    EXPECT_TRUE(CoIsInitialized()); // the program's own CoInitialize still holds
+    CoUninitialize();
+    EXPECT_FALSE(CoIsInitialized());
+    OleUninitialize(); // one too many does nothing
+    EXPECT_FALSE(CoIsInitialized());
 }
 
 // The dispatch half of a dual interface has no type library to offer.
@@ -43,7 +63,7 @@ struct IDual : IDispatch {
     static constexpr IID iid = MakeGuid("{0B1C2D3E-0000-4000-8000-00000000C001}");
 };
 class CDual : public DispatchStub<IDual>, public ComObjectRoot {
-public:
+  public:
     using Interfaces = ComInterfaces<IDual, IDispatch>;
 };
 
@@ -81,4 +101,4 @@ TEST(Apartment, ActivationAndRegistrationNeedInitialization)
                                                          REGCLS_MULTIPLEUSE, &cookie));
 }
 
-}  // namespace
+} // namespace

@@ -131,7 +131,9 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
     int width = frame.right - frame.left, height = frame.bottom - frame.top;
     RECT place = ToPixels(base, dialog.x, dialog.y, 0, 0);
     POINT origin{0, 0};
-    if (owner && !(dialog.style & DS_ABSALIGN)) ClientToScreen(owner, &origin);
+    // A child dialog (a form in a frame, a hook inside a dialog) is placed
+    // in its parent's client area; a popup in screen coordinates.
+    if (owner && !(style & WS_CHILD) && !(dialog.style & DS_ABSALIGN)) ClientToScreen(owner, &origin);
     int x = origin.x + place.left, y = origin.y + place.top;
     if (dialog.style & DS_CENTER) {
         RECT around{};

@@ -79,6 +79,10 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save)
     request.filters = ParseFilter(ofn->lpstrFilter);
     request.filterIndex = ofn->nFilterIndex;
     request.flags = ofn->Flags;
+    if ((ofn->Flags & OFN_ENABLEHOOK) && ofn->lpfnHook) {
+        request.hook = ofn->lpfnHook;
+        request.hookRecord = ofn;
+    }
     std::optional<std::vector<std::string>> answer;
     win_script::DialogPresenter& presenter = win_detail::CurrentPresenter();
     {

@@ -3,6 +3,7 @@
 // are answered by the dialog presenter in charge (ui_script.h): the script in
 // tests, real dialogs once those are installed. Texts are UTF-8.
 
+#include "platform/win/controls/control_types.h"
 #include "platform/win/core/window_types.h"
 
 // MessageBox types: the buttons, the icon, the default button.
@@ -50,10 +51,31 @@ constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_ENABLEHOOK = 0x00000020;
 constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 constexpr DWORD OFN_EXPLORER = 0x00080000;
+
+// The hook of an open or save dialog (OFN_ENABLEHOOK with lpfnHook): the
+// procedure of an empty child dialog inside the real dialog. It gets
+// WM_INITDIALOG (lParam: the program's OPENFILENAME) while the dialog is
+// being made, then WM_NOTIFY with CDN_INITDONE (lParam: an OFNOTIFY) once it
+// is ready, and the child's other messages. Its parent (GetParent) is the
+// dialog itself, whose OK button is IDOK. It answers 0 to leave each message
+// to the dialog. Only the real dialogs have windows to hook: the script that
+// answers in tests records that a hook was given and does not call it.
+using LPOFNHOOKPROC = UINT_PTR (*)(HWND hookDialog, UINT msg, WPARAM wParam, LPARAM lParam);
+
+constexpr UINT CDN_FIRST = 0U - 601U;
+constexpr UINT CDN_INITDONE = CDN_FIRST - 0;
+
+struct OPENFILENAME;
+struct OFNOTIFY {
+    NMHDR hdr; // hwndFrom: the dialog; code: CDN_*
+    OPENFILENAME* lpOFN = nullptr;
+    char* pszFile = nullptr;
+};
 
 struct OPENFILENAME {
     DWORD lStructSize = sizeof(OPENFILENAME);
@@ -79,7 +101,7 @@ struct OPENFILENAME {
     WORD nFileExtension = 0;           // out: where the extension starts (0: none)
     const char* lpstrDefExt = nullptr; // appended (with '.') to a name without one
     LPARAM lCustData = 0;
-    void* lpfnHook = nullptr;
+    LPOFNHOOKPROC lpfnHook = nullptr; // with OFN_ENABLEHOOK
     const char* lpTemplateName = nullptr;
 };
 

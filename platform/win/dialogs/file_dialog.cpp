@@ -1,6 +1,7 @@
 // The real open and save dialogs and folder browser: one modal dialog built
 // in memory with the folder shown, a list box of its entries, a name edit
-// and a drop-down list of the filters. Choosing an entry puts its name in the
+// and a drop-down list of the filters, and the program's hook (dialogs.h) in
+// an empty child dialog. Choosing an entry puts its name in the
 // edit; a double click (or Enter) takes it. OK takes the typed name: a
 // folder's name (or "..") goes into
 // that folder, a pattern ("*.fxs") becomes the filter, a file's name is the
@@ -31,12 +32,19 @@ using win_script::FileDialogKind;
 // The id of the labels, which nobody asks for.
 constexpr int kLabel = 0xFFFF;
 
+// The program's hook runs as the procedure of an empty child dialog.
+struct HookHost {
+    LPOFNHOOKPROC hook = nullptr;
+    OPENFILENAME* record = nullptr;
+};
+
 struct FileDialogState {
     const FileDialogAsked* request = nullptr;
     std::string folder;
     std::string pattern; // the filter's patterns, or the one typed
     std::vector<FolderEntry> entries;
     std::vector<std::string> result;
+    HookHost hook{};
 };
 
 DialogItemTemplate Control(const char* cls, const char* text, int id, DWORD style, SHORT x, SHORT y, SHORT cx,
@@ -78,6 +86,34 @@ DialogTemplate FileTemplate(const FileDialogAsked& request)
                               BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 216, 108, 57, 14));
     t.items.push_back(Control("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 216, 125, 57, 14));
     return t;
+}
+
+INT_PTR HookHostProc(HWND child, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG) {
+        SetWindowLongPtr(child, DWLP_USER, lParam);
+        auto* host = reinterpret_cast<HookHost*>(lParam);
+        return static_cast<INT_PTR>(host->hook(child, msg, wParam, reinterpret_cast<LPARAM>(host->record)));
+    }
+    auto* host = reinterpret_cast<HookHost*>(GetWindowLongPtr(child, DWLP_USER));
+    return host ? static_cast<INT_PTR>(host->hook(child, msg, wParam, lParam)) : FALSE;
+}
+
+// Makes the hook's child dialog, which gets its WM_INITDIALOG as it is made,
+// then tells it the dialog is ready (CDN_INITDONE).
+void StartHook(HWND dialog, HookHost& host)
+{
+    DialogTemplate empty;
+    empty.style = WS_CHILD | DS_CONTROL;
+    HWND child =
+        CreateDialogIndirectParam(nullptr, empty, dialog, HookHostProc, reinterpret_cast<LPARAM>(&host));
+    if (!child) return;
+    OFNOTIFY notify;
+    notify.hdr.hwndFrom = dialog;
+    notify.hdr.idFrom = 0;
+    notify.hdr.code = CDN_INITDONE;
+    notify.lpOFN = host.record;
+    SendMessage(child, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
 }
 
 FileDialogState* StateOf(HWND dialog)
@@ -255,6 +291,10 @@ INT_PTR FileProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         SetDlgItemText(dialog, kFileName, initial.filename().string().c_str());
         SetFocus(GetDlgItem(dialog, kFileName));
         SendDlgItemMessage(dialog, kFileName, EM_SETSEL, 0, -1);
+        if (r.hook) {
+            s.hook = HookHost{r.hook, r.hookRecord};
+            StartHook(dialog, s.hook);
+        }
         return FALSE; // the focus is on the name
     }
     case WM_COMMAND: {

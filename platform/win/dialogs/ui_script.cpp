@@ -71,6 +71,7 @@ class ScriptPresenter : public DialogPresenter {
         auto& s = S();
         std::lock_guard lock(s.mutex);
         FileDialogAsked asked = request;
+        asked.hookRecord = nullptr; // the record outlives the question
         const bool folder = request.kind == FileDialogKind::Folder;
         // The next answer meant for this kind of dialog.
         if (!s.fileAnswers.empty() && s.fileAnswers.front().folder == folder) {

@@ -13,6 +13,7 @@
 
 #include "platform/gdi/gdi_surface.h"
 #include "platform/win/core/window_types.h"
+#include "platform/win/dialogs/dialogs.h"
 
 #include <functional>
 #include <optional>
@@ -93,6 +94,10 @@ struct FileDialogAsked {
     std::vector<std::pair<std::string, std::string>> filters;
     DWORD filterIndex = 0;
     DWORD flags = 0;
+    // The program's hook (OFN_ENABLEHOOK) and its record, for the real
+    // dialog; valid only while the question is being answered.
+    LPOFNHOOKPROC hook = nullptr;
+    OPENFILENAME* hookRecord = nullptr;
     std::optional<std::vector<std::string>> answer; // nullopt: cancelled
     bool scripted = false;
 };

@@ -39,6 +39,27 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsOfTheDialogFont)
     DestroyWindow(dlg);
 }
 
+TEST_F(DialogTest, AChildDialogIsPlacedInItsParentsClientArea)
+{
+    HWND parent = Open();
+    DialogTemplate form = EveryControl();
+    form.style = WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT;
+    form.x = 10;
+    form.y = 20;
+    HWND child = CreateDialogIndirectParam(nullptr, form, parent, DialogProc, 0);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetParent(child), parent);
+    RECT units{0, 0, 4, 8};
+    MapDialogRect(child, &units);
+    RECT placed{};
+    GetWindowRect(child, &placed);
+    POINT origin{0, 0};
+    ClientToScreen(parent, &origin);
+    EXPECT_EQ(placed.left - origin.x, 10 * units.right / 4);
+    EXPECT_EQ(placed.top - origin.y, 20 * units.bottom / 8);
+    DestroyWindow(parent);
+}
+
 TEST_F(DialogTest, KeyboardMovesBetweenControls)
 {
     HWND dlg = Open();
