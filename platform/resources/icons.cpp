@@ -1,10 +1,37 @@
 #include "platform/resources/icons.h"
 
 #include "platform/resources/byte_io.h"
+#include "platform/resources/dib.h"
 #include "platform/resources/typed_resource.h"
 
 #include <cstdlib>
 #include <limits>
+
+std::vector<BYTE> BuildIconImage32(int width, int height, std::span<const DWORD> argb)
+{
+    if (width < 1 || height < 1 || argb.size() != std::size_t(width) * std::size_t(height)) return {};
+    ByteWriter dib;
+    dib.U32(sizeof(DibInfoHeader));
+    dib.U32(DWORD(width));
+    dib.U32(DWORD(height * 2)); // the colour rows and the mask
+    dib.U16(1);
+    dib.U16(32);
+    for (int i = 0; i < 6; ++i)
+        dib.U32(0); // uncompressed, sizes and colour counts left to the reader
+    const std::size_t maskStride = std::size_t((width + 31) / 32 * 4);
+    std::vector<BYTE> mask(maskStride * std::size_t(height), 0);
+    for (int row = 0; row < height; ++row) { // bottom-up
+        const int y = height - 1 - row;
+        for (int x = 0; x < width; ++x) {
+            const DWORD p = argb[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            const bool opaque = (p >> 24) != 0;
+            dib.U32(opaque ? (p | 0xFF000000u) : 0);
+            if (!opaque) mask[std::size_t(row) * maskStride + std::size_t(x / 8)] |= BYTE(0x80 >> (x % 8));
+        }
+    }
+    dib.Bytes(mask);
+    return dib.Take();
+}
 
 std::optional<std::vector<IconFileImage>> ReadIconFile(std::span<const BYTE> file, bool cursor,
                                                        std::string* why)

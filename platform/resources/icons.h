@@ -52,6 +52,10 @@ std::optional<std::vector<IconFileImage>> ReadIconFile(std::span<const BYTE> fil
 // with it.
 std::optional<std::vector<BYTE>> BuildIconFile(const std::vector<std::vector<BYTE>>& images,
                                                std::string* why);
+// One such icon image of 32-bit pixels: width x height of them, top row
+// first, each 0xAARRGGBB; alpha 0 is transparent (its AND mask bit set),
+// anything else opaque. Empty when the pixel count is not width x height.
+std::vector<BYTE> BuildIconImage32(int width, int height, std::span<const DWORD> argb);
 
 std::vector<BYTE> EncodeIconGroup(const IconGroup& group);
 std::optional<IconGroup> DecodeIconGroup(std::span<const BYTE> bytes, bool cursor, std::string* why);

@@ -1,5 +1,7 @@
 #include "platform/testing/file_faults.h"
 
+#include "platform/testing/call_paths.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -25,27 +27,6 @@ std::atomic<bool> g_armed{false};
 std::atomic<bool> g_triggered{false};
 std::mutex g_lock;
 Rule* g_rule = nullptr;
-
-template <typename F> F Real(const char* name)
-{
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
-
-std::string PathOf(int fd, const char* name = nullptr)
-{
-    if (name && *name == '/') return name;
-    std::string base;
-    if (fd == AT_FDCWD) {
-        base = fs::current_path().string();
-    } else {
-        char link[64], target[4096];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-        const ssize_t n = ::readlink(link, target, sizeof target - 1);
-        if (n < 0) return {};
-        base.assign(target, static_cast<std::size_t>(n));
-    }
-    return name ? base + "/" + name : base;
-}
 
 // Whether the call goes on: false (errno set) when the armed rule fails it.
 // The path is worked out only while a rule waits.
@@ -117,56 +98,59 @@ bool FileFaults::Triggered() const
 } // namespace testing_support
 
 using testing_support::Allow;
+using testing_support::CallPathOf;
 using testing_support::FileCall;
-using testing_support::PathOf;
 
 extern "C" ssize_t write(int fd, const void* buffer, size_t n)
 {
-    static const auto real = testing_support::Real<ssize_t (*)(int, const void*, size_t)>("write");
-    if (!Allow(FileCall::Write, [&] { return PathOf(fd); })) return -1;
+    static const auto real = testing_support::RealCall<ssize_t (*)(int, const void*, size_t)>("write");
+    if (!Allow(FileCall::Write, [&] { return CallPathOf(fd); })) return -1;
     return real(fd, buffer, n);
 }
 
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t n, off_t at)
 {
-    static const auto real = testing_support::Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    if (!Allow(FileCall::Write, [&] { return PathOf(fd); })) return -1;
+    static const auto real =
+        testing_support::RealCall<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    if (!Allow(FileCall::Write, [&] { return CallPathOf(fd); })) return -1;
     return real(fd, buffer, n, at);
 }
 
 extern "C" ssize_t pwrite64(int fd, const void* buffer, size_t n, off_t at)
 {
-    static const auto real = testing_support::Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64");
-    if (!Allow(FileCall::Write, [&] { return PathOf(fd); })) return -1;
+    static const auto real =
+        testing_support::RealCall<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64");
+    if (!Allow(FileCall::Write, [&] { return CallPathOf(fd); })) return -1;
     return real(fd, buffer, n, at);
 }
 
 extern "C" ssize_t copy_file_range(int in, off_t* inAt, int out, off_t* outAt, size_t n, unsigned flags)
 {
     static const auto real =
-        testing_support::Real<ssize_t (*)(int, off_t*, int, off_t*, size_t, unsigned)>("copy_file_range");
-    if (!Allow(FileCall::Write, [&] { return PathOf(out); })) return -1;
+        testing_support::RealCall<ssize_t (*)(int, off_t*, int, off_t*, size_t, unsigned)>("copy_file_range");
+    if (!Allow(FileCall::Write, [&] { return CallPathOf(out); })) return -1;
     return real(in, inAt, out, outAt, n, flags);
 }
 
 extern "C" int fsync(int fd)
 {
-    static const auto real = testing_support::Real<int (*)(int)>("fsync");
-    if (!Allow(FileCall::Sync, [&] { return PathOf(fd); })) return -1;
+    static const auto real = testing_support::RealCall<int (*)(int)>("fsync");
+    if (!Allow(FileCall::Sync, [&] { return CallPathOf(fd); })) return -1;
     return real(fd);
 }
 
 extern "C" int fdatasync(int fd)
 {
-    static const auto real = testing_support::Real<int (*)(int)>("fdatasync");
-    if (!Allow(FileCall::Sync, [&] { return PathOf(fd); })) return -1;
+    static const auto real = testing_support::RealCall<int (*)(int)>("fdatasync");
+    if (!Allow(FileCall::Sync, [&] { return CallPathOf(fd); })) return -1;
     return real(fd);
 }
 
 extern "C" int renameat(int oldFolder, const char* oldName, int newFolder, const char* newName)
 {
-    static const auto real = testing_support::Real<int (*)(int, const char*, int, const char*)>("renameat");
-    if (!Allow(FileCall::Rename, [&] { return PathOf(newFolder, newName); })) return -1;
+    static const auto real =
+        testing_support::RealCall<int (*)(int, const char*, int, const char*)>("renameat");
+    if (!Allow(FileCall::Rename, [&] { return CallPathOf(newFolder, newName); })) return -1;
     return real(oldFolder, oldName, newFolder, newName);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/testing/sync_recorder.h"
 
+#include "platform/testing/call_paths.h"
+
 #include <atomic>
 #include <cstdio>
 #include <dlfcn.h>
@@ -15,28 +17,6 @@ namespace {
 std::atomic<bool> g_recording{false};
 std::mutex g_lock;
 std::vector<FileSyncRecorder::Event>* g_events = nullptr;
-
-template <typename F> F Real(const char* name)
-{
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
-
-// The real path of an open descriptor, or of `name` in the open folder.
-std::string PathOf(int fd, const char* name = nullptr)
-{
-    if (name && *name == '/') return name;
-    std::string base;
-    if (fd == AT_FDCWD) {
-        base = fs::current_path().string();
-    } else {
-        char link[64], target[4096];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-        const ssize_t n = ::readlink(link, target, sizeof target - 1);
-        if (n < 0) return {};
-        base.assign(target, static_cast<std::size_t>(n));
-    }
-    return name ? base + "/" + name : base;
-}
 
 void Note(FileSyncRecorder::Event event)
 {
@@ -89,23 +69,26 @@ using testing_support::g_recording;
 
 extern "C" int fsync(int fd)
 {
-    static const auto real = testing_support::Real<int (*)(int)>("fsync");
-    if (g_recording) testing_support::Note({FileSyncRecorder::Event::Sync, testing_support::PathOf(fd), {}});
+    static const auto real = testing_support::RealCall<int (*)(int)>("fsync");
+    if (g_recording)
+        testing_support::Note({FileSyncRecorder::Event::Sync, testing_support::CallPathOf(fd), {}});
     return real(fd);
 }
 
 extern "C" int fdatasync(int fd)
 {
-    static const auto real = testing_support::Real<int (*)(int)>("fdatasync");
-    if (g_recording) testing_support::Note({FileSyncRecorder::Event::Sync, testing_support::PathOf(fd), {}});
+    static const auto real = testing_support::RealCall<int (*)(int)>("fdatasync");
+    if (g_recording)
+        testing_support::Note({FileSyncRecorder::Event::Sync, testing_support::CallPathOf(fd), {}});
     return real(fd);
 }
 
 extern "C" int renameat(int oldFolder, const char* oldName, int newFolder, const char* newName)
 {
-    static const auto real = testing_support::Real<int (*)(int, const char*, int, const char*)>("renameat");
-    const std::string from = g_recording ? testing_support::PathOf(oldFolder, oldName) : std::string();
-    const std::string to = g_recording ? testing_support::PathOf(newFolder, newName) : std::string();
+    static const auto real =
+        testing_support::RealCall<int (*)(int, const char*, int, const char*)>("renameat");
+    const std::string from = g_recording ? testing_support::CallPathOf(oldFolder, oldName) : std::string();
+    const std::string to = g_recording ? testing_support::CallPathOf(newFolder, newName) : std::string();
     const int result = real(oldFolder, oldName, newFolder, newName);
     if (g_recording && result == 0) testing_support::Note({FileSyncRecorder::Event::Rename, from, to});
     return result;

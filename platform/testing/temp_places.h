@@ -9,7 +9,7 @@
 namespace testing_support {
 
 class TempPlaces {
-public:
+  public:
     TempPlaces();
     ~TempPlaces();
     TempPlaces(const TempPlaces&) = delete;
@@ -19,7 +19,7 @@ public:
     std::filesystem::path home() const { return root_ / "home"; }
     std::filesystem::path runtime() const { return root_ / "run"; }
 
-private:
+  private:
     std::filesystem::path root_;
     std::string oldHome_, oldRuntime_;
     bool hadHome_ = false, hadRuntime_ = false;
@@ -28,4 +28,4 @@ private:
 // The places of the test case that runs now (set by the shared test main).
 const TempPlaces& CurrentPlaces();
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -6,7 +6,7 @@
 
 #include "platform/base/message_text.h"
 #include "platform/os/tool_convention.h"
-#include "platform/resources/dib.h"
+#include "platform/resources/icons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,35 +53,12 @@ bool Cover(double u, double v, bool tray, Rgb* colour)
     return true;
 }
 
-void PutU16(std::vector<BYTE>& out, unsigned value)
-{
-    out.push_back(BYTE(value));
-    out.push_back(BYTE(value >> 8));
-}
-
-void PutU32(std::vector<BYTE>& out, DWORD value)
-{
-    PutU16(out, value & 0xFFFF);
-    PutU16(out, value >> 16);
-}
-
-// One icon image as a packed DIB: the header (twice the height), the colour
-// rows bottom-up, then the AND mask rows. Each pixel is the colour that
-// covers most of its 4 x 4 samples, or transparent.
+// One icon image: each pixel the colour that covers most of its 4 x 4
+// samples, or transparent.
 std::vector<BYTE> DrawImage(int size, bool tray)
 {
-    std::vector<BYTE> image;
-    PutU32(image, sizeof(DibInfoHeader));
-    PutU32(image, DWORD(size));
-    PutU32(image, DWORD(size * 2));
-    PutU16(image, 1);
-    PutU16(image, 32);
-    for (int i = 0; i < 6; ++i)
-        PutU32(image, 0); // uncompressed, sizes and colour counts left to the reader
-    const std::size_t maskStride = std::size_t((size + 31) / 32 * 4);
-    std::vector<BYTE> mask(maskStride * std::size_t(size), 0);
-    for (int row = 0; row < size; ++row) {
-        const int y = size - 1 - row;
+    std::vector<DWORD> argb(std::size_t(size) * std::size_t(size), 0);
+    for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             int hits = 0;
             Rgb colour{}, sample{};
@@ -91,16 +68,12 @@ std::vector<BYTE> DrawImage(int size, bool tray)
                         ++hits;
                         colour = sample;
                     }
-            const bool opaque = hits >= 8;
-            image.push_back(opaque ? colour.b : 0);
-            image.push_back(opaque ? colour.g : 0);
-            image.push_back(opaque ? colour.r : 0);
-            image.push_back(opaque ? 0xFF : 0);
-            if (!opaque) mask[std::size_t(row) * maskStride + std::size_t(x / 8)] |= BYTE(0x80 >> (x % 8));
+            if (hits >= 8)
+                argb[std::size_t(y) * std::size_t(size) + std::size_t(x)] =
+                    0xFF000000u | DWORD(colour.r) << 16 | DWORD(colour.g) << 8 | colour.b;
         }
     }
-    image.insert(image.end(), mask.begin(), mask.end());
-    return image;
+    return BuildIconImage32(size, size, argb);
 }
 
 } // namespace
@@ -115,29 +88,9 @@ int main(int argc, char** argv)
     if (kind != "app" && kind != "tray")
         return ToolUsageError(kTool, "unknown icon " + QuotedForMessage(kind), kUsage);
     const bool tray = kind == "tray";
-    const int sizes[2] = {32, 16};
-    std::vector<std::vector<BYTE>> images;
-    for (int size : sizes)
-        images.push_back(DrawImage(size, tray));
-
-    std::vector<BYTE> file;
-    PutU16(file, 0);
-    PutU16(file, 1); // an icon file
-    PutU16(file, 2);
-    DWORD offset = 6 + 16 * 2;
-    for (std::size_t i = 0; i < 2; ++i) {
-        file.push_back(BYTE(sizes[i]));
-        file.push_back(BYTE(sizes[i]));
-        file.push_back(0); // no colour table
-        file.push_back(0);
-        PutU16(file, 1);  // planes
-        PutU16(file, 32); // bits per pixel
-        PutU32(file, DWORD(images[i].size()));
-        PutU32(file, offset);
-        offset += DWORD(images[i].size());
-    }
-    for (const std::vector<BYTE>& image : images)
-        file.insert(file.end(), image.begin(), image.end());
+    std::string why;
+    const auto file = BuildIconFile({DrawImage(32, tray), DrawImage(16, tray)}, &why);
+    if (!file) return ToolFailure(kTool, why);
     return WriteToolOutput(kTool, argv[1],
-                           std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+                           std::string_view(reinterpret_cast<const char*>(file->data()), file->size()));
 }

@@ -65,3 +65,11 @@ std::string ExampleLine(OutputMode mode, const std::string& patternOrFolder)
     }
     return "Warning: Your original file will be overwritten with the new file!";
 }
+
+std::string WithPath(const char* message, const std::string& path)
+{
+    std::string text = message;
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, path);
+    return text;
+}

@@ -35,5 +35,8 @@ struct FileTargets {
 // patternOrFolder: the new-file or backup pattern, or the output folder.
 FileTargets TargetsFor(OutputMode mode, const std::string& path, const std::string& patternOrFolder);
 
+// A message with its "%s" replaced by a path (or a pattern, or a folder).
+std::string WithPath(const char* message, const std::string& path);
+
 // The example line shown under the pattern or folder of the mode.
 std::string ExampleLine(OutputMode mode, const std::string& patternOrFolder);

@@ -152,4 +152,29 @@ TEST(IconFiles, BuildIconFileRefusesWhatIsNoIconImage)
     EXPECT_NE(why.find("image 1"), std::string::npos) << why;
 }
 
+TEST(IconFiles, ThirtyTwoBitImagesKeepTheirPixelsAndMaskTheTransparentOnes)
+{
+    std::vector<DWORD> argb(32 * 32, 0);
+    argb[0] = 0xFFFF0000u;            // top left: opaque red
+    argb[31 * 32 + 31] = 0x8000FF00u; // bottom right: any alpha but 0 is opaque
+    EXPECT_TRUE(BuildIconImage32(32, 32, std::span<const DWORD>(argb).first(100)).empty());
+    std::string why;
+    const auto file = BuildIconFile({BuildIconImage32(32, 32, argb)}, &why);
+    ASSERT_TRUE(file) << why;
+    const auto images = ReadIconFile(*file, false, &why);
+    ASSERT_TRUE(images) << why;
+    ASSERT_EQ(images->size(), 1u);
+    const auto dib = CheckIconDib((*images)[0].dib, &why);
+    ASSERT_TRUE(dib) << why;
+    // Rows bottom-up: the top left pixel is the first of the last row.
+    EXPECT_EQ(dib->bits[31 * 32 * 4 + 2], 0xFF); // red
+    EXPECT_EQ(dib->bits[31 * 32 * 4 + 3], 0xFF);
+    EXPECT_EQ(dib->bits[31 * 4 + 1], 0xFF); // green, made fully opaque
+    EXPECT_EQ(dib->bits[31 * 4 + 3], 0xFF);
+    // The AND mask: transparent everywhere but those two pixels.
+    EXPECT_EQ(dib->mask[0], 0xFF);
+    EXPECT_EQ(dib->mask[3], 0xFE);
+    EXPECT_EQ(dib->mask[31 * 4], 0x7F);
+}
+
 } // namespace

@@ -7,7 +7,9 @@
 
 #include "platform/base/message_text.h"
 #include "platform/os/tool_convention.h"
+#include "platform/resources/byte_io.h"
 #include "platform/resources/dib.h"
+#include "platform/resources/icons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,18 +68,6 @@ int WriteFile(const char* path, const std::vector<BYTE>& bytes)
                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-void PutU16(std::vector<BYTE>& out, unsigned value)
-{
-    out.push_back(BYTE(value));
-    out.push_back(BYTE(value >> 8));
-}
-
-void PutU32(std::vector<BYTE>& out, DWORD value)
-{
-    PutU16(out, value & 0xFFFF);
-    PutU16(out, value >> 16);
-}
-
 int Toolbar(const char* bmpPath, const char* binPath)
 {
     constexpr int kCount = sizeof kButtons / sizeof kButtons[0];
@@ -108,15 +98,15 @@ int Toolbar(const char* bmpPath, const char* binPath)
     std::string why;
     const auto bmp = BuildBmpFile(width, kButtonHeight, 24, {}, bits, &why);
     if (!bmp) return ToolFailure(kTool, why);
-    std::vector<BYTE> layout;
-    PutU16(layout, 1);
-    PutU16(layout, kButtonWidth);
-    PutU16(layout, kButtonHeight);
-    PutU16(layout, sizeof kToolbarItems / sizeof kToolbarItems[0]);
+    ByteWriter layout;
+    layout.U16(1);
+    layout.U16(kButtonWidth);
+    layout.U16(kButtonHeight);
+    layout.U16(sizeof kToolbarItems / sizeof kToolbarItems[0]);
     for (unsigned id : kToolbarItems)
-        PutU16(layout, id);
+        layout.U16(WORD(id));
     if (int status = WriteFile(bmpPath, *bmp); status != kToolOk) return status;
-    return WriteFile(binPath, layout);
+    return WriteFile(binPath, layout.Bytes());
 }
 
 constexpr Rgb kGround{0x1C, 0x3A, 0x78};
@@ -156,23 +146,12 @@ bool Cover(double u, double v, bool document, int size, Rgb* colour)
     return true;
 }
 
-// One icon image as a packed DIB (header with twice the height, colour rows
-// bottom-up, AND mask rows); each pixel the colour covering most of its 4 x 4
-// samples, or transparent.
+// One icon image: each pixel the colour covering most of its 4 x 4 samples
+// (a line a third of it), or transparent.
 std::vector<BYTE> IconImage(int size, bool document)
 {
-    std::vector<BYTE> image;
-    PutU32(image, sizeof(DibInfoHeader));
-    PutU32(image, DWORD(size));
-    PutU32(image, DWORD(size * 2));
-    PutU16(image, 1);
-    PutU16(image, 32);
-    for (int i = 0; i < 6; ++i)
-        PutU32(image, 0);
-    const std::size_t maskStride = std::size_t((size + 31) / 32 * 4);
-    std::vector<BYTE> mask(maskStride * std::size_t(size), 0);
-    for (int row = 0; row < size; ++row) {
-        const int y = size - 1 - row;
+    std::vector<DWORD> argb(std::size_t(size) * std::size_t(size), 0);
+    for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             std::map<int, int> votes;
             std::map<int, Rgb> colours;
@@ -201,43 +180,20 @@ std::vector<BYTE> IconImage(int size, bool document)
                     colour = colours[key];
                 }
             }
-            const bool opaque = hits >= 8;
-            image.push_back(opaque ? colour.b : 0);
-            image.push_back(opaque ? colour.g : 0);
-            image.push_back(opaque ? colour.r : 0);
-            image.push_back(opaque ? 0xFF : 0);
-            if (!opaque) mask[std::size_t(row) * maskStride + std::size_t(x / 8)] |= BYTE(0x80 >> (x % 8));
+            if (hits >= 8)
+                argb[std::size_t(y) * std::size_t(size) + std::size_t(x)] =
+                    0xFF000000u | DWORD(colour.r) << 16 | DWORD(colour.g) << 8 | colour.b;
         }
     }
-    image.insert(image.end(), mask.begin(), mask.end());
-    return image;
+    return BuildIconImage32(size, size, argb);
 }
 
 int Icon(const char* path, bool document)
 {
-    const int sizes[2] = {32, 16};
-    std::vector<std::vector<BYTE>> images;
-    for (int size : sizes)
-        images.push_back(IconImage(size, document));
-    std::vector<BYTE> file;
-    PutU16(file, 0);
-    PutU16(file, 1);
-    PutU16(file, 2);
-    DWORD offset = 6 + 16 * 2;
-    for (std::size_t i = 0; i < 2; ++i) {
-        file.push_back(BYTE(sizes[i]));
-        file.push_back(BYTE(sizes[i]));
-        file.push_back(0);
-        file.push_back(0);
-        PutU16(file, 1);
-        PutU16(file, 32);
-        PutU32(file, DWORD(images[i].size()));
-        PutU32(file, offset);
-        offset += DWORD(images[i].size());
-    }
-    for (const std::vector<BYTE>& image : images)
-        file.insert(file.end(), image.begin(), image.end());
-    return WriteFile(path, file);
+    std::string why;
+    const auto file = BuildIconFile({IconImage(32, document), IconImage(16, document)}, &why);
+    if (!file) return ToolFailure(kTool, why);
+    return WriteFile(path, *file);
 }
 
 } // namespace

@@ -48,3 +48,9 @@ TEST(OutputNames, ExampleLinesShowThePatternOrFolder)
     EXPECT_EQ(ExampleLine(kModeOutputFolder, "/out"), "Example: test.wav will be converted to /out/test.wav");
     EXPECT_EQ(ExampleLine(kModeOutputFolder, ""), "Example: test.wav will be converted to /test.wav");
 }
+
+TEST(OutputNames, MessagesTakeThePathWhole)
+{
+    EXPECT_EQ(WithPath("%s is a directory.", "/a b/100%s.wav"), "/a b/100%s.wav is a directory.");
+    EXPECT_EQ(WithPath("no path here", "/x"), "no path here");
+}

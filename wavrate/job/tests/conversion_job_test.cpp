@@ -85,6 +85,14 @@ std::vector<std::int16_t> WholeStream(const Tone& tone, std::uint16_t c, float t
     return all;
 }
 
+// A job converting in to out, beside it, at 48 kHz.
+void Prepare(CConversionJob& job, const fs::path& in, const fs::path& out)
+{
+    job.SetInput(in.c_str());
+    job.SetOutput(out.c_str());
+    job.SetTargetRate(48000.0f);
+}
+
 } // namespace
 
 TEST(ConversionJob, LengthsMarkersAndLoopsFollowTheNewRate)
@@ -268,9 +276,7 @@ TEST(ConversionJob, StoppingALongFileLeavesTheInputAndNoTemporary)
     ASSERT_TRUE(WriteTone(in, tone));
     const std::string before = Bytes(in);
     CConversionJob job;
-    job.SetInput(in.c_str());
-    job.SetOutput(out.c_str());
-    job.SetTargetRate(48000.0f);
+    Prepare(job, in, out);
     // Stopped when the first converted bytes go to the output's temporary file.
     FileFaults faults;
     faults.Before(FileCall::Write, out.string() + ".tmp-", [&] { job.RequestStop(); });
@@ -292,9 +298,7 @@ TEST(ConversionJob, DestroyingARunningJobWaitsForItsThread)
     const std::string before = Bytes(in);
     {
         CConversionJob job;
-        job.SetInput(in.c_str());
-        job.SetOutput(out.c_str());
-        job.SetTargetRate(48000.0f);
+        Prepare(job, in, out);
         ASSERT_TRUE(job.Start());
         EXPECT_FALSE(job.Start()); // already running
     }                              // the buffers and files go only after the thread has ended
@@ -309,9 +313,7 @@ TEST(ConversionJob, AnInputCutShortWhileConvertingIsAReadError)
     const auto in = CasePath("cut.wav"), out = CasePath("cut_48.wav");
     ASSERT_TRUE(WriteTone(in, tone));
     CConversionJob job;
-    job.SetInput(in.c_str());
-    job.SetOutput(out.c_str());
-    job.SetTargetRate(48000.0f);
+    Prepare(job, in, out);
     // Another hand cuts the input short once the conversion has begun.
     FileFaults faults;
     faults.Before(FileCall::Write, out.string() + ".tmp-", [&] { fs::resize_file(in, 4096); });
