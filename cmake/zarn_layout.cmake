@@ -171,6 +171,14 @@ function(_zarn_link_into target place user)
   add_dependencies(${user} ${step})
 endfunction()
 
+# zarn_product_file(<target> <file name>): a data file of the product (a
+# program's media, say) that custom target <target> writes into bin/; it is
+# installed and listed with the programs and libraries.
+function(zarn_product_file target name)
+  set_property(GLOBAL APPEND PROPERTY ZARN_PRODUCT_DATA ${name})
+  set_property(GLOBAL APPEND PROPERTY ZARN_PRODUCT_DATA_TARGETS ${target})
+endfunction()
+
 # Places every program and shared library of the project (see the header),
 # installs the product and links what tests and benchmarks run into their
 # folders. Called once, after every folder has been added.
@@ -213,6 +221,14 @@ function(zarn_place_artefacts)
 
   add_dependencies(zarn_product ${product})
   install(TARGETS ${product} RUNTIME DESTINATION ${ZARN_INSTALL_DIR} LIBRARY DESTINATION ${ZARN_INSTALL_DIR})
+  get_property(data_files GLOBAL PROPERTY ZARN_PRODUCT_DATA)
+  get_property(data_targets GLOBAL PROPERTY ZARN_PRODUCT_DATA_TARGETS)
+  if(data_targets)
+    add_dependencies(zarn_product ${data_targets})
+  endif()
+  foreach(name IN LISTS data_files)
+    install(FILES ${ZARN_BIN_DIR}/${name} DESTINATION ${ZARN_INSTALL_DIR})
+  endforeach()
   # The file names of the product and of everything else, for the check of
   # the install folder (tools/tests).
   set(product_files)
@@ -230,6 +246,7 @@ function(zarn_place_artefacts)
       file(REMOVE ${ZARN_BIN_DIR}/${name})
     endif()
   endforeach()
+  list(APPEND product_files ${data_files})
   list(JOIN product_files "\n" product_text)
   list(JOIN other_files "\n" other_text)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/zarn-product.txt CONTENT "${product_text}\n")

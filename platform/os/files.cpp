@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <random>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -352,4 +353,24 @@ bool MoveFileAnywhere(const fs::path& src, const fs::path& dst, std::string* err
     }
     if (errno != EXDEV) return Fail(error, "cannot move " + src.string() + " to " + dst.string(), errno);
     return os_detail::MoveByCopy(src, dst, error);
+}
+
+std::optional<fs::path> CreateUniqueFile(const fs::path& folder, std::string_view prefix, std::string_view suffix,
+                                         std::string* error)
+{
+    UniqueFd dir = OpenFolder(folder, IfMissing::Fail, error);
+    if (!dir) return std::nullopt;
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::uint64_t value = (std::uint64_t{random()} << 32) ^ random();
+        char digits[17];
+        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
+        const std::string name = std::string(prefix) + digits + std::string(suffix);
+        UniqueFd file = OpenFileIn(dir.get(), name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600,
+                                   folder / name, error);
+        if (file) return folder / name;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    if (error) *error = folder.string() + ": no free name for a new file";
+    return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,15 @@ enum class ReadFileStatus { Ok, Missing, TooLarge, Failed };
 // TooLarge only), who closes it.
 ReadFileStatus ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize, std::string* text,
                              FileIdentity* identity, std::string* error, int* keepFd = nullptr);
+
+// Creates a new, empty file (mode 0600) in `folder` under a name no file
+// had: prefix, sixteen random hexadecimal digits, suffix. It is made with
+// O_EXCL, so an existing file or a link planted under that name is never
+// opened. nullopt with *error (when not null) when the folder cannot be
+// opened or no name could be taken.
+std::optional<std::filesystem::path> CreateUniqueFile(const std::filesystem::path& folder,
+                                                      std::string_view prefix, std::string_view suffix,
+                                                      std::string* error);
 
 // How long a lock is waited for: ZARN_LOCK_WAIT_MS when set, else 10 s.
 std::chrono::milliseconds LockWaitLimit();

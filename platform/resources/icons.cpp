@@ -83,7 +83,12 @@ std::optional<std::vector<IconFileImage>> ReadIconFile(std::span<const BYTE> fil
     return images;
 }
 
-std::optional<std::vector<BYTE>> BuildIconFile(const std::vector<std::vector<BYTE>>& images, std::string* why)
+namespace {
+
+// An icon (.ico) or cursor (.cur) file of the images; a cursor's entries
+// carry each image's hotspot where an icon's carry planes and bit count.
+std::optional<std::vector<BYTE>> BuildImageFile(const std::vector<std::vector<BYTE>>& images,
+                                                const std::vector<POINT>* hotspots, std::string* why)
 {
     if (images.empty() || images.size() > kMaxIconImages) {
         *why = "an icon file holds 1 to " + std::to_string(kMaxIconImages) + " images";
@@ -91,7 +96,7 @@ std::optional<std::vector<BYTE>> BuildIconFile(const std::vector<std::vector<BYT
     }
     ByteWriter w;
     w.U16(0);
-    w.U16(1); // an icon file
+    w.U16(hotspots ? 2 : 1);
     w.U16(static_cast<WORD>(images.size()));
     DWORD offset = static_cast<DWORD>(6 + 16 * images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
@@ -105,8 +110,13 @@ std::optional<std::vector<BYTE>> BuildIconFile(const std::vector<std::vector<BYT
         w.U8(static_cast<BYTE>(dib->height < 256 ? dib->height : 0));
         w.U8(static_cast<BYTE>(dib->header.biBitCount < 8 ? 1u << dib->header.biBitCount : 0));
         w.U8(0);
-        w.U16(1); // planes
-        w.U16(dib->header.biBitCount);
+        if (hotspots) {
+            w.U16(static_cast<WORD>((*hotspots)[i].x));
+            w.U16(static_cast<WORD>((*hotspots)[i].y));
+        } else {
+            w.U16(1); // planes
+            w.U16(dib->header.biBitCount);
+        }
         w.U32(static_cast<DWORD>(images[i].size()));
         w.U32(offset);
         offset += static_cast<DWORD>(images[i].size());
@@ -114,6 +124,19 @@ std::optional<std::vector<BYTE>> BuildIconFile(const std::vector<std::vector<BYT
     for (const std::vector<BYTE>& image : images)
         w.Bytes(image);
     return w.Bytes();
+}
+
+} // namespace
+
+std::optional<std::vector<BYTE>> BuildIconFile(const std::vector<std::vector<BYTE>>& images, std::string* why)
+{
+    return BuildImageFile(images, nullptr, why);
+}
+
+std::optional<std::vector<BYTE>> BuildCursorFile(const std::vector<BYTE>& image, POINT hotspot, std::string* why)
+{
+    const std::vector<POINT> hotspots{hotspot};
+    return BuildImageFile({image}, &hotspots, why);
 }
 
 std::vector<BYTE> EncodeIconGroup(const IconGroup& group)

@@ -4,6 +4,7 @@
 // group (RT_GROUP_ICON / RT_GROUP_CURSOR) under the script's id that lists
 // them. The window layer picks the image that suits a size from the group.
 
+#include "platform/base/geometry.h"
 #include "platform/resources/dib.h"
 
 #include <optional>
@@ -52,6 +53,9 @@ std::optional<std::vector<IconFileImage>> ReadIconFile(std::span<const BYTE> fil
 // with it.
 std::optional<std::vector<BYTE>> BuildIconFile(const std::vector<std::vector<BYTE>>& images,
                                                std::string* why);
+// A cursor file (.cur) of one such image with its hotspot.
+std::optional<std::vector<BYTE>> BuildCursorFile(const std::vector<BYTE>& image, POINT hotspot,
+                                                 std::string* why);
 // One such icon image of 32-bit pixels: width x height of them, top row
 // first, each 0xAARRGGBB; alpha 0 is transparent (its AND mask bit set),
 // anything else opaque. Empty when the pixel count is not width x height.

@@ -126,11 +126,12 @@ std::vector<BYTE> IconDib(const IconArt& image, const ArtPalette& palette)
 }
 
 std::optional<std::vector<BYTE>> IconFile(const std::vector<IconArt>& images, const ArtPalette& palette,
-                                          std::string* why)
+                                          const POINT* cursorHotspot, std::string* why)
 {
     std::vector<std::vector<BYTE>> dibs;
     for (const IconArt& image : images)
         dibs.push_back(IconDib(image, palette));
+    if (cursorHotspot) return BuildCursorFile(dibs.front(), *cursorHotspot, why);
     return BuildIconFile(dibs, why);
 }
 
@@ -149,6 +150,13 @@ void ArtBook::AddMask(std::string file, MaskPicture mask)
 void ArtBook::AddIcon(std::string file, std::vector<IconArt> images)
 {
     icons_.push_back({std::move(file), std::move(images)});
+}
+
+void ArtBook::AddCursor(std::string file, IconArt image, POINT hotspot)
+{
+    std::vector<IconArt> images;
+    images.push_back(std::move(image));
+    icons_.push_back({std::move(file), std::move(images), true, hotspot});
 }
 
 ArtPalette ArtBook::Palette() const
@@ -184,7 +192,7 @@ bool ArtBook::Write(const std::filesystem::path& folder, bool png, std::vector<s
         note(m.file, m.mask.width, m.mask.height);
     }
     for (const Icon& icon : icons_) {
-        auto file = IconFile(icon.images, palette, why);
+        auto file = IconFile(icon.images, palette, icon.cursor ? &icon.hotspot : nullptr, why);
         if (!file) {
             *why = icon.file + ": " + *why;
             return false;

@@ -33,6 +33,8 @@ class ArtBook {
     void AddMask(std::string file, MaskPicture mask);
     // One .ico file holding the images, largest first.
     void AddIcon(std::string file, std::vector<IconArt> images);
+    // One .cur file of the image with its hotspot.
+    void AddCursor(std::string file, IconArt image, POINT hotspot);
 
     // The palette of every bitmap and icon.
     ArtPalette Palette() const;
@@ -54,6 +56,8 @@ class ArtBook {
     struct Icon {
         std::string file;
         std::vector<IconArt> images;
+        bool cursor = false;
+        POINT hotspot{};
     };
     std::vector<Bitmap> bitmaps_;
     std::vector<Mask> masks_;
