@@ -156,6 +156,9 @@ void X11Backend::DesktopChanged(DesktopChange change)
         case DesktopChange::Active:
             state_->activeChanged = true;
             break;
+        case DesktopChange::Bell:
+            ++state_->bellsToRing;
+            break;
         }
     }
     state_->WakeUp();
@@ -207,6 +210,7 @@ void X11Backend::State::Run()
         std::set<HWND> work;
         std::uint64_t ticket;
         bool cursorNews, captureNews, trayNews, activeNews;
+        int bells;
         {
             std::lock_guard lock(mutex);
             if (stopping) return;
@@ -216,7 +220,10 @@ void X11Backend::State::Run()
             captureNews = std::exchange(captureChanged, false);
             trayNews = std::exchange(trayChanged, false);
             activeNews = std::exchange(activeChanged, false);
+            bells = std::exchange(bellsToRing, 0);
         }
+        for (int i = 0; i < bells; ++i)
+            XBell(display, 0);
         for (HWND hwnd : work)
             Bring(hwnd);
         // A capture taken before any window showed is grabbed once one does.
