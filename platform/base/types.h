@@ -31,9 +31,6 @@ using LRESULT = std::intptr_t;
 using HANDLE = void*;
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
 
-// The longest path the original's fixed path buffers hold, terminator included.
-constexpr int MAX_PATH = 260;
-
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr WORD kShowHidden = 0; // SW_HIDE of the window layer
+
 constexpr DWORD kAcceptedCreationFlags = DETACHED_PROCESS | NORMAL_PRIORITY_CLASS | CREATE_NEW_PROCESS_GROUP |
                                          CREATE_DEFAULT_ERROR_MODE | CREATE_NO_WINDOW;
 
@@ -83,7 +85,7 @@ BOOL CreateProcess(const char* applicationName, const char* commandLine, void* /
     options.allowOutsideInstallDir = true; // absolute paths only: see StartProcess
     options.newProcessGroup = (creationFlags & CREATE_NEW_PROCESS_GROUP) != 0;
     options.hidden = startupInfo && (startupInfo->dwFlags & STARTF_USESHOWWINDOW) &&
-                     startupInfo->wShowWindow == SW_HIDE;
+                     startupInfo->wShowWindow == kShowHidden;
     if (currentDirectory && *currentDirectory) options.workingDirectory = currentDirectory;
     ProcessResult started = StartProcess(argv, options);
     if (!started.started) return FALSE; // StartProcess set the last error

@@ -14,11 +14,11 @@
 //   - anything else (a relative path) is refused with ERROR_ACCESS_DENIED.
 // The program is never looked for through PATH or the working directory.
 //
-// The show command (STARTUPINFO with STARTF_USESHOWWINDOW, or WinExec's):
-// SW_HIDE starts the program without a console (standard input and output on
-// /dev/null); every other command starts it normally. Thread-safe.
+// The show command (STARTUPINFO with STARTF_USESHOWWINDOW, or WinExec's; the
+// SW_ values of window_types.h): SW_HIDE starts the program without a console
+// (standard input and output on /dev/null); every other command starts it
+// normally. Thread-safe.
 
-#include "platform/base/show_commands.h"
 #include "platform/base/types.h"
 #include "platform/os/handle.h"
 

@@ -79,7 +79,7 @@ LONG PriorityClassBase(long nice)
     return 13;                 // high
 }
 
-void CopyName(const std::string& name, char (&field)[MAX_PATH])
+void CopyName(const std::string& name, char (&field)[sizeof PROCESSENTRY32::szExeFile])
 {
     const std::size_t n = std::min(name.size(), sizeof field - 1);
     std::memcpy(field, name.data(), n);

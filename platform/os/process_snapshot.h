@@ -37,7 +37,7 @@ struct PROCESSENTRY32 {
     DWORD th32ParentProcessID;
     LONG pcPriClassBase;       // 4 idle .. 8 normal .. 13 high, from the process's nice value
     DWORD dwFlags;             // always 0
-    char szExeFile[MAX_PATH];  // UTF-8, NUL-terminated
+    char szExeFile[260];       // MAX_PATH bytes: UTF-8, NUL-terminated
 };
 static_assert(sizeof(PROCESSENTRY32) == 296);
 

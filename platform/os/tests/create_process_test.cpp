@@ -4,6 +4,7 @@
 #include "platform/os/sync.h"
 #include "platform/os/thread.h"
 #include "platform/os/tests/os_test_support.h"
+#include "platform/win/core/window_types.h" // the SW_ commands, constants only
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,8 @@
 
 namespace fs = std::filesystem;
 
+constexpr UINT kMaxPath = 260; // the programs' path buffers
+
 TEST(SystemPaths, TheWindowsAndSystemFoldersLieInTheHome)
 {
     struct Case {
@@ -20,8 +22,8 @@ TEST(SystemPaths, TheWindowsAndSystemFoldersLieInTheHome)
     for (const auto& c : cases) {
         const std::string expected = (places::Home() / c.folder).string();
         EXPECT_EQ(fs::path(expected).parent_path(), testing_support::CurrentPlaces().home());
-        char buffer[MAX_PATH] = {};
-        EXPECT_EQ(c.get(buffer, MAX_PATH), expected.size());
+        char buffer[kMaxPath] = {};
+        EXPECT_EQ(c.get(buffer, kMaxPath), expected.size());
         EXPECT_EQ(buffer, expected);
         EXPECT_TRUE(fs::is_directory(expected));
         // Too small: the size needed with the terminator, nothing copied.
@@ -39,9 +41,9 @@ TEST(SystemPaths, FolderOfAnUnusableHomeFails)
     ASSERT_NE(f, nullptr);
     std::fclose(f);
     ::setenv("ZARN_HOME", file.c_str(), 1);
-    char buffer[MAX_PATH];
+    char buffer[kMaxPath];
     SetLastError(0);
-    EXPECT_EQ(GetWindowsDirectory(buffer, MAX_PATH), 0u);
+    EXPECT_EQ(GetWindowsDirectory(buffer, kMaxPath), 0u);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
 }
 
@@ -65,9 +67,9 @@ TEST(SystemPaths, FullPathNamesResolveByTheTextAlone)
         {"./new folder/../m.snp", (here == "/" ? "" : here) + "/m.snp", "m.snp"},
     };
     for (const auto& c : cases) {
-        char buffer[MAX_PATH] = {};
+        char buffer[kMaxPath] = {};
         char* filePart = buffer; // must be overwritten
-        EXPECT_EQ(GetFullPathName(c.name.c_str(), MAX_PATH, buffer, &filePart), c.full.size()) << c.name;
+        EXPECT_EQ(GetFullPathName(c.name.c_str(), kMaxPath, buffer, &filePart), c.full.size()) << c.name;
         EXPECT_EQ(buffer, c.full) << c.name;
         if (c.filePart.empty())
             EXPECT_EQ(filePart, nullptr) << c.name;
@@ -78,6 +80,6 @@ TEST(SystemPaths, FullPathNamesResolveByTheTextAlone)
     EXPECT_EQ(GetFullPathName("/a/b/c.snp", sizeof small, small, nullptr), 11u);
     EXPECT_STREQ(small, "xyz");
     SetLastError(0);
-    EXPECT_EQ(GetFullPathName("", MAX_PATH, small, nullptr), 0u);
+    EXPECT_EQ(GetFullPathName("", kMaxPath, small, nullptr), 0u);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_NAME));
 }

@@ -4,6 +4,7 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/text_util.h"
 #include "platform/win/core/window.h"
+#include "platform/win/core/window_enum.h"
 #include "platform/win/core/window_layer_hooks.h"
 #include "platform/win/core/window_system.h"
 

@@ -10,7 +10,6 @@
 // HwndFromValue / HwndValue.
 
 #include "platform/base/geometry.h"
-#include "platform/base/show_commands.h"
 #include "platform/base/types.h"
 
 using HWND = struct WindowHandle*;
@@ -272,7 +271,20 @@ constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 constexpr DWORD WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
 
-// ShowWindow commands: platform/base/show_commands.h.
+// ShowWindow commands.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_NORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_MAXIMIZE = 3;
+constexpr int SW_SHOWNOACTIVATE = 4;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWMINNOACTIVE = 7;
+constexpr int SW_SHOWNA = 8;
+constexpr int SW_RESTORE = 9;
+constexpr int SW_SHOWDEFAULT = 10;
 
 // SetWindowPos: where in the z-order, and flags.
 inline HWND const HWND_TOP = nullptr;

@@ -119,6 +119,8 @@ constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;
 constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 DWORD CommDlgExtendedError();
 
+constexpr int MAX_PATH = 260;
+
 // The folder browser. A PIDL here holds a folder path; free it with ILFree.
 using PIDLIST_ABSOLUTE = struct ItemIdList*;
 using LPITEMIDLIST = PIDLIST_ABSOLUTE;

@@ -3,6 +3,7 @@
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
 #include "platform/win/core/runtime_slot.h"
+#include "platform/win/core/window_enum.h"
 #include "platform/win/core/window_table.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/testing/peer_loop.h"
