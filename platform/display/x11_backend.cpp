@@ -156,10 +156,16 @@ void X11Backend::DesktopChanged(DesktopChange change)
         case DesktopChange::Active:
             state_->activeChanged = true;
             break;
-        case DesktopChange::Bell:
-            ++state_->bellsToRing;
-            break;
         }
+    }
+    state_->WakeUp();
+}
+
+void X11Backend::RingBell()
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        ++state_->bellsToRing;
     }
     state_->WakeUp();
 }

@@ -1,4 +1,5 @@
 #include "platform/os/module.h"
+#include "platform/os/module_handle.h"
 
 #include "platform/os/elf_needed.h"
 #include "platform/os/errors.h"

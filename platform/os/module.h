@@ -43,7 +43,6 @@ std::optional<std::filesystem::path> ResolveModulePath(std::string_view name);
 std::optional<std::string> ModuleFileNameFor(std::string_view bareName);
 
 // Loads a library (dlopen, RTLD_NOW | RTLD_LOCAL) found by ResolveModulePath.
-// "KERNEL32.DLL" answers the system module (see GetModuleHandle).
 // The file is opened once without following links, checked on that
 // descriptor (a regular file of this user or root, not writable by others)
 // and loaded through it, so a file swapped in after the check never runs.
@@ -58,17 +57,6 @@ HMODULE LoadLibrary(const char* name);
 // depends on are not found through it, as with the original loader). nullptr
 // with ERROR_PROC_NOT_FOUND, or ERROR_INVALID_HANDLE for an unknown module.
 void* GetProcAddress(HMODULE module, const char* symbol);
-
-// The handle of a module this process has loaded, without taking a reference
-// (the caller does not free it):
-//   - nullptr: the program itself, a handle the resource functions, GetProcAddress
-//     and ModuleFileName take like nullptr;
-//   - "KERNEL32.DLL": the system module, whose GetProcAddress offers the
-//     process snapshot (CreateToolhelp32Snapshot, Process32First,
-//     Process32Next) and whose file is the platform's process library;
-//   - any other name as for LoadLibrary: the module when LoadLibrary holds
-//     it loaded, else nullptr with ERROR_MOD_NOT_FOUND (or the name's refusal).
-HMODULE GetModuleHandle(const char* name);
 
 // Drops one reference taken by LoadLibrary; the library is unloaded with its
 // last one. FALSE with ERROR_INVALID_HANDLE for a handle that holds no reference.

@@ -1,6 +1,7 @@
 #include "platform/os/errors.h"
 #include "platform/os/handle.h"
 #include "platform/os/module.h"
+#include "platform/os/module_handle.h"
 #include "platform/os/module_file.h"
 #include "platform/os/places.h"
 #include "platform/testing/temp_places.h"

@@ -76,10 +76,8 @@ HWND GetParent(HWND hwnd);
 // TRUE when `child` is a descendant of `parent`.
 BOOL IsChild(HWND parent, HWND child);
 
-// The thread that owns a window and (when processId is not nullptr) its
-// process. For a top-level window of another process, read from the window
-// table: that process's id, and its main thread's id (the same number). 0
-// with ERROR_INVALID_WINDOW_HANDLE for any other handle.
+// The thread that owns a window of this process (0 with
+// ERROR_INVALID_WINDOW_HANDLE otherwise); *processId receives this process's id.
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
 
 // Window data: GWLP_USERDATA, GWLP_WNDPROC (subclassing: call the old procedure
@@ -104,8 +102,7 @@ int GetWindowTextLength(HWND hwnd);
 // asking its procedure (safe from any thread); copies like GetWindowText.
 int InternalGetWindowText(HWND hwnd, char* buffer, int maxCount);
 
-// The class name of a window of this process, or of another process's
-// top-level window (from the window table); copies like GetWindowText.
+// The class name of a window of this process; copies like GetWindowText.
 int GetClassName(HWND hwnd, char* buffer, int maxCount);
 
 // The default handling: WM_NCCREATE answers TRUE, WM_CLOSE destroys the window,
@@ -117,4 +114,3 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // creation order, then other processes' windows by handle value. Windows of
 // processes that have ended are never found. nullptr when none matches.
 HWND FindWindow(const char* className, const char* windowName);
-

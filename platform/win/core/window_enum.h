@@ -1,5 +1,9 @@
 #pragma once
-// Walking the user's top-level windows across processes.
+// Walking the user's top-level windows across processes. For another
+// process's top-level window, GetClassName, GetWindowText and
+// GetWindowThreadProcessId (its process id, and as thread its main thread,
+// whose id is the process id) read the window table (window.h), and so does
+// IsWindowVisible (window_geometry.h), which the table keeps up to date.
 
 #include "platform/win/core/window_types.h"
 

@@ -15,12 +15,11 @@ TopLevelWatcher SetTopLevelWatcher(TopLevelWatcher watcher);
 
 // The rest of what a backend shows: the cursor's shape and visibility, the
 // mouse capture (which a backend turns into a pointer grab, so that a click
-// outside the program still reaches an open menu), the tray's icons, which
-// window is active (which a backend brings forward and gives the keyboard),
-// and the beeps of MessageBeep (which a backend rings, once each). The watcher
-// runs like the top-level watcher: on the changing thread, without the window
-// system's lock, taking note only.
-enum class DesktopChange { Cursor, Capture, Tray, Active, Bell };
+// outside the program still reaches an open menu), the tray's icons, and
+// which window is active (which a backend brings forward and gives the
+// keyboard). The watcher runs like the top-level watcher: on the changing
+// thread, without the window system's lock, taking note only.
+enum class DesktopChange { Cursor, Capture, Tray, Active };
 using DesktopWatcher = void (*)(DesktopChange change);
 DesktopWatcher SetDesktopWatcher(DesktopWatcher watcher);
 

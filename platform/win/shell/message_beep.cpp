@@ -1,34 +1,35 @@
 // The message beep: rung by the display, recorded by the headless shell.
 
-#include "platform/win/painting/display_link.h"
-#include "platform/win/shell/shell.h"
+#include "platform/win/shell/shell_execute.h"
+#include "platform/win/shell/shell_record.h"
 #include "platform/win/shell/shell_testing.h"
 
-#include <mutex>
+#include <atomic>
 
 namespace {
 
-std::mutex g_mutex;
-std::vector<UINT> g_beeps;
+win_detail::ShellRecord<UINT> g_beeps;
+std::atomic<BellRinger> g_ringer{nullptr};
 
 } // namespace
 
 BOOL MessageBeep(UINT type)
 {
-    {
-        std::lock_guard lock(g_mutex);
-        g_beeps.push_back(type);
-    }
-    win_detail::NotifyDesktopWatcher(DesktopChange::Bell);
+    g_beeps.Add(type);
+    if (BellRinger ring = g_ringer.load()) ring();
     return TRUE;
+}
+
+BellRinger SetBellRinger(BellRinger ringer)
+{
+    return g_ringer.exchange(ringer);
 }
 
 namespace win_shell {
 
 std::vector<UINT> Beeps()
 {
-    std::lock_guard lock(g_mutex);
-    return g_beeps;
+    return g_beeps.All();
 }
 
 } // namespace win_shell
@@ -37,8 +38,7 @@ namespace win_detail {
 
 void ResetBeeps()
 {
-    std::lock_guard lock(g_mutex);
-    g_beeps.clear();
+    g_beeps.Clear();
 }
 
 } // namespace win_detail

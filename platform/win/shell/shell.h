@@ -1,7 +1,6 @@
 #pragma once
 // What the desktop shell offers the programs: tray icons, files dropped from
-// the shell onto a window, the help engine, opening a document or address
-// with the desktop's program for it, and the message beep. The shell here is a headless
+// the shell onto a window, and the help engine. The shell here is a headless
 // stand-in (shell_testing.h): it keeps the tray icons and a record of every
 // request, and tests (or the display backend) act as the person at the task
 // bar and the file manager.
@@ -62,28 +61,3 @@ constexpr UINT HELP_SETINDEX = 0x0005;
 constexpr UINT HELP_CONTEXTPOPUP = 0x0008;
 constexpr UINT HELP_FINDER = 0x000B;
 BOOL WinHelp(HWND hwnd, const char* helpFile, UINT command, ULONG_PTR data);
-
-// Opens a file or an address with the desktop's program for it: the desktop's
-// opener (xdg-open) is started without a shell, with the target as its one
-// argument. operation must be "open" (ASCII case ignored) or nullptr; a
-// relative path is taken from `directory` (nullptr: the working directory),
-// which is also the opener's working directory; the target is handed over as
-// an absolute path, or unchanged when it is an address ("scheme:…", such as
-// "https://…" or "mailto:…"). `parameters` are not passed on, as for a
-// document on the original system. SW_HIDE starts the opener without a
-// console. Answers a value above 32 once the opener runs, otherwise
-// SE_ERR_FNF (no such file), SE_ERR_PNF (no such folder), SE_ERR_NOASSOC
-// (another operation, or no opener on this machine) or 0, with the last error
-// set. hwnd is not used.
-constexpr int SE_ERR_FNF = 2;
-constexpr int SE_ERR_PNF = 3;
-constexpr int SE_ERR_ACCESSDENIED = 5;
-constexpr int SE_ERR_NOASSOC = 31;
-HINSTANCE ShellExecute(HWND hwnd, const char* operation, const char* file, const char* parameters,
-                       const char* directory, int showCommand);
-
-// Plays a system sound: the display rings its bell (headless, nothing sounds)
-// and the headless shell records the request (shell_testing.h). type: one of
-// the message box icons (MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION,
-// MB_ICONASTERISK), MB_OK, or 0xFFFFFFFF for the plain beep. TRUE.
-BOOL MessageBeep(UINT type);

@@ -3,7 +3,7 @@
 #include "platform/os/errors.h"
 #include "platform/os/process.h"
 #include "platform/os/system_paths.h"
-#include "platform/win/shell/shell.h"
+#include "platform/win/shell/shell_execute.h"
 #include "platform/win/shell/shell_testing.h"
 
 #include <cctype>

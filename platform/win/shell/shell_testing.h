@@ -4,6 +4,7 @@
 // display backend. Thread-safe.
 
 #include "platform/win/shell/shell.h"
+#include "platform/win/shell/shell_execute.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "platform/win/input/focus.h"
 #include "platform/win/shell/shell.h"
+#include "platform/win/shell/shell_execute.h"
 #include "platform/win/shell/shell_testing.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/dialogs/dialogs.h"

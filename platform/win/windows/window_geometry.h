@@ -49,9 +49,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT client);
 // activates the next visible top-level window. A maximized top-level window
 // fills the work area (SPI_GETWORKAREA).
 BOOL ShowWindow(HWND hwnd, int command);
-// The window and all its ancestors have WS_VISIBLE; for another process's
-// top-level window, as the window table lists it.
-BOOL IsWindowVisible(HWND hwnd);
+BOOL IsWindowVisible(HWND hwnd); // the window and all its ancestors have WS_VISIBLE
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
 
