@@ -8,7 +8,7 @@
 #include "platform/win/input/focus.h"
 #include "platform/win/painting/icon_objects.h"
 #include "platform/win/painting/paint.h"
-#include "platform/win/shell/shell.h"
+#include "platform/win/shell/shell_execute.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <cstring>

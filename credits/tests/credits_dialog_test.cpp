@@ -9,7 +9,9 @@
 #include "credits/creditroll_ids.h"
 #include "platform/media/virtual_midi.h"
 #include "platform/os/module.h"
+#include "platform/resources/icons.h"
 #include "platform/os/places.h"
+#include "platform/testing/file_text.h"
 #include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
@@ -17,6 +19,8 @@
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/focus.h"
+#include "platform/win/input/input_injector.h"
+#include "platform/win/shell/shell_testing.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/testing/win_testing.h"
 #include "platform/win/windows/window_geometry.h"
@@ -25,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using varimix_testing::CRecordingVarimix;
@@ -113,6 +119,9 @@ TEST_F(CreditsDialog, WithoutAVideoTheCreditsRollAtOnceAndTheSoundtrackLoops)
     ASSERT_NE(dialog->LeftLinksWindow(), nullptr);
     EXPECT_FALSE(dialog->LeftLinksWindow()->Scrolling());
     EXPECT_TRUE(synth.WaitForCount(1, std::chrono::seconds(5))) << "the soundtrack plays";
+    const auto cursor = LoadCursorGroup(module_, IDC_CREDITS_LINK_CURSOR);
+    ASSERT_TRUE(cursor.has_value()) << "the link cursor";
+    EXPECT_TRUE(cursor->cursor);
 
     // The roll enters from below and moves one pixel a timer message.
     CScrollTextWnd* roll = dialog->CreditsWindow();
@@ -255,6 +264,36 @@ TEST_F(CreditsDialog, AnotherProgramsAboutBringsTheOpenDialogForward)
     EXPECT_EQ(GetForegroundWindow(), dialog->GetSafeHwnd());
     EXPECT_EQ(OpenCreditsDialog(), dialog);
     DestroyWindow(other);
+}
+
+TEST_F(CreditsDialog, AClickOnALinkOpensItsTargetAsOneArgument)
+{
+    // The desktop's opener stands in as a script that writes down its arguments.
+    const fs::path opened = testing_support::CurrentPlaces().root() / "opened.txt";
+    const fs::path opener = testing_support::CurrentPlaces().root() / "opener";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << opened.string() << "'\n";
+    }
+    fs::permissions(opener, fs::perms::owner_all);
+    win_shell::SetOpenerForTesting(opener.string());
+
+    CCreditsDlg* dialog = Open(nullptr);
+    ASSERT_NE(dialog, nullptr);
+    CScrollTextWnd* links = dialog->LeftLinksWindow();
+    ASSERT_NE(links, nullptr);
+    links->UpdateWindow();
+    const CreditLine& second = links->Lines().at(1); // "Drivers and updates"
+    ASSERT_TRUE(second.link);
+    POINT at{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
+    EXPECT_EQ(links->HitTest(at), 1);
+    ::ClientToScreen(*links, &at);
+    win_input::Click(at);
+    PumpCredits();
+    for (int wait = 0; wait < 200 && !fs::exists(opened); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(testing_support::ReadFileText(opened), "https://zarn.example.org/drivers/|");
+    win_shell::SetOpenerForTesting("");
 }
 
 TEST_F(CreditsDialog, ItsPictureAsTheCreditsRoll)

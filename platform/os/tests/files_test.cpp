@@ -295,3 +295,27 @@ TEST(ExclusiveFileLock, AStoppedHolderIsNamedAfterABoundedWait)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CreateUniqueFile, MakesANewPrivateFileUnderAFreshNameAndNeverOpensAnExistingOne)
+{
+    const fs::path folder = Folder();
+    std::string error;
+    auto first = CreateUniqueFile(folder, "mix-", ".mxs", &error);
+    auto second = CreateUniqueFile(folder, "mix-", ".mxs", &error);
+    ASSERT_TRUE(first && second) << error;
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(first->parent_path(), folder);
+    EXPECT_EQ(first->filename().string().rfind("mix-", 0), 0u);
+    EXPECT_EQ(first->extension(), ".mxs");
+    struct stat st{};
+    ASSERT_EQ(stat(first->c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
+
+    EXPECT_FALSE(CreateUniqueFile(folder / "missing", "mix-", ".mxs", &error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+} // namespace
