@@ -5,7 +5,6 @@
 // rows, counted as it wraps. Their pictures are compared and written for
 // looking at.
 #include "controls/owner_draw_menu.h"
-#include "controls/skin_drawing.h"
 #include "controls/tests/control_fixture.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/paint.h"
@@ -99,10 +98,7 @@ class CMenuOwnerWnd : public CWnd {
     {
         RECT client{};
         GetClientRect(&client);
-        const int tileWidth = kPanel.right - kPanel.left, tileHeight = kPanel.bottom - kPanel.top;
-        for (int y = 0; y < client.bottom; y += tileHeight)
-            for (int x = 0; x < client.right; x += tileWidth)
-                DrawSkinPart(dc, kPanel.left, kPanel.top, tileWidth, tileHeight, x, y);
+        TileSkinPanel(dc, client);
         return TRUE;
     }
 
