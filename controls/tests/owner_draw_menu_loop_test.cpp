@@ -5,6 +5,7 @@
 // rows, counted as it wraps. Their pictures are compared and written for
 // looking at.
 #include "controls/owner_draw_menu.h"
+#include "controls/testing/menu_owner_window.h"
 #include "controls/tests/control_fixture.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/paint.h"
@@ -16,8 +17,6 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
-#include <deque>
-#include <functional>
 #include <string>
 
 namespace controls_test {
@@ -28,72 +27,21 @@ using ::testing::Pair;
 
 constexpr int kSkinX = kMenuPatch.left, kSkinY = kMenuPatch.top;
 constexpr int kTileWidth = kMenuPatch.right - kMenuPatch.left;
+constexpr MenuSkinPlaces kPlaces{{kSkinX, kSkinY}, {kSkinX, kSkinY}, kTileWidth};
 
-// A window whose menus are drawn over the skin: popups made owner-drawn as
-// they open, items measured and drawn by their records, mnemonics found by
-// them, and the skin behind the free part of its menu bar. It records what
-// the menus asked and runs the test's next step each time a menu waits.
-class CMenuOwnerWnd : public CWnd {
+// The owner of the menus, on the skin's panel.
+class CPanelMenuOwner : public CMenuOwnerWindow {
   public:
     static const MessageMap& ThisMessageMap()
     {
-        static const MessageMap map(&CWnd::ThisMessageMap, {
-                                                               on::InitMenuPopup(&CMenuOwnerWnd::OnInitMenuPopup),
-                                                               on::MeasureItem(&CMenuOwnerWnd::OnMeasureItem),
-                                                               on::DrawItem(&CMenuOwnerWnd::OnDrawItem),
-                                                               on::MenuChar(&CMenuOwnerWnd::OnMenuChar),
-                                                               on::EraseBkgnd(&CMenuOwnerWnd::OnEraseBkgnd),
-                                                           });
+        static const MessageMap map(&CMenuOwnerWindow::ThisMessageMap,
+                                    {on::EraseBkgnd(&CPanelMenuOwner::OnEraseBkgnd)});
         return map;
     }
     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
-
-    explicit CMenuOwnerWnd(CDib* skin) : skin_(skin) {}
-
-    BOOL Create(DWORD style, RECT place) { return CreateEx(0, nullptr, "Mixer", style, place, nullptr, 0); }
-
-    CQorOwnerDrawMenu* bar = nullptr; // the menu bar whose free part shows the skin
-    std::deque<std::function<void(HWND popup)>> atIdle;
-    std::vector<UINT> measured;                      // item ids
-    std::vector<std::pair<UINT, UINT>> draws;        // (action, state)
-    std::vector<UINT> menuChars;                     // characters asked about
-    std::vector<WPARAM> commands;                    // WM_COMMAND ids
-
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        if (msg == WM_ENTERIDLE && wParam == MSGF_MENU && !atIdle.empty()) {
-            auto next = std::move(atIdle.front());
-            atIdle.pop_front();
-            next(reinterpret_cast<HWND>(lParam));
-            return 0;
-        }
-        if (msg == WM_COMMAND) commands.push_back(LOWORD(static_cast<DWORD>(wParam)));
-        const LRESULT result = CWnd::WindowProc(msg, wParam, lParam);
-        if (msg == WM_NCPAINT && bar) bar->PaintMenuBarBackground(this, skin_, kSkinX, kSkinY, kTileWidth);
-        return result;
-    }
+    using CMenuOwnerWindow::CMenuOwnerWindow;
 
   private:
-    void OnInitMenuPopup(HMENU popup, UINT, BOOL systemMenu)
-    {
-        if (!systemMenu) CQorOwnerDrawMenu::MakeOwnerDrawn(popup, skin_, kSkinX, kSkinY, FALSE);
-    }
-    void OnMeasureItem(int id, MEASUREITEMSTRUCT* item)
-    {
-        measured.push_back(item->itemID);
-        CClientDC dc(this);
-        if (id != 0 || !MeasureOwnerDrawMenuItem(item, &dc)) Default();
-    }
-    void OnDrawItem(int id, DRAWITEMSTRUCT* item)
-    {
-        draws.emplace_back(item->itemAction, item->itemState);
-        if (id != 0 || !DrawOwnerDrawMenuItem(item)) Default();
-    }
-    LRESULT OnMenuChar(UINT character, UINT flags, HMENU menu)
-    {
-        menuChars.push_back(character);
-        return OnOwnerDrawMenuChar(character, flags, menu);
-    }
     BOOL OnEraseBkgnd(HDC dc)
     {
         RECT client{};
@@ -101,17 +49,7 @@ class CMenuOwnerWnd : public CWnd {
         TileSkinPanel(dc, client);
         return TRUE;
     }
-
-    CDib* skin_;
 };
-
-COwnerDrawMenuItem* RecordOf(HMENU menu, UINT position)
-{
-    MENUITEMINFO info;
-    info.fMask = MIIM_DATA;
-    if (!::GetMenuItemInfo(menu, position, TRUE, &info)) return nullptr;
-    return COwnerDrawMenuItem::FromItemData(info.dwItemData);
-}
 
 POINT Inside(HMENU menu, UINT position, HWND window = nullptr)
 {
@@ -132,7 +70,7 @@ using OwnerDrawMenuLoop = ControlTest;
 
 TEST_F(OwnerDrawMenuLoop, AContextMenuIsConvertedMeasuredDrawnAndAnsweredByItsOwner)
 {
-    CMenuOwnerWnd owner(&skin_);
+    CPanelMenuOwner owner(&skin_, kPlaces);
     ASSERT_TRUE(owner.Create(WS_POPUP | WS_VISIBLE, RECT{40, 40, 400, 300}));
     Pump();
     std::vector<ULONG_PTR> records;
@@ -146,8 +84,8 @@ TEST_F(OwnerDrawMenuLoop, AContextMenuIsConvertedMeasuredDrawnAndAnsweredByItsOw
             // Converted as it opened: every item measured by its record and drawn whole.
             EXPECT_EQ(owner.measured, (std::vector<UINT>{ID_TEST_MUTE, ID_TEST_SOLO, 0, ID_TEST_LINK,
                                                           ID_TEST_BYPASS, 0}));
-            EXPECT_NE(RecordOf(strip, 0), nullptr);
-            EXPECT_EQ(RecordOf(routing, 0), nullptr);
+            EXPECT_NE(MenuItemRecord(strip, 0), nullptr);
+            EXPECT_EQ(MenuItemRecord(routing, 0), nullptr);
             EXPECT_THAT(owner.draws, Contains(Pair(ODA_DRAWENTIRE, ODS_CHECKED)));
             EXPECT_THAT(owner.draws, Contains(Pair(ODA_DRAWENTIRE, ODS_GRAYED)));
             owner.draws.clear();
@@ -161,8 +99,8 @@ TEST_F(OwnerDrawMenuLoop, AContextMenuIsConvertedMeasuredDrawnAndAnsweredByItsOw
         });
         owner.atIdle.push_back([&](HWND popup) {
             // The submenu opened, converted in its turn.
-            EXPECT_NE(RecordOf(routing, 0), nullptr);
-            EXPECT_STREQ(RecordOf(routing, 1)->Text(), "Aux &2");
+            EXPECT_NE(MenuItemRecord(routing, 0), nullptr);
+            EXPECT_STREQ(MenuItemRecord(routing, 1)->Text(), "Aux &2");
             RECT area{};
             ::GetWindowRect(popup, &area);
             WriteScreen(RECT{area.left - 200, area.top - 40, area.right + 20, area.bottom + 60},
@@ -176,7 +114,7 @@ TEST_F(OwnerDrawMenuLoop, AContextMenuIsConvertedMeasuredDrawnAndAnsweredByItsOw
         EXPECT_EQ(owner.menuChars, (std::vector<UINT>{'r', '2'}));
         for (HMENU m : {strip, routing})
             for (int i = 0; i < ::GetMenuItemCount(m); ++i)
-                if (COwnerDrawMenuItem* record = RecordOf(m, static_cast<UINT>(i)))
+                if (COwnerDrawMenuItem* record = MenuItemRecord(m, static_cast<UINT>(i)))
                     records.push_back(record->AsItemData());
         EXPECT_EQ(records.size(), 9u);
     }
@@ -188,16 +126,11 @@ TEST_F(OwnerDrawMenuLoop, AContextMenuIsConvertedMeasuredDrawnAndAnsweredByItsOw
 
 TEST_F(OwnerDrawMenuLoop, AMenuBarOverTheSkinWrapsIntoTheRowsItCounts)
 {
-    CMenuOwnerWnd frame(&skin_);
+    CPanelMenuOwner frame(&skin_, kPlaces);
     ASSERT_TRUE(frame.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{30, 30, 400, 170}));
     CQorOwnerDrawMenu bar;
     ASSERT_TRUE(bar.LoadMenu(IDR_TEST_MENU_BAR));
-    for (int i = 0; i < bar.GetMenuItemCount(); ++i) {
-        CQorOwnerDrawMenu::MakeItemOwnerDrawn(static_cast<UINT>(i), &bar, TRUE, &skin_, kSkinX, kSkinY);
-        CQorOwnerDrawMenu::MakeOwnerDrawn(::GetSubMenu(bar, i), &skin_, kSkinX, kSkinY, TRUE);
-    }
-    frame.bar = &bar;
-    ASSERT_TRUE(frame.SetMenu(bar));
+    ASSERT_TRUE(frame.SetOwnerDrawnMenuBar(&bar));
     Pump();
 
     const int rowHeight = GetSystemMetrics(SM_CYMENU) - 1;
@@ -258,7 +191,7 @@ TEST_F(OwnerDrawMenuLoop, AMenuBarOverTheSkinWrapsIntoTheRowsItCounts)
     Pump();
     HMENU view = ::GetSubMenu(bar, 1);
     frame.atIdle.push_back([&](HWND popup) {
-        EXPECT_NE(RecordOf(view, 0), nullptr);
+        EXPECT_NE(MenuItemRecord(view, 0), nullptr);
         RECT area{};
         ::GetWindowRect(popup, &area);
         WriteScreen(RECT{window.left - 10, window.top - 10, window.left + 380, area.bottom + 20}, "menu_bar_open.png");
@@ -275,8 +208,7 @@ TEST_F(OwnerDrawMenuLoop, AMenuBarOverTheSkinWrapsIntoTheRowsItCounts)
     // Nothing without a skin or a tile.
     bar.PaintMenuBarBackground(&frame, nullptr, kSkinX, kSkinY, kTileWidth);
     bar.PaintMenuBarBackground(&frame, &skin_, kSkinX, kSkinY, 0);
-    frame.SetMenu(nullptr);
-    frame.bar = nullptr;
+    frame.SetOwnerDrawnMenuBar(nullptr);
     frame.DestroyWindow();
 }
 

@@ -3,6 +3,7 @@
 // and what a record draws for each state of its item.
 #include "controls/gdi_tables.h"
 #include "controls/owner_draw_menu.h"
+#include "controls/testing/menu_owner_window.h"
 #include "controls/tests/control_fixture.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/testing/drawing_recorder.h"
@@ -26,13 +27,6 @@ class OwnerDrawMenu : public ControlTest {
         info.fMask = MIIM_TYPE;
         EXPECT_TRUE(::GetMenuItemInfo(menu, position, TRUE, &info));
         return info.fType;
-    }
-    static COwnerDrawMenuItem* RecordOf(HMENU menu, UINT position)
-    {
-        MENUITEMINFO info;
-        info.fMask = MIIM_DATA;
-        if (!::GetMenuItemInfo(menu, position, TRUE, &info)) return nullptr;
-        return COwnerDrawMenuItem::FromItemData(info.dwItemData);
     }
     // The strip's context menu of the test module, its tracked popup converted.
     void LoadContextMenu(CQorOwnerDrawMenu& menu, BOOL recurse = FALSE)
@@ -84,7 +78,7 @@ TEST_F(OwnerDrawMenu, EveryItemOfThePopupGetsARecordOfItsTextAndSkin)
     for (UINT i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(TypeOf(strip, i) & MFT_OWNERDRAW);
-        const COwnerDrawMenuItem* record = RecordOf(strip, i);
+        const COwnerDrawMenuItem* record = MenuItemRecord(strip, i);
         ASSERT_NE(record, nullptr);
         EXPECT_STREQ(record->Text(), expected[i].text);
         EXPECT_EQ(record->Font(), FontArial14);
@@ -96,16 +90,16 @@ TEST_F(OwnerDrawMenu, EveryItemOfThePopupGetsARecordOfItsTextAndSkin)
     // Without recursion the submenu's items wait until it opens.
     HMENU routing = ::GetSubMenu(strip, 5);
     EXPECT_FALSE(TypeOf(routing, 0) & MFT_OWNERDRAW);
-    EXPECT_EQ(RecordOf(routing, 0), nullptr);
+    EXPECT_EQ(MenuItemRecord(routing, 0), nullptr);
 
     // Converting again keeps the records it made.
-    const COwnerDrawMenuItem* mute = RecordOf(strip, 0);
-    const COwnerDrawMenuItem* entry = RecordOf(strip, 5);
+    const COwnerDrawMenuItem* mute = MenuItemRecord(strip, 0);
+    const COwnerDrawMenuItem* entry = MenuItemRecord(strip, 5);
     CQorOwnerDrawMenu::MakeOwnerDrawn(menu.GetSubMenu(0), &skin_, 0, 0, FALSE);
     CQorOwnerDrawMenu::MakeItemOwnerDrawn(5, menu.GetSubMenu(0), TRUE, &skin_, 0, 0);
-    EXPECT_EQ(RecordOf(strip, 0), mute);
-    EXPECT_EQ(RecordOf(strip, 5), entry);
-    EXPECT_FALSE(RecordOf(strip, 5)->IsMenuBarItem());
+    EXPECT_EQ(MenuItemRecord(strip, 0), mute);
+    EXPECT_EQ(MenuItemRecord(strip, 5), entry);
+    EXPECT_FALSE(MenuItemRecord(strip, 5)->IsMenuBarItem());
 }
 
 TEST_F(OwnerDrawMenu, RecursionConvertsOneLevelOfSubmenus)
@@ -114,9 +108,9 @@ TEST_F(OwnerDrawMenu, RecursionConvertsOneLevelOfSubmenus)
     LoadContextMenu(menu, TRUE);
     HMENU routing = ::GetSubMenu(::GetSubMenu(menu, 0), 5);
     for (UINT i = 0; i < 3; ++i)
-        EXPECT_NE(RecordOf(routing, i), nullptr) << i;
-    EXPECT_STREQ(RecordOf(routing, 2)->Text(), "&More");
-    EXPECT_EQ(RecordOf(::GetSubMenu(routing, 2), 0), nullptr);
+        EXPECT_NE(MenuItemRecord(routing, i), nullptr) << i;
+    EXPECT_STREQ(MenuItemRecord(routing, 2)->Text(), "&More");
+    EXPECT_EQ(MenuItemRecord(::GetSubMenu(routing, 2), 0), nullptr);
 }
 
 TEST_F(OwnerDrawMenu, ABarTitleAndItsPlaceInTheSkin)
@@ -125,11 +119,11 @@ TEST_F(OwnerDrawMenu, ABarTitleAndItsPlaceInTheSkin)
     ASSERT_TRUE(bar.LoadMenu(IDR_TEST_MENU_BAR));
     // Only the low word of the position counts.
     CQorOwnerDrawMenu::MakeItemOwnerDrawn(0x10001, &bar, TRUE, &skin_, 40, 50);
-    const COwnerDrawMenuItem* view = RecordOf(bar, 1);
+    const COwnerDrawMenuItem* view = MenuItemRecord(bar, 1);
     ASSERT_NE(view, nullptr);
     EXPECT_STREQ(view->Text(), "&View");
     EXPECT_TRUE(view->IsMenuBarItem());
-    EXPECT_EQ(RecordOf(bar, 0), nullptr);
+    EXPECT_EQ(MenuItemRecord(bar, 0), nullptr);
     // No item there: nothing.
     CQorOwnerDrawMenu::MakeItemOwnerDrawn(9, &bar, TRUE, &skin_, 40, 50);
     EXPECT_EQ(bar.GetMenuItemCount(), 3);
@@ -145,9 +139,9 @@ TEST_F(OwnerDrawMenu, TextsAreKeptTo127BytesAndWholeCharacters)
     for (const std::string* text : {&exact, &longer, &accented})
         ASSERT_TRUE(menu.AppendMenu(MF_STRING, 700, text->c_str()));
     CQorOwnerDrawMenu::MakeOwnerDrawn(&menu, nullptr, 0, 0, FALSE);
-    EXPECT_EQ(RecordOf(menu, 0)->Text(), exact);
-    EXPECT_EQ(RecordOf(menu, 1)->Text(), longer.substr(0, 127));
-    EXPECT_EQ(RecordOf(menu, 2)->Text(), std::string(126, 'a'));
+    EXPECT_EQ(MenuItemRecord(menu, 0)->Text(), exact);
+    EXPECT_EQ(MenuItemRecord(menu, 1)->Text(), longer.substr(0, 127));
+    EXPECT_EQ(MenuItemRecord(menu, 2)->Text(), std::string(126, 'a'));
 }
 
 TEST_F(OwnerDrawMenu, MnemonicsAndItemTexts)
@@ -214,7 +208,7 @@ TEST_F(OwnerDrawMenu, ItemsMeasureTheirWholeTextInTheirFont)
     CClientDC dc(&host_);
     for (const auto& c : cases) {
         MEASUREITEMSTRUCT mis{ODT_MENU, 0, 0, 77, 99, 0};
-        mis.itemData = RecordOf(c.menu, c.position)->AsItemData();
+        mis.itemData = MenuItemRecord(c.menu, c.position)->AsItemData();
         ASSERT_TRUE(MeasureOwnerDrawMenuItem(&mis, &dc));
         EXPECT_EQ(mis.itemWidth, c.width) << c.position;
         EXPECT_EQ(mis.itemHeight, c.height) << c.position;
@@ -267,7 +261,7 @@ TEST_F(OwnerDrawMenu, DestroyingTheMenuFreesTheRecordsOfEverySubmenu)
         CQorOwnerDrawMenu::MakeOwnerDrawn(more, &skin_, kSkinX, kSkinY, FALSE);
         for (HMENU m : {strip, ::GetSubMenu(strip, 5), more})
             for (int i = 0; i < ::GetMenuItemCount(m); ++i)
-                records.push_back(RecordOf(m, static_cast<UINT>(i))->AsItemData());
+                records.push_back(MenuItemRecord(m, static_cast<UINT>(i))->AsItemData());
         ASSERT_EQ(records.size(), 10u);
     }
     for (ULONG_PTR r : records)
@@ -276,10 +270,10 @@ TEST_F(OwnerDrawMenu, DestroyingTheMenuFreesTheRecordsOfEverySubmenu)
     // Freed early, the records are not freed again with the menu.
     CQorOwnerDrawMenu menu;
     LoadContextMenu(menu);
-    const ULONG_PTR mute = RecordOf(::GetSubMenu(menu, 0), 0)->AsItemData();
+    const ULONG_PTR mute = MenuItemRecord(::GetSubMenu(menu, 0), 0)->AsItemData();
     menu.DeleteItemData();
     EXPECT_EQ(COwnerDrawMenuItem::FromItemData(mute), nullptr);
-    EXPECT_EQ(RecordOf(::GetSubMenu(menu, 0), 0), nullptr);
+    EXPECT_EQ(MenuItemRecord(::GetSubMenu(menu, 0), 0), nullptr);
 }
 
 // What a record draws, as a list of calls on a recording DC.
@@ -294,13 +288,13 @@ class OwnerDrawMenuDrawing : public OwnerDrawMenu {
         menu_.AppendMenu(MF_STRING, 3, "Plain");
         CQorOwnerDrawMenu::MakeOwnerDrawn(&menu_, &skin_, kSkinX, kSkinY, FALSE);
         // The plain item draws on light grey instead of the skin.
-        RecordOf(menu_, 2)->SetSkin(nullptr, 0, 0);
+        MenuItemRecord(menu_, 2)->SetSkin(nullptr, 0, 0);
     }
     std::vector<std::string> Draw(UINT position, UINT action, UINT state, RECT item = {3, 2, 163, 24})
     {
         dc_.Clear();
         DRAWITEMSTRUCT dis{ODT_MENU, 0, 0, action, state, reinterpret_cast<HWND>(menu_.GetSafeHmenu()), dc_.dc(),
-                           item, RecordOf(menu_, position)->AsItemData()};
+                           item, MenuItemRecord(menu_, position)->AsItemData()};
         EXPECT_TRUE(DrawOwnerDrawMenuItem(&dis));
         return dc_.Lines();
     }
@@ -345,7 +339,7 @@ TEST_F(OwnerDrawMenuDrawing, ASeparatorIsAnEtchedLineAtItsTop)
 TEST_F(OwnerDrawMenuDrawing, NothingWithoutAMenuAndTheDcAsItWas)
 {
     DRAWITEMSTRUCT dis{ODT_MENU, 0, 0, ODA_DRAWENTIRE, 0, nullptr, dc_.dc(), RECT{0, 0, 50, 20},
-                       RecordOf(menu_, 0)->AsItemData()};
+                       MenuItemRecord(menu_, 0)->AsItemData()};
     EXPECT_TRUE(DrawOwnerDrawMenuItem(&dis));
     EXPECT_THAT(dc_.Lines(), ElementsAre());
 
