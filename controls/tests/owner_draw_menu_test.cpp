@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <string>
 
 namespace controls_test {
@@ -62,6 +63,18 @@ TEST_F(OwnerDrawMenu, StripAmpersandsKeepsOneOfADoubledMarkerAndAFinalOne)
         CQorOwnerDrawMenu::StripAmpersands(text);
         EXPECT_EQ(text, c.stripped) << '"' << c.text << '"';
     }
+}
+
+TEST_F(OwnerDrawMenu, IsAMenuCreatableByItsClassName)
+{
+    std::unique_ptr<CQorOwnerDrawMenu> menu =
+        CreateObjectAs<CQorOwnerDrawMenu>(CRuntimeClass::FromName("CQorOwnerDrawMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->IsKindOf(CMenu::Class()));
+    EXPECT_EQ(menu->GetSafeHmenu(), nullptr);
+    EXPECT_EQ(menu->FindMnemonic('a'), -1);
+    EXPECT_EQ(menu->GetItemText(0), "");
+    menu->DeleteItemData();
 }
 
 TEST_F(OwnerDrawMenu, EveryItemOfThePopupGetsARecordOfItsTextAndSkin)
