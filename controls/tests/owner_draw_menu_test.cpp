@@ -303,6 +303,11 @@ class OwnerDrawMenuDrawing : public OwnerDrawMenu {
         // The plain item draws on light grey instead of the skin.
         MenuItemRecord(menu_, 2)->SetSkin(nullptr, 0, 0);
     }
+    void TearDown() override
+    {
+        menu_.DeleteItemData(); // while the window system still holds the menu
+        OwnerDrawMenu::TearDown();
+    }
     std::vector<std::string> Draw(UINT position, UINT action, UINT state, RECT item = {3, 2, 163, 24})
     {
         dc_.Clear();
