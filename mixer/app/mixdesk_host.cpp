@@ -60,6 +60,9 @@ HWND CMixdeskHost::FindWindowOfClass(const std::string& className)
     return ::FindWindow(className.c_str(), nullptr);
 }
 
+// INTERIM(process walk): the platform offers no process snapshot or window
+// enumeration yet, so no running player is found and the launchers start a
+// new one; both are taken from the platform once it offers them.
 bool CMixdeskHost::FindProcessByExePath(const std::string&, DWORD*)
 {
     return false;

@@ -166,12 +166,17 @@ void MixdeskAppTest::SetUp()
     fake->TakeCalls();
 }
 
+void MixdeskAppTest::DropApp()
+{
+    if (!app) return;
+    if (CWnd* main = app->GetMainWnd(); main && IsWindow(main->GetSafeHwnd())) main->DestroyWindow();
+    app.reset();
+    host = nullptr;
+}
+
 void MixdeskAppTest::TearDown()
 {
-    if (app) {
-        if (CWnd* main = app->GetMainWnd(); main && IsWindow(main->GetSafeHwnd())) main->DestroyWindow();
-        app.reset();
-    }
+    DropApp();
     MixdeskEngine().Disconnect();
     AfxSetResourceHandle(nullptr);
     DestroyGdiTables();
@@ -181,6 +186,8 @@ void MixdeskAppTest::TearDown()
 
 void MixdeskAppTest::MakeApp(std::vector<std::string> arguments)
 {
+    DropApp();
+    MixdeskEngine().Disconnect();
     auto recording = std::make_unique<CRecordingHost>(fake.Get());
     host = recording.get();
     app = std::make_unique<CMixdeskApp>(std::move(recording));

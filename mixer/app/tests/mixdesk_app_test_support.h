@@ -80,7 +80,8 @@ class MixdeskAppTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // The application made on the recording host with these arguments.
+    // The application made on the recording host with these arguments (one
+    // made before is dropped with its window).
     void MakeApp(std::vector<std::string> arguments = {});
     // InitInstance, and on FALSE what the framework does then (the main
     // window destroyed).
@@ -89,6 +90,7 @@ class MixdeskAppTest : public ::testing::Test {
     int End();
     // Dispatches everything waiting in the queue.
     void Pump();
+    void DropApp();
 
     ComPtr<CRecordingVarimix> fake;
     CRecordingHost* host = nullptr; // owned by the application

@@ -20,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -31,6 +33,18 @@ using mixcore_tests::ServerPids;
 using mixcore_tests::SetCard;
 
 constexpr const char* kFrameClass = "ZarnMixerMainFrame";
+
+// Waits up to a minute for `done`: two programs and the engine server start
+// on the way, slowly under the sanitizers.
+template <typename Done> bool Within(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 class MixdeskProgram : public ::testing::Test {
   protected:
@@ -63,7 +77,7 @@ TEST_F(MixdeskProgram, ASecondInstanceHandsItsRelativeSnapshotToTheFirst)
     SetCard(true, true);
     win_testing::PeerProcess first("mixdesk", {});
     ASSERT_TRUE(first.started());
-    ASSERT_TRUE(Eventually([] { return FindWindow(kFrameClass, "Zarn Mixer") != nullptr; }));
+    ASSERT_TRUE(Within([] { return FindWindow(kFrameClass, "Zarn Mixer") != nullptr; }));
     const HWND window = FindWindow(kFrameClass, nullptr);
 
     // A snapshot of the engine's mixer, written by the engine itself.
@@ -77,7 +91,7 @@ TEST_F(MixdeskProgram, ASecondInstanceHandsItsRelativeSnapshotToTheFirst)
     run.workingDir = folder;
     const testing_support::ProgramRun second = testing_support::RunProgram(Program(), {"evening.mxs"}, run);
     EXPECT_EQ(second.exitCode, 0) << second.err;
-    EXPECT_TRUE(Eventually([] { return FindWindow(kFrameClass, "Zarn Mixer - evening.mxs") != nullptr; }));
+    EXPECT_TRUE(Within([] { return FindWindow(kFrameClass, "Zarn Mixer - evening.mxs") != nullptr; }));
     // Taken once by the first instance.
     const CRegistrySettings mixerKey;
     char left[CRegistrySettings::kStringCapacity] = {};
