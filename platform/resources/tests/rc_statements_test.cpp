@@ -3,6 +3,7 @@
 
 #include "platform/resources/dialog_init.h"
 #include "platform/resources/dialog_template.h"
+#include "platform/resources/menu_template.h"
 #include "platform/resources/resource_image.h"
 #include "platform/resources/toolbar_template.h"
 #include "platform/testing/file_text.h"
