@@ -20,11 +20,6 @@ using Access = ControlTestAccess;
 
 class NumericPictures : public NumericTest {
   protected:
-    void SizeHost(int width, int height)
-    {
-        host_.MoveWindow(CTestHost::kHostX, CTestHost::kHostY, width, height, TRUE);
-        Pump();
-    }
     CDecibelTaper decibels_;
     CPanTaper pan_;
 };
