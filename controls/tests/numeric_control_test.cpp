@@ -16,6 +16,8 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace controls_test {
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/win/input/input_injector.h"
 
 #include <array>
+#include <string>
 
 namespace controls_test {
 namespace {
