@@ -65,12 +65,18 @@ class IMixerStripWindow {
     virtual void InvalidateInsertPopup() = 0;
 };
 
-// The stereo-mix strip (116 x 216).
-class IStereoMixStripWindow {
+// A window of the right-hand panel: created (hidden) at `rect` in the view
+// with the control id, bound to what it shows of the document.
+class ISurfacePanelWindow {
   public:
-    virtual ~IStereoMixStripWindow() = default;
-    // Bound to the document's stereo-mix levels and master meters.
+    virtual ~ISurfacePanelWindow() = default;
     virtual BOOL CreatePanel(CWnd* view, CMixdeskDoc* doc, const RECT& rect, UINT id) = 0;
+};
+
+// The stereo-mix strip (116 x 216): the document's stereo-mix levels and
+// master meters.
+class IStereoMixStripWindow : public ISurfacePanelWindow {
+  public:
     virtual void RefreshOutputRouting() = 0;
     virtual void RefreshRecordIndicator() = 0;
     virtual void OnRecordSourceChanged(int previous, int current) = 0;
@@ -79,12 +85,9 @@ class IStereoMixStripWindow {
     virtual void DecayMeters() = 0;
 };
 
-// The record panel (43 x 65).
-class IRecordPanelWindow {
+// The record panel (43 x 65): the document's record level.
+class IRecordPanelWindow : public ISurfacePanelWindow {
   public:
-    virtual ~IRecordPanelWindow() = default;
-    // Bound to the document's record level.
-    virtual BOOL CreatePanel(CWnd* view, CMixdeskDoc* doc, const RECT& rect, UINT id) = 0;
     // The record selection (mode, values a and b) and its output variant.
     virtual void ShowRecordSelection(WORD mode, WORD a, WORD b, int variant) = 0;
     virtual void OnRecordSourceChanged(int previous, int current) = 0;
@@ -94,21 +97,16 @@ class IRecordPanelWindow {
     virtual BOOL TranslateRecordCommand(UINT command, WORD* mode, WORD* a, WORD* b, int* sourceIndex) = 0;
 };
 
-// The aux bus panel (130 x 142).
-class IAuxBusPanelWindow {
+// The aux bus panel (130 x 142): the document's four aux return levels.
+class IAuxBusPanelWindow : public ISurfacePanelWindow {
   public:
-    virtual ~IAuxBusPanelWindow() = default;
-    // Bound to the document's four aux return levels.
-    virtual BOOL CreatePanel(CWnd* view, CMixdeskDoc* doc, const RECT& rect, UINT id) = 0;
     virtual void RefreshAllBuses() = 0;
     virtual void OnRecordSourceChanged(int previous, int current) = 0;
 };
 
 // The command button panel (52 x 65).
-class ICommandButtonPanelWindow {
+class ICommandButtonPanelWindow : public ISurfacePanelWindow {
   public:
-    virtual ~ICommandButtonPanelWindow() = default;
-    virtual BOOL CreatePanel(CWnd* view, CMixdeskDoc* doc, const RECT& rect, UINT id) = 0;
     virtual void SetAddMonoDisabled(BOOL disabled) = 0;
     virtual void SetAddDigitalDisabled(BOOL disabled) = 0;
     virtual void SetAddUserDisabled(BOOL disabled) = 0;

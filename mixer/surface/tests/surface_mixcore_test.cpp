@@ -8,44 +8,26 @@
 #include "mixer/app/engine_link.h"
 
 #include "engine/engine_ids.h"
-#include "platform/com/com.h"
-#include "platform/os/process.h"
 #include "platform/win/testing/peer_process.h"
-
-#include <csignal>
 
 namespace surface_tests {
 namespace {
 
 using mixcore_tests::Eventually;
-using mixcore_tests::ServerPids;
-using mixcore_tests::SetCard;
 
 class SurfaceOnMixcore : public SurfaceTest {
   protected:
     void SetUp() override
     {
         SurfaceTest::SetUp();
-        MixdeskEngine().Disconnect();
-        SetCard(true, true);
-        ProcessOptions options;
-        options.wait = true;
-        const ProcessResult registration = StartProcess({"mixcore", "-RegServer"}, options);
-        ASSERT_TRUE(registration.started && registration.exitCode == 0) << registration.error;
-        CoInitialize(nullptr);
+        std::string why;
+        ASSERT_TRUE(StartRealEngine(&why)) << why;
     }
     void TearDown() override
     {
         CloseSurface();
-        if (IZarnVarimix* engine = MixdeskEngine().Engine(); engine && MixdeskEngine().ClientId() != 0xFFFF)
-            engine->ZarnUnRegisterVarimixClient(MixdeskEngine().ClientId());
         doc.reset();
-        MixdeskEngine().Disconnect();
-        SetCard(true, false);
-        Eventually([] { return ServerPids().empty(); });
-        for (int pid : ServerPids())
-            ::kill(pid, SIGKILL);
-        CoUninitialize();
+        EndRealEngine();
         SurfaceTest::TearDown();
     }
 
