@@ -13,6 +13,7 @@
 #include "mixer/mixtext/mixtext_text_ids.h"
 
 #include "controls/registry_settings.h"
+#include "controls/source_names.h"
 #include "engine/engine_ids.h"
 #include "engine/varimix_events.h"
 #include "platform/win/dialogs/ui_script.h"
@@ -233,6 +234,30 @@ TEST_F(MainMixerView, AnAddCommandWithoutRoomSaysSo)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Zarn Mixer");
     EXPECT_EQ(boxes[0].text, "No more user input strips can be added.");
+}
+
+TEST_F(MainMixerView, AnAuxBusTakenAsRecordSourceStopsFeedingItsSendFirst)
+{
+    StartSurface(TypicalMixer());
+    const int previous = GetRecordSourceIndex(*doc);
+    ASSERT_NE(previous, 3);
+    TakeSurfaceLog();
+    Command(32811); // the recording panel's source 3: aux bus 1
+    std::vector<std::string> writes;
+    for (const std::string& call : TakeCalls())
+        if (call.rfind("ZarnAssignAuxBus", 0) == 0 || call.rfind("ZarnSetRecordSelectMode", 0) == 0)
+            writes.push_back(call);
+    EXPECT_THAT(writes, ElementsAre("ZarnAssignAuxBusToNothing(1)", "ZarnSetRecordSelectMode(43, 1, 2)"));
+    const std::string change = " record " + std::to_string(previous) + ">3";
+    EXPECT_THAT(TakeSurfaceLog(),
+                ElementsAre("mono 0" + change, "mono 1" + change, "digital 0" + change, "user 0" + change,
+                            "user 1" + change, "user 2" + change, "midi" + change, "wave" + change,
+                            "stereo" + change));
+
+    // A record output: the host pair 3/4 with the source mode (43 read as 3) kept.
+    Command(ID_RECORD_TO_HOST_34);
+    EXPECT_THAT(TakeCalls(), Contains("ZarnSetRecordSelectMode(23, 2, 3)"));
+    EXPECT_THAT(TakeSurfaceLog(), ElementsAre(::testing::StartsWith("record show")));
 }
 
 TEST_F(MainMixerView, TheTimerPollsTheEngineEveryTwentyMilliseconds)

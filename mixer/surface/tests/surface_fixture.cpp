@@ -28,6 +28,8 @@ std::set<std::pair<WORD, WORD>>& Failing()
     return failing;
 }
 
+constexpr UINT kFirstRecordSource = 32808;
+
 std::string StripName(CStripParamSet* params)
 {
     static const char* const kinds[] = {"mono", "digital", "wave", "midi", "user"};
@@ -135,6 +137,16 @@ class CRecordingRecordPanel : public CStandInRecordPanel {
     void OnRecordSourceChanged(int previous, int current) override
     {
         Log("record panel " + std::to_string(previous) + ">" + std::to_string(current));
+    }
+    // The first six sources: index k is mode 40 + k with the values (1, 2).
+    BOOL TranslateRecordCommand(UINT command, WORD* mode, WORD* a, WORD* b, int* sourceIndex) override
+    {
+        if (command >= kFirstRecordSource + 6) return FALSE;
+        *sourceIndex = static_cast<int>(command - kFirstRecordSource);
+        *mode = static_cast<WORD>(40 + *sourceIndex);
+        *a = 1;
+        *b = 2;
+        return TRUE;
     }
 };
 
