@@ -137,6 +137,13 @@ class CWnd : public CCmdTarget {
     CFrameWnd* GetParentFrame() const;
     CWnd* GetTopLevelParent() const;
     CWnd* GetDlgItem(int id) const;
+    // The controls of a dialog or a form by id (dialog_box.h's calls).
+    void SetDlgItemText(int id, const char* text);
+    CString GetDlgItemText(int id) const;
+    void CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+    void CheckRadioButton(int first, int last, int check);
+    LRESULT SendDlgItemMessage(int id, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
     int GetDlgCtrlID() const;
     DWORD GetStyle() const;
     DWORD GetExStyle() const;

@@ -174,8 +174,8 @@ TEST_F(FormViewTest, TheFormFillsTheFrameBetweenItsBarsWithTheTemplatesControls)
     EXPECT_EQ(form->GetTotalSize().cy, whole.bottom);
 
     // The initial update filled the controls from the fields.
-    EXPECT_EQ(form->GetDlgItem(IDC_FORM_TITLE)->GetWindowText(), "Evening mix");
-    EXPECT_EQ(IsDlgButtonChecked(form->GetSafeHwnd(), IDC_CENTRE), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(form->GetDlgItemText(IDC_FORM_TITLE), "Evening mix");
+    EXPECT_EQ(form->IsDlgButtonChecked(IDC_CENTRE), static_cast<UINT>(BST_CHECKED));
     EXPECT_EQ(form->list.GetItemCount(), 1);
     EXPECT_EQ(form->list.GetItemText(0, 0), "first note");
 
@@ -188,13 +188,13 @@ TEST_F(FormViewTest, TheControlsGoBackIntoTheFieldsAndTheirNotificationsReachThe
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     CNotesForm* form = Form();
-    form->GetDlgItem(IDC_FORM_TITLE)->SetWindowText("Morning mix");
-    CheckRadioButton(form->GetSafeHwnd(), IDC_LEFT, IDC_RIGHT, IDC_RIGHT);
+    form->SetDlgItemText(IDC_FORM_TITLE, "Morning mix");
+    form->CheckRadioButton(IDC_LEFT, IDC_RIGHT, IDC_RIGHT);
     ASSERT_TRUE(form->UpdateData(TRUE));
     EXPECT_EQ(form->title, "Morning mix");
     EXPECT_EQ(form->side, 2);
 
-    form->GetDlgItem(IDC_FORM_ADD)->SendMessage(BM_CLICK);
+    form->SendDlgItemMessage(IDC_FORM_ADD, BM_CLICK);
     Pump();
     EXPECT_EQ(form->adds, 1);
     // A command the form does not handle goes on to the document.
