@@ -5,8 +5,10 @@
 
 #include "platform/win/core/test_clock.h"
 #include "platform/win/input/input_injector.h"
+#include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -96,6 +98,12 @@ TEST_F(ToolTipsTest, EachChildShowsTheTipItsWindowGives)
 {
     RestOn(POINT{40, 30});
     EXPECT_EQ(Shown(), "Fader 5");
+    // The tip over the panel, as a person sees the screen.
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        RECT area{};
+        window.GetWindowRect(&area);
+        WriteScreenPng(area, std::string(folder) + "/afx_tooltips.png");
+    }
     RestOn(POINT{150, 30});
     EXPECT_EQ(Shown(), "Fader 6");
     EXPECT_EQ(panel.asked, (std::vector<UINT_PTR>{reinterpret_cast<UINT_PTR>(left.GetSafeHwnd()),
@@ -103,7 +111,6 @@ TEST_F(ToolTipsTest, EachChildShowsTheTipItsWindowGives)
     // Between the children there is no tool: the tip goes.
     RestOn(POINT{110, 100});
     EXPECT_EQ(Shown(), "");
-    LookAtWindow(window.GetSafeHwnd(), "afx_tooltips");
 }
 
 TEST_F(ToolTipsTest, AToolOfTheWindowsOwnAreaComesFromOnToolHitTest)
