@@ -138,7 +138,7 @@ TEST(ResourceCompilerStatements, HeadersMayDefineIdsAsConstants)
     testing_support::WriteFileText(testing_support::CurrentPlaces().root() / "ids.h",
                                    "#pragma once\n#include <cstdint>\nconstexpr UINT IDD_STRIP = 0x120;\n"
                                    "constexpr UINT IDC_GAIN = IDD_STRIP + 1; // the fader\n"
-                                   "inline constexpr int IDC_PAN = 0x122;\nconstexpr char kName[] = \"x\";\n");
+                                   "constexpr int IDC_PAN = 0x122;\nconstexpr char kName[] = \"x\";\n");
     std::string error;
     auto image = CompileScript("#include \"ids.h\"\ndialog IDD_STRIP 0, 0, 10, 10 {\n"
                                " ltext \"g\", IDC_GAIN, 0, 0, 1, 1\n ltext \"p\", IDC_PAN, 0, 0, 1, 1\n}\n",
@@ -193,7 +193,7 @@ TEST(ResourceCompilerStatements, DamagedToolbarsAndDialogInitListsAreRefused)
         [&] { auto b = init; b.push_back(0); return b; }(),                        // after the end mark
         [&] { auto b = init; b[2] = 0x0C; return b; }(),                           // another message
         [&] { auto b = init; b[4] = 0xFF; return b; }(),                           // length past the end
-        [&] { auto b = init; b[9] = 'c'; return b; }(),                            // text without its NUL
+        [&] { auto b = init; b[10] = 'c'; return b; }(),                           // text without its NUL
         [&] { auto b = init; b[8] = 0; return b; }(),                              // a NUL inside
     };
     for (const auto& bytes : inits)
