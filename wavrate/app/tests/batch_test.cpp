@@ -327,7 +327,8 @@ TEST_F(BatchTest, CancelInTheProcessingDialogStopsTheJobAtAnyStepAndLeavesNoTrac
         Start({song.string(), Wav("next.wav").string()});
         Choose(c.button, c.pattern);
         testing_support::FileFaults faults;
-        faults.Before(c.call, song.parent_path() / c.prefix, [this] { WaitForTheStop(View().Job()); });
+        const CConversionJob* job = &View().Job();
+        faults.Before(c.call, song.parent_path() / c.prefix, [job] { WaitForTheStop(*job); });
         TakeMessages();
         PressStart();
         // The batch runs until the worker is held, then Cancel is pressed.

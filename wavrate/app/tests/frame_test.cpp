@@ -65,9 +65,10 @@ TEST_F(WavrateWindowTest, CommandsAreOnOnlyWhenTheyCanAct)
 
     // While a batch runs, the list and the modes stay as they are.
     testing_support::FileFaults faults;
-    faults.Before(testing_support::FileCall::Write, job_test::CasePath("long_48.wav.tmp-"), [this] {
+    const CConversionJob* job = &View().Job();
+    faults.Before(testing_support::FileCall::Write, job_test::CasePath("long_48.wav.tmp-"), [job] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!View().Job().StopRequested() && std::chrono::steady_clock::now() < deadline)
+        while (!job->StopRequested() && std::chrono::steady_clock::now() < deadline)
             Sleep(1);
     });
     Click(IDC_START);
@@ -103,10 +104,12 @@ TEST_F(WavrateWindowTest, AboutShowsTheVersionAndTheBrowseButtonFillsTheFolder)
     EXPECT_EQ(win_script::DialogStepsLeft(), 0u);
 
     Click(IDC_MODE_OUTPUT_FOLDER);
-    win_script::AnswerFolderBrowser("/srv/converted");
+    const std::string chosen = job_test::CasePath("converted/x").parent_path().string();
+    fs::create_directories(chosen);
+    win_script::AnswerFolderBrowser(chosen);
     Click(IDC_BROWSE);
-    EXPECT_EQ(ControlText(IDC_PATTERN), "/srv/converted");
-    EXPECT_EQ(ControlText(IDC_EXAMPLE), "Example: test.wav will be converted to /srv/converted/test.wav");
+    EXPECT_EQ(ControlText(IDC_PATTERN), chosen);
+    EXPECT_EQ(ControlText(IDC_EXAMPLE), "Example: test.wav will be converted to " + chosen + "/test.wav");
     const auto asked = win_script::FileDialogsAsked();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].kind, win_script::FileDialogKind::Folder);

@@ -89,7 +89,7 @@ TEST_F(WavrateWindowTest, SettingsComeBackFromTheRegistryAtTheNextStart)
     EXPECT_EQ(fs::current_path(), folder);
     EXPECT_EQ(View().Mode(), kModeBackup);
     EXPECT_EQ(ControlText(IDC_PATTERN), "_old");
-    EXPECT_EQ(App().outputFolder, "/srv/converted/");
+    EXPECT_EQ(App().outputFolder, "/srv/converted"); // as typed
     EXPECT_EQ(App().newFilePattern, "_48");
     EXPECT_GT(App().windowWidth, 0);
     EXPECT_GT(App().windowHeight, 0);

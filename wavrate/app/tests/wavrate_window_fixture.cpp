@@ -16,6 +16,12 @@
 
 namespace wavrate_window_test {
 
+void WavrateWindowTest::SetUp()
+{
+    startFolder_ = std::filesystem::current_path();
+    Start({});
+}
+
 void WavrateWindowTest::Start(CStringArray arguments)
 {
     if (app_) Close();
@@ -50,6 +56,7 @@ void WavrateWindowTest::TearDown()
     clock_.reset();
     win_script::Reset();
     win_testing::ResetWindowSystem();
+    std::filesystem::current_path(startFolder_);
 }
 
 void WavrateWindowTest::Pump()

@@ -23,7 +23,7 @@ namespace wavrate_window_test {
 
 class WavrateWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override { Start({}); }
+    void SetUp() override;
     void TearDown() override;
 
     // Starts the program with these command-line arguments (a running one ends first).
@@ -69,6 +69,7 @@ class WavrateWindowTest : public ::testing::Test {
     std::unique_ptr<TestClock> clock_;
     std::unique_ptr<CWavrateApp> app_;
     std::size_t messagesSeen_ = 0;
+    std::filesystem::path startFolder_; // the program changes the current folder; it comes back
 };
 
 } // namespace wavrate_window_test
