@@ -4,6 +4,9 @@
 #include "wavrate/app/wavrate_app.h"
 #include "wavrate/app/wavrate_ids.h"
 
+#include "platform/win/core/window.h"
+#include "platform/win/windows/window_geometry.h"
+
 #include <algorithm>
 
 namespace {
@@ -25,18 +28,36 @@ CWavrateApp* App()
     return dynamic_cast<CWavrateApp*>(AfxGetApp());
 }
 
+// The form's procedure: its controls' notifications go on to the view (the
+// form's parent), whose message map handles them.
+INT_PTR FormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_COMMAND:
+        SendMessage(GetParent(form), msg, wParam, lParam);
+        return TRUE;
+    case WM_NOTIFY:
+        SetWindowLongPtr(form, DWLP_MSGRESULT, SendMessage(GetParent(form), msg, wParam, lParam));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
 } // namespace
 
 const CRuntimeClass* CWavrateView::Class()
 {
-    static const CRuntimeClass cls("CWavrateView", &CFormView::Class, CreatorOf<CWavrateView>);
+    static const CRuntimeClass cls("CWavrateView", &CView::Class, CreatorOf<CWavrateView>);
     return &cls;
 }
 
 const MessageMap& CWavrateView::ThisMessageMap()
 {
     static const MessageMap map(
-        &CFormView::ThisMessageMap,
+        &CView::ThisMessageMap,
         {
             on::Command(ID_FILE_ADD, &CWavrateView::OnAddFiles),
             on::UpdateCommandUI(ID_FILE_ADD, &CWavrateView::OnUpdateWhileIdle),
@@ -55,25 +76,55 @@ const MessageMap& CWavrateView::ThisMessageMap()
             on::NotifyRange(LVN_KEYDOWN, IDC_FILE_LIST, IDC_FILE_LIST, &CWavrateView::OnListKeyDown),
             on::DropFiles(&CWavrateView::OnDropFiles),
             on::Timer(&CWavrateView::OnTimer),
+            on::Create(&CWavrateView::OnCreate),
             on::Size(&CWavrateView::OnSize),
             on::Destroy(&CWavrateView::OnDestroy),
         });
     return map;
 }
 
-CWavrateView::CWavrateView() : CFormView(IDD_WAVRATE_FORM), job_(std::make_unique<CConversionJob>(4096)) {}
+CWavrateView::CWavrateView() : job_(std::make_unique<CConversionJob>(4096)) {}
 
 // The job's destructor stops a running conversion and waits for its thread.
 CWavrateView::~CWavrateView() = default;
 
+int CWavrateView::OnCreate(CREATESTRUCT* cs)
+{
+    if (CView::OnCreate(cs) == -1) return -1;
+    form_ = CreateDialogParam(AfxGetInstanceHandle(), IDD_WAVRATE_FORM, GetSafeHwnd(), FormProc, 0);
+    if (!form_) return -1;
+    ::ShowWindow(form_, SW_SHOW);
+    return 0;
+}
+
+CWnd* CWavrateView::Item(int id) const
+{
+    return form_ ? CWnd::FromHandle(::GetDlgItem(form_, id)) : nullptr;
+}
+
+void CWavrateView::OnDraw(CDC*)
+{
+    // The form covers the view and draws itself.
+}
+
+BOOL CWavrateView::PreTranslateMessage(MSG* msg)
+{
+    if (!form_ || !msg->hwnd || (msg->hwnd != form_ && !IsChild(form_, msg->hwnd)))
+        return CView::PreTranslateMessage(msg);
+    // The frames' accelerators first: the dialog keys would take them.
+    for (CFrameWnd* frame = GetParentFrame(); frame; frame = frame->GetParentFrame())
+        if (frame->PreTranslateMessage(msg)) return TRUE;
+    return IsDialogMessage(form_, msg);
+}
+
 void CWavrateView::OnInitialUpdate()
 {
-    CFormView::OnInitialUpdate();
+    CView::OnInitialUpdate();
     DragAcceptFiles(TRUE);
-    list_.SubclassDlgItem(IDC_FILE_LIST, this);
+    list_.SubclassDlgItem(IDC_FILE_LIST, CWnd::FromHandle(form_));
     MakeColumns();
     for (int id : {IDC_NEW_RATE_LABEL, IDC_NEW_RATE, IDC_SET_RATE, IDC_SET_RATE_HINT})
-        if (CWnd* control = GetDlgItem(id)) control->ShowWindow(SW_HIDE);
+        if (CWnd* control = Item(id)) control->ShowWindow(SW_HIDE);
     if (CWavrateApp* app = App()) {
         newFilePattern_ = app->newFilePattern;
         backupPattern_ = app->backupPattern;
@@ -81,9 +132,9 @@ void CWavrateView::OnInitialUpdate()
         mode_ = ModeFromStored(app->mode);
     }
     SelectMode(mode_);
-    CheckRadioButton(GetSafeHwnd(), IDC_MODE_OVERWRITE, IDC_MODE_OUTPUT_FOLDER, IDC_MODE_OVERWRITE + mode_);
+    CheckRadioButton(form_, IDC_MODE_OVERWRITE, IDC_MODE_OUTPUT_FOLDER, IDC_MODE_OVERWRITE + mode_);
     processing_.Create(GetParentFrame());
-    SetDlgItemText(GetSafeHwnd(), IDC_NEW_RATE, "48000");
+    SetDlgItemText(form_, IDC_NEW_RATE, "48000");
     RECT client{};
     GetClientRect(&client);
     LayOutList(client.right - client.left);
@@ -112,7 +163,8 @@ void CWavrateView::LayOutList(int clientWidth)
 
 void CWavrateView::OnSize(UINT kind, int width, int height)
 {
-    CFormView::OnSize(kind, width, height);
+    CView::OnSize(kind, width, height);
+    if (form_) ::MoveWindow(form_, 0, 0, width, height, TRUE);
     LayOutList(width);
 }
 
@@ -128,7 +180,7 @@ void CWavrateView::OnDestroy()
     KillTimer(kBatchTimer);
     job_->Stop();
     if (processing_.GetSafeHwnd()) processing_.DestroyWindow();
-    CFormView::OnDestroy();
+    CView::OnDestroy();
 }
 
 void CWavrateView::OnUpdateWhileIdle(CCmdUI* state)
@@ -152,20 +204,20 @@ void CWavrateView::SelectMode(OutputMode mode)
     const bool pattern = mode != kModeOverwrite;
     if (mode == kModeOutputFolder) outputFolder_ = WithSeparator(outputFolder_);
     for (int id : {IDC_PATTERN_LABEL, IDC_PATTERN})
-        if (CWnd* control = GetDlgItem(id)) control->ShowWindow(pattern ? SW_SHOW : SW_HIDE);
-    if (CWnd* browse = GetDlgItem(IDC_BROWSE)) browse->ShowWindow(mode == kModeOutputFolder ? SW_SHOW : SW_HIDE);
-    SetDlgItemText(GetSafeHwnd(), IDC_PATTERN_LABEL, mode == kModeOutputFolder ? "Output Folder:" : "Pattern:");
+        if (CWnd* control = Item(id)) control->ShowWindow(pattern ? SW_SHOW : SW_HIDE);
+    if (CWnd* browse = Item(IDC_BROWSE)) browse->ShowWindow(mode == kModeOutputFolder ? SW_SHOW : SW_HIDE);
+    SetDlgItemText(form_, IDC_PATTERN_LABEL, mode == kModeOutputFolder ? "Output Folder:" : "Pattern:");
     switch (mode) {
     case kModeOverwrite:
         break;
     case kModeNewFile:
-        SetDlgItemText(GetSafeHwnd(), IDC_PATTERN, newFilePattern_.c_str());
+        SetDlgItemText(form_, IDC_PATTERN, newFilePattern_.c_str());
         break;
     case kModeBackup:
-        SetDlgItemText(GetSafeHwnd(), IDC_PATTERN, backupPattern_.c_str());
+        SetDlgItemText(form_, IDC_PATTERN, backupPattern_.c_str());
         break;
     case kModeOutputFolder:
-        SetDlgItemText(GetSafeHwnd(), IDC_PATTERN, outputFolder_.c_str());
+        SetDlgItemText(form_, IDC_PATTERN, outputFolder_.c_str());
         break;
     }
     ShowExample();
@@ -173,7 +225,7 @@ void CWavrateView::SelectMode(OutputMode mode)
 
 std::string CWavrateView::PatternText() const
 {
-    CWnd* edit = GetDlgItem(IDC_PATTERN);
+    CWnd* edit = Item(IDC_PATTERN);
     return edit ? std::string(edit->GetWindowText()) : std::string();
 }
 
@@ -212,7 +264,7 @@ void CWavrateView::ShowExample()
         shown = outputFolder_;
         break;
     }
-    SetDlgItemText(GetSafeHwnd(), IDC_EXAMPLE, ExampleLine(mode_, shown).c_str());
+    SetDlgItemText(form_, IDC_EXAMPLE, ExampleLine(mode_, shown).c_str());
 }
 
 void CWavrateView::OnBrowseFolder()
@@ -224,12 +276,12 @@ void CWavrateView::OnBrowseFolder()
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolder(&info);
     if (!chosen) return;
     char folder[MAX_PATH] = {};
-    if (SHGetPathFromIDList(chosen, folder)) SetDlgItemText(GetSafeHwnd(), IDC_PATTERN, folder);
+    if (SHGetPathFromIDList(chosen, folder)) SetDlgItemText(form_, IDC_PATTERN, folder);
     ILFree(chosen);
 }
 
 void CWavrateView::EnableBatchControls(bool enable)
 {
     for (int id : kBatchControls)
-        if (CWnd* control = GetDlgItem(id)) control->EnableWindow(enable ? TRUE : FALSE);
+        if (CWnd* control = Item(id)) control->EnableWindow(enable ? TRUE : FALSE);
 }

@@ -1,6 +1,9 @@
 #pragma once
-// CWavrateView: the batch window, a form (dialog 101) filling the main
-// frame. It keeps the list of WAV files to convert with each file's format,
+// CWavrateView: the batch window, a view filling the main frame whose
+// controls are those of the form (dialog 101): a child dialog made from that
+// template covers the view and hands its controls' notifications to it, and
+// the view gives the form the dialog keys (Tab, arrows, mnemonics, Enter)
+// after the frame's accelerators. It keeps the list of WAV files to convert with each file's format,
 // target rate and status; it offers the four output modes with their pattern
 // or folder; and it runs the batch: Start checks the settings, then a 200 ms
 // timer hands each listed file in turn to the conversion job, shows its
@@ -17,12 +20,11 @@
 #include "wavrate/job/conversion_job.h"
 
 #include "platform/afx/afx.h"
-#include "platform/afx/form_view.h"
 
 #include <memory>
 #include <string>
 
-class CWavrateView : public CFormView {
+class CWavrateView : public CView {
   public:
     static const CRuntimeClass* Class();
     const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
@@ -39,6 +41,12 @@ class CWavrateView : public CFormView {
     ~CWavrateView() override;
 
     void OnInitialUpdate() override;
+    void OnDraw(CDC* dc) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // The form: the child dialog that holds the controls, and one of its controls.
+    HWND Form() const { return form_; }
+    CWnd* Item(int id) const;
 
     // Appends a file to the list unless it is there already (the user is told,
     // and may cancel). false when the user chose Cancel: stop adding.
@@ -96,11 +104,13 @@ class CWavrateView : public CFormView {
     void EnableBatchControls(bool enable);
 
     // Window events.
+    int OnCreate(CREATESTRUCT* cs);
     void OnSize(UINT kind, int width, int height);
     void OnDestroy();
     void OnUpdateWhileIdle(CCmdUI* state);
     void OnUpdateStart(CCmdUI* state);
 
+    HWND form_ = nullptr;
     std::unique_ptr<CConversionJob> job_;
     int currentIndex_ = -1;
     bool batchRunning_ = false;

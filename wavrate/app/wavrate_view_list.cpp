@@ -143,12 +143,12 @@ void CWavrateView::OnResetSelected()
 void CWavrateView::OnSetRate()
 {
     BOOL number = FALSE;
-    const UINT rate = GetDlgItemInt(GetSafeHwnd(), IDC_NEW_RATE, &number, FALSE);
+    const UINT rate = GetDlgItemInt(form_, IDC_NEW_RATE, &number, FALSE);
     if (!number || rate < kLowestRate || rate > kHighestRate) {
         AfxMessageBox("Sample rate must be between 8kHz and 96kHz.", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    const CString text = GetDlgItem(IDC_NEW_RATE)->GetWindowText();
+    const CString text = Item(IDC_NEW_RATE)->GetWindowText();
     for (int item = 0, n = list_.GetItemCount(); item < n; ++item)
         if (list_.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED)
             list_.SetItemText(item, kColumnTarget, text.c_str());

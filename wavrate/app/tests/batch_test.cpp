@@ -283,9 +283,9 @@ TEST_F(BatchTest, AFileThatNoLongerHasItsRateIsRefusedByTheJob)
     const fs::path a = Wav("a.wav"), b = Wav("b.wav", 48000.0f);
     Start({a.string(), b.string()});
     SelectOnly({0});
-    SetDlgItemText(View().GetSafeHwnd(), IDC_NEW_RATE, "22050");
+    SetDlgItemText(View().Form(), IDC_NEW_RATE, "22050");
     View().SendMessage(WM_COMMAND, MAKELONG(IDC_SET_RATE, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(View().GetDlgItem(IDC_SET_RATE)->GetSafeHwnd()));
+                       reinterpret_cast<LPARAM>(View().Item(IDC_SET_RATE)->GetSafeHwnd()));
     ASSERT_TRUE(job_test::WriteTone(b, job_test::Tone{})); // now 44100 Hz, still listed for 44100
     const std::string beforeA = Bytes(a), beforeB = Bytes(b);
     Choose(IDC_MODE_NEW_FILE, "_x");

@@ -147,9 +147,9 @@ TEST_F(WavrateWindowTest, SetRateTakesRatesFrom8kTo96kForTheSelectedItems)
     for (const Case& c : cases) {
         SelectOnly({0});
         View().FileList().SetItemText(0, CWavrateView::kColumnTarget, "48000");
-        SetDlgItemText(View().GetSafeHwnd(), IDC_NEW_RATE, c.typed.c_str());
+        SetDlgItemText(View().Form(), IDC_NEW_RATE, c.typed.c_str());
         View().SendMessage(WM_COMMAND, MAKELONG(IDC_SET_RATE, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(View().GetDlgItem(IDC_SET_RATE)->GetSafeHwnd()));
+                           reinterpret_cast<LPARAM>(View().Item(IDC_SET_RATE)->GetSafeHwnd()));
         Pump();
         EXPECT_EQ(Rows()[0][2], c.taken ? c.typed : "48000") << c.typed;
         EXPECT_EQ(Rows()[1][2], "48000") << c.typed;

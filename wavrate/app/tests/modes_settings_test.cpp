@@ -104,7 +104,7 @@ TEST_F(WavrateWindowTest, AStoredModeOutsideTheFourStartsAsNewFile)
                   ERROR_SUCCESS);
         Start({});
         EXPECT_EQ(View().Mode(), kModeNewFile) << stored;
-        EXPECT_TRUE(IsDlgButtonChecked(View().GetSafeHwnd(), IDC_MODE_NEW_FILE)) << stored;
+        EXPECT_TRUE(IsDlgButtonChecked(View().Form(), IDC_MODE_NEW_FILE)) << stored;
     }
 }
 

@@ -90,7 +90,7 @@ void WavrateWindowTest::Command(UINT id)
 
 void WavrateWindowTest::Click(int controlId)
 {
-    CWnd* control = View().GetDlgItem(controlId);
+    CWnd* control = View().Item(controlId);
     ASSERT_NE(control, nullptr) << controlId;
     RECT r{};
     control->GetWindowRect(&r);
@@ -100,7 +100,7 @@ void WavrateWindowTest::Click(int controlId)
 
 void WavrateWindowTest::TypeText(int controlId, const std::string& text)
 {
-    CWnd* edit = View().GetDlgItem(controlId);
+    CWnd* edit = View().Item(controlId);
     ASSERT_NE(edit, nullptr) << controlId;
     edit->SetFocus();
     edit->SendMessage(EM_SETSEL, 0, -1);
@@ -112,19 +112,19 @@ void WavrateWindowTest::TypeText(int controlId, const std::string& text)
 
 std::string WavrateWindowTest::ControlText(int controlId) const
 {
-    CWnd* control = View().GetDlgItem(controlId);
+    CWnd* control = View().Item(controlId);
     return control ? std::string(control->GetWindowText()) : std::string();
 }
 
 bool WavrateWindowTest::Visible(int controlId) const
 {
-    CWnd* control = View().GetDlgItem(controlId);
+    CWnd* control = View().Item(controlId);
     return control && control->IsWindowVisible();
 }
 
 bool WavrateWindowTest::Enabled(int controlId) const
 {
-    CWnd* control = View().GetDlgItem(controlId);
+    CWnd* control = View().Item(controlId);
     return control && control->IsWindowEnabled();
 }
 
