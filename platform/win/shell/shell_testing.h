@@ -4,6 +4,7 @@
 // display backend. Thread-safe.
 
 #include "platform/win/shell/shell.h"
+#include "platform/win/shell/shell_execute.h"
 
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ struct HelpRequest {
     ULONG_PTR data = 0;
 };
 std::vector<HelpRequest> HelpRequests();
+
+// ShellExecute's opener: a program path in place of the desktop's xdg-open
+// (empty: the desktop's again), so that a test sees what would be opened.
+void SetOpenerForTesting(const std::string& program);
+
+// Every MessageBeep type, in order.
+std::vector<UINT> Beeps();
 
 // Forgets icons, records and the refusal.
 void Reset();
