@@ -18,7 +18,7 @@ BOOL CProcessingDialog::Create(CWnd* owner)
 BOOL CProcessingDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SendDlgItemMessage(GetSafeHwnd(), IDC_PROGRESS, PBM_SETRANGE, 0, static_cast<LPARAM>(MAKELONG(0, 100)));
+    ::SendDlgItemMessage(GetSafeHwnd(), IDC_PROGRESS, PBM_SETRANGE, 0, static_cast<LPARAM>(MAKELONG(0, 100)));
     return TRUE;
 }
 
@@ -29,16 +29,16 @@ void CProcessingDialog::OnCancel()
 
 void CProcessingDialog::SetSourceName(const std::string& path)
 {
-    SetDlgItemText(GetSafeHwnd(), IDC_SOURCE_NAME, ("Converting File: " + path).c_str());
+    ::SetDlgItemText(GetSafeHwnd(), IDC_SOURCE_NAME, ("Converting File: " + path).c_str());
 }
 
 void CProcessingDialog::SetOutputName(const std::string& path)
 {
-    SetDlgItemText(GetSafeHwnd(), IDC_OUTPUT_NAME, ("Output File: " + path).c_str());
+    ::SetDlgItemText(GetSafeHwnd(), IDC_OUTPUT_NAME, ("Output File: " + path).c_str());
 }
 
 void CProcessingDialog::SetPercent(int percent)
 {
-    SetDlgItemText(GetSafeHwnd(), IDC_PERCENT, ("Percent Done: " + std::to_string(percent)).c_str());
-    SendDlgItemMessage(GetSafeHwnd(), IDC_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+    ::SetDlgItemText(GetSafeHwnd(), IDC_PERCENT, ("Percent Done: " + std::to_string(percent)).c_str());
+    ::SendDlgItemMessage(GetSafeHwnd(), IDC_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
 }

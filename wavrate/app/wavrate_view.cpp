@@ -132,9 +132,9 @@ void CWavrateView::OnInitialUpdate()
         mode_ = ModeFromStored(app->mode);
     }
     SelectMode(mode_);
-    CheckRadioButton(form_, IDC_MODE_OVERWRITE, IDC_MODE_OUTPUT_FOLDER, IDC_MODE_OVERWRITE + mode_);
+    ::CheckRadioButton(form_, IDC_MODE_OVERWRITE, IDC_MODE_OUTPUT_FOLDER, IDC_MODE_OVERWRITE + mode_);
     processing_.Create(GetParentFrame());
-    SetDlgItemText(form_, IDC_NEW_RATE, "48000");
+    ::SetDlgItemText(form_, IDC_NEW_RATE, "48000");
     RECT client{};
     GetClientRect(&client);
     LayOutList(client.right - client.left);
@@ -206,18 +206,18 @@ void CWavrateView::SelectMode(OutputMode mode)
     for (int id : {IDC_PATTERN_LABEL, IDC_PATTERN})
         if (CWnd* control = Item(id)) control->ShowWindow(pattern ? SW_SHOW : SW_HIDE);
     if (CWnd* browse = Item(IDC_BROWSE)) browse->ShowWindow(mode == kModeOutputFolder ? SW_SHOW : SW_HIDE);
-    SetDlgItemText(form_, IDC_PATTERN_LABEL, mode == kModeOutputFolder ? "Output Folder:" : "Pattern:");
+    ::SetDlgItemText(form_, IDC_PATTERN_LABEL, mode == kModeOutputFolder ? "Output Folder:" : "Pattern:");
     switch (mode) {
     case kModeOverwrite:
         break;
     case kModeNewFile:
-        SetDlgItemText(form_, IDC_PATTERN, newFilePattern_.c_str());
+        ::SetDlgItemText(form_, IDC_PATTERN, newFilePattern_.c_str());
         break;
     case kModeBackup:
-        SetDlgItemText(form_, IDC_PATTERN, backupPattern_.c_str());
+        ::SetDlgItemText(form_, IDC_PATTERN, backupPattern_.c_str());
         break;
     case kModeOutputFolder:
-        SetDlgItemText(form_, IDC_PATTERN, outputFolder_.c_str());
+        ::SetDlgItemText(form_, IDC_PATTERN, outputFolder_.c_str());
         break;
     }
     ShowExample();
@@ -264,7 +264,7 @@ void CWavrateView::ShowExample()
         shown = outputFolder_;
         break;
     }
-    SetDlgItemText(form_, IDC_EXAMPLE, ExampleLine(mode_, shown).c_str());
+    ::SetDlgItemText(form_, IDC_EXAMPLE, ExampleLine(mode_, shown).c_str());
 }
 
 void CWavrateView::OnBrowseFolder()
@@ -276,7 +276,7 @@ void CWavrateView::OnBrowseFolder()
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolder(&info);
     if (!chosen) return;
     char folder[MAX_PATH] = {};
-    if (SHGetPathFromIDList(chosen, folder)) SetDlgItemText(form_, IDC_PATTERN, folder);
+    if (SHGetPathFromIDList(chosen, folder)) ::SetDlgItemText(form_, IDC_PATTERN, folder);
     ILFree(chosen);
 }
 
