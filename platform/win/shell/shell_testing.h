@@ -52,6 +52,17 @@ struct HelpRequest {
 };
 std::vector<HelpRequest> HelpRequests();
 
+struct ShellOpenRequest {
+    HWND hwnd = nullptr;
+    std::string verb;
+    std::string file;
+    std::string parameters;
+    std::string directory;
+    int showCommand = 0;
+    INT_PTR result = 0;
+};
+std::vector<ShellOpenRequest> ShellOpenRequests();
+
 // Forgets icons, records and the refusal.
 void Reset();
 

@@ -132,6 +132,7 @@ bool ActOnTrayIcon(HWND hwnd, UINT id, UINT mouseMessage)
 
 namespace win_detail {
 void ResetHelp();
+void ResetShellOpen();
 } // namespace win_detail
 
 namespace win_shell {
@@ -140,6 +141,7 @@ void Reset()
 {
     win_detail::ResetTray();
     win_detail::ResetHelp();
+    win_detail::ResetShellOpen();
 }
 
 } // namespace win_shell
