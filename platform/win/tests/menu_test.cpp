@@ -336,7 +336,8 @@ TEST_F(Menus, OwnerDrawnItemsHaveNoTextAndTheirSeparatorsAreTheOwners)
     EXPECT_EQ(std::vector<ULONG_PTR>(drawn.begin(), drawn.begin() + 4),
               (std::vector<ULONG_PTR>{0x70, 0x71, 0x72, 0x73}));
     // The owner draws nothing here; the submenu's arrow is the menu's own.
-    const BitmapPixels& picture = win_script::TrackedMenus().back().picture;
+    const auto tracked = win_script::TrackedMenus(); // a copy: keep it while its picture is read
+    const BitmapPixels& picture = tracked.back().picture;
     bool arrow = false;
     for (LONG y = picture.height - 16; y < picture.height - 4; ++y) // inside the frame
         for (LONG x = picture.width - 14; x < picture.width - 4; ++x)
