@@ -74,6 +74,8 @@ TEST_F(CodecPanelTest, ASecondStartBringsTheFirstPanelBackAndLeavesEveryRegister
     Started first = Start({"-m"});
     ASSERT_TRUE(WaitFor([] { return FindWindow(nullptr, "Orvane Mixer") != nullptr; }));
     HWND panel = FindWindow(nullptr, "Orvane Mixer");
+    // The panel has written its settings once the Mic register, the last of them, holds its default.
+    ASSERT_TRUE(WaitFor([] { return Codec()[AC97_MIC_VOLUME / 2] == 0x800F; }));
     // The user's levels, as the first panel wrote them.
     ASSERT_TRUE(SetStereoVolume(0, 3, 7, 0));
     ASSERT_TRUE(SetRecordSelect(1, 2));
