@@ -7,8 +7,10 @@
 
 #include "mixer/app/engine_calls.h"
 #include "mixer/app/param_tags.h"
+#include "mixer/mixtext/mixdesk_command_ids.h"
 
 #include "engine/engine_ids.h"
+#include "platform/afx/command_ids.h"
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/message_entries.h"
 
@@ -20,8 +22,6 @@ using V = IZarnVarimix;
 namespace {
 
 CMixdeskDoc* g_document = nullptr;
-
-constexpr UINT ID_SHOW_EFFECTS_LIST = 32774;
 
 // The order in which the effects' parameters are read from the engine.
 constexpr WORD kEffectLoadOrder[] = {1, 0, 2, 3, 5, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
@@ -54,6 +54,9 @@ const MessageMap& CMixdeskDoc::ThisMessageMap()
         &CDocument::ThisMessageMap,
         {
             on::UpdateCommandUI(ID_SHOW_EFFECTS_LIST, &CMixdeskDoc::OnUpdateShowEffectsList),
+            on::Command(ID_FILE_SAVE, &CMixdeskDoc::OnFileSave),
+            on::Command(ID_FILE_SAVE_AS, &CMixdeskDoc::OnFileSaveAs),
+            on::Command(ID_DEFAULT_MIXER, &CMixdeskDoc::OnDefaultMixer),
         });
     return map;
 }

@@ -178,8 +178,43 @@ class CMixdeskDoc : public CDocument, public CMixerEngineCalls, public IParamSin
 
     // With a snapshot path, the main window's text becomes the application
     // title + " - *" + file name (modified) or + " - " + file name; without
-    // one nothing changes.
+    // one nothing changes. The mark is remembered either way.
     void UpdateTitle(BOOL modified) override;
+    // Whether the last UpdateTitle marked the mixer modified.
+    BOOL IsTitleModified() const { return titleModified_; }
+
+    // Snapshot and effect-settings commands (mixdesk_doc_files.cpp). The
+    // mixer never reads or writes these files itself: it hands the path,
+    // made absolute, to the engine. The framework's document path, recent
+    // files and modified flag are not used; the snapshot path is the
+    // document's own (GetSnapshotPath).
+    //
+    // Opens a snapshot: a file the framework cannot open is refused with its
+    // message and never reaches the engine; the engine's refusal shows text
+    // 4147 and keeps the path and the title. Always FALSE, so the framework
+    // takes nothing of it (views learn of the new mixer from the engine's
+    // event).
+    BOOL OnOpenDocument(const char* path) override;
+    // Saves the mixer as path; a failure shows text 4148 with the path and
+    // keeps the old path and the title's modified mark. Always TRUE.
+    BOOL OnSaveDocument(const char* path) override;
+    // Save (ID_FILE_SAVE): to the snapshot path, or Save As without one.
+    void OnFileSave();
+    // Save As (ID_FILE_SAVE_AS): the save dialog (it asks before replacing
+    // a file) in the remembered folder, then OnSaveDocument.
+    void OnFileSaveAs();
+    // The default mixer (ID_DEFAULT_MIXER): hint 1135, the engine resets to
+    // its default mixer, the snapshot path is forgotten and the title is
+    // the application's. The engine's event rebuilds the model.
+    void OnDefaultMixer();
+    // The effect editors' save: the save dialog (".FXS") in the remembered
+    // folder, then the engine. TRUE with the saved path; FALSE with an
+    // empty path when cancelled or refused (no message).
+    BOOL SaveEffectSettings(WORD effect, std::string& path);
+    // The effect editors' load: an empty path first asks with the open
+    // dialog (the choice comes back in path, empty on cancel: FALSE); the
+    // engine's refusal shows text 4147 and answers FALSE.
+    BOOL LoadEffectSettings(WORD effect, std::string& path);
     const std::string& GetSnapshotPath() const { return snapshotPath_; }
     void SetSnapshotPath(std::string path) { snapshotPath_ = std::move(path); }
 
@@ -237,4 +272,5 @@ class CMixdeskDoc : public CDocument, public CMixerEngineCalls, public IParamSin
     std::unique_ptr<CWnd> effectsList_;
     std::array<EditorSlot, 8> editorFrames_{};
     std::string snapshotPath_;
+    BOOL titleModified_ = FALSE;
 };

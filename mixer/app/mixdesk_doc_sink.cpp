@@ -107,6 +107,7 @@ void CMixdeskDoc::UpdateCompressorMeters()
 
 void CMixdeskDoc::UpdateTitle(BOOL modified)
 {
+    titleModified_ = modified;
     if (snapshotPath_.empty()) return;
     CWnd* main = AfxGetMainWnd();
     if (!main) return;

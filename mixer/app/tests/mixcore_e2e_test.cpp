@@ -8,10 +8,14 @@
 
 #include "platform/com/com.h"
 #include "platform/os/process.h"
+#include "platform/testing/file_text.h"
+#include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/dialogs/ui_script.h"
 #include "platform/win/testing/peer_process.h"
 
 #include <csignal>
+#include <filesystem>
 
 namespace mixdesk_tests {
 namespace {
@@ -112,6 +116,36 @@ TEST_F(MixdeskOnMixcore, TheDocumentLoadsTheDefaultMixerAndSeesALevelSetByASecon
     EXPECT_THAT(CTestMainFrame::EventsSeen(), ElementsAre(Pair(VarimixLevel, VarimixParamBytes(2, 0, 0, 0)),
                                                           Pair(VarimixMute, VarimixParamBytes(2, 0, 2, 0))));
     EXPECT_FALSE(MixdeskEngine().IsLost());
+}
+
+TEST_F(MixdeskOnMixcore, ADamagedSnapshotIsRefusedAndTheEnginesMixerStaysAsItWas)
+{
+    ASSERT_EQ(MixdeskEngine().Connect(), S_OK);
+    CreateMainWindow();
+    StartDocument();
+    IZarnVarimix* engine = MixdeskEngine().Engine();
+    ASSERT_NE(engine, nullptr);
+    const std::filesystem::path folder = testing_support::CurrentPlaces().root();
+    const std::string good = (folder / "good.mxs").string();
+    engine->ZarnSetStripLevel(2, 0, 11111);
+    ASSERT_EQ(engine->ZarnSaveMixerSnapShot(good.c_str()), S_OK);
+    doc->OnOpenDocument(good.c_str());
+    ASSERT_EQ(doc->GetSnapshotPath(), good);
+
+    // The snapshot cut short in the middle of its records.
+    const std::string bytes = testing_support::ReadFileText(good);
+    const std::string damaged = (folder / "damaged.mxs").string();
+    testing_support::WriteFileText(damaged, bytes.substr(0, bytes.size() / 2));
+    engine->ZarnSetStripLevel(2, 0, 22222);
+    EXPECT_FALSE(doc->OnOpenDocument(damaged.c_str()));
+
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The settings could not be loaded.");
+    WORD level = 0;
+    ASSERT_EQ(engine->ZarnGetStripLevel(2, 0, &level), S_OK);
+    EXPECT_EQ(level, 22222);
+    EXPECT_EQ(doc->GetSnapshotPath(), good);
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+// CMixdeskApp: the launchers of the bank manager, the media player, the MIDI
+// player and the multimedia control panel. Programs start from a path with
+// an argument vector (launch_commands.h); none is ever handed to a shell.
+
+#include "mixer/app/launch_commands.h"
+#include "mixer/app/mixdesk_app.h"
+#include "mixer/mixtext/mixtext_text_ids.h"
+
+#include "controls/resource_strings.h"
+#include "platform/afx/wnd.h"
+#include "platform/base/format.h"
+#include "platform/win/dialogs/dialogs.h"
+
+namespace {
+
+constexpr const char* kBankManagerPathValue = "Zarn SF Manager Path";
+constexpr const char* kMediaPlayerFile = "MPLAYER.EXE";
+constexpr const char* kMidiFileClassKey = ".mid";
+constexpr const char* kOpenCommandSubkey = "\\Shell\\Open\\Command";
+constexpr const char* kMidiPlayerCaption = "Mixer Application";
+
+// The settings object pointed at another place for the life of the scope.
+class SettingsPlace {
+  public:
+    SettingsPlace(CRegistrySettings& settings, HKEY root, const std::string& base)
+        : settings_(settings), root_(settings.GetRoot()), base_(settings.GetBasePath())
+    {
+        settings_.SetRoot(root);
+        settings_.SetBasePath(base);
+    }
+    ~SettingsPlace()
+    {
+        settings_.SetRoot(root_);
+        settings_.SetBasePath(base_);
+    }
+    SettingsPlace(const SettingsPlace&) = delete;
+    SettingsPlace& operator=(const SettingsPlace&) = delete;
+
+  private:
+    CRegistrySettings& settings_;
+    HKEY root_;
+    std::string base_;
+};
+
+std::string ReadDefaultValue(const CRegistrySettings& settings, const std::string& key)
+{
+    char text[CRegistrySettings::kStringCapacity] = {};
+    settings.GetString(key.c_str(), "", text);
+    return text;
+}
+
+} // namespace
+
+void CMixdeskApp::LaunchBankManager()
+{
+    char path[CRegistrySettings::kStringCapacity] = {};
+    settings_.GetString("", kBankManagerPathValue, path);
+    // Nothing to start, or a value that names no program of its own: the
+    // bank manager writes this value itself, so nothing is said.
+    const auto argv = BankManagerArgv(path);
+    if (!argv) return;
+    DWORD error = 0;
+    host_->StartProgram(*argv, SW_SHOWNORMAL, &error);
+}
+
+bool CMixdeskApp::ActivateOrStart(const std::string& path, int showCommand, DWORD* error)
+{
+    DWORD processId = 0;
+    if (host_->FindProcessByExePath(path, &processId)) {
+        host_->ActivateProcessWindow(processId);
+        return true;
+    }
+    return host_->StartProgram({path}, showCommand, error);
+}
+
+void CMixdeskApp::LaunchMediaPlayer()
+{
+    const auto windows = host_->WindowsFolder();
+    if (!windows) return;
+    DWORD error = 0;
+    // A media player that is not there: nothing happens.
+    ActivateOrStart(*windows + "/" + kMediaPlayerFile, SW_SHOWNORMAL, &error);
+}
+
+void CMixdeskApp::LaunchMidiPlayer()
+{
+    std::string program;
+    {
+        SettingsPlace classes(settings_, HKEY_CLASSES_ROOT, "");
+        const std::string fileClass = ReadDefaultValue(settings_, kMidiFileClassKey);
+        if (fileClass.empty()) return;
+        program = MidiPlayerProgram(ReadDefaultValue(settings_, fileClass + kOpenCommandSubkey));
+    }
+    if (program.empty()) return;
+    DWORD error = 0;
+    if (ActivateOrStart(program, SW_SHOW, &error)) return;
+    const std::string message = Format("Error #:%d, The MIDI files are registered with the %s program on your "
+                                       "system. Please verify whether the program is installed on the system.",
+                                       static_cast<int>(error), program);
+    CWnd* main = GetMainWnd();
+    MessageBox(main ? main->GetSafeHwnd() : nullptr, message.c_str(), kMidiPlayerCaption, MB_ICONWARNING);
+}
+
+void CMixdeskApp::LaunchMultimediaControl()
+{
+    const auto system = host_->SystemFolder();
+    if (!system) return;
+    const auto windows = host_->WindowsFolder();
+    const auto argv = MultimediaControlArgv(LoadResString(IDS_MULTIMEDIA_CONTROL_COMMAND),
+                                            windows.value_or(std::string()), *system);
+    if (!argv) return;
+    DWORD error = 0;
+    host_->StartProgram(*argv, SW_SHOW, &error);
+}

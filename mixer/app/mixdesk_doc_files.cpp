@@ -1,0 +1,117 @@
+// CMixdeskDoc: the snapshot and effect-settings commands. Paths reach the
+// engine made absolute (absolute_path.h); the dialogs start in the folders
+// the application remembers (file_command_dialog.h).
+
+#include "mixer/app/absolute_path.h"
+#include "mixer/app/file_command_dialog.h"
+#include "mixer/app/mixdesk_app.h"
+#include "mixer/app/mixdesk_doc.h"
+#include "mixer/mixtext/mixtext_text_ids.h"
+
+#include "controls/resource_strings.h"
+#include "platform/afx/command_ids.h"
+#include "platform/afx/win_app.h"
+#include "platform/afx/wnd.h"
+#include "platform/win/dialogs/dialogs.h"
+
+namespace {
+
+HWND MainWindow()
+{
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->GetSafeHwnd() : nullptr;
+}
+
+void ShowError(const std::string& text)
+{
+    MessageBox(MainWindow(), text.c_str(), LoadResString(AFX_IDS_APP_TITLE).c_str(), MB_ICONERROR);
+}
+
+// Asks with the dialog in the folder the application remembers for it (a
+// program without the Mixdesk application remembers nothing).
+BOOL AskInRememberedFolder(FileCommandDialog which, std::string CRememberedFolders::*folder, std::string* path)
+{
+    CMixdeskApp* app = CMixdeskApp::Current();
+    if (!app) {
+        std::string unremembered;
+        return AskForCommandFile(which, unremembered, path);
+    }
+    return AskForCommandFile(which, app->Folders().*folder, path);
+}
+
+} // namespace
+
+BOOL CMixdeskDoc::OnOpenDocument(const char* path)
+{
+    // The framework's check that the file can be read at all; its message
+    // when not.
+    if (!CDocument::OnOpenDocument(path)) return FALSE;
+    const std::string previous = snapshotPath_;
+    const std::string absolute = MakeAbsolutePath(path);
+    if (LoadMixerSnapshot(absolute.c_str()) == S_OK)
+        snapshotPath_ = absolute;
+    else
+        ShowError(LoadResString(IDS_SETTINGS_LOAD_FAILED));
+    if (snapshotPath_ != previous) UpdateTitle(FALSE);
+    return FALSE;
+}
+
+BOOL CMixdeskDoc::OnSaveDocument(const char* path)
+{
+    const std::string absolute = MakeAbsolutePath(path ? path : "");
+    if (SaveMixerSnapshot(absolute.c_str()) == S_OK) {
+        snapshotPath_ = absolute;
+        UpdateTitle(FALSE);
+        return TRUE;
+    }
+    ShowError(LoadResString(IDS_SNAPSHOT_SAVE_FAILED) + "\n\n" + absolute);
+    UpdateTitle(titleModified_);
+    return TRUE;
+}
+
+void CMixdeskDoc::OnFileSave()
+{
+    if (snapshotPath_.empty())
+        OnFileSaveAs();
+    else
+        OnSaveDocument(snapshotPath_.c_str());
+}
+
+void CMixdeskDoc::OnFileSaveAs()
+{
+    std::string path;
+    if (!AskInRememberedFolder(FileCommandDialog::SnapshotSaveAs, &CRememberedFolders::snapshotSave, &path)) return;
+    DoSave(path.c_str(), FALSE);
+}
+
+void CMixdeskDoc::OnDefaultMixer()
+{
+    CDocument::OnNewDocument();
+    UpdateAllViews(nullptr, HintMixerReset);
+    InitialiseToDefaultMixer();
+    snapshotPath_.clear();
+    if (CWnd* main = AfxGetMainWnd()) main->SetWindowText(LoadResString(AFX_IDS_APP_TITLE).c_str());
+}
+
+BOOL CMixdeskDoc::SaveEffectSettings(WORD effect, std::string& path)
+{
+    path.clear();
+    std::string chosen;
+    if (!AskInRememberedFolder(FileCommandDialog::EffectSettingsSave, &CRememberedFolders::effectSettingsSave,
+                               &chosen))
+        return FALSE;
+    if (SaveEffectSnapshot(effect, MakeAbsolutePath(chosen).c_str()) != 0) return FALSE;
+    path = chosen;
+    return TRUE;
+}
+
+BOOL CMixdeskDoc::LoadEffectSettings(WORD effect, std::string& path)
+{
+    if (path.empty() && !AskInRememberedFolder(FileCommandDialog::EffectSettingsOpen,
+                                               &CRememberedFolders::effectSettingsOpen, &path))
+        return FALSE;
+    if (path.empty()) return FALSE;
+    if (LoadEffectSnapshot(effect, MakeAbsolutePath(path).c_str()) == 0) return TRUE;
+    ShowError(LoadResString(IDS_SETTINGS_LOAD_FAILED));
+    return FALSE;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// CMixdeskHost: what the mixer application asks of the system at start-up,
+// at exit and in its launchers: its resource library and the credits
+// library, OLE and COM, the engine's creation, the running programs, their
+// windows, and starting programs. The application holds one and calls
+// nothing of these elsewhere, so a test can put a recording host with
+// failures of its choosing in its place. Every method is the real thing by
+// default. UI thread.
+
+#include "platform/base/hresult.h"
+#include "platform/base/types.h"
+#include "platform/os/module.h"
+#include "platform/win/core/window_types.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class CMixdeskHost {
+  public:
+    virtual ~CMixdeskHost() = default;
+
+    // Mixtext, loaded and checked (mixtext_library.h); nullptr when it is
+    // missing or damaged (the caller tells the user).
+    virtual HMODULE OpenResourceLibrary();
+    virtual HMODULE LoadLibrary(const char* name);
+    virtual void* GetProcAddress(HMODULE module, const char* name);
+    virtual void FreeLibrary(HMODULE module);
+
+    virtual HRESULT OleInitialize();
+    virtual void OleUninitialize();
+    virtual HRESULT CoInitialize();
+    virtual void CoUninitialize();
+    // Creates ZarnVarimix into the process's engine link (engine_link.h).
+    virtual HRESULT ConnectEngine();
+
+    // The first top-level window of the user whose class is exactly
+    // className (case counts); nullptr when none.
+    virtual HWND FindWindowOfClass(const std::string& className);
+    // A running process whose program file is `path`, compared ignoring
+    // case; its id in *processId.
+    virtual bool FindProcessByExePath(const std::string& path, DWORD* processId);
+    // The first visible top-level window of the process is shown, brought
+    // to the front and activated; false when it has none.
+    virtual bool ActivateProcessWindow(DWORD processId);
+    // Starts argv[0] (a path, never through a shell) with the arguments,
+    // shown with showCommand; false with the system error in *error.
+    virtual bool StartProgram(const std::vector<std::string>& argv, int showCommand, DWORD* error);
+    // The Windows and system folders; nullopt when unknown.
+    virtual std::optional<std::string> WindowsFolder();
+    virtual std::optional<std::string> SystemFolder();
+};

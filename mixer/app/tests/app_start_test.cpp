@@ -1,0 +1,330 @@
+// CMixdeskApp's start and end on the recording host and the recording fake
+// of the engine: the order of the steps, which of them run after each
+// failure, the single instance and the hand-over to the running one, the
+// command line's snapshot, the remembered folders and the credits link.
+
+#include "mixer/app/tests/mixdesk_app_test_support.h"
+
+#include "mixer/app/engine_link.h"
+#include "mixer/app/instance_counter.h"
+#include "mixer/app/mixdesk_doc.h"
+#include "mixer/app/mixdesk_messages.h"
+#include "mixer/app/shell_file_handover.h"
+#include "mixer/mixtext/mixtext_library.h"
+
+#include "controls/registry_settings.h"
+#include "platform/afx/command_ids.h"
+#include "platform/afx/message_map.h"
+#include "platform/afx/wnd.h"
+#include "platform/os/module.h"
+#include "platform/testing/temp_places.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/dialogs/ui_script.h"
+#include "platform/win/windows/window_geometry.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace mixdesk_tests {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+constexpr const char* kEngineUnavailable =
+    "The Zarn mixing engine could not be started. Please ensure that the sound card is installed and enabled.";
+
+std::string WindowText(CWnd* window)
+{
+    char text[256] = {};
+    GetWindowText(window->GetSafeHwnd(), text, sizeof text);
+    return text;
+}
+
+std::string MixerValue(const char* subkey, const char* name)
+{
+    const CRegistrySettings settings;
+    char text[CRegistrySettings::kStringCapacity] = {};
+    settings.GetString(subkey, name, text);
+    return text;
+}
+
+// The process's current folder for the life of the object.
+class InFolder {
+  public:
+    explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+    ~InFolder() { fs::current_path(previous_); }
+
+  private:
+    fs::path previous_;
+};
+
+using AppStart = MixdeskAppTest;
+
+TEST_F(AppStart, StartsAndEndsInTheirOrder)
+{
+    MakeApp();
+    ASSERT_TRUE(Start());
+    CWnd* main = app->GetMainWnd();
+    ASSERT_NE(main, nullptr);
+    const std::string window = varimix_testing::detail::FormatNumber(HwndValue(main->GetSafeHwnd()));
+    EXPECT_THAT(host->steps, ElementsAre("OpenResourceLibrary", "LoadLibrary(CREDITROLL.DLL)",
+                                         "GetProcAddress(ShowCredits)", "OleInitialize", "CoInitialize",
+                                         "ConnectEngine", "ZarnIsDriveBayConnected()", "ZarnHardwareDetect(3, &)",
+                                         kDocumentReads, "ZarnVarimixInitialisedOk()",
+                                         "ZarnRegisterVarimixClient(" + window + ", 0, &)"));
+    EXPECT_TRUE(IsWindowVisible(main->GetSafeHwnd()));
+    EXPECT_EQ(MixdeskEngine().ClientId(), 0);
+    EXPECT_EQ(WindowText(main), "Zarn Mixer");
+    // The program's own path, for the engine server, the bank manager and
+    // the ASIO driver; the help file beside it.
+    EXPECT_EQ(MixerValue("", "Zarn Mixer Path"), ModuleFileName(nullptr).string());
+    EXPECT_EQ(app->HelpFilePath(), (ModuleFileName(nullptr).parent_path() / "Help/VIZUZOR.ERU").string());
+    EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
+
+    End();
+    EXPECT_THAT(host->steps, ElementsAre("OleUninitialize", "ZarnUnRegisterVarimixClient(0)", "CoUninitialize",
+                                         "FreeLibrary(credits)", "FreeLibrary(Mixtext)"));
+    EXPECT_EQ(MixdeskEngine().Engine(), nullptr);
+    EXPECT_EQ(MixdeskEngine().ClientId(), 0xFFFF);
+}
+
+struct FailedStart {
+    const char* name;
+    std::function<void(CRecordingHost&, CRecordingVarimix&)> fail;
+    std::vector<std::string> startSteps; // the last steps of the start
+    std::vector<std::string> message;    // {text, caption}, or none
+    std::vector<std::string> endSteps;
+};
+
+const std::vector<std::string> kUpToEngine = {"OpenResourceLibrary", "LoadLibrary(CREDITROLL.DLL)",
+                                              "GetProcAddress(ShowCredits)", "OleInitialize", "CoInitialize",
+                                              "ConnectEngine"};
+const std::vector<std::string> kEndWithoutClient = {"OleUninitialize", "CoUninitialize", "FreeLibrary(credits)",
+                                                    "FreeLibrary(Mixtext)"};
+
+std::vector<std::string> Then(std::vector<std::string> steps, const std::vector<std::string>& more)
+{
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+}
+
+class AppStartFailure : public MixdeskAppTest, public ::testing::WithParamInterface<FailedStart> {};
+
+TEST_P(AppStartFailure, StopsThereAndUndoesOnlyWhatWasDone)
+{
+    const FailedStart& c = GetParam();
+    MakeApp();
+    c.fail(*host, *fake.Get());
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(app->GetMainWnd(), nullptr);
+    // The window's handle left out of the registration.
+    std::vector<std::string> steps = host->steps;
+    for (std::string& step : steps)
+        if (step.rfind("ZarnRegisterVarimixClient(", 0) == 0) step = "ZarnRegisterVarimixClient";
+    EXPECT_THAT(steps, ElementsAreArray(c.startSteps));
+    const auto boxes = win_script::MessageBoxesAsked();
+    if (c.message.empty()) {
+        EXPECT_THAT(boxes, IsEmpty());
+    } else {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].owner, nullptr);
+        EXPECT_EQ(boxes[0].text, c.message[0]);
+        EXPECT_EQ(boxes[0].caption, c.message[1]);
+        EXPECT_EQ(boxes[0].type, MB_ICONERROR);
+    }
+    End();
+    EXPECT_THAT(host->steps, ElementsAreArray(c.endSteps));
+    // Nothing remembered was read, so nothing is written over.
+    EXPECT_EQ(MixerValue("Settings", "Snapshot Open Folder"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFailure, AppStartFailure,
+    ::testing::Values(
+        FailedStart{"MixtextMissing", [](CRecordingHost& h, CRecordingVarimix&) { h.mixtextMissing = true; },
+                    {"OpenResourceLibrary"},
+                    {kMixtextMissingText, kMixtextMissingCaption},
+                    {}},
+        FailedStart{"EngineNotCreatable",
+                    [](CRecordingHost& h, CRecordingVarimix&) { h.connectResult = CO_E_SERVER_EXEC_FAILURE; },
+                    kUpToEngine,
+                    {kEngineUnavailable, "Zarn Mixer"},
+                    kEndWithoutClient},
+        FailedStart{"EngineNotInitialised",
+                    [](CRecordingHost&, CRecordingVarimix& f) { f.FailMethod("ZarnVarimixInitialisedOk", E_FAIL); },
+                    Then(kUpToEngine, {"ZarnIsDriveBayConnected()", "ZarnHardwareDetect(3, &)", kDocumentReads,
+                                       "ZarnVarimixInitialisedOk()"}),
+                    {},
+                    kEndWithoutClient},
+        FailedStart{"NoClientId",
+                    [](CRecordingHost&, CRecordingVarimix& f) { f.FailMethod("ZarnRegisterVarimixClient", E_FAIL); },
+                    Then(kUpToEngine, {"ZarnIsDriveBayConnected()", "ZarnHardwareDetect(3, &)", kDocumentReads,
+                                       "ZarnVarimixInitialisedOk()", "ZarnRegisterVarimixClient"}),
+                    {},
+                    kEndWithoutClient}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppStart, AnInitialisationThatPassesWithSFalseStarts)
+{
+    MakeApp();
+    fake->SetReply("ZarnVarimixInitialisedOk", {}, {S_FALSE, {}, {}});
+    EXPECT_TRUE(Start());
+}
+
+TEST_F(AppStart, WithoutTheCreditsLibraryAboutDoesNothing)
+{
+    MakeApp();
+    host->creditsMissing = true;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(host->steps[1], "LoadLibrary(CREDITROLL.DLL)");
+    EXPECT_EQ(host->steps[2], "OleInitialize");
+    app->OnCmdMsg(ID_APP_ABOUT, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(CRecordingHost::ShowCreditsCalls(), 0);
+    End();
+    EXPECT_THAT(host->steps, ElementsAre("OleUninitialize", "ZarnUnRegisterVarimixClient(0)", "CoUninitialize",
+                                         "FreeLibrary(Mixtext)"));
+}
+
+TEST_F(AppStart, AboutCallsTheCreditsLibrary)
+{
+    MakeApp();
+    ASSERT_TRUE(Start());
+    app->OnCmdMsg(ID_APP_ABOUT, CN_COMMAND, nullptr, nullptr);
+    app->CallShowCredits();
+    EXPECT_EQ(CRecordingHost::ShowCreditsCalls(), 2);
+
+    MakeApp();
+    host->showCreditsMissing = true;
+    ASSERT_TRUE(Start());
+    app->CallShowCredits();
+    EXPECT_EQ(CRecordingHost::ShowCreditsCalls(), 2);
+}
+
+TEST_F(AppStart, ACommandLineSnapshotIsLoadedMadeAbsoluteBeforeTheDocumentReads)
+{
+    const fs::path folder = testing_support::CurrentPlaces().root() / "snapshots";
+    fs::create_directories(folder / "sub");
+    InFolder in(folder / "sub");
+    MakeApp({"../mix 1.mxs"});
+    ASSERT_TRUE(Start());
+    const std::string absolute = (folder / "mix 1.mxs").string();
+    EXPECT_EQ(app->CommandLineSnapshot(), absolute);
+    EXPECT_THAT(host->steps, ::testing::Contains("ZarnLoadMixerSnapShot(" + absolute + ")"));
+    const auto load = std::find(host->steps.begin(), host->steps.end(), "ZarnLoadMixerSnapShot(" + absolute + ")");
+    const auto reads = std::find(host->steps.begin(), host->steps.end(), kDocumentReads);
+    EXPECT_LT(load, reads);
+    // The framework's document path stays empty, and so does the title.
+    CMixdeskDoc* document = CMixdeskDoc::Current();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetPathName(), "");
+    EXPECT_EQ(document->GetSnapshotPath(), "");
+    EXPECT_EQ(WindowText(app->GetMainWnd()), "Zarn Mixer");
+}
+
+TEST_F(AppStart, TheRememberedFoldersAreReadAtStartAndWrittenAtTheEnd)
+{
+    const CRegistrySettings settings;
+    settings.SetString("Settings", "Snapshot Open Folder", "/a/open");
+    settings.SetString("Settings", "Effect Settings Save Folder", "/a/fx");
+    MakeApp();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app->Folders().snapshotOpen, "/a/open");
+    EXPECT_EQ(app->Folders().snapshotSave, "");
+    EXPECT_EQ(app->Folders().effectSettingsOpen, "");
+    EXPECT_EQ(app->Folders().effectSettingsSave, "/a/fx");
+    app->Folders().snapshotSave = "/b/save";
+    app->Folders().effectSettingsOpen = "/b/fx open";
+    End();
+    EXPECT_EQ(MixerValue("Settings", "Snapshot Open Folder"), "/a/open");
+    EXPECT_EQ(MixerValue("Settings", "Snapshot Save Folder"), "/b/save");
+    EXPECT_EQ(MixerValue("Settings", "Effect Settings Open Folder"), "/b/fx open");
+    EXPECT_EQ(MixerValue("Settings", "Effect Settings Save Folder"), "/a/fx");
+}
+
+// A window of the class the main frame registers, standing for the running
+// instance's.
+HWND RunningInstanceWindow()
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "ZarnMixerMainFrame";
+    RegisterClass(&wc);
+    return CreateWindowEx(0, "ZarnMixerMainFrame", "Zarn Mixer", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                        nullptr, nullptr);
+}
+
+TEST_F(AppStart, ASecondInstanceHandsItsSnapshotOverMadeAbsoluteAndEnds)
+{
+    CInstanceCounter first;
+    ASSERT_EQ(first.CountThisStart(), 1u);
+    const HWND running = RunningInstanceWindow();
+    ASSERT_NE(running, nullptr);
+    const fs::path folder = testing_support::CurrentPlaces().root();
+    InFolder in(folder);
+    MakeApp({"./handed.mxs"});
+    host->runningWindow = running;
+    EXPECT_FALSE(Start());
+    EXPECT_THAT(host->steps, ElementsAre("OpenResourceLibrary", "FindWindowOfClass(ZarnMixerMainFrame)"));
+    EXPECT_EQ(app->GetMainWnd(), nullptr);
+    EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
+    EXPECT_EQ(MixerValue(kShellFileKey, kShellFileValue), (folder / "handed.mxs").string());
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, running, WM_MIXDESK_OPEN_SHELL_FILE, WM_MIXDESK_OPEN_SHELL_FILE, PM_REMOVE));
+    End();
+    EXPECT_THAT(host->steps, ElementsAre("FreeLibrary(Mixtext)"));
+    // The running instance takes it once.
+    EXPECT_EQ(TakeShellFileHandOver(), (folder / "handed.mxs").string());
+    EXPECT_EQ(TakeShellFileHandOver(), "");
+}
+
+TEST_F(AppStart, ASecondInstanceWithoutAFileOnlyBringsTheFirstForward)
+{
+    CInstanceCounter first;
+    first.CountThisStart();
+    MakeApp();
+    host->runningWindow = RunningInstanceWindow();
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(MixerValue(kShellFileKey, kShellFileValue), "");
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, host->runningWindow, WM_MIXDESK_OPEN_SHELL_FILE, WM_MIXDESK_OPEN_SHELL_FILE,
+                             PM_REMOVE));
+}
+
+TEST_F(AppStart, ASecondInstanceWhileTheFirstHasNoWindowEndsQuietly)
+{
+    CInstanceCounter first;
+    first.CountThisStart();
+    MakeApp({"lost.mxs"});
+    EXPECT_FALSE(Start());
+    EXPECT_THAT(host->steps, ElementsAre("OpenResourceLibrary", "FindWindowOfClass(ZarnMixerMainFrame)"));
+    EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
+    EXPECT_EQ(MixerValue(kShellFileKey, kShellFileValue), "");
+}
+
+TEST_F(AppStart, TheHandedOverFileIsOpenedByTheRunningInstance)
+{
+    MakeApp();
+    ASSERT_TRUE(Start());
+    const fs::path file = testing_support::CurrentPlaces().root() / "handed.mxs";
+    { std::ofstream(file) << "snapshot"; }
+    CRegistrySettings settings;
+    WriteShellFileHandOver(settings, file.string());
+    fake->TakeCalls();
+    PostMessage(app->GetMainWnd()->GetSafeHwnd(), WM_MIXDESK_OPEN_SHELL_FILE, 0, 0);
+    Pump();
+    EXPECT_THAT(fake->TakeCalls(), ElementsAre("ZarnLoadMixerSnapShot(" + file.string() + ")"));
+    EXPECT_EQ(CMixdeskDoc::Current()->GetSnapshotPath(), file.string());
+    EXPECT_EQ(WindowText(app->GetMainWnd()), "Zarn Mixer - handed.mxs");
+    EXPECT_EQ(MixerValue(kShellFileKey, kShellFileValue), "");
+}
+
+} // namespace
+} // namespace mixdesk_tests
