@@ -148,13 +148,13 @@ std::vector<BYTE> DrawIcon(int size)
     const double s = size / 32.0;
     Picture p(size, size, Colour{});
     std::vector<DWORD> alpha(size_t(size) * size_t(size), 0);
-    const double body0 = 6.5 * s, body1 = 25.5 * s;
+    const double body0 = 4.5 * s, body1 = 27.5 * s;
     Layer pins = [&](double x, double y) {
         for (int i = 0; i < 4; ++i) {
-            double at = (9.5 + i * 4.3) * s;
-            bool across = std::abs(x - at) < 1.0 * s, along = std::abs(y - at) < 1.0 * s;
-            if ((across && (y < body0 + 1 || y > body1 - 1) && y > 2 * s && y < 30 * s) ||
-                (along && (x < body0 + 1 || x > body1 - 1) && x > 2 * s && x < 30 * s))
+            double at = (8.5 + i * 5.0) * s;
+            bool across = std::abs(x - at) < 1.2 * s, along = std::abs(y - at) < 1.2 * s;
+            if ((across && (y < body0 + 1 || y > body1 - 1) && y > 0.5 * s && y < 31.5 * s) ||
+                (along && (x < body0 + 1 || x > body1 - 1) && x > 0.5 * s && x < 31.5 * s))
                 return Coat{kPin, 1.0};
         }
         return Coat{};
@@ -163,11 +163,11 @@ std::vector<BYTE> DrawIcon(int size)
         double c = InRoundedBox(x, y, body0, body0, body1, body1, 2.5 * s);
         return Coat{Blend(Colour{52, 58, 70}, kChip, (y - body0) / (body1 - body0)), c};
     };
-    std::vector<std::pair<double, double>> trace = {{9 * s, 19 * s},  {12 * s, 19 * s}, {14 * s, 12 * s},
-                                                    {17 * s, 23 * s}, {19.5 * s, 15 * s}, {21.5 * s, 19 * s},
-                                                    {23 * s, 19 * s}};
+    std::vector<std::pair<double, double>> trace = {{7.5 * s, 17 * s},  {11 * s, 17 * s}, {13.5 * s, 9 * s},
+                                                    {17 * s, 24 * s}, {20 * s, 12.5 * s}, {22.5 * s, 17 * s},
+                                                    {24.5 * s, 17 * s}};
     Layer wave = [&](double x, double y) {
-        return Coat{x < 16 * s ? kInkLight : kAmber, OnTrace(x, y, trace, 1.1 * s) ? 1.0 : 0.0};
+        return Coat{x < 16 * s ? kInkLight : kAmber, OnTrace(x, y, trace, std::max(1.3 * s, 0.8)) ? 1.0 : 0.0};
     };
     // Opacity: what any layer covers.
     Picture cover(size, size, Colour{});
@@ -219,7 +219,7 @@ Picture DrawLogo(Colour face)
         }
         return Coat{};
     });
-    p.Write("ORVANE", RECT{12, 8, 108, 36}, 24, FW_BOLD, Colour{244, 246, 250}, DT_LEFT | DT_VCENTER);
+    p.Write("ORVANE", RECT{12, 8, 108, 36}, 21, FW_BOLD, Colour{244, 246, 250}, DT_LEFT | DT_VCENTER);
     p.Write("AC97 codec mixer", RECT{12, 39, 108, 53}, 11, FW_NORMAL, Colour{150, 214, 226},
             DT_LEFT | DT_VCENTER);
     return p;

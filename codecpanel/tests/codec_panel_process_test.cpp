@@ -4,6 +4,7 @@
 #include "codecpanel/codec_access.h"
 #include "codecpanel/tests/codec_panel_test_support.h"
 #include "platform/card/card_store.h"
+#include "platform/card/tests/card_test_tool.h"
 #include "platform/display/testing/private_x_server.h"
 #include "platform/os/places.h"
 #include "platform/os/process.h"
@@ -121,15 +122,8 @@ TEST_F(CodecPanelTest, WithoutTheDeviceTheWarningIsShownOnTheDisplayBeforeThePan
     display_tests::PrivateXServer x;
     std::string why;
     if (!x.Start(&why)) GTEST_SKIP() << why;
-    std::string error;
-    ASSERT_EQ(CardUpdateState(
-                  [](CardState& s) {
-                      s.present = false;
-                      return CARD_OK;
-                  },
-                  &error),
-              CARD_OK)
-        << error;
+    CardToolRun unplug = RunCardTool({"unplug"});
+    ASSERT_EQ(unplug.exitCode, 0) << unplug.err;
     // The program shows its windows on the private display.
     const char* ownDisplay = std::getenv("DISPLAY");
     const std::optional<std::string> saved = ownDisplay ? std::optional<std::string>(ownDisplay) : std::nullopt;
