@@ -20,3 +20,22 @@
 #define IDB_TEST_BUTTON_DISABLED 4019
 #define IDB_TEST_POPUP_TRACK 4020
 #define IDB_TEST_POPUP_THUMB 4021
+
+// Menus drawn by their owner: a strip's context menu (its first submenu is
+// the one tracked) and a frame's menu bar, with their command ids.
+#define IDR_TEST_CONTEXT_MENU 4030
+#define IDR_TEST_MENU_BAR 4031
+#define ID_TEST_MUTE 501
+#define ID_TEST_SOLO 502
+#define ID_TEST_LINK 503
+#define ID_TEST_BYPASS 504
+#define ID_TEST_AUX_1 511
+#define ID_TEST_AUX_2 512
+#define ID_TEST_AUX_3 513
+#define ID_TEST_OPEN 601
+#define ID_TEST_SAVE 602
+#define ID_TEST_EXIT 603
+#define ID_TEST_INPUTS 611
+#define ID_TEST_WAVE 612
+#define ID_TEST_COLLAPSE 613
+#define ID_TEST_ABOUT 621

@@ -49,15 +49,19 @@ LRESULT CTestHost::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     return CWnd::WindowProc(msg, wParam, lParam);
 }
 
-// The skin's panel, tiled.
-BOOL CTestHost::OnEraseBkgnd(HDC dc)
+void TileSkinPanel(HDC dc, const RECT& client)
 {
-    RECT client{};
-    GetClientRect(&client);
     const int tileWidth = kPanel.right - kPanel.left, tileHeight = kPanel.bottom - kPanel.top;
     for (int y = 0; y < client.bottom; y += tileHeight)
         for (int x = 0; x < client.right; x += tileWidth)
             DrawSkinPart(dc, kPanel.left, kPanel.top, tileWidth, tileHeight, x, y);
+}
+
+BOOL CTestHost::OnEraseBkgnd(HDC dc)
+{
+    RECT client{};
+    GetClientRect(&client);
+    TileSkinPanel(dc, client);
     return TRUE;
 }
 

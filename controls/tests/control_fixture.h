@@ -18,6 +18,9 @@
 
 namespace controls_test {
 
+// The skin's panel tiled over a client area from its top-left corner.
+void TileSkinPanel(HDC dc, const RECT& client);
+
 // A borderless top-level window at (kHostX, kHostY) on the screen showing
 // the skin's panel, with captions; it records the commands and auto-repeat
 // steps its children send it.
