@@ -1,5 +1,7 @@
 #include "controls/testing/menu_owner_window.h"
 
+#include "platform/win/input/input_injector.h"
+
 const MessageMap& CMenuOwnerWindow::ThisMessageMap()
 {
     static const MessageMap map(&CWnd::ThisMessageMap, {
@@ -28,6 +30,20 @@ BOOL CMenuOwnerWindow::SetOwnerDrawnMenuBar(CQorOwnerDrawMenu* bar)
     }
     bar_ = bar;
     return SetMenu(bar ? bar->GetSafeHmenu() : nullptr);
+}
+
+BOOL CMenuOwnerWindow::CreateWithMenuBar(RECT place, CQorOwnerDrawMenu* bar, UINT menuId)
+{
+    return Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, place) && bar->LoadMenu(menuId) && SetOwnerDrawnMenuBar(bar);
+}
+
+void CMenuOwnerWindow::ClickMenuBarTitle(UINT position)
+{
+    RECT title{};
+    if (!bar_ || !::GetMenuItemRect(GetSafeHwnd(), bar_->GetSafeHmenu(), position, &title)) return;
+    win_input::MoveMouse(POINT{title.left + 8, (title.top + title.bottom) / 2});
+    win_input::PressButton(win_input::Button::Left);
+    win_input::ReleaseButton(win_input::Button::Left);
 }
 
 LRESULT CMenuOwnerWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -31,6 +31,12 @@ class CMenuOwnerWindow : public CWnd {
     // Makes `bar` owner-drawn (its titles at the bar's skin point, its
     // popups and their submenus at the popups') and the window's menu bar.
     BOOL SetOwnerDrawnMenuBar(CQorOwnerDrawMenu* bar);
+    // A visible frame with menu `menuId` of the resource chain, loaded into
+    // `bar`, as its owner-drawn menu bar.
+    BOOL CreateWithMenuBar(RECT place, CQorOwnerDrawMenu* bar, UINT menuId);
+    // A click on a title of the menu bar, as a person's (injected; the menu
+    // opens when the input is handled).
+    void ClickMenuBarTitle(UINT position);
 
     std::deque<std::function<void(HWND popup)>> atIdle;
     std::vector<UINT> measured;               // item ids

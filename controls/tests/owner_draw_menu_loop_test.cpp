@@ -51,10 +51,10 @@ class CPanelMenuOwner : public CMenuOwnerWindow {
     }
 };
 
-POINT Inside(HMENU menu, UINT position, HWND window = nullptr)
+POINT Inside(HMENU menu, UINT position)
 {
     RECT r{};
-    EXPECT_TRUE(::GetMenuItemRect(window, menu, position, &r));
+    EXPECT_TRUE(::GetMenuItemRect(nullptr, menu, position, &r));
     return POINT{r.left + 12, (r.top + r.bottom) / 2};
 }
 
@@ -127,10 +127,8 @@ TEST_F(OwnerDrawMenuLoop, AContextMenuIsConvertedMeasuredDrawnAndAnsweredByItsOw
 TEST_F(OwnerDrawMenuLoop, AMenuBarOverTheSkinWrapsIntoTheRowsItCounts)
 {
     CPanelMenuOwner frame(&skin_, kPlaces);
-    ASSERT_TRUE(frame.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{30, 30, 400, 170}));
     CQorOwnerDrawMenu bar;
-    ASSERT_TRUE(bar.LoadMenu(IDR_TEST_MENU_BAR));
-    ASSERT_TRUE(frame.SetOwnerDrawnMenuBar(&bar));
+    ASSERT_TRUE(frame.CreateWithMenuBar(RECT{30, 30, 400, 170}, &bar, IDR_TEST_MENU_BAR));
     Pump();
 
     const int rowHeight = GetSystemMetrics(SM_CYMENU) - 1;
@@ -197,9 +195,7 @@ TEST_F(OwnerDrawMenuLoop, AMenuBarOverTheSkinWrapsIntoTheRowsItCounts)
         WriteScreen(RECT{window.left - 10, window.top - 10, window.left + 380, area.bottom + 20}, "menu_bar_open.png");
         win_input::TypeCharacter('w');
     });
-    win_input::MoveMouse(Inside(bar, 1, frame.GetSafeHwnd()));
-    win_input::PressButton(win_input::Button::Left);
-    win_input::ReleaseButton(win_input::Button::Left);
+    frame.ClickMenuBarTitle(1);
     Pump();
     EXPECT_TRUE(frame.atIdle.empty());
     EXPECT_THAT(frame.commands, Contains(static_cast<WPARAM>(ID_TEST_WAVE)));

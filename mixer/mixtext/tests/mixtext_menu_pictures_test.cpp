@@ -126,10 +126,8 @@ TEST_F(MixtextMenuPictures, TheViewOptionsAreTrackedOverTheSkin)
 TEST_F(MixtextMenuPictures, TheMainMenuBarIsDrawnOverTheSkin)
 {
     CMenuOwnerWindow frame(&skin_, kMixerPlaces);
-    ASSERT_TRUE(frame.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{30, 30, 560, 200}));
     CQorOwnerDrawMenu bar;
-    ASSERT_TRUE(bar.LoadMenu(IDR_MAINFRAME));
-    ASSERT_TRUE(frame.SetOwnerDrawnMenuBar(&bar));
+    ASSERT_TRUE(frame.CreateWithMenuBar(RECT{30, 30, 560, 200}, &bar, IDR_MAINFRAME));
     Pump();
     EXPECT_EQ(bar.GetMenuBarRows(nullptr, &frame), 1);
     RECT window{};
@@ -144,11 +142,7 @@ TEST_F(MixtextMenuPictures, TheMainMenuBarIsDrawnOverTheSkin)
                    "mixtext_menu_bar.png");
         win_input::TypeCharacter('c'); // "&Chorus..."
     });
-    RECT title{};
-    ASSERT_TRUE(::GetMenuItemRect(frame.GetSafeHwnd(), bar, 3, &title));
-    win_input::MoveMouse(POINT{title.left + 8, (title.top + title.bottom) / 2});
-    win_input::PressButton(win_input::Button::Left);
-    win_input::ReleaseButton(win_input::Button::Left);
+    frame.ClickMenuBarTitle(3);
     Pump();
     EXPECT_TRUE(frame.atIdle.empty());
     EXPECT_NE(MenuItemRecord(effects, 0), nullptr);
