@@ -5,6 +5,7 @@
 #include "controls/bar_slider.h"
 #include "controls/bitmap_fader.h"
 #include "controls/knob.h"
+#include "controls/level_display.h"
 #include "controls/peak_meter.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -32,4 +33,25 @@ struct ControlTestAccess {
     static int Marker(const CPeakMeter& meter) { return meter.marker_; }
     static DWORD HoldStart(const CPeakMeter& meter) { return meter.holdStart_; }
     static DWORD LastChange(const CPeakMeter& meter) { return meter.lastChange_; }
+
+    // The numeric control: the focused part (CNumericControl::kValuePart,
+    // kUnitPart, kSpinPart or kNoPart), the selected digit (its index in the
+    // value's text without the sign; -1), the held digit's repeat, and
+    // where each character of the drawn text lies.
+    static int FocusedPart(const CNumericControl& control) { return control.focusedPart_; }
+    static int SelectedDigit(const CNumericControl& control) { return control.selectedDigit_; }
+    static bool HoldsDigit(const CNumericControl& control) { return control.digitCapture_; }
+    static bool Repeating(const CNumericControl& control) { return control.repeating_; }
+    static UINT RepeatInterval(const CNumericControl& control) { return control.repeatInterval_; }
+    static int Direction(const CNumericControl& control) { return control.direction_; }
+    static RECT Part(const CNumericControl& control, int part) { return control.parts_[part]; }
+    static RECT CharacterCell(const CNumericControl& control, int index)
+    {
+        return control.CharacterCell(control.DrawnText(), index);
+    }
+    static CInPlaceEdit& EditBox(CNumericControl& control) { return control.edit_; }
+    static CSpinButton* SpinButton(const CNumericControl& control, bool up)
+    {
+        return up ? control.spinUp_.get() : control.spinDown_.get();
+    }
 };

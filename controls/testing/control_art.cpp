@@ -192,7 +192,48 @@ void DrawMenuPatch(Painter& p, const RECT& r)
     p.Fill(r.left, r.top, r.right, r.top + 1, Grey(56));
 }
 
+void DrawDisplayInset(Painter& p, const RECT& r)
+{
+    p.Fill(r.left, r.top, r.right, r.bottom, Grey(2));
+    p.Fill(r.left, r.top, r.right, r.top + 1, Grey(0));
+    p.Fill(r.left, r.top, r.left + 1, r.bottom, Grey(0));
+    p.Fill(r.left, r.bottom - 1, r.right, r.bottom, Grey(22));
+    p.Fill(r.right - 1, r.top, r.right, r.bottom, Grey(22));
+}
+
 } // namespace
+
+IndexedPicture SpinButtonPicture(bool up, bool pressed)
+{
+    constexpr int kWidth = 9, kHeight = 6;
+    Painter p(kWidth, kHeight, pressed ? Grey(6) : Grey(22));
+    if (pressed)
+        p.Bevel(0, 0, kWidth, kHeight, Grey(2), Grey(14));
+    else
+        p.Bevel(0, 0, kWidth, kHeight, Grey(40), Grey(8));
+    // A triangle of three rows, pointing up or down, one pixel lower and to
+    // the right while pressed.
+    const BYTE ink = pressed ? Amber(28) : Grey(58);
+    const int shift = pressed ? 1 : 0;
+    for (int row = 0; row < 3; ++row) {
+        const int half = up ? row : 2 - row;
+        p.Fill(4 - half + shift, 1 + row + shift, 5 + half + shift, 2 + row + shift, ink);
+    }
+    return p.Take();
+}
+
+IndexedPicture SilencePicture(bool dragging)
+{
+    constexpr int kWidth = 13, kHeight = 12;
+    Painter p(kWidth, kHeight, IndexOfChar('#'));
+    const BYTE ink = IndexOfChar(dragging ? 'y' : 'g');
+    // Two rings side by side: the infinity sign.
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (double cx : {3.5, 8.5})
+                if (std::abs(std::hypot(x - cx, y - 6.0) - 2.6) < 0.65) p.Set(x, y, ink);
+    return p.Take();
+}
 
 std::vector<RGBQUAD> ControlPalette()
 {
@@ -224,6 +265,7 @@ IndexedPicture ControlSkin()
     DrawButtonFace(p, kButtonDisabled, Face::Disabled);
     DrawBarGroove(p, kBarGroove);
     DrawMenuPatch(p, kMenuPatch);
+    DrawDisplayInset(p, kDisplayInset);
     for (int f = 0; f < 31; ++f)
         DrawKnobFrame(p, kKnobFrames.left + f * kKnobSize, kKnobFrames.top, f, 31);
     return p.Take();

@@ -48,10 +48,11 @@ constexpr RECT kPopupThumbDown{210, 0, 220, 16};   // 10 x 16
 constexpr RECT kButtonNormal{224, 0, 280, 22};     // 56 x 22 each
 constexpr RECT kButtonPressed{224, 24, 280, 46};
 constexpr RECT kButtonDisabled{224, 48, 280, 70};
-constexpr RECT kBarGroove{288, 0, 352, 8};    // 64 x 8: a send bar's background
-constexpr RECT kMenuPatch{288, 16, 488, 40};  // 200 x 24: behind menu items
-constexpr RECT kPanel{496, 0, 768, 150};      // the panel texture behind knobs and buttons
-constexpr RECT kKnobFrames{0, 160, 744, 184}; // 31 frames of 24 x 24
+constexpr RECT kBarGroove{288, 0, 352, 8};      // 64 x 8: a send bar's background
+constexpr RECT kMenuPatch{288, 16, 488, 40};    // 200 x 24: behind menu items
+constexpr RECT kPanel{496, 0, 768, 150};        // the panel texture behind knobs and buttons
+constexpr RECT kDisplayInset{288, 48, 352, 64}; // 64 x 16: a dark inset behind a value display
+constexpr RECT kKnobFrames{0, 160, 744, 184};   // 31 frames of 24 x 24
 constexpr int kKnobSize = 24;
 
 IndexedPicture ControlSkin();
@@ -59,6 +60,11 @@ IndexedPicture ControlSkin();
 IndexedPicture KnobMask();
 // 56 x 22: the key inside the button's face with its corners cut.
 IndexedPicture ButtonMask();
+// 9 x 6: a spin button's face with its arrow, normal or pressed.
+IndexedPicture SpinButtonPicture(bool up, bool pressed);
+// 13 x 12: the infinity sign of a level at silence, green on black, or
+// yellow while the level is dragged.
+IndexedPicture SilencePicture(bool dragging);
 // One rectangle of the skin as a picture of its own (the bitmap-resource looks).
 IndexedPicture Cut(const IndexedPicture& picture, const RECT& rect);
 

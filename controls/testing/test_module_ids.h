@@ -20,6 +20,12 @@
 #define IDB_TEST_BUTTON_DISABLED 4019
 #define IDB_TEST_POPUP_TRACK 4020
 #define IDB_TEST_POPUP_THUMB 4021
+// The numeric control's spin buttons. The level display's silence pictures
+// have the Mixtext ids of controls/control_bitmap_ids.h.
+#define IDB_TEST_SPIN_UP 4022
+#define IDB_TEST_SPIN_UP_PRESSED 4023
+#define IDB_TEST_SPIN_DOWN 4024
+#define IDB_TEST_SPIN_DOWN_PRESSED 4025
 
 // Menus drawn by their owner: a strip's context menu (its first submenu is
 // the one tracked) and a frame's menu bar, with their command ids.

@@ -49,6 +49,12 @@ int main(int argc, char** argv)
             {"button_disabled.bmp", Cut(skin, kButtonDisabled)},
             {"popup_track.bmp", Cut(skin, kPopupTrackAcross)},
             {"popup_thumb.bmp", Cut(skin, kPopupThumbAcross)},
+            {"spin_up.bmp", SpinButtonPicture(true, false)},
+            {"spin_up_pressed.bmp", SpinButtonPicture(true, true)},
+            {"spin_down.bmp", SpinButtonPicture(false, false)},
+            {"spin_down_pressed.bmp", SpinButtonPicture(false, true)},
+            {"silence.bmp", SilencePicture(false)},
+            {"silence_dragging.bmp", SilencePicture(true)},
         };
         for (const auto& c : control)
             ok = ok && Write(folder + "/" + c.name, BmpFileOf(c.picture, palette));

@@ -172,6 +172,12 @@ void ControlTest::Drag(HWND window, POINT from, POINT to, bool release)
     if (release) Release();
 }
 
+void ControlTest::SizeHost(int width, int height)
+{
+    host_.MoveWindow(CTestHost::kHostX, CTestHost::kHostY, width, height, TRUE);
+    Pump();
+}
+
 int ControlTest::PointerShowCount()
 {
     return win_detail::CurrentCursor().showCount;

@@ -85,6 +85,9 @@ class ControlTest : public ::testing::Test {
     // A press from (from) moved one pixel at a time to (to), then released.
     void Drag(HWND window, POINT from, POINT to, bool release = true);
 
+    // The host resized at its place.
+    void SizeHost(int width, int height);
+
     // The cursor's show count (0: shown, -1: hidden once).
     static int PointerShowCount();
 

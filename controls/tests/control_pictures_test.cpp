@@ -19,14 +19,7 @@ namespace {
 
 using Access = ControlTestAccess;
 
-class ControlPictures : public ControlTest {
-  protected:
-    void SizeHost(int width, int height)
-    {
-        host_.MoveWindow(CTestHost::kHostX, CTestHost::kHostY, width, height, TRUE);
-        Pump();
-    }
-};
+class ControlPictures : public ControlTest {};
 
 // Faders at four places, each in one state: still, dragged, focused, disabled;
 // and send bars growing from either side, active and inactive.
