@@ -1,6 +1,7 @@
 #include "platform/afx/control_bars.h"
 
 #include "platform/afx/cmd_ui.h"
+#include "platform/afx/dc.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/base/wide.h"
 #include "platform/gdi/gdi.h"
@@ -8,7 +9,9 @@
 #include "platform/resources/resource_image.h"
 #include "platform/resources/resources.h"
 #include "platform/win/controls/common_controls.h"
+#include "platform/win/input/focus.h"
 #include "platform/win/painting/paint.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 #include <optional>
@@ -18,6 +21,11 @@ namespace {
 
 // Toolbar resources: the buttons' size and command ids.
 constexpr UINT RT_TOOLBAR = 241;
+// The grip: two raised lines across the bar's start.
+constexpr int kGripRoom = 8;
+// How often a fly-by prompt checks that the mouse is still on the bar.
+constexpr UINT_PTR kFlyByTimer = 0xE001;
+constexpr UINT kFlyByCheck = 100;
 
 // Where a bar's commands are routed from: its frame (or its parent).
 CCmdTarget* RoutingTarget(const CWnd& bar)
@@ -65,15 +73,18 @@ std::string StringOr(UINT id, const char* fallback)
 
 const CRuntimeClass* CToolBar::Class()
 {
-    static const CRuntimeClass cls("CToolBar", &CWnd::Class, nullptr);
+    static const CRuntimeClass cls("CToolBar", &CControlBar::Class, nullptr);
     return &cls;
 }
 
 const MessageMap& CToolBar::ThisMessageMap()
 {
-    static const MessageMap map(&CWnd::ThisMessageMap,
+    static const MessageMap map(&CControlBar::ThisMessageMap,
                                 {
                                     on::Message(WM_IDLEUPDATECMDUI, &CToolBar::OnIdleUpdateCmdUI),
+                                    on::Paint(&CToolBar::OnPaint),
+                                    on::MouseMove(&CToolBar::OnMouseMove),
+                                    on::Timer(&CToolBar::OnTimer),
                                 });
     return map;
 }
@@ -82,11 +93,94 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD controlStyle, DWORD style, UINT id)
 {
     InitCommonControls();
     RECT none{0, 0, 0, 0};
-    if (!CWnd::CreateEx(0, TOOLBARCLASSNAME, nullptr, style | controlStyle | WS_CHILD | CCS_TOP, none, parent,
-                        id))
-        return FALSE;
+    DWORD windowStyle = TakeBarStyle(style);
+    // The frame places the bar; the control keeps a tooltip that the bar
+    // style turns on and off.
+    windowStyle |= controlStyle | WS_CHILD | CCS_TOP | CCS_NOPARENTALIGN | CCS_NORESIZE | TBSTYLE_TOOLTIPS;
+    if (!IsHorizontal()) windowStyle |= CCS_VERT;
+    if (!CWnd::CreateEx(0, TOOLBARCLASSNAME, nullptr, windowStyle, none, parent, id)) return FALSE;
     SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    ApplyBarStyle();
     return TRUE;
+}
+
+void CToolBar::ApplyBarStyle()
+{
+    DWORD style = GetBarStyle();
+    if (IsHorizontal())
+        ModifyStyle(CCS_VERT, 0);
+    else
+        ModifyStyle(0, CCS_VERT);
+    SendMessage(TB_SETINDENT, (style & CBRS_GRIPPER) ? kGripRoom : 0);
+    if (HWND tips = reinterpret_cast<HWND>(SendMessage(TB_GETTOOLTIPS)))
+        ::SendMessage(tips, TTM_ACTIVATE, (style & CBRS_TOOLTIPS) != 0, 0);
+    SendMessage(TB_AUTOSIZE);
+    Invalidate();
+}
+
+void CToolBar::OnBarStyleChange(DWORD, DWORD)
+{
+    ApplyBarStyle();
+}
+
+SIZE CToolBar::CalcFixedLayout(BOOL, BOOL)
+{
+    // The control stands as its bar style says (ApplyBarStyle).
+    SIZE size{0, 0};
+    SendMessage(TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&size));
+    return size;
+}
+
+BOOL CToolBar::IsGrip(POINT point)
+{
+    return SendMessage(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)) < 0;
+}
+
+void CToolBar::OnPaint()
+{
+    Default();
+    if (!(GetBarStyle() & CBRS_GRIPPER)) return;
+    CClientDC dc(this);
+    RECT client{};
+    GetClientRect(&client);
+    // Two raised lines across the bar, in the room before the first button.
+    for (int line = 0; line < 2; ++line) {
+        int at = 2 + 3 * line;
+        RECT grip = IsHorizontal() ? RECT{at, client.top + 3, at + 3, client.bottom - 3}
+                                   : RECT{client.left + 3, at, client.right - 3, at + 3};
+        DrawEdge(dc.GetSafeHdc(), &grip, BDR_RAISEDINNER, BF_RECT);
+    }
+}
+
+void CToolBar::OnMouseMove(UINT flags, POINT point)
+{
+    if (GetBarStyle() & CBRS_FLYBY) {
+        int hit = static_cast<int>(SendMessage(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
+        ShowFlyBy(hit >= 0 ? GetItemID(hit) : 0);
+    }
+    CControlBar::OnMouseMove(flags, point);
+}
+
+void CToolBar::OnTimer(UINT_PTR id)
+{
+    if (id != kFlyByTimer) {
+        CControlBar::OnTimer(id);
+        return;
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (WindowFromPoint(cursor) != GetSafeHwnd()) ShowFlyBy(0);
+}
+
+void CToolBar::ShowFlyBy(UINT id)
+{
+    if (id == flyBy_) return;
+    flyBy_ = id;
+    if (CFrameWnd* frame = GetParentFrame()) frame->SetMessageText(id ? id : AFX_IDS_IDLEMESSAGE);
+    if (id)
+        SetTimer(kFlyByTimer, kFlyByCheck);
+    else
+        KillTimer(kFlyByTimer);
 }
 
 BOOL CToolBar::LoadBitmap(UINT bitmapId, int count)
@@ -142,6 +236,8 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count)
     }
     if (!SendMessage(TB_ADDBUTTONS, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()))) return FALSE;
     SendMessage(TB_AUTOSIZE);
+    // The bar's size changed: the frame places it again.
+    if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
     return TRUE;
 }
 
@@ -180,13 +276,13 @@ LRESULT CToolBar::OnIdleUpdateCmdUI(WPARAM disableIfNoHandler, LPARAM)
 
 const CRuntimeClass* CStatusBar::Class()
 {
-    static const CRuntimeClass cls("CStatusBar", &CWnd::Class, nullptr);
+    static const CRuntimeClass cls("CStatusBar", &CControlBar::Class, nullptr);
     return &cls;
 }
 
 const MessageMap& CStatusBar::ThisMessageMap()
 {
-    static const MessageMap map(&CWnd::ThisMessageMap,
+    static const MessageMap map(&CControlBar::ThisMessageMap,
                                 {
                                     on::Size(&CStatusBar::OnSize),
                                     on::Message(WM_IDLEUPDATECMDUI, &CStatusBar::OnIdleUpdateCmdUI),
@@ -198,7 +294,8 @@ BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id)
 {
     InitCommonControls();
     RECT none{0, 0, 0, 0};
-    return CWnd::CreateEx(0, STATUSCLASSNAME, nullptr, style | WS_CHILD | CCS_BOTTOM, none, parent, id);
+    return CWnd::CreateEx(0, STATUSCLASSNAME, nullptr, TakeBarStyle(style) | WS_CHILD | CCS_BOTTOM, none, parent,
+                          id);
 }
 
 BOOL CStatusBar::SetIndicators(const UINT* ids, int count)

@@ -241,3 +241,16 @@ void DDX_Slider(CDataExchange* dx, int id, int& value)
     else
         SendMessage(control, TBM_SETPOS, TRUE, value);
 }
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const DataExchangeRefused&) {
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -82,19 +82,6 @@ void CDialog::OnCancel()
     EndDialog(IDCANCEL);
 }
 
-void CDialog::DoDataExchange(CDataExchange*) {}
-
-BOOL CDialog::UpdateData(BOOL saveAndValidate)
-{
-    CDataExchange dx(this, saveAndValidate);
-    try {
-        DoDataExchange(&dx);
-    } catch (const DataExchangeRefused&) {
-        return FALSE;
-    }
-    return TRUE;
-}
-
 BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, CommandProbe* probe)
 {
     if (CWnd::OnCmdMsg(id, code, extra, probe)) return TRUE;

@@ -33,11 +33,6 @@ class CDialog : public CWnd {
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
-    // Binds the fields to the controls (DDX_ and DDV_ calls); the base has none.
-    virtual void DoDataExchange(CDataExchange* dx);
-    // saveAndValidate TRUE: controls to fields, FALSE when a value is refused
-    // (the user was told, the control has the focus). FALSE: fields to controls.
-    BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, CommandProbe* probe) override;
     BOOL PreTranslateMessage(MSG* msg) override;

@@ -8,6 +8,7 @@
 #include "platform/afx/win_app.h"
 #include "platform/base/wide.h"
 #include "platform/resources/resource_chain.h"
+#include "platform/win/controls/common_controls.h"
 #include "platform/win/core/window.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/menus/menu_resources.h"
@@ -38,6 +39,7 @@ const MessageMap& CFrameWnd::ThisMessageMap()
             on::DropFiles(&CFrameWnd::OnDropFiles),
             on::MenuSelect(&CFrameWnd::OnMenuSelect),
             on::UpdateCommandUIRange(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, &CFrameWnd::OnUpdateKeyIndicator),
+            on::NotifyExRange(TTN_NEEDTEXT, 0, 0xFFFF, &CFrameWnd::OnToolTipText),
         });
     return map;
 }
@@ -120,38 +122,6 @@ void CFrameWnd::SetActiveView(CView* view, BOOL notify)
 CDocument* CFrameWnd::GetActiveDocument()
 {
     return activeView_ ? activeView_->GetDocument() : nullptr;
-}
-
-void CFrameWnd::RecalcLayout(BOOL)
-{
-    RECT client{};
-    GetClientRect(&client);
-    // Bars keep their height and span the width: the status bar at the
-    // bottom, the others at the top in creation order.
-    std::vector<HWND> children;
-    for (HWND child = ::GetWindow(GetSafeHwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        children.push_back(child);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        HWND child = *it;
-        int id = ::GetDlgCtrlID(child);
-        if (id < static_cast<int>(AFX_IDW_TOOLBAR) || id >= static_cast<int>(AFX_IDW_PANE_FIRST) ||
-            !(::GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE))
-            continue;
-        RECT bar{};
-        ::GetWindowRect(child, &bar);
-        int height = bar.bottom - bar.top;
-        if (id == static_cast<int>(AFX_IDW_STATUS_BAR)) {
-            ::MoveWindow(child, client.left, client.bottom - height, client.right - client.left, height,
-                         TRUE);
-            client.bottom -= height;
-        } else {
-            ::MoveWindow(child, client.left, client.top, client.right - client.left, height, TRUE);
-            client.top += height;
-        }
-    }
-    if (HWND pane = ::GetDlgItem(GetSafeHwnd(), static_cast<int>(AFX_IDW_PANE_FIRST)))
-        ::MoveWindow(pane, client.left, client.top, std::max(0, static_cast<int>(client.right - client.left)),
-                     std::max(0, static_cast<int>(client.bottom - client.top)), TRUE);
 }
 
 void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible)
@@ -300,22 +270,47 @@ void CFrameWnd::SetMessageText(const char* text)
     }
 }
 
-void CFrameWnd::OnMenuSelect(UINT item, UINT flags, HMENU menu)
+void CFrameWnd::SetMessageText(UINT id)
 {
     std::string text;
-    bool closed = flags == 0xFFFF && !menu;
-    if (!closed && !(flags & (MF_POPUP | MF_SEPARATOR | MF_SYSMENU)) && item != 0) {
-        WString prompt;
-        if (AfxLoadString(item, prompt)) {
-            text = WideToUtf8(prompt);
-            text = text.substr(0, text.find('\n'));
-        }
+    WString prompt;
+    if (id != AFX_IDS_IDLEMESSAGE && AfxLoadString(id, prompt)) {
+        text = WideToUtf8(prompt);
+        text = text.substr(0, text.find('\n'));
     }
     if (text.empty()) {
         WString idle;
         text = AfxLoadString(AFX_IDS_IDLEMESSAGE, idle) ? WideToUtf8(idle) : std::string("Ready");
     }
     SetMessageText(text.c_str());
+}
+
+void CFrameWnd::OnMenuSelect(UINT item, UINT flags, HMENU menu)
+{
+    bool closed = flags == 0xFFFF && !menu;
+    bool command = !closed && !(flags & (MF_POPUP | MF_SEPARATOR | MF_SYSMENU)) && item != 0;
+    SetMessageText(command ? item : AFX_IDS_IDLEMESSAGE);
+}
+
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* header, LRESULT* result)
+{
+    auto* info = reinterpret_cast<NMTTDISPINFO*>(header);
+    UINT_PTR id = header->idFrom;
+    if (info->uFlags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+    if (id == 0 || id > 0xFFFF) return FALSE;
+    WString full;
+    std::string tip;
+    if (AfxLoadString(static_cast<UINT>(id), full)) {
+        std::string text = WideToUtf8(full);
+        std::size_t line = text.find('\n');
+        if (line != std::string::npos) tip = text.substr(line + 1);
+    }
+    std::size_t length = std::min(tip.size(), sizeof info->szText - 1);
+    tip.copy(info->szText, length);
+    info->szText[length] = '\0';
+    info->lpszText = info->szText;
+    *result = 0;
+    return TRUE;
 }
 
 void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* state)

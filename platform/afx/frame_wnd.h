@@ -1,7 +1,8 @@
 #pragma once
-// CFrameWnd: a top-level window around a view, with a menu bar, bars (a
-// toolbar at the top, a status bar at the bottom: its children with ids
-// from AFX_IDW_TOOLBAR up to the status bar's) and an accelerator table.
+// CFrameWnd: a top-level window around a view, with a menu bar, bars (its
+// children with ids from AFX_IDW_TOOLBAR up to the panes': a toolbar at the
+// top, a status bar at the bottom, or docked on any side, control_bar.h)
+// and an accelerator table.
 // LoadFrame takes the menu, the accelerators, the icon and the title (the
 // first line of the string) from resource `id` of the resource chain.
 //
@@ -17,6 +18,7 @@
 #include "platform/afx/wnd.h"
 #include "platform/resources/accelerators.h"
 
+class CControlBar;
 class CView;
 class CDocument;
 class CDocTemplate;
@@ -52,8 +54,25 @@ class CFrameWnd : public CWnd {
     CView* GetActiveView() const { return activeView_; }
     void SetActiveView(CView* view, BOOL notify = TRUE);
     virtual CDocument* GetActiveDocument();
-    // Places the bars and gives the view the rest of the client area.
+    // Places the bars and gives the view the rest of the client area. Bars
+    // never docked stand outermost in creation order (on their bar style's
+    // side: the status bar at the bottom, a toolbar at the top); inside them
+    // the docked bars of the top, the bottom, then the left and the right
+    // side, each side's bars in the order they were docked, the outer first.
     virtual void RecalcLayout(BOOL notify = TRUE);
+
+    // Lets bars dock on these sides (CBRS_ALIGN_ bits; 0: none).
+    void EnableDocking(DWORD sides);
+    DWORD GetDockingSides() const { return dockingSides_; }
+    // Docks a bar of this frame on a side (AFX_IDW_DOCKBAR_*; 0: the first of
+    // top, bottom, left and right that the frame and the bar allow), after
+    // the bars already there, and lays the frame out. FALSE, and the bar
+    // stays where it is, when the frame or the bar refuses that side.
+    BOOL DockControlBar(CControlBar* bar, UINT dockBarId = 0, const RECT* rect = nullptr);
+    // The side a bar dragged to a screen point docks on: the edge of the
+    // client area nearest to the point among the sides both allow; 0 when
+    // the point lies away from the frame's window.
+    UINT DockSideAt(const CControlBar& bar, POINT screen) const;
     // After the document is ready: the view becomes active and gets its
     // initial update; then the frame is shown when makeVisible.
     void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
@@ -82,6 +101,13 @@ class CFrameWnd : public CWnd {
     BOOL OnEraseBkgnd(HDC dc);
     // The message pane of the status bar (child AFX_IDW_STATUS_BAR), if any.
     void SetMessageText(const char* text);
+    // The prompt of command `id` (the first line of its string; the idle
+    // prompt for AFX_IDS_IDLEMESSAGE or a command without one) in that pane.
+    void SetMessageText(UINT id);
+    // The tip of a bar's item: the second line of its command's string
+    // (TTN_NEEDTEXT from a bar's tooltip; tools named by their window give
+    // that window's id). FALSE for a tool without a command.
+    BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
     // A menu item's prompt (its string's first line) while it is highlighted,
     // the idle message when the menu closes.
     void OnMenuSelect(UINT item, UINT flags, HMENU menu);
@@ -96,4 +122,6 @@ class CFrameWnd : public CWnd {
     CString title_;
     bool autoMenuEnable_ = true;
     bool addToTitle_ = false;
+    DWORD dockingSides_ = 0;
+    unsigned dockTurns_ = 0;
 };

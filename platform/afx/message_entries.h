@@ -399,6 +399,21 @@ template <class T> MessageEntry NotifyRange(UINT code, UINT first, UINT last, vo
         return TRUE;
     });
 }
+// The same where the handler decides: OnX(id, header, result) answers
+// whether it handled the notification; when not, routing goes on. The id is
+// the sending control's (the tooltips of EnableToolTips and of bars have 0).
+template <class T>
+MessageEntry NotifyExRange(UINT code, UINT first, UINT last, BOOL (T::*f)(UINT, NMHDR*, LRESULT*))
+{
+    return detail::Command<T>(NotifyCommandCode(code), first, last, [f](T& t, UINT id, void* extra) -> BOOL {
+        auto* notify = static_cast<NotifyCall*>(extra);
+        return (t.*f)(id, notify->header, notify->result);
+    });
+}
+template <class T> MessageEntry NotifyEx(UINT code, UINT id, BOOL (T::*f)(UINT, NMHDR*, LRESULT*))
+{
+    return NotifyExRange(code, id, id, f);
+}
 
 // WM_HSCROLL / WM_VSCROLL: OnX(SB_ code, position, the scroll bar or trackbar; nullptr for the window's own).
 template <class T> MessageEntry HScroll(void (T::*f)(UINT, UINT, HWND))

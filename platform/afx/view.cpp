@@ -111,8 +111,11 @@ void CScrollView::ScrollToPosition(POINT point)
     int maxY = std::max(0, total_.cy - (client.bottom - client.top));
     POINT clamped{std::clamp(point.x, 0, maxX), std::clamp(point.y, 0, maxY)};
     if (clamped.x == position_.x && clamped.y == position_.y) return;
+    POINT previous = position_;
     position_ = clamped;
-    Invalidate(TRUE);
+    // The drawn content and the children (a form's controls) move together;
+    // only the uncovered part is drawn again.
+    if (GetSafeHwnd()) ScrollWindow(GetSafeHwnd(), previous.x - clamped.x, previous.y - clamped.y, nullptr, nullptr);
 }
 
 void CScrollView::ScrollByLines(int dx, int dy)

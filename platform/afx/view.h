@@ -6,7 +6,8 @@
 // document. Painting draws through OnDraw after OnPrepareDC.
 //
 // CScrollView adds a logical size larger than the window: OnPrepareDC moves
-// the drawing origin by the scroll position.
+// the drawing origin by the scroll position, and scrolling moves what is
+// drawn and the children with it.
 
 #include "platform/afx/dc.h"
 #include "platform/afx/wnd.h"

@@ -3,6 +3,7 @@
 #include "platform/afx/doc_template.h"
 #include "platform/afx/document.h"
 #include "platform/afx/frame_wnd.h"
+#include "platform/afx/ole_init.h"
 #include "platform/afx/wnd.h"
 #include "platform/base/wide.h"
 #include "platform/display/display.h"
@@ -113,6 +114,7 @@ BOOL CWinApp::InitInstance()
 int CWinApp::ExitInstance()
 {
     SaveStdProfileSettings();
+    AfxOleTerm();
     return quitCode_;
 }
 
@@ -198,6 +200,7 @@ BOOL CWinApp::OnIdle(LONG count)
 
 BOOL CWinApp::PreTranslateMessage(MSG* msg)
 {
+    CWnd::FilterToolTipMessage(msg);
     HWND stop = mainWnd_ ? mainWnd_->GetSafeHwnd() : nullptr;
     for (HWND hwnd = msg->hwnd; hwnd; hwnd = GetParent(hwnd)) {
         if (CWnd* wnd = CWnd::FromHandlePermanent(hwnd)) {

@@ -7,6 +7,7 @@
 #include "platform/afx/image_list.h"
 #include "platform/afx/menu.h"
 #include "platform/afx/win_app.h"
+#include "platform/afx/wnd_tooltips.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
@@ -82,6 +83,8 @@ const MessageMap& CWnd::ThisMessageMap()
     static const MessageMap map(&CCmdTarget::ThisMessageMap, {});
     return map;
 }
+
+CWnd::CWnd() = default;
 
 CWnd::~CWnd()
 {
@@ -162,22 +165,28 @@ HWND CWnd::UnsubclassWindow()
     return Detach();
 }
 
+CREATESTRUCT CWnd::CreateStructFor(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                                   const RECT& rect, CWnd* parent, UINT_PTR idOrMenu, void* param)
+{
+    return CREATESTRUCT{param,
+                        AfxGetInstanceHandle(),
+                        reinterpret_cast<HMENU>(idOrMenu),
+                        parent ? parent->GetSafeHwnd() : nullptr,
+                        rect.bottom - rect.top,
+                        rect.right - rect.left,
+                        rect.top,
+                        rect.left,
+                        static_cast<LONG>(style),
+                        windowName,
+                        className,
+                        exStyle};
+}
+
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                     const RECT& rect, CWnd* parent, UINT_PTR idOrMenu, void* param)
 {
     if (hwnd_) return FALSE;
-    CREATESTRUCT cs{param,
-                    AfxGetInstanceHandle(),
-                    reinterpret_cast<HMENU>(idOrMenu),
-                    parent ? parent->GetSafeHwnd() : nullptr,
-                    rect.bottom - rect.top,
-                    rect.right - rect.left,
-                    rect.top,
-                    rect.left,
-                    static_cast<LONG>(style),
-                    windowName,
-                    className,
-                    exStyle};
+    CREATESTRUCT cs = CreateStructFor(exStyle, className, windowName, style, rect, parent, idOrMenu, param);
     if (!PreCreateWindow(cs)) {
         PostNcDestroy();
         return FALSE;
@@ -323,8 +332,13 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result)
     if (CWnd* control = FromHandlePermanent(header->hwndFrom)) {
         if (control->OnChildNotify(WM_NOTIFY, 0, lParam, result)) return TRUE;
     }
+    // The map is searched by the sending control's id, as idFrom may name
+    // something else (a tooltip's tool: a window handle or a command).
+    UINT id = header->hwndFrom && ::IsWindow(header->hwndFrom)
+                  ? static_cast<UINT>(::GetDlgCtrlID(header->hwndFrom))
+                  : static_cast<UINT>(header->idFrom);
     NotifyCall call{header, result};
-    return OnCmdMsg(static_cast<UINT>(header->idFrom), NotifyCommandCode(header->code), &call, nullptr);
+    return OnCmdMsg(id, NotifyCommandCode(header->code), &call, nullptr);
 }
 
 BOOL CWnd::OnHelpInfo(LPARAM helpInfo)
@@ -376,6 +390,7 @@ void CWnd::FinishNcDestroy()
     }
     Detach();
     superProc_ = nullptr;
+    toolTips_.reset();
     PostNcDestroy();
 }
 

@@ -22,9 +22,12 @@
 #include "platform/win/menus/menu.h"
 #include "platform/win/shell/shell.h"
 
+#include <memory>
 #include <string>
 
+class CDataExchange;
 class CFrameWnd;
+struct TOOLINFO;
 
 // The window procedure of every window with an object.
 LRESULT AfxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -36,7 +39,7 @@ class CWnd : public CCmdTarget {
     static const MessageMap& ThisMessageMap();
     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
 
-    CWnd() = default;
+    CWnd();
     // Destroys a window still attached (a permanent object owns its window).
     ~CWnd() override;
     CWnd(const CWnd&) = delete;
@@ -98,6 +101,30 @@ class CWnd : public CCmdTarget {
     // WM_NOTIFY, WM_CTLCOLOR*, owner drawing, scrolling); TRUE when handled.
     // The base runs the reflected entries of the map (message_map.h).
     virtual BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Binds fields to the window's controls (DDX_ and DDV_ calls,
+    // data_exchange.h) for a dialog or a form; the base binds none.
+    virtual void DoDataExchange(CDataExchange* dx);
+    // saveAndValidate TRUE: controls to fields, FALSE when a value is refused
+    // (the user was told, the control has the focus). FALSE: fields to controls.
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    // Tooltips for the window's tools: its children, or what OnToolHitTest
+    // names. With the mouse resting on a tool its tip shows; the text is
+    // asked of this window with WM_NOTIFY TTN_NEEDTEXT (a child tool named
+    // by its window: TTF_IDISHWND, idFrom its handle), which its map answers
+    // (on::NotifyExRange(TTN_NEEDTEXT, 0, 0xFFFF, ...)). FALSE turns the
+    // tips off. The tooltip goes with the window.
+    BOOL EnableToolTips(BOOL enable = TRUE);
+    // The tooltip control of EnableToolTips (for its delays and width);
+    // nullptr before tooltips were first enabled.
+    HWND GetToolTipWindow() const;
+    // The tool at a client point: fills `info` (uFlags, uId, rect, lpszText;
+    // hwnd is this window) and answers the tool's id, -1 for none. The base
+    // names the visible child window under the point by its window, its
+    // text asked for (LPSTR_TEXTCALLBACK), and answers its control id.
+    virtual INT_PTR OnToolHitTest(POINT point, TOOLINFO* info) const;
+    // For message loops: relays a mouse message to the tooltips of the
+    // nearest window with tooltips enabled among its window and ancestors.
+    static void FilterToolTipMessage(const MSG* msg);
     // Called after the window is gone (WM_NCDESTROY); the object is detached.
     virtual void PostNcDestroy();
     // The default processing of the message now being handled.
@@ -110,6 +137,13 @@ class CWnd : public CCmdTarget {
     CFrameWnd* GetParentFrame() const;
     CWnd* GetTopLevelParent() const;
     CWnd* GetDlgItem(int id) const;
+    // The controls of a dialog or a form by id (dialog_box.h's calls).
+    void SetDlgItemText(int id, const char* text);
+    CString GetDlgItemText(int id) const;
+    void CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+    void CheckRadioButton(int first, int last, int check);
+    LRESULT SendDlgItemMessage(int id, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
     int GetDlgCtrlID() const;
     DWORD GetStyle() const;
     DWORD GetExStyle() const;
@@ -190,6 +224,10 @@ class CWnd : public CCmdTarget {
     void OnVScroll(UINT code, UINT position, HWND bar);
 
   protected:
+    // The creation record CreateEx hands PreCreateWindow.
+    static CREATESTRUCT CreateStructFor(DWORD exStyle, const char* className, const char* windowName,
+                                        DWORD style, const RECT& rect, CWnd* parent, UINT_PTR idOrMenu,
+                                        void* param);
     // Framework-made windows that delete themselves when their window goes
     // (frames, views) call this from PostNcDestroy.
     void ReleaseFrameworkOwnership();
@@ -199,9 +237,13 @@ class CWnd : public CCmdTarget {
     friend class AfxCreationHook;
     void FinishNcDestroy();
 
+    struct ToolTips;
+    void RelayToolTip(const MSG& msg);
+
     HWND hwnd_ = nullptr;
     WNDPROC superProc_ = nullptr;
     bool temporary_ = false;
+    std::unique_ptr<ToolTips> toolTips_;
 };
 
 // Keeps an object the framework made by class name (a frame, a view) until

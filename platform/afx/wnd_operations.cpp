@@ -43,6 +43,37 @@ CWnd* CWnd::GetDlgItem(int id) const
     return FromHandle(::GetDlgItem(hwnd_, id));
 }
 
+void CWnd::SetDlgItemText(int id, const char* text)
+{
+    ::SetDlgItemText(hwnd_, id, text ? text : "");
+}
+
+CString CWnd::GetDlgItemText(int id) const
+{
+    CWnd* control = GetDlgItem(id);
+    return control ? control->GetWindowText() : CString();
+}
+
+void CWnd::CheckDlgButton(int id, UINT check)
+{
+    ::CheckDlgButton(hwnd_, id, check);
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const
+{
+    return ::IsDlgButtonChecked(hwnd_, id);
+}
+
+void CWnd::CheckRadioButton(int first, int last, int check)
+{
+    ::CheckRadioButton(hwnd_, first, last, check);
+}
+
+LRESULT CWnd::SendDlgItemMessage(int id, UINT msg, WPARAM wParam, LPARAM lParam) const
+{
+    return ::SendDlgItemMessage(hwnd_, id, msg, wParam, lParam);
+}
+
 int CWnd::GetDlgCtrlID() const
 {
     return ::GetDlgCtrlID(hwnd_);

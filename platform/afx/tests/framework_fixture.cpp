@@ -96,10 +96,15 @@ COLORREF FrameworkTest::ColorAt(HWND hwnd, int x, int y)
     return picture.ColorAt(at.x - frame.left, at.y - frame.top);
 }
 
-void FrameworkTest::Look(HWND topLevel, const char* name)
+void LookAtWindow(HWND topLevel, const char* name)
 {
     if (const char* folder = std::getenv("ZARN_SCREENSHOTS"))
         WriteWindowPng(topLevel, std::string(folder) + "/" + name + ".png");
+}
+
+void FrameworkTest::Look(HWND topLevel, const char* name)
+{
+    LookAtWindow(topLevel, name);
 }
 
 } // namespace afx_tests

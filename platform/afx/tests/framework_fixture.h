@@ -40,6 +40,9 @@ class CTestWnd : public CWnd {
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
 
+// Writes a top-level window's picture when ZARN_SCREENSHOTS names a folder.
+void LookAtWindow(HWND topLevel, const char* name);
+
 class FrameworkTest : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -26,3 +26,8 @@
 #define IDB_BUTTON_PRESSED 211
 #define IDB_BUTTON_FOCUS 212
 #define IDB_BUTTON_DISABLED 213
+// The form view's template and its controls.
+#define IDD_NOTE_FORM 150
+#define IDC_FORM_LIST 1020
+#define IDC_FORM_TITLE 1021
+#define IDC_FORM_ADD 1022

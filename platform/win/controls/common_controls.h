@@ -43,6 +43,11 @@ constexpr DWORD CCS_NORESIZE = 0x0004;
 constexpr DWORD CCS_NOPARENTALIGN = 0x0008;
 constexpr DWORD CCS_ADJUSTABLE = 0x0020;
 constexpr DWORD CCS_NODIVIDER = 0x0040;
+// A toolbar standing on its end: buttons top to bottom, along the left side
+// of the parent (CCS_LEFT) or its right side (CCS_RIGHT).
+constexpr DWORD CCS_VERT = 0x0080;
+constexpr DWORD CCS_LEFT = CCS_VERT | CCS_TOP;
+constexpr DWORD CCS_RIGHT = CCS_VERT | CCS_BOTTOM;
 
 // Trackbar.
 constexpr DWORD TBS_AUTOTICKS = 0x0001;
@@ -288,9 +293,13 @@ constexpr UINT TB_AUTOSIZE = WM_USER + 33;
 constexpr UINT TB_GETTOOLTIPS = WM_USER + 35;
 constexpr UINT TB_SETTOOLTIPS = WM_USER + 36;
 constexpr UINT TB_SETPARENT = WM_USER + 37;     // wParam: the window told of clicks; answers the previous
+// The room before the first button, along the bar (a grip the bar's owner draws).
+constexpr UINT TB_SETINDENT = WM_USER + 47; // wParam: pixels
 constexpr UINT TB_GETBUTTONSIZE = WM_USER + 58; // answers MAKELONG(width, height)
 constexpr UINT TB_HITTEST = WM_USER + 69;       // lParam: POINT*; answers the button index, or negative
 constexpr UINT TB_GETHOTITEM = WM_USER + 71;    // the raised button of a flat toolbar, or -1
+// The size the bar needs for all its shown buttons in its orientation.
+constexpr UINT TB_GETMAXSIZE = WM_USER + 83; // lParam: SIZE*
 
 // A toolbar (WS_CHILD added) with nBitmaps images from bitmap bitmapId of
 // bitmapModule (or the HBITMAP bitmapId with a null module) and the given

@@ -1,5 +1,6 @@
 // Toolbars: a row of image buttons from one bitmap strip, with separators,
-// check buttons and check groups, along the top of the parent. A click
+// check buttons and check groups, along the top of the parent (or, with
+// CCS_VERT, a column along its left or right side). A click
 // counts on release over the same button and reaches the parent (or the
 // TB_SETPARENT window) as WM_COMMAND (command id, BN_CLICKED). With
 // TBSTYLE_TOOLTIPS the toolbar keeps a tooltip control with one tool per
@@ -35,6 +36,7 @@ struct ToolbarState {
     SIZE buttonSize{23, 22};
     HWND notify = nullptr; // told of clicks; the parent when null
     HWND tooltip = nullptr;
+    int indent = 0; // room before the first button
     bool ownsTooltip = false; // made at creation (not given with TB_SETTOOLTIPS)
     int tracked = -1;         // the button the mouse went down on
     int hot = -1;             // the flat button under the mouse
@@ -53,24 +55,51 @@ bool IsSeparator(const TBBUTTON& b)
     return (b.fsStyle & TBSTYLE_SEP) != 0;
 }
 
+bool IsVertical(HWND hwnd)
+{
+    return (StyleOf(hwnd) & CCS_VERT) != 0;
+}
+
+// The etched divider runs along the top of a horizontal bar only.
 int TopOf(HWND hwnd)
 {
-    return (StyleOf(hwnd) & CCS_NODIVIDER) ? 0 : kDividerHeight;
+    return (StyleOf(hwnd) & (CCS_NODIVIDER | CCS_VERT)) ? 0 : kDividerHeight;
+}
+
+// How far an item reaches along the bar: a button's width (height when
+// vertical), a separator's own size.
+int Extent(const ToolbarState& s, const TBBUTTON& b, bool vertical)
+{
+    if (b.fsState & TBSTATE_HIDDEN) return 0;
+    if (IsSeparator(b)) return b.iBitmap > 0 ? b.iBitmap : kDefaultSeparator;
+    return vertical ? s.buttonSize.cy : s.buttonSize.cx;
 }
 
 RECT ItemRect(HWND hwnd, const ToolbarState& s, std::size_t index)
 {
-    int x = 0;
+    bool vertical = IsVertical(hwnd);
+    int along = s.indent;
     int top = TopOf(hwnd);
-    for (std::size_t i = 0; i < s.buttons.size(); ++i) {
-        const TBBUTTON& b = s.buttons[i];
-        int width = 0;
-        if (!(b.fsState & TBSTATE_HIDDEN))
-            width = IsSeparator(b) ? (b.iBitmap > 0 ? b.iBitmap : kDefaultSeparator) : s.buttonSize.cx;
-        if (i == index) return RECT{x, top, x + width, top + s.buttonSize.cy};
-        x += width;
+    for (std::size_t i = 0; i < s.buttons.size() && i <= index; ++i) {
+        int extent = Extent(s, s.buttons[i], vertical);
+        if (i == index) {
+            if (vertical) return RECT{0, along, s.buttonSize.cx, along + extent};
+            return RECT{along, top, along + extent, top + s.buttonSize.cy};
+        }
+        along += extent;
     }
     return RECT{0, 0, 0, 0};
+}
+
+// The room all shown items take, with the bar's edges.
+SIZE MaxSize(HWND hwnd, const ToolbarState& s)
+{
+    bool vertical = IsVertical(hwnd);
+    int along = s.indent;
+    for (const TBBUTTON& b : s.buttons)
+        along += Extent(s, b, vertical);
+    if (vertical) return SIZE{s.buttonSize.cx + kBottomPad, along + kBottomPad};
+    return SIZE{along, TopOf(hwnd) + s.buttonSize.cy + kBottomPad};
 }
 
 int HitTest(HWND hwnd, const ToolbarState& s, POINT p)
@@ -95,12 +124,8 @@ HWND NotifyTarget(HWND hwnd, const ToolbarState& s)
     return s.notify ? s.notify : GetParent(hwnd);
 }
 
-int BarHeight(HWND hwnd, const ToolbarState& s)
-{
-    return TopOf(hwnd) + s.buttonSize.cy + kBottomPad;
-}
-
-// Along the top of the parent (the bottom with CCS_BOTTOM), its full width.
+// Along the top of the parent (the bottom with CCS_BOTTOM), its full width;
+// a vertical bar along its left (right with CCS_BOTTOM), its full height.
 void AutoSize(HWND hwnd, const ToolbarState& s)
 {
     DWORD style = StyleOf(hwnd);
@@ -108,9 +133,14 @@ void AutoSize(HWND hwnd, const ToolbarState& s)
     if (!parent || (style & (CCS_NOPARENTALIGN | CCS_NORESIZE))) return;
     RECT area;
     GetClientRect(parent, &area);
-    int height = BarHeight(hwnd, s);
-    int y = (style & 0x3) == CCS_BOTTOM ? area.bottom - height : 0;
-    SetWindowPos(hwnd, nullptr, 0, y, area.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SIZE size = MaxSize(hwnd, s);
+    bool farSide = (style & 0x3) == CCS_BOTTOM;
+    if (style & CCS_VERT)
+        SetWindowPos(hwnd, nullptr, farSide ? area.right - size.cx : 0, 0, size.cx, area.bottom,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        SetWindowPos(hwnd, nullptr, 0, farSide ? area.bottom - size.cy : 0, area.right, size.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -214,7 +244,11 @@ void DrawButton(HWND hwnd, HDC hdc, HDC strip, const ToolbarState& s, const TBBU
 {
     bool flat = (StyleOf(hwnd) & TBSTYLE_FLAT) != 0;
     if (IsSeparator(b)) {
-        if (flat) {
+        if (!flat) return;
+        if (IsVertical(hwnd)) {
+            RECT line{r.left + 1, (r.top + r.bottom) / 2 - 1, r.right - 1, (r.top + r.bottom) / 2 + 1};
+            DrawEdge(hdc, &line, EDGE_ETCHED, BF_TOP);
+        } else {
             RECT line{(r.left + r.right) / 2 - 1, r.top + 1, (r.left + r.right) / 2 + 1, r.bottom - 1};
             DrawEdge(hdc, &line, EDGE_ETCHED, BF_LEFT);
         }
@@ -254,7 +288,7 @@ void Paint(HWND hwnd, ToolbarState& s)
         RECT box;
         GetClientRect(hwnd, &box);
         FillSys(hdc, box, COLOR_BTNFACE);
-        if (!(StyleOf(hwnd) & CCS_NODIVIDER)) {
+        if (TopOf(hwnd) > 0) {
             RECT divider{box.left, box.top, box.right, box.top + kDividerHeight};
             DrawEdge(hdc, &divider, EDGE_ETCHED, BF_TOP);
         }
@@ -517,6 +551,14 @@ LRESULT Messages(HWND hwnd, ToolbarState& s, UINT msg, WPARAM wParam, LPARAM lPa
         AutoSize(hwnd, s);
         SyncTools(hwnd, s);
         return 0;
+    case TB_SETINDENT:
+        s.indent = std::max(0, static_cast<int>(wParam));
+        Changed(hwnd, s);
+        return TRUE;
+    case TB_GETMAXSIZE:
+        if (!lParam) return FALSE;
+        *reinterpret_cast<SIZE*>(lParam) = MaxSize(hwnd, s);
+        return TRUE;
     case TB_GETHOTITEM:
         return s.hot;
     case TB_GETTOOLTIPS:

@@ -53,6 +53,17 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate& dialog,
                                LPARAM param);
 INT_PTR DialogBoxParam(HINSTANCE instance, UINT id, HWND owner, DLGPROC proc, LPARAM param);
 
+// A filter of the messages a modal dialog's loop takes (the framework's
+// hook for what its own loop does before dispatching, such as relaying the
+// mouse to tooltips): called with each message before the dialog handles
+// it, code MSGF_DIALOGBOX; TRUE when the filter handled the message (it is
+// not dispatched then). One filter per thread; SetMessageFilter answers the
+// previous one (nullptr: none).
+using MessageFilterProc = BOOL (*)(MSG* msg, int code);
+MessageFilterProc SetMessageFilter(MessageFilterProc filter);
+// Runs the calling thread's filter; FALSE without one.
+BOOL CallMsgFilter(MSG* msg, int code);
+
 // Ends a modal dialog with `result` once its procedure returns; hides a
 // modeless one (the program destroys it). FALSE for a window that is no dialog.
 BOOL EndDialog(HWND dialog, INT_PTR result);

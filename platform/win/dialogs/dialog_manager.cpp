@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace win_dialog {
 namespace {
@@ -236,7 +237,7 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, D
             break;
         }
         if (got < 0) break;
-        if (!IsDialogMessage(hwnd, &msg)) {
+        if (!CallMsgFilter(&msg, static_cast<int>(MSGF_DIALOGBOX)) && !IsDialogMessage(hwnd, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
@@ -361,6 +362,20 @@ HWND CreateDialogParam(HINSTANCE instance, UINT id, HWND owner, DLGPROC proc, LP
     auto dialog = LoadDialogTemplate(instance, id);
     if (!dialog) return nullptr;
     return Create(instance, *dialog, owner, proc, param, false);
+}
+
+namespace {
+thread_local MessageFilterProc t_messageFilter = nullptr;
+}
+
+MessageFilterProc SetMessageFilter(MessageFilterProc filter)
+{
+    return std::exchange(t_messageFilter, filter);
+}
+
+BOOL CallMsgFilter(MSG* msg, int code)
+{
+    return t_messageFilter && msg && t_messageFilter(msg, code);
 }
 
 INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPROC proc,

@@ -61,7 +61,8 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
 // that no moved pixel covers is uncovered: copied into `update` and
 // `updateRect` when given, and invalidated with SW_INVALIDATE (erased first
 // with SW_ERASE). The window's own update region moves with its pixels.
-// SW_SCROLLCHILDREN moves the children that lie in `scroll` too. Answers the
+// SW_SCROLLCHILDREN moves the children that lie in `scroll` too, every
+// child when `scroll` is nullptr (those outside the window too). Answers the
 // kind of the uncovered region (NULLREGION, SIMPLEREGION, COMPLEXREGION), or
 // ERROR for a window that is not one of this process's.
 constexpr UINT SW_SCROLLCHILDREN = 0x0001;

@@ -58,9 +58,11 @@ void MoveUpdateRegion(HWND hwnd, const RECT& from, const RECT& clip, int dx, int
         DeleteObject(r);
 }
 
-// Children move with the pixels. Those the parent's DC left out (it has
+// Children move with the pixels: those in `from`, or every child when the
+// whole content scrolls (from nullptr: a form's controls outside the
+// window come into it). Those the parent's DC left out (it has
 // WS_CLIPCHILDREN) did not move with them and paint again.
-void MoveChildren(HWND hwnd, const RECT& from, int dx, int dy)
+void MoveChildren(HWND hwnd, const RECT* from, int dx, int dy)
 {
     std::vector<HWND> children;
     bool clipped;
@@ -73,7 +75,7 @@ void MoveChildren(HWND hwnd, const RECT& from, int dx, int dy)
         for (HWND h : w->children)
             if (auto c = sys.FindLocked(h)) {
                 RECT r{c->x, c->y, c->x + c->width, c->y + c->height}, overlap;
-                if (IntersectRect(&overlap, &r, &from)) children.push_back(h);
+                if (!from || IntersectRect(&overlap, &r, from)) children.push_back(h);
             }
     }
     for (HWND child : children) {
@@ -112,7 +114,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
     const int kind = CombineRgn(uncovered, uncovered, landedRgn, RGN_DIFF);
     if (update) CombineRgn(update, uncovered, nullptr, RGN_COPY);
     if (updateRect) GetRgnBox(uncovered, updateRect);
-    if (flags & SW_SCROLLCHILDREN) MoveChildren(hwnd, from, dx, dy);
+    if (flags & SW_SCROLLCHILDREN) MoveChildren(hwnd, scroll ? &from : nullptr, dx, dy);
     if (flags & SW_INVALIDATE) InvalidateRgn(hwnd, uncovered, (flags & SW_ERASE) ? TRUE : FALSE);
     for (HRGN r : {uncovered, limitRgn, landedRgn})
         DeleteObject(r);
