@@ -137,7 +137,7 @@ void CCodecPanelDlg::OnVScroll(UINT, UINT, HWND scrollBar)
 {
     const int index = ::GetDlgCtrlID(scrollBar) - IDC_SLIDER_FIRST;
     if (index < 0 || index >= kPanelSliders) return;
-    if (index < 2 * kPanelLinks && IsDlgButtonChecked(GetSafeHwnd(), IDC_LINK_FIRST + index / 2) == BST_CHECKED) {
+    if (index < 2 * kPanelLinks && ::IsDlgButtonChecked(GetSafeHwnd(), IDC_LINK_FIRST + index / 2) == BST_CHECKED) {
         HWND partner = Slider(index ^ 1);
         ::SendMessage(partner, TBM_SETPOS, TRUE, ::SendMessage(scrollBar, TBM_GETPOS, 0, 0));
         InvalidateRect(partner, nullptr, TRUE);
