@@ -1,6 +1,7 @@
 #include "codecpanel/codec_about_dlg.h"
 
 #include "codecpanel/codecpanel_ids.h"
+#include "platform/win/shell/shell_execute.h"
 
 const MessageMap& CCodecAboutDlg::ThisMessageMap()
 {

@@ -11,8 +11,27 @@
 #include "platform/win/painting/paint.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
 namespace codecpanel_tests {
 namespace {
+
+bool WaitForFile(const std::filesystem::path& path)
+{
+    for (int i = 0; i < 1000 && !std::filesystem::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return std::filesystem::exists(path);
+}
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 bool Shown(HWND dialog)
 {
@@ -101,6 +120,18 @@ TEST_F(CodecPanelTest, MinimizeGoesToTheTrayAndTheTrayMenuRestoresAndExits)
 
 TEST_F(CodecPanelTest, TheSystemMenuAndTheTrayMenuOpenTheAboutBox)
 {
+    // An opener that writes down what it was asked to open.
+    const std::filesystem::path folder = ::testing::TempDir() + "codecpanel_opener_" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path opener = folder / "opener", opened = folder / "opened";
+    std::filesystem::remove(opened);
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\necho \"$1\" > '" << opened.string() << ".part' && mv '" << opened.string()
+               << ".part' '" << opened.string() << "'\n";
+    }
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    win_shell::SetOpenerForTesting(opener.string());
     CCodecPanelDlg dlg;
     win_script::ChooseMenuCommand(IDM_ABOUTBOX);
     win_script::ChooseMenuCommand(ID_TRAY_ABOUT);
@@ -122,12 +153,9 @@ TEST_F(CodecPanelTest, TheSystemMenuAndTheTrayMenuOpenTheAboutBox)
                      ClickItem(about, IDC_CONTACT);
                  },
                  [&](HWND about) {
-                     std::vector<win_shell::ShellOpenRequest> opened = win_shell::ShellOpenRequests();
-                     ASSERT_EQ(opened.size(), 1u);
-                     EXPECT_EQ(opened[0].verb, "open");
-                     EXPECT_EQ(opened[0].file, kCodecPanelContact);
-                     EXPECT_EQ(opened[0].hwnd, panel);
-                     EXPECT_GT(opened[0].result, 32);
+                     // The opener got the address as its one argument.
+                     EXPECT_TRUE(WaitForFile(opened));
+                     EXPECT_EQ(ReadText(opened), std::string(kCodecPanelContact) + "\n");
                      ClickItem(about, IDOK);
                  },
                  [](HWND d) {

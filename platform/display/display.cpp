@@ -4,6 +4,7 @@
 #include "platform/display/x11_backend.h"
 #include "platform/win/dialogs/real_dialogs.h"
 #include "platform/win/painting/display_link.h"
+#include "platform/win/shell/shell_execute.h"
 
 #include <cstdlib>
 #include <memory>
@@ -35,6 +36,11 @@ void WatchDesktop(DesktopChange change)
     if (auto b = Current()) b->DesktopChanged(change);
 }
 
+void RingBell()
+{
+    if (auto b = Current()) b->RingBell();
+}
+
 } // namespace
 
 DisplayKind StartDisplay(std::string* error)
@@ -48,6 +54,7 @@ DisplayKind StartDisplay(std::string* error)
     backend = std::move(opened);
     SetTopLevelWatcher(Watch);
     SetDesktopWatcher(WatchDesktop);
+    SetBellRinger(RingBell);
     win_script::SetDialogPresenter(&realDialogs);
     return DisplayKind::X11;
 }
@@ -59,6 +66,7 @@ void StopDisplay()
         std::lock_guard lock(backendMutex);
         SetTopLevelWatcher(nullptr);
         SetDesktopWatcher(nullptr);
+        SetBellRinger(nullptr);
         if (backend) win_script::SetDialogPresenter(nullptr);
         stopping.swap(backend);
     }

@@ -161,6 +161,15 @@ void X11Backend::DesktopChanged(DesktopChange change)
     state_->WakeUp();
 }
 
+void X11Backend::RingBell()
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        ++state_->bellsToRing;
+    }
+    state_->WakeUp();
+}
+
 void X11Backend::Sync()
 {
     std::unique_lock lock(state_->mutex);
@@ -207,6 +216,7 @@ void X11Backend::State::Run()
         std::set<HWND> work;
         std::uint64_t ticket;
         bool cursorNews, captureNews, trayNews, activeNews;
+        int bells;
         {
             std::lock_guard lock(mutex);
             if (stopping) return;
@@ -216,7 +226,10 @@ void X11Backend::State::Run()
             captureNews = std::exchange(captureChanged, false);
             trayNews = std::exchange(trayChanged, false);
             activeNews = std::exchange(activeChanged, false);
+            bells = std::exchange(bellsToRing, 0);
         }
+        for (int i = 0; i < bells; ++i)
+            XBell(display, 0);
         for (HWND hwnd : work)
             Bring(hwnd);
         // A capture taken before any window showed is grabbed once one does.

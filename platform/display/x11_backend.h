@@ -34,6 +34,8 @@ class X11Backend {
 
     void Changed(HWND topLevel);
     void DesktopChanged(DesktopChange change);
+    // Rings the display's bell once (from any thread; done by the backend's thread).
+    void RingBell();
     void Sync();
     unsigned long XWindowOf(HWND topLevel);
     // The X window of a tray icon; 0 when it has none.

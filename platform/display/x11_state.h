@@ -85,6 +85,7 @@ struct X11Backend::State {
     std::condition_variable synced;
     std::set<HWND> changed;
     bool cursorChanged = false, captureChanged = false, trayChanged = false, activeChanged = false;
+    int bellsToRing = 0;
     std::uint64_t requested = 0, done = 0;
     bool stopping = false;
     std::unordered_map<HWND, unsigned long> published; // hwnd -> X window, for tests

@@ -1,10 +1,12 @@
 #include "platform/os/module.h"
+#include "platform/os/module_handle.h"
 
 #include "platform/os/elf_needed.h"
 #include "platform/os/errors.h"
 #include "platform/os/module_file.h"
 #include "platform/os/module_names.h"
 #include "platform/os/places.h"
+#include "platform/os/system_module.h"
 
 #include <cstdint>
 #include <dlfcn.h>
@@ -67,6 +69,25 @@ fs::path SelfExe()
 {
     std::error_code ec;
     return fs::read_symlink("/proc/self/exe", ec);
+}
+
+// The program's own handle (the loader's entry for the executable, which the
+// resource functions also accept), and the system module's.
+void* ProgramHandle()
+{
+    static void* const program = [] {
+        link_map* lm = nullptr;
+        void* self = ::dlopen(nullptr, RTLD_NOW);
+        if (self) ::dlinfo(self, RTLD_DI_LINKMAP, &lm);
+        return static_cast<void*>(lm);
+    }();
+    return program;
+}
+
+const char g_systemModule = 0;
+HMODULE SystemModule()
+{
+    return reinterpret_cast<HMODULE>(const_cast<char*>(&g_systemModule));
 }
 
 // A module of the table whose file is `file`, taken once more by its loaded
@@ -176,6 +197,7 @@ HMODULE LoadLibrary(const char* name)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    if (os_detail::IsSystemModuleName(name)) return SystemModule();
     DWORD resolveError = 0;
     struct stat found {};
     auto path =
@@ -233,10 +255,35 @@ HMODULE LoadLibrary(const char* name)
     return static_cast<HMODULE>(handle);
 }
 
+HMODULE GetModuleHandle(const char* name)
+{
+    if (!name) return static_cast<HMODULE>(ProgramHandle());
+    if (os_detail::IsSystemModuleName(name)) return SystemModule();
+    DWORD error = 0;
+    struct stat found {};
+    if (!os_detail::ResolveInInstallDir(name, ModuleKind::Library, ERROR_MOD_NOT_FOUND, &error, &found)) {
+        SetLastError(error);
+        return nullptr;
+    }
+    auto& m = Modules();
+    std::lock_guard<std::mutex> hold(m.lock);
+    for (const auto& [handle, loaded] : m.refs)
+        if (loaded.refs > 0 && loaded.dev == found.st_dev && loaded.ino == found.st_ino)
+            return static_cast<HMODULE>(handle);
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
 void* GetProcAddress(HMODULE module, const char* symbol)
 {
     void* handle = module;
-    if (!handle || !IsLoaded(handle)) {
+    if (module && module == SystemModule()) {
+        void* address = reinterpret_cast<std::uintptr_t>(symbol) < 0x10000 ? nullptr
+                                                                             : os_detail::SystemModuleExport(symbol);
+        if (!address) SetLastError(ERROR_PROC_NOT_FOUND);
+        return address;
+    }
+    if (!handle || (!IsLoaded(handle) && handle != ProgramHandle())) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
@@ -265,6 +312,7 @@ void* GetProcAddress(HMODULE module, const char* symbol)
 
 BOOL FreeLibrary(HMODULE module)
 {
+    if (module && module == SystemModule()) return TRUE; // never unloaded
     void* handle = module;
     int fd = -1;
     {
@@ -289,7 +337,8 @@ BOOL FreeLibrary(HMODULE module)
 
 fs::path ModuleFileName(HMODULE module)
 {
-    if (!module) return SelfExe();
+    if (!module || module == ProgramHandle()) return SelfExe();
+    if (module == SystemModule()) return ModulePathOfAddress(&g_systemModule);
     if (!IsLoaded(module)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return {};

@@ -65,7 +65,14 @@ int Prepare(SpawnSetup& s, const ProcessOptions& options)
         sigaddset(&defaults, sig);
     int rc = posix_spawnattr_setsigmask(&s.attr, &none);
     if (rc == 0) rc = posix_spawnattr_setsigdefault(&s.attr, &defaults);
-    if (rc == 0) rc = posix_spawnattr_setflags(&s.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (options.newProcessGroup) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        if (rc == 0) rc = posix_spawnattr_setpgroup(&s.attr, 0);
+    }
+    if (rc == 0) rc = posix_spawnattr_setflags(&s.attr, flags);
+    if (rc == 0 && !options.workingDirectory.empty())
+        rc = posix_spawn_file_actions_addchdir_np(&s.actions, options.workingDirectory.c_str());
     if (rc == 0 && options.hidden) {
         rc = posix_spawn_file_actions_addopen(&s.actions, 0, "/dev/null", O_RDONLY, 0);
         if (rc == 0) rc = posix_spawn_file_actions_addopen(&s.actions, 1, "/dev/null", O_WRONLY, 0);

@@ -30,6 +30,11 @@ struct ProcessOptions {
     bool detach = false;
     // Accept an absolute argv[0] outside the install folder (e.g. /bin/echo).
     bool allowOutsideInstallDir = false;
+    // The child leads a process group of its own (setpgid), so that a signal
+    // to this process's group (Ctrl-C at its terminal) does not reach it.
+    bool newProcessGroup = false;
+    // The child's working directory; empty: this process's.
+    std::filesystem::path workingDirectory {};
 };
 
 struct ProcessResult {

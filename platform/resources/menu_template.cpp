@@ -14,7 +14,12 @@ enum : WORD {
     kMenuBreak = 1 << 4,
     kMenuBarBreak = 1 << 5,
     kRightJustify = 1 << 6,
-    kKnownFlags = (1 << 7) - 1,
+    kRadioCheck = 1 << 7,
+    kOwnerDraw = 1 << 8,
+    kDefault = 1 << 9,
+    kHighlighted = 1 << 10,
+    kHasHelpId = 1 << 11, // a DWORD help id follows the text
+    kKnownFlags = (1 << 12) - 1,
 };
 
 void EncodeItems(ByteWriter& w, const std::vector<MenuTemplateItem>& items)
@@ -24,10 +29,13 @@ void EncodeItems(ByteWriter& w, const std::vector<MenuTemplateItem>& items)
         WORD flags = (item.separator ? kSeparator : 0) | (item.grayed ? kGrayed : 0) |
                      (item.disabled ? kDisabled : 0) | (item.checked ? kChecked : 0) |
                      (item.menuBreak ? kMenuBreak : 0) | (item.menuBarBreak ? kMenuBarBreak : 0) |
-                     (item.rightJustify ? kRightJustify : 0);
+                     (item.rightJustify ? kRightJustify : 0) | (item.radioCheck ? kRadioCheck : 0) |
+                     (item.ownerDraw ? kOwnerDraw : 0) | (item.isDefault ? kDefault : 0) |
+                     (item.highlighted ? kHighlighted : 0) | (item.helpId ? kHasHelpId : 0);
         w.U16(flags);
         w.U32(item.id);
         w.Text(item.text);
+        if (item.helpId) w.U32(item.helpId);
         EncodeItems(w, item.children);
     }
 }
@@ -57,6 +65,11 @@ bool DecodeItems(ByteReader& r, std::vector<MenuTemplateItem>& items, std::size_
         item.menuBreak = flags & kMenuBreak;
         item.menuBarBreak = flags & kMenuBarBreak;
         item.rightJustify = flags & kRightJustify;
+        item.radioCheck = flags & kRadioCheck;
+        item.ownerDraw = flags & kOwnerDraw;
+        item.isDefault = flags & kDefault;
+        item.highlighted = flags & kHighlighted;
+        if (flags & kHasHelpId) item.helpId = r.U32();
         if (!DecodeItems(r, item.children, depth + 1, total, why)) return false;
         items.push_back(std::move(item));
     }

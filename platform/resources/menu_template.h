@@ -19,6 +19,12 @@ struct MenuTemplateItem {
     bool menuBreak = false;                   // starts a new column
     bool menuBarBreak = false;                // starts a new column with a dividing line
     bool rightJustify = false;                // on a menu bar: this and the following items at the right
+    // Extended menus (a MENUEX of the script) also give:
+    bool radioCheck = false; // checked with a bullet instead of a tick
+    bool ownerDraw = false;  // drawn by the owner window (WM_MEASUREITEM, WM_DRAWITEM)
+    bool isDefault = false;  // the menu's default item, shown in bold
+    bool highlighted = false;
+    DWORD helpId = 0; // popups: the help context of the popup menu
     std::vector<MenuTemplateItem> children{}; // a popup when not empty
 
     bool IsPopup() const { return !children.empty(); }

@@ -2,14 +2,19 @@
 
 #include "platform/base/wide.h"
 #include "platform/resources/accelerators.h"
+#include "platform/resources/dialog_init.h"
 #include "platform/resources/dialog_template.h"
 #include "platform/resources/dib.h"
 #include "platform/resources/icons.h"
 #include "platform/resources/menu_template.h"
 #include "platform/resources/resource_image.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/toolbar_template.h"
 #include "platform/resources/version_info.h"
+#include "tools/rc/rc_dialog.h"
 #include "tools/rc/rc_lexer.h"
+#include "tools/rc/rc_menuex.h"
+#include "tools/rc/rc_parser.h"
 #include "tools/rc/rc_symbols.h"
 
 #include <optional>
@@ -28,7 +33,7 @@ std::string Lower(std::string s)
 // Largest file a script may name (the image's per-resource cap).
 constexpr std::uintmax_t kMaxInputFile = resource_format::kMaxPayloadSize;
 
-class Compiler {
+class Compiler : public RcParser {
   public:
     Compiler(const fs::path& script, const std::vector<fs::path>& includeDirs)
         : script_(script), dirs_(includeDirs)
@@ -51,69 +56,6 @@ class Compiler {
     }
 
   private:
-    // Tokens.
-    const RcToken& Peek() const { return tokens_[pos_]; }
-    const RcToken& Next()
-    {
-        const RcToken& t = tokens_[pos_];
-        if (t.kind != RcToken::End) ++pos_;
-        return t;
-    }
-    [[noreturn]] void Error(const std::string& what) const { throw RcError(file_, Peek().line, what); }
-    void SkipComma()
-    {
-        if (Peek().kind == RcToken::Comma) ++pos_;
-    }
-    bool IsWord(const char* word) const { return Peek().kind == RcToken::Name && Lower(Peek().text) == word; }
-    bool TakeWord(const char* word)
-    {
-        if (!IsWord(word)) return false;
-        ++pos_;
-        return true;
-    }
-    void Expect(RcToken::Kind kind, const char* what)
-    {
-        if (Peek().kind != kind) Error(std::string("expected ") + what);
-        ++pos_;
-    }
-    std::int64_t Value()
-    {
-        SkipComma();
-        return EvaluateRcExpression(tokens_, pos_, symbols_, file_);
-    }
-    std::int64_t Ranged(std::int64_t lo, std::int64_t hi, const char* what)
-    {
-        int line = Peek().line;
-        std::int64_t v = Value();
-        if (v < lo || v > hi)
-            throw RcError(file_, line, std::string(what) + " " + std::to_string(v) + " out of range");
-        return v;
-    }
-    UINT Id() { return static_cast<UINT>(Ranged(0, 0xFFFF, "id")); }
-    WORD Word() { return static_cast<WORD>(Ranged(0, 0xFFFF, "value")); }
-    DWORD Dword()
-    {
-        return static_cast<DWORD>(static_cast<std::uint32_t>(Ranged(-0x80000000ll, 0xFFFFFFFFll, "value")));
-    }
-    SHORT Coord() { return static_cast<SHORT>(Ranged(-32768, 32767, "coordinate")); }
-    std::string Text()
-    {
-        SkipComma();
-        if (Peek().kind != RcToken::String) Error("expected a quoted text");
-        return Next().text;
-    }
-    WString WideText()
-    {
-        int line = Peek().line;
-        std::string utf8 = Text();
-        std::size_t i = 0;
-        while (i < utf8.size())
-            if (!DecodeUtf8(utf8, i)) throw RcError(file_, line, "text is not valid UTF-8");
-        WString w = Utf8ToWide(utf8);
-        if (w.size() > 0xFFFF) throw RcError(file_, line, "text longer than 65535 units");
-        return w;
-    }
-
     // Files; a fault names the line of the statement that names the file.
     fs::path FindFile(const std::string& name) const
     {
@@ -173,10 +115,16 @@ class Compiler {
             StringTable();
         else if (word == "menu")
             Menu();
+        else if (word == "menuex")
+            MenuEx();
         else if (word == "accelerators")
             Accelerators();
         else if (word == "dialog")
             Dialog();
+        else if (word == "toolbar")
+            Toolbar();
+        else if (word == "dlginit")
+            DialogInit();
         else if (word == "bitmap")
             Bitmap();
         else if (word == "icon" || word == "cursor")
@@ -252,6 +200,12 @@ class Compiler {
         Add(RT_MENU, id, EncodeMenuTemplate(menu));
     }
 
+    void MenuEx()
+    {
+        UINT id = Id();
+        Add(RT_MENU, id, EncodeMenuTemplate(ParseMenuEx(*this)));
+    }
+
     void Accelerators()
     {
         UINT id = Id();
@@ -308,53 +262,49 @@ class Compiler {
 
     void Dialog()
     {
-        DialogTemplate d;
         UINT id = Id();
-        d.x = Coord();
-        d.y = Coord();
-        d.cx = Coord();
-        d.cy = Coord();
+        Add(RT_DIALOG, id, EncodeDialogTemplate(ParseDialog(*this)));
+    }
+
+    void Toolbar()
+    {
+        UINT id = Id();
+        ToolbarTemplate toolbar;
+        toolbar.imageWidth = static_cast<WORD>(Ranged(1, 0xFFFF, "image width"));
+        toolbar.imageHeight = static_cast<WORD>(Ranged(1, 0xFFFF, "image height"));
         Expect(RcToken::LeftBrace, "{");
         while (Peek().kind != RcToken::RightBrace) {
-            if (TakeWord("style"))
-                d.style = Dword();
-            else if (TakeWord("exstyle"))
-                d.exStyle = Dword();
-            else if (TakeWord("caption"))
-                d.caption = WideText();
-            else if (TakeWord("class"))
-                d.className = WideText();
-            else if (TakeWord("menu"))
-                d.menuId = Id();
-            else if (TakeWord("font")) {
-                d.fontPointSize = Word();
-                d.fontFace = WideText();
-            } else if (TakeWord("control")) {
-                DialogItemTemplate item;
-                item.text = WideText();
-                item.id = static_cast<UINT>(static_cast<WORD>(Ranged(-1, 0xFFFF, "control id")));
-                item.className = WideText();
-                item.style = Dword();
-                item.x = Coord();
-                item.y = Coord();
-                item.cx = Coord();
-                item.cy = Coord();
-                SkipComma();
-                if (Peek().kind != RcToken::RightBrace && !IsDialogWord()) item.exStyle = Dword();
-                d.items.push_back(std::move(item));
-                if (d.items.size() > kMaxDialogItems) Error("too many controls in one dialog");
-            } else {
-                Error("expected style, exstyle, caption, class, menu, font or control");
-            }
+            if (TakeWord("separator"))
+                toolbar.commands.push_back(0);
+            else if (TakeWord("button"))
+                toolbar.commands.push_back(static_cast<UINT>(Ranged(1, 0xFFFF, "command id")));
+            else
+                Error("expected button or separator");
+            if (toolbar.commands.size() > kMaxToolbarButtons) Error("too many buttons in one toolbar");
         }
         Next();
-        Add(RT_DIALOG, id, EncodeDialogTemplate(d));
+        Add(RT_TOOLBAR, id, EncodeToolbarTemplate(toolbar));
     }
-    bool IsDialogWord() const
+
+    void DialogInit()
     {
-        for (const char* w : {"style", "exstyle", "caption", "class", "menu", "font", "control"})
-            if (IsWord(w)) return true;
-        return false;
+        UINT id = Id();
+        Expect(RcToken::LeftBrace, "{");
+        std::vector<DialogInitEntry> entries;
+        while (Peek().kind != RcToken::RightBrace) {
+            DialogInitEntry entry;
+            entry.controlId = static_cast<UINT>(Ranged(1, 0xFFFF, "control id"));
+            const int line = Peek().line;
+            entry.message = static_cast<UINT>(Value());
+            if (entry.message != kDialogInitListBoxAdd && entry.message != kDialogInitComboBoxAdd)
+                throw RcError(file_, line, "a dialog-init entry adds a string: LB_ADDSTRING or CB_ADDSTRING");
+            entry.text = Text();
+            if (entry.text.find('\0') != std::string::npos) Error("a dialog-init text holds no NUL");
+            entries.push_back(std::move(entry));
+            if (entries.size() > kMaxDialogInitEntries) Error("too many dialog-init entries");
+        }
+        Next();
+        Add(RT_DLGINIT, id, EncodeDialogInit(entries));
     }
 
     void Bitmap()
@@ -459,11 +409,7 @@ class Compiler {
 
     fs::path script_;
     std::vector<fs::path> dirs_;
-    std::string file_;
-    std::vector<RcToken> tokens_;
-    std::size_t pos_ = 0;
     int itemLine_ = 1; // where the resource being added was written
-    RcSymbols symbols_;
     WORD language_ = kDefaultResourceLanguage;
     ResourceImageWriter writer_;
     RcResult result_;

@@ -7,22 +7,18 @@
 #include "server/mixcore/tests/server_process_support.h"
 
 #include "platform/com/com.h"
-#include "platform/os/process.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/testing/peer_process.h"
 
-#include <csignal>
 #include <filesystem>
 
 namespace mixdesk_tests {
 namespace {
 
 using mixcore_tests::Eventually;
-using mixcore_tests::ServerPids;
-using mixcore_tests::SetCard;
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
@@ -31,25 +27,13 @@ class MixdeskOnMixcore : public MixdeskDocTest {
     void SetUp() override
     {
         MixdeskDocTest::SetUp();
-        MixdeskEngine().Disconnect(); // the real engine, not the fake
-        SetCard(true, true);
-        ProcessOptions options;
-        options.wait = true;
-        const ProcessResult registration = StartProcess({"mixcore", "-RegServer"}, options);
-        ASSERT_TRUE(registration.started && registration.exitCode == 0) << registration.error;
-        CoInitialize(nullptr);
+        std::string why;
+        ASSERT_TRUE(StartRealEngine(&why)) << why;
     }
     void TearDown() override
     {
-        if (IZarnVarimix* engine = MixdeskEngine().Engine(); engine && MixdeskEngine().ClientId() != 0xFFFF)
-            engine->ZarnUnRegisterVarimixClient(MixdeskEngine().ClientId());
         doc.reset();
-        MixdeskEngine().Disconnect();
-        SetCard(true, false); // the server ends with the card
-        Eventually([] { return ServerPids().empty(); });
-        for (int pid : ServerPids()) // a failed test leaves no server behind
-            ::kill(pid, SIGKILL);
-        CoUninitialize();
+        EndRealEngine();
         MixdeskDocTest::TearDown();
     }
 };

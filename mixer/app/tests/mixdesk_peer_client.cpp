@@ -5,6 +5,9 @@
 // "failed <hr>":
 //   level <type> <index> <value>   ZarnSetStripLevel
 //   mute <type> <index> <0|1>      ZarnSetStripMute
+//   create <type> <input> <input2> a mono (type 0, on the input), digital
+//                                  (1, on the input pair) or user (4) strip
+//   remove <type> <index> 0        the strip of that type and index
 // Exit code 0 when every call succeeded.
 
 #include "server/interface/izarnvarimix.h"
@@ -14,6 +17,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+HRESULT CreateStrip(IZarnVarimix* varimix, WORD type, WORD input, WORD input2)
+{
+    WORD created = 0xFFFF;
+    HRESULT hr = E_INVALIDARG;
+    if (type == 0) hr = varimix->ZarnCreateMonoAnalogInputStrip(input, &created);
+    if (type == 1) hr = varimix->ZarnCreateStereoDigitalInputStrip(input, input2, &created);
+    if (type == 4) hr = varimix->ZarnCreateUserInputStrip(&created);
+    return SUCCEEDED(hr) && created == 0xFFFF ? E_FAIL : hr;
+}
+
+HRESULT RemoveStrip(IZarnVarimix* varimix, WORD type, WORD index)
+{
+    if (type == 0) return varimix->ZarnRemoveMonoAnalogInputStrip(index);
+    if (type == 1) return varimix->ZarnRemoveStereoDigitalInputStrip(index);
+    if (type == 4) return varimix->ZarnRemoveUserInputStrip(index);
+    return E_INVALIDARG;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,6 +55,10 @@ int main(int argc, char** argv)
             hr = varimix->ZarnSetStripLevel(type, index, value);
         else if (command == "mute")
             hr = varimix->ZarnSetStripMute(type, index, value);
+        else if (command == "create")
+            hr = CreateStrip(varimix.Get(), type, index, value);
+        else if (command == "remove")
+            hr = RemoveStrip(varimix.Get(), type, index);
         else
             hr = E_INVALIDARG;
         if (SUCCEEDED(hr)) std::printf("ok\n");

@@ -2,13 +2,17 @@
 
 #include "mixer/app/engine_link.h"
 #include "mixer/app/mixdesk_messages.h"
+#include "server/mixcore/tests/server_process_support.h"
 
 #include "engine/engine_ids.h"
 #include "platform/afx/message_entries.h"
+#include "platform/com/com.h"
+#include "platform/os/process.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/testing/win_testing.h"
 
+#include <csignal>
 #include <ostream>
 
 namespace mixdesk_tests {
@@ -140,6 +144,30 @@ LRESULT CTestMainFrame::OnEngineLostMessage(WPARAM, LPARAM)
 {
     CMixdeskDoc::OnEngineLost();
     return 0;
+}
+
+bool StartRealEngine(std::string* why)
+{
+    MixdeskEngine().Disconnect();
+    mixcore_tests::SetCard(true, true);
+    ProcessOptions options;
+    options.wait = true;
+    const ProcessResult registration = StartProcess({"mixcore", "-RegServer"}, options);
+    CoInitialize(nullptr);
+    *why = registration.error;
+    return registration.started && registration.exitCode == 0;
+}
+
+void EndRealEngine()
+{
+    if (IZarnVarimix* engine = MixdeskEngine().Engine(); engine && MixdeskEngine().ClientId() != 0xFFFF)
+        engine->ZarnUnRegisterVarimixClient(MixdeskEngine().ClientId());
+    MixdeskEngine().Disconnect();
+    mixcore_tests::SetCard(true, false); // the server ends with the card
+    mixcore_tests::Eventually([] { return mixcore_tests::ServerPids().empty(); });
+    for (int pid : mixcore_tests::ServerPids()) // a failed test leaves no server behind
+        ::kill(pid, SIGKILL);
+    CoUninitialize();
 }
 
 void MixdeskDocTest::SetUp()

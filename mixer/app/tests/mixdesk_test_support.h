@@ -117,6 +117,14 @@ class MixdeskDocTest : public ::testing::Test {
     HWND mainWindow_ = nullptr;
 };
 
+// The end-to-end tests' engine: the simulated card plugged in and enabled,
+// the real engine server registered and COM started; false (with *why) when
+// the registration failed. EndRealEngine unregisters the link's client,
+// disconnects it, disables the card so that the server ends (killing one
+// that does not) and ends COM.
+bool StartRealEngine(std::string* why);
+void EndRealEngine();
+
 // The client id the fixture's link holds.
 inline constexpr WORD kClientId = 3;
 

@@ -1,5 +1,7 @@
 #include "platform/os/errors.h"
+#include "platform/os/handle.h"
 #include "platform/os/module.h"
+#include "platform/os/module_handle.h"
 #include "platform/os/module_file.h"
 #include "platform/os/places.h"
 #include "platform/testing/temp_places.h"
@@ -116,6 +118,53 @@ TEST(ModuleLoader, CountsReferencesPerModule)
     SetLastError(0);
     EXPECT_FALSE(FreeLibrary(a));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
+
+TEST(ModuleLoader, GetModuleHandleFindsLoadedModulesWithoutTakingAReference)
+{
+    SetLastError(0);
+    EXPECT_EQ(GetModuleHandle("TestMod.DLL"), nullptr); // not loaded yet
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
+    HMODULE module = LoadLibrary("TestMod.DLL");
+    ASSERT_NE(module, nullptr) << LastLoadErrorText();
+    EXPECT_EQ(GetModuleHandle("testmod.dll"), module);
+    EXPECT_EQ(GetModuleHandle("C:\\Zarn\\TESTMOD.DLL"), module);
+    EXPECT_TRUE(FreeLibrary(module)); // the only reference
+    EXPECT_EQ(GetModuleHandle("TestMod.DLL"), nullptr);
+
+    SetLastError(0);
+    EXPECT_EQ(GetModuleHandle("../escape.dll"), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+}
+
+TEST(ModuleLoader, GetModuleHandleOfNoNameIsTheProgram)
+{
+    HMODULE program = GetModuleHandle(nullptr);
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(ModuleFileName(program), ModuleFileName(nullptr));
+    EXPECT_EQ(ModuleFileName(program), fs::read_symlink("/proc/self/exe"));
+}
+
+TEST(ModuleLoader, TheSystemModuleOffersTheProcessSnapshotByName)
+{
+    HMODULE kernel = GetModuleHandle("KERNEL32.DLL");
+    ASSERT_NE(kernel, nullptr);
+    EXPECT_EQ(GetModuleHandle("kernel32"), kernel);
+    EXPECT_EQ(LoadLibrary("Kernel32.dll"), kernel);
+    EXPECT_TRUE(FreeLibrary(kernel));
+    for (const char* name : {"CreateToolhelp32Snapshot", "Process32First", "Process32Next"})
+        EXPECT_NE(GetProcAddress(kernel, name), nullptr) << name;
+    using Snapshot = HANDLE (*)(DWORD, DWORD);
+    auto snapshot = reinterpret_cast<Snapshot>(GetProcAddress(kernel, "CreateToolhelp32Snapshot"));
+    HANDLE taken = snapshot(0x2 /* TH32CS_SNAPPROCESS */, 0);
+    ASSERT_NE(taken, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(CloseHandle(taken));
+
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(kernel, "Module32First"), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PROC_NOT_FOUND));
+    EXPECT_EQ(GetProcAddress(kernel, "process32first"), nullptr); // export names are exact
+    EXPECT_FALSE(ModuleFileName(kernel).empty());
 }
 
 TEST(ModuleLoader, WindowsPathCountsOnlyByItsFileName)

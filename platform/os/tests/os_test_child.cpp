@@ -100,6 +100,11 @@ int main(int argc, char** argv)
     if (command == "exit" && argc == 3) return std::atoi(argv[2]);
     if (command == "stdio" && argc == 3)
         return WriteRecords(argv[2], {LinkOf("/proc/self/fd/0"), LinkOf("/proc/self/fd/1")}) ? 0 : 2;
+    if (command == "place" && argc == 3) {
+        char cwd[4096] = {};
+        if (!::getcwd(cwd, sizeof cwd)) return 3;
+        return WriteRecords(argv[2], {std::to_string(::getpid()), std::to_string(::getpgid(0)), cwd}) ? 0 : 2;
+    }
     if (command == "fds" && argc == 3) return WriteRecords(argv[2], OpenDescriptorsAbove2()) ? 0 : 2;
     if (command == "waitevent" && argc == 3) {
         HANDLE event = OpenEvent(SYNCHRONIZE, FALSE, argv[2]);

@@ -4,6 +4,7 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/text_util.h"
 #include "platform/win/core/window.h"
+#include "platform/win/core/window_enum.h"
 #include "platform/win/core/window_layer_hooks.h"
 #include "platform/win/core/window_system.h"
 
@@ -23,15 +24,6 @@ bool ExtraRange(const Window& w, int index)
 bool Matches(const char* wanted, const std::string& actual)
 {
     return !wanted || win_detail::EqualsNoCase(wanted, actual);
-}
-
-std::optional<win_detail::ListedWindow> ListedForeign(HWND hwnd)
-{
-    auto raw = reinterpret_cast<std::uintptr_t>(hwnd);
-    if (raw == 0 || raw > 0xFFFFFFFFu) return std::nullopt;
-    auto dir = WindowSystem::Get().TableDir();
-    if (!dir) return std::nullopt;
-    return win_detail::FindListedWindow(*dir, static_cast<DWORD>(raw));
 }
 
 } // namespace
@@ -96,8 +88,11 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
         return std::exchange(w->userData, value);
     case GWLP_ID:
         return std::exchange(w->id, value);
-    case GWL_STYLE:
-        return static_cast<LONG_PTR>(std::exchange(w->style, static_cast<DWORD>(value)));
+    case GWL_STYLE: {
+        const DWORD old = std::exchange(w->style, static_cast<DWORD>(value));
+        if (w->entry) w->entry->SetVisible((w->style & WS_VISIBLE) != 0);
+        return static_cast<LONG_PTR>(old);
+    }
     case GWL_EXSTYLE:
         return static_cast<LONG_PTR>(std::exchange(w->exStyle, static_cast<DWORD>(value)));
     case GWLP_HINSTANCE:
@@ -161,7 +156,7 @@ int GetWindowText(HWND hwnd, char* buffer, int maxCount)
                                                 reinterpret_cast<LPARAM>(buffer)));
         // Another process's top-level window: its published title, as Win32
         // reads a foreign window's title without asking its procedure.
-        if (auto listed = ListedForeign(hwnd)) return win_detail::CopyText(listed->title, buffer, maxCount);
+        if (auto listed = win_detail::ListedWindowOf(hwnd)) return win_detail::CopyText(listed->title, buffer, maxCount);
     }
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
@@ -176,7 +171,7 @@ int GetWindowTextLength(HWND hwnd)
         local = sys.FindLocked(hwnd) != nullptr;
     }
     if (local) return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
-    if (auto listed = ListedForeign(hwnd)) return static_cast<int>(listed->title.size());
+    if (auto listed = win_detail::ListedWindowOf(hwnd)) return static_cast<int>(listed->title.size());
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
 }
@@ -187,9 +182,15 @@ int GetClassName(HWND hwnd, char* buffer, int maxCount)
     {
         auto& sys = WindowSystem::Get();
         std::lock_guard lock(sys.mutex());
-        auto w = sys.FindLockedOrFail(hwnd);
-        if (!w) return 0;
-        name = w->cls->name;
+        if (auto w = sys.FindLocked(hwnd)) name = w->cls->name;
+    }
+    if (name.empty()) {
+        auto listed = win_detail::ListedWindowOf(hwnd);
+        if (!listed) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        name = listed->className;
     }
     return win_detail::CopyText(name, buffer, maxCount);
 }
@@ -251,4 +252,29 @@ HWND FindWindow(const char* className, const char* windowName)
         if (Matches(className, listed.className) && Matches(windowName, listed.title))
             return HwndFromValue(listed.hwnd);
     return nullptr;
+}
+
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam)
+{
+    if (!proc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    auto& sys = WindowSystem::Get();
+    std::vector<HWND> windows;
+    std::optional<DWORD> ownSlot;
+    {
+        std::lock_guard lock(sys.mutex());
+        ownSlot = sys.OwnSlotLocked();
+        for (HWND hwnd : sys.desktop().zOrder) {
+            auto w = sys.FindLocked(hwnd);
+            if (w && !w->destroying) windows.push_back(hwnd);
+        }
+    }
+    if (auto dir = sys.TableDir())
+        for (const auto& listed : win_detail::ListTopLevelWindows(*dir, ownSlot.value_or(0)))
+            windows.push_back(HwndFromValue(listed.hwnd));
+    for (HWND hwnd : windows)
+        if (!proc(hwnd, lParam)) return FALSE;
+    return TRUE;
 }

@@ -202,6 +202,15 @@ std::optional<std::filesystem::path> WindowSystem::TableDir()
     return WinRuntimeDir(nullptr);
 }
 
+std::optional<ListedWindow> ListedWindowOf(HWND hwnd)
+{
+    auto raw = reinterpret_cast<std::uintptr_t>(hwnd);
+    if (raw == 0 || raw > 0xFFFFFFFFu) return std::nullopt;
+    auto dir = WindowSystem::Get().TableDir();
+    if (!dir) return std::nullopt;
+    return FindListedWindow(*dir, static_cast<DWORD>(raw));
+}
+
 std::optional<LRESULT> WindowSystem::CallOwnWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const auto& current = CurrentQueue();

@@ -146,4 +146,8 @@ class WindowSystem {
     Desktop desktop_;
 };
 
+// The table's entry of a live top-level window of another process (or of this
+// one: the caller asks its own windows first); nullopt for anything else.
+std::optional<ListedWindow> ListedWindowOf(HWND hwnd);
+
 } // namespace win_detail

@@ -24,7 +24,7 @@ namespace win_detail {
 
 namespace {
 
-constexpr char kHeader[] = "ZWIN1\n";
+constexpr char kHeader[] = "ZWIN2\n";
 constexpr std::size_t kMaxTitleBytes = 4000;
 constexpr std::size_t kMaxClassBytes = 256;
 constexpr std::size_t kMaxEntryBytes = 8192;
@@ -150,6 +150,8 @@ std::string WindowEntryText(const ListedWindow& w)
     text += '\0';
     text += std::to_string(w.processId);
     text += '\0';
+    text += w.visible ? '1' : '0';
+    text += '\0';
     return text;
 }
 
@@ -162,7 +164,9 @@ std::optional<ListedWindow> ParseWindowEntry(DWORD hwnd, const std::string& text
     std::size_t b = text.find('\0', a + 1);
     if (b == std::string::npos) return std::nullopt;
     std::size_t c = text.find('\0', b + 1);
-    if (c == std::string::npos || c + 1 != text.size()) return std::nullopt;
+    if (c == std::string::npos || c + 3 != text.size() || text.back() != '\0') return std::nullopt;
+    const char visible = text[c + 1];
+    if (visible != '0' && visible != '1') return std::nullopt;
     ListedWindow w;
     w.hwnd = hwnd;
     w.className = text.substr(header, a - header);
@@ -171,6 +175,7 @@ std::optional<ListedWindow> ParseWindowEntry(DWORD hwnd, const std::string& text
     if (pid.empty() || pid.size() > 10 || pid.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     w.processId = static_cast<DWORD>(std::stoul(pid));
+    w.visible = visible == '1';
     return w;
 }
 
@@ -193,6 +198,19 @@ bool WindowTableEntry::SetTitle(const std::string& title)
 {
     ListedWindow w = window_;
     w.title = title;
+    return Rewrite(std::move(w));
+}
+
+bool WindowTableEntry::SetVisible(bool visible)
+{
+    if (visible == window_.visible) return true;
+    ListedWindow w = window_;
+    w.visible = visible;
+    return Rewrite(std::move(w));
+}
+
+bool WindowTableEntry::Rewrite(ListedWindow w)
+{
     int fd = WriteLockedEntry(dir_, w, nullptr);
     if (fd < 0) return false;
     ::close(fd_);

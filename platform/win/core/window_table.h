@@ -8,7 +8,8 @@
 // Files are written under a temporary name, locked, then renamed into place,
 // so a reader never sees a half-written or unlocked live entry.
 //
-// Entry contents: "ZWIN1\n" class '\0' title '\0' process id '\0'.
+// Entry contents: "ZWIN2\n" class '\0' title '\0' process id '\0' visible '\0',
+// where visible is "1" while the window has WS_VISIBLE, else "0".
 
 #include "platform/base/types.h"
 
@@ -25,6 +26,7 @@ struct ListedWindow {
     std::string className;
     std::string title;
     DWORD processId = 0;
+    bool visible = false;
 };
 
 class WindowTableEntry {
@@ -37,10 +39,13 @@ class WindowTableEntry {
     WindowTableEntry(const WindowTableEntry&) = delete;
     WindowTableEntry& operator=(const WindowTableEntry&) = delete;
 
-    // Replaces the title. False (the old entry stays) when it cannot be written.
+    // Replace the title or the visibility. False (the old entry stays) when it
+    // cannot be written.
     bool SetTitle(const std::string& title);
+    bool SetVisible(bool visible);
 
   private:
+    bool Rewrite(ListedWindow w);
     WindowTableEntry(std::filesystem::path dir, ListedWindow w, int fd)
         : dir_(std::move(dir)), window_(std::move(w)), fd_(fd)
     {

@@ -40,7 +40,8 @@ bool PublishLocked(WindowSystem& sys, Window& w)
 {
     auto dir = sys.SessionDirLocked();
     if (!dir) return false;
-    win_detail::ListedWindow listed{HwndValue(w.hwnd), w.cls->name, w.text, static_cast<DWORD>(::getpid())};
+    win_detail::ListedWindow listed{HwndValue(w.hwnd), w.cls->name, w.text, static_cast<DWORD>(::getpid()),
+                                    (w.style & WS_VISIBLE) != 0};
     w.entry = win_detail::WindowTableEntry::Publish(*dir, listed, nullptr);
     return w.entry != nullptr;
 }
@@ -349,9 +350,18 @@ BOOL IsChild(HWND parent, HWND child)
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
 {
     auto& sys = WindowSystem::Get();
-    std::lock_guard lock(sys.mutex());
-    auto w = sys.FindLockedOrFail(hwnd);
-    if (!w) return 0;
-    if (processId) *processId = static_cast<DWORD>(::getpid());
-    return w->queue->threadId();
+    {
+        std::lock_guard lock(sys.mutex());
+        if (auto w = sys.FindLocked(hwnd)) {
+            if (processId) *processId = static_cast<DWORD>(::getpid());
+            return w->queue->threadId();
+        }
+    }
+    auto listed = win_detail::ListedWindowOf(hwnd);
+    if (!listed) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (processId) *processId = listed->processId;
+    return listed->processId; // the owner's main thread, whose id is the process id
 }

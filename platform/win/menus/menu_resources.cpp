@@ -22,9 +22,11 @@ bool AppendItems(HMENU menu, const std::vector<MenuTemplateItem>& items)
         MENUITEMINFO info;
         info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING | MIIM_SUBMENU;
         info.fType = (item.separator ? MFT_SEPARATOR : MFT_STRING) | (item.menuBreak ? MFT_MENUBREAK : 0) |
-                     (item.menuBarBreak ? MFT_MENUBARBREAK : 0) | (item.rightJustify ? MFT_RIGHTJUSTIFY : 0);
+                     (item.menuBarBreak ? MFT_MENUBARBREAK : 0) | (item.rightJustify ? MFT_RIGHTJUSTIFY : 0) |
+                     (item.radioCheck ? MFT_RADIOCHECK : 0) | (item.ownerDraw ? MFT_OWNERDRAW : 0);
         info.fState = (item.grayed ? MF_GRAYED : 0) | (item.disabled ? MF_DISABLED : 0) |
-                      (item.checked ? MF_CHECKED : 0);
+                      (item.checked ? MF_CHECKED : 0) | (item.isDefault ? MFS_DEFAULT : 0) |
+                      (item.highlighted ? MFS_HILITE : 0);
         info.wID = item.id;
         info.hSubMenu = submenu;
         info.dwTypeData = item.separator ? nullptr : text.data();

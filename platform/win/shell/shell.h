@@ -61,12 +61,3 @@ constexpr UINT HELP_SETINDEX = 0x0005;
 constexpr UINT HELP_CONTEXTPOPUP = 0x0008;
 constexpr UINT HELP_FINDER = 0x000B;
 BOOL WinHelp(HWND hwnd, const char* helpFile, UINT command, ULONG_PTR data);
-
-// Documents and addresses opened with the program the desktop associates with
-// them. Every request is recorded (shell_testing.h). The answer is above 32
-// when the request was taken; SE_ERR_NOASSOC (31) for a verb other than
-// "open" (or none) and SE_ERR_FNF (2) for an empty file, recorded too.
-constexpr INT_PTR SE_ERR_FNF = 2;
-constexpr INT_PTR SE_ERR_NOASSOC = 31;
-INT_PTR ShellExecute(HWND hwnd, const char* verb, const char* file, const char* parameters,
-                     const char* directory, int showCommand);

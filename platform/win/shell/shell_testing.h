@@ -4,6 +4,7 @@
 // display backend. Thread-safe.
 
 #include "platform/win/shell/shell.h"
+#include "platform/win/shell/shell_execute.h"
 
 #include <string>
 #include <vector>
@@ -52,16 +53,12 @@ struct HelpRequest {
 };
 std::vector<HelpRequest> HelpRequests();
 
-struct ShellOpenRequest {
-    HWND hwnd = nullptr;
-    std::string verb;
-    std::string file;
-    std::string parameters;
-    std::string directory;
-    int showCommand = 0;
-    INT_PTR result = 0;
-};
-std::vector<ShellOpenRequest> ShellOpenRequests();
+// ShellExecute's opener: a program path in place of the desktop's xdg-open
+// (empty: the desktop's again), so that a test sees what would be opened.
+void SetOpenerForTesting(const std::string& program);
+
+// Every MessageBeep type, in order.
+std::vector<UINT> Beeps();
 
 // Forgets icons, records and the refusal.
 void Reset();

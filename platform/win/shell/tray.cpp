@@ -132,7 +132,7 @@ bool ActOnTrayIcon(HWND hwnd, UINT id, UINT mouseMessage)
 
 namespace win_detail {
 void ResetHelp();
-void ResetShellOpen();
+void ResetBeeps();
 } // namespace win_detail
 
 namespace win_shell {
@@ -141,7 +141,8 @@ void Reset()
 {
     win_detail::ResetTray();
     win_detail::ResetHelp();
-    win_detail::ResetShellOpen();
+    win_detail::ResetBeeps();
+    SetOpenerForTesting({});
 }
 
 } // namespace win_shell

@@ -1,22 +1,19 @@
 // The help engine of the headless shell: it records what it is asked.
 
 #include "platform/win/shell/shell.h"
+#include "platform/win/shell/shell_record.h"
 #include "platform/win/shell/shell_testing.h"
-
-#include <mutex>
 
 namespace {
 
-std::mutex g_mutex;
-std::vector<win_shell::HelpRequest> g_requests;
+win_detail::ShellRecord<win_shell::HelpRequest> g_requests;
 
 } // namespace
 
 BOOL WinHelp(HWND hwnd, const char* helpFile, UINT command, ULONG_PTR data)
 {
     if (!helpFile && command != HELP_QUIT) return FALSE;
-    std::lock_guard lock(g_mutex);
-    g_requests.push_back({hwnd, helpFile ? helpFile : "", command, data});
+    g_requests.Add({hwnd, helpFile ? helpFile : "", command, data});
     return TRUE;
 }
 
@@ -24,8 +21,7 @@ namespace win_shell {
 
 std::vector<HelpRequest> HelpRequests()
 {
-    std::lock_guard lock(g_mutex);
-    return g_requests;
+    return g_requests.All();
 }
 
 } // namespace win_shell
@@ -34,8 +30,7 @@ namespace win_detail {
 
 void ResetHelp()
 {
-    std::lock_guard lock(g_mutex);
-    g_requests.clear();
+    g_requests.Clear();
 }
 
 } // namespace win_detail

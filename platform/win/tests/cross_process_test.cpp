@@ -3,6 +3,7 @@
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
 #include "platform/win/core/runtime_slot.h"
+#include "platform/win/core/window_enum.h"
 #include "platform/win/core/window_table.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/testing/peer_loop.h"
@@ -12,6 +13,7 @@
 #include "platform/win/windows/window_geometry.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -274,6 +276,60 @@ TEST_F(CrossProcess, FindWindowSeesAnotherProcessesWindowUntilItExits)
     EXPECT_EQ(FindWindow("ZarnPeerClass", nullptr), nullptr);
     EXPECT_FALSE(IsWindow(target));
     EXPECT_EQ(GetWindowText(target, title, sizeof title), 0);
+}
+
+std::vector<HWND> EnumeratedWindows()
+{
+    std::vector<HWND> windows;
+    EXPECT_TRUE(EnumWindows(
+        [](HWND hwnd, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows)));
+    return windows;
+}
+
+TEST_F(CrossProcess, EnumWindowsSeesAnotherProcessesWindowAndWhatItIs)
+{
+    HWND own = CreateReceiver();
+    PeerProcess peer({"serve", "ZarnEnumPeer", "Enum Peer"});
+    HWND target = peer.ReadWindow();
+    ASSERT_NE(target, nullptr);
+
+    EXPECT_EQ(EnumeratedWindows(), (std::vector<HWND> {own, target})); // ours first
+    char name[260];
+    EXPECT_EQ(GetClassName(target, name, sizeof name), 12);
+    EXPECT_STREQ(name, "ZarnEnumPeer");
+    DWORD pid = 0;
+    EXPECT_EQ(GetWindowThreadProcessId(target, &pid), static_cast<DWORD>(peer.pid()));
+    EXPECT_EQ(pid, static_cast<DWORD>(peer.pid()));
+    EXPECT_FALSE(IsWindowVisible(target)); // made without WS_VISIBLE
+
+    // Shown by its owner at our request: the table follows.
+    ASSERT_TRUE(ShowWindow(target, SW_SHOWNORMAL));
+    for (int i = 0; i < 3000 && !IsWindowVisible(target); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(IsWindowVisible(target));
+
+    // The first FALSE ends the walk.
+    int visited = 0;
+    EXPECT_FALSE(EnumWindows(
+        [](HWND, LPARAM count) {
+            ++*reinterpret_cast<int*>(count);
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&visited)));
+    EXPECT_EQ(visited, 1);
+
+    peer.Signal(SIGKILL);
+    peer.Wait();
+    EXPECT_EQ(EnumeratedWindows(), std::vector<HWND> {own});
+    SetLastError(0);
+    EXPECT_EQ(GetClassName(target, name, sizeof name), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_EQ(GetWindowThreadProcessId(target, &pid), 0u);
+    EXPECT_FALSE(IsWindowVisible(target));
 }
 
 TEST_F(CrossProcess, TheSlotOfADeadProcessIsTakenOverCleanly)

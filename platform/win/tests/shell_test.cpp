@@ -1,9 +1,16 @@
 #include "platform/win/input/focus.h"
 #include "platform/win/shell/shell.h"
+#include "platform/win/shell/shell_execute.h"
 #include "platform/win/shell/shell_testing.h"
+#include "platform/testing/temp_places.h"
+#include "platform/win/dialogs/dialogs.h"
 #include "platform/win/tests/win_fixture.h"
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 using namespace win_tests;
 
@@ -123,3 +130,111 @@ TEST_F(Shell, AFileDropDeliversTheListToTheWindowThatAcceptsFiles)
 }
 
 } // namespace
+
+namespace {
+
+// A stand-in for the desktop's opener that writes its working directory and
+// arguments, one a line, to `record`.
+std::string RecordingOpener(const std::filesystem::path& folder, const std::filesystem::path& record)
+{
+    const auto script = folder / "opener";
+    std::ofstream(script) << "#!/bin/sh\n"
+                          << "{ pwd; echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" << record.string()
+                          << ".part' && mv '" << record.string() << ".part' '" << record.string() << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script.string();
+}
+
+std::vector<std::string> AwaitLines(const std::filesystem::path& record)
+{
+    for (int i = 0; i < 3000 && !std::filesystem::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<std::string> lines;
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::filesystem::remove(record);
+    return lines;
+}
+
+bool Opened(HINSTANCE answer)
+{
+    return reinterpret_cast<std::intptr_t>(answer) > 32;
+}
+
+} // namespace
+
+TEST_F(Shell, ShellExecuteOpensTheTargetAsOneArgumentOfTheDesktopsOpener)
+{
+    const auto folder = std::filesystem::canonical(testing_support::CurrentPlaces().root());
+    const auto record = folder / "opened";
+    win_shell::SetOpenerForTesting(RecordingOpener(folder, record));
+    std::filesystem::create_directory(folder / "Snapshots");
+    for (const char* name : {"Live set.snp", "-rf; echo x"})
+        std::ofstream(folder / "Snapshots" / name) << "x";
+    const std::string snapshots = (folder / "Snapshots").string();
+
+    struct Case {
+        const char* operation;
+        std::string file;
+        const char* directory;
+        std::string argument; // as the opener gets it
+        std::string workingDirectory;
+    } cases[] = {
+        {"open", "Live set.snp", snapshots.c_str(), snapshots + "/Live set.snp", snapshots},
+        {nullptr, "./-rf; echo x", snapshots.c_str(), snapshots + "/-rf; echo x", snapshots},
+        {"OPEN", snapshots + "/../Snapshots/Live set.snp", nullptr, snapshots + "/Live set.snp", ""},
+        {"open", "https://example.org/a b?x=1&y=$(id)", nullptr, "https://example.org/a b?x=1&y=$(id)", ""},
+        {"open", "mailto:desk@example.org", nullptr, "mailto:desk@example.org", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(
+            Opened(ShellExecute(nullptr, c.operation, c.file.c_str(), "--ignored", c.directory, SW_SHOWNORMAL)))
+            << c.file;
+        const auto lines = AwaitLines(record);
+        ASSERT_EQ(lines.size(), 3u) << c.file;
+        if (!c.workingDirectory.empty()) {
+            EXPECT_EQ(lines[0], c.workingDirectory);
+        }
+        EXPECT_EQ(lines[1], "1") << c.file;
+        EXPECT_EQ(lines[2], c.argument);
+    }
+}
+
+TEST_F(Shell, ShellExecuteRefusesWhatItCannotOpen)
+{
+    const auto folder = std::filesystem::canonical(testing_support::CurrentPlaces().root());
+    win_shell::SetOpenerForTesting(RecordingOpener(folder, folder / "opened"));
+    struct Case {
+        const char* operation;
+        std::string file;
+        std::intptr_t answer;
+    } cases[] = {
+        {"open", (folder / "missing.snp").string(), SE_ERR_FNF},
+        {"open", (folder / "no folder" / "missing.snp").string(), SE_ERR_PNF},
+        {"open", "", SE_ERR_FNF},
+        {"print", (folder / "opener").string(), SE_ERR_NOASSOC},
+        {"runas", (folder / "opener").string(), SE_ERR_NOASSOC},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reinterpret_cast<std::intptr_t>(
+                      ShellExecute(nullptr, c.operation, c.file.c_str(), nullptr, nullptr, SW_SHOWNORMAL)),
+                  c.answer)
+            << c.operation << " " << c.file;
+    EXPECT_FALSE(std::filesystem::exists(folder / "opened"));
+
+    win_shell::SetOpenerForTesting((folder / "no-opener").string());
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(
+                  ShellExecute(nullptr, "open", "https://example.org", nullptr, nullptr, SW_SHOWNORMAL)),
+              0);
+}
+
+TEST_F(Shell, MessageBeepIsRecordedInOrder)
+{
+    EXPECT_TRUE(MessageBeep(0xFFFFFFFF));
+    EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(MessageBeep(MB_OK));
+    EXPECT_EQ(win_shell::Beeps(), (std::vector<UINT> {0xFFFFFFFF, MB_ICONEXCLAMATION, MB_OK}));
+    win_shell::Reset();
+    EXPECT_TRUE(win_shell::Beeps().empty());
+}

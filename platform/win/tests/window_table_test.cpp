@@ -42,7 +42,7 @@ class WindowTable : public ::testing::Test {
 
 std::string Entry(const std::string& cls, const std::string& title, const std::string& pid)
 {
-    return std::string("ZWIN1\n") + cls + '\0' + title + '\0' + pid + '\0';
+    return std::string("ZWIN2\n") + cls + '\0' + title + '\0' + pid + '\0' + "1" + '\0';
 }
 
 TEST_F(WindowTable, PublishedEntriesAreListedUntilRemoved)
@@ -62,6 +62,10 @@ TEST_F(WindowTable, PublishedEntriesAreListedUntilRemoved)
 
     ASSERT_TRUE(a->SetTitle("Renamed"));
     EXPECT_EQ(FindListedWindow(dir(), MakeHandleValue(3, 9))->title, "Renamed");
+    EXPECT_FALSE(FindListedWindow(dir(), MakeHandleValue(3, 9))->visible);
+    ASSERT_TRUE(a->SetVisible(true));
+    EXPECT_TRUE(FindListedWindow(dir(), MakeHandleValue(3, 9))->visible);
+    EXPECT_EQ(FindListedWindow(dir(), MakeHandleValue(3, 9))->title, "Renamed");
     a.reset();
     EXPECT_FALSE(FindListedWindow(dir(), MakeHandleValue(3, 9)));
     EXPECT_EQ(ListTopLevelWindows(dir(), 0).size(), 1u);
@@ -72,7 +76,9 @@ TEST_F(WindowTable, EntriesNobodyHoldsOrThatDoNotParseAreIgnored)
     WriteRaw(MakeHandleValue(4, 1), Entry("Dead", "Owner gone", "1"), false);
     int held[] = {
         WriteRaw(MakeHandleValue(4, 2), Entry("Live", "Held", "7"), true),
-        WriteRaw(MakeHandleValue(4, 3), "ZWIN1\nno terminators", true),
+        WriteRaw(MakeHandleValue(4, 3), "ZWIN2\nno terminators", true),
+        WriteRaw(MakeHandleValue(4, 7), std::string("ZWIN2\nBad\0visibility\0" "1\0y\0", 25), true),
+        WriteRaw(MakeHandleValue(4, 8), std::string("ZWIN1\nOld\0format\0" "1\0", 19), true),
         WriteRaw(MakeHandleValue(4, 4), Entry("Bad", "pid", "12x"), true),
         WriteRaw(MakeHandleValue(4, 5), "garbage", true),
         WriteRaw(MakeHandleValue(4, 6), Entry("Trailing", "bytes", "1") + "x", true),

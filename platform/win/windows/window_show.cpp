@@ -141,6 +141,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (!(wp.flags & SWP_NOSIZE)) RecountMenuBarRowsLocked(*w);
         if (wp.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
         if (wp.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+        // Other processes read a top-level window's visibility from the table;
+        // one that cannot be written keeps the old state listed.
+        if (w->entry) w->entry->SetVisible((w->style & WS_VISIBLE) != 0);
         if (!(wp.flags & SWP_NOZORDER)) {
             if (topLevel) {
                 if (wp.hwndInsertAfter == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
@@ -238,9 +241,13 @@ BOOL ShowWindow(HWND hwnd, int command)
 BOOL IsWindowVisible(HWND hwnd)
 {
     auto& sys = WindowSystem::Get();
-    std::lock_guard lock(sys.mutex());
-    auto w = sys.FindLocked(hwnd);
-    return w && IsVisibleLocked(sys, *w) ? TRUE : FALSE;
+    {
+        std::lock_guard lock(sys.mutex());
+        if (auto w = sys.FindLocked(hwnd)) return IsVisibleLocked(sys, *w) ? TRUE : FALSE;
+        if (sys.IsLocal(hwnd)) return FALSE;
+    }
+    auto listed = win_detail::ListedWindowOf(hwnd);
+    return listed && listed->visible ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND hwnd)

@@ -1,0 +1,18 @@
+#pragma once
+// Internal: the dialog statements of a script.
+//   dialog <id> <x>, <y>, <cx>, <cy> { ... }
+// Body: style, exstyle, caption, class, menu, font <points>, "face", and the controls:
+//   control "text", <id>, "class", <style>, <x>, <y>, <cx>, <cy> [, <exstyle>]
+//   ltext ctext rtext pushbutton defpushbutton groupbox checkbox autocheckbox
+//   radiobutton autoradiobutton: "text", <id>, <x>, <y>, <cx>, <cy> [, <style> [, <exstyle>]]
+//   edittext combobox listbox scrollbar: <id>, <x>, <y>, <cx>, <cy> [, <style> [, <exstyle>]]
+//   icon <icon>, <id>, <x>, <y> [, <cx>, <cy> [, <style> [, <exstyle>]]]
+// The short statements give their class and default style (always with
+// WS_CHILD | WS_VISIBLE) as the original's resource compiler did; their style
+// argument adds to it, "NOT <name>" takes bits away.
+
+#include "platform/resources/dialog_template.h"
+#include "tools/rc/rc_parser.h"
+
+// Reads a dialog after its id: the rectangle, the body and its closing brace.
+DialogTemplate ParseDialog(RcParser& parser);
