@@ -30,12 +30,12 @@ class CWorkerThread {
     // Signals the stop event and waits until the thread has ended.
     void Stop();
     bool IsRunning() const;
+    // Whether the stop event is signalled (tested without waiting; any thread).
+    bool StopRequested() const;
 
   protected:
     // The work, on the worker thread.
     virtual void Run() = 0;
-    // Whether the stop event is signalled (tested without waiting).
-    bool StopRequested() const;
 
   private:
     static DWORD ThreadMain(void* self);

@@ -1,0 +1,26 @@
+#pragma once
+// What the batch window asks of a file before it converts it or writes over
+// it: whether it is there, a folder, or read only, and the system's words for
+// a lookup that failed. A file is read only when nobody may write it by its
+// permission bits (as the attribute says it, whoever runs the program).
+
+#include <string>
+#include <system_error>
+
+struct FileAttributes {
+    std::error_code error; // the lookup's failure; none when the file is there
+    bool directory = false;
+    bool readOnly = false;
+
+    bool Found() const { return !error; }
+    // The lookup failed because nothing is at the path.
+    bool NotFound() const { return error == std::errc::no_such_file_or_directory; }
+    // The system's text for the failure.
+    std::string ErrorText() const { return error.message(); }
+};
+
+FileAttributes FileAttributesOf(const std::string& path);
+
+// Makes one folder (its parent must exist). The failure's system text in
+// *error when it fails.
+bool MakeFolder(const std::string& path, std::string* error);

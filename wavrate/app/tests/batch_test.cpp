@@ -1,0 +1,358 @@
+// Whole batches driven through the window: Start's checks, each output mode,
+// the questions before a file is written over, Cancel in the processing
+// dialog, and the summary.
+#include "wavrate/app/tests/wavrate_window_fixture.h"
+
+#include "wavrate/app/wavrate_ids.h"
+
+#include "platform/os/thread.h"
+#include "platform/testing/file_faults.h"
+#include "wavrate/core/wave_file.h"
+
+#include <chrono>
+
+namespace wavrate_window_test {
+namespace {
+
+namespace fs = std::filesystem;
+using job_test::Bytes;
+using job_test::Entries;
+using Row = std::vector<std::string>;
+
+struct WaveLook {
+    float rate = 0;
+    std::uint32_t frames = 0;
+    std::vector<AudioMarker> markers;
+};
+
+WaveLook LookAt(const fs::path& path)
+{
+    CWaveFile w;
+    w.SetPath(path.string());
+    WaveLook look;
+    if (!w.OpenRead()) return look;
+    look.rate = w.SampleRate();
+    look.frames = w.Frames();
+    look.markers.resize(w.GetMarkerCount());
+    w.GetMarkers(look.markers.data(), static_cast<std::uint32_t>(look.markers.size()));
+    w.Close();
+    return look;
+}
+
+std::string Summary(int done, int failed)
+{
+    auto files = [](int n) { return std::to_string(n) + (n == 1 ? " file" : " files"); };
+    return files(done) + " converted successfully.\n" +
+           (failed ? files(failed) + " not converted due to errors." : "There were no errors.");
+}
+
+class BatchTest : public WavrateWindowTest {
+  protected:
+    // Chooses the mode and its pattern or folder on the form, as a person does.
+    void Choose(int modeButton, const std::string& pattern)
+    {
+        Click(modeButton);
+        if (modeButton != IDC_MODE_OVERWRITE) TypeText(IDC_PATTERN, pattern);
+    }
+    void PressStart()
+    {
+        Click(IDC_START);
+        EXPECT_FALSE(Enabled(IDC_START));
+    }
+};
+
+TEST_F(BatchTest, EachModePutsTheConvertedFileWhereItSays)
+{
+    struct Case {
+        int button;
+        std::string pattern; // "@" stands for the case's folder
+        std::vector<int> answers;
+        std::vector<std::string> questions; // "@" as above
+        std::vector<std::string> entries;   // of the song's folder
+        std::string converted;              // where the 48000 Hz file is
+        std::string original;               // where the input's bytes are afterwards ("": gone)
+    };
+    const Case cases[] = {
+        {IDC_MODE_OVERWRITE, "", {IDYES}, {"Your original file will be overwritten! Continue?"}, {"song.wav"},
+         "song.wav", ""},
+        {IDC_MODE_NEW_FILE, "_48", {}, {}, {"song.wav", "song_48.wav"}, "song_48.wav", "song.wav"},
+        {IDC_MODE_BACKUP, "BAK", {}, {}, {"song.wav", "songBAK.wav"}, "song.wav", "songBAK.wav"},
+        {IDC_MODE_OUTPUT_FOLDER,
+         "@/out",
+         {IDYES},
+         {"The folder @/out does not exist.\nWould you like to create it?"},
+         {"out", "song.wav"},
+         "out/song.wav",
+         "song.wav"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        const fs::path folder = job_test::CasePath("round" + std::to_string(++round) + "/x").parent_path();
+        const auto at = [&](std::string text) {
+            for (std::size_t p; (p = text.find('@')) != std::string::npos;)
+                text.replace(p, 1, folder.string());
+            return text;
+        };
+        const fs::path song = folder / "song.wav";
+        job_test::Tone tone;
+        tone.rate = 44100.0f;
+        tone.frames = 44100;
+        tone.markers = {AudioMarker{44100, 0, "end"}};
+        ASSERT_TRUE(job_test::WriteTone(song, tone));
+        const std::string before = Bytes(song);
+        Start({song.string()});
+        Choose(c.button, at(c.pattern));
+        for (int answer : c.answers)
+            win_script::AnswerMessageBox(answer);
+        TakeMessages();
+        PressStart();
+        EXPECT_TRUE(View().BatchRunning());
+        EXPECT_TRUE(View().ProcessingDialog().IsWindowVisible());
+        ASSERT_TRUE(RunBatchToEnd());
+
+        std::vector<std::string> expected;
+        for (const std::string& q : c.questions)
+            expected.push_back(at(q));
+        expected.push_back(Summary(1, 0));
+        EXPECT_EQ(TakeMessages(), expected) << c.button;
+        EXPECT_EQ(Entries(folder), c.entries) << c.button;
+        const WaveLook converted = LookAt(folder / c.converted);
+        EXPECT_EQ(converted.rate, 48000.0f) << c.button;
+        EXPECT_EQ(converted.frames, 48001u) << c.button;
+        EXPECT_EQ(converted.markers, (std::vector<AudioMarker>{{48000, 0, "end"}})) << c.button;
+        if (!c.original.empty()) {
+            EXPECT_EQ(Bytes(folder / c.original), before) << c.button;
+        }
+        EXPECT_EQ(Rows()[0][3], "Done!");
+        // A file converted in place shows its new rate.
+        EXPECT_EQ(Rows()[0][1], c.converted == "song.wav" ? "48000 Hz, 16 bit, 2 channels"
+                                                            : "44100 Hz, 16 bit, 2 channels");
+        EXPECT_FALSE(View().ProcessingDialog().IsWindowVisible());
+        EXPECT_TRUE(Enabled(IDC_START));
+        EXPECT_EQ(View().SuccessCount(), 1);
+    }
+}
+
+TEST_F(BatchTest, AnExistingTargetIsAskedAboutOrSkipped)
+{
+    const fs::path song = Wav("song.wav"), target = job_test::CasePath("song_48.wav");
+    struct Case {
+        std::string name;
+        int answer;
+        std::string question;
+        bool converted, batchStopped;
+    };
+    const std::string t = target.string();
+    const Case cases[] = {
+        {"yes", IDYES, t + " already exists. Overwrite it?\n\t(Cancel to abort all)", true, false},
+        {"no", IDNO, t + " already exists. Overwrite it?\n\t(Cancel to abort all)", false, false},
+        {"cancel", IDCANCEL, t + " already exists. Overwrite it?\n\t(Cancel to abort all)", false, true},
+        {"read only", IDOK, t + " already exists and is read only. Skipping to next.\n\t(Cancel to abort all)",
+         false, false},
+        {"read only, cancel", IDCANCEL,
+         t + " already exists and is read only. Skipping to next.\n\t(Cancel to abort all)", false, true},
+        {"folder", IDOK, t + " is a directory. Skipping to next.\n\t(Cancel to abort all)", false, false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(target);
+        if (c.name == "folder") {
+            fs::create_directory(target);
+        } else {
+            ASSERT_TRUE(job_test::WriteTone(target, job_test::Tone{}));
+            if (c.name.starts_with("read only")) fs::permissions(target, fs::perms::owner_read);
+        }
+        const std::string before = c.name == "folder" ? "" : Bytes(target);
+        Start({song.string(), Wav("second.wav").string()});
+        Choose(IDC_MODE_NEW_FILE, "_48");
+        win_script::AnswerMessageBox(c.answer);
+        TakeMessages();
+        PressStart();
+        ASSERT_TRUE(RunBatchToEnd());
+        const auto messages = TakeMessages();
+        ASSERT_EQ(messages.size(), 2u) << c.name;
+        EXPECT_EQ(messages[0], c.question) << c.name;
+        // The second file goes on unless the batch was stopped.
+        EXPECT_EQ(messages[1], Summary(c.batchStopped ? 0 : (c.converted ? 2 : 1), 0)) << c.name;
+        EXPECT_EQ(Rows()[0][3], c.converted ? "Done!" : "Not converted yet") << c.name;
+        EXPECT_EQ(Rows()[1][3], c.batchStopped ? "Not converted yet" : "Done!") << c.name;
+        if (c.converted) {
+            EXPECT_EQ(LookAt(target).rate, 48000.0f);
+        } else if (c.name != "folder") {
+            EXPECT_EQ(Bytes(target), before) << c.name;
+        }
+        fs::permissions(target, fs::perms::owner_all);
+        fs::remove(job_test::CasePath("second_48.wav"));
+    }
+}
+
+TEST_F(BatchTest, AReadOnlyFileIsNotConvertedInPlace)
+{
+    const fs::path song = Wav("song.wav");
+    fs::permissions(song, fs::perms::owner_read);
+    const std::string before = Bytes(song);
+    Start({song.string()});
+    Choose(IDC_MODE_OVERWRITE, "");
+    win_script::AnswerMessageBox(IDYES);
+    win_script::AnswerMessageBox(IDOK);
+    PressStart();
+    ASSERT_TRUE(RunBatchToEnd());
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{
+                                  "Your original file will be overwritten! Continue?",
+                                  song.string() + " is read only. Skipping to next. \n\t(Cancel to abort all)",
+                                  Summary(0, 0),
+                              }));
+    EXPECT_EQ(Bytes(song), before);
+    fs::permissions(song, fs::perms::owner_all);
+}
+
+TEST_F(BatchTest, StartChecksThePatternOrFolderFirst)
+{
+    const fs::path file = Wav("plain.wav");
+    const std::string missing = job_test::CasePath("missing/x").parent_path().string();
+    fs::remove_all(missing);
+    struct Case {
+        int button;
+        std::string pattern;
+        int answer;
+        std::string message;
+    };
+    const Case cases[] = {
+        {IDC_MODE_OVERWRITE, "", IDNO, "Your original file will be overwritten! Continue?"},
+        {IDC_MODE_NEW_FILE, "", IDOK, "Please enter a new filename pattern."},
+        {IDC_MODE_BACKUP, "", IDOK, "Please enter a backup filename pattern."},
+        {IDC_MODE_OUTPUT_FOLDER, "", IDOK, "Please enter an output folder."},
+        {IDC_MODE_OUTPUT_FOLDER, file.string(), IDOK, file.string() + " is not a folder."},
+        {IDC_MODE_OUTPUT_FOLDER, missing, IDNO,
+         "The folder " + missing + " does not exist.\nWould you like to create it?"},
+        {IDC_MODE_OUTPUT_FOLDER, file.string() + "/below", IDOK, "Not a directory"},
+    };
+    Start({Wav("song.wav").string()});
+    for (const Case& c : cases) {
+        Choose(c.button, c.pattern);
+        win_script::AnswerMessageBox(c.answer);
+        TakeMessages();
+        Click(IDC_START);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.message}) << c.pattern;
+        EXPECT_FALSE(View().BatchRunning());
+        EXPECT_FALSE(View().ProcessingDialog().IsWindowVisible());
+        for (int id : {IDC_START, IDC_MODE_OVERWRITE, IDC_MODE_OUTPUT_FOLDER, IDC_PATTERN})
+            EXPECT_TRUE(Enabled(id)) << id;
+    }
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST_F(BatchTest, AnEmptyListRunsStraightToTheSummary)
+{
+    Choose(IDC_MODE_NEW_FILE, "_48");
+    PressStart();
+    ASSERT_TRUE(RunBatchToEnd());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"0 files converted successfully.\nThere were no errors."});
+    // The menu's Start stays off with nothing to convert.
+    Command(ID_CONVERT_START);
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(BatchTest, DoneItemsAreSkippedUntilTheyAreReset)
+{
+    const fs::path a = Wav("a.wav"), b = Wav("b.wav");
+    Start({a.string(), b.string()});
+    Choose(IDC_MODE_NEW_FILE, "_48");
+    PressStart();
+    ASSERT_TRUE(RunBatchToEnd());
+    EXPECT_EQ(TakeMessages().back(), Summary(2, 0));
+
+    // Again: nothing left to do.
+    PressStart();
+    ASSERT_TRUE(RunBatchToEnd());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{Summary(0, 0)});
+
+    // Reset one: it is converted again (after the question about its output).
+    SelectOnly({1});
+    Command(ID_EDIT_RESET_SELECTED);
+    EXPECT_EQ(Rows()[1][3], "Not converted yet");
+    win_script::AnswerMessageBox(IDYES);
+    PressStart();
+    ASSERT_TRUE(RunBatchToEnd());
+    EXPECT_EQ(TakeMessages().back(), Summary(1, 0));
+}
+
+TEST_F(BatchTest, AFileThatNoLongerHasItsRateIsRefusedByTheJob)
+{
+    // The list says 48000 Hz; the target typed into the rate setter is one the
+    // converter has no filter for, and the file changed since it was listed.
+    const fs::path a = Wav("a.wav"), b = Wav("b.wav", 48000.0f);
+    Start({a.string(), b.string()});
+    SelectOnly({0});
+    SetDlgItemText(View().Form(), IDC_NEW_RATE, "22050");
+    View().SendMessage(WM_COMMAND, MAKELONG(IDC_SET_RATE, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(View().Item(IDC_SET_RATE)->GetSafeHwnd()));
+    ASSERT_TRUE(job_test::WriteTone(b, job_test::Tone{})); // now 44100 Hz, still listed for 44100
+    const std::string beforeA = Bytes(a), beforeB = Bytes(b);
+    Choose(IDC_MODE_NEW_FILE, "_x");
+    PressStart();
+    ASSERT_TRUE(RunBatchToEnd());
+    EXPECT_EQ(TakeMessages().back(), Summary(0, 2));
+    EXPECT_EQ(Rows()[0][3], "Unexpected Error!");
+    EXPECT_EQ(Rows()[1][3], "Unexpected Error!");
+    EXPECT_EQ(Bytes(a), beforeA);
+    EXPECT_EQ(Bytes(b), beforeB);
+    EXPECT_EQ(Entries(a.parent_path()), (std::vector<std::string>{"a.wav", "b.wav"}));
+}
+
+// The worker waits at a step until the window has asked it to stop.
+void WaitForTheStop(const CConversionJob& job)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!job.StopRequested() && std::chrono::steady_clock::now() < deadline)
+        Sleep(1);
+}
+
+TEST_F(BatchTest, CancelInTheProcessingDialogStopsTheJobAtAnyStepAndLeavesNoTrace)
+{
+    using testing_support::FileCall;
+    struct Case {
+        int button;
+        std::string pattern;
+        FileCall call;
+        std::string prefix; // where the worker is held
+    };
+    const Case cases[] = {
+        {IDC_MODE_NEW_FILE, "_48", FileCall::Write, "song_48.wav.tmp-"}, // converting
+        {IDC_MODE_BACKUP, "BAK", FileCall::Write, "songBAK.wav.tmp-"},   // copying the backup
+        {IDC_MODE_BACKUP, "BAK", FileCall::Sync, "songBAK.wav.tmp-"},    // completing the backup
+    };
+    for (const Case& c : cases) {
+        const fs::path song = Wav("song.wav", 44100.0f, 2, 44100 * 4);
+        const std::string before = Bytes(song);
+        Start({song.string(), Wav("next.wav").string()});
+        Choose(c.button, c.pattern);
+        testing_support::FileFaults faults;
+        const CConversionJob* job = &View().Job();
+        faults.Before(c.call, song.parent_path() / c.prefix, [job] { WaitForTheStop(*job); });
+        TakeMessages();
+        PressStart();
+        // The batch runs until the worker is held, then Cancel is pressed.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!faults.Triggered() && std::chrono::steady_clock::now() < deadline) {
+            View().SendMessage(WM_TIMER, CWavrateView::kBatchTimer, 0);
+            Sleep(1);
+        }
+        ASSERT_TRUE(faults.Triggered());
+        HWND cancel = GetDlgItem(View().ProcessingDialog().GetSafeHwnd(), IDCANCEL);
+        View().ProcessingDialog().SendMessage(WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED),
+                                              reinterpret_cast<LPARAM>(cancel));
+        EXPECT_TRUE(View().ProcessingDialog().IsWindowVisible()); // until the window's next tick
+        ASSERT_TRUE(RunBatchToEnd());
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{Summary(0, 1)});
+        EXPECT_EQ(Rows()[0][3], "Canceled.");
+        EXPECT_EQ(Rows()[1][3], "Not converted yet");
+        EXPECT_EQ(Bytes(song), before);
+        EXPECT_EQ(Entries(song.parent_path()), (std::vector<std::string>{"next.wav", "song.wav"}));
+        EXPECT_FALSE(View().ProcessingDialog().IsWindowVisible());
+        Close();
+        fs::remove(song.parent_path() / "next.wav");
+    }
+}
+
+} // namespace
+} // namespace wavrate_window_test

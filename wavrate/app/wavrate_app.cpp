@@ -1,0 +1,114 @@
+#include "wavrate/app/wavrate_app.h"
+
+#include "wavrate/app/about_dialog.h"
+#include "wavrate/app/main_frame.h"
+#include "wavrate/app/wavrate_doc.h"
+#include "wavrate/app/wavrate_ids.h"
+#include "wavrate/app/wavrate_view.h"
+
+#include "platform/registry/registry.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string CurrentFolder(bool* ok)
+{
+    std::error_code error;
+    const fs::path folder = fs::current_path(error);
+    *ok = !error;
+    return error ? std::string() : folder.string();
+}
+
+} // namespace
+
+std::string DefaultOutputFolder()
+{
+    const char* home = std::getenv("HOME");
+    const fs::path base = home && *home ? fs::path(home) : fs::path("/tmp");
+    return (base / "SRCOut").string();
+}
+
+const MessageMap& CWavrateApp::ThisMessageMap()
+{
+    static const MessageMap map(&CWinApp::ThisMessageMap,
+                                {
+                                    on::Command(ID_APP_ABOUT, &CWavrateApp::OnAppAbout),
+                                });
+    return map;
+}
+
+CWavrateApp::CWavrateApp() : CWinApp(nullptr) {}
+
+BOOL CWavrateApp::InitInstance()
+{
+    SetRegistryKey("Kestrane");
+    ReadSettings();
+    // Eight recent files are kept, as the framework keeps them; no menu shows them.
+    LoadStdProfileSettings(8);
+    AddDocTemplate(std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, CWavrateDoc::Class(),
+                                                        CMainFrame::Class(), CWavrateView::Class()));
+    // The command line's file names are the batch window's to add: the shell
+    // command only makes the document and the main window.
+    CCommandLineInfo info;
+    if (!ProcessShellCommand(info)) return FALSE;
+    CWnd* main = GetMainWnd();
+    if (!main) return FALSE;
+    main->ShowWindow(SW_SHOW);
+    main->UpdateWindow();
+    main->SetWindowText(kWavrateCaption);
+    return TRUE;
+}
+
+void CWavrateApp::ReadSettings()
+{
+    bool ok = false;
+    const std::string current = CurrentFolder(&ok);
+    if (ok) {
+        const CString folder = GetProfileString(kWavrateSection, "Current Folder", current.c_str());
+        std::error_code error;
+        fs::current_path(fs::path(folder.c_str()), error); // a folder that has gone leaves the current one
+    }
+    newFilePattern = GetProfileString(kWavrateSection, "New File Pattern", "_48");
+    backupPattern = GetProfileString(kWavrateSection, "Backup Pattern", "BAK");
+    outputFolder = GetProfileString(kWavrateSection, "Output Folder", DefaultOutputFolder().c_str());
+    mode = static_cast<int>(GetProfileInt(kWavrateSection, "Mode", 1));
+    windowTop = static_cast<int>(GetProfileInt(kWavrateSection, "Window Top", -1));
+    windowLeft = static_cast<int>(GetProfileInt(kWavrateSection, "Window Left", -1));
+    windowWidth = static_cast<int>(GetProfileInt(kWavrateSection, "Window Width", -1));
+    windowHeight = static_cast<int>(GetProfileInt(kWavrateSection, "Window Height", -1));
+}
+
+void CWavrateApp::WriteSettings()
+{
+    // The settings go back as one change of the user's hive.
+    RegBatch batch;
+    bool ok = false;
+    const std::string current = CurrentFolder(&ok);
+    if (ok) WriteProfileString(kWavrateSection, "Current Folder", current.c_str());
+    WriteProfileString(kWavrateSection, "New File Pattern", newFilePattern.c_str());
+    WriteProfileString(kWavrateSection, "Backup Pattern", backupPattern.c_str());
+    WriteProfileString(kWavrateSection, "Output Folder", outputFolder.c_str());
+    WriteProfileInt(kWavrateSection, "Mode", mode);
+    WriteProfileInt(kWavrateSection, "Window Top", windowTop);
+    WriteProfileInt(kWavrateSection, "Window Left", windowLeft);
+    WriteProfileInt(kWavrateSection, "Window Width", windowWidth);
+    WriteProfileInt(kWavrateSection, "Window Height", windowHeight);
+    batch.Commit();
+}
+
+int CWavrateApp::ExitInstance()
+{
+    WriteSettings();
+    return CWinApp::ExitInstance();
+}
+
+void CWavrateApp::OnAppAbout()
+{
+    CWavrateAboutDlg about;
+    about.DoModal();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// CWavrateApp: the converter program. It reads its settings from the user's
+// registry key (HKEY_CURRENT_USER\Software\Kestrane\Wavrate\Parameters) at
+// start, makes the one document with its frame (CMainFrame) and batch window
+// (CWavrateView), and writes the settings back at exit. The batch window
+// takes the mode, the patterns and the output folder from here when it opens
+// and hands them back when it closes; the frame records its client area's
+// place and size here. Everything runs on the UI thread.
+
+#include "platform/afx/afx.h"
+
+#include <string>
+
+class CWavrateApp : public CWinApp {
+  public:
+    static const MessageMap& ThisMessageMap();
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+
+    CWavrateApp();
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // The settings, as read at start and written at exit.
+    std::string newFilePattern;
+    std::string backupPattern;
+    std::string outputFolder;
+    int mode = 1;
+    int windowTop = -1, windowLeft = -1, windowWidth = -1, windowHeight = -1;
+
+  private:
+    void ReadSettings();
+    void WriteSettings();
+    void OnAppAbout();
+};
+
+// The program's caption.
+constexpr const char* kWavrateCaption = "Qor Systems Sample Rate Converter";
+// The settings' section.
+constexpr const char* kWavrateSection = "Parameters";
+
+// The default output folder: "SRCOut" in the user's home folder.
+std::string DefaultOutputFolder();
