@@ -287,11 +287,19 @@ int AfxWinMain(int argc, char** argv, int showCommand)
         arguments.emplace_back(argv[i]);
     app->SetStartArguments(std::move(arguments), showCommand);
     app->InitApplicationNames();
+    AfxWinInit();
+    RouteQuitSignals([app](int signal) { app->OnTerminationSignal(signal); });
     if (!app->InitInstance()) {
         if (CWnd* main = app->GetMainWnd()) main->DestroyWindow();
+        UnrouteQuitSignals();
         return app->ExitInstance();
     }
     return app->Run();
+}
+
+void AfxWinInit()
+{
+    StartDisplay();
 }
 
 int AfxMessageBox(const char* text, UINT type, UINT)

@@ -1,0 +1,30 @@
+#pragma once
+// The codec panel's command line: "-m" starts it in the tray, "-t N" closes
+// it N seconds after its dialog opened. Options begin with "-" or "/"; only
+// the letter right after counts (case-sensitive); any other text is skipped.
+
+#include <string>
+#include <string_view>
+
+struct CodecPanelOptions {
+    int trayStart = 0;       // 1 with -m
+    int autoExitSeconds = 0; // -t's number; 0: never
+};
+
+// Walks the command line once. After "t": the end of the text right there
+// means 1 second; otherwise spaces are skipped and every decimal digit up to
+// the next space adds to the number (other characters are skipped). A second
+// "-t" continues the first number. The number stops growing at the largest
+// int instead of overflowing.
+CodecPanelOptions ParseCodecPanelOptions(std::string_view commandLine);
+
+// The program's arguments as one command line, joined by single spaces.
+template <class Arguments> std::string JoinCommandLine(const Arguments& arguments)
+{
+    std::string line;
+    for (const auto& argument : arguments) {
+        if (!line.empty()) line += ' ';
+        line += argument;
+    }
+    return line;
+}
