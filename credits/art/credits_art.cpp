@@ -10,6 +10,7 @@
 // --help prints the usage; a wrong command line exits 2, a failure 1.
 
 #include "credits/art/credits_midi.h"
+#include "platform/os/tool_convention.h"
 #include "platform/resources/icons.h"
 #include "tools/mixart/art_book.h"
 #include "tools/mixart/materials.h"
@@ -17,7 +18,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -47,14 +47,12 @@ constexpr Rgb kTeal{40, 170, 190};
 
 int UsageError(std::string_view complaint)
 {
-    std::cerr << kTool << ": " << complaint << "\n" << kUsage;
-    return 2;
+    return ToolUsageError(kTool, complaint, kUsage);
 }
 
 int Failure(std::string_view reason)
 {
-    std::cerr << kTool << ": " << reason << "\n";
-    return 1;
+    return ToolFailure(kTool, reason);
 }
 
 // A soft glow of the colour around a point, fading over the radius.
@@ -191,10 +189,7 @@ int main(int argc, char** argv)
     std::string target;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
+        if (IsHelpSwitch(arg)) return ToolHelp(kUsage);
         if (arg == "--png")
             png = true;
         else if (arg == "--midi")
@@ -211,9 +206,8 @@ int main(int argc, char** argv)
     if (midi) {
         if (png) return UsageError("--png draws pictures, not the soundtrack");
         if (path.extension() != ".mid") return UsageError("the soundtrack must be named *.mid");
-        std::string why;
-        if (!WriteWholeFile(path, ComposeCreditsSoundtrack(), &why)) return Failure(why);
-        return 0;
+        const std::vector<std::uint8_t> midi = ComposeCreditsSoundtrack();
+        return WriteToolOutput(kTool, path, std::string_view(reinterpret_cast<const char*>(midi.data()), midi.size()));
     }
     if (path.extension() != ".txt") return UsageError("the list file must be named *.txt, not \"" + target + "\"");
     return WritePictures(path, png);

@@ -161,6 +161,16 @@ TEST(ToolConvention, HelpWrongCommandLinesAndFailuresAnswerAlike)
         {"wavrate_art", {"toolbar", "toolbar.bmp", "toolbar.txt"}, 2, Stream::Err, "must be named *.bin"},
         {"wavrate_art", {"icon", "gone/wavrate.ico", "app"}, 1, Stream::Err, "wavrate_art: cannot"},
 
+        {"credits_art", {"--help"}, 0, Stream::Out, "usage: credits_art [--png] <folder>/<list>.txt"},
+        {"credits_art", {"--midi", "tune.wav"}, 2, Stream::Err, "must be named *.mid"},
+        {"credits_art", {"--loud"}, 2, Stream::Err, "credits_art: unknown switch \"--loud\"\nusage: credits_art"},
+        {"credits_art", {"--midi", "gone/Tesselcrd.mid"}, 1, Stream::Err, "credits_art: cannot"},
+        {"credits_art", {"gone/pictures.txt"}, 1, Stream::Err, "credits_art: cannot write into gone"},
+
+        {"codecpanel_art", {"--help"}, 0, Stream::Out, "usage: codecpanel_art icon|logo|left|up|down <file>"},
+        {"codecpanel_art", {"--bogus"}, 2, Stream::Err, "codecpanel_art: expected a picture and an output file"},
+        {"codecpanel_art", {"icon", "gone/codecpanel.ico"}, 1, Stream::Err, "codecpanel_art: cannot"},
+
         {"resources_testart",
          {"--help"},
          0,
