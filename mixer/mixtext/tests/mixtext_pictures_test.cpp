@@ -9,6 +9,7 @@
 #include "controls/control_bitmap_ids.h"
 #include "controls/dib.h"
 #include "controls/skin_layout.h"
+#include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"
 #include "mixer/mixtext/surface_layout.h"
 #include "mixer/mixtext/tests/mixtext_module.h"
@@ -16,6 +17,7 @@
 #include "platform/gdi/tests/gdi_test_util.h"
 #include "platform/resources/dib.h"
 #include "platform/resources/icons.h"
+#include "platform/resources/toolbar_template.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -276,6 +278,25 @@ TEST_F(SkinDib, AKnobThroughItsMaskShowsTheKnobOverTheStripFace)
     EXPECT_EQ(shown.ColorAt(0, 0), skin.ColorAt(background.x, background.y));
     EXPECT_EQ(shown.ColorAt(w - 1, 27), skin.ColorAt(background.x + w - 1, background.y + 27));
     Screenshot(canvas.bitmap(), "mixtext_pan_knob_on_strip.png");
+}
+
+} // namespace
+
+namespace {
+
+// The main frame's hidden toolbar: its buttons in order, one 16 x 15 image
+// each in bitmap 128.
+TEST_F(MixtextPictures, TheToolbarNamesItsButtonsOverItsImages)
+{
+    const auto toolbar = LoadToolbarTemplate(Module(), IDR_MAINFRAME);
+    ASSERT_TRUE(toolbar.has_value()) << LastResourceErrorText();
+    EXPECT_EQ(toolbar->imageWidth, 16);
+    EXPECT_EQ(toolbar->imageHeight, 15);
+    EXPECT_EQ(toolbar->commands, (std::vector<UINT>{57601, 57603, 0, ID_SHOW_EFFECTS_LIST,
+                                                    ID_SHOW_INTERNAL_SOURCES, 0, 57664}));
+    const PackedDib images = Picture(IDR_MAINFRAME);
+    EXPECT_EQ(images.width, 16 * 5);
+    EXPECT_EQ(images.height, 15);
 }
 
 } // namespace
