@@ -6,8 +6,13 @@
 #include "platform/com/com.h"
 #include "platform/os/errors.h"
 #include "platform/os/places.h"
+#include "platform/base/ascii.h"
 #include "platform/os/process.h"
+#include "platform/os/process_snapshot.h"
 #include "platform/win/core/window.h"
+#include "platform/win/core/window_enum.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/windows/window_geometry.h"
 
 HMODULE CMixdeskHost::OpenResourceLibrary()
 {
@@ -57,20 +62,64 @@ HRESULT CMixdeskHost::ConnectEngine()
 
 HWND CMixdeskHost::FindWindowOfClass(const std::string& className)
 {
-    return ::FindWindow(className.c_str(), nullptr);
+    // FindMixdeskWindowProc: the first top-level window, of any of the user's
+    // processes, whose class is the main frame's.
+    struct Search {
+        const std::string& className;
+        HWND found = nullptr;
+    } search{className};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            char name[260] = {};
+            GetClassName(window, name, sizeof name);
+            if (s->className != name) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
-// INTERIM(process walk): the platform offers no process snapshot or window
-// enumeration yet, so no running player is found and the launchers start a
-// new one; both are taken from the platform once it offers them.
-bool CMixdeskHost::FindProcessByExePath(const std::string&, DWORD*)
+bool CMixdeskHost::FindProcessByExePath(const std::string& path, DWORD* processId)
 {
-    return false;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry)) {
+        if (AsciiLower(entry.szExeFile) == AsciiLower(path)) {
+            *processId = entry.th32ProcessID;
+            found = true;
+        }
+    }
+    CloseHandle(snapshot);
+    return found;
 }
 
-bool CMixdeskHost::ActivateProcessWindow(DWORD)
+bool CMixdeskHost::ActivateProcessWindow(DWORD processId)
 {
-    return false;
+    // ActivateProcessWindowProc: the first visible top-level window of the
+    // process is shown, brought to the front and activated.
+    struct Search {
+        DWORD processId;
+        bool found = false;
+    } search{processId};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != s->processId || !IsWindowVisible(window)) return TRUE;
+            ShowWindow(window, SW_SHOWNORMAL);
+            SetForegroundWindow(window);
+            SetActiveWindow(window);
+            s->found = true;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 bool CMixdeskHost::StartProgram(const std::vector<std::string>& argv, int, DWORD* error)

@@ -34,8 +34,8 @@ class CMixdeskHost {
     // Creates ZarnVarimix into the process's engine link (engine_link.h).
     virtual HRESULT ConnectEngine();
 
-    // The first top-level window of the user whose class is exactly
-    // className (case counts); nullptr when none.
+    // The first top-level window of the user's processes whose class name is
+    // className, as GetClassName spells it; nullptr when none.
     virtual HWND FindWindowOfClass(const std::string& className);
     // A running process whose program file is `path`, compared ignoring
     // case; its id in *processId.
