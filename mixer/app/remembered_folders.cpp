@@ -3,6 +3,7 @@
 #include "mixer/mixtext/mixtext_text_ids.h"
 
 #include "controls/resource_strings.h"
+#include "platform/registry/registry.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ void CRememberedFolders::Save(const CRegistrySettings& settings) const
 {
     if (!loaded_) return;
     const std::string section = LoadResString(IDS_SETTINGS_SECTION);
+    RegBatch batch; // the four values are one write of the hive
     for (const FolderValue& value : kFolderValues)
         settings.SetString(section.c_str(), LoadResString(value.nameId).c_str(), (this->*value.folder).c_str());
+    batch.Commit();
 }
