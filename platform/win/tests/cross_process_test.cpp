@@ -209,7 +209,7 @@ TEST_F(CrossProcess, PostingNeverBlocksWhenTheReceiverIsStuckAndLosesNothing)
     EXPECT_GT(accepted, kMaxPendingPerProcess);
 
     peer.Signal(SIGCONT);
-    ASSERT_TRUE(PostPatiently(target, kPeerReport, HwndValue(self), 0));
+    ASSERT_TRUE(PostPatiently(target, kPeerReport, HwndValue(self), 0)) << "last error " << GetLastError();
     RunLoop();
     auto reply = Received(kPeerReply);
     ASSERT_EQ(reply.size(), 1u);
