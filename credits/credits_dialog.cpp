@@ -176,7 +176,6 @@ void CCreditsDlg::PlaceVideoWindow()
         ::SetWindowPos(videoHost_, nullptr, origin.x, origin.y, where.rc.right - where.rc.left,
                        where.rc.bottom - where.rc.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
-    GetWindowRect(&screenRect_);
 }
 
 void CCreditsDlg::OnMove(int x, int y)

@@ -122,7 +122,6 @@ class CCreditsDlg : public CDialog {
     int videoDevice_ = -1;
     int midiDevice_ = -1;
     bool ready_ = false;
-    RECT screenRect_{};
     ViewMode viewMode_ = ViewNone;
     CreditsMixerExchange exchange_;
     CScrollTextWnd* credits_ = nullptr;

@@ -168,7 +168,7 @@ void CScrollTextWnd::OnTimer(UINT_PTR id)
             UpdateWindow();
         }
         UpdateCursor();
-    } else if (lines_.empty() == false) {
+    } else if (!lines_.empty()) {
         // The first paint has not measured the lines yet.
         Invalidate();
     }
