@@ -9,6 +9,7 @@
 #include "platform/afx/control_bars.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/dialog.h"
+#include "platform/afx/dialog_init_exec.h"
 #include "platform/afx/doc_template.h"
 #include "platform/afx/document.h"
 #include "platform/afx/edit.h"

@@ -1,5 +1,6 @@
 #include "platform/afx/dialog.h"
 
+#include "platform/afx/dialog_init_exec.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/win_app.h"
 #include "platform/resources/resource_chain.h"
@@ -68,6 +69,8 @@ void CDialog::EndDialog(int result)
 
 BOOL CDialog::OnInitDialog()
 {
+    // The template's list strings first, so the data exchange can select among them.
+    AfxExecuteDlgInit(this, templateId_);
     UpdateData(FALSE);
     return TRUE;
 }

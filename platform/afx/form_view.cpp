@@ -1,5 +1,6 @@
 #include "platform/afx/form_view.h"
 
+#include "platform/afx/dialog_init_exec.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/win_app.h"
 #include "platform/resources/dialog_template.h"
@@ -75,6 +76,7 @@ BOOL CFormView::CreateEx(DWORD exStyle, const char* className, const char* windo
     RECT extent{0, 0, form->cx, form->cy};
     MapDialogRect(hwnd, &extent);
     SetScrollSizes(MM_TEXT, SIZE{extent.right, extent.bottom});
+    AfxExecuteDlgInit(this, templateId_);
     if (cs.style & WS_VISIBLE) ::ShowWindow(hwnd, SW_SHOWNA);
     return TRUE;
 }

@@ -5,6 +5,10 @@
 
 namespace {
 
+// The words an extended template starts with.
+constexpr WORD kExtendedVersion = 1;
+constexpr WORD kExtendedSignature = 0xFFFF;
+
 void EncodeRect(ByteWriter& w, SHORT x, SHORT y, SHORT cx, SHORT cy)
 {
     w.I16(x);
@@ -18,6 +22,11 @@ void EncodeRect(ByteWriter& w, SHORT x, SHORT y, SHORT cx, SHORT cy)
 std::vector<BYTE> EncodeDialogTemplate(const DialogTemplate& d)
 {
     ByteWriter w;
+    if (d.extended) {
+        w.U16(kExtendedVersion);
+        w.U16(kExtendedSignature);
+        w.U32(d.helpId);
+    }
     w.U32(d.style);
     w.U32(d.exStyle);
     EncodeRect(w, d.x, d.y, d.cx, d.cy);
@@ -25,9 +34,15 @@ std::vector<BYTE> EncodeDialogTemplate(const DialogTemplate& d)
     w.Text(d.className);
     w.U32(d.menuId);
     w.U16(d.fontPointSize);
+    if (d.extended) {
+        w.U16(d.fontWeight);
+        w.U8(d.fontItalic ? 1 : 0);
+        w.U8(d.fontCharset);
+    }
     w.Text(d.fontFace);
     w.U16(static_cast<WORD>(d.items.size()));
     for (const DialogItemTemplate& item : d.items) {
+        if (d.extended) w.U32(item.helpId);
         w.Text(item.className);
         w.Text(item.text);
         w.U32(item.id);
@@ -42,6 +57,11 @@ std::optional<DialogTemplate> DecodeDialogTemplate(std::span<const BYTE> bytes, 
 {
     ByteReader r(bytes);
     DialogTemplate d;
+    if (bytes.size() >= 4 && bytes[0] == kExtendedVersion && bytes[1] == 0 && bytes[2] == 0xFF && bytes[3] == 0xFF) {
+        r.U32();
+        d.extended = true;
+        d.helpId = r.U32();
+    }
     d.style = r.U32();
     d.exStyle = r.U32();
     d.x = r.I16();
@@ -52,6 +72,16 @@ std::optional<DialogTemplate> DecodeDialogTemplate(std::span<const BYTE> bytes, 
     d.className = r.Text();
     d.menuId = r.U32();
     d.fontPointSize = r.U16();
+    if (d.extended) {
+        d.fontWeight = r.U16();
+        const BYTE italic = r.U8();
+        if (italic > 1) {
+            *why = "dialog font with an italic flag other than 0 or 1";
+            return std::nullopt;
+        }
+        d.fontItalic = italic == 1;
+        d.fontCharset = r.U8();
+    }
     d.fontFace = r.Text();
     WORD count = r.U16();
     if (count > kMaxDialogItems) {
@@ -60,6 +90,7 @@ std::optional<DialogTemplate> DecodeDialogTemplate(std::span<const BYTE> bytes, 
     }
     for (WORD i = 0; i < count && r.Ok(); ++i) {
         DialogItemTemplate item;
+        if (d.extended) item.helpId = r.U32();
         item.className = r.Text();
         item.text = r.Text();
         item.id = r.U32();

@@ -1,6 +1,10 @@
 #pragma once
 // Dialog templates (RT_DIALOG): a dialog's frame and its controls in dialog
-// units, from which the window layer creates the dialog.
+// units, from which the window layer creates the dialog. An extended template
+// (a script's DIALOGEX) also carries context help ids, for the dialog and for
+// each control, and the weight, italic flag and character set of its font;
+// it is stored behind the words 1, 0xFFFF, which no plain template starts
+// with (its first field is the style, never 0xFFFF0001).
 
 #include "platform/base/wide.h"
 #include "platform/resources/module_resources.h"
@@ -16,6 +20,7 @@ struct DialogItemTemplate {
     DWORD style = 0;
     DWORD exStyle = 0;
     SHORT x = 0, y = 0, cx = 0, cy = 0; // dialog units
+    DWORD helpId = 0;                   // extended templates only: the control's context help id
     bool operator==(const DialogItemTemplate&) const = default;
 };
 
@@ -29,6 +34,12 @@ struct DialogTemplate {
     WORD fontPointSize = 0; // 0: no font given (the system font)
     WString fontFace{};
     std::vector<DialogItemTemplate> items{};
+    // An extended template: the fields below and the controls' help ids count.
+    bool extended = false;
+    DWORD helpId = 0;     // the dialog's context help id
+    WORD fontWeight = 0;  // 0: normal (FW_NORMAL)
+    bool fontItalic = false;
+    BYTE fontCharset = 1; // DEFAULT_CHARSET
     bool operator==(const DialogTemplate&) const = default;
 };
 

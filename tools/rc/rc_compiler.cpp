@@ -119,8 +119,8 @@ class Compiler : public RcParser {
             MenuEx();
         else if (word == "accelerators")
             Accelerators();
-        else if (word == "dialog")
-            Dialog();
+        else if (word == "dialog" || word == "dialogex")
+            Dialog(word == "dialogex");
         else if (word == "toolbar")
             Toolbar();
         else if (word == "dlginit")
@@ -260,10 +260,10 @@ class Compiler : public RcParser {
         Add(RT_ACCELERATOR, id, EncodeAccelerators(table));
     }
 
-    void Dialog()
+    void Dialog(bool extended)
     {
         UINT id = Id();
-        Add(RT_DIALOG, id, EncodeDialogTemplate(ParseDialog(*this)));
+        Add(RT_DIALOG, id, EncodeDialogTemplate(ParseDialog(*this, extended)));
     }
 
     void Toolbar()

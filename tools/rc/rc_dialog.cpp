@@ -49,7 +49,7 @@ constexpr std::initializer_list<const char*> kBodyWords = {
 
 class DialogParser {
   public:
-    explicit DialogParser(RcParser& p) : p_(p) {}
+    DialogParser(RcParser& p, bool extended) : p_(p) { d_.extended = extended; }
 
     DialogTemplate Run()
     {
@@ -57,6 +57,10 @@ class DialogParser {
         d_.y = p_.Coord();
         d_.cx = p_.Coord();
         d_.cy = p_.Coord();
+        if (p_.Peek().kind == RcToken::Comma) {
+            if (!d_.extended) p_.Error("a dialog's help id needs dialogex");
+            d_.helpId = p_.Dword();
+        }
         p_.Expect(RcToken::LeftBrace, "{");
         while (p_.Peek().kind != RcToken::RightBrace)
             BodyStatement();
@@ -89,6 +93,19 @@ class DialogParser {
     {
         d_.fontPointSize = p_.Word();
         d_.fontFace = p_.WideText();
+        if (!p_.MoreArguments(kBodyWords)) return;
+        if (!d_.extended) p_.Error("a font's weight, italic flag and character set need dialogex");
+        d_.fontWeight = static_cast<WORD>(p_.Ranged(0, 1000, "font weight"));
+        if (p_.MoreArguments(kBodyWords)) d_.fontItalic = p_.Ranged(0, 1, "italic flag (0 or 1)") == 1;
+        if (p_.MoreArguments(kBodyWords)) d_.fontCharset = static_cast<BYTE>(p_.Ranged(0, 255, "character set"));
+    }
+
+    // A control's help id after its extended style, in a dialogex only.
+    void HelpId(DialogItemTemplate& item)
+    {
+        if (!p_.MoreArguments(kBodyWords)) return;
+        if (!d_.extended) p_.Error("a control's help id needs dialogex");
+        item.helpId = p_.Dword();
     }
 
     void Control()
@@ -99,7 +116,10 @@ class DialogParser {
         item.className = p_.WideText();
         item.style = p_.Dword();
         Rectangle(item);
-        if (p_.MoreArguments(kBodyWords)) item.exStyle = p_.Dword();
+        if (p_.MoreArguments(kBodyWords)) {
+            item.exStyle = p_.Dword();
+            HelpId(item);
+        }
         AddItem(std::move(item));
     }
 
@@ -132,7 +152,10 @@ class DialogParser {
         }
         item.style = WS_CHILD | WS_VISIBLE | statement.style;
         if (p_.MoreArguments(kBodyWords)) item.style = p_.StyleWith(item.style);
-        if (p_.MoreArguments(kBodyWords)) item.exStyle = p_.Dword();
+        if (p_.MoreArguments(kBodyWords)) {
+            item.exStyle = p_.Dword();
+            HelpId(item);
+        }
         AddItem(std::move(item));
     }
 
@@ -164,7 +187,7 @@ class DialogParser {
 
 } // namespace
 
-DialogTemplate ParseDialog(RcParser& parser)
+DialogTemplate ParseDialog(RcParser& parser, bool extended)
 {
-    return DialogParser(parser).Run();
+    return DialogParser(parser, extended).Run();
 }

@@ -6,6 +6,7 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/focus.h"
+#include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
 
 #include <cstdlib>
@@ -47,8 +48,7 @@ class CNoteSettingsDlg : public CDialog {
 
     BOOL OnInitDialog() override
     {
-        for (const char* entry : {"Plain", "Bold", "Boxed"})
-            GetDlgItem(IDC_KIND)->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+        // The kinds come from the template's dialog-init list, before the data exchange.
         GetDlgItem(IDC_LEVEL)->SendMessage(TBM_SETRANGE, FALSE, MAKELONG(0, 100));
         CDialog::OnInitDialog();
         PostMessage(WM_TEST_STEP);
@@ -196,6 +196,53 @@ TEST_F(NotesTest, AModelessDialogLivesUntilDestroyed)
     EXPECT_EQ(CWnd::FromHandlePermanent(dlg.GetSafeHwnd()), &dlg);
     dlg.DestroyWindow();
     EXPECT_EQ(dlg.GetSafeHwnd(), nullptr);
+}
+
+// An extended template: F1 tells the help id of the focused control or of
+// the dialog, and the dialog's font has the template's weight and slant.
+class CNoteHelpDlg : public CDialog {
+  public:
+    static const MessageMap& ThisMessageMap()
+    {
+        static const MessageMap map(&CDialog::ThisMessageMap, {
+                                                                  on::Message(WM_HELP, &CNoteHelpDlg::OnHelp),
+                                                              });
+        return map;
+    }
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+    CNoteHelpDlg() : CDialog(IDD_NOTE_HELP) {}
+    std::vector<DWORD_PTR> asked;
+
+  private:
+    LRESULT OnHelp(WPARAM, LPARAM info)
+    {
+        asked.push_back(reinterpret_cast<const HELPINFO*>(info)->dwContextId);
+        return TRUE;
+    }
+};
+
+TEST_F(NotesTest, AnExtendedTemplatesHelpIdsAndFontReachTheDialog)
+{
+    CNoteHelpDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_NOTE_HELP, Frame()));
+    EXPECT_EQ(GetWindowContextHelpId(dlg.GetSafeHwnd()), 4000u);
+    EXPECT_EQ(GetWindowContextHelpId(dlg.GetDlgItem(IDC_COUNT)->GetSafeHwnd()), 4001u);
+    EXPECT_EQ(GetWindowContextHelpId(dlg.GetDlgItem(IDOK)->GetSafeHwnd()), 4002u);
+
+    dlg.ShowWindow(SW_SHOW);
+    SetFocus(dlg.GetDlgItem(IDC_COUNT)->GetSafeHwnd());
+    win_input::PressAndReleaseKey(VK_F1);
+    Pump();
+    EXPECT_EQ(dlg.asked, std::vector<DWORD_PTR>{4001});
+
+    LOGFONTW font{};
+    auto handle = reinterpret_cast<HFONT>(dlg.SendMessage(WM_GETFONT));
+    ASSERT_NE(handle, nullptr);
+    ASSERT_NE(GetObjectW(handle, sizeof font, &font), 0);
+    EXPECT_EQ(font.lfWeight, 700);
+    EXPECT_EQ(font.lfItalic, 1);
+    EXPECT_EQ(font.lfCharSet, 0);
+    dlg.DestroyWindow();
 }
 
 TEST(DialogTemplates, AMissingTemplateIsRefused)

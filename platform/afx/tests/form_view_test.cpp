@@ -5,6 +5,7 @@
 #include "platform/afx/tests/framework_fixture.h"
 #include "platform/afx/tests/notes_program.h"
 
+#include "platform/win/controls/list_types.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/focus.h"
@@ -173,6 +174,11 @@ TEST_F(FormViewTest, TheFormFillsTheFrameBetweenItsBarsWithTheTemplatesControls)
     EXPECT_EQ(form->GetTotalSize().cx, whole.right);
     EXPECT_EQ(form->GetTotalSize().cy, whole.bottom);
 
+    // The template's dialog-init list filled the combo box.
+    EXPECT_EQ(form->SendDlgItemMessage(IDC_FORM_RATE, CB_GETCOUNT), 2);
+    char rate[16] = {};
+    form->SendDlgItemMessage(IDC_FORM_RATE, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(rate));
+    EXPECT_STREQ(rate, "48 kHz");
     // The initial update filled the controls from the fields.
     EXPECT_EQ(form->GetDlgItemText(IDC_FORM_TITLE), "Evening mix");
     EXPECT_EQ(form->IsDlgButtonChecked(IDC_CENTRE), static_cast<UINT>(BST_CHECKED));

@@ -31,3 +31,6 @@
 #define IDC_FORM_LIST 1020
 #define IDC_FORM_TITLE 1021
 #define IDC_FORM_ADD 1022
+#define IDC_FORM_RATE 1023
+// An extended dialog: help ids on the dialog and its controls, a bold italic font.
+#define IDD_NOTE_HELP 160

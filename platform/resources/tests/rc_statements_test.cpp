@@ -113,6 +113,88 @@ TEST(ResourceCompilerStatements, ShortControlStatementsEqualTheirControlLines)
     EXPECT_EQ(statements.items[2].id, 0xFFFFu); // IDC_STATIC
 }
 
+TEST(ResourceCompilerStatements, DialogExCarriesHelpIdsAndTheFontsWeightSlantAndCharacterSet)
+{
+    std::string error;
+    auto image = CompileScript(R"(
+        dialogex 100 0, 0, 120, 60, 4000 {
+            caption "Help"
+            font 8, "MS Sans Serif", 700, 1, 2
+            ltext "Count:", -1, 7, 9, 40, 8
+            edittext 20, 50, 7, 60, 12, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 4001
+            control "OK", IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_CHILD, 35, 40, 50, 14, 0, 4002
+        }
+        dialogex 101 0, 0, 10, 10 { font 9, "Sans" }
+        dialog 102 0, 0, 10, 10 { font 9, "Sans" })",
+                               &error);
+    ASSERT_TRUE(image) << error;
+    const DialogTemplate ex = DialogOf(*image, 100);
+    EXPECT_TRUE(ex.extended);
+    EXPECT_EQ(ex.helpId, 4000u);
+    EXPECT_EQ(ex.fontWeight, 700);
+    EXPECT_TRUE(ex.fontItalic);
+    EXPECT_EQ(ex.fontCharset, 2);
+    ASSERT_EQ(ex.items.size(), 3u);
+    EXPECT_EQ(ex.items[0].helpId, 0u);
+    EXPECT_EQ(ex.items[1].helpId, 4001u);
+    EXPECT_EQ(ex.items[1].exStyle, static_cast<DWORD>(WS_EX_CLIENTEDGE));
+    EXPECT_EQ(ex.items[2].helpId, 4002u);
+    // Without the extras, an extended dialog keeps the plain font's defaults.
+    const DialogTemplate bare = DialogOf(*image, 101), plain = DialogOf(*image, 102);
+    EXPECT_TRUE(bare.extended);
+    EXPECT_FALSE(plain.extended);
+    EXPECT_EQ(bare.fontWeight, 0);
+    EXPECT_FALSE(bare.fontItalic);
+    EXPECT_EQ(bare.fontCharset, plain.fontCharset);
+
+    // What only an extended dialog may say is refused in a plain one.
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case refused[] = {
+        {"dialog 1 0, 0, 10, 10, 5 { }", "help id needs dialogex"},
+        {"dialog 1 0, 0, 10, 10 { font 8, \"Sans\", 700 }", "need dialogex"},
+        {"dialog 1 0, 0, 10, 10 { ltext \"a\", 1, 0, 0, 5, 5, 0, 0, 9 }", "help id needs dialogex"},
+        {"dialogex 1 0, 0, 10, 10 { font 8, \"Sans\", 400, 2 }", "italic flag"},
+    };
+    for (const Case& c : refused) {
+        std::string complaint = "(compiled)";
+        CompileScript(c.script, &complaint);
+        EXPECT_NE(complaint.find(c.error), std::string::npos) << c.script << "\n  gave: " << complaint;
+    }
+}
+
+TEST(ResourceCompilerStatements, ExtendedAndPlainTemplatesRoundTripAndDamageIsRefused)
+{
+    DialogTemplate ex;
+    ex.extended = true;
+    ex.helpId = 77;
+    ex.fontPointSize = 8;
+    ex.fontFace = Utf8ToWide("Sans");
+    ex.fontWeight = 600;
+    ex.fontItalic = true;
+    ex.fontCharset = 0;
+    ex.items.push_back(DialogItemTemplate{Utf8ToWide("EDIT"), {}, 5, WS_CHILD, 0, 1, 2, 3, 4, 99});
+    std::string why;
+    std::vector<BYTE> bytes = EncodeDialogTemplate(ex);
+    EXPECT_EQ(DecodeDialogTemplate(bytes, &why), ex) << why;
+    DialogTemplate plain = ex;
+    plain.extended = false;
+    plain.helpId = 0;
+    plain.fontWeight = 0;
+    plain.fontItalic = false;
+    plain.fontCharset = 1;
+    plain.items[0].helpId = 0;
+    EXPECT_EQ(DecodeDialogTemplate(EncodeDialogTemplate(plain), &why), plain) << why;
+    EXPECT_LT(EncodeDialogTemplate(plain).size(), bytes.size());
+    // The italic byte sits after the point size and the weight: 2 is no flag.
+    bytes[4 + 4 + 4 + 4 + 8 + 2 + 2 + 4 + 2 + 2] = 2;
+    EXPECT_FALSE(DecodeDialogTemplate(bytes, &why));
+    bytes.pop_back();
+    EXPECT_FALSE(DecodeDialogTemplate(bytes, &why));
+}
+
 TEST(ResourceCompilerStatements, ThePlatformsStyleNamesMeanWhatTheyMeanInCode)
 {
     std::string error;

@@ -43,7 +43,8 @@ void RegisterDialogClass()
     RegisterClass(&wc); // an existing class is kept
 }
 
-// The dialog font of a template: its face and point size at 96 dpi, or the
+// The dialog font of a template: its face and point size at 96 dpi (and for
+// an extended template its weight, italic flag and character set), or the
 // system font.
 HFONT TemplateFont(const DialogTemplate& dialog, bool* owned)
 {
@@ -51,8 +52,9 @@ HFONT TemplateFont(const DialogTemplate& dialog, bool* owned)
     if (dialog.fontPointSize == 0) return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
     LOGFONTW lf{};
     lf.lfHeight = -((dialog.fontPointSize * 96 + 36) / 72);
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfWeight = dialog.extended && dialog.fontWeight != 0 ? dialog.fontWeight : FW_NORMAL;
+    lf.lfItalic = dialog.extended && dialog.fontItalic ? 1 : 0;
+    lf.lfCharSet = dialog.extended ? dialog.fontCharset : DEFAULT_CHARSET;
     WideCopy(lf.lfFaceName, dialog.fontFace);
     HFONT font = CreateFontIndirectW(&lf);
     if (!font) return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
@@ -153,6 +155,8 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
         if (ownsFont) DeleteObject(font);
         return nullptr;
     }
+    // F1 on the dialog or a control tells its help id (WM_HELP's dwContextId).
+    if (dialog.helpId) SetWindowContextHelpId(hwnd, dialog.helpId);
     DialogState* state = StateOf(hwnd);
     if (state) {
         state->font = font;
@@ -184,6 +188,7 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
             return nullptr;
         }
         SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (item.helpId) SetWindowContextHelpId(control, item.helpId);
         // The template's default push button is the dialog's default id.
         if (state && lower == "button" && (itemStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             state->defaultId = static_cast<int>(item.id);
