@@ -1,5 +1,6 @@
 #include "mixer/surface/inserts/insert_popup_frame.h"
 
+#include "mixer/surface/inserts/insert_popup_scroll_bar.h"
 #include "mixer/surface/inserts/insert_popup_view.h"
 
 #include "mixer/app/mixdesk_doc.h"
@@ -62,6 +63,10 @@ const MessageMap& CInsertPopupFrameWnd::ThisMessageMap()
                                 });
     return map;
 }
+
+CInsertPopupFrameWnd::CInsertPopupFrameWnd() = default;
+
+CInsertPopupFrameWnd::~CInsertPopupFrameWnd() = default;
 
 CInsertPopupFrameWnd* CInsertPopupFrameWnd::OpenInsertPopup(CInsertPopupFrameWnd* open, IInsertPopupStrip* strip,
                                                             int x, int y, const std::string& title, BOOL stereo,
@@ -150,12 +155,41 @@ int CInsertPopupFrameWnd::OnCreate(CREATESTRUCT* cs)
     context.m_pCurrentFrame = this;
     auto* view = dynamic_cast<CInsertPopupView*>(CreateView(&context));
     if (!view) return 0; // the frame stays empty
-    RECT client{};
-    GetClientRect(&client);
-    view->MoveWindow(client);
+    scrollBar_ = std::make_unique<CInsertPopupScrollBar>();
+    if (!scrollBar_->Create(this, view)) scrollBar_.reset();
     SetActiveView(view);
+    RecalcLayout();
     view->OnInitialUpdate();
     return 0;
+}
+
+void CInsertPopupFrameWnd::RecalcLayout(BOOL notify)
+{
+    CFrameWnd::RecalcLayout(notify);
+    CInsertPopupView* view = GetInsertView();
+    if (!view) return;
+    RECT client{}, viewWindow{}, viewClient{};
+    GetClientRect(&client);
+    view->GetWindowRect(&viewWindow);
+    view->GetClientRect(&viewClient);
+    const int edge = (viewWindow.bottom - viewWindow.top) - (viewClient.bottom - viewClient.top);
+    const bool scrolling = scrollBar_ && view->ContentHeight() > client.bottom - edge;
+    const int bar = scrolling ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    view->MoveWindow(0, 0, client.right - bar, client.bottom);
+    if (!scrollBar_) return;
+    scrollBar_->MoveWindow(client.right - bar, 0, bar, client.bottom);
+    scrollBar_->ShowWindow(scrolling ? SW_SHOW : SW_HIDE);
+    scrollBar_->Sync();
+}
+
+void CInsertPopupFrameWnd::SyncScrollBar()
+{
+    if (scrollBar_) scrollBar_->Sync();
+}
+
+BOOL CInsertPopupFrameWnd::IsScrolling() const
+{
+    return scrollBar_ && scrollBar_->IsWindowVisible();
 }
 
 void CInsertPopupFrameWnd::OnDestroy()

@@ -24,8 +24,11 @@
 
 #include "platform/afx/frame_wnd.h"
 
+#include <memory>
+
 #include <string>
 
+class CInsertPopupScrollBar;
 class CInsertPopupView;
 class CMixdeskDoc;
 class CStripParamSet;
@@ -85,6 +88,16 @@ class CInsertPopupFrameWnd : public CFrameWnd {
     std::string ReopenValueName() const;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The view fills the client area; while the chain is taller than the
+    // view, the scroll bar stands at the right edge beside it.
+    void RecalcLayout(BOOL notify = TRUE) override;
+    // The scroll bar shows the view's scroll position again.
+    void SyncScrollBar();
+    // Whether the scroll bar is shown.
+    BOOL IsScrolling() const;
+
+    CInsertPopupFrameWnd();
+    ~CInsertPopupFrameWnd() override;
 
   private:
     int OnCreate(CREATESTRUCT* cs);
@@ -98,4 +111,5 @@ class CInsertPopupFrameWnd : public CFrameWnd {
     BOOL stereo_ = TRUE;
     CStripParamSet* params_ = nullptr;
     std::string title_;
+    std::unique_ptr<CInsertPopupScrollBar> scrollBar_;
 };

@@ -62,6 +62,7 @@ const MessageMap& CInsertPopupView::ThisMessageMap()
             on::Create(&CInsertPopupView::OnCreate),
             on::EraseBkgnd(&CInsertPopupView::OnEraseBkgnd),
             on::LButtonDown(&CInsertPopupView::OnLButtonDown),
+            on::MouseWheel(&CInsertPopupView::OnMouseWheel),
             on::Message(WM_HELP, &CInsertPopupView::OnHelpMessage),
             on::Message(WM_COMMANDHELP, &CInsertPopupView::OnCommandHelp),
             on::InitMenuPopup(&CInsertPopupView::OnInitMenuPopup),
@@ -278,6 +279,7 @@ void CInsertPopupView::FitFrame(RECT rect)
         frame->MoveWindow(rect);
     }
     SetScrollSizes(MM_TEXT, SIZE{10, contentHeight_});
+    frame->RecalcLayout();
     frame->ShowWindow(SW_SHOW);
 }
 
@@ -293,6 +295,14 @@ void CInsertPopupView::OnFrameSized(int clientHeight)
     const int height = whole ? fitHeight_ : Height(window);
     if (width != Width(window) || height != Height(window))
         frame->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL CInsertPopupView::OnMouseWheel(UINT, short delta, POINT)
+{
+    // A notch moves the chain by one effect panel's height.
+    ScrollToPosition(POINT{0, GetScrollPosition().y - delta / WHEEL_DELTA * insert_layout::kEffectPanelHeight});
+    if (CInsertPopupFrameWnd* frame = Frame()) frame->SyncScrollBar();
+    return TRUE;
 }
 
 int CInsertPopupView::FindInsertPosition(WORD effect) const

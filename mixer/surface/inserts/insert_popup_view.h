@@ -116,6 +116,7 @@ class CInsertPopupView : public CScrollView, public IInsertChainDropWindow {
     int OnCreate(CREATESTRUCT* cs);
     BOOL OnEraseBkgnd(HDC dc);
     void OnLButtonDown(UINT flags, POINT point);
+    BOOL OnMouseWheel(UINT flags, short delta, POINT point);
     LRESULT OnHelpMessage(WPARAM, LPARAM lParam);
     BOOL OnHelpInfo(HELPINFO* info);
     LRESULT OnCommandHelp(WPARAM, LPARAM);

@@ -18,6 +18,7 @@
 #include "platform/win/input/input_injector.h"
 #include "platform/win/shell/shell_testing.h"
 #include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 namespace inserts_tests {
 namespace {
@@ -391,7 +392,28 @@ TEST_F(InsertPopupPlace, AChainTallerThanTheWorkAreaGetsTheWorkAreasHeight)
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
     EXPECT_EQ(PopupRect().bottom - PopupRect().top, work.bottom - work.top);
     EXPECT_GE(PopupRect().top, work.top);
+    // The chain keeps its width; the scroll bar stands beside it.
+    EXPECT_TRUE(strip_.popup->IsScrolling());
+    RECT client{};
+    View()->GetClientRect(&client);
+    EXPECT_EQ(client.right, 100);
     Look("insert_popup_scrolling");
+    // The wheel moves the chain by a panel's height, the bar's lower arrow by a line.
+    View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(View()->GetScrollPosition().y, 23);
+    RECT frameClient{};
+    strip_.popup->GetClientRect(&frameClient);
+    POINT arrow{frameClient.right - 5, frameClient.bottom - 5};
+    ::ClientToScreen(strip_.popup->GetSafeHwnd(), &arrow);
+    win_input::MoveMouse(arrow);
+    win_input::PressButton(win_input::Button::Left);
+    win_input::ReleaseButton(win_input::Button::Left);
+    Pump();
+    EXPECT_EQ(View()->GetScrollPosition().y, 43);
+    // A chain that fits again needs no bar.
+    ScriptChain(StripUser, 1, {12});
+    InsertEvent(HintInsertRemoved, StripUser, 1, 0, 1);
+    EXPECT_FALSE(strip_.popup->IsScrolling());
 }
 
 } // namespace
