@@ -56,6 +56,7 @@ BOOL CInsertControls::Create(CInsertPopupView* parent, int x, int y, UINT id, WO
     const RECT rect{x, y, x + size.cx, y + size.cy};
     if (!CreateEx(0, GetControlWindowClassName(), "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id))
         return FALSE;
+    ownsItself_ = true;
     inputSuffix_ = 2;
     if (!parent->IsStereo()) {
         if (CMixdeskDoc* doc = GetDocument())
@@ -67,7 +68,8 @@ BOOL CInsertControls::Create(CInsertPopupView* parent, int x, int y, UINT id, WO
 
 void CInsertControls::PostNcDestroy()
 {
-    delete this;
+    // A window that failed its creation leaves the object to its creator.
+    if (ownsItself_) delete this;
 }
 
 CMixdeskDoc* CInsertControls::GetDocument() const

@@ -47,8 +47,9 @@ class CInsertControls : public CWnd {
 
     // The panel as a child of the popup's view at (x, y): control id `id`
     // (the popup passes the effect id), the effect it shows and the insert's
-    // chain position (which input a mono insert uses). FALSE when the window
-    // could not be made; the object then still belongs to the caller.
+    // chain position (which input a mono insert uses). Once made, the panel
+    // deletes itself when its window goes; FALSE when the window could not
+    // be made, and the object still belongs to the caller.
     BOOL Create(CInsertPopupView* parent, int x, int y, UINT id, WORD effect, WORD position);
     virtual WORD GetEffectId() const { return effect_; }
     // 2 on a stereo popup, else the effect input (0 or 1) the insert uses.
@@ -82,6 +83,7 @@ class CInsertControls : public CWnd {
     WORD effect_ = 0xFFFF;
     WORD inputSuffix_ = 2;
     std::string title_;
+    bool ownsItself_ = false;
 };
 
 class CEffectInsertControls : public CInsertControls {
