@@ -8,14 +8,12 @@
 #include "midiremote/strip_pair_page.h"
 
 #include "platform/afx/dc.h"
+#include "platform/afx/dialog_frame.h"
 #include "platform/afx/win_app.h"
-#include "platform/base/wide.h"
 #include "platform/com/com.h"
-#include "platform/resources/resource_chain.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/core/message_queue.h"
-#include "platform/win/menus/menu.h"
 #include "platform/win/painting/icon_objects.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
@@ -104,13 +102,7 @@ void CRemoteDlg::DoDataExchange(CDataExchange* dx)
 BOOL CRemoteDlg::OnInitDialog()
 {
     CPageHostDlg::OnInitDialog();
-    const std::string about = WideToUtf8(AfxLoadString(IDS_ABOUTBOX));
-    if (HMENU systemMenu = GetSystemMenu(FALSE); systemMenu && !about.empty()) {
-        AppendMenu(systemMenu, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
-    }
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    SetUpMainDialogFrame(*this, IDS_ABOUTBOX, IDM_ABOUTBOX, icon_);
 
     for (const char* name : kPageNames)
         SendDlgItemMessage(IDC_PAGE_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));

@@ -3,6 +3,7 @@
 // message the program builds, and the output shared by two threads.
 #include "midiremote/midi_messages.h"
 #include "midiremote/midi_ports.h"
+#include "midiremote/tests/remote_test_support.h"
 
 #include "platform/media/virtual_midi.h"
 #include "platform/win/core/message_queue.h"
@@ -16,23 +17,11 @@
 #include <thread>
 #include <vector>
 
+namespace midiremote_tests {
 namespace {
 
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
-
-DWORD Pack(BYTE status, BYTE data1, BYTE data2)
-{
-    return DWORD(status) | DWORD(data1) << 8 | DWORD(data2) << 16;
-}
-
-std::vector<DWORD> Messages(const VirtualMidiOutput& device)
-{
-    std::vector<DWORD> messages;
-    for (const MidiEventRecord& record : device.Received())
-        messages.push_back(record.message);
-    return messages;
-}
 
 bool WaitUntilHandled(const CMidiInPort& port, std::uint64_t count)
 {
@@ -208,3 +197,4 @@ TEST_F(RemotePorts, ChangingTheOutputWhileInputFlowsNeverSendsOnAClosingHandle)
 }
 
 } // namespace
+} // namespace midiremote_tests

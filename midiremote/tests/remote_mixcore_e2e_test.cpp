@@ -1,13 +1,16 @@
 // The remote control against the real engine server on the simulated card:
 // a control change from the keyboard moves a strip level that a second
-// client process reads, and the page shows what another client changed.
+// client process reads, and the page shows what another client changed;
+// and the program itself, ended by SIGTERM, writes its settings.
 #include "midiremote/remote_settings.h"
 #include "midiremote/tests/remote_test_support.h"
 
 #include "server/mixcore/tests/server_process_support.h"
 
 #include "platform/com/com.h"
+#include "platform/os/places.h"
 #include "platform/os/process.h"
+#include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/testing/peer_process.h"
 
@@ -78,6 +81,30 @@ TEST_F(RemoteOnMixcore, AControlChangeMovesAStripLevelThatAnotherClientReads)
     EXPECT_EQ(LabelShown(5, 4), "100");
     ASSERT_EQ(dialog->State().engine.Call(&IZarnVarimix::ZarnGetStripLevel, WORD(2), WORD(0), &level), S_OK);
     EXPECT_EQ(level, 1081);
+}
+
+} // namespace
+} // namespace midiremote_tests
+
+namespace midiremote_tests {
+namespace {
+
+TEST_F(RemoteOnMixcore, TheProgramEndsOnSigtermAndWritesItsSettings)
+{
+    WriteSettings(kProgramOptionsSection, {{"ActivePage", 3}});
+    WriteSettings(kCcMappingSection, {{"D2PanCC", 21}});
+    const ProcessResult started = StartProcess({(places::InstallDir() / "midiremote").string()});
+    ASSERT_TRUE(started.started) << started.error;
+    EXPECT_TRUE(mixcore_tests::Eventually([] { return FindWindow(nullptr, "Midiremote v0.4a") != nullptr; }));
+    ::kill(started.pid, SIGTERM);
+    int code = -1;
+    ASSERT_TRUE(WaitProcess(started.pid, 20000, &code));
+    EXPECT_EQ(code, 0);
+    const std::string text = SettingsText();
+    EXPECT_NE(text.find("[Program Options]\nActivePage=3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("DefaultMidiIn=-1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("D2PanCC=21\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("NRPN Res=-1\n"), std::string::npos) << text;
 }
 
 } // namespace
