@@ -195,12 +195,13 @@ void CRecordPanel::OnPaint()
     DrawSkinPart(dc, SkinPanelBackground.left + panel_layout::kRecordPanel.x,
                  SkinPanelBackground.top + panel_layout::kRecordPanel.y, kWidth, kHeight, 0, 0);
     SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = SelectObject(dc, GetTableFont(FontArial12));
+    // The small face throughout: the title and label bands are 8 and 7
+    // rows high, too low for the 12-point face without the two touching.
+    HGDIOBJ oldFont = SelectObject(dc, GetTableFont(FontSmall10));
     const RECT title = RectOf(record_layout::kTitle);
     FillRect(dc, &title, GetTableBrush(ColorBlack));
     DrawLine(dc, LoadResString(hostRecordVariant_ ? IDS_RECORD_TITLE_HOST : IDS_RECORD_TITLE), title, kLit);
     DrawLine(dc, LoadResString(IDS_RECORD_LEVEL_LABEL), RectOf(record_layout::kLevelLabel), kLit);
-    SelectObject(dc, GetTableFont(FontSmall10));
     WORD a = 10, b = 0;
     int variant = 0;
     const bool recording = doc_ && doc_->GetRecordSelectMode(&a, &b, &variant) % 10 != 0;

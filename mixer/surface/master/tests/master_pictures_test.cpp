@@ -5,6 +5,9 @@
 #include "mixer/surface/master/tests/master_fixture.h"
 
 #include "engine/varimix_events.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/dialogs/ui_script.h"
+#include "platform/win/menus/menu.h"
 #include "platform/win/painting/window_picture.h"
 
 #include <cstdlib>
@@ -55,6 +58,31 @@ TEST_F(MasterPictures, TheStereoMixStripUnroutedAndQuiet)
     Meters(40, 55);
     Screenshot(Strip(), "master_strip_unrouted_quiet");
     EXPECT_EQ(CountPixels(Strip(), kIndicator, IsBrightRed), 0);
+}
+
+TEST_F(MasterPictures, TheRoutingMenuAsItOpens)
+{
+    fake->SetValue("ZarnIsStereoMixRoutedToAnything", {}, 1);
+    StoredRecordSelection(11, 0, 0);
+    StartSurface(TypicalMixer());
+    Hardware(false, false);
+    OutputsInUse({0, 1}, {2, 3});
+    fake->SetReply("ZarnFindWherePhysicalOutputUsed", {"1", "2"}, {S_OK, {1, 3}, {}});
+    win_script::DismissMenu();
+    Strip()->SendMessage(WM_COMMAND, CStereoMixStrip::kRoutingButtonId, 0);
+    Pump();
+    const std::vector<win_script::TrackedMenu> menus = win_script::TrackedMenus();
+    ASSERT_FALSE(menus.empty());
+    const BitmapPixels& picture = menus.back().picture;
+    ASSERT_GT(picture.width, 0);
+    // Every item is drawn by the strip over the skin's menu patch.
+    for (const win_script::MenuItemSeen& item : menus.back().items)
+        EXPECT_TRUE(item.type & MFT_OWNERDRAW) << item.id;
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        HBITMAP bitmap = CreateBitmap(picture.width, picture.height, 1, 32, picture.pixels.data());
+        EXPECT_TRUE(WriteBitmapPng(bitmap, std::string(folder) + "/master_routing_menu.png"));
+        DeleteObject(bitmap);
+    }
 }
 
 TEST_F(MasterPictures, TheRecordPanelInEachKindOfSelection)
