@@ -9,11 +9,10 @@
 #include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"
 
-#include "mixer/mixtext/mixtext_text_ids.h"
-#include "mixer/surface/standin_windows.h"
+#include "mixer/frame/command_button_panel.h"
+#include "mixer/frame/command_buttons.h"
 
 #include "controls/registry_settings.h"
-#include "controls/resource_strings.h"
 #include "engine/varimix_events.h"
 #include "platform/afx/command_ids.h"
 #include "platform/win/controls/common_controls.h"
@@ -29,32 +28,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-
-// A command button panel that does at start what the real one does with
-// the calls the view makes (the mute button set from the document, then the
-// stereo-mix link restored from the registry through the view), and writes
-// them down.
-class CLinkRestoringCommandPanel : public CStandInCommandPanel {
-  public:
-    static const CRuntimeClass* Class()
-    {
-        static const CRuntimeClass cls(kCommandButtonPanelClassName, &CWnd::Class,
-                                       &CreatorOf<CLinkRestoringCommandPanel>);
-        return &cls;
-    }
-    const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
-    void SetMuteButton(BOOL pressed) override { SurfaceLog().push_back("mute button " + std::to_string(pressed)); }
-    void RestoreStereoMixLink() override
-    {
-        DWORD link = CRegistrySettings::kMissingDword;
-        CRegistrySettings().GetDword(LoadResString(IDS_SETTINGS_SECTION).c_str(),
-                                     (LoadResString(IDS_STEREO_MIX_VALUE_PREFIX) + LoadResString(IDS_LINK_VALUE_SUFFIX)).c_str(),
-                                     &link);
-        SurfaceLog().push_back("restore link " + std::to_string(static_cast<int>(link)));
-        if (link == 1 || link == CRegistrySettings::kMissingDword)
-            if (auto* view = dynamic_cast<CMainMixerView*>(GetParent())) view->ToggleStereoMixLink();
-    }
-};
 
 // The routing button shows analog 1/2; the levels are apart.
 ScriptedMixer StereoMixer()
@@ -315,21 +288,29 @@ TEST_F(StereoMixStrip, TheLinkStateIsWrittenWhenTheStripGoes)
     EXPECT_EQ(SavedLink(), 0u);
 }
 
-TEST_F(StereoMixStrip, TheCommandPanelRestoresTheLinkTheStripKept)
+TEST_F(StereoMixStrip, TheCommandPanelsLinkButtonAndTheRegistryKeepTheLink)
 {
-    RegisterCreatableClass<CLinkRestoringCommandPanel>();
-    fake->SetValue("ZarnGetStereoMixMute", {}, 1);
+    RegisterCreatableClass<CCommandButtonPanel>();
     StartSurface(StereoMixer());
-    // First start: no value yet, so the faders start linked.
-    EXPECT_THAT(TakeSurfaceLog(), ::testing::IsSupersetOf({"mute button 1", "restore link -1"}));
+    auto* panel = dynamic_cast<CCommandButtonPanel*>(surface_->GetPanelWindow(surface_ids::kCommandPanel));
+    ASSERT_NE(panel, nullptr);
+    COwnerDrawButton* link = panel->GetButton(command_buttons::kStereoMixLink);
+    ASSERT_NE(link, nullptr);
+    // First start: nothing stored, so the faders start linked.
     EXPECT_TRUE(Strip()->IsLinked());
-    surface_->ToggleStereoMixLink(); // the user unlinks them
+    EXPECT_TRUE(link->IsPressed());
+    // The user unlinks them with the panel's button; the next start keeps that.
+    RECT button = ScreenRectOf(link);
+    win_input::Click(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+    Pump();
+    EXPECT_FALSE(Strip()->IsLinked());
     CloseSurface();
+    EXPECT_EQ(SavedLink(), 0u);
     StartSurface(StereoMixer());
-    EXPECT_THAT(TakeSurfaceLog(), ::testing::Contains("restore link 0"));
     EXPECT_FALSE(Strip()->IsLinked());
     surface_->ToggleStereoMixLink();
     CloseSurface();
+    EXPECT_EQ(SavedLink(), 1u);
     StartSurface(StereoMixer());
     EXPECT_TRUE(Strip()->IsLinked());
 }
