@@ -11,6 +11,7 @@
 #include "mixer/mixtext/mixtext_resource_ids.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
 #include "mixer/mixtext/surface_layout.h"
+#include "mixer/surface/inserts/insert_chain_edits.h"
 #include "mixer/surface/main_mixer_view.h"
 
 #include "controls/control_text_ids.h"
@@ -135,7 +136,7 @@ int CAuxBusPanel::OnCreate(CREATESTRUCT* cs)
         const ButtonTextStyle sendStyle{"", FontSmall8, ColorGreen, ColorBlack, ColorDarkRed, ColorBlack,
                                         ColorGreen, ColorDarkRed, 0, 0};
         send->SetTextStyle(TRUE, &sendStyle);
-        if (!send->CreateAt(RectOf(Row(kSendButton, bus)), kFirstSendButton + bus)) return -1;
+        if (!send->CreateAt(RectOf(Row(kSendButton, bus)), kFirstSendButton + bus, doc_)) return -1;
         sendButtons_[at] = std::move(send);
 
         auto back = std::make_unique<COwnerDrawButton>();
@@ -415,6 +416,36 @@ BOOL CAuxBusPanel::ReleaseRecordSource(WORD bus)
     doc_->SetRecordSelectMode(kRecordSelectNone, bus, 0);
     if (CMainMixerView* view = View()) view->OnRecordSourceChanged(index, 0);
     return TRUE;
+}
+
+void CAuxBusPanel::OnEffectDropped(WORD bus, const EffectDragRecord& record)
+{
+    // Only the stereo effects can be a bus's send; the equalisers cannot.
+    if (record.effect > EffectCompressor || bus >= kAuxBuses || !doc_) return;
+    const bool fromInsert = record.origin == EffectDragFromExistingInsert;
+    WORD monoInput = 0;
+    if (fromInsert) {
+        // A mono strip's insert is taken out only when it holds one input of
+        // the effect, so that both are free for the bus afterwards.
+        WORD freeInputs = 0;
+        doc_->IsEffectAvailableForMonoInsertion(record.effect, &freeInputs);
+        if (record.stripType == StripMonoAnalog && freeInputs != 1 && freeInputs != 2) return;
+        if (record.stripType == StripMonoAnalog)
+            monoInput = doc_->GetStripInsertedEffectInput(StripMonoAnalog, record.stripIndex, 0, record.detail);
+        if (!RemoveDraggedInsert(*doc_, record)) return;
+    }
+    // As from the send menu: a recorded bus stops being recorded first.
+    ReleaseRecordSource(bus);
+    if (doc_->AssignAuxBusToStereoEffect(bus, record.effect)) {
+        RedrawEffectRow(record.effect);
+        return;
+    }
+    if (!fromInsert) return;
+    // The bus did not take the effect: the insert goes back where it was.
+    if (record.stripType == StripMonoAnalog)
+        doc_->AddInsertEffect(StripMonoAnalog, record.stripIndex, 0, record.detail, record.effect, monoInput, monoInput);
+    else
+        doc_->InsertStereoEffect(record.stripType, record.stripIndex, record.detail, record.effect);
 }
 
 void CAuxBusPanel::OnBusButton(UINT id)

@@ -14,11 +14,12 @@
 // source stops sending, and its send button says so in red. The main mixer
 // view creates it by class name (IAuxBusPanelWindow). UI thread only.
 
+#include "mixer/surface/inserts/effect_drag_record.h"
 #include "mixer/surface/surface_windows.h"
 
-#include "engine/engine_ids.h"
 #include "controls/bar_slider.h"
 #include "controls/owner_draw_button.h"
+#include "engine/engine_ids.h"
 #include "platform/afx/wnd.h"
 
 #include <array>
@@ -29,7 +30,6 @@ class CAuxBusButton;
 class CMainMixerView;
 class CMixdeskDoc;
 class CWordParameter;
-struct EffectDragRecord;
 
 
 class CAuxBusPanel : public CWnd, public IAuxBusPanelWindow {

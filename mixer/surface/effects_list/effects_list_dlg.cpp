@@ -6,6 +6,7 @@
 #include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
+#include "mixer/surface/inserts/effect_drag_source.h"
 #include "mixer/surface/main_mixer_view.h"
 
 #include "controls/gdi_tables.h"
@@ -14,6 +15,7 @@
 #include "engine/engine_ids.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/win_app.h"
+#include "platform/resources/resource_chain.h"
 #include "platform/win/controls/list_view_types.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/dialogs.h"
@@ -70,10 +72,10 @@ const MessageMap& CEffectsListDlg::ThisMessageMap()
 {
     static const MessageMap map(&CDialog::ThisMessageMap,
                                 {
-                                    on::Notify(LVN_GETDISPINFO, IDC_EFFECTS_LIST, &CEffectsListDlg::OnGetDispInfo),
-                                    on::Notify(LVN_BEGINDRAG, IDC_EFFECTS_LIST, &CEffectsListDlg::OnBeginDrag),
-                                    on::Notify(NM_DBLCLK, IDC_EFFECTS_LIST, &CEffectsListDlg::OnDoubleClick),
-                                    on::Notify(NM_RCLICK, IDC_EFFECTS_LIST, &CEffectsListDlg::OnRightClick),
+                                    on::NotifyRange(LVN_GETDISPINFO, IDC_EFFECTS_LIST, IDC_EFFECTS_LIST, &CEffectsListDlg::OnGetDispInfo),
+                                    on::NotifyRange(LVN_BEGINDRAG, IDC_EFFECTS_LIST, IDC_EFFECTS_LIST, &CEffectsListDlg::OnBeginDrag),
+                                    on::NotifyRange(NM_DBLCLK, IDC_EFFECTS_LIST, IDC_EFFECTS_LIST, &CEffectsListDlg::OnDoubleClick),
+                                    on::NotifyRange(NM_RCLICK, IDC_EFFECTS_LIST, IDC_EFFECTS_LIST, &CEffectsListDlg::OnRightClick),
                                     on::Destroy(&CEffectsListDlg::OnDestroy),
                                     on::Message(WM_SIZING, &CEffectsListDlg::OnSizing),
                                     on::Size(&CEffectsListDlg::OnSize),
@@ -163,7 +165,8 @@ void CEffectsListDlg::PlaceFromRegistry()
 {
     const CRegistrySettings settings;
     const std::string section = SettingsSection();
-    DWORD stored[4];
+    DWORD stored[4] = {CRegistrySettings::kMissingDword, CRegistrySettings::kMissingDword,
+                       CRegistrySettings::kMissingDword, CRegistrySettings::kMissingDword};
     const UINT names[4] = {IDS_EFFECTS_LIST_LEFT_VALUE, IDS_EFFECTS_LIST_TOP_VALUE, IDS_EFFECTS_LIST_RIGHT_VALUE,
                            IDS_EFFECTS_LIST_BOTTOM_VALUE};
     for (int edge = 0; edge < 4; ++edge)
@@ -174,10 +177,11 @@ void CEffectsListDlg::PlaceFromRegistry()
     RECT work{};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
     // A stored corner off the screen is not used; a top above the work area is raised.
+    // The window keeps its size where no right or bottom edge is stored.
     if (stored[0] != missing && static_cast<int>(stored[0]) < GetSystemMetrics(SM_CXSCREEN))
-        place.left = static_cast<int>(stored[0]);
+        OffsetRect(&place, static_cast<int>(stored[0]) - place.left, 0);
     if (stored[1] != missing && static_cast<int>(stored[1]) < GetSystemMetrics(SM_CYSCREEN))
-        place.top = std::max(static_cast<int>(stored[1]), static_cast<int>(work.top));
+        OffsetRect(&place, 0, std::max(static_cast<int>(stored[1]), static_cast<int>(work.top)) - place.top);
     if (stored[2] != missing) place.right = static_cast<int>(stored[2]);
     if (stored[3] != missing) place.bottom = static_cast<int>(stored[3]);
     SetWindowPos(nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -235,8 +239,10 @@ void CEffectsListDlg::OnGetDispInfo(NMHDR* header, LRESULT* result)
         const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
         std::memcpy(item.pszText, text.data(), length);
         item.pszText[length] = '\0';
-        list_.SetTextBkColor(RGB(0, 0, 0));
-        list_.SetTextColor(GetTableColor(ColorGreen));
+        // The colours are put back only when something changed them: setting
+        // them repaints the list, which would ask for the texts again.
+        if (list_.GetTextBkColor() != RGB(0, 0, 0)) list_.SetTextBkColor(RGB(0, 0, 0));
+        if (list_.GetTextColor() != GetTableColor(ColorGreen)) list_.SetTextColor(GetTableColor(ColorGreen));
     }
     if (item.mask & LVIF_IMAGE) item.iImage = RowImage(static_cast<WORD>(list_.GetItemData(item.iItem)));
     *result = 0;
@@ -253,6 +259,19 @@ void CEffectsListDlg::OnBeginDrag(NMHDR* header, LRESULT* result)
     }
     BeginEffectDrag(row, effect, inputs);
     *result = 1;
+}
+
+void CEffectsListDlg::BeginEffectDrag(int row, WORD effect, WORD whichInputs)
+{
+    if (row == -1 || effect >= effectCount_) return;
+    const EffectDragRecord record = MakeEffectsListDragRecord(effect, whichInputs, RowText(row));
+    // The row's own picture follows the pointer while it is dragged.
+    POINT corner{};
+    std::unique_ptr<CImageList> image = list_.CreateDragImage(row, &corner);
+    if (image) image->BeginDrag(0, POINT{0, 0});
+    DragEffectRecord(record);
+    if (image) CImageList::EndDrag();
+    RedrawItems(row);
 }
 
 void CEffectsListDlg::OnDoubleClick(NMHDR*, LRESULT* result)
