@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr WORD kFromEffectsList = 0;
 constexpr WORD kInput0Free = 1;
 constexpr WORD kInput1Free = 2;
 constexpr WORD kBothInputsFree = 3;
@@ -24,12 +23,12 @@ void ShowError(HWND owner, UINT textId)
 
 } // namespace
 
-DropOutcome DropEffectOnStrip(CMixdeskDoc& doc, WORD type, WORD index, BOOL mono, const DroppedEffect& drop,
+DropOutcome DropEffectOnStrip(CMixdeskDoc& doc, WORD type, WORD index, BOOL mono, const EffectDragRecord& drop,
                               HWND owner)
 {
     // An insert dragged out of a chain is moved by the insert popup, which
     // knows its place; here it would be inserted a second time.
-    if (drop.origin != kFromEffectsList) return DropOutcome::Refused;
+    if (drop.origin != EffectDragFromEffectsList) return DropOutcome::Refused;
     const WORD inputs = drop.detail;
     if (inputs < kInput0Free || inputs > kBothInputsFree || drop.effect >= doc.GetEffectCount())
         return DropOutcome::Refused;
@@ -59,13 +58,35 @@ const MessageMap& CInsertSlotButton::ThisMessageMap()
 {
     static const MessageMap map(&COwnerDrawButton::ThisMessageMap,
                                 {
+                                    on::Create(&CInsertSlotButton::OnCreate),
                                     on::KillFocus(&CInsertSlotButton::OnKillFocus),
                                     on::EraseBkgnd(&CInsertSlotButton::OnEraseBkgnd),
                                 });
     return map;
 }
 
-DropOutcome CInsertSlotButton::OnEffectDropped(const DroppedEffect& drop)
+CInsertSlotButton::CInsertSlotButton(CMixerStrip& strip) : strip_(strip) {}
+
+CInsertSlotButton::~CInsertSlotButton()
+{
+    if (dropTarget_) dropTarget_->Revoke();
+}
+
+int CInsertSlotButton::OnCreate(CREATESTRUCT* cs)
+{
+    if (COwnerDrawButton::OnCreate(cs) == -1) return -1;
+    dropTarget_ = std::make_unique<CEffectDropTarget>(this, strip_.GetDocument());
+    dropTarget_->Register(this);
+    dropTarget_->SetMode(EffectDropStripInsertButton, static_cast<IEffectDropWindow*>(this));
+    return 0;
+}
+
+void CInsertSlotButton::OnEffectDropped(const EffectDragRecord* record)
+{
+    if (record) DropEffect(*record);
+}
+
+DropOutcome CInsertSlotButton::DropEffect(const EffectDragRecord& drop)
 {
     CMixdeskDoc* doc = strip_.GetDocument();
     if (!doc) return DropOutcome::Refused;

@@ -6,21 +6,14 @@
 // it, the strip is told, so that the strip's focus follows. User-interface
 // thread only.
 
+#include "mixer/surface/inserts/effect_drop_target.h"
+
 #include "controls/owner_draw_button.h"
+
+#include <memory>
 
 class CMixdeskDoc;
 class CMixerStrip;
-
-// What a dropped effect carries (the drag record's words).
-struct DroppedEffect {
-    WORD effect = 0;
-    // Origin 0: the effect's free inputs (bit 0 input 0, bit 1 input 1);
-    // origin 1: the insert's position in its chain.
-    WORD detail = 0;
-    WORD stripType = 0; // origin 1: the strip whose chain holds the insert
-    WORD stripIndex = 0;
-    WORD origin = 0; // 0 from the effects list, 1 an existing insert
-};
 
 enum class DropOutcome {
     Inserted,       // the engine was asked to insert it
@@ -33,23 +26,30 @@ enum class DropOutcome {
 // effect is appended to the chain of channel 0 (a mono strip) or inserted
 // as a stereo effect. Errors are shown to the user as message boxes owned
 // by `owner`.
-DropOutcome DropEffectOnStrip(CMixdeskDoc& doc, WORD type, WORD index, BOOL mono, const DroppedEffect& drop,
+DropOutcome DropEffectOnStrip(CMixdeskDoc& doc, WORD type, WORD index, BOOL mono, const EffectDragRecord& drop,
                               HWND owner);
 
-class CInsertSlotButton : public COwnerDrawButton {
+class CInsertSlotButton : public COwnerDrawButton, public IEffectDropWindow {
   public:
     static const MessageMap& ThisMessageMap();
     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
 
-    explicit CInsertSlotButton(CMixerStrip& strip) : strip_(strip) {}
+    explicit CInsertSlotButton(CMixerStrip& strip);
+    // Revokes and deletes its drop target.
+    ~CInsertSlotButton() override;
 
-    // The drop handler: the effect into the strip's chain, then the
-    // editors' routing and the button refreshed.
-    DropOutcome OnEffectDropped(const DroppedEffect& drop);
+    // The drop target's handler (a checked record).
+    void OnEffectDropped(const EffectDragRecord* record) override;
+    // The effect into the strip's chain, then the editors' routing and the
+    // button refreshed.
+    DropOutcome DropEffect(const EffectDragRecord& record);
+    CEffectDropTarget* GetDropTarget() const { return dropTarget_.get(); }
 
   private:
+    int OnCreate(CREATESTRUCT* cs);
     void OnKillFocus(HWND next);
     BOOL OnEraseBkgnd(HDC) { return FALSE; }
 
     CMixerStrip& strip_;
+    std::unique_ptr<CEffectDropTarget> dropTarget_;
 };

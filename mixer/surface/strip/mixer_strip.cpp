@@ -11,7 +11,7 @@
 #include "mixer/mixtext/mixtext_text_ids.h"
 #include "mixer/mixtext/surface_layout.h"
 #include "mixer/surface/main_mixer_view.h"
-#include "mixer/surface/strip/insert_popup_seam.h"
+#include "mixer/surface/inserts/insert_popup_view.h"
 #include "mixer/surface/strip/strip_links.h"
 
 #include "controls/control_window_class.h"
@@ -343,6 +343,8 @@ void CMixerStrip::CreateControls()
     level.decimals = 1;
     level.interactive = 0;
     level.unit = LoadResString(IDS_UNIT_DB);
+    // The unit beside one decimal needs the narrower face in 35 pixels.
+    level.font = FontSmall10;
     levelDisplay_.SetStyle(&level);
     levelDisplay_.Create(this, kLevelDisplay.x, kLevelDisplay.y, strip_ids::kLevelDisplay, WS_TABSTOP);
     levelDisplay_.SetDisabled(TRUE, TRUE);
@@ -394,11 +396,9 @@ void CMixerStrip::Leave()
     if (left_ || !GetSafeHwnd()) return;
     left_ = true;
     SaveLinkState();
-    if (insertPopup_) {
-        // The popup forgets this strip as its window goes.
-        if (CWnd* popup = insertPopup_->Window()) popup->DestroyWindow();
-        insertPopup_ = nullptr;
-    }
+    // The popup forgets this strip as its window goes.
+    if (insertPopup_) insertPopup_->DestroyWindow();
+    insertPopup_ = nullptr;
     LeaveLinkGroups();
     // A strip that goes while soloed (the surface rebuilt) no longer counts.
     solo_.Leave(CurrentButtons());
@@ -407,9 +407,14 @@ void CMixerStrip::Leave()
 void CMixerStrip::OnSetFocus(HWND)
 {
     Default();
-    focused_ = TRUE;
-    const RECT focus{kFocusArea.x, kFocusArea.y, kFocusArea.Right(), kFocusArea.Bottom()};
-    ::InvalidateRect(GetSafeHwnd(), &focus, FALSE);
+    SetFocusMark(TRUE);
+    // The focus may have come from inside another strip (one of its buttons),
+    // which that strip was not told of: only one strip shows the mark.
+    if (view_)
+        for (HWND sibling = ::GetWindow(view_->GetSafeHwnd(), GW_CHILD); sibling;
+             sibling = ::GetWindow(sibling, GW_HWNDNEXT))
+            if (auto* other = dynamic_cast<CMixerStrip*>(CWnd::FromHandlePermanent(sibling)); other && other != this)
+                other->SetFocusMark(FALSE);
     if (view_) view_->PostMessage(WM_MIXDESK_STRIP_FOCUSED, Index(), Type());
 }
 
@@ -417,7 +422,13 @@ void CMixerStrip::OnKillFocus(HWND next)
 {
     Default();
     if (!next || next == GetSafeHwnd() || ::IsChild(GetSafeHwnd(), next)) return;
-    focused_ = FALSE;
+    SetFocusMark(FALSE);
+}
+
+void CMixerStrip::SetFocusMark(BOOL focused)
+{
+    if (focused_ == focused) return;
+    focused_ = focused;
     const RECT focus{kFocusArea.x, kFocusArea.y, kFocusArea.Right(), kFocusArea.Bottom()};
     ::InvalidateRect(GetSafeHwnd(), &focus, FALSE);
 }
@@ -472,9 +483,7 @@ void CMixerStrip::SetUserTag(const std::string& tag)
 void CMixerStrip::OnInsertEvent(LPARAM hint, DWORD param)
 {
     if (!insertPopup_) return;
-    const BYTE bytes[4] = {VarimixParamByte(param, 0), VarimixParamByte(param, 1), VarimixParamByte(param, 2),
-                           VarimixParamByte(param, 3)};
-    insertPopup_->OnInsertEvent(hint, bytes);
+    insertPopup_->OnInsertEvent(hint, param);
     RefreshInsertButton();
 }
 
@@ -486,20 +495,16 @@ void CMixerStrip::RevealInsertPopup(WORD)
 void CMixerStrip::OpenInsertPopup()
 {
     if (insertButton_.IsDisabled()) return;
-    if (insertPopup_) {
-        if (CWnd* popup = insertPopup_->Window()) popup->SetFocus();
-        return;
-    }
-    const InsertPopupMaker maker = GetInsertPopupMaker();
-    if (!maker) return;
     RECT button{};
     insertButton_.GetWindowRect(&button);
-    insertPopup_ = maker(this, button.left, button.top, GetPopupTitle(), !monoLayout_, params_);
+    insertPopup_ = CInsertPopupFrameWnd::OpenInsertPopup(insertPopup_, this, button.left, button.top,
+                                                         GetPopupTitle(), !monoLayout_, params_);
 }
 
 void CMixerStrip::InvalidateInsertPopup()
 {
-    if (insertPopup_) insertPopup_->InvalidateView();
+    if (insertPopup_)
+        if (CInsertPopupView* view = insertPopup_->GetInsertView()) view->Invalidate(TRUE);
 }
 
 LRESULT CMixerStrip::OnPaletteChanged(WPARAM, LPARAM)
@@ -511,10 +516,8 @@ LRESULT CMixerStrip::OnPaletteChanged(WPARAM, LPARAM)
 void CMixerStrip::RefreshFromEngine()
 {
     RefreshAuxBusButtons();
-    if (insertPopup_) {
-        if (CWnd* popup = insertPopup_->Window()) popup->DestroyWindow();
-        insertPopup_ = nullptr;
-    }
+    if (insertPopup_) insertPopup_->DestroyWindow();
+    insertPopup_ = nullptr;
     CMixdeskDoc* doc = GetDocument();
     doc->UpdateEffectEditorRouting();
     RefreshInsertButton();

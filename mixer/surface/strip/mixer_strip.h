@@ -18,6 +18,7 @@
 // Program-wide state: the two link groups (strip_links.h) and the number of
 // pressed solo buttons (solo_mute_logic.h). User-interface thread only.
 
+#include "mixer/surface/inserts/insert_popup_frame.h"
 #include "mixer/surface/strip/insert_slot_button.h"
 #include "mixer/surface/strip/solo_mute_logic.h"
 #include "mixer/surface/surface_windows.h"
@@ -38,8 +39,8 @@
 #include <vector>
 
 class CMainMixerView;
+class CMenu;
 class CMixdeskDoc;
-class IStripInsertPopup;
 
 // The strip's child control ids.
 namespace strip_ids {
@@ -69,7 +70,7 @@ constexpr UINT kFirstAuxBus = 100; // .. 103: aux bus 1-4
 constexpr UINT kEditBusEffect = 104;
 } // namespace strip_menu_ids
 
-class CMixerStrip : public CWnd, public IMixerStripWindow {
+class CMixerStrip : public CWnd, public IMixerStripWindow, public IInsertPopupStrip {
   public:
     static const CRuntimeClass* Class();
     const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
@@ -100,13 +101,16 @@ class CMixerStrip : public CWnd, public IMixerStripWindow {
     WORD Type() const;
     WORD Index() const;
 
-    // The insert popup's questions and its goodbye.
-    std::string GetPopupTitle() const;
-    void ForgetInsertPopup() { insertPopup_ = nullptr; }
+    // IInsertPopupStrip: the insert popup's questions and its goodbye.
+    CWnd* GetStripWindow() override { return this; }
+    CMixdeskDoc* GetDocument() override { return static_cast<const CMixerStrip*>(this)->GetDocument(); }
+    void ForgetInsertPopup() override { insertPopup_ = nullptr; }
     // The strip's registry value-name prefix ("Mono Analog 1"); empty when
     // the strip never had a known input.
-    std::string GetRegistryPrefix() const { return registryPrefix_.value_or(""); }
-    IStripInsertPopup* GetInsertPopup() const { return insertPopup_; }
+    std::string GetRegistryPrefix() override { return registryPrefix_.value_or(""); }
+
+    std::string GetPopupTitle() const;
+    CInsertPopupFrameWnd* GetInsertPopup() const { return insertPopup_; }
     // Opens the insert popup, or focuses the open one.
     void OpenInsertPopup();
 
@@ -123,9 +127,17 @@ class CMixerStrip : public CWnd, public IMixerStripWindow {
     BOOL IsGainKnobShown() const;
     CKnob* GetGainKnob() const { return gainKnob_.get(); }
     CBitmapFader& GetFader() { return fader_; }
+    CInsertSlotButton& GetInsertButton() { return insertButton_; }
     const CSoloMuteLogic& SoloLogic() const { return solo_; }
     // The insert button's normal picture now.
     int GetInsertButtonPicture() const { return insertPicture_; }
+    // The menus as the strip fills them before they are shown: the name
+    // button's menu (resource id, submenu and help context by kind), the
+    // digital source menu, the bus menu of a send.
+    UINT NameMenuOf(int* submenu, UINT* help) const;
+    void PrepareNameMenu(HMENU popup) const;
+    void PrepareDigitalSourceMenu(HMENU popup) const;
+    BOOL BuildAuxBusMenu(CMenu& menu, WORD send) const;
     // The front unit is missing and the strip's input is on it.
     bool ShowsGreyLook() const { return !frontUnitState_ && IsOnFrontUnit(); }
 
@@ -142,6 +154,7 @@ class CMixerStrip : public CWnd, public IMixerStripWindow {
     BOOL OnEraseBkgnd(HDC) { return TRUE; }
     void OnSetFocus(HWND previous);
     void OnKillFocus(HWND next);
+    void SetFocusMark(BOOL focused);
     void OnLButtonDown(UINT flags, POINT point);
     void OnLButtonDblClk(UINT flags, POINT point);
     LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam);
@@ -252,7 +265,7 @@ class CMixerStrip : public CWnd, public IMixerStripWindow {
     COwnerDrawButton auxBusButtons_[2];
     CInPlaceEdit tagEdit_;
 
-    IStripInsertPopup* insertPopup_ = nullptr;
+    CInsertPopupFrameWnd* insertPopup_ = nullptr;
     std::string userTag_;
     WORD currentSend_ = 0;
     DWORD helpContext_ = 0;

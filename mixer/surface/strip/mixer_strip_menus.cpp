@@ -9,7 +9,6 @@
 #include "mixer/mixtext/mixtext_resource_ids.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
 #include "mixer/surface/main_mixer_view.h"
-#include "mixer/surface/strip/insert_popup_seam.h"
 
 #include "controls/owner_draw_menu.h"
 #include "controls/control_text_ids.h"
@@ -85,21 +84,21 @@ std::string CMixerStrip::InputUsage() const
     return user < 4 ? LoadResString(IDS_SOURCE_ANALOG_1 + user) : std::string();
 }
 
-void CMixerStrip::OnNameButton()
+UINT CMixerStrip::NameMenuOf(int* submenu, UINT* help) const
+{
+    *submenu = 0;
+    *help = 0;
+    switch (Type()) {
+    case StripMonoAnalog: *help = kHelpMonoInput; return IDR_MONO_INPUT_MENU;
+    case StripStereoDigital: *help = kHelpDigitalInput; return IDR_STRIP_SOURCE_MENU;
+    case StripUser: *submenu = 1, *help = kHelpUserSource; return IDR_STRIP_SOURCE_MENU;
+    default: return IDR_STRIP_RECORD_MENU;
+    }
+}
+
+void CMixerStrip::PrepareNameMenu(HMENU popup) const
 {
     CMixdeskDoc* doc = GetDocument();
-    CQorOwnerDrawMenu menu;
-    UINT menuId = IDR_STRIP_RECORD_MENU, help = 0;
-    int submenu = 0;
-    switch (Type()) {
-    case StripMonoAnalog: menuId = IDR_MONO_INPUT_MENU, help = kHelpMonoInput; break;
-    case StripStereoDigital: menuId = IDR_STRIP_SOURCE_MENU, help = kHelpDigitalInput; break;
-    case StripUser: menuId = IDR_STRIP_SOURCE_MENU, submenu = 1, help = kHelpUserSource; break;
-    default: break;
-    }
-    if (!menu.LoadMenu(menuId)) return;
-    HMENU popup = GetSubMenu(menu.GetSafeHmenu(), submenu);
-    if (!popup) return;
     if (Type() == StripMonoAnalog) {
         std::vector<WORD> used;
         doc->GetUsedPhysicalAnalogInputs(used);
@@ -123,6 +122,17 @@ void CMixerStrip::OnNameButton()
                 MarkUsed(popup, first / 2, MF_BYPOSITION, "[" + LoadResString(IDS_INPUT_IN_USE) + "]", 0);
     }
     CheckMenuItem(popup, ID_RECORD_THIS_STRIP, MF_BYCOMMAND | (IsRecordSource() ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void CMixerStrip::OnNameButton()
+{
+    int submenu = 0;
+    UINT help = 0;
+    CQorOwnerDrawMenu menu;
+    if (!menu.LoadMenu(NameMenuOf(&submenu, &help))) return;
+    HMENU popup = GetSubMenu(menu.GetSafeHmenu(), submenu);
+    if (!popup) return;
+    PrepareNameMenu(popup);
     TrackMenu(popup, help, nameButton_.GetSafeHwnd());
 }
 
@@ -200,7 +210,7 @@ void CMixerStrip::OnAnalogInput(UINT id)
     InvalidateGainBackdrop();
     RefreshRegistryPrefix();
     SetNameText();
-    if (insertPopup_) insertPopup_->SetTitle(GetPopupTitle());
+    if (insertPopup_) insertPopup_->UpdateTitle(GetPopupTitle());
     RefreshRecordIndicator();
 }
 
@@ -213,7 +223,7 @@ void CMixerStrip::OnDigitalPair(UINT id)
     InvalidateGainBackdrop();
     RefreshRegistryPrefix();
     SetNameText();
-    if (insertPopup_) insertPopup_->SetTitle(GetPopupTitle());
+    if (insertPopup_) insertPopup_->UpdateTitle(GetPopupTitle());
     ShowDigitalSourceButtons();
     RefreshRecordIndicator();
 }
@@ -227,6 +237,15 @@ void CMixerStrip::ShowDigitalSourceButtons()
     digitalSourceButtons_[1]->ShowWindow(external ? SW_HIDE : SW_SHOW);
 }
 
+void CMixerStrip::PrepareDigitalSourceMenu(HMENU popup) const
+{
+    // The internal source feeds only the second pair.
+    if (PhysicalInput() < 2) RemoveMenu(popup, ID_STRIP_DIGITAL_SOURCE_0, MF_BYCOMMAND);
+    const WORD source = DigitalSource();
+    const UINT checked[] = {ID_STRIP_DIGITAL_SOURCE_0, ID_STRIP_DIGITAL_SOURCE_1, ID_STRIP_DIGITAL_SOURCE_2};
+    if (source < 3) CheckMenuItem(popup, checked[source], MF_BYCOMMAND | MF_CHECKED);
+}
+
 void CMixerStrip::OnDigitalSourceButton(UINT)
 {
     if (Type() != StripStereoDigital) return;
@@ -234,11 +253,7 @@ void CMixerStrip::OnDigitalSourceButton(UINT)
     if (!menu.LoadMenu(IDR_STRIP_SOURCE_MENU)) return;
     HMENU popup = GetSubMenu(menu.GetSafeHmenu(), 2);
     if (!popup) return;
-    // The internal source feeds only the second pair.
-    if (PhysicalInput() < 2) RemoveMenu(popup, ID_STRIP_DIGITAL_SOURCE_0, MF_BYCOMMAND);
-    const WORD source = DigitalSource();
-    const UINT checked[] = {ID_STRIP_DIGITAL_SOURCE_0, ID_STRIP_DIGITAL_SOURCE_1, ID_STRIP_DIGITAL_SOURCE_2};
-    if (source < 3) CheckMenuItem(popup, checked[source], MF_BYCOMMAND | MF_CHECKED);
+    PrepareDigitalSourceMenu(popup);
     TrackMenu(popup, kHelpDigitalSource, digitalSourceButtons_[0]->GetSafeHwnd());
 }
 

@@ -82,15 +82,13 @@ void CMixerStrip::RefreshAuxBusButton(int send)
     button.Invalidate(TRUE);
 }
 
-void CMixerStrip::OnAuxBusButton(UINT id)
+BOOL CMixerStrip::BuildAuxBusMenu(CMenu& menu, WORD send) const
 {
-    currentSend_ = static_cast<WORD>(id - strip_ids::kAuxBusButton0);
     CMixdeskDoc* doc = GetDocument();
-    const WORD current = doc->GetStripAuxBusSelect(Type(), Index(), currentSend_);
+    const WORD current = doc->GetStripAuxBusSelect(Type(), Index(), send);
     const int recordSource = GetRecordSourceIndex(*doc);
     const bool multiOut = MixdeskEngine().MultiOutCard() != 0;
-    CQorOwnerDrawMenu menu;
-    if (!menu.CreatePopupMenu()) return;
+    if (!menu.CreatePopupMenu()) return FALSE;
     for (WORD bus = 0; bus < kAuxBuses; ++bus) {
         const UINT nameId = AuxBusMenuNameId(RouteOf(*doc, bus), {recordSource == kFirstBusSource + bus, multiOut});
         char text[160];
@@ -101,6 +99,14 @@ void CMixerStrip::OnAuxBusButton(UINT id)
     const bool toEffect = current < kAuxBuses && RouteOf(*doc, current).kind == 1;
     menu.AppendMenu(MF_STRING | (toEffect ? 0 : MF_DISABLED | MF_GRAYED), strip_menu_ids::kEditBusEffect,
                     LoadResString(IDS_EDIT_BUS_EFFECT).c_str());
+    return TRUE;
+}
+
+void CMixerStrip::OnAuxBusButton(UINT id)
+{
+    currentSend_ = static_cast<WORD>(id - strip_ids::kAuxBusButton0);
+    CQorOwnerDrawMenu menu;
+    if (!BuildAuxBusMenu(menu, currentSend_)) return;
     TrackMenu(menu.GetSafeHmenu(), kHelpSendBus[currentSend_ & 1], auxBusButtons_[currentSend_ & 1].GetSafeHwnd());
 }
 

@@ -27,6 +27,8 @@ void StripTest::TearDown()
 
 void StripTest::ScriptRouting()
 {
+    fake->SetValue("ZarnGetPhysicalMonoAnalogInputCount", {}, 4);
+    fake->SetValue("ZarnGetPhysicalMonoDigitalInputCount", {}, 4);
     fake->SetValue("ZarnGetPhysicalInputToStrip", {"0", "0", "0"}, 0);
     fake->SetValue("ZarnGetPhysicalInputToStrip", {"0", "1", "0"}, 1);
     fake->SetValue("ZarnGetPhysicalInputToStrip", {"1", "0", "0"}, 0);
