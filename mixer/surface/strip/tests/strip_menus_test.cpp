@@ -231,6 +231,11 @@ struct DropCase {
     UINT message; // the text of the error shown; 0 none
 };
 
+void PrintTo(const DropCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class StripDrops : public StripTest, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(StripDrops, InsertsRefusesOrSaysWhy)
