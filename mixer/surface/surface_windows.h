@@ -63,6 +63,9 @@ class IMixerStripWindow {
     virtual void RefreshAuxBusButtons() = 0;
     // Repaints its open insert popup (after a palette change).
     virtual void InvalidateInsertPopup() = 0;
+    // The engine removed the strip (hint 6), before its window goes: a solo
+    // it held ends and its link is forgotten.
+    virtual void OnEngineStripRemoved() = 0;
 };
 
 // A window of the right-hand panel: created (hidden) at `rect` in the view
@@ -124,5 +127,8 @@ class IInternalSourcesWindow {
     virtual ~IInternalSourcesWindow() = default;
     // Creates the dialog (hidden) owned by the view it serves.
     virtual BOOL CreateForView(CWnd* view) = 0;
+    // Every row read again (the whole mixer was reloaded).
     virtual void Refresh() = 0;
+    // The user strips' names read again (a user strip came or went).
+    virtual void RefreshUserSourceNames() = 0;
 };
