@@ -274,7 +274,9 @@ TEST_F(CreditsDialog, AClickOnALinkOpensItsTargetAsOneArgument)
     const fs::path opener = testing_support::CurrentPlaces().root() / "opener";
     {
         std::ofstream script(opener);
-        script << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << opened.string() << "'\n";
+        // Written aside and renamed, so the test never reads a file the script is still writing.
+        script << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << opened.string() << ".part' && mv '" << opened.string()
+               << ".part' '" << opened.string() << "'\n";
     }
     fs::permissions(opener, fs::perms::owner_all);
     win_shell::SetOpenerForTesting(opener.string());
@@ -291,7 +293,7 @@ TEST_F(CreditsDialog, AClickOnALinkOpensItsTargetAsOneArgument)
     ::ClientToScreen(*links, &at);
     win_input::Click(at);
     PumpCredits();
-    for (int wait = 0; wait < 200 && !fs::exists(opened); ++wait)
+    for (int wait = 0; wait < 1000 && !fs::exists(opened); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(testing_support::ReadFileText(opened), "https://zarn.example.org/drivers/|");
     win_shell::SetOpenerForTesting("");
