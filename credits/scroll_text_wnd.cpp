@@ -11,6 +11,7 @@
 #include "platform/win/shell/shell_execute.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -41,6 +42,7 @@ const MessageMap& CScrollTextWnd::ThisMessageMap()
                                     on::LButtonDown(&CScrollTextWnd::OnLButtonDown),
                                     on::LButtonUp(&CScrollTextWnd::OnLButtonUp),
                                     on::Message(WM_SETCURSOR, &CScrollTextWnd::OnSetCursor),
+                                    on::NotifyExRange(TTN_NEEDTEXT, 0, 0xFFFF, &CScrollTextWnd::OnToolTipText),
                                 });
     return map;
 }
@@ -63,7 +65,16 @@ int CScrollTextWnd::OnCreate(CREATESTRUCT* cs)
     textColor_ = 0;
     normalCursor_ = LoadCursor(nullptr, IDC_ARROW);
     if (!linkCursor_) linkCursor_ = normalCursor_;
+    EnableToolTips(TRUE);
     return 0;
+}
+
+BOOL CScrollTextWnd::OnToolTipText(UINT, NMHDR* header, LRESULT* result)
+{
+    auto* info = reinterpret_cast<NMTTDISPINFO*>(header);
+    std::snprintf(info->szText, sizeof info->szText, "%s", "Tool Tips");
+    *result = 0;
+    return TRUE;
 }
 
 void CScrollTextWnd::OnDestroy()

@@ -56,6 +56,8 @@ class CScrollTextWnd : public CWnd {
     void OnLButtonDown(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);
     LRESULT OnSetCursor(WPARAM window, LPARAM hitTest);
+    // The text of a tool tip asked of the window: "Tool Tips".
+    BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
     void PostNcDestroy() override;
 
   private:

@@ -14,6 +14,7 @@
 #include "platform/testing/file_text.h"
 #include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
+#include "platform/win/controls/common_controls.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/test_clock.h"
 #include "platform/win/core/window.h"
@@ -294,6 +295,21 @@ TEST_F(CreditsDialog, AClickOnALinkOpensItsTargetAsOneArgument)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(testing_support::ReadFileText(opened), "https://zarn.example.org/drivers/|");
     win_shell::SetOpenerForTesting("");
+}
+
+TEST_F(CreditsDialog, TheScrollingWindowsHaveTipsThatAnswerToolTips)
+{
+    CCreditsDlg* dialog = Open(nullptr);
+    ASSERT_NE(dialog, nullptr);
+    CScrollTextWnd* links = dialog->LeftLinksWindow();
+    ASSERT_NE(links, nullptr);
+    EXPECT_NE(links->GetToolTipWindow(), nullptr) << "tips are enabled when the window is made";
+    NMTTDISPINFO info{};
+    info.hdr.hwndFrom = links->GetToolTipWindow();
+    info.hdr.idFrom = 7;
+    info.hdr.code = TTN_NEEDTEXT;
+    ::SendMessage(*links, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_STREQ(info.szText, "Tool Tips");
 }
 
 TEST_F(CreditsDialog, ItsPictureAsTheCreditsRoll)
