@@ -118,6 +118,13 @@ BOOL CEffectCompressorView::BindControls()
 BOOL CEffectCompressorView::PositionControls()
 {
     if (!CEffectPanelView::PositionControls()) return FALSE;
-    return inputMeter_.Create(this, kInputMeter.x, kInputMeter.y, kInputMeterId) &&
-           reductionMeter_.Create(this, kReductionMeter.x, kReductionMeter.y, kReductionMeterId);
+    if (!inputMeter_.Create(this, kInputMeter.x, kInputMeter.y, kInputMeterId) ||
+        !reductionMeter_.Create(this, kReductionMeter.x, kReductionMeter.y, kReductionMeterId))
+        return FALSE;
+    // A meter made after its binding would show its first segment until the
+    // next reading; each takes the reading it holds now (the -186 dB start
+    // lights nothing).
+    for (CPeakMeter* meter : {&inputMeter_, &reductionMeter_})
+        meter->OnParamEvent(meter->GetParameter(), ParamAttached, nullptr);
+    return TRUE;
 }
