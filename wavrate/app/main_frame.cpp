@@ -45,9 +45,17 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs)
 {
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
     static const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-    if (!toolBar_.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS) || !toolBar_.LoadToolBar(IDR_MAINFRAME))
+    // The toolbar stands at the top with its grip, shows each button's tip and
+    // its prompt in the status bar, and docks on any side the user drags it to.
+    if (!toolBar_.CreateEx(this, TBSTYLE_FLAT,
+                           WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
+                               CBRS_SIZE_DYNAMIC) ||
+        !toolBar_.LoadToolBar(IDR_MAINFRAME))
         return -1;
     if (!statusBar_.Create(this) || !statusBar_.SetIndicators(kIndicators, 4)) return -1;
+    toolBar_.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&toolBar_);
     RecalcLayout();
     return 0;
 }

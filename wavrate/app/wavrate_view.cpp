@@ -28,36 +28,18 @@ CWavrateApp* App()
     return dynamic_cast<CWavrateApp*>(AfxGetApp());
 }
 
-// The form's procedure: its controls' notifications go on to the view (the
-// form's parent), whose message map handles them.
-INT_PTR FormProc(HWND form, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_INITDIALOG:
-        return TRUE;
-    case WM_COMMAND:
-        SendMessage(GetParent(form), msg, wParam, lParam);
-        return TRUE;
-    case WM_NOTIFY:
-        SetWindowLongPtr(form, DWLP_MSGRESULT, SendMessage(GetParent(form), msg, wParam, lParam));
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
-
 } // namespace
 
 const CRuntimeClass* CWavrateView::Class()
 {
-    static const CRuntimeClass cls("CWavrateView", &CView::Class, CreatorOf<CWavrateView>);
+    static const CRuntimeClass cls("CWavrateView", &CFormView::Class, CreatorOf<CWavrateView>);
     return &cls;
 }
 
 const MessageMap& CWavrateView::ThisMessageMap()
 {
     static const MessageMap map(
-        &CView::ThisMessageMap,
+        &CFormView::ThisMessageMap,
         {
             on::Command(ID_FILE_ADD, &CWavrateView::OnAddFiles),
             on::UpdateCommandUI(ID_FILE_ADD, &CWavrateView::OnUpdateWhileIdle),
@@ -76,52 +58,27 @@ const MessageMap& CWavrateView::ThisMessageMap()
             on::NotifyRange(LVN_KEYDOWN, IDC_FILE_LIST, IDC_FILE_LIST, &CWavrateView::OnListKeyDown),
             on::DropFiles(&CWavrateView::OnDropFiles),
             on::Timer(&CWavrateView::OnTimer),
-            on::Create(&CWavrateView::OnCreate),
             on::Size(&CWavrateView::OnSize),
             on::Destroy(&CWavrateView::OnDestroy),
         });
     return map;
 }
 
-CWavrateView::CWavrateView() : job_(std::make_unique<CConversionJob>(4096)) {}
+CWavrateView::CWavrateView() : CFormView(IDD_WAVRATE_FORM), job_(std::make_unique<CConversionJob>(4096)) {}
 
 // The job's destructor stops a running conversion and waits for its thread.
 CWavrateView::~CWavrateView() = default;
 
-int CWavrateView::OnCreate(CREATESTRUCT* cs)
-{
-    if (CView::OnCreate(cs) == -1) return -1;
-    form_ = CreateDialogParam(AfxGetInstanceHandle(), IDD_WAVRATE_FORM, GetSafeHwnd(), FormProc, 0);
-    if (!form_) return -1;
-    ::ShowWindow(form_, SW_SHOW);
-    return 0;
-}
-
 CWnd* CWavrateView::Item(int id) const
 {
-    return form_ ? CWnd::FromHandle(::GetDlgItem(form_, id)) : nullptr;
-}
-
-void CWavrateView::OnDraw(CDC*)
-{
-    // The form covers the view and draws itself.
-}
-
-BOOL CWavrateView::PreTranslateMessage(MSG* msg)
-{
-    if (!form_ || !msg->hwnd || (msg->hwnd != form_ && !IsChild(form_, msg->hwnd)))
-        return CView::PreTranslateMessage(msg);
-    // The frames' accelerators first: the dialog keys would take them.
-    for (CFrameWnd* frame = GetParentFrame(); frame; frame = frame->GetParentFrame())
-        if (frame->PreTranslateMessage(msg)) return TRUE;
-    return IsDialogMessage(form_, msg);
+    return GetSafeHwnd() ? CWnd::FromHandle(::GetDlgItem(GetSafeHwnd(), id)) : nullptr;
 }
 
 void CWavrateView::OnInitialUpdate()
 {
-    CView::OnInitialUpdate();
+    CFormView::OnInitialUpdate();
     DragAcceptFiles(TRUE);
-    list_.SubclassDlgItem(IDC_FILE_LIST, CWnd::FromHandle(form_));
+    list_.SubclassDlgItem(IDC_FILE_LIST, this);
     MakeColumns();
     for (int id : {IDC_NEW_RATE_LABEL, IDC_NEW_RATE, IDC_SET_RATE, IDC_SET_RATE_HINT})
         if (CWnd* control = Item(id)) control->ShowWindow(SW_HIDE);
@@ -132,9 +89,9 @@ void CWavrateView::OnInitialUpdate()
         mode_ = ModeFromStored(app->mode);
     }
     SelectMode(mode_);
-    ::CheckRadioButton(form_, IDC_MODE_OVERWRITE, IDC_MODE_OUTPUT_FOLDER, IDC_MODE_OVERWRITE + mode_);
+    ::CheckRadioButton(GetSafeHwnd(), IDC_MODE_OVERWRITE, IDC_MODE_OUTPUT_FOLDER, IDC_MODE_OVERWRITE + mode_);
     processing_.Create(GetParentFrame());
-    ::SetDlgItemText(form_, IDC_NEW_RATE, "48000");
+    ::SetDlgItemText(GetSafeHwnd(), IDC_NEW_RATE, "48000");
     RECT client{};
     GetClientRect(&client);
     LayOutList(client.right - client.left);
@@ -163,8 +120,7 @@ void CWavrateView::LayOutList(int clientWidth)
 
 void CWavrateView::OnSize(UINT kind, int width, int height)
 {
-    CView::OnSize(kind, width, height);
-    if (form_) ::MoveWindow(form_, 0, 0, width, height, TRUE);
+    CFormView::OnSize(kind, width, height);
     LayOutList(width);
 }
 
@@ -180,7 +136,7 @@ void CWavrateView::OnDestroy()
     KillTimer(kBatchTimer);
     job_->Stop();
     if (processing_.GetSafeHwnd()) processing_.DestroyWindow();
-    CView::OnDestroy();
+    CFormView::OnDestroy();
 }
 
 void CWavrateView::OnUpdateWhileIdle(CCmdUI* state)
@@ -206,18 +162,18 @@ void CWavrateView::SelectMode(OutputMode mode)
     for (int id : {IDC_PATTERN_LABEL, IDC_PATTERN})
         if (CWnd* control = Item(id)) control->ShowWindow(pattern ? SW_SHOW : SW_HIDE);
     if (CWnd* browse = Item(IDC_BROWSE)) browse->ShowWindow(mode == kModeOutputFolder ? SW_SHOW : SW_HIDE);
-    ::SetDlgItemText(form_, IDC_PATTERN_LABEL, mode == kModeOutputFolder ? "Output Folder:" : "Pattern:");
+    ::SetDlgItemText(GetSafeHwnd(), IDC_PATTERN_LABEL, mode == kModeOutputFolder ? "Output Folder:" : "Pattern:");
     switch (mode) {
     case kModeOverwrite:
         break;
     case kModeNewFile:
-        ::SetDlgItemText(form_, IDC_PATTERN, newFilePattern_.c_str());
+        ::SetDlgItemText(GetSafeHwnd(), IDC_PATTERN, newFilePattern_.c_str());
         break;
     case kModeBackup:
-        ::SetDlgItemText(form_, IDC_PATTERN, backupPattern_.c_str());
+        ::SetDlgItemText(GetSafeHwnd(), IDC_PATTERN, backupPattern_.c_str());
         break;
     case kModeOutputFolder:
-        ::SetDlgItemText(form_, IDC_PATTERN, outputFolder_.c_str());
+        ::SetDlgItemText(GetSafeHwnd(), IDC_PATTERN, outputFolder_.c_str());
         break;
     }
     ShowExample();
@@ -264,7 +220,7 @@ void CWavrateView::ShowExample()
         shown = outputFolder_;
         break;
     }
-    ::SetDlgItemText(form_, IDC_EXAMPLE, ExampleLine(mode_, shown).c_str());
+    ::SetDlgItemText(GetSafeHwnd(), IDC_EXAMPLE, ExampleLine(mode_, shown).c_str());
 }
 
 void CWavrateView::OnBrowseFolder()
@@ -276,7 +232,7 @@ void CWavrateView::OnBrowseFolder()
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolder(&info);
     if (!chosen) return;
     char folder[MAX_PATH] = {};
-    if (SHGetPathFromIDList(chosen, folder)) ::SetDlgItemText(form_, IDC_PATTERN, folder);
+    if (SHGetPathFromIDList(chosen, folder)) ::SetDlgItemText(GetSafeHwnd(), IDC_PATTERN, folder);
     ILFree(chosen);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// CWavrateView: the batch window, a view filling the main frame whose
-// controls are those of the form (dialog 101): a child dialog made from that
-// template covers the view and hands its controls' notifications to it, and
-// the view gives the form the dialog keys (Tab, arrows, mnemonics, Enter)
+// CWavrateView: the batch window, a form view filling the main frame, made
+// from the form template (dialog 101): the template's controls are the
+// view's children and it has the dialog keys (Tab, arrows, mnemonics, Enter)
 // after the frame's accelerators. It keeps the list of WAV files to convert with each file's format,
 // target rate and status; it offers the four output modes with their pattern
 // or folder; and it runs the batch: Start checks the settings, then a 200 ms
@@ -24,7 +23,7 @@
 #include <memory>
 #include <string>
 
-class CWavrateView : public CView {
+class CWavrateView : public CFormView {
   public:
     static const CRuntimeClass* Class();
     const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
@@ -41,11 +40,9 @@ class CWavrateView : public CView {
     ~CWavrateView() override;
 
     void OnInitialUpdate() override;
-    void OnDraw(CDC* dc) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
 
-    // The form: the child dialog that holds the controls, and one of its controls.
-    HWND Form() const { return form_; }
+    // The form (the view itself, a dialog window) and one of its controls.
+    HWND Form() const { return GetSafeHwnd(); }
     CWnd* Item(int id) const;
 
     // Appends a file to the list unless it is there already (the user is told,
@@ -104,13 +101,11 @@ class CWavrateView : public CView {
     void EnableBatchControls(bool enable);
 
     // Window events.
-    int OnCreate(CREATESTRUCT* cs);
     void OnSize(UINT kind, int width, int height);
     void OnDestroy();
     void OnUpdateWhileIdle(CCmdUI* state);
     void OnUpdateStart(CCmdUI* state);
 
-    HWND form_ = nullptr;
     std::unique_ptr<CConversionJob> job_;
     int currentIndex_ = -1;
     bool batchRunning_ = false;

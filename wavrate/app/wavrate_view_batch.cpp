@@ -93,7 +93,7 @@ bool CWavrateView::ValidateOutputFolder(const std::string& folder)
 void CWavrateView::OnTimer(UINT_PTR id)
 {
     if (id != kBatchTimer) {
-        CView::OnTimer(id);
+        CFormView::OnTimer(id);
         return;
     }
     if (inTimer_ || !batchRunning_) return;

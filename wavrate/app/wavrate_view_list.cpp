@@ -143,7 +143,7 @@ void CWavrateView::OnResetSelected()
 void CWavrateView::OnSetRate()
 {
     BOOL number = FALSE;
-    const UINT rate = ::GetDlgItemInt(form_, IDC_NEW_RATE, &number, FALSE);
+    const UINT rate = ::GetDlgItemInt(GetSafeHwnd(), IDC_NEW_RATE, &number, FALSE);
     if (!number || rate < kLowestRate || rate > kHighestRate) {
         AfxMessageBox("Sample rate must be between 8kHz and 96kHz.", MB_OK | MB_ICONEXCLAMATION);
         return;

@@ -6,6 +6,7 @@
 
 #include "platform/os/thread.h"
 #include "platform/testing/file_faults.h"
+#include "platform/win/input/input_injector.h"
 #include "platform/win/menus/menu.h"
 
 #include <chrono>
@@ -48,6 +49,50 @@ TEST_F(WavrateWindowTest, TheFrameHasItsCaptionMenuToolbarAndStatusBar)
     ASSERT_EQ(status.GetCount(), 4);
     EXPECT_EQ(status.GetItemID(1), ID_INDICATOR_CAPS);
     EXPECT_EQ(status.GetItemID(3), ID_INDICATOR_SCRL);
+}
+
+TEST_F(WavrateWindowTest, TheToolbarTipsPromptsAndDocksOnAnySide)
+{
+    CToolBar& tools = Frame().ToolBar();
+    EXPECT_EQ(tools.DockedSide(), AFX_IDW_DOCKBAR_TOP);
+    EXPECT_EQ(tools.GetDockingSides(), CBRS_ALIGN_ANY);
+    auto onBar = [&](int x, int y) {
+        POINT at{x, y};
+        ClientToScreen(tools.GetSafeHwnd(), &at);
+        return at;
+    };
+    // Resting on Add: its prompt in the status bar, then its tip.
+    RECT add{};
+    tools.SendMessage(TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&add));
+    win_input::MoveMouse(onBar(add.left + 4, add.top + 4));
+    Pump();
+    EXPECT_EQ(Frame().StatusBar().GetPaneText(0), "Add files to the list.");
+    Clock().Advance(1000);
+    Pump();
+    HWND tips = reinterpret_cast<HWND>(tools.SendMessage(TB_GETTOOLTIPS));
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tips));
+    char text[80] = {};
+    GetWindowText(tips, text, sizeof text);
+    EXPECT_STREQ(text, "Add");
+
+    // Dragged by its grip to the frame's left side, it stands there and the
+    // batch window takes the rest.
+    RECT frame{};
+    Frame().GetWindowRect(&frame);
+    win_input::MoveMouse(onBar(3, 10));
+    win_input::PressButton(win_input::Button::Left);
+    Pump();
+    win_input::MoveMouse(POINT{frame.left + 6, (frame.top + frame.bottom) / 2});
+    Pump();
+    win_input::ReleaseButton(win_input::Button::Left);
+    Pump();
+    EXPECT_EQ(tools.DockedSide(), AFX_IDW_DOCKBAR_LEFT);
+    RECT bar{}, view{};
+    tools.GetWindowRect(&bar);
+    View().GetWindowRect(&view);
+    EXPECT_LE(bar.right, view.left);
+    EXPECT_GT(view.bottom - view.top, bar.bottom - bar.top - 40) << "the view spans the frame's height";
 }
 
 TEST_F(WavrateWindowTest, CommandsAreOnOnlyWhenTheyCanAct)

@@ -61,6 +61,8 @@ class WavrateWindowTest : public ::testing::Test {
     std::filesystem::path Wav(const std::string& name, float rate = 44100.0f, std::uint16_t channels = 2,
                               std::uint32_t frames = 4410);
 
+    // The message clock the case holds (timers, tool tips' delays).
+    TestClock& Clock() { return *clock_; }
     CWavrateApp& App() { return *app_; }
     CMainFrame& Frame() const;
     CWavrateView& View() const;
