@@ -131,6 +131,15 @@ void CEffectsView::OnInitialUpdate()
     CView::OnInitialUpdate();
     CreateHeaderButtons();
     GetClientRect(&client_);
+    CreateDropTarget();
+}
+
+void CEffectsView::CreateDropTarget()
+{
+    if (dropTarget_) return;
+    dropTarget_ = std::make_unique<CSettingsFileDropTarget>();
+    dropTarget_->Register(this);
+    dropTarget_->SetView(this);
 }
 
 void CEffectsView::CreateHeaderButtons()
@@ -146,6 +155,7 @@ void CEffectsView::CreateHeaderButtons()
 
 void CEffectsView::OnDestroy()
 {
+    dropTarget_.reset(); // revoked before the view's window goes
     CView::OnDestroy();
     if (CMixdeskDoc* document = GetMixdeskDoc()) document->ForgetEffectEditor(effect_);
 }

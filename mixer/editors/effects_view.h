@@ -10,12 +10,14 @@
 // views' (effect_panel_view.h). User-interface thread only.
 
 #include "mixer/app/mixdesk_windows.h"
+#include "mixer/surface/inserts/settings_file_drop_target.h"
 
 #include "controls/owner_draw_button.h"
 #include "platform/afx/afx_string.h"
 #include "platform/afx/view.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 class CEffectsFrameWnd;
@@ -32,7 +34,7 @@ constexpr UINT ID_EFFECT_PRESETS = 102;
 // input 0; the "nothing connected" text for a free input.
 std::array<std::string, 2> DescribeEffectRouting(CMixdeskDoc& document, WORD effect);
 
-class CEffectsView : public CView, public IEffectEditorView {
+class CEffectsView : public CView, public IEffectEditorView, public ISettingsFileDropView {
   public:
     static const CRuntimeClass* Class();
     const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
@@ -56,9 +58,10 @@ class CEffectsView : public CView, public IEffectEditorView {
     void UpdateRoutingLabels() override;
     const std::string& GetRoutingLabel(int label) const { return routingLabels_[label & 1]; }
 
-    // A settings file dropped from the shell, loaded into the effect; FALSE
+    // A settings file dropped from the shell (CSettingsFileDropTarget),
+    // loaded into the effect; FALSE
     // (and the kept path forgotten) when the load failed.
-    BOOL LoadDroppedFile(const char* path);
+    BOOL LoadDroppedFile(const char* path) override;
     // The path of the last settings file saved or loaded; empty after a
     // failed load.
     const std::string& GetSettingsPath() const { return settingsPath_; }
@@ -98,6 +101,8 @@ class CEffectsView : public CView, public IEffectEditorView {
 
   private:
     void CreateHeaderButtons();
+    // Once: a drop target for settings files, registered on the view.
+    void CreateDropTarget();
 
     const WORD effect_;
     CEffectsFrameWnd* frame_ = nullptr;
@@ -107,4 +112,5 @@ class CEffectsView : public CView, public IEffectEditorView {
     COwnerDrawButton save_;
     COwnerDrawButton load_;
     COwnerDrawButton presets_;
+    std::unique_ptr<CSettingsFileDropTarget> dropTarget_;
 };

@@ -8,6 +8,7 @@
 #include "mixer/app/effect_param_sets.h"
 
 #include "platform/win/dialogs/ui_script.h"
+#include "platform/win/input/input_injector.h"
 #include "platform/win/shell/shell_testing.h"
 
 #include <filesystem>
@@ -34,6 +35,20 @@ class EditorView : public EditorTest {
         fake->SetValue("ZarnGetEffectInputUsageTypeChnlIndex", keys, channel);
         fake->SetValue("ZarnGetPhysicalInputToStrip",
                        {std::to_string(type), std::to_string(index), std::to_string(input)}, physical);
+    }
+    // The file manager drops the files on the middle of the editor's panel.
+    bool DropOn(WORD effect, const std::vector<std::string>& paths)
+    {
+        RECT rect{};
+        GetWindowRect(ViewOf(effect)->GetSafeHwnd(), &rect);
+        const POINT at{(rect.left + rect.right) / 2, rect.top + 45};
+        win_input::MoveMouse(at);
+        win_input::PressButton(win_input::Button::Left);
+        Pump();
+        const bool dropped = win_shell::DropFiles(at, paths);
+        win_input::ReleaseButton(win_input::Button::Left);
+        Pump();
+        return dropped;
     }
     std::string TempFile(const std::string& name)
     {
@@ -126,7 +141,7 @@ TEST_F(EditorView, ADroppedFileIsLoadedIntoTheEditorsEffect)
     Open(7);
     CEffectPanelView* view = ViewOf(7);
     const std::string dropped = TempFile("Vocal Squash.FXS");
-    EXPECT_TRUE(view->LoadDroppedFile(dropped.c_str()));
+    EXPECT_TRUE(DropOn(7, {dropped}));
     EXPECT_EQ(fake->Calls().back(), "ZarnLoadEffectSnapshot(7, " + dropped + ", &)");
     EXPECT_TRUE(win_script::FileDialogsAsked().empty());
     Hint(HintEffectSnapshotLoaded);
@@ -134,8 +149,12 @@ TEST_F(EditorView, ADroppedFileIsLoadedIntoTheEditorsEffect)
 
     // The engine refuses a file: the document says so, the path is forgotten
     // and the next retitle shows the bare title.
+    // Two files at once load nothing.
+    TakeCalls();
+    EXPECT_FALSE(DropOn(7, {dropped, TempFile("Other.FXS")}));
+    EXPECT_EQ(fake->CountCalls("ZarnLoadEffectSnapshot"), 0);
     fake->SetValue("ZarnLoadEffectSnapshot", {"7", dropped}, 3);
-    EXPECT_FALSE(view->LoadDroppedFile(dropped.c_str()));
+    EXPECT_FALSE(DropOn(7, {dropped}));
     EXPECT_EQ(win_script::MessageBoxesAsked().size(), 1u);
     EXPECT_EQ(view->GetSettingsPath(), "");
     Hint(HintEffectSnapshotLoaded);
