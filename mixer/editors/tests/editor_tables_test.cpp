@@ -143,7 +143,23 @@ const EditorRows kCompressor{
     {},
 };
 
-class EditorTables : public EditorTest, public ::testing::WithParamInterface<const EditorRows*> {
+const EditorRows& RowsOf(WORD effect)
+{
+    switch (effect) {
+    case 4:
+        return kAutoWah;
+    case 5:
+        return kPitch;
+    case 6:
+        return kDistortion;
+    case 7:
+        return kCompressor;
+    default:
+        return kReverb;
+    }
+}
+
+class EditorTables : public EditorTest, public ::testing::WithParamInterface<WORD> {
   protected:
     void SetUp() override
     {
@@ -163,7 +179,7 @@ class EditorTables : public EditorTest, public ::testing::WithParamInterface<con
 
 TEST_P(EditorTables, TheControlsStandWhereTheTablesSayAndShowTheirParameters)
 {
-    const EditorRows& rows = *GetParam();
+    const EditorRows& rows = RowsOf(GetParam());
     const WORD e = rows.effect;
     for (WORD p = 0; p < 8; ++p)
         fake->SetValue("ZarnGetEffectParamIncDecAmount", {std::to_string(e), std::to_string(p)}, 0.25 * (p + 1));
@@ -242,8 +258,8 @@ TEST_P(EditorTables, TheControlsStandWhereTheTablesSayAndShowTheirParameters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, EditorTables,
-                         ::testing::Values(&kReverb, &kAutoWah, &kPitch, &kDistortion, &kCompressor),
-                         [](const auto& info) { return std::to_string(info.param->effect); });
+                         ::testing::Values(WORD{0}, WORD{4}, WORD{5}, WORD{6}, WORD{7}),
+                         [](const auto& info) { return "Effect" + std::to_string(info.param); });
 
 // The pixels of a meter in a lit zone colour (green, yellow, red), read
 // from its frame's picture.

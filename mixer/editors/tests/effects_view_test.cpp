@@ -184,6 +184,10 @@ TEST_F(EditorView, HelpOpensTheEditorsTopic)
         ASSERT_FALSE(asked.empty());
         EXPECT_EQ(asked.back().command, HELP_CONTEXT);
         EXPECT_EQ(asked.back().data, topics[effect]) << effect;
+        // The reverb's view offers context help in its frame.
+        const LONG_PTR exStyle = GetWindowLongPtr(ViewOf(effect)->GetSafeHwnd(), GWL_EXSTYLE);
+        EXPECT_EQ((exStyle & WS_EX_CONTEXTHELP) != 0, effect == 0) << effect;
+        EXPECT_EQ(exStyle & WS_EX_CLIENTEDGE, 0) << effect;
     }
 }
 
