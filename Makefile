@@ -1,5 +1,7 @@
 # Zarn: build, test and run on a Debian machine.
-#   make run    build what the suite's run needs, and start it on the simulated card
+#   make run    build what the suite's run needs, and start the mixer on the simulated card
+#   make screenshots  picture the mixer in a scripted headless session for the
+#               README (docs/screenshots/mixdesk_*.png)
 #   make test   install missing build packages, build, run every test
 #   make asan   the tests under AddressSanitizer + UndefinedBehaviorSanitizer
 #   make fuzz   build the libFuzzer targets with clang, run each FUZZ_SECONDS from
@@ -17,7 +19,7 @@ DEB_PACKAGES := cmake ninja-build ccache g++ clang libgtest-dev libgmock-dev lib
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libxtst-dev xvfb libasound2-dev \
   libfluidsynth-dev libsndfile1-dev sox libsoxr-dev libsqlite3-dev
 
-.PHONY: all deps configure build test asan fuzz bench bench-smoke run clean
+.PHONY: all deps configure build test asan fuzz bench bench-smoke run screenshots clean
 
 all: build
 
@@ -88,6 +90,14 @@ bench-smoke: deps
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zarn_run
 	@./tools/run-suite.sh $(BUILD)
+
+# The pictures of the README's "What you see": the mixer run headless on the
+# real engine server in a private home, each window written as it opens.
+# Windows whose classes are not built yet are left out (the tour says which).
+SCREENSHOTS ?= docs/screenshots
+screenshots: configure
+	cmake --build $(BUILD) -j $(JOBS) --target mixdesk_tour
+	$(BUILD)/tests/mixdesk_tour $(SCREENSHOTS)
 
 clean:
 	rm -rf build build-asan build-fuzz build-bench

@@ -4,10 +4,9 @@
 #include "codecpanel/codec_access.h"
 #include "codecpanel/codecpanel_ids.h"
 #include "platform/afx/dc.h"
+#include "platform/afx/dialog_frame.h"
 #include "platform/afx/menu.h"
 #include "platform/afx/win_app.h"
-#include "platform/base/wide.h"
-#include "platform/resources/resource_chain.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/painting/icon_objects.h"
@@ -104,13 +103,7 @@ HWND CCodecPanelDlg::Slider(int index) const
 BOOL CCodecPanelDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    const std::string about = WideToUtf8(AfxLoadString(IDS_ABOUTBOX));
-    if (HMENU systemMenu = GetSystemMenu(FALSE); systemMenu && !about.empty()) {
-        AppendMenu(systemMenu, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
-    }
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    SetUpMainDialogFrame(*this, IDS_ABOUTBOX, IDM_ABOUTBOX, icon_);
     for (int i = 0; i < kPanelSliders; ++i) {
         HWND slider = Slider(i);
         const bool gain = i == kGainSliders[0] || i == kGainSliders[1];

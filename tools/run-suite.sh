@@ -1,46 +1,52 @@
 #!/usr/bin/env bash
-# Starts the suite on the simulated card: the card plugged in and enabled, the
-# engine server (mixcore) registered and running in the background. The server
-# ends when the card is disabled (`zarn-card disable`) or this script is
-# interrupted (Ctrl-C), which hands the server SIGTERM: it ends through its
-# normal shutdown. The script ends with the server's exit status and says what
-# it means. The mixer (mixdesk) and the programs around the server are not
-# built yet.
+# Starts the suite on the simulated card as a user meets it: the card plugged
+# in and enabled, the engine server (mixcore) registered, and the mixer
+# (mixdesk) started in the foreground. The mixer activates the engine server
+# through COM as every client does. With DISPLAY set the mixer shows in a real
+# X window; without it the mixer runs headless and writes a PNG of each of its
+# windows, after every paint, to ZARN_SCREENSHOTS (build/screenshots/run
+# unless set). Closing the mixer (its window, Ctrl-C or SIGTERM) ends the
+# run: the card is then disabled, which ends the engine server too, and the
+# script ends with the mixer's exit status.
 set -euo pipefail
-bin="${1:-build}/bin"
+build="${1:-build}"
+bin="$build/bin"
 "$bin/zarn-card" plug >/dev/null
 "$bin/zarn-card" enable >/dev/null
 echo "The simulated card ($bin/zarn-card status):"
 "$bin/zarn-card" status | sed 's/^/  /'
 echo
 "$bin/mixcore" -RegServer
-"$bin/mixcore" &
-server=$!
-# A server started in the background ignores Ctrl-C's SIGINT; this script
-# hands it SIGTERM instead.
-interrupted=0
-trap 'interrupted=1; kill -TERM "$server" 2>/dev/null || true' INT TERM
-echo "Engine server mixcore running (pid $server) on the simulated card."
-echo "Clients reach it as the COM class ZarnVarimix; '$bin/zarn-card disable' ends it."
+if [ -n "${DISPLAY:-}" ]; then
+    echo "Mixdesk starts on the X display $DISPLAY; close its window (or press Ctrl-C here) to end the run."
+else
+    export ZARN_SCREENSHOTS="${ZARN_SCREENSHOTS:-$build/screenshots/run}"
+    mkdir -p "$ZARN_SCREENSHOTS"
+    echo "No DISPLAY: Mixdesk runs headless and writes its windows as PNGs to"
+    echo "  $(cd "$ZARN_SCREENSHOTS" && pwd)"
+    echo "Press Ctrl-C to end the run."
+fi
 echo
-echo "The suite built so far, in $bin:"
-ls -1 "$bin" | sed 's/^/  /'
-# A signal to this script ends a wait early; the server's own status comes
+"$bin/mixdesk" &
+mixer=$!
+# A program started in the background ignores Ctrl-C's SIGINT; this script
+# hands it SIGTERM instead, which the mixer takes as a close.
+interrupted=0
+trap 'interrupted=1; kill -TERM "$mixer" 2>/dev/null || true' INT TERM
+# A signal to this script ends a wait early; the mixer's own status comes
 # once it has ended.
 while :; do
     interrupted=0
     status=0
-    wait "$server" || status=$?
+    wait "$mixer" || status=$?
     [ "$interrupted" = 1 ] || break
 done
 case $status in
     0) meaning="a normal end" ;;
-    1) meaning="its registration could not be written" ;;
-    3) meaning="it could not register itself or Mixcoreps" ;;
-    4) meaning="no card" ;;
-    5) meaning="its window could not be made" ;;
-    6) meaning="its class object could not be registered" ;;
+    1) meaning="its start failed (the reason is above)" ;;
     *) if [ "$status" -gt 128 ]; then meaning="killed by signal $((status - 128))"; else meaning="unknown"; fi ;;
 esac
-echo "mixcore ended with exit status $status ($meaning)."
+echo "mixdesk ended with exit status $status ($meaning)."
+"$bin/zarn-card" disable >/dev/null
+echo "The simulated card is disabled again, which ends the engine server."
 exit "$status"

@@ -7,37 +7,24 @@
 // Counters of the tick: tick_us, ratio_to_goal (tick / 1 ms, below 1 meets
 // it), ratio_to_period (tick / 20 ms), ratio_to_six_calls (tick / six times
 // the baseline's call). Runs in a private temporary ZARN_HOME and
-// ZARN_RUNTIME (TMPDIR or /tmp); the server is ended by disabling the card.
+// ZARN_RUNTIME (TMPDIR or /tmp); the server is ended by disabling the card
+// (bench/common/engine_bench_places.h).
 
+#include "bench/common/engine_bench_places.h"
 #include "mixer/app/engine_link.h"
 #include "mixer/app/mixdesk_doc.h"
 
 #include "platform/com/com.h"
-#include "platform/os/process.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 
 namespace {
 
 double g_callSeconds = 0; // the baseline's mean, once it has run
-
-bool Run(const std::vector<std::string>& argv)
-{
-    ProcessOptions options;
-    options.wait = true;
-    options.hidden = true;
-    const ProcessResult result = StartProcess(argv, options);
-    return result.started && result.exitCode == 0;
-}
 
 double MeanSeconds(const benchmark::State& state, std::chrono::steady_clock::duration total)
 {
@@ -73,41 +60,27 @@ void BM_TimerTick(benchmark::State& state, CMixdeskDoc* document)
 
 int main(int argc, char** argv)
 {
-    namespace fs = std::filesystem;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/zarn-mixdesk-tick-XXXXXX";
-    if (!::mkdtemp(folder.data())) return 1;
-    for (const char* sub : {"/home", "/run"}) {
-        fs::create_directories(folder + sub);
-        fs::permissions(folder + sub, fs::perms::owner_all, fs::perm_options::replace);
-    }
-    ::setenv("ZARN_HOME", (folder + "/home").c_str(), 1);
-    ::setenv("ZARN_RUNTIME", (folder + "/run").c_str(), 1);
-    // The server COM starts is detached; this process reaps it at the end.
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     benchmark::Initialize(&argc, argv);
-
     int status = 1;
-    if (Run({"zarn-card", "plug"}) && Run({"zarn-card", "enable"}) && Run({"mixcore", "-RegServer"})) {
-        CoInitialize(nullptr);
-        if (SUCCEEDED(MixdeskEngine().Connect())) {
-            auto document = std::make_unique<CMixdeskDoc>();
-            if (document->OnNewDocument()) {
-                benchmark::RegisterBenchmark("BM_OneEngineCall", BM_OneEngineCall)->UseRealTime();
-                benchmark::RegisterBenchmark("BM_TimerTick", BM_TimerTick, document.get())->UseRealTime();
-                benchmark::RunSpecifiedBenchmarks();
-                status = 0;
+    {
+        bench_support::EngineBenchPlaces places("zarn-mixdesk-tick");
+        if (places.Ready()) {
+            CoInitialize(nullptr);
+            if (SUCCEEDED(MixdeskEngine().Connect())) {
+                auto document = std::make_unique<CMixdeskDoc>();
+                if (document->OnNewDocument()) {
+                    benchmark::RegisterBenchmark("BM_OneEngineCall", BM_OneEngineCall)->UseRealTime();
+                    benchmark::RegisterBenchmark("BM_TimerTick", BM_TimerTick, document.get())->UseRealTime();
+                    benchmark::RunSpecifiedBenchmarks();
+                    status = 0;
+                }
+                document.reset();
             }
-            document.reset();
-        }
-        MixdeskEngine().Disconnect();
-        CoUninitialize();
-        Run({"zarn-card", "disable"});
-        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+            MixdeskEngine().Disconnect();
+            CoUninitialize();
         }
     }
     if (status != 0) std::fprintf(stderr, "mixdesk_tick_bench: cannot start the engine server\n");
     benchmark::Shutdown();
-    fs::remove_all(folder);
     return status;
 }

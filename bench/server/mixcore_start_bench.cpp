@@ -14,7 +14,7 @@
 // user meets it is the typical one, and one start held up by a busy machine
 // moves the mean but not the median.
 
-#include "platform/os/process.h"
+#include "bench/common/engine_bench_places.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,22 +34,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Run(const std::vector<std::string>& argv)
-{
-    ProcessOptions options;
-    options.wait = true;
-    options.hidden = true;
-    const ProcessResult result = StartProcess(argv, options);
-    return result.started && result.exitCode == 0;
-}
-
-// Waits for every orphaned server (and what it started) to end.
-void ReapAll()
-{
-    int status = 0;
-    while (::waitpid(-1, &status, 0) > 0 || errno == EINTR) {
-    }
-}
+using bench_support::ReapAll;
+using bench_support::RunTool;
 
 // A home and runtime folder pair, made the current one for the programs started.
 class Home {
@@ -70,7 +56,7 @@ class Home {
     // Installs: the card plugged in and enabled, the server registered.
     bool Install()
     {
-        return Run({"zarn-card", "plug"}) && Run({"zarn-card", "enable"}) && Run({"mixcore", "-RegServer"});
+        return RunTool({"zarn-card", "plug"}) && RunTool({"zarn-card", "enable"}) && RunTool({"mixcore", "-RegServer"});
     }
 
     // One client's start of the server and its first call, in microseconds;
@@ -79,10 +65,10 @@ class Home {
     {
         const fs::path result = root_ / "run" / "start_us";
         fs::remove(result);
-        const bool answered = Run({"mixcore_start_client", result.string()});
-        Run({"zarn-card", "disable"});
+        const bool answered = RunTool({"mixcore_start_client", result.string()});
+        RunTool({"zarn-card", "disable"});
         ReapAll();
-        Run({"zarn-card", "enable"});
+        RunTool({"zarn-card", "enable"});
         long long us = -1;
         if (answered) std::ifstream(result) >> us;
         return us;

@@ -171,6 +171,11 @@ TEST(ToolConvention, HelpWrongCommandLinesAndFailuresAnswerAlike)
         {"codecpanel_art", {"--bogus"}, 2, Stream::Err, "codecpanel_art: expected a picture and an output file"},
         {"codecpanel_art", {"icon", "gone/codecpanel.ico"}, 1, Stream::Err, "codecpanel_art: cannot"},
 
+        {"midiremote_art", {"--help"}, 0, Stream::Out, "usage: midiremote_art <file.ico>"},
+        {"midiremote_art", {"icon.bmp"}, 2, Stream::Err, "must be named *.ico"},
+        {"midiremote_art", {"a.ico", "b.ico"}, 2, Stream::Err, "midiremote_art: expected one output file"},
+        {"midiremote_art", {"gone/midiremote.ico"}, 1, Stream::Err, "midiremote_art: cannot"},
+
         {"resources_testart",
          {"--help"},
          0,

@@ -8,6 +8,8 @@
 //   create <type> <input> <input2> a mono (type 0, on the input), digital
 //                                  (1, on the input pair) or user (4) strip
 //   remove <type> <index> 0        the strip of that type and index
+//   insert <type> <index> <effect> ZarnInsertStereoEffect at the chain's start
+//   uninsert <type> <index> <pos>  ZarnRemoveStereoEffect
 // Exit code 0 when every call succeeded.
 
 #include "server/interface/izarnvarimix.h"
@@ -59,6 +61,10 @@ int main(int argc, char** argv)
             hr = CreateStrip(varimix.Get(), type, index, value);
         else if (command == "remove")
             hr = RemoveStrip(varimix.Get(), type, index);
+        else if (command == "insert")
+            hr = varimix->ZarnInsertStereoEffect(type, index, 0, value);
+        else if (command == "uninsert")
+            hr = varimix->ZarnRemoveStereoEffect(type, index, value);
         else
             hr = E_INVALIDARG;
         if (SUCCEEDED(hr)) std::printf("ok\n");

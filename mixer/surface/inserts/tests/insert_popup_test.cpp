@@ -418,3 +418,30 @@ TEST_F(InsertPopupPlace, AChainTallerThanTheWorkAreaGetsTheWorkAreasHeight)
 
 } // namespace
 } // namespace inserts_tests
+
+namespace inserts_tests {
+namespace {
+
+TEST_F(InsertPopupDrops, APanelDraggedWithTheMouseMovesItsInsertUpTheChain)
+{
+    Open(StripUser, 1, TRUE);
+    TakeCalls();
+    const auto& panels = View()->Panels();
+    auto screenOf = [](CWnd* wnd, int x, int y) {
+        POINT p{x, y};
+        ::ClientToScreen(wnd->GetSafeHwnd(), &p);
+        return p;
+    };
+    // Pressed on the pitch shifter's panel (third), moved: the drag starts; let go over the first panel.
+    win_input::MoveMouse(screenOf(panels[2], 60, 10));
+    win_input::PressButton(win_input::Button::Left);
+    win_input::MoveMouse(screenOf(panels[2], 62, 11));
+    win_input::MoveMouse(screenOf(panels[0], 60, 40));
+    win_input::MoveMouse(screenOf(panels[0], 61, 41));
+    win_input::ReleaseButton(win_input::Button::Left);
+    Pump();
+    EXPECT_THAT(TakeChainCalls(), ElementsAre("ZarnRemoveStereoEffect(4, 1, 2)", "ZarnInsertStereoEffect(4, 1, 0, 5)"));
+}
+
+} // namespace
+} // namespace inserts_tests

@@ -1,0 +1,250 @@
+// The mixer as it runs on the simulated card, against its goals:
+//   BM_IdleCpu: the mixdesk program and the engine server it started, left
+//     alone for 10 s with the 20 ms refresh polling the meters: the CPU both
+//     processes used, in percent of one core (goal under 3 %). Counters:
+//     cpu_percent, mixdesk_percent, mixcore_percent, ratio_to_goal
+//     (cpu_percent / 3, below 1 meets it).
+//   BM_FullRepaint: the main surface (the main frame with the mixer view,
+//     three mono, two digital, Wave, MIDI and three user strips and the
+//     right-hand panel) invalidated and repainted whole, every child window
+//     included (goal under 4 ms). Counters: repaint_ms, ratio_to_goal.
+// Runs in a private temporary ZARN_HOME and ZARN_RUNTIME (TMPDIR or /tmp),
+// headless; the server is ended by disabling the card.
+
+#include "mixer/app/engine_link.h"
+#include "mixer/app/mixdesk_doc.h"
+#include "mixer/frame/main_frame.h"
+#include "mixer/mixtext/mixtext_library.h"
+#include "mixer/mixtext/mixtext_resource_ids.h"
+#include "mixer/surface/main_mixer_view.h"
+
+#include "controls/gdi_tables.h"
+#include "engine/engine_ids.h"
+#include "platform/afx/win_app.h"
+#include "platform/com/com.h"
+#include "platform/os/module.h"
+#include "platform/os/process.h"
+#include "platform/resources/resource_chain.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/painting/paint.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kFrameClass = "ZarnMixerMainFrame";
+
+bool Run(const std::vector<std::string>& argv)
+{
+    ProcessOptions options;
+    options.wait = true;
+    options.hidden = true;
+    const ProcessResult result = StartProcess(argv, options);
+    return result.started && result.exitCode == 0;
+}
+
+// A process's user and system time so far, in clock ticks; -1 when gone.
+long long CpuTicks(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos) return -1;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stoll(field);
+        if (i == 15) stime = std::stoll(field);
+    }
+    return utime + stime;
+}
+
+// The pid of this process's child (or adopted child) running `name`; -1 when none.
+int ChildNamed(const std::string& name)
+{
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t open = text.find('('), close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(text.substr(close + 2));
+        std::string state;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == ::getpid() && text.substr(open + 1, close - open - 1) == name) return std::stoi(pid);
+    }
+    return -1;
+}
+
+template <typename Done> bool Within(std::chrono::seconds limit, Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+void BM_IdleCpu(benchmark::State& state)
+{
+    ProcessOptions options;
+    options.hidden = true;
+    const ProcessResult mixer = StartProcess({"mixdesk"}, options);
+    if (!mixer.started) return state.SkipWithError("mixdesk did not start");
+    HWND frame = nullptr;
+    if (!Within(std::chrono::seconds(60), [&] { return (frame = FindWindow(kFrameClass, nullptr)) != nullptr; }))
+        return state.SkipWithError("the mixer's window did not appear");
+    int server = -1;
+    Within(std::chrono::seconds(10), [&] { return (server = ChildNamed("mixcore")) > 0; });
+    const int mixdesk = ChildNamed("mixdesk");
+    if (server < 0 || mixdesk < 0) return state.SkipWithError("the processes were not found");
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // the start's work is done
+    const double ticksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    for (auto _ : state) {
+        const long long mixerBefore = CpuTicks(mixdesk), serverBefore = CpuTicks(server);
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double mixerPercent = 100.0 * static_cast<double>(CpuTicks(mixdesk) - mixerBefore) / ticksPerSecond / seconds;
+        const double serverPercent = 100.0 * static_cast<double>(CpuTicks(server) - serverBefore) / ticksPerSecond / seconds;
+        state.SetIterationTime(seconds);
+        state.counters["mixdesk_percent"] = mixerPercent;
+        state.counters["mixcore_percent"] = serverPercent;
+        state.counters["cpu_percent"] = mixerPercent + serverPercent;
+        state.counters["ratio_to_goal"] = (mixerPercent + serverPercent) / 3.0;
+    }
+    PostMessage(frame, WM_CLOSE, 0, 0);
+    int status = 0;
+    if (!Within(std::chrono::seconds(30), [&] { return ::waitpid(mixdesk, &status, WNOHANG) == mixdesk; })) {
+        ::kill(mixdesk, SIGKILL);
+        ::waitpid(mixdesk, &status, 0);
+    }
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+// The strips of a session made through the engine, their events handled.
+void MakeStrips(IZarnVarimix* engine)
+{
+    WORD id = 0;
+    for (WORD input = 0; input < 3; ++input) engine->ZarnCreateMonoAnalogInputStrip(input, &id);
+    for (WORD pair = 0; pair < 2; ++pair) engine->ZarnCreateStereoDigitalInputStrip(2 * pair, 2 * pair + 1, &id);
+    for (int i = 0; i < 3; ++i) engine->ZarnCreateUserInputStrip(&id);
+    for (int round = 0; round < 50; ++round) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+void BM_FullRepaint(benchmark::State& state)
+{
+    IZarnVarimix* engine = MixdeskEngine().Engine();
+    if (!engine) return state.SkipWithError("no engine");
+    std::string why;
+    HMODULE mixtext = OpenMixtextLibrary(kMixtextModuleName, &why);
+    if (!mixtext) return state.SkipWithError(why.c_str());
+    AfxSetResourceHandle(mixtext);
+    CreateGdiTables();
+    {
+        auto document = std::make_unique<CMixdeskDoc>();
+        auto* frame = new CMainFrame; // deletes itself with its window
+        CCreateContext context;
+        context.m_pNewViewClass = CMainMixerView::Class();
+        context.m_pCurrentDoc = document.get();
+        if (!document->OnNewDocument() || !frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
+            state.SkipWithError("the main frame could not be made");
+        } else {
+            frame->InitialUpdateFrame(document.get(), TRUE);
+            MakeStrips(engine);
+            CView* view = frame->GetActiveView();
+            RECT surface{};
+            view->GetClientRect(&surface);
+            for (auto _ : state) {
+                ::RedrawWindow(view->GetSafeHwnd(), nullptr, nullptr,
+                               RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            }
+            state.counters["repaint_ms"] =
+                benchmark::Counter(static_cast<double>(state.iterations()) * 1e3,
+                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+            state.counters["surface_width"] = surface.right - surface.left;
+            frame->DestroyWindow();
+            Pump();
+        }
+    }
+    DestroyGdiTables();
+    AfxSetResourceHandle(nullptr);
+    FreeLibrary(mixtext);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/zarn-mixdesk-frame-XXXXXX";
+    if (!::mkdtemp(folder.data())) return 1;
+    for (const char* sub : {"/home", "/run"}) {
+        fs::create_directories(folder + sub);
+        fs::permissions(folder + sub, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    ::setenv("ZARN_HOME", (folder + "/home").c_str(), 1);
+    ::setenv("ZARN_RUNTIME", (folder + "/run").c_str(), 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("ZARN_SCREENSHOTS");
+    // The servers COM starts are detached; this process adopts and reaps them.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    benchmark::Initialize(&argc, argv);
+
+    int status = 1;
+    if (Run({"zarn-card", "plug"}) && Run({"zarn-card", "enable"}) && Run({"mixcore", "-RegServer"})) {
+        CoInitialize(nullptr);
+        benchmark::RegisterBenchmark("BM_IdleCpu", BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+        benchmark::RunSpecifiedBenchmarks();
+        // The repaint runs in this process once the program has ended (one
+        // mixer per user), on the server the program left running.
+        if (SUCCEEDED(MixdeskEngine().Connect())) {
+            benchmark::ClearRegisteredBenchmarks();
+            benchmark::RegisterBenchmark("BM_FullRepaint", BM_FullRepaint)->UseRealTime()->Unit(benchmark::kMillisecond);
+            benchmark::RunSpecifiedBenchmarks();
+            status = 0;
+        }
+        MixdeskEngine().Disconnect();
+        CoUninitialize();
+        Run({"zarn-card", "disable"});
+        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+        }
+    }
+    if (status != 0) std::fprintf(stderr, "mixdesk_frame_bench: cannot start the engine server\n");
+    benchmark::Shutdown();
+    fs::remove_all(folder);
+    return status;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The MIDI remote control's settings file: "Midiremote.INI" in the Windows
+// folder (ZARN_HOME/windows), read and written through the platform's
+// private-profile functions. Three sections: "Program Options" (the page
+// shown last), "Midi Options" (the chosen devices and the out channel) and
+// "CC Mapping" (the controller number of each learnable control). Every value
+// is a signed decimal integer written with "%i"; a missing key and an empty
+// value read as the key's default, any other text like atoi.
+//
+// Used on the window thread only (the main dialog and the pages).
+
+#include <string>
+
+constexpr char kRemoteSettingsFile[] = "Midiremote.INI";
+constexpr char kProgramOptionsSection[] = "Program Options";
+constexpr char kMidiOptionsSection[] = "Midi Options";
+constexpr char kCcMappingSection[] = "CC Mapping";
+
+// The key's text; empty when the file or the key is missing.
+std::string ReadSetting(const char* section, const char* key);
+// Stores the text; false (with the reason on standard error) when the file
+// cannot be written.
+bool WriteSetting(const char* section, const char* key, const std::string& text);
+
+// The key as a number: its default when missing or empty, else the leading
+// decimal integer of the text (0 when there is none; saturated to 32 bits).
+int ReadIntSetting(const char* section, const char* key, int defaultValue);
+// Stores the number as "%i".
+bool WriteIntSetting(const char* section, const char* key, int value);

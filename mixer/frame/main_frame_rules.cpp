@@ -1,0 +1,41 @@
+#include "mixer/frame/main_frame_rules.h"
+
+#include <algorithm>
+
+namespace main_frame {
+
+int FrameHeight(int captionHeight, int menuHeight, int dialogFrameHeight)
+{
+    return captionHeight + menuHeight + 3 * dialogFrameHeight + kSurfaceHeight;
+}
+
+namespace {
+
+// A stored coordinate is on the screen when something was stored and it
+// lies inside the work area's span on that axis.
+bool OnScreen(LONG value, LONG low, LONG high)
+{
+    return value != -1 && value >= 0 && value >= low && value < high;
+}
+
+} // namespace
+
+FramePlace PlaceFrame(const RECT& stored, const RECT& workArea)
+{
+    FramePlace place;
+    place.x = OnScreen(stored.left, workArea.left, workArea.right) ? stored.left : workArea.left + kDefaultOffset;
+    place.y = OnScreen(stored.top, workArea.top, workArea.bottom) ? stored.top : workArea.top + kDefaultOffset;
+    // The stored width sits in the rectangle's third slot.
+    const LONG width = stored.right;
+    place.width = width > 0 ? std::clamp<int>(width, kMinTrackWidth, kMaxTrackWidth) : kDefaultWidth;
+    return place;
+}
+
+bool IsDroppedSnapshotName(std::string_view name)
+{
+    if (name.size() < 3) return false;
+    const std::string_view extension = name.substr(name.size() - 3);
+    return extension == "MXS" || extension == "mxs";
+}
+
+} // namespace main_frame
