@@ -8,9 +8,9 @@
 //     three mono, two digital, Wave, MIDI and three user strips and the
 //     right-hand panel) invalidated and repainted whole, every child window
 //     included (goal under 4 ms). Counters: repaint_ms, ratio_to_goal.
-// Runs in a private temporary ZARN_HOME and ZARN_RUNTIME (TMPDIR or /tmp),
-// headless; the server is ended by disabling the card.
+// Runs headless in a private home (bench_support::EngineBenchPlaces).
 
+#include "bench/common/engine_bench_places.h"
 #include "mixer/app/engine_link.h"
 #include "mixer/app/mixdesk_doc.h"
 #include "mixer/frame/main_frame.h"
@@ -31,7 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -41,7 +41,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -51,15 +50,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr const char* kFrameClass = "ZarnMixerMainFrame";
-
-bool Run(const std::vector<std::string>& argv)
-{
-    ProcessOptions options;
-    options.wait = true;
-    options.hidden = true;
-    const ProcessResult result = StartProcess(argv, options);
-    return result.started && result.exitCode == 0;
-}
 
 // A process's user and system time so far, in clock ticks; -1 when gone.
 long long CpuTicks(int pid)
@@ -78,8 +68,8 @@ long long CpuTicks(int pid)
     return utime + stime;
 }
 
-// The pid of this process's child (or adopted child) running `name`; -1 when none.
-int ChildNamed(const std::string& name)
+// The pid of a child of `parent` running `name`; -1 when none.
+int ChildNamed(int parent, const std::string& name)
 {
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string pid = entry.path().filename();
@@ -90,9 +80,9 @@ int ChildNamed(const std::string& name)
         if (open == std::string::npos || close == std::string::npos) continue;
         std::istringstream rest(text.substr(close + 2));
         std::string state;
-        int parent = 0;
-        rest >> state >> parent;
-        if (parent == ::getpid() && text.substr(open + 1, close - open - 1) == name) return std::stoi(pid);
+        int ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && text.substr(open + 1, close - open - 1) == name) return std::stoi(pid);
     }
     return -1;
 }
@@ -107,19 +97,46 @@ template <typename Done> bool Within(std::chrono::seconds limit, Done done)
     return true;
 }
 
+// The started mixer closed as its user closes it, or killed when it does not end.
+class MixerProcess {
+  public:
+    explicit MixerProcess(int pid) : pid_(pid) {}
+    ~MixerProcess()
+    {
+        if (pid_ <= 0) return;
+        if (HWND frame = FindWindow(kFrameClass, nullptr)) PostMessage(frame, WM_CLOSE, 0, 0);
+        int status = 0;
+        if (!Within(std::chrono::seconds(30), [&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; })) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+    MixerProcess(const MixerProcess&) = delete;
+    MixerProcess& operator=(const MixerProcess&) = delete;
+
+  private:
+    int pid_;
+};
+
 void BM_IdleCpu(benchmark::State& state)
 {
     ProcessOptions options;
     options.hidden = true;
-    const ProcessResult mixer = StartProcess({"mixdesk"}, options);
-    if (!mixer.started) return state.SkipWithError("mixdesk did not start");
-    HWND frame = nullptr;
-    if (!Within(std::chrono::seconds(60), [&] { return (frame = FindWindow(kFrameClass, nullptr)) != nullptr; }))
+    const ProcessResult started = StartProcess({"mixdesk"}, options);
+    if (!started.started) return state.SkipWithError("mixdesk did not start");
+    const MixerProcess mixer(started.pid);
+    if (!Within(std::chrono::seconds(60), [&] { return FindWindow(kFrameClass, nullptr) != nullptr; }))
         return state.SkipWithError("the mixer's window did not appear");
+    // The engine server is the child of the first client that COM started
+    // it for: this process (the repaint's connection) or the mixer.
+    const int mixdesk = started.pid;
     int server = -1;
-    Within(std::chrono::seconds(10), [&] { return (server = ChildNamed("mixcore")) > 0; });
-    const int mixdesk = ChildNamed("mixdesk");
-    if (server < 0 || mixdesk < 0) return state.SkipWithError("the processes were not found");
+    Within(std::chrono::seconds(10), [&] {
+        server = ChildNamed(::getpid(), "mixcore");
+        if (server < 0) server = ChildNamed(mixdesk, "mixcore");
+        return server > 0;
+    });
+    if (server < 0) return state.SkipWithError("the engine server was not found");
     std::this_thread::sleep_for(std::chrono::seconds(2)); // the start's work is done
     const double ticksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
     for (auto _ : state) {
@@ -127,19 +144,15 @@ void BM_IdleCpu(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(10));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double mixerPercent = 100.0 * static_cast<double>(CpuTicks(mixdesk) - mixerBefore) / ticksPerSecond / seconds;
-        const double serverPercent = 100.0 * static_cast<double>(CpuTicks(server) - serverBefore) / ticksPerSecond / seconds;
+        const double mixerPercent =
+            100.0 * static_cast<double>(CpuTicks(mixdesk) - mixerBefore) / ticksPerSecond / seconds;
+        const double serverPercent =
+            100.0 * static_cast<double>(CpuTicks(server) - serverBefore) / ticksPerSecond / seconds;
         state.SetIterationTime(seconds);
         state.counters["mixdesk_percent"] = mixerPercent;
         state.counters["mixcore_percent"] = serverPercent;
         state.counters["cpu_percent"] = mixerPercent + serverPercent;
         state.counters["ratio_to_goal"] = (mixerPercent + serverPercent) / 3.0;
-    }
-    PostMessage(frame, WM_CLOSE, 0, 0);
-    int status = 0;
-    if (!Within(std::chrono::seconds(30), [&] { return ::waitpid(mixdesk, &status, WNOHANG) == mixdesk; })) {
-        ::kill(mixdesk, SIGKILL);
-        ::waitpid(mixdesk, &status, 0);
     }
 }
 
@@ -188,13 +201,15 @@ void BM_FullRepaint(benchmark::State& state)
             CView* view = frame->GetActiveView();
             RECT surface{};
             view->GetClientRect(&surface);
+            const auto start = std::chrono::steady_clock::now();
             for (auto _ : state) {
                 ::RedrawWindow(view->GetSafeHwnd(), nullptr, nullptr,
                                RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             }
-            state.counters["repaint_ms"] =
-                benchmark::Counter(static_cast<double>(state.iterations()) * 1e3,
-                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                              static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+            state.counters["repaint_ms"] = ms;
+            state.counters["ratio_to_goal"] = ms / 4.0;
             state.counters["surface_width"] = surface.right - surface.left;
             frame->DestroyWindow();
             Pump();
@@ -209,42 +224,31 @@ void BM_FullRepaint(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/zarn-mixdesk-frame-XXXXXX";
-    if (!::mkdtemp(folder.data())) return 1;
-    for (const char* sub : {"/home", "/run"}) {
-        fs::create_directories(folder + sub);
-        fs::permissions(folder + sub, fs::perms::owner_all, fs::perm_options::replace);
-    }
-    ::setenv("ZARN_HOME", (folder + "/home").c_str(), 1);
-    ::setenv("ZARN_RUNTIME", (folder + "/run").c_str(), 1);
-    ::unsetenv("DISPLAY");
-    ::unsetenv("ZARN_SCREENSHOTS");
-    // The servers COM starts are detached; this process adopts and reaps them.
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     benchmark::Initialize(&argc, argv);
-
     int status = 1;
-    if (Run({"zarn-card", "plug"}) && Run({"zarn-card", "enable"}) && Run({"mixcore", "-RegServer"})) {
-        CoInitialize(nullptr);
-        benchmark::RegisterBenchmark("BM_IdleCpu", BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-        benchmark::RunSpecifiedBenchmarks();
-        // The repaint runs in this process once the program has ended (one
-        // mixer per user), on the server the program left running.
-        if (SUCCEEDED(MixdeskEngine().Connect())) {
-            benchmark::ClearRegisteredBenchmarks();
-            benchmark::RegisterBenchmark("BM_FullRepaint", BM_FullRepaint)->UseRealTime()->Unit(benchmark::kMillisecond);
-            benchmark::RunSpecifiedBenchmarks();
-            status = 0;
-        }
-        MixdeskEngine().Disconnect();
-        CoUninitialize();
-        Run({"zarn-card", "disable"});
-        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+    {
+        ::unsetenv("DISPLAY");
+        ::unsetenv("ZARN_SCREENSHOTS");
+        bench_support::EngineBenchPlaces places("zarn-mixdesk-frame");
+        if (places.Ready()) {
+            CoInitialize(nullptr);
+            // The repaint's frame runs in this process on its own connection.
+            if (SUCCEEDED(MixdeskEngine().Connect())) {
+                benchmark::RegisterBenchmark("BM_IdleCpu", BM_IdleCpu)
+                    ->UseManualTime()
+                    ->Iterations(1)
+                    ->Unit(benchmark::kSecond);
+                benchmark::RegisterBenchmark("BM_FullRepaint", BM_FullRepaint)
+                    ->UseRealTime()
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RunSpecifiedBenchmarks();
+                status = 0;
+            }
+            MixdeskEngine().Disconnect();
+            CoUninitialize();
         }
     }
     if (status != 0) std::fprintf(stderr, "mixdesk_frame_bench: cannot start the engine server\n");
     benchmark::Shutdown();
-    fs::remove_all(folder);
     return status;
 }

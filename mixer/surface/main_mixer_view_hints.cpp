@@ -87,7 +87,7 @@ void CMainMixerView::OnStripCreatedHint(DWORD param)
     state_.StripAdded(type, true);
     UpdateAddButtons();
     AfterStripAdded(type);
-    if (type == StripUser && internalSources_) internalSources_.as->Refresh();
+    if (type == StripUser && internalSources_) internalSources_.as->RefreshUserSourceNames();
 }
 
 void CMainMixerView::OnStripRemovedHint(DWORD param)
@@ -100,7 +100,7 @@ void CMainMixerView::OnStripRemovedHint(DWORD param)
     const int left = FrameLeftAfterStripRemoved(type, before, FrameRect());
     ApplyLayout();
     FitFrame(left);
-    if (type == StripUser && internalSources_) internalSources_.as->Refresh();
+    if (type == StripUser && internalSources_) internalSources_.as->RefreshUserSourceNames();
 }
 
 void CMainMixerView::AfterStripAdded(WORD type)

@@ -124,5 +124,8 @@ class IInternalSourcesWindow {
     virtual ~IInternalSourcesWindow() = default;
     // Creates the dialog (hidden) owned by the view it serves.
     virtual BOOL CreateForView(CWnd* view) = 0;
+    // Every row read again (the whole mixer was reloaded).
     virtual void Refresh() = 0;
+    // The user strips' names read again (a user strip came or went).
+    virtual void RefreshUserSourceNames() = 0;
 };

@@ -100,7 +100,9 @@ BOOL CInsertPopupView::OnHelpInfo(HELPINFO* info)
 
 LRESULT CInsertPopupView::OnCommandHelp(WPARAM, LPARAM)
 {
-    if (CWinApp* app = AfxGetApp()) app->WinHelp(static_cast<ULONG_PTR>(helpId_), HELP_CONTEXT);
+    // -1: help on a panel's knob, which has no page of its own.
+    CWinApp* app = AfxGetApp();
+    if (app && helpId_ != -1) app->WinHelp(static_cast<ULONG_PTR>(helpId_), HELP_CONTEXT);
     return TRUE;
 }
 

@@ -296,9 +296,15 @@ TEST_F(InsertPopupDrops, HelpOnAPanelOpensItsEffectsPage)
     info.iCtrlId = 8;
     View()->SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(View()->HelpId(), 204);
+    View()->SendMessage(WM_COMMANDHELP, 0, 0);
+    ASSERT_FALSE(win_shell::HelpRequests().empty());
+    EXPECT_EQ(win_shell::HelpRequests().back().data, 204u);
     info.iCtrlId = 20; // an effect panel's knob
     View()->SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(View()->HelpId(), -1);
+    const std::size_t asked = win_shell::HelpRequests().size();
+    View()->SendMessage(WM_COMMANDHELP, 0, 0);
+    EXPECT_EQ(win_shell::HelpRequests().size(), asked);
     win_script::ChooseMenuCommand(ID_HELP_INSERTED_EFFECT);
     View()->Panels()[1]->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 10));
     Pump();

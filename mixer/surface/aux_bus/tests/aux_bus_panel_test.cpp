@@ -1,0 +1,211 @@
+// The aux bus panel on the main mixer view: what it shows for every routing
+// kind of a bus, what its send and return menus do to the engine, and how a
+// bus taken as the record source stops sending.
+
+#include "mixer/surface/aux_bus/tests/aux_bus_fixture.h"
+
+#include "mixer/mixtext/mixdesk_command_ids.h"
+
+#include "platform/win/dialogs/ui_script.h"
+#include "platform/win/painting/window_picture.h"
+
+#include <cstdlib>
+
+namespace surface_tests {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST_F(AuxBusTest, ShowsWhereEachBusIsSentAndReturnsFrom)
+{
+    SendToEffect(1, 2);
+    SendToOutputs(2, false, 2);
+    SendToOutputs(3, true, 2);
+    ReturnFromInputs(0, false, 0);
+    ReturnFromInputs(2, true, 2);
+    StartPanel();
+    // StartPanel scripted every bus nowhere: script the routing again and reload.
+    SendToEffect(1, 2);
+    SendToOutputs(2, false, 2);
+    SendToOutputs(3, true, 2);
+    ReturnFromInputs(0, false, 0);
+    ReturnFromInputs(2, true, 2);
+    fake->SetValue("ZarnIsAuxBusReturnConnectedToNothing", Keys({1}), 0);
+    Hint(HintMixerReloaded, 0);
+
+    EXPECT_EQ(SendText(0), "None");
+    EXPECT_EQ(SendText(1), "Flanger");
+    EXPECT_EQ(SendText(2), "Out 3/4");
+    EXPECT_EQ(SendText(3), "Front 3/4");
+    EXPECT_EQ(ReturnText(0), "A1/2");
+    EXPECT_EQ(ReturnText(1), "FX");
+    EXPECT_TRUE(Panel()->GetReturnButton(1)->IsDisabled());
+    EXPECT_FALSE(Panel()->GetReturnButton(1)->IsWindowEnabled());
+    EXPECT_EQ(ReturnText(2), "D3/4");
+    EXPECT_EQ(ReturnText(3), "None");
+    // A bus is lit while it sends anywhere or returns from inputs.
+    for (int bus = 0; bus < kAuxBuses; ++bus) EXPECT_TRUE(Panel()->GetLevelBar(bus)->IsActive()) << bus;
+    SendNowhere(0);
+    ReturnNowhere(0);
+    Announce(0, 1);
+    EXPECT_EQ(ReturnText(0), "None");
+    EXPECT_FALSE(Panel()->GetLevelBar(0)->IsActive());
+}
+
+TEST_F(AuxBusTest, TheMultiOutCardNamesItsDigitalPair)
+{
+    StartPanel();
+    SetHardware(false, true);
+    SendToOutputs(3, true, 2);
+    Announce(3, 0);
+    EXPECT_EQ(SendText(3), "Dig 3/4");
+}
+
+TEST_F(AuxBusTest, SendingToAnEffectDisablesTheReturnUntilTheSendGoes)
+{
+    StartPanel();
+    SendToEffect(0, 3);
+    Announce(0, 0);
+    EXPECT_EQ(SendText(0), "Echo");
+    EXPECT_EQ(ReturnText(0), "FX");
+    EXPECT_TRUE(Panel()->GetReturnButton(0)->IsDisabled());
+    EXPECT_EQ(Panel()->GetCurrentBus(), 0);
+    SendNowhere(0);
+    Announce(0, 0);
+    EXPECT_EQ(SendText(0), "None");
+    EXPECT_FALSE(Panel()->GetReturnButton(0)->IsDisabled());
+    EXPECT_TRUE(Panel()->GetReturnButton(0)->IsWindowEnabled());
+}
+
+struct MenuCall {
+    bool send;
+    UINT command;
+    const char* call; // with %d for the bus; "" when nothing is asked of the engine
+};
+
+class AuxBusMenuCommands : public AuxBusTest, public ::testing::WithParamInterface<MenuCall> {};
+
+TEST_P(AuxBusMenuCommands, EachItemAsksTheEngineForItsRouting)
+{
+    StartPanel();
+    SetHardware(true, true);
+    for (int bus : {0, 3}) {
+        Choose(GetParam().send, bus, GetParam().command);
+        const std::vector<std::string> changes = Changes();
+        if (*GetParam().call == '\0') {
+            EXPECT_THAT(changes, IsEmpty());
+            continue;
+        }
+        char expected[96];
+        std::snprintf(expected, sizeof expected, GetParam().call, bus);
+        EXPECT_THAT(changes, ElementsAre(std::string(expected))) << GetParam().command;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SendAndReturn, AuxBusMenuCommands,
+    ::testing::Values(MenuCall{true, ID_EFFECT_REVERB, "ZarnAssignAuxBusToStereoEffect(%d, 0)"},
+                      MenuCall{true, ID_EFFECT_STEREO_ECHO, "ZarnAssignAuxBusToStereoEffect(%d, 3)"},
+                      MenuCall{true, ID_EFFECT_DISTORTION, "ZarnAssignAuxBusToStereoEffect(%d, 6)"},
+                      MenuCall{true, ID_SEND_ANALOG_12, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 0, 0, 1)"},
+                      MenuCall{true, ID_SEND_DIGITAL_12, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 1, 0, 1)"},
+                      MenuCall{true, ID_SEND_DIGITAL_34, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 1, 2, 3)"},
+                      MenuCall{true, ID_SEND_MULTI_DIGITAL_34, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 1, 2, 3)"},
+                      MenuCall{true, ID_SEND_ANALOG_34, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 0, 2, 3)"},
+                      MenuCall{true, ID_SEND_ANALOG_56, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 0, 4, 5)"},
+                      MenuCall{true, ID_SEND_NOWHERE, "ZarnAssignAuxBusToNothing(%d)"},
+                      MenuCall{false, ID_RETURN_ANALOG_12, "ZarnAssignAuxBusReturnToPhysicalInputPair(%d, 0, 0, 1)"},
+                      MenuCall{false, ID_RETURN_ANALOG_34, "ZarnAssignAuxBusReturnToPhysicalInputPair(%d, 0, 2, 3)"},
+                      MenuCall{false, ID_RETURN_DIGITAL_12, "ZarnAssignAuxBusReturnToPhysicalInputPair(%d, 1, 0, 1)"},
+                      MenuCall{false, ID_RETURN_DIGITAL_34, "ZarnAssignAuxBusReturnToPhysicalInputPair(%d, 1, 2, 3)"},
+                      MenuCall{false, ID_RETURN_NOWHERE, "ZarnAssignAuxBusReturnToNothing(%d)"}));
+
+TEST_F(AuxBusTest, ItemsOfMissingHardwareCannotBeChosen)
+{
+    StartPanel();
+    Choose(true, 1, ID_SEND_DIGITAL_34);
+    Choose(true, 1, ID_SEND_ANALOG_56);
+    Choose(false, 1, ID_RETURN_DIGITAL_34);
+    EXPECT_THAT(Changes(), IsEmpty());
+    const auto menus = win_script::TrackedMenus();
+    ASSERT_EQ(menus.size(), 3u);
+    for (const auto& menu : menus) EXPECT_EQ(menu.outcome, win_script::MenuOutcome::ItemDisabled);
+}
+
+TEST_F(AuxBusTest, EditEffectOpensTheEditorOfTheBussEffectOnly)
+{
+    StartPanel();
+    SendToEffect(2, 5);
+    Choose(true, 2, ID_SEND_EDIT_EFFECT);
+    Choose(true, 1, ID_SEND_EDIT_EFFECT);
+    const auto menus = win_script::TrackedMenus();
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[0].outcome, win_script::MenuOutcome::Chosen);
+    EXPECT_EQ(menus[1].outcome, win_script::MenuOutcome::ItemDisabled);
+}
+
+TEST_F(AuxBusTest, RecordingABusStopsItsSendAndAnyRoutingReleasesTheRecording)
+{
+    StartPanel();
+    SendToEffect(1, 3);
+    Announce(1, 0);
+    TakeCalls();
+    Choose(true, 1, ID_SEND_RECORD_SOURCE);
+    // The fake still answers the old send when the panel looks again after
+    // choosing the source, so the send is let go once more.
+    EXPECT_THAT(Changes(), ElementsAre("ZarnAssignAuxBusToNothing(1)", "ZarnSetRecordSelectMode(4, 1, 0)",
+                                       "ZarnAssignAuxBusToNothing(1)"));
+    // The engine now records bus 1 and sends it nowhere.
+    SendNowhere(1);
+    Record(4, 1);
+    Announce(1, 0);
+    EXPECT_EQ(SendText(1), "Record");
+    EXPECT_TRUE(Panel()->GetLevelBar(1)->IsActive());
+
+    // The same item again clears the record selection.
+    Choose(true, 1, ID_SEND_RECORD_SOURCE);
+    EXPECT_THAT(Changes(), ElementsAre("ZarnSetRecordSelectMode(0, 1, 0)", "ZarnAssignAuxBusToNothing(1)",
+                                       "ZarnSetRecordSelectMode(0, 1, 0)"));
+    Record(0, 0);
+    EXPECT_EQ(SendText(1), "None");
+
+    // A send chosen while the bus is recorded releases the recording first.
+    Record(4, 1);
+    Choose(true, 1, ID_EFFECT_CHORUS);
+    EXPECT_THAT(Changes(), ElementsAre("ZarnSetRecordSelectMode(0, 1, 0)", "ZarnAssignAuxBusToStereoEffect(1, 1)"));
+}
+
+TEST_F(AuxBusTest, ARecordSourceChosenElsewhereTakesTheBusesSend)
+{
+    SendToOutputs(2, false, 0);
+    StartPanel();
+    SendToOutputs(2, false, 0);
+    surface_->OnRecordSourceChanged(0, 4);
+    EXPECT_THAT(Changes(), ElementsAre("ZarnAssignAuxBusToNothing(2)"));
+    EXPECT_EQ(SendText(2), "Record");
+    surface_->OnRecordSourceChanged(4, 1);
+    EXPECT_EQ(SendText(2), "None");
+}
+
+TEST_F(AuxBusTest, Picture)
+{
+    SetHardware(true, false);
+    StartPanel();
+    SendToEffect(0, 0);
+    fake->SetValue("ZarnIsAuxBusReturnConnectedToNothing", Keys({0}), 0);
+    SendToOutputs(1, false, 0);
+    ReturnFromInputs(1, false, 2);
+    Record(4, 2);
+    ReturnFromInputs(3, true, 0);
+    Hint(HintMixerReloaded, 0);
+    Pump();
+    const HWND frame = frame_->GetSafeHwnd();
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(WriteWindowPng(frame, std::string(folder) + "/aux_bus_panel.png"));
+    }
+    EXPECT_FALSE(WindowPicture(frame).pixels.empty());
+}
+
+} // namespace
+} // namespace surface_tests
