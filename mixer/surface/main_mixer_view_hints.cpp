@@ -91,6 +91,7 @@ void CMainMixerView::OnStripRemovedHint(DWORD param)
     if (!IsSectionType(type)) return;
     if (!HoldsStrip(type, index)) return Resync();
     const SurfaceFlags before = state_.Flags();
+    if (IMixerStripWindow* strip = StripOf(type, index)) strip->OnEngineStripRemoved();
     RemoveStripWindow(type, index);
     const int left = FrameLeftAfterStripRemoved(type, before, FrameRect());
     ApplyLayout();
