@@ -94,7 +94,10 @@ TEST_F(EditorOnMixcore, ReverbSettingsSavedToAFileComeBackByLoadAndByDrop)
 
     // Another setting, then the file through the Load button.
     view->ApplyPreset(32970);
-    ASSERT_TRUE(KnobsBecome(std::vector<double>{1.5, 0, 50, 100, 25, 0, 0}) || ReverbKnobs() != cathedral);
+    ASSERT_TRUE(Eventually([&] {
+        Pump();
+        return ReverbKnobs() != cathedral;
+    }));
     win_script::AnswerFileDialog({file});
     view->SendMessage(WM_COMMAND, ID_EFFECT_LOAD_SETTINGS, 0);
     EXPECT_TRUE(KnobsBecome(cathedral));
