@@ -386,11 +386,8 @@ template <class T> MessageEntry ControlRange(WORD code, UINT first, UINT last, v
     });
 }
 
-// WM_NOTIFY of control `id` with notification `code`: OnX(header, result).
-template <class T> MessageEntry Notify(UINT code, UINT id, void (T::*f)(NMHDR*, LRESULT*))
-{
-    return NotifyRange(code, id, id, f);
-}
+// WM_NOTIFY of controls `first`..`last` (or of control `id`) with
+// notification `code`: OnX(header, result).
 template <class T> MessageEntry NotifyRange(UINT code, UINT first, UINT last, void (T::*f)(NMHDR*, LRESULT*))
 {
     return detail::Command<T>(NotifyCommandCode(code), first, last, [f](T& t, UINT, void* extra) -> BOOL {
@@ -398,6 +395,10 @@ template <class T> MessageEntry NotifyRange(UINT code, UINT first, UINT last, vo
         (t.*f)(notify->header, notify->result);
         return TRUE;
     });
+}
+template <class T> MessageEntry Notify(UINT code, UINT id, void (T::*f)(NMHDR*, LRESULT*))
+{
+    return NotifyRange(code, id, id, f);
 }
 // The same where the handler decides: OnX(id, header, result) answers
 // whether it handled the notification; when not, routing goes on. The id is

@@ -55,7 +55,7 @@ const MessageMap& CWavrateView::ThisMessageMap()
             on::Control(EN_CHANGE, IDC_PATTERN, &CWavrateView::OnPatternChange),
             on::Control(BN_CLICKED, IDC_BROWSE, &CWavrateView::OnBrowseFolder),
             on::Control(BN_CLICKED, IDC_SET_RATE, &CWavrateView::OnSetRate),
-            on::NotifyRange(LVN_KEYDOWN, IDC_FILE_LIST, IDC_FILE_LIST, &CWavrateView::OnListKeyDown),
+            on::Notify(LVN_KEYDOWN, IDC_FILE_LIST, &CWavrateView::OnListKeyDown),
             on::DropFiles(&CWavrateView::OnDropFiles),
             on::Timer(&CWavrateView::OnTimer),
             on::Size(&CWavrateView::OnSize),
