@@ -3,12 +3,14 @@
 // as the values each writes to the engine in its write order: LFO depth,
 // feedback, delay, LFO frequency, then the waveform and last the phase
 // (0..4, the phase selector's value). "Wet Mix" (parameter 6) is never
-// written. Every flanger preset selects waveform 1. Plain constants only.
+// written. Every flanger preset selects waveform 1. The tables are plain constants.
 
 #include "mixer/mixtext/mixdesk_command_ids.h"
 
 #include <array>
 #include <cstdint>
+
+class CMixdeskDoc;
 
 namespace chorus_flanger_presets {
 
@@ -47,5 +49,10 @@ inline constexpr Preset kFlanger[] = {
     {ID_PRESET_FLANGER_FIRST + 9, {50, 50, 0.2, 0.1, 1, 4}},
     {ID_PRESET_FLANGER_FIRST + 10, {100, -90, 1, 0.1, 1, 0}},
 };
+
+// Writes the preset's values to the engine through the document, one call
+// per parameter in the write order; each is reported back by the engine as
+// a change of that parameter.
+void WritePreset(CMixdeskDoc& document, std::uint16_t effect, const Preset& preset);
 
 } // namespace chorus_flanger_presets

@@ -2,12 +2,14 @@
 // The stereo echo's built-in presets (menu 4320, submenu 6), as the values
 // each writes to the engine in its write order: left delay, right delay,
 // feedback, then "Panned Delay" off. The link of the two delays is not
-// touched by a preset. Plain constants only.
+// touched by a preset. The tables are plain constants.
 
 #include "mixer/mixtext/mixdesk_command_ids.h"
 
 #include <array>
 #include <cstdint>
+
+class CMixdeskDoc;
 
 namespace echo_presets {
 
@@ -31,5 +33,10 @@ inline constexpr Preset kEcho[] = {
     {ID_PRESET_ECHO_FIRST + 14, {100, 100, 10, 0}},   {ID_PRESET_ECHO_FIRST + 15, {150, 150, 10, 0}},
     {ID_PRESET_ECHO_FIRST + 16, {50, 50, 50, 0}},     {ID_PRESET_ECHO_FIRST + 17, {75, 75, 10, 0}},
 };
+
+// Writes the preset's values to the engine through the document, one call
+// per parameter in the write order; each is reported back by the engine as
+// a change of that parameter.
+void WritePreset(CMixdeskDoc& document, std::uint16_t effect, const Preset& preset);
 
 } // namespace echo_presets

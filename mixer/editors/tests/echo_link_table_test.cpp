@@ -25,8 +25,10 @@
 #include "platform/win/core/test_clock.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
+#include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,7 +57,16 @@ class CEchoHostView : public CView {
     }
     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
 
-    void OnDraw(CDC*) override {}
+    // The echo's panel under the header's place, as the editor shows it.
+    void OnDraw(CDC* dc) override
+    {
+        RECT client{};
+        GetClientRect(&client);
+        const SkinPoint origin = SkinEditorPanelOrigin[kEcho];
+        if (CDib* skin = GetSkinDib())
+            skin->DrawRegion(dc->GetSafeHdc(), 0, kEditorPanelTop, origin.x, origin.y, client.right,
+                             client.bottom - kEditorPanelTop);
+    }
     void OnUpdate(CView*, LPARAM hint, void* hintObject) override
     {
         if (hint != HintEffectParamChanged) return;
@@ -301,6 +312,32 @@ TEST_F(EchoLinkTable, EachEventLeavesTheLinkAndTheEnginesDelaysAsItsRowSays)
         win_script::Reset();
         fake->SetReply("ZarnLoadEffectSnapshot", {"3", kFile}, {S_OK, {0}, {}});
     }
+}
+
+TEST_F(EchoLinkTable, TheLinkButtonsTwoLooksOverTheEchoPanel)
+{
+    SaveRememberedEchoLink(false);
+    OpenEditor();
+    HWND host = GetAncestor(View().GetSafeHwnd(), GA_ROOT);
+    const BitmapPixels released = WindowPicture(host);
+    ClickLinkButton();
+    const BitmapPixels pressed = WindowPicture(host);
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(WriteWindowPng(host, std::string(folder) + "/echo_link_button_pressed.png"));
+    }
+    ASSERT_EQ(released.pixels.size(), pressed.pixels.size());
+    RECT button{};
+    View().control.Button().GetWindowRect(&button);
+    MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&button), 2);
+    int changed = 0;
+    for (LONG y = 0; y < released.height; ++y)
+        for (LONG x = 0; x < released.width; ++x)
+            if (released.At(x, y) != pressed.At(x, y)) {
+                ++changed;
+                POINT at{x, y};
+                EXPECT_TRUE(PtInRect(&button, at)) << "only the button changes: " << x << "," << y;
+            }
+    EXPECT_GT(changed, 0);
 }
 
 } // namespace
