@@ -5,7 +5,10 @@
 // queue, dispatches it over the controller map, calls ZarnSetStripLevel
 // across processes and shows the value on the page on screen. Beside it,
 // the baseline: one bare ZarnSetStripLevel on the same connection, and the
-// dispatcher alone (WM_MIDI_CC sent on the window thread, no thread hop).
+// dispatcher alone (WM_MIDI_CC sent on the window thread, no thread hop, the
+// page on screen updated but painted later). The control change from the
+// keyboard runs with the Wave strip's page on screen (painted in the same
+// loop) and off screen.
 // Goal: the control change within 1.3 x the bare call.
 // Counters: call_us; cc_us and ratio_to_bare_call; dispatch_us and its ratio.
 // Runs in a private temporary ZARN_HOME and ZARN_RUNTIME (TMPDIR or /tmp);
@@ -55,9 +58,13 @@ void BM_BareEngineCall(benchmark::State& state, CRemoteDlg* dialog)
     state.counters["call_us"] = g_callSeconds * 1e6;
 }
 
-void BM_ControlChangeFromKeyboard(benchmark::State& state, CRemoteDlg* dialog, VirtualMidiInput* keyboard)
+// shownPage: the page on screen while it runs (5 shows the moved slider,
+// which is then painted in the same loop; 1 leaves it off screen).
+void BM_ControlChangeFromKeyboard(benchmark::State& state, CRemoteDlg* dialog, VirtualMidiInput* keyboard,
+                                  int shownPage)
 {
     if (!dialog->State().engine.IsConnected()) return state.SkipWithError("no engine");
+    dialog->SelectPage(IDD_PAGE_MASTER + static_cast<UINT>(shownPage - 1));
     int v = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -77,6 +84,7 @@ void BM_ControlChangeFromKeyboard(benchmark::State& state, CRemoteDlg* dialog, V
 void BM_DispatchOnWindowThread(benchmark::State& state, CRemoteDlg* dialog)
 {
     if (!dialog->State().engine.IsConnected()) return state.SkipWithError("no engine");
+    dialog->SelectPage(IDD_PAGE_WAVE_MIDI);
     int v = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
@@ -106,8 +114,11 @@ int main(int argc, char** argv)
                 while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
                     DispatchMessage(&msg);
                 benchmark::RegisterBenchmark("BM_BareEngineCall", BM_BareEngineCall, dialog.get())->UseRealTime();
-                benchmark::RegisterBenchmark("BM_ControlChangeFromKeyboard", BM_ControlChangeFromKeyboard,
-                                             dialog.get(), keyboard.get())
+                benchmark::RegisterBenchmark("BM_ControlChangeFromKeyboard/PageShown", BM_ControlChangeFromKeyboard,
+                                             dialog.get(), keyboard.get(), 5)
+                    ->UseRealTime();
+                benchmark::RegisterBenchmark("BM_ControlChangeFromKeyboard/PageHidden", BM_ControlChangeFromKeyboard,
+                                             dialog.get(), keyboard.get(), 1)
                     ->UseRealTime();
                 benchmark::RegisterBenchmark("BM_DispatchOnWindowThread", BM_DispatchOnWindowThread, dialog.get())
                     ->UseRealTime();

@@ -28,6 +28,13 @@ std::string TextOf(HWND control)
     return text;
 }
 
+// Filling a control sets its text only when it differs, as the class library
+// always has: an update of every field then repaints only what changed.
+void SetTextIfChanged(HWND control, const char* text)
+{
+    if (TextOf(control) != text) SetWindowText(control, text);
+}
+
 // The text without blanks around it; empty when only blanks.
 std::string Trimmed(const std::string& text)
 {
@@ -83,7 +90,7 @@ void DDX_Text(CDataExchange* dx, int id, long& value)
 {
     HWND control = dx->PrepareEditCtrl(id);
     if (!dx->Saving()) {
-        SetWindowText(control, std::to_string(value).c_str());
+        SetTextIfChanged(control, std::to_string(value).c_str());
         return;
     }
     long long parsed = 0;
@@ -96,7 +103,7 @@ void DDX_Text(CDataExchange* dx, int id, int& value)
 {
     HWND control = dx->PrepareEditCtrl(id);
     if (!dx->Saving()) {
-        SetWindowText(control, std::to_string(value).c_str());
+        SetTextIfChanged(control, std::to_string(value).c_str());
         return;
     }
     long long parsed = 0;
@@ -109,7 +116,7 @@ void DDX_Text(CDataExchange* dx, int id, UINT& value)
 {
     HWND control = dx->PrepareEditCtrl(id);
     if (!dx->Saving()) {
-        SetWindowText(control, std::to_string(value).c_str());
+        SetTextIfChanged(control, std::to_string(value).c_str());
         return;
     }
     long long parsed = 0;
@@ -124,7 +131,7 @@ void DDX_Text(CDataExchange* dx, int id, double& value)
     if (!dx->Saving()) {
         char text[64];
         std::snprintf(text, sizeof text, "%.*g", DBL_DIG, value);
-        SetWindowText(control, text);
+        SetTextIfChanged(control, text);
         return;
     }
     std::string t = Trimmed(TextOf(control));
@@ -141,7 +148,7 @@ void DDX_Text(CDataExchange* dx, int id, CString& value)
     if (dx->Saving())
         value = TextOf(control);
     else
-        SetWindowText(control, value.c_str());
+        SetTextIfChanged(control, value.c_str());
 }
 
 void DDX_Check(CDataExchange* dx, int id, int& value)

@@ -70,6 +70,8 @@ BOOL CInternalSourceView::CreateEx(DWORD exStyle, const char* className, const c
                                    const RECT& rect, CWnd* parent, UINT_PTR idOrMenu, void* param)
 {
     if (!CListView::CreateEx(exStyle, className, windowName, style, rect, parent, idOrMenu, param)) return FALSE;
+    // The names come from the document, which the frame would join only afterwards.
+    if (const auto* context = static_cast<const CCreateContext*>(param)) ConnectDocument(context->m_pCurrentDoc);
     SetUpList();
     return TRUE;
 }

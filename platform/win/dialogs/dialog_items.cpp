@@ -3,6 +3,7 @@
 #include "platform/win/controls/control_common.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
+#include "platform/win/core/window_system.h"
 #include "platform/win/dialogs/dialog_box.h"
 #include "platform/win/dialogs/dialog_internal.h"
 #include "platform/win/dialogs/dialogs.h"
@@ -155,8 +156,15 @@ void ShowDefaultLook(HWND dialog, HWND focus)
 
 HWND GetDlgItem(HWND dialog, int id)
 {
-    for (HWND c : ChildrenOf(dialog))
-        if (static_cast<int>(GetWindowLongPtr(c, GWLP_ID)) == id) return c;
+    // One pass over the children under one hold of the window system's lock:
+    // a dialog's data exchange looks up every control it binds at each
+    // update, and a page of sliders has dozens of them.
+    auto& sys = win_detail::WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    auto parent = sys.FindLockedOrFail(dialog);
+    if (!parent) return nullptr;
+    for (HWND c : parent->children)
+        if (auto child = sys.FindLocked(c); child && static_cast<int>(child->id) == id) return c;
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/os/errors.h"
+#include "platform/os/thread.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/painting/paint_internal.h"
 
@@ -48,6 +49,15 @@ RECT ClientRectLocal(WindowSystem& sys, const Window& w)
     return RECT{0, 0, RectWidth(c), RectHeight(c)};
 }
 
+// A window that needs painting: its owner looks at what needs painting
+// before it waits again, so only an invalidation from another thread has to
+// wake it (each wake is a system call, and one update of a dialog's fields
+// invalidates every control it sets).
+void WakeOwnerToPaint(const Window& w)
+{
+    if (w.queue->threadId() != GetCurrentThreadId()) w.queue->Wake();
+}
+
 // Which children an invalidation reaches: none, those a parent without
 // WS_CLIPCHILDREN paints over, or all of them.
 enum class Children { None, Unclipped, All };
@@ -62,7 +72,7 @@ void InvalidateRegionLocked(WindowSystem& sys, Window& w, HRGN area, bool erase,
         AddToRegion(&w.updateRgn, clipped);
         w.eraseNeeded = w.eraseNeeded || erase;
         NotePaintStateLocked(w);
-        w.queue->Wake();
+        WakeOwnerToPaint(w);
     }
     if (children == Children::All || (children == Children::Unclipped && !(w.style & WS_CLIPCHILDREN))) {
         RECT origin = ClientRectScreenLocked(sys, w);
@@ -249,7 +259,7 @@ void InvalidateFrameLocked(WindowSystem& sys, Window& w)
     if (!(w.style & WS_VISIBLE)) return;
     w.frameNeeded = true;
     NotePaintStateLocked(w);
-    w.queue->Wake();
+    WakeOwnerToPaint(w);
     (void)sys;
 }
 

@@ -366,6 +366,15 @@ TEST_F(InternalSources, ReloadReadsEveryRowAgain)
     EXPECT_THAT(Rows(), ElementsAre("MIDI B Channel 3 | User 3", "Wave 1/2 | User 2"));
 }
 
+TEST_F(InternalSources, AUserStripThatComesOrGoesRenewsTheNames)
+{
+    Open();
+    EXPECT_EQ(list_->UserSourceNames().size(), 3u);
+    SetUserStrips(2);
+    Hint(HintStripRemoved, VarimixParamWords(StripUser, 2));
+    EXPECT_EQ(list_->UserSourceNames().size(), 2u);
+}
+
 TEST_F(InternalSources, TabWalksTheRowsThenTheButtons)
 {
     ScriptRouting({{{0, 1}, 0}, {{0, 2}, 0}, {{0, 3}, 0}});
