@@ -10,21 +10,14 @@
 #include "mixer/editors/echo_link_control.h"
 #include "mixer/editors/echo_presets.h"
 
-#include "mixer/app/tests/mixdesk_test_support.h"
-#include "mixer/mixtext/mixtext_library.h"
-#include "mixer/mixtext/mixtext_resource_ids.h"
+#include "mixer/editors/tests/chorus_flanger_echo_fixture.h"
 
 #include "controls/dib.h"
-#include "controls/gdi_tables.h"
 #include "controls/skin_drawing.h"
 #include "controls/skin_layout.h"
 #include "engine/varimix_events.h"
 #include "platform/afx/message_entries.h"
-#include "platform/afx/win_app.h"
-#include "platform/resources/resource_chain.h"
-#include "platform/win/core/test_clock.h"
 #include "platform/win/dialogs/ui_script.h"
-#include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -95,35 +88,18 @@ class CEchoHostView : public CView {
     }
 };
 
-class EchoLinkTable : public MixdeskDocTest {
+class EchoLinkTable : public editor_tests::SkinnedDocTest {
   public:
     void SetUp() override
     {
-        MixdeskDocTest::SetUp();
-        std::string why;
-        mixtext_ = OpenMixtextLibrary(kMixtextModuleName, &why);
-        ASSERT_NE(mixtext_, nullptr) << why;
-        AfxSetResourceHandle(mixtext_);
-        ASSERT_TRUE(CreateGdiTables());
-        ASSERT_TRUE(skin_.BorrowBitmapResource(mixtext_, IDB_SKIN));
-        SetSkinDib(&skin_);
-        Script(*fake.Get(), TypicalMixer());
-        for (const char* parameter : {"0", "1"})
-            fake->SetReply("ZarnGetEffectParamRange", {"3", parameter},
-                           varimix_testing::VarimixReply{S_OK, {0, 2000}, {}});
-        SetEngineDelays(200, 200);
-        StartDocument();
+        SkinnedDocTest::SetUp();
+        StartEchoDocument();
         CreateMainWindow();
-        TakeCalls();
     }
     void TearDown() override
     {
         CloseEditor();
-        SetSkinDib(nullptr);
-        skin_.Release();
-        MixdeskDocTest::TearDown();
-        DestroyGdiTables();
-        if (mixtext_) FreeLibrary(mixtext_);
+        SkinnedDocTest::TearDown();
     }
 
     void OpenEditor()
@@ -146,25 +122,9 @@ class EchoLinkTable : public MixdeskDocTest {
         Pump();
     }
     CEchoHostView& View() { return *view_; }
-    varimix_testing::CRecordingVarimix& Fake() { return *fake.Get(); }
-    CMixdeskDoc& Doc() { return *doc; }
 
-    void SetEngineDelays(double left, double right)
-    {
-        fake->SetValue("ZarnGetEffectParam", {"3", "0"}, left);
-        fake->SetValue("ZarnGetEffectParam", {"3", "1"}, right);
-    }
-    double Engine(int parameter) const
-    {
-        auto reply = fake->StoredReply("ZarnGetEffectParam", {"3", std::to_string(parameter)});
-        return reply && !reply->outs.empty() ? reply->outs[0] : -1;
-    }
+    double Engine(int parameter) const { return EngineValue(kEcho, WORD(parameter)); }
     CDoubleParameter* Delay(int parameter) { return doc->GetEffectParamSet(kEcho)->GetParam(WORD(parameter)); }
-    void EngineEvent(DWORD code, DWORD param = 0)
-    {
-        CMixdeskDoc::DispatchVarimixEvent(code, static_cast<LPARAM>(param));
-        Pump();
-    }
     // The engine's part: every effect write made without this program's
     // notifications switched off comes back as event 26.
     void ReportWrites()
@@ -178,22 +138,9 @@ class EchoLinkTable : public MixdeskDocTest {
                 EngineEvent(VarimixEffectParam, VarimixParamWords(WORD(effect), WORD(parameter)));
         }
     }
-    void ClickLinkButton()
-    {
-        clock_.Advance(1000);
-        POINT at{8, 6};
-        ClientToScreen(View().control.Button().GetSafeHwnd(), &at);
-        win_input::MoveMouse(at);
-        win_input::PressButton(win_input::Button::Left);
-        Pump();
-        win_input::ReleaseButton(win_input::Button::Left);
-        Pump();
-    }
+    void ClickLinkButton() { ClickAt(View().control.Button().GetSafeHwnd(), POINT{8, 6}); }
 
   private:
-    TestClock clock_{1000};
-    HMODULE mixtext_ = nullptr;
-    CDib skin_;
     std::unique_ptr<CWnd> host_;
     std::unique_ptr<CEchoHostView> view_;
 };
