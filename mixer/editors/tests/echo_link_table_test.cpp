@@ -207,9 +207,9 @@ const Row kRows[] = {
      true, 120, 900},
     {"preset 32954", true,
      [](EchoLinkTable& t) {
-         const auto& preset = echo_presets::kEcho[5];
-         for (std::size_t i = 0; i < preset.values.size(); ++i)
-             t.Doc().SetEffectParam(kEcho, echo_presets::kWriteOrder[i], preset.values[i]);
+         const std::size_t row = 5, columns = std::size(echo_presets::kWriteOrder);
+         for (std::size_t i = 0; i < columns; ++i)
+             t.Doc().SetEffectParam(kEcho, echo_presets::kWriteOrder[i], echo_presets::kEcho[row * columns + i]);
          t.ReportWrites();
      },
      true, 1600, 1800},
