@@ -28,8 +28,8 @@ namespace {
 using namespace sources_layout;
 
 constexpr UINT kHelpContext = 177;
-constexpr int kButtonIds[5] = {IDC_SOURCES_ADD, IDC_SOURCES_REMOVE, IDC_SOURCES_CHANGE, IDC_SOURCES_REMOVE_ALL,
-                               IDC_SOURCES_HELP};
+constexpr int kButtonIds[5] = {IDC_SOURCES_ADD, IDC_SOURCES_REMOVE, IDC_SOURCES_CHANGE,
+                               IDC_SOURCES_REMOVE_ALL, IDC_SOURCES_HELP};
 
 const bool kRegistered = RegisterCreatableClass<CInternalSourcesDlg>();
 
@@ -42,11 +42,16 @@ std::string PositionValue(UINT edgeText)
 int HelpIdOfControl(int id)
 {
     switch (id) {
-    case IDC_SOURCES_ADD: return 174;
-    case IDC_SOURCES_REMOVE: return 175;
-    case IDC_SOURCES_REMOVE_ALL: return 214;
-    case IDC_SOURCES_CHANGE: return 176;
-    default: return static_cast<int>(kHelpContext);
+    case IDC_SOURCES_ADD:
+        return 174;
+    case IDC_SOURCES_REMOVE:
+        return 175;
+    case IDC_SOURCES_REMOVE_ALL:
+        return 214;
+    case IDC_SOURCES_CHANGE:
+        return 176;
+    default:
+        return static_cast<int>(kHelpContext);
     }
 }
 
@@ -54,7 +59,8 @@ int HelpIdOfControl(int id)
 
 const CRuntimeClass* CInternalSourcesDlg::Class()
 {
-    static const CRuntimeClass cls(kInternalSourcesClassName, &CDialog::Class, &CreatorOf<CInternalSourcesDlg>);
+    static const CRuntimeClass cls(kInternalSourcesClassName, &CDialog::Class,
+                                   &CreatorOf<CInternalSourcesDlg>);
     return &cls;
 }
 
@@ -122,7 +128,8 @@ BOOL CInternalSourcesDlg::OnInitDialog()
     if (placeholder) placeholder->DestroyWindow();
     const RECT place{kList.x, kList.y, kList.Right(), kList.Bottom()};
     CInternalSourceFrame* frame =
-        placeholder ? CInternalSourceFrame::CreateIn(this, place, IDC_SOURCES_LIST_PLACE, document_) : nullptr;
+        placeholder ? CInternalSourceFrame::CreateIn(this, place, IDC_SOURCES_LIST_PLACE, document_)
+                    : nullptr;
     if (!frame) {
         EndDialog(IDCANCEL);
         return FALSE;
@@ -135,7 +142,8 @@ BOOL CInternalSourcesDlg::OnInitDialog()
 
     CInternalSourceView* list = GetListView();
     const BOOL rows = list->GetRowCount() != 0;
-    for (int id : {IDC_SOURCES_REMOVE_ALL, IDC_SOURCES_REMOVE, IDC_SOURCES_CHANGE}) EnableButton(id, rows);
+    for (int id : {IDC_SOURCES_REMOVE_ALL, IDC_SOURCES_REMOVE, IDC_SOURCES_CHANGE})
+        EnableButton(id, rows);
     list->LoadRoutedChannels();
 
     const POINT at = StoredPosition();
@@ -267,13 +275,14 @@ LRESULT CInternalSourcesDlg::OnHelpInfo(WPARAM, LPARAM helpInfo)
 {
     const auto* info = reinterpret_cast<const HELPINFO*>(helpInfo);
     helpId_ = info && info->iContextType == HELPINFO_WINDOW ? HelpIdOfControl(info->iCtrlId)
-                                                           : static_cast<int>(kHelpContext);
+                                                            : static_cast<int>(kHelpContext);
     return CWnd::OnHelpInfo(helpInfo);
 }
 
 LRESULT CInternalSourcesDlg::OnCommandHelp(WPARAM, LPARAM)
 {
-    if (CWinApp* app = AfxGetApp(); app && helpId_ != -1) app->WinHelp(static_cast<ULONG_PTR>(helpId_), HELP_CONTEXT);
+    if (CWinApp* app = AfxGetApp(); app && helpId_ != -1)
+        app->WinHelp(static_cast<ULONG_PTR>(helpId_), HELP_CONTEXT);
     return TRUE;
 }
 

@@ -40,7 +40,8 @@ class CRecordingEditor : public CFrameWnd, public IEffectEditorFrame {
   public:
     static const CRuntimeClass* Class()
     {
-        static const CRuntimeClass cls(kEffectEditorFrameClassName, &CFrameWnd::Class, &CreatorOf<CRecordingEditor>);
+        static const CRuntimeClass cls(kEffectEditorFrameClassName, &CFrameWnd::Class,
+                                       &CreatorOf<CRecordingEditor>);
         return &cls;
     }
     const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
@@ -55,7 +56,8 @@ class CRecordingEditor : public CFrameWnd, public IEffectEditorFrame {
 std::vector<std::string> Keys(std::initializer_list<int> values)
 {
     std::vector<std::string> keys;
-    for (int value : values) keys.push_back(std::to_string(value));
+    for (int value : values)
+        keys.push_back(std::to_string(value));
     return keys;
 }
 
@@ -73,7 +75,8 @@ class EffectsList : public SurfaceTest {
         RegisterCreatableClass<CRecordingEditor>();
         RegisterCreatableClass<CAuxBusPanel>();
         fake->SetValue("ZarnGetEffectCount", {}, 16);
-        for (int effect = 0; effect < 16; ++effect) Available(effect, 3);
+        for (int effect = 0; effect < 16; ++effect)
+            Available(effect, 3);
         for (int bus = 0; bus < kAuxBuses; ++bus) {
             fake->SetValue("ZarnIsAuxBusConnectedToNothing", Keys({bus}), 1);
             fake->SetValue("ZarnIsAuxBusReturnConnectedToNothing", Keys({bus}), 1);
@@ -104,7 +107,10 @@ class EffectsList : public SurfaceTest {
         fake->SetValue("ZarnGetEffectInputUsageTypeIndex", Keys({effect, input}), index);
         fake->SetValue("ZarnGetEffectInputUsageTypeChnlIndex", Keys({effect, input}), channel);
     }
-    void InputFree(int effect, int input) { fake->SetValue("ZarnEffectInputInUse", Keys({effect, input}), 0); }
+    void InputFree(int effect, int input)
+    {
+        fake->SetValue("ZarnEffectInputInUse", Keys({effect, input}), 0);
+    }
 
     RECT RowOnScreen(int row)
     {
