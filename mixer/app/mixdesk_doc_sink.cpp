@@ -75,8 +75,10 @@ void CMixdeskDoc::OnTimer(int value)
         WORD left = 0, right = 0;
         if (SUCCEEDED(Call(&V::ZarnTriggerAndGetPeakMeterValues, &left, &right))) {
             // The engine counts down from full scale: 0 loudest, 186 silent.
-            masterMeters_[0].Assign(12.0 - left);
-            masterMeters_[1].Assign(12.0 - right);
+            // The meters hold the peak in dB below full scale (0 at full
+            // scale), which the meter taper shows over its length.
+            masterMeters_[0].Assign(-static_cast<double>(left));
+            masterMeters_[1].Assign(-static_cast<double>(right));
         }
         UpdateCompressorMeters();
     }

@@ -119,10 +119,9 @@ void CMainMixerView::OnDestroy()
     wave_ = {};
     midi_ = {};
     RemoveAllStripWindows();
-    auxPanel_ = {};
-    recordPanel_ = {};
-    stereoMix_ = {};
-    commandPanel_ = {};
+    // The panels' windows get their own WM_DESTROY after this one (the
+    // stereo-mix strip keeps its link state then); their objects go with
+    // the view.
     internalSources_ = {};
     if (backBuffer_) DeleteObject(backBuffer_);
     backBuffer_ = nullptr;
@@ -153,6 +152,7 @@ void CMainMixerView::OnInitialUpdate()
         const WORD mode = doc->GetRecordSelectMode(&a, &b, &variant);
         recordPanel_.as->ShowRecordSelection(mode, a, b, variant);
     }
+    NoteRecordSource();
     panel(commandPanel_, kCommandButtonPanelClassName, layout.CommandPanel(), surface_ids::kCommandPanel);
     panel(stereoMix_, kStereoMixStripClassName, layout.StereoMixStrip(), surface_ids::kStereoMixStrip);
     if (commandPanel_) {
@@ -416,6 +416,7 @@ void CMainMixerView::ReloadMixer()
         for (const StripSlot& slot : *strips)
             if (slot) slot.as->RefreshFromEngine();
     if (stereoMix_) stereoMix_.as->RefreshRecordIndicator();
+    NoteRecordSource();
     FitFrame(FrameLeftOnScreen(before.left, GetRequiredWidth(), GetSystemMetrics(SM_CXSCREEN)));
     if (CFrameWnd* frame = GetParentFrame())
         RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr,

@@ -187,6 +187,11 @@ class CMainMixerView : public CScrollView {
     void OnStripRemovedHint(DWORD param);
     void OnStripAttributeHint(DWORD param);
     void OnRevealInsertHint(const InsertLocationHint* location);
+    // Hint 20: another program changed the record selection.
+    void OnRecordSelectHint();
+    // The record source index the windows were last told of, read back from
+    // the engine.
+    void NoteRecordSource();
     void AfterStripAdded(WORD type);
     void AfterStripRemoved(WORD type);
 
@@ -209,6 +214,8 @@ class CMainMixerView : public CScrollView {
     CSurfaceViewState state_;
     BOOL effectsListShown_ = FALSE;
     BOOL internalSourcesShown_ = FALSE;
+    // The record source index (controls/source_names.h) the windows show.
+    int recordSource_ = -1;
     int baseHeight_ = 0;
     HBITMAP backBuffer_ = nullptr;
 };

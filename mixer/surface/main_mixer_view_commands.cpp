@@ -269,6 +269,7 @@ void CMainMixerView::OnRecordSource(UINT id)
         if (routing == 1) doc->RefreshEffectsList(effect);
     }
     doc->SetRecordSelectMode(mode, a, b);
+    NoteRecordSource();
     if (current == previous) return;
     BroadcastRecordSourceChange(previous, current);
     if (auxPanel_) auxPanel_.as->OnRecordSourceChanged(previous, current);
@@ -300,6 +301,7 @@ void CMainMixerView::OnRecordOutput(UINT id)
 
 void CMainMixerView::OnRecordSourceChanged(int previous, int current)
 {
+    NoteRecordSource();
     if (auxPanel_) auxPanel_.as->OnRecordSourceChanged(previous, current);
     if (recordPanel_) recordPanel_.as->OnRecordSourceChanged(previous, current);
     if (stereoMix_) stereoMix_.as->OnRecordSourceChanged(previous, current);

@@ -6,6 +6,7 @@
 #include "mixer/app/mixdesk_doc.h"
 #include "mixer/app/mixdesk_messages.h"
 
+#include "controls/source_names.h"
 #include "engine/engine_ids.h"
 #include "engine/varimix_events.h"
 #include "platform/afx/frame_wnd.h"
@@ -59,13 +60,7 @@ void CMainMixerView::OnUpdate(CView*, LPARAM hint, void* hintObject)
         if (auxPanel_)
             auxPanel_.window->SendMessage(WM_MIXDESK_AUX_BUS_ROUTING, VarimixParamLow(param), VarimixParamHigh(param));
         break;
-    case HintRecordSelectChanged:
-        if (recordPanel_) {
-            const WORD mode = VarimixParamLow(param);
-            recordPanel_.as->ShowRecordSelection(mode, VarimixParamByte(param, 2), VarimixParamByte(param, 3),
-                                                 mode >= 10 && mode < 20 ? 1 : 0);
-        }
-        break;
+    case HintRecordSelectChanged: OnRecordSelectHint(); break;
     case HintStripAttributeChanged: OnStripAttributeHint(param); break;
     case HintMixerReloaded: ReloadMixer(); break;
     case HintRevealInsertedEffect: OnRevealInsertHint(static_cast<const InsertLocationHint*>(hintObject)); break;
@@ -96,6 +91,7 @@ void CMainMixerView::OnStripRemovedHint(DWORD param)
     if (!IsSectionType(type)) return;
     if (!HoldsStrip(type, index)) return Resync();
     const SurfaceFlags before = state_.Flags();
+    if (IMixerStripWindow* strip = StripOf(type, index)) strip->OnEngineStripRemoved();
     RemoveStripWindow(type, index);
     const int left = FrameLeftAfterStripRemoved(type, before, FrameRect());
     ApplyLayout();
@@ -138,6 +134,30 @@ void CMainMixerView::OnRevealInsertHint(const InsertLocationHint* location)
     if (!HoldsStrip(location->usageType, location->usageIndex)) return Resync();
     if (IMixerStripWindow* strip = StripOf(location->usageType, location->usageIndex))
         strip->RevealInsertPopup(location->channel);
+}
+
+void CMainMixerView::OnRecordSelectHint()
+{
+    // The hint carries the mode as the other program passed it: after the
+    // default mixer it holds the output variant (10 or more), and for a host
+    // channel pair its values name that pair, not the source. The selection
+    // in force is read back from the engine, the source pair asked for.
+    CMixdeskDoc* doc = GetDocument();
+    WORD a = 10, b = 0;
+    int variant = 0;
+    const WORD mode = doc->GetRecordSelectMode(&a, &b, &variant);
+    if (recordPanel_) recordPanel_.as->ShowRecordSelection(mode, a, b, variant);
+    const int previous = recordSource_;
+    NoteRecordSource();
+    if (previous == recordSource_) return;
+    if (auxPanel_) auxPanel_.as->OnRecordSourceChanged(previous, recordSource_);
+    if (stereoMix_) stereoMix_.as->OnRecordSourceChanged(previous, recordSource_);
+    BroadcastRecordSourceChange(previous, recordSource_);
+}
+
+void CMainMixerView::NoteRecordSource()
+{
+    if (CMixdeskDoc* doc = GetDocument()) recordSource_ = GetRecordSourceIndex(*doc);
 }
 
 LRESULT CMainMixerView::OnStripFocused(WPARAM index, LPARAM type)

@@ -35,6 +35,7 @@ class CStandInStrip : public CWnd, public IMixerStripWindow {
     void OnRecordSourceChanged(int, int) override {}
     void RefreshAuxBusButtons() override {}
     void InvalidateInsertPopup() override {}
+    void OnEngineStripRemoved() override {}
 
   private:
     void OnPaint();

@@ -63,6 +63,9 @@ class IMixerStripWindow {
     virtual void RefreshAuxBusButtons() = 0;
     // Repaints its open insert popup (after a palette change).
     virtual void InvalidateInsertPopup() = 0;
+    // The engine removed the strip (hint 6), before its window goes: a solo
+    // it held ends and its link is forgotten.
+    virtual void OnEngineStripRemoved() = 0;
 };
 
 // A window of the right-hand panel: created (hidden) at `rect` in the view

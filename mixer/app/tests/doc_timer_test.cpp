@@ -46,13 +46,13 @@ TEST_F(DocTimerTest, OneTickMakesItsSixEngineCallsWithoutBracketOrTitle)
     EXPECT_THAT(TakeCalls(), ElementsAre("ZarnHardwareDetect(3, &)"));
 }
 
-TEST_F(DocTimerTest, TheMasterMetersShowTwelveMinusTheEnginesPeaks)
+TEST_F(DocTimerTest, TheMasterMetersShowTheEnginesPeaksInDecibelsBelowFullScale)
 {
     // The engine's peaks are unsigned 16-bit: 0 full scale, 186 silent.
     const struct {
         double left, right;
         double leftMeter, rightMeter;
-    } rows[] = {{0, 186, 12, -174}, {12, 30, 0, -18}, {186, 0, -174, 12}, {65535, 13, 12 - 65535.0, -1}};
+    } rows[] = {{0, 186, 0, -186}, {12, 30, -12, -30}, {186, 0, -186, 0}, {65535, 13, -65535.0, -13}};
     for (const auto& row : rows) {
         Peaks(row.left, row.right);
         doc->OnTimer(2);
@@ -72,7 +72,7 @@ TEST_F(DocTimerTest, TheMastersNotifyOnEveryTickAndAFailedReadLeavesThem)
     fake->FailMethod("ZarnTriggerAndGetPeakMeterValues", E_FAIL);
     doc->OnTimer(2);
     EXPECT_EQ(meter.Events().size(), 4u);
-    EXPECT_EQ(doc->GetMasterMeter(0)->GetValue(), -28);
+    EXPECT_EQ(doc->GetMasterMeter(0)->GetValue(), -40);
     doc->GetMasterMeter(0)->Detach(&meter, FALSE);
 }
 

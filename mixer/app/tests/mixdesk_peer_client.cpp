@@ -10,6 +10,9 @@
 //   remove <type> <index> 0        the strip of that type and index
 //   insert <type> <index> <effect> ZarnInsertStereoEffect at the chain's start
 //   uninsert <type> <index> <pos>  ZarnRemoveStereoEffect
+//   record <mode> <a> <b>          ZarnSetRecordSelectMode
+//   stereo <digital> <left> <right>  ZarnRouteStereoMixPhysicalOutput;
+//                                  left 0xFFFF: ZarnRouteStereoToNothing
 // Exit code 0 when every call succeeded.
 
 #include "server/interface/izarnvarimix.h"
@@ -65,6 +68,12 @@ int main(int argc, char** argv)
             hr = varimix->ZarnInsertStereoEffect(type, index, 0, value);
         else if (command == "uninsert")
             hr = varimix->ZarnRemoveStereoEffect(type, index, value);
+        else if (command == "record")
+            hr = varimix->ZarnSetRecordSelectMode(type, index, value);
+        else if (command == "stereo" && index == 0xFFFF)
+            hr = varimix->ZarnRouteStereoToNothing();
+        else if (command == "stereo")
+            hr = varimix->ZarnRouteStereoMixPhysicalOutput(type, index, value);
         else
             hr = E_INVALIDARG;
         if (SUCCEEDED(hr)) std::printf("ok\n");

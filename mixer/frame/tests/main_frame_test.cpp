@@ -16,6 +16,7 @@
 #include "controls/testing/menu_owner_window.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/window.h"
+#include "platform/win/controls/common_controls.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/menus/menu.h"
@@ -247,6 +248,43 @@ TEST_F(MainFrameTest, AlwaysOnTopTogglesWithItsCheckMarkAndIsOffAfterEveryStart)
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(frame->IsAlwaysOnTop());
     EXPECT_FALSE((GetWindowLongPtr(frame->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
+}
+
+// A child of the view that counts the WM_WININICHANGE it is sent.
+class CSettingsSpy : public CWnd {
+  public:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_WININICHANGE) ++changes;
+        return CWnd::WindowProc(msg, wParam, lParam);
+    }
+    int changes = 0;
+};
+
+TEST_F(MainFrameTest, DisplayAndSettingChangesReachTheSurface)
+{
+    CMainFrame* frame = StartMixer();
+    ASSERT_NE(frame, nullptr);
+    HWND hwnd = frame->GetSafeHwnd();
+    const RECT fitted = WindowRect(hwnd);
+    SetWindowPos(hwnd, nullptr, 0, 0, 300, fitted.bottom - fitted.top, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(SendMessage(hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768)), 0);
+    const RECT refitted = WindowRect(hwnd);
+    EXPECT_EQ(refitted.right - refitted.left, fitted.right - fitted.left);
+
+    CSettingsSpy spy;
+    ASSERT_TRUE(spy.CreateEx(0, nullptr, nullptr, WS_CHILD, RECT{0, 0, 4, 4}, View(), 900));
+    SendMessage(hwnd, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    EXPECT_EQ(spy.changes, 1);
+    spy.DestroyWindow();
+
+    // The frame answers no tool tip of its own; the palette is realised.
+    NMTTDISPINFO tip;
+    tip.hdr.idFrom = 32774;
+    tip.hdr.code = TTN_NEEDTEXT;
+    EXPECT_EQ(SendMessage(hwnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip)), 0);
+    EXPECT_EQ(tip.szText[0], '\0');
+    EXPECT_EQ(SendMessage(hwnd, WM_QUERYNEWPALETTE, 0, 0), TRUE);
 }
 
 class FrameDrops : public FrameTest {

@@ -69,8 +69,6 @@ TEST_F(MainMixerView, EachHintReachesTheWindowItNames)
         {HintInsertAdded, VarimixParamBytes(3, 0, 0, 0), {"midi insert 13 channel 0"}},
         {HintStereoMixRoutingChanged, 0, {"stereo routing"}},
         {HintAuxBusRoutingChanged, VarimixParamWords(2, 1), {"aux routing 2 1"}},
-        {HintRecordSelectChanged, VarimixParamBytes(12, 0, 3, 4), {"record show 12 3 4 1"}},
-        {HintRecordSelectChanged, VarimixParamBytes(22, 0, 0, 1), {"record show 22 0 1 0"}},
         {HintStripAttributeChanged, VarimixParamBytes(2, 0, 2, 0), {"wave mute 1"}},
         {HintStripAttributeChanged, VarimixParamBytes(5, 0, 2, 0), {"command mute 1"}},
         {HintStripAttributeChanged, VarimixParamBytes(4, 2, 3, 1), {"user 2 bus 3 send 1"}},
@@ -95,6 +93,27 @@ TEST_F(MainMixerView, EachHintReachesTheWindowItNames)
     InsertLocationHint location{StripStereoDigital, 0, 1};
     doc->UpdateAllViews(nullptr, HintRevealInsertedEffect, &location);
     EXPECT_THAT(TakeSurfaceLog(), ElementsAre("digital 0 reveal 1"));
+}
+
+TEST_F(MainMixerView, AnotherProgramsRecordSelectionIsReadBackFromTheEngine)
+{
+    StartSurface(TypicalMixer()); // nothing recorded
+    TakeSurfaceLog();
+    // Analog inputs 1/2 recorded to the host pair 3/4: the hint carries the
+    // mode 20 and the host pair, the engine the source pair.
+    fake->SetReply("ZarnGetRecordSelectMode", {}, {S_OK, {0, 1, 25}, {}});
+    Hint(HintRecordSelectChanged, VarimixParamBytes(20, 0, 2, 3));
+    EXPECT_THAT(TakeCalls(), Contains("ZarnGetRecordSelectMode(&10, &, &)"));
+    const std::string change = " record 0>10";
+    EXPECT_THAT(TakeSurfaceLog(),
+                ElementsAre("record show 5 0 1 0", "stereo" + change, "mono 0" + change, "mono 1" + change,
+                            "digital 0" + change, "user 0" + change, "user 1" + change, "user 2" + change,
+                            "midi" + change, "wave" + change));
+    // The output moved to the host's record channels: the source stays, so
+    // only the record panel hears of it.
+    fake->SetReply("ZarnGetRecordSelectMode", {}, {S_OK, {0, 1, 15}, {}});
+    Hint(HintRecordSelectChanged, VarimixParamBytes(12, 0, 0, 0));
+    EXPECT_THAT(TakeSurfaceLog(), ElementsAre("record show 5 0 1 1"));
 }
 
 TEST_F(MainMixerView, AnIndexTheViewDoesNotHoldMakesItRebuildFromTheDocument)
