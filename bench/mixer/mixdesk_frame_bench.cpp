@@ -51,21 +51,16 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kFrameClass = "ZarnMixerMainFrame";
 
-// A process's user and system time so far, in clock ticks; -1 when gone.
-long long CpuTicks(int pid)
+// The time a process has run on a CPU so far, in nanoseconds (the
+// scheduler's exact account, /proc/<pid>/schedstat; the clock-tick counts of
+// /proc/<pid>/stat only sample a process that wakes briefly 50 times a
+// second); -1 when it is gone.
+long long CpuNanoseconds(int pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t end = text.rfind(')');
-    if (end == std::string::npos) return -1;
-    std::istringstream fields(text.substr(end + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::stoll(field);
-        if (i == 15) stime = std::stoll(field);
-    }
-    return utime + stime;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+    long long onCpu = -1;
+    if (!(stat >> onCpu)) return -1;
+    return onCpu;
 }
 
 // The pid of a child of `parent` running `name`; -1 when none.
@@ -138,16 +133,14 @@ void BM_IdleCpu(benchmark::State& state)
     });
     if (server < 0) return state.SkipWithError("the engine server was not found");
     std::this_thread::sleep_for(std::chrono::seconds(2)); // the start's work is done
-    const double ticksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
     for (auto _ : state) {
-        const long long mixerBefore = CpuTicks(mixdesk), serverBefore = CpuTicks(server);
+        const long long mixerBefore = CpuNanoseconds(mixdesk), serverBefore = CpuNanoseconds(server);
         const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(10));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double mixerPercent =
-            100.0 * static_cast<double>(CpuTicks(mixdesk) - mixerBefore) / ticksPerSecond / seconds;
+        const double mixerPercent = 100.0 * static_cast<double>(CpuNanoseconds(mixdesk) - mixerBefore) / 1e9 / seconds;
         const double serverPercent =
-            100.0 * static_cast<double>(CpuTicks(server) - serverBefore) / ticksPerSecond / seconds;
+            100.0 * static_cast<double>(CpuNanoseconds(server) - serverBefore) / 1e9 / seconds;
         state.SetIterationTime(seconds);
         state.counters["mixdesk_percent"] = mixerPercent;
         state.counters["mixcore_percent"] = serverPercent;

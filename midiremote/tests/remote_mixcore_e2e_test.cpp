@@ -8,15 +8,20 @@
 #include "server/mixcore/tests/server_process_support.h"
 
 #include "platform/com/com.h"
+#include "platform/display/testing/private_x_server.h"
 #include "platform/os/places.h"
 #include "platform/os/process.h"
+#include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
+#include "platform/win/windows/window_geometry.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/testing/peer_process.h"
 
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 
 namespace midiremote_tests {
 namespace {
@@ -105,6 +110,46 @@ TEST_F(RemoteOnMixcore, TheProgramEndsOnSigtermAndWritesItsSettings)
     EXPECT_NE(text.find("DefaultMidiIn=-1\n"), std::string::npos) << text;
     EXPECT_NE(text.find("D2PanCC=21\n"), std::string::npos) << text;
     EXPECT_NE(text.find("NRPN Res=-1\n"), std::string::npos) << text;
+}
+
+} // namespace
+} // namespace midiremote_tests
+
+namespace midiremote_tests {
+namespace {
+
+// The program on a real X display (a private Xvfb) through the X11 backend:
+// its dialog shows there and closes through its close message (the close
+// box's) with its settings written.
+TEST_F(RemoteOnMixcore, TheProgramRunsOnAnXDisplayAndClosesWithItsSettings)
+{
+    display_tests::PrivateXServer x;
+    std::string why;
+    if (!x.Start(&why)) GTEST_SKIP() << why;
+    // The engine server started from here, off the private display, so that
+    // it outlives that display.
+    ComPtr<IZarnVarimix> engine;
+    ASSERT_EQ(CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
+                               engine.ReceiveVoid()),
+              S_OK);
+    const char* ownDisplay = std::getenv("DISPLAY");
+    const std::optional<std::string> saved = ownDisplay ? std::optional<std::string>(ownDisplay) : std::nullopt;
+    setenv("DISPLAY", x.Name().c_str(), 1);
+    const ProcessResult started = StartProcess({(places::InstallDir() / "midiremote").string()});
+    if (saved)
+        setenv("DISPLAY", saved->c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    ASSERT_TRUE(started.started) << started.error;
+    ASSERT_TRUE(mixcore_tests::Eventually([] { return FindWindow(nullptr, "Midiremote v0.4a") != nullptr; }));
+    HWND remote = FindWindow(nullptr, "Midiremote v0.4a");
+    PostMessage(remote, WM_CLOSE, 0, 0);
+    int code = -1;
+    ASSERT_TRUE(WaitProcess(started.pid, 20000, &code));
+    EXPECT_EQ(code, 0);
+    const std::string text = SettingsText();
+    EXPECT_NE(text.find("[Program Options]\nActivePage=1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("RecGainCC=-1\n"), std::string::npos) << text;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "mixer/mixtext/mixtext_resource_ids.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
 #include "mixer/surface/inserts/effect_drag_source.h"
+#include "mixer/surface/inserts/inserted_effect_help.h"
 #include "mixer/surface/main_mixer_view.h"
 
 #include "controls/gdi_tables.h"
@@ -47,12 +48,10 @@ UINT IconOfImage(int image)
     return base + (grey ? 1 : 0);
 }
 
+// The insert panels' table (inserted_effect_help.h), so a row and a panel open the same page.
 int HelpIdForListedEffect(int effect)
 {
-    if (effect >= 0 && effect < kEffectEditors) return 132 + effect;
-    if (effect >= 8 && effect <= 11) return 204;
-    if (effect >= 12 && effect <= 15) return 203;
-    return -1;
+    return effect < 0 ? -1 : HelpIdForEffect(static_cast<WORD>(effect), -1);
 }
 
 std::string SettingsSection()
