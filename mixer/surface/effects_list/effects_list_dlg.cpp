@@ -3,6 +3,7 @@
 #include "mixer/surface/effects_list/effects_list_sizing.h"
 
 #include "mixer/app/mixdesk_doc.h"
+#include "mixer/editors/window_rules.h"
 #include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
@@ -80,6 +81,8 @@ const MessageMap& CEffectsListDlg::ThisMessageMap()
             on::Destroy(&CEffectsListDlg::OnDestroy),
             on::Message(WM_SIZING, &CEffectsListDlg::OnSizing),
             on::Size(&CEffectsListDlg::OnSize),
+            on::Moving(&CEffectsListDlg::OnMoving),
+            on::SettingChange(&CEffectsListDlg::OnSettingChange),
             on::Message(WM_HELP, &CEffectsListDlg::OnHelpInfo),
             on::Message(WM_COMMANDHELP, &CEffectsListDlg::OnCommandHelp),
         });
@@ -360,6 +363,18 @@ void CEffectsListDlg::OnSize(UINT kind, int width, int height)
 {
     CDialog::OnSize(kind, width, height);
     if (list_.GetSafeHwnd()) list_.MoveWindow(0, 0, width, height);
+}
+
+void CEffectsListDlg::OnMoving(UINT edge, RECT* rect)
+{
+    CDialog::OnMoving(edge, rect);
+    OnMovingKeepTopInWorkArea(rect);
+}
+
+void CEffectsListDlg::OnSettingChange(UINT flags, const char* section)
+{
+    CDialog::OnSettingChange(flags, section);
+    OnSettingChangeKeepInWorkArea(*this, flags);
 }
 
 LRESULT CEffectsListDlg::OnHelpInfo(WPARAM, LPARAM helpInfo)

@@ -6,6 +6,7 @@
 #include "mixer/surface/internal_sources/source_assign_dlg.h"
 
 #include "mixer/app/mixdesk_doc.h"
+#include "mixer/editors/window_rules.h"
 #include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
@@ -74,6 +75,8 @@ const MessageMap& CInternalSourcesDlg::ThisMessageMap()
                                     on::Command(IDC_SOURCES_CHANGE, &CInternalSourcesDlg::OnChange),
                                     on::Command(IDC_SOURCES_HELP, &CInternalSourcesDlg::OnHelp),
                                     on::Destroy(&CInternalSourcesDlg::OnDestroy),
+                                    on::Moving(&CInternalSourcesDlg::OnMoving),
+                                    on::SettingChange(&CInternalSourcesDlg::OnSettingChange),
                                     on::DrawItem(&CInternalSourcesDlg::OnDrawItem),
                                     on::EraseBkgnd(&CInternalSourcesDlg::OnEraseBkgnd),
                                     on::CtlColor(&CInternalSourcesDlg::OnCtlColor),
@@ -192,6 +195,18 @@ void CInternalSourcesDlg::OnDestroy()
     CDialog::OnDestroy();
     SavePosition();
     frameWindow_ = nullptr;
+}
+
+void CInternalSourcesDlg::OnMoving(UINT edge, RECT* rect)
+{
+    CDialog::OnMoving(edge, rect);
+    OnMovingKeepTopInWorkArea(rect);
+}
+
+void CInternalSourcesDlg::OnSettingChange(UINT flags, const char* section)
+{
+    CDialog::OnSettingChange(flags, section);
+    OnSettingChangeKeepInWorkArea(*this, flags);
 }
 
 void CInternalSourcesDlg::OnCancel()

@@ -19,6 +19,7 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <cstdlib>
@@ -262,6 +263,25 @@ TEST_F(EffectsList, ItIsNeverSizedTallerThanItsRowsAndKeepsItsPlace)
     settings.GetDword("Settings", "Effects List Bottom", &bottom);
     EXPECT_EQ(left, 30u);
     EXPECT_EQ(bottom, 270u);
+}
+
+TEST_F(EffectsList, ItStaysWithinTheWorkArea)
+{
+    RECT work{0, 40, 1024, 700};
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETWORKAREA, 0, &work, 0));
+    RECT dragged{10, 5, 150, 305};
+    list_->SendMessage(WM_MOVING, WMSZ_TOP, reinterpret_cast<LPARAM>(&dragged));
+    EXPECT_EQ(dragged.top, 40);
+    EXPECT_EQ(dragged.bottom, 305);
+    // The work area shrinks above the list's bottom: the list is pulled up.
+    list_->MoveWindow(20, 500, 146, 300);
+    work.bottom = 600;
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETWORKAREA, 0, &work, SPIF_SENDCHANGE));
+    Pump();
+    RECT now{};
+    list_->GetWindowRect(&now);
+    EXPECT_EQ(now.bottom, 600);
+    EXPECT_EQ(now.bottom - now.top, 300);
 }
 
 TEST_F(EffectsList, Picture)

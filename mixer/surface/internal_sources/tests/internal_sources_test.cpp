@@ -22,6 +22,7 @@
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <cstdlib>
@@ -446,6 +447,23 @@ TEST_F(InternalSources, ItsPlaceIsKeptAndAnOffScreenPlaceIsNotUsed)
     settings.GetDword("Settings", "Internal Sources Top", &top);
     EXPECT_EQ(left, 40u);
     EXPECT_EQ(top, 60u);
+}
+
+TEST_F(InternalSources, ItStaysWithinTheWorkArea)
+{
+    Open();
+    RECT work{0, 30, 1024, 700};
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETWORKAREA, 0, &work, 0));
+    RECT dragged{10, 0, 331, 195};
+    dialog_->SendMessage(WM_MOVING, WMSZ_TOP, reinterpret_cast<LPARAM>(&dragged));
+    EXPECT_EQ(dragged.top, 30);
+    dialog_->MoveWindow(20, 600, 331, 195);
+    work.bottom = 650;
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETWORKAREA, 0, &work, SPIF_SENDCHANGE));
+    Pump();
+    RECT now{};
+    dialog_->GetWindowRect(&now);
+    EXPECT_EQ(now.bottom, 650);
 }
 
 TEST_F(InternalSources, Pictures)
