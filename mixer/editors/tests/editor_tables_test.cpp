@@ -332,3 +332,24 @@ TEST_F(EditorTest, TheCompressorsMetersLightTheirShareAndNeverANegativeSegment)
 
 } // namespace
 } // namespace editor_tests
+
+namespace editor_tests {
+namespace {
+
+TEST_F(EditorTest, AKnobTurnedToItsEndsWritesTheEnginesRangeExactly)
+{
+    CreateMainWindow();
+    StartTypicalDocument();
+    ASSERT_NE(Open(7), nullptr);
+    // Knob 2 is the compressor's attack time (parameter 0), whose range the
+    // engine gave as (-8, 701).
+    CKnob* attack = ViewOf(7)->GetKnob(2);
+    ASSERT_NE(attack, nullptr);
+    TakeCalls();
+    attack->MoveBy(kKnobFrames);
+    attack->MoveBy(-kKnobFrames);
+    EXPECT_EQ(TakeEffectWrites(7), (std::vector<std::string>{"0=701", "0=-8"}));
+}
+
+} // namespace
+} // namespace editor_tests
