@@ -1,36 +1,9 @@
 #include "mixer/editors/tests/chorus_flanger_echo_fixture.h"
 
-#include "mixer/mixtext/mixtext_library.h"
-#include "mixer/mixtext/mixtext_resource_ids.h"
-
-#include "controls/gdi_tables.h"
-#include "controls/skin_drawing.h"
-#include "platform/resources/resource_chain.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
 
 namespace editor_tests {
-
-void SkinnedDocTest::SetUp()
-{
-    MixdeskDocTest::SetUp();
-    std::string why;
-    mixtext_ = OpenMixtextLibrary(kMixtextModuleName, &why);
-    ASSERT_NE(mixtext_, nullptr) << why;
-    AfxSetResourceHandle(mixtext_);
-    ASSERT_TRUE(CreateGdiTables());
-    ASSERT_TRUE(skin_.BorrowBitmapResource(mixtext_, IDB_SKIN));
-    SetSkinDib(&skin_);
-}
-
-void SkinnedDocTest::TearDown()
-{
-    SetSkinDib(nullptr);
-    skin_.Release();
-    MixdeskDocTest::TearDown();
-    DestroyGdiTables();
-    if (mixtext_) FreeLibrary(mixtext_);
-}
 
 void SkinnedDocTest::ClickAt(HWND window, POINT client)
 {

@@ -1,14 +1,10 @@
 #pragma once
-// What the tests of the chorus, flanger and echo editors' pieces share: the
-// document on the recording fake of the engine (the document tests'
-// support) with the mixer's resource library as the resource module, its
-// skin and the drawing tables, the test clock, a person's click, and the
-// echo's two delays as the engine holds them.
+// What the tests of the chorus, flanger and echo editors' pieces add to the
+// editors' fixture (the document on the recording fake of the engine with
+// the mixer's resource library, its skin and the test clock): a person's
+// click, and the echo's two delays as the engine holds them.
 
-#include "mixer/app/tests/mixdesk_test_support.h"
-
-#include "controls/dib.h"
-#include "platform/win/core/test_clock.h"
+#include "mixer/editors/tests/editor_fixture.h"
 
 #include <string>
 
@@ -16,11 +12,8 @@ namespace editor_tests {
 
 using namespace mixdesk_tests;
 
-class SkinnedDocTest : public MixdeskDocTest {
+class SkinnedDocTest : public EditorTest {
   public:
-    void SetUp() override;
-    void TearDown() override;
-
     // A press and release of the left button at a client point of `window`,
     // a second after the last input (never a double click).
     void ClickAt(HWND window, POINT client);
@@ -36,11 +29,6 @@ class SkinnedDocTest : public MixdeskDocTest {
 
     varimix_testing::CRecordingVarimix& Fake() { return *fake.Get(); }
     CMixdeskDoc& Doc() { return *doc; }
-
-  protected:
-    TestClock clock_{1000};
-    HMODULE mixtext_ = nullptr;
-    CDib skin_;
 };
 
 } // namespace editor_tests
