@@ -1,0 +1,126 @@
+// The editors against the real engine server on the simulated card: an
+// effect's settings saved to a .FXS file through the Save button come back
+// through the Load button and through a dropped file, the controls following
+// the engine's notices.
+
+#include "mixer/editors/tests/editor_fixture.h"
+#include "server/mixcore/tests/server_process_support.h"
+
+#include "mixer/app/effect_param_sets.h"
+#include "mixer/app/engine_link.h"
+
+#include "platform/win/dialogs/ui_script.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace editor_tests {
+namespace {
+
+using mixcore_tests::Eventually;
+
+class EditorOnMixcore : public EditorTest {
+  protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        std::string why;
+        ASSERT_TRUE(StartRealEngine(&why)) << why;
+        folder_ = std::filesystem::temp_directory_path() / ("editors_fxs_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override
+    {
+        if (doc) {
+            for (WORD effect = 0; effect < kEditorEffectCount; ++effect)
+                if (CFrameWnd* frame = doc->GetEffectEditor(effect)) frame->DestroyWindow();
+        }
+        Pump();
+        doc.reset();
+        EndRealEngine();
+        std::filesystem::remove_all(folder_);
+        EditorTest::TearDown();
+    }
+    // The document on the real engine, its events arriving at the main window.
+    void StartOnEngine()
+    {
+        ASSERT_EQ(MixdeskEngine().Connect(), S_OK);
+        CreateMainWindow();
+        ShowWindow(MainWindow(), SW_SHOW);
+        WORD client = 0xFFFF;
+        ASSERT_EQ(MixdeskEngine().Engine()->ZarnRegisterVarimixClient(HwndValue(MainWindow()), 0, &client), S_OK);
+        MixdeskEngine().SetClientId(client);
+        doc = std::make_unique<CMixdeskDoc>();
+        ASSERT_TRUE(doc->OnNewDocument());
+    }
+    // The reverb's values as its knobs show them.
+    std::vector<double> ReverbKnobs()
+    {
+        std::vector<double> values;
+        for (std::size_t i = 0; i < 7; ++i) values.push_back(ViewOf(0)->GetKnob(i)->GetParameter()->GetValue());
+        return values;
+    }
+    bool KnobsBecome(const std::vector<double>& values)
+    {
+        return Eventually([&] {
+            Pump();
+            return ReverbKnobs() == values;
+        });
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(EditorOnMixcore, ReverbSettingsSavedToAFileComeBackByLoadAndByDrop)
+{
+    StartOnEngine();
+    ASSERT_NE(Open(0), nullptr);
+    CEffectPanelView* view = ViewOf(0);
+    // Cathedral: the knobs follow the engine's notices.
+    view->ApplyPreset(32969);
+    ASSERT_TRUE(Eventually([&] {
+        Pump();
+        return ViewOf(0)->GetKnob(0)->GetParameter()->GetValue() == 25.3;
+    }));
+    const std::vector<double> cathedral = ReverbKnobs();
+
+    const std::string file = (folder_ / "Cathedral.FXS").string();
+    win_script::AnswerFileDialog({file});
+    view->SendMessage(WM_COMMAND, ID_EFFECT_SAVE_SETTINGS, 0);
+    Pump();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+    EXPECT_EQ(Title(0), "Reverb - Cathedral.FXS");
+
+    // Another setting, then the file through the Load button.
+    view->ApplyPreset(32970);
+    ASSERT_TRUE(Eventually([&] {
+        Pump();
+        return ReverbKnobs() != cathedral;
+    }));
+    win_script::AnswerFileDialog({file});
+    view->SendMessage(WM_COMMAND, ID_EFFECT_LOAD_SETTINGS, 0);
+    EXPECT_TRUE(KnobsBecome(cathedral));
+    EXPECT_EQ(Title(0), "Reverb - Cathedral.FXS");
+
+    // And dropped on the editor.
+    view->ApplyPreset(32976);
+    ASSERT_TRUE(Eventually([&] {
+        Pump();
+        return ReverbKnobs() != cathedral;
+    }));
+    SetWindowText(doc->GetEffectEditor(0)->GetSafeHwnd(), "Reverb : Room");
+    EXPECT_TRUE(view->LoadDroppedFile(file.c_str()));
+    EXPECT_TRUE(KnobsBecome(cathedral));
+    EXPECT_EQ(Title(0), "Reverb - Cathedral.FXS");
+
+    // A file that holds no settings is refused and changes nothing.
+    const std::string bad = (folder_ / "Broken.FXS").string();
+    std::ofstream(bad) << "not effect settings";
+    EXPECT_FALSE(view->LoadDroppedFile(bad.c_str()));
+    Pump();
+    EXPECT_EQ(ReverbKnobs(), cathedral);
+}
+
+} // namespace
+} // namespace editor_tests
