@@ -5,8 +5,7 @@
 
 #include "mixer/editors/echo_delay_link.h"
 
-#include "mixer/app/tests/mixdesk_test_support.h"
-#include "mixer/mixtext/mixtext_library.h"
+#include "mixer/editors/tests/chorus_flanger_echo_fixture.h"
 
 #include "controls/registry_settings.h"
 #include "engine/varimix_events.h"
@@ -15,29 +14,19 @@
 
 #include <string>
 
+namespace echo_delay_link {
 namespace {
 
 using namespace mixdesk_tests;
 
 constexpr WORD kEcho = 3;
 
-class EchoDelayLink : public MixdeskDocTest {
+class EchoDelayLink : public editor_tests::SkinnedDocTest {
   protected:
     void SetUp() override
     {
-        MixdeskDocTest::SetUp();
-        std::string why;
-        mixtext_ = OpenMixtextLibrary(kMixtextModuleName, &why);
-        ASSERT_NE(mixtext_, nullptr) << why;
-        AfxSetResourceHandle(mixtext_);
-        Script(*fake.Get(), TypicalMixer());
-        for (const char* parameter : {"0", "1"})
-            fake->SetReply("ZarnGetEffectParamRange", {"3", parameter},
-                           varimix_testing::VarimixReply{S_OK, {0, 2000}, {}});
-        SetEngineDelays(200, 200);
-        StartDocument();
-        TakeCalls();
-        TakeHints();
+        SkinnedDocTest::SetUp();
+        StartEchoDocument();
         left_ = doc->GetEffectParamSet(kEcho)->GetParam(0);
         right_ = doc->GetEffectParamSet(kEcho)->GetParam(1);
         link_.Attach(left_, right_);
@@ -45,25 +34,9 @@ class EchoDelayLink : public MixdeskDocTest {
     void TearDown() override
     {
         link_.Detach();
-        MixdeskDocTest::TearDown();
-        if (mixtext_) FreeLibrary(mixtext_);
+        SkinnedDocTest::TearDown();
     }
-
-    void SetEngineDelays(double left, double right)
-    {
-        fake->SetValue("ZarnGetEffectParam", {"3", "0"}, left);
-        fake->SetValue("ZarnGetEffectParam", {"3", "1"}, right);
-    }
-    double Engine(int parameter) const
-    {
-        auto reply = fake->StoredReply("ZarnGetEffectParam", {"3", std::to_string(parameter)});
-        return reply && !reply->outs.empty() ? reply->outs[0] : -1;
-    }
-    // The engine's event as the main frame hands it to the document.
-    void EngineEvent(DWORD code, DWORD param = 0)
-    {
-        CMixdeskDoc::DispatchVarimixEvent(code, static_cast<LPARAM>(param));
-    }
+    double Engine(int parameter) const { return EngineValue(kEcho, WORD(parameter)); }
     int DelayWrites()
     {
         int writes = 0;
@@ -72,7 +45,6 @@ class EchoDelayLink : public MixdeskDocTest {
         return writes;
     }
 
-    HMODULE mixtext_ = nullptr;
     CDoubleParameter* left_ = nullptr;
     CDoubleParameter* right_ = nullptr;
     CEchoDelayLink link_;
@@ -180,3 +152,4 @@ TEST_F(EchoDelayLink, TheChoiceIsRememberedInTheRegistry)
 }
 
 } // namespace
+} // namespace echo_delay_link

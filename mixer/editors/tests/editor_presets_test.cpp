@@ -26,6 +26,9 @@ struct PresetBlock {
 
 const PresetBlock kBlocks[] = {
     {0, 32967, 16, {0, 1, 2, 3, 4, 5, 6}},
+    {1, 32919, 9, {0, 1, 2, 3, 5, 4}},
+    {2, 32929, 11, {0, 1, 2, 3, 5, 4}},
+    {3, 32949, 18, {0, 1, 2, 3}},
     {4, 32911, 7, {1, 2, 3, 4, 5, 6, 0}},
     {5, 32989, 25, {0, 1}},
     {6, 32940, 9, {0, 1, 2, 3, 4}},
@@ -91,6 +94,21 @@ TEST_F(EditorPresets, TheNamedRowsWriteTheirValues)
     EXPECT_THAT(Apply(7, 33014), ElementsAre("0=10", "1=200", "2=-20", "3=3", "4=0", "5=4"));
     EXPECT_THAT(Apply(7, 33016), ElementsAre("0=114", "1=2000", "2=-20", "3=10", "4=3", "5=3"));
     EXPECT_THAT(Apply(7, 33029), ElementsAre("0=0", "1=1100", "2=-60", "3=100", "4=30", "5=0"));
+}
+
+TEST_F(EditorPresets, TheChorusFlangerAndEchoRowsWriteTheirValues)
+{
+    for (WORD effect : {1, 2, 3}) Open(effect);
+    EXPECT_THAT(Apply(1, 32919), ElementsAre("0=10", "1=25", "2=16", "3=1.1", "5=1", "4=3"));
+    EXPECT_THAT(Apply(1, 32920), ElementsAre("0=100", "1=90", "2=5", "3=0.16", "5=1", "4=0"));
+    EXPECT_THAT(Apply(1, 32927), ElementsAre("0=100", "1=-50", "2=10", "3=0.2", "5=1", "4=2"));
+    EXPECT_THAT(Apply(2, 32929), ElementsAre("0=100", "1=-50", "2=2", "3=0.25", "5=1", "4=2"));
+    EXPECT_THAT(Apply(2, 32932), ElementsAre("0=100", "1=80", "2=1.5", "3=0.1", "5=1", "4=0"));
+    EXPECT_THAT(Apply(2, 32939), ElementsAre("0=100", "1=-90", "2=1", "3=0.1", "5=1", "4=0"));
+    EXPECT_THAT(Apply(3, 32949), ElementsAre("0=500", "1=500", "2=50", "3=0"));
+    EXPECT_THAT(Apply(3, 32954), ElementsAre("0=1600", "1=1800", "2=75", "3=0"));
+    EXPECT_THAT(Apply(3, 32957), ElementsAre("0=110", "1=90", "2=20", "3=0"));
+    EXPECT_THAT(Apply(3, 32966), ElementsAre("0=75", "1=75", "2=10", "3=0"));
 }
 
 TEST_F(EditorPresets, TheMenuAppliesThePresetAndNamesItInTheTitleEvenWithTheEngineSilent)

@@ -4,18 +4,11 @@
 
 #include "mixer/editors/lfo_phase_selector.h"
 
-#include "mixer/app/tests/mixdesk_test_support.h"
-#include "mixer/mixtext/mixtext_library.h"
-#include "mixer/mixtext/mixtext_resource_ids.h"
+#include "mixer/editors/tests/chorus_flanger_echo_fixture.h"
 
 #include "controls/dib.h"
-#include "controls/gdi_tables.h"
 #include "controls/skin_drawing.h"
 #include "controls/skin_layout.h"
-#include "platform/afx/win_app.h"
-#include "platform/resources/resource_chain.h"
-#include "platform/win/core/test_clock.h"
-#include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -24,6 +17,7 @@
 #include <limits>
 #include <string>
 
+namespace lfo_phase_selector {
 namespace {
 
 using namespace mixdesk_tests;
@@ -46,18 +40,11 @@ class CPanelView : public CView {
     }
 };
 
-class LfoPhaseSelector : public MixdeskDocTest {
+class LfoPhaseSelector : public editor_tests::SkinnedDocTest {
   protected:
     void SetUp() override
     {
-        MixdeskDocTest::SetUp();
-        std::string why;
-        mixtext_ = OpenMixtextLibrary(kMixtextModuleName, &why);
-        ASSERT_NE(mixtext_, nullptr) << why;
-        AfxSetResourceHandle(mixtext_);
-        ASSERT_TRUE(CreateGdiTables());
-        ASSERT_TRUE(skin_.BorrowBitmapResource(mixtext_, IDB_SKIN));
-        SetSkinDib(&skin_);
+        SkinnedDocTest::SetUp();
         StartTypicalDocument();
         ASSERT_TRUE(host_.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, RECT{100, 80, 362, 250}, nullptr,
                                    0));
@@ -69,11 +56,7 @@ class LfoPhaseSelector : public MixdeskDocTest {
         selector_.reset();
         panel_.DestroyWindow();
         host_.DestroyWindow();
-        SetSkinDib(nullptr);
-        skin_.Release();
-        MixdeskDocTest::TearDown();
-        DestroyGdiTables();
-        if (mixtext_) FreeLibrary(mixtext_);
+        SkinnedDocTest::TearDown();
     }
 
     void SetEngineValue(double value)
@@ -102,17 +85,7 @@ class LfoPhaseSelector : public MixdeskDocTest {
         return pressed;
     }
     // A person's click in the middle of button `number`.
-    void ClickButton(int number)
-    {
-        clock_.Advance(1000); // never a double click with the last one
-        POINT at{8, 9};
-        ClientToScreen(selector_->GetButton(number)->GetSafeHwnd(), &at);
-        win_input::MoveMouse(at);
-        win_input::PressButton(win_input::Button::Left);
-        Pump();
-        win_input::ReleaseButton(win_input::Button::Left);
-        Pump();
-    }
+    void ClickButton(int number) { ClickAt(selector_->GetButton(number)->GetSafeHwnd(), POINT{8, 9}); }
     std::vector<std::string> Writes()
     {
         std::vector<std::string> writes;
@@ -121,9 +94,6 @@ class LfoPhaseSelector : public MixdeskDocTest {
         return writes;
     }
 
-    TestClock clock_{1000};
-    HMODULE mixtext_ = nullptr;
-    CDib skin_;
     CWnd host_;
     CPanelView panel_;
     std::unique_ptr<CLfoPhaseSelector> selector_;
@@ -253,3 +223,4 @@ TEST_F(LfoPhaseSelector, PictureOverTheChorusPanel)
 }
 
 } // namespace
+} // namespace lfo_phase_selector

@@ -58,7 +58,8 @@ RECT RectOf(const PanelBox& box)
 std::string EffectName(WORD effect)
 {
     const int id = GetEffectNameStringId(effect);
-    return LoadResString(id >= 0 ? static_cast<UINT>(id) : static_cast<UINT>(IDS_EFFECT_DISPLAY_NAME_0 + effect));
+    return LoadResString(id >= 0 ? static_cast<UINT>(id)
+                                 : static_cast<UINT>(IDS_EFFECT_DISPLAY_NAME_0 + effect));
 }
 
 } // namespace
@@ -86,7 +87,8 @@ const MessageMap& CAuxBusPanel::ThisMessageMap()
             on::Message(WM_MIXDESK_AUX_BUS_ROUTING, &CAuxBusPanel::OnRoutingMessage),
             on::Message(WM_HELP, &CAuxBusPanel::OnHelpInfo),
             on::Message(WM_COMMANDHELP, &CAuxBusPanel::OnCommandHelp),
-            on::CommandRange(kFirstSendButton, kFirstReturnButton + kAuxBuses - 1, &CAuxBusPanel::OnBusButton),
+            on::CommandRange(kFirstSendButton, kFirstReturnButton + kAuxBuses - 1,
+                             &CAuxBusPanel::OnBusButton),
             on::Command(ID_SEND_NOWHERE, &CAuxBusPanel::OnSendNowhere),
             on::CommandRange(ID_SEND_ANALOG_12, ID_SEND_DIGITAL_34, &CAuxBusPanel::OnSendOutput),
             on::CommandRange(ID_SEND_MULTI_DIGITAL_34, ID_SEND_ANALOG_56, &CAuxBusPanel::OnSendOutput),
@@ -113,9 +115,11 @@ BOOL CAuxBusPanel::CreatePanel(CWnd* view, CMixdeskDoc* doc, const RECT& rect, U
     doc_ = doc;
     if (!doc_) return FALSE;
     std::array<CWordParameter*, kAuxBuses> levels{};
-    for (int bus = 0; bus < kAuxBuses; ++bus) levels[static_cast<std::size_t>(bus)] = doc_->GetAuxReturnLevelParam(static_cast<WORD>(bus));
+    for (int bus = 0; bus < kAuxBuses; ++bus)
+        levels[static_cast<std::size_t>(bus)] = doc_->GetAuxReturnLevelParam(static_cast<WORD>(bus));
     BindReturnLevels(levels);
-    return CreateEx(WS_EX_TRANSPARENT, RegisterControlWindowClasses(), "", WS_CHILD | WS_VISIBLE, rect, view, id);
+    return CreateEx(WS_EX_TRANSPARENT, RegisterControlWindowClasses(), "", WS_CHILD | WS_VISIBLE, rect, view,
+                    id);
 }
 
 void CAuxBusPanel::BindReturnLevels(const std::array<CWordParameter*, kAuxBuses>& levels)
@@ -133,8 +137,8 @@ int CAuxBusPanel::OnCreate(CREATESTRUCT* cs)
         auto send = std::make_unique<CAuxBusButton>(this, static_cast<WORD>(bus));
         // The skin's 10-pixel text boxes take the 8-pixel font; the 12-pixel
         // face would lose its descenders.
-        const ButtonTextStyle sendStyle{"", FontSmall8, ColorGreen, ColorBlack, ColorDarkRed, ColorBlack,
-                                        ColorGreen, ColorDarkRed, 0, 0};
+        const ButtonTextStyle sendStyle{"",         FontSmall8, ColorGreen,   ColorBlack, ColorDarkRed,
+                                        ColorBlack, ColorGreen, ColorDarkRed, 0,          0};
         send->SetTextStyle(TRUE, &sendStyle);
         if (!send->CreateAt(RectOf(Row(kSendButton, bus)), kFirstSendButton + bus, doc_)) return -1;
         sendButtons_[at] = std::move(send);
@@ -142,16 +146,20 @@ int CAuxBusPanel::OnCreate(CREATESTRUCT* cs)
         auto back = std::make_unique<COwnerDrawButton>();
         const SkinRect face = SkinAuxReturnButton(bus);
         const RECT faceRect{face.left, face.top, face.right, face.bottom};
-        back->SetSkin(skin, &faceRect, nullptr, nullptr, skin, &faceRect, nullptr, 0, SkinKeyIndex, 0, 0, FALSE);
-        const ButtonTextStyle returnStyle{"", FontSmall10, ColorBlack, ColorBlack, ColorGrey, 5, ColorGreen, 5, 0, DT_CENTER};
+        back->SetSkin(skin, &faceRect, nullptr, nullptr, skin, &faceRect, nullptr, 0, SkinKeyIndex, 0, 0,
+                      FALSE);
+        const ButtonTextStyle returnStyle{"", FontSmall10, ColorBlack, ColorBlack, ColorGrey,
+                                          5,  ColorGreen,  5,          0,          DT_CENTER};
         back->SetTextOverlay(TRUE, &returnStyle);
         const PanelBox returnBox = Row(kReturnButton, bus);
-        if (!back->Create(this, kFirstReturnButton + bus, returnBox.x, returnBox.y, WS_CHILD | WS_VISIBLE | WS_TABSTOP))
+        if (!back->Create(this, kFirstReturnButton + bus, returnBox.x, returnBox.y,
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP))
             return -1;
         returnButtons_[at] = std::move(back);
 
         const SkinRect bar = SkinAuxReturnBar(bus);
-        barStyles_[at] = BarSliderStyle{bar.Width(), bar.Height(), 2, 1, ColorRed, ColorDarkRed, 0, 0, 1, bar.left, bar.top};
+        barStyles_[at] = BarSliderStyle{bar.Width(), bar.Height(), 2,      1, ColorRed, ColorDarkRed, 0, 0,
+                                        1,           bar.left,     bar.top};
         levelBars_[at].SetStyle(&barStyles_[at]);
         const PanelBox barBox = Row(kReturnBar, bus);
         if (!levelBars_[at].Create(this, barBox.x, barBox.y, kFirstLevelBar + bus)) return -1;
@@ -306,8 +314,11 @@ void CAuxBusPanel::RefreshAllBuses()
             SetSendText(bus, EffectName(value));
             SetReturnFromEffect(bus, TRUE);
             break;
-        case 2: ShowPhysicalRouting(bus, digital, value, TRUE); break;
-        default: break;
+        case 2:
+            ShowPhysicalRouting(bus, digital, value, TRUE);
+            break;
+        default:
+            break;
         }
         UpdateBusHighlight(bus);
     }
@@ -400,7 +411,8 @@ void CAuxBusPanel::OnRecordSourceChanged(int previous, int current)
         if (kind == 1) RedrawEffectRow(value);
         levelBars_[static_cast<std::size_t>(bus)].SetActive(TRUE);
         SetSendText(bus, LoadResString(IDS_SEND_TO_RECORDER));
-        if (COwnerDrawButton* button = GetSendButton(bus)) button->SetTextColors(ColorRed, ColorBlack, ColorDarkRed);
+        if (COwnerDrawButton* button = GetSendButton(bus))
+            button->SetTextColors(ColorRed, ColorBlack, ColorDarkRed);
     }
 }
 
@@ -431,7 +443,8 @@ void CAuxBusPanel::OnEffectDropped(WORD bus, const EffectDragRecord& record)
         doc_->IsEffectAvailableForMonoInsertion(record.effect, &freeInputs);
         if (record.stripType == StripMonoAnalog && freeInputs != 1 && freeInputs != 2) return;
         if (record.stripType == StripMonoAnalog)
-            monoInput = doc_->GetStripInsertedEffectInput(StripMonoAnalog, record.stripIndex, 0, record.detail);
+            monoInput =
+                doc_->GetStripInsertedEffectInput(StripMonoAnalog, record.stripIndex, 0, record.detail);
         if (!RemoveDraggedInsert(*doc_, record)) return;
     }
     // As from the send menu: a recorded bus stops being recorded first.
@@ -443,7 +456,8 @@ void CAuxBusPanel::OnEffectDropped(WORD bus, const EffectDragRecord& record)
     if (!fromInsert) return;
     // The bus did not take the effect: the insert goes back where it was.
     if (record.stripType == StripMonoAnalog)
-        doc_->AddInsertEffect(StripMonoAnalog, record.stripIndex, 0, record.detail, record.effect, monoInput, monoInput);
+        doc_->AddInsertEffect(StripMonoAnalog, record.stripIndex, 0, record.detail, record.effect, monoInput,
+                              monoInput);
     else
         doc_->InsertStereoEffect(record.stripType, record.stripIndex, record.detail, record.effect);
 }
@@ -499,16 +513,24 @@ void CAuxBusPanel::OnSendOutput(UINT id)
     BOOL digital = FALSE;
     WORD first = 0;
     switch (id) {
-    case ID_SEND_ANALOG_12: break;
-    case ID_SEND_DIGITAL_12: digital = TRUE; break;
+    case ID_SEND_ANALOG_12:
+        break;
+    case ID_SEND_DIGITAL_12:
+        digital = TRUE;
+        break;
     case ID_SEND_DIGITAL_34:
     case ID_SEND_MULTI_DIGITAL_34:
         digital = TRUE;
         first = 2;
         break;
-    case ID_SEND_ANALOG_34: first = 2; break;
-    case ID_SEND_ANALOG_56: first = 4; break;
-    default: return; // 32796 names no output
+    case ID_SEND_ANALOG_34:
+        first = 2;
+        break;
+    case ID_SEND_ANALOG_56:
+        first = 4;
+        break;
+    default:
+        return; // 32796 names no output
     }
     const WORD bus = static_cast<WORD>(currentBus_);
     const int before = SentEffect(bus);
@@ -546,18 +568,30 @@ void CAuxBusPanel::OnReturn(UINT id)
     if (currentBus_ < 0 || currentBus_ >= kAuxBuses || !doc_) return;
     const WORD bus = static_cast<WORD>(currentBus_);
     switch (id) {
-    case ID_RETURN_ANALOG_12: doc_->AssignAuxBusReturnToPhysicalInputPair(bus, FALSE, 0, 1); break;
-    case ID_RETURN_ANALOG_34: doc_->AssignAuxBusReturnToPhysicalInputPair(bus, FALSE, 2, 3); break;
-    case ID_RETURN_DIGITAL_12: doc_->AssignAuxBusReturnToPhysicalInputPair(bus, TRUE, 0, 1); break;
-    case ID_RETURN_DIGITAL_34: doc_->AssignAuxBusReturnToPhysicalInputPair(bus, TRUE, 2, 3); break;
-    case ID_RETURN_NOWHERE: doc_->AssignAuxBusSideToNothing(FALSE, bus); break;
-    default: break; // 32802, 32804, 32806 name no return
+    case ID_RETURN_ANALOG_12:
+        doc_->AssignAuxBusReturnToPhysicalInputPair(bus, FALSE, 0, 1);
+        break;
+    case ID_RETURN_ANALOG_34:
+        doc_->AssignAuxBusReturnToPhysicalInputPair(bus, FALSE, 2, 3);
+        break;
+    case ID_RETURN_DIGITAL_12:
+        doc_->AssignAuxBusReturnToPhysicalInputPair(bus, TRUE, 0, 1);
+        break;
+    case ID_RETURN_DIGITAL_34:
+        doc_->AssignAuxBusReturnToPhysicalInputPair(bus, TRUE, 2, 3);
+        break;
+    case ID_RETURN_NOWHERE:
+        doc_->AssignAuxBusSideToNothing(FALSE, bus);
+        break;
+    default:
+        break; // 32802, 32804, 32806 name no return
     }
 }
 
 void CAuxBusPanel::Help(int context) const
 {
-    if (CWinApp* app = AfxGetApp(); app && context != -1) app->WinHelp(static_cast<ULONG_PTR>(context), HELP_CONTEXT);
+    if (CWinApp* app = AfxGetApp(); app && context != -1)
+        app->WinHelp(static_cast<ULONG_PTR>(context), HELP_CONTEXT);
 }
 
 void CAuxBusPanel::OnHelpSend()

@@ -31,7 +31,6 @@ class CMainMixerView;
 class CMixdeskDoc;
 class CWordParameter;
 
-
 class CAuxBusPanel : public CWnd, public IAuxBusPanelWindow {
   public:
     static const CRuntimeClass* Class();

@@ -16,16 +16,19 @@ namespace {
 
 // The effect commands in EffectId order.
 constexpr UINT kEffectCommands[16] = {
-    ID_EFFECT_REVERB,          ID_EFFECT_CHORUS,          ID_EFFECT_FLANGER,         ID_EFFECT_STEREO_ECHO,
-    ID_EFFECT_AUTO_WAH,        ID_EFFECT_PITCH_SHIFTER,   ID_EFFECT_DISTORTION,      ID_EFFECT_COMPRESSOR,
-    ID_EFFECT_SHELVING_EQ_1,   ID_EFFECT_SHELVING_EQ_2,   ID_EFFECT_SHELVING_EQ_3,   ID_EFFECT_SHELVING_EQ_4,
-    ID_EFFECT_PARAMETRIC_EQ_1, ID_EFFECT_PARAMETRIC_EQ_2, ID_EFFECT_PARAMETRIC_EQ_3, ID_EFFECT_PARAMETRIC_EQ_4,
+    ID_EFFECT_REVERB,          ID_EFFECT_CHORUS,          ID_EFFECT_FLANGER,
+    ID_EFFECT_STEREO_ECHO,     ID_EFFECT_AUTO_WAH,        ID_EFFECT_PITCH_SHIFTER,
+    ID_EFFECT_DISTORTION,      ID_EFFECT_COMPRESSOR,      ID_EFFECT_SHELVING_EQ_1,
+    ID_EFFECT_SHELVING_EQ_2,   ID_EFFECT_SHELVING_EQ_3,   ID_EFFECT_SHELVING_EQ_4,
+    ID_EFFECT_PARAMETRIC_EQ_1, ID_EFFECT_PARAMETRIC_EQ_2, ID_EFFECT_PARAMETRIC_EQ_3,
+    ID_EFFECT_PARAMETRIC_EQ_4,
 };
 // Effects 7-15 are not offered as a bus's send (only dropped there).
 constexpr WORD kFirstUnofferedEffect = 7;
 
 // The outputs submenu's positions.
-constexpr int kAnalog12 = 0, kFrontDigital34 = 1, kAnalog34 = 2, kAnalog56 = 3, kDigital12 = 4, kMultiDigital34 = 5;
+constexpr int kAnalog12 = 0, kFrontDigital34 = 1, kAnalog34 = 2, kAnalog56 = 3, kDigital12 = 4,
+              kMultiDigital34 = 5;
 
 // Appends " [note]" to an item (by position or command) and disables it.
 void MarkItem(CMenu& menu, UINT item, UINT byFlag, const std::string& note)
@@ -59,7 +62,8 @@ void PrepareOutputs(CMenu& outputs, CMixerEngineCalls& engine, const AuxMenuFact
     engine.GetUsedPhysicalDigitalOutputPairs(digital);
     for (WORD first : analog) {
         const int position = first == 0 ? kAnalog12 : first == 2 ? kAnalog34 : first == 4 ? kAnalog56 : -1;
-        if (position >= 0) MarkItem(outputs, position, MF_BYPOSITION, DescribeOutputUser(engine, FALSE, first));
+        if (position >= 0)
+            MarkItem(outputs, position, MF_BYPOSITION, DescribeOutputUser(engine, FALSE, first));
     }
     for (WORD first : digital) {
         const std::string user = DescribeOutputUser(engine, TRUE, first);
@@ -127,8 +131,10 @@ void PrepareReturnMenu(CMenu& returns, CMixerEngineCalls& engine, const AuxMenuF
     std::vector<WORD> digital;
     engine.GetUsedPhysicalDigitalInputPairs(digital);
     for (WORD first : digital)
-        if (first == 0 || first == 2) marks.emplace_back(first == 0 ? 2 : 3, DescribeInputUser(engine, TRUE, first));
-    for (const auto& [position, user] : marks) MarkItem(returns, static_cast<UINT>(position), MF_BYPOSITION, user);
+        if (first == 0 || first == 2)
+            marks.emplace_back(first == 0 ? 2 : 3, DescribeInputUser(engine, TRUE, first));
+    for (const auto& [position, user] : marks)
+        MarkItem(returns, static_cast<UINT>(position), MF_BYPOSITION, user);
     if (!facts.frontUnitConnected) {
         const std::string missing = LoadResString(IDS_NOT_CONNECTED);
         MarkItem(returns, ID_RETURN_ANALOG_34, MF_BYCOMMAND, missing);

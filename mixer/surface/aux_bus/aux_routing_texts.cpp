@@ -9,9 +9,11 @@
 UINT PhysicalRoutingTextId(BOOL send, BOOL digital, WORD first, BOOL multiOut)
 {
     if (send) {
-        if (!digital) return first == 0 ? IDS_SEND_ANALOG_OUT_1 : first == 2 ? IDS_SEND_ANALOG_OUT_3
-                                                                : first == 4 ? IDS_SEND_ANALOG_OUT_5
-                                                                             : 0;
+        if (!digital)
+            return first == 0   ? IDS_SEND_ANALOG_OUT_1
+                   : first == 2 ? IDS_SEND_ANALOG_OUT_3
+                   : first == 4 ? IDS_SEND_ANALOG_OUT_5
+                                : 0;
         if (first == 0) return IDS_BUS_LABEL_DIGITAL_OUT_1;
         if (first == 2) return multiOut ? IDS_BUS_LABEL_MULTI_DIGITAL_OUT_3 : IDS_BUS_LABEL_DIGITAL_OUT_3;
         return 0;

@@ -3,6 +3,7 @@
 #include "mixer/surface/effects_list/effects_list_sizing.h"
 
 #include "mixer/app/mixdesk_doc.h"
+#include "mixer/editors/window_rules.h"
 #include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
@@ -69,18 +70,22 @@ const CRuntimeClass* CEffectsListDlg::Class()
 
 const MessageMap& CEffectsListDlg::ThisMessageMap()
 {
-    static const MessageMap map(&CDialog::ThisMessageMap,
-                                {
-                                    on::NotifyRange(LVN_GETDISPINFO, IDC_EFFECTS_LIST, IDC_EFFECTS_LIST, &CEffectsListDlg::OnGetDispInfo),
-                                    on::NotifyRange(LVN_BEGINDRAG, IDC_EFFECTS_LIST, IDC_EFFECTS_LIST, &CEffectsListDlg::OnBeginDrag),
-                                    on::NotifyRange(NM_DBLCLK, IDC_EFFECTS_LIST, IDC_EFFECTS_LIST, &CEffectsListDlg::OnDoubleClick),
-                                    on::NotifyRange(NM_RCLICK, IDC_EFFECTS_LIST, IDC_EFFECTS_LIST, &CEffectsListDlg::OnRightClick),
-                                    on::Destroy(&CEffectsListDlg::OnDestroy),
-                                    on::Message(WM_SIZING, &CEffectsListDlg::OnSizing),
-                                    on::Size(&CEffectsListDlg::OnSize),
-                                    on::Message(WM_HELP, &CEffectsListDlg::OnHelpInfo),
-                                    on::Message(WM_COMMANDHELP, &CEffectsListDlg::OnCommandHelp),
-                                });
+    static const MessageMap map(
+        &CDialog::ThisMessageMap,
+        {
+            on::NotifyRange(LVN_GETDISPINFO, IDC_EFFECTS_LIST, IDC_EFFECTS_LIST,
+                            &CEffectsListDlg::OnGetDispInfo),
+            on::NotifyRange(LVN_BEGINDRAG, IDC_EFFECTS_LIST, IDC_EFFECTS_LIST, &CEffectsListDlg::OnBeginDrag),
+            on::NotifyRange(NM_DBLCLK, IDC_EFFECTS_LIST, IDC_EFFECTS_LIST, &CEffectsListDlg::OnDoubleClick),
+            on::NotifyRange(NM_RCLICK, IDC_EFFECTS_LIST, IDC_EFFECTS_LIST, &CEffectsListDlg::OnRightClick),
+            on::Destroy(&CEffectsListDlg::OnDestroy),
+            on::Message(WM_SIZING, &CEffectsListDlg::OnSizing),
+            on::Size(&CEffectsListDlg::OnSize),
+            on::Moving(&CEffectsListDlg::OnMoving),
+            on::SettingChange(&CEffectsListDlg::OnSettingChange),
+            on::Message(WM_HELP, &CEffectsListDlg::OnHelpInfo),
+            on::Message(WM_COMMANDHELP, &CEffectsListDlg::OnCommandHelp),
+        });
     return map;
 }
 
@@ -166,8 +171,8 @@ void CEffectsListDlg::PlaceFromRegistry()
     const std::string section = SettingsSection();
     DWORD stored[4] = {CRegistrySettings::kMissingDword, CRegistrySettings::kMissingDword,
                        CRegistrySettings::kMissingDword, CRegistrySettings::kMissingDword};
-    const UINT names[4] = {IDS_EFFECTS_LIST_LEFT_VALUE, IDS_EFFECTS_LIST_TOP_VALUE, IDS_EFFECTS_LIST_RIGHT_VALUE,
-                           IDS_EFFECTS_LIST_BOTTOM_VALUE};
+    const UINT names[4] = {IDS_EFFECTS_LIST_LEFT_VALUE, IDS_EFFECTS_LIST_TOP_VALUE,
+                           IDS_EFFECTS_LIST_RIGHT_VALUE, IDS_EFFECTS_LIST_BOTTOM_VALUE};
     for (int edge = 0; edge < 4; ++edge)
         settings.GetDword(section.c_str(), LoadResString(names[edge]).c_str(), &stored[edge]);
     const DWORD missing = CRegistrySettings::kMissingDword;
@@ -227,7 +232,8 @@ int CEffectsListDlg::RowImage(WORD effect)
 {
     if (effect >= kListedEffectIcons || !document_) return -1;
     WORD inputs = 0;
-    return document_->IsEffectAvailableForMonoInsertion(effect, &inputs) ? effect : effect + kListedEffectIcons;
+    return document_->IsEffectAvailableForMonoInsertion(effect, &inputs) ? effect
+                                                                         : effect + kListedEffectIcons;
 }
 
 void CEffectsListDlg::OnGetDispInfo(NMHDR* header, LRESULT* result)
@@ -316,7 +322,7 @@ void CEffectsListDlg::OpenItem(int row)
     if (!input0 && !input1) {
         CWnd* main = AfxGetMainWnd();
         ::MessageBox(main ? main->GetSafeHwnd() : GetSafeHwnd(), LoadResString(IDS_EQ_NOT_INSERTED).c_str(),
-                    LoadResString(kAppTitleText).c_str(), MB_ICONEXCLAMATION);
+                     LoadResString(kAppTitleText).c_str(), MB_ICONEXCLAMATION);
         return;
     }
     // An equaliser on input 1 alone has no user to show.
@@ -359,6 +365,18 @@ void CEffectsListDlg::OnSize(UINT kind, int width, int height)
     if (list_.GetSafeHwnd()) list_.MoveWindow(0, 0, width, height);
 }
 
+void CEffectsListDlg::OnMoving(UINT edge, RECT* rect)
+{
+    CDialog::OnMoving(edge, rect);
+    OnMovingKeepTopInWorkArea(rect);
+}
+
+void CEffectsListDlg::OnSettingChange(UINT flags, const char* section)
+{
+    CDialog::OnSettingChange(flags, section);
+    OnSettingChangeKeepInWorkArea(*this, flags);
+}
+
 LRESULT CEffectsListDlg::OnHelpInfo(WPARAM, LPARAM helpInfo)
 {
     const int row = GetSelectedItem();
@@ -368,6 +386,7 @@ LRESULT CEffectsListDlg::OnHelpInfo(WPARAM, LPARAM helpInfo)
 
 LRESULT CEffectsListDlg::OnCommandHelp(WPARAM, LPARAM)
 {
-    if (CWinApp* app = AfxGetApp(); app && helpId_ != -1) app->WinHelp(static_cast<ULONG_PTR>(helpId_), HELP_CONTEXT);
+    if (CWinApp* app = AfxGetApp(); app && helpId_ != -1)
+        app->WinHelp(static_cast<ULONG_PTR>(helpId_), HELP_CONTEXT);
     return TRUE;
 }

@@ -78,6 +78,8 @@ class CEffectsListDlg : public CDialog, public IEffectsListWindow {
     void OnDestroy();
     LRESULT OnSizing(WPARAM edge, LPARAM rect);
     void OnSize(UINT kind, int width, int height);
+    void OnMoving(UINT edge, RECT* rect);
+    void OnSettingChange(UINT flags, const char* section);
     LRESULT OnHelpInfo(WPARAM, LPARAM helpInfo);
     LRESULT OnCommandHelp(WPARAM, LPARAM);
 

@@ -22,7 +22,9 @@ BOOL LimitEffectsListSizing(WPARAM edge, RECT* proposed, const RECT& current, in
         }
         limitWidth();
         break;
-    case WMSZ_RIGHT: limitWidth(); break;
+    case WMSZ_RIGHT:
+        limitWidth();
+        break;
     case WMSZ_LEFT:
     case WMSZ_TOP:
     case WMSZ_TOPLEFT:
@@ -35,7 +37,8 @@ BOOL LimitEffectsListSizing(WPARAM edge, RECT* proposed, const RECT& current, in
         rect.bottom = rect.top + maxHeight;
         limited = TRUE;
         break;
-    default: break;
+    default:
+        break;
     }
     return limited;
 }

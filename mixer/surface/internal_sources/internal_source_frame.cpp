@@ -6,11 +6,13 @@
 
 const CRuntimeClass* CInternalSourceFrame::Class()
 {
-    static const CRuntimeClass cls("CInternalSourceFrame", &CFrameWnd::Class, &CreatorOf<CInternalSourceFrame>);
+    static const CRuntimeClass cls("CInternalSourceFrame", &CFrameWnd::Class,
+                                   &CreatorOf<CInternalSourceFrame>);
     return &cls;
 }
 
-CInternalSourceFrame* CInternalSourceFrame::CreateIn(CWnd* dialog, const RECT& rect, UINT id, CDocument* document)
+CInternalSourceFrame* CInternalSourceFrame::CreateIn(CWnd* dialog, const RECT& rect, UINT id,
+                                                     CDocument* document)
 {
     if (!dialog || !document) return nullptr;
     auto frame = std::make_unique<CInternalSourceFrame>();

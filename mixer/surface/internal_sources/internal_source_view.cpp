@@ -16,8 +16,8 @@
 #include "platform/win/controls/list_view_types.h"
 #include "platform/win/dialogs/dialogs.h"
 #include "platform/win/input/focus.h"
-#include "platform/win/windows/window_geometry.h"
 #include "platform/win/shell/shell.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
 
@@ -33,8 +33,7 @@ constexpr std::size_t kMaxSourceText = 99;
 
 const CRuntimeClass* CInternalSourceView::Class()
 {
-    static const CRuntimeClass cls("CInternalSourceView", &CListView::Class,
-                                   &CreatorOf<CInternalSourceView>);
+    static const CRuntimeClass cls("CInternalSourceView", &CListView::Class, &CreatorOf<CInternalSourceView>);
     return &cls;
 }
 
@@ -69,9 +68,11 @@ BOOL CInternalSourceView::PreCreateWindow(CREATESTRUCT& cs)
 BOOL CInternalSourceView::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                                    const RECT& rect, CWnd* parent, UINT_PTR idOrMenu, void* param)
 {
-    if (!CListView::CreateEx(exStyle, className, windowName, style, rect, parent, idOrMenu, param)) return FALSE;
+    if (!CListView::CreateEx(exStyle, className, windowName, style, rect, parent, idOrMenu, param))
+        return FALSE;
     // The names come from the document, which the frame would join only afterwards.
-    if (const auto* context = static_cast<const CCreateContext*>(param)) ConnectDocument(context->m_pCurrentDoc);
+    if (const auto* context = static_cast<const CCreateContext*>(param))
+        ConnectDocument(context->m_pCurrentDoc);
     SetUpList();
     return TRUE;
 }
@@ -158,7 +159,8 @@ const InternalSourceRow* CInternalSourceView::RowRecord(int row)
 
 void CInternalSourceView::OnDeleteItem(NMHDR* header, LRESULT* result)
 {
-    const auto* data = reinterpret_cast<const InternalSourceRow*>(reinterpret_cast<NMLISTVIEW*>(header)->lParam);
+    const auto* data =
+        reinterpret_cast<const InternalSourceRow*>(reinterpret_cast<NMLISTVIEW*>(header)->lParam);
     std::erase_if(records_, [data](const auto& record) { return record.get() == data; });
     *result = 0;
 }
@@ -226,8 +228,9 @@ BOOL CInternalSourceView::AddRouting(WORD device, WORD channel, int destination)
     if (!doc || !IsInternalSourceChannel(device, channel) || destination < -1 || destination > 0xFFFE)
         return FALSE;
     if (destination == -1) {
-        const WORD created = doc->GetUserStripCount() < doc->GetMaxUserStripCount() ? doc->CreateUserInputStrip()
-                                                                                     : WORD{0xFFFF};
+        const WORD created = doc->GetUserStripCount() < doc->GetMaxUserStripCount()
+                                 ? doc->CreateUserInputStrip()
+                                 : WORD{0xFFFF};
         if (created == 0xFFFF) {
             Inform(IDS_NO_USER_STRIP_LEFT);
             return FALSE;
@@ -285,7 +288,8 @@ void CInternalSourceView::LoadRoutedChannels()
     for (WORD device = 0; device < kInternalSourceDevices; ++device) {
         std::vector<WORD> routed;
         GetRoutedChannels(device, routed);
-        for (WORD channel : routed) AddRowFromEngine(device, channel);
+        for (WORD channel : routed)
+            AddRowFromEngine(device, channel);
         any = any || !routed.empty();
     }
     EnableRowButtons(any);

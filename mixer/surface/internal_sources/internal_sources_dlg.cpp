@@ -6,6 +6,7 @@
 #include "mixer/surface/internal_sources/source_assign_dlg.h"
 
 #include "mixer/app/mixdesk_doc.h"
+#include "mixer/editors/window_rules.h"
 #include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
@@ -28,8 +29,8 @@ namespace {
 using namespace sources_layout;
 
 constexpr UINT kHelpContext = 177;
-constexpr int kButtonIds[5] = {IDC_SOURCES_ADD, IDC_SOURCES_REMOVE, IDC_SOURCES_CHANGE, IDC_SOURCES_REMOVE_ALL,
-                               IDC_SOURCES_HELP};
+constexpr int kButtonIds[5] = {IDC_SOURCES_ADD, IDC_SOURCES_REMOVE, IDC_SOURCES_CHANGE,
+                               IDC_SOURCES_REMOVE_ALL, IDC_SOURCES_HELP};
 
 const bool kRegistered = RegisterCreatableClass<CInternalSourcesDlg>();
 
@@ -42,11 +43,16 @@ std::string PositionValue(UINT edgeText)
 int HelpIdOfControl(int id)
 {
     switch (id) {
-    case IDC_SOURCES_ADD: return 174;
-    case IDC_SOURCES_REMOVE: return 175;
-    case IDC_SOURCES_REMOVE_ALL: return 214;
-    case IDC_SOURCES_CHANGE: return 176;
-    default: return static_cast<int>(kHelpContext);
+    case IDC_SOURCES_ADD:
+        return 174;
+    case IDC_SOURCES_REMOVE:
+        return 175;
+    case IDC_SOURCES_REMOVE_ALL:
+        return 214;
+    case IDC_SOURCES_CHANGE:
+        return 176;
+    default:
+        return static_cast<int>(kHelpContext);
     }
 }
 
@@ -54,7 +60,8 @@ int HelpIdOfControl(int id)
 
 const CRuntimeClass* CInternalSourcesDlg::Class()
 {
-    static const CRuntimeClass cls(kInternalSourcesClassName, &CDialog::Class, &CreatorOf<CInternalSourcesDlg>);
+    static const CRuntimeClass cls(kInternalSourcesClassName, &CDialog::Class,
+                                   &CreatorOf<CInternalSourcesDlg>);
     return &cls;
 }
 
@@ -68,6 +75,8 @@ const MessageMap& CInternalSourcesDlg::ThisMessageMap()
                                     on::Command(IDC_SOURCES_CHANGE, &CInternalSourcesDlg::OnChange),
                                     on::Command(IDC_SOURCES_HELP, &CInternalSourcesDlg::OnHelp),
                                     on::Destroy(&CInternalSourcesDlg::OnDestroy),
+                                    on::Moving(&CInternalSourcesDlg::OnMoving),
+                                    on::SettingChange(&CInternalSourcesDlg::OnSettingChange),
                                     on::DrawItem(&CInternalSourcesDlg::OnDrawItem),
                                     on::EraseBkgnd(&CInternalSourcesDlg::OnEraseBkgnd),
                                     on::CtlColor(&CInternalSourcesDlg::OnCtlColor),
@@ -122,7 +131,8 @@ BOOL CInternalSourcesDlg::OnInitDialog()
     if (placeholder) placeholder->DestroyWindow();
     const RECT place{kList.x, kList.y, kList.Right(), kList.Bottom()};
     CInternalSourceFrame* frame =
-        placeholder ? CInternalSourceFrame::CreateIn(this, place, IDC_SOURCES_LIST_PLACE, document_) : nullptr;
+        placeholder ? CInternalSourceFrame::CreateIn(this, place, IDC_SOURCES_LIST_PLACE, document_)
+                    : nullptr;
     if (!frame) {
         EndDialog(IDCANCEL);
         return FALSE;
@@ -135,7 +145,8 @@ BOOL CInternalSourcesDlg::OnInitDialog()
 
     CInternalSourceView* list = GetListView();
     const BOOL rows = list->GetRowCount() != 0;
-    for (int id : {IDC_SOURCES_REMOVE_ALL, IDC_SOURCES_REMOVE, IDC_SOURCES_CHANGE}) EnableButton(id, rows);
+    for (int id : {IDC_SOURCES_REMOVE_ALL, IDC_SOURCES_REMOVE, IDC_SOURCES_CHANGE})
+        EnableButton(id, rows);
     list->LoadRoutedChannels();
 
     const POINT at = StoredPosition();
@@ -184,6 +195,18 @@ void CInternalSourcesDlg::OnDestroy()
     CDialog::OnDestroy();
     SavePosition();
     frameWindow_ = nullptr;
+}
+
+void CInternalSourcesDlg::OnMoving(UINT edge, RECT* rect)
+{
+    CDialog::OnMoving(edge, rect);
+    OnMovingKeepTopInWorkArea(rect);
+}
+
+void CInternalSourcesDlg::OnSettingChange(UINT flags, const char* section)
+{
+    CDialog::OnSettingChange(flags, section);
+    OnSettingChangeKeepInWorkArea(*this, flags);
 }
 
 void CInternalSourcesDlg::OnCancel()
@@ -267,13 +290,14 @@ LRESULT CInternalSourcesDlg::OnHelpInfo(WPARAM, LPARAM helpInfo)
 {
     const auto* info = reinterpret_cast<const HELPINFO*>(helpInfo);
     helpId_ = info && info->iContextType == HELPINFO_WINDOW ? HelpIdOfControl(info->iCtrlId)
-                                                           : static_cast<int>(kHelpContext);
+                                                            : static_cast<int>(kHelpContext);
     return CWnd::OnHelpInfo(helpInfo);
 }
 
 LRESULT CInternalSourcesDlg::OnCommandHelp(WPARAM, LPARAM)
 {
-    if (CWinApp* app = AfxGetApp(); app && helpId_ != -1) app->WinHelp(static_cast<ULONG_PTR>(helpId_), HELP_CONTEXT);
+    if (CWinApp* app = AfxGetApp(); app && helpId_ != -1)
+        app->WinHelp(static_cast<ULONG_PTR>(helpId_), HELP_CONTEXT);
     return TRUE;
 }
 

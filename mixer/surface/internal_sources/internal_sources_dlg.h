@@ -51,6 +51,8 @@ class CInternalSourcesDlg : public CDialog, public IInternalSourcesWindow {
     void OnChange();
     void OnHelp();
     void OnDestroy();
+    void OnMoving(UINT edge, RECT* rect);
+    void OnSettingChange(UINT flags, const char* section);
     void OnDrawItem(int id, DRAWITEMSTRUCT* item);
     BOOL OnEraseBkgnd(HDC dc);
     HBRUSH OnCtlColor(HDC dc, CWnd* control, UINT kind);

@@ -17,8 +17,8 @@ void DrawSkinnedDialogButton(const DRAWITEMSTRUCT& item, const SkinRect& normal,
     const bool down = (item.itemState & ODS_SELECTED) != 0 && !disabled;
     const SkinRect& picture = down ? pressed : normal;
     const RECT& place = item.rcItem;
-    DrawSkinPart(dc, picture.left, picture.top, place.right - place.left, place.bottom - place.top, place.left,
-                 place.top);
+    DrawSkinPart(dc, picture.left, picture.top, place.right - place.left, place.bottom - place.top,
+                 place.left, place.top);
 
     char text[64] = {};
     GetWindowText(item.hwndItem, text, sizeof text);

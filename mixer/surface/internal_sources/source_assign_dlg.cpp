@@ -23,7 +23,8 @@ using namespace sources_layout;
 
 constexpr int kListIds[3] = {IDC_ASSIGN_KIND, IDC_ASSIGN_CHANNEL, IDC_ASSIGN_DESTINATION};
 constexpr UINT kKindTexts[kInternalSourceDevices] = {IDS_KIND_MIDI_A, IDS_KIND_MIDI_B, IDS_KIND_WAVE};
-constexpr UINT kLabelTexts[3] = {IDS_ASSIGN_SOURCE_LABEL, IDS_ASSIGN_CHANNEL_LABEL, IDS_ASSIGN_DESTINATION_LABEL};
+constexpr UINT kLabelTexts[3] = {IDS_ASSIGN_SOURCE_LABEL, IDS_ASSIGN_CHANNEL_LABEL,
+                                 IDS_ASSIGN_DESTINATION_LABEL};
 // The marked look of the two MIDI device marks lies 20 rows below the plain one.
 constexpr int kMarkedOffset = 20;
 
@@ -36,15 +37,16 @@ void Place(CWnd* dialog, int id, const PanelBox& box)
 
 const MessageMap& CInternalSourceAssignDlg::ThisMessageMap()
 {
-    static const MessageMap map(&CDialog::ThisMessageMap,
-                                {
-                                    on::Control(CBN_SELCHANGE, IDC_ASSIGN_KIND, &CInternalSourceAssignDlg::OnKindChanged),
-                                    on::Control(CBN_SELCHANGE, IDC_ASSIGN_DESTINATION,
-                                                &CInternalSourceAssignDlg::OnDestinationChanged),
-                                    on::EraseBkgnd(&CInternalSourceAssignDlg::OnEraseBkgnd),
-                                    on::DrawItem(&CInternalSourceAssignDlg::OnDrawItem),
-                                    on::CtlColor(&CInternalSourceAssignDlg::OnCtlColor),
-                                });
+    static const MessageMap map(
+        &CDialog::ThisMessageMap,
+        {
+            on::Control(CBN_SELCHANGE, IDC_ASSIGN_KIND, &CInternalSourceAssignDlg::OnKindChanged),
+            on::Control(CBN_SELCHANGE, IDC_ASSIGN_DESTINATION,
+                        &CInternalSourceAssignDlg::OnDestinationChanged),
+            on::EraseBkgnd(&CInternalSourceAssignDlg::OnEraseBkgnd),
+            on::DrawItem(&CInternalSourceAssignDlg::OnDrawItem),
+            on::CtlColor(&CInternalSourceAssignDlg::OnCtlColor),
+        });
     return map;
 }
 
@@ -151,7 +153,8 @@ void CInternalSourceAssignDlg::OnOK()
 {
     UpdateData(TRUE);
     const int channel = EntryData(IDC_ASSIGN_CHANNEL, channelIndex_);
-    const bool destinationChosen = destinationIndex_ >= 0 && destinationIndex_ < List(IDC_ASSIGN_DESTINATION, CB_GETCOUNT);
+    const bool destinationChosen =
+        destinationIndex_ >= 0 && destinationIndex_ < List(IDC_ASSIGN_DESTINATION, CB_GETCOUNT);
     // Enter reaches here even while OK is disabled: an incomplete choice ends nothing.
     if (!destinationChosen || (!changeMode_ && channel < 0)) return;
     channel_ = channel;
@@ -167,7 +170,8 @@ BOOL CInternalSourceAssignDlg::OnEraseBkgnd(HDC dc)
     HGDIOBJ oldFont = SelectObject(dc, GetTableFont(FontArial14));
     for (int label = 0; label < 3; ++label) {
         const std::string text = LoadResString(kLabelTexts[label]);
-        TextOut(dc, kAssignLabels[label].x, kAssignLabels[label].y, text.c_str(), static_cast<int>(text.size()));
+        TextOut(dc, kAssignLabels[label].x, kAssignLabels[label].y, text.c_str(),
+                static_cast<int>(text.size()));
     }
     SelectObject(dc, oldFont);
     SetTextColor(dc, oldColor);

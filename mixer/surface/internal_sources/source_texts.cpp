@@ -23,9 +23,12 @@ WORD ChannelCountOf(WORD device)
 {
     switch (device) {
     case SourceMidiA:
-    case SourceMidiB: return 16;
-    case SourceWave: return 6;
-    default: return 0;
+    case SourceMidiB:
+        return 16;
+    case SourceWave:
+        return 6;
+    default:
+        return 0;
     }
 }
 

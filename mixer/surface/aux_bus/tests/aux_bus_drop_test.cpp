@@ -39,7 +39,8 @@ class AuxBusDrops : public AuxBusTest {
     {
         std::vector<std::string> edits;
         for (const std::string& call : TakeCalls())
-            for (const char* prefix : {"ZarnAssign", "ZarnSetRecordSelectMode", "ZarnRemove", "ZarnAdd", "ZarnInsert"})
+            for (const char* prefix :
+                 {"ZarnAssign", "ZarnSetRecordSelectMode", "ZarnRemove", "ZarnAdd", "ZarnInsert"})
                 if (call.rfind(prefix, 0) == 0) edits.push_back(call);
         return edits;
     }
@@ -53,11 +54,13 @@ TEST_F(AuxBusDrops, AnEffectFromTheListIsSentToFromABusOfEveryKind)
     Record(4, 3); // bus 3 is the record source
     for (int bus = 0; bus < 3; ++bus) {
         Drop(bus, MakeEffectsListDragRecord(5, 3, "Pitch Shifter"));
-        EXPECT_THAT(Edits(), ElementsAre("ZarnAssignAuxBusToStereoEffect(" + std::to_string(bus) + ", 5)")) << bus;
+        EXPECT_THAT(Edits(), ElementsAre("ZarnAssignAuxBusToStereoEffect(" + std::to_string(bus) + ", 5)"))
+            << bus;
     }
     // The recorded bus stops being recorded before it sends.
     Drop(3, MakeEffectsListDragRecord(5, 3, "Pitch Shifter"));
-    EXPECT_THAT(Edits(), ElementsAre("ZarnSetRecordSelectMode(0, 3, 0)", "ZarnAssignAuxBusToStereoEffect(3, 5)"));
+    EXPECT_THAT(Edits(),
+                ElementsAre("ZarnSetRecordSelectMode(0, 3, 0)", "ZarnAssignAuxBusToStereoEffect(3, 5)"));
 }
 
 TEST_F(AuxBusDrops, TheCompressorIsTakenTheEqualisersAreNot)
@@ -75,11 +78,13 @@ TEST_F(AuxBusDrops, AnInsertIsTakenOutOfItsChainForTheBus)
     FreeInputs(1, 1);
     fake->SetValue("ZarnGetStripInsertedEffectInput", Keys({0, 1, 0, 2}), 1);
     Drop(2, MakeInsertDragRecord(1, 2, StripMonoAnalog, 1));
-    EXPECT_THAT(Edits(), ElementsAre("ZarnRemoveInsertEffect(0, 1, 0, 2)", "ZarnAssignAuxBusToStereoEffect(2, 1)"));
+    EXPECT_THAT(Edits(),
+                ElementsAre("ZarnRemoveInsertEffect(0, 1, 0, 2)", "ZarnAssignAuxBusToStereoEffect(2, 1)"));
     // Reverb on a user strip (stereo): always taken out.
     FreeInputs(0, 0);
     Drop(1, MakeInsertDragRecord(0, 0, StripUser, 3));
-    EXPECT_THAT(Edits(), ElementsAre("ZarnRemoveStereoEffect(4, 3, 0)", "ZarnAssignAuxBusToStereoEffect(1, 0)"));
+    EXPECT_THAT(Edits(),
+                ElementsAre("ZarnRemoveStereoEffect(4, 3, 0)", "ZarnAssignAuxBusToStereoEffect(1, 0)"));
 }
 
 TEST_F(AuxBusDrops, AMonoInsertWhoseEffectServesAnotherStripStays)
@@ -96,11 +101,13 @@ TEST_F(AuxBusDrops, AnInsertGoesBackWhereItWasWhenTheBusRefusesTheEffect)
     FreeInputs(4, 2);
     fake->SetValue("ZarnGetStripInsertedEffectInput", Keys({0, 0, 0, 1}), 0);
     Drop(3, MakeInsertDragRecord(4, 1, StripMonoAnalog, 0));
-    EXPECT_THAT(Edits(), ElementsAre("ZarnRemoveInsertEffect(0, 0, 0, 1)", "ZarnAssignAuxBusToStereoEffect(3, 4)",
-                                     "ZarnAddInsertEffect(0, 0, 0, 1, 4, 0, 0)"));
+    EXPECT_THAT(Edits(),
+                ElementsAre("ZarnRemoveInsertEffect(0, 0, 0, 1)", "ZarnAssignAuxBusToStereoEffect(3, 4)",
+                            "ZarnAddInsertEffect(0, 0, 0, 1, 4, 0, 0)"));
     Drop(3, MakeInsertDragRecord(4, 0, StripStereoDigital, 1));
-    EXPECT_THAT(Edits(), ElementsAre("ZarnRemoveStereoEffect(1, 1, 0)", "ZarnAssignAuxBusToStereoEffect(3, 4)",
-                                     "ZarnInsertStereoEffect(1, 1, 0, 4)"));
+    EXPECT_THAT(Edits(),
+                ElementsAre("ZarnRemoveStereoEffect(1, 1, 0)", "ZarnAssignAuxBusToStereoEffect(3, 4)",
+                            "ZarnInsertStereoEffect(1, 1, 0, 4)"));
 }
 
 TEST_F(AuxBusDrops, ARefusedRemovalLeavesTheBusAlone)

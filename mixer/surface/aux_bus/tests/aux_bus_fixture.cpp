@@ -9,7 +9,8 @@ namespace surface_tests {
 std::vector<std::string> Keys(std::initializer_list<int> values)
 {
     std::vector<std::string> keys;
-    for (int value : values) keys.push_back(std::to_string(value));
+    for (int value : values)
+        keys.push_back(std::to_string(value));
     return keys;
 }
 
@@ -111,7 +112,8 @@ std::vector<std::string> AuxBusTest::Changes()
 {
     std::vector<std::string> changes;
     for (const std::string& call : TakeCalls())
-        if (call.rfind("ZarnAssign", 0) == 0 || call.rfind("ZarnSetRecordSelectMode", 0) == 0) changes.push_back(call);
+        if (call.rfind("ZarnAssign", 0) == 0 || call.rfind("ZarnSetRecordSelectMode", 0) == 0)
+            changes.push_back(call);
     return changes;
 }
 

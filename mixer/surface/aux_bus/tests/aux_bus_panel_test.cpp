@@ -45,7 +45,8 @@ TEST_F(AuxBusTest, ShowsWhereEachBusIsSentAndReturnsFrom)
     EXPECT_EQ(ReturnText(2), "D3/4");
     EXPECT_EQ(ReturnText(3), "None");
     // A bus is lit while it sends anywhere or returns from inputs.
-    for (int bus = 0; bus < kAuxBuses; ++bus) EXPECT_TRUE(Panel()->GetLevelBar(bus)->IsActive()) << bus;
+    for (int bus = 0; bus < kAuxBuses; ++bus)
+        EXPECT_TRUE(Panel()->GetLevelBar(bus)->IsActive()) << bus;
     SendNowhere(0);
     ReturnNowhere(0);
     Announce(0, 1);
@@ -105,21 +106,22 @@ TEST_P(AuxBusMenuCommands, EachItemAsksTheEngineForItsRouting)
 
 INSTANTIATE_TEST_SUITE_P(
     SendAndReturn, AuxBusMenuCommands,
-    ::testing::Values(MenuCall{true, ID_EFFECT_REVERB, "ZarnAssignAuxBusToStereoEffect(%d, 0)"},
-                      MenuCall{true, ID_EFFECT_STEREO_ECHO, "ZarnAssignAuxBusToStereoEffect(%d, 3)"},
-                      MenuCall{true, ID_EFFECT_DISTORTION, "ZarnAssignAuxBusToStereoEffect(%d, 6)"},
-                      MenuCall{true, ID_SEND_ANALOG_12, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 0, 0, 1)"},
-                      MenuCall{true, ID_SEND_DIGITAL_12, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 1, 0, 1)"},
-                      MenuCall{true, ID_SEND_DIGITAL_34, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 1, 2, 3)"},
-                      MenuCall{true, ID_SEND_MULTI_DIGITAL_34, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 1, 2, 3)"},
-                      MenuCall{true, ID_SEND_ANALOG_34, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 0, 2, 3)"},
-                      MenuCall{true, ID_SEND_ANALOG_56, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 0, 4, 5)"},
-                      MenuCall{true, ID_SEND_NOWHERE, "ZarnAssignAuxBusToNothing(%d)"},
-                      MenuCall{false, ID_RETURN_ANALOG_12, "ZarnAssignAuxBusReturnToPhysicalInputPair(%d, 0, 0, 1)"},
-                      MenuCall{false, ID_RETURN_ANALOG_34, "ZarnAssignAuxBusReturnToPhysicalInputPair(%d, 0, 2, 3)"},
-                      MenuCall{false, ID_RETURN_DIGITAL_12, "ZarnAssignAuxBusReturnToPhysicalInputPair(%d, 1, 0, 1)"},
-                      MenuCall{false, ID_RETURN_DIGITAL_34, "ZarnAssignAuxBusReturnToPhysicalInputPair(%d, 1, 2, 3)"},
-                      MenuCall{false, ID_RETURN_NOWHERE, "ZarnAssignAuxBusReturnToNothing(%d)"}));
+    ::testing::Values(
+        MenuCall{true, ID_EFFECT_REVERB, "ZarnAssignAuxBusToStereoEffect(%d, 0)"},
+        MenuCall{true, ID_EFFECT_STEREO_ECHO, "ZarnAssignAuxBusToStereoEffect(%d, 3)"},
+        MenuCall{true, ID_EFFECT_DISTORTION, "ZarnAssignAuxBusToStereoEffect(%d, 6)"},
+        MenuCall{true, ID_SEND_ANALOG_12, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 0, 0, 1)"},
+        MenuCall{true, ID_SEND_DIGITAL_12, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 1, 0, 1)"},
+        MenuCall{true, ID_SEND_DIGITAL_34, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 1, 2, 3)"},
+        MenuCall{true, ID_SEND_MULTI_DIGITAL_34, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 1, 2, 3)"},
+        MenuCall{true, ID_SEND_ANALOG_34, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 0, 2, 3)"},
+        MenuCall{true, ID_SEND_ANALOG_56, "ZarnAssignAuxBusToPhysicalOutputPair(%d, 0, 4, 5)"},
+        MenuCall{true, ID_SEND_NOWHERE, "ZarnAssignAuxBusToNothing(%d)"},
+        MenuCall{false, ID_RETURN_ANALOG_12, "ZarnAssignAuxBusReturnToPhysicalInputPair(%d, 0, 0, 1)"},
+        MenuCall{false, ID_RETURN_ANALOG_34, "ZarnAssignAuxBusReturnToPhysicalInputPair(%d, 0, 2, 3)"},
+        MenuCall{false, ID_RETURN_DIGITAL_12, "ZarnAssignAuxBusReturnToPhysicalInputPair(%d, 1, 0, 1)"},
+        MenuCall{false, ID_RETURN_DIGITAL_34, "ZarnAssignAuxBusReturnToPhysicalInputPair(%d, 1, 2, 3)"},
+        MenuCall{false, ID_RETURN_NOWHERE, "ZarnAssignAuxBusReturnToNothing(%d)"}));
 
 TEST_F(AuxBusTest, ItemsOfMissingHardwareCannotBeChosen)
 {
@@ -130,7 +132,8 @@ TEST_F(AuxBusTest, ItemsOfMissingHardwareCannotBeChosen)
     EXPECT_THAT(Changes(), IsEmpty());
     const auto menus = win_script::TrackedMenus();
     ASSERT_EQ(menus.size(), 3u);
-    for (const auto& menu : menus) EXPECT_EQ(menu.outcome, win_script::MenuOutcome::ItemDisabled);
+    for (const auto& menu : menus)
+        EXPECT_EQ(menu.outcome, win_script::MenuOutcome::ItemDisabled);
 }
 
 TEST_F(AuxBusTest, EditEffectOpensTheEditorOfTheBussEffectOnly)
@@ -173,7 +176,8 @@ TEST_F(AuxBusTest, RecordingABusStopsItsSendAndAnyRoutingReleasesTheRecording)
     // A send chosen while the bus is recorded releases the recording first.
     Record(4, 1);
     Choose(true, 1, ID_EFFECT_CHORUS);
-    EXPECT_THAT(Changes(), ElementsAre("ZarnSetRecordSelectMode(0, 1, 0)", "ZarnAssignAuxBusToStereoEffect(1, 1)"));
+    EXPECT_THAT(Changes(),
+                ElementsAre("ZarnSetRecordSelectMode(0, 1, 0)", "ZarnAssignAuxBusToStereoEffect(1, 1)"));
 }
 
 TEST_F(AuxBusTest, ARecordSourceChosenElsewhereTakesTheBusesSend)

@@ -34,7 +34,8 @@ class AuxMenus : public AuxBusTest {
         fake->SetValue("ZarnGetPhysicalMonoAnalogOutputCount", {}, 6);
         for (int output = 0; output < 6; ++output)
             fake->SetValue("ZarnIsPhysicalMonoAnalogOutputFree", Keys({output}), 1);
-        for (int first : firsts) fake->SetValue("ZarnIsPhysicalMonoAnalogOutputFree", Keys({first}), 0);
+        for (int first : firsts)
+            fake->SetValue("ZarnIsPhysicalMonoAnalogOutputFree", Keys({first}), 0);
     }
 };
 
@@ -42,7 +43,8 @@ TEST_F(AuxMenus, TheSendMenuMarksUsedEffectsAndOutputsAndMissingHardware)
 {
     // Reverb is inserted on mono strip 2; the flanger is another bus's send.
     fake->SetValue("ZarnGetEffectCount", {}, 16);
-    for (int effect = 0; effect < 16; ++effect) fake->SetValue("ZarnEffectInputInUse", Keys({effect, 0}), 0);
+    for (int effect = 0; effect < 16; ++effect)
+        fake->SetValue("ZarnEffectInputInUse", Keys({effect, 0}), 0);
     fake->SetValue("ZarnEffectInputInUse", Keys({0, 0}), 1);
     fake->SetValue("ZarnGetEffectInputUsageType", Keys({0, 0}), 0);
     fake->SetValue("ZarnGetEffectInputUsageTypeIndex", Keys({0, 0}), 1);
@@ -85,7 +87,8 @@ TEST_F(AuxMenus, EditEffectAndRecordSourceFollowTheBussOwnRouting)
     const Case cases[] = {
         {"nothing", [](AuxMenus& t) { t.SendNowhere(0); }, "E&dit Effect... (off)", "&Record Source"},
         {"effect", [](AuxMenus& t) { t.SendToEffect(0, 4); }, "E&dit Effect...", "&Record Source"},
-        {"outputs", [](AuxMenus& t) { t.SendToOutputs(0, true, 0); }, "E&dit Effect... (off)", "&Record Source"},
+        {"outputs", [](AuxMenus& t) { t.SendToOutputs(0, true, 0); }, "E&dit Effect... (off)",
+         "&Record Source"},
         {"recorded",
          [](AuxMenus& t) {
              t.SendNowhere(0);
@@ -111,7 +114,8 @@ TEST_F(AuxMenus, TheReturnMenuNamesWhoUsesEachInputPair)
     // return; digital 0/1 a digital strip. No front unit.
     fake->SetValue("ZarnGetPhysicalMonoAnalogInputCount", {}, 4);
     fake->SetValue("ZarnGetPhysicalMonoDigitalInputCount", {}, 4);
-    for (int input = 0; input < 4; ++input) fake->SetValue("ZarnIsPhysicalMonoAnalogInputFree", Keys({input}), 0);
+    for (int input = 0; input < 4; ++input)
+        fake->SetValue("ZarnIsPhysicalMonoAnalogInputFree", Keys({input}), 0);
     fake->SetReply("ZarnFindWherePhysicalInputUsed", Keys({0, 0}), {S_OK, {0, 0}, {}});
     fake->SetReply("ZarnFindWherePhysicalInputUsed", Keys({0, 1}), {S_OK, {0, 2}, {}});
     fake->SetReply("ZarnFindWherePhysicalInputUsed", Keys({0, 2}), {S_OK, {1, 1}, {}});

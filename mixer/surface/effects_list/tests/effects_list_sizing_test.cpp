@@ -40,8 +40,8 @@ TEST(EffectsListSizing, NeverTallerThanItsRowsNorMuchWiderThanMade)
     for (const SizingCase& c : cases) {
         RECT rect = c.proposed;
         EXPECT_EQ(LimitEffectsListSizing(c.edge, &rect, current, 90, 300), c.limited) << c.edge;
-        EXPECT_TRUE(Same(rect, c.expected)) << "edge " << c.edge << ": " << rect.left << "," << rect.top << ","
-                                            << rect.right << "," << rect.bottom;
+        EXPECT_TRUE(Same(rect, c.expected)) << "edge " << c.edge << ": " << rect.left << "," << rect.top
+                                            << "," << rect.right << "," << rect.bottom;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <cstdlib>
@@ -40,7 +41,8 @@ class CRecordingEditor : public CFrameWnd, public IEffectEditorFrame {
   public:
     static const CRuntimeClass* Class()
     {
-        static const CRuntimeClass cls(kEffectEditorFrameClassName, &CFrameWnd::Class, &CreatorOf<CRecordingEditor>);
+        static const CRuntimeClass cls(kEffectEditorFrameClassName, &CFrameWnd::Class,
+                                       &CreatorOf<CRecordingEditor>);
         return &cls;
     }
     const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
@@ -55,7 +57,8 @@ class CRecordingEditor : public CFrameWnd, public IEffectEditorFrame {
 std::vector<std::string> Keys(std::initializer_list<int> values)
 {
     std::vector<std::string> keys;
-    for (int value : values) keys.push_back(std::to_string(value));
+    for (int value : values)
+        keys.push_back(std::to_string(value));
     return keys;
 }
 
@@ -73,7 +76,8 @@ class EffectsList : public SurfaceTest {
         RegisterCreatableClass<CRecordingEditor>();
         RegisterCreatableClass<CAuxBusPanel>();
         fake->SetValue("ZarnGetEffectCount", {}, 16);
-        for (int effect = 0; effect < 16; ++effect) Available(effect, 3);
+        for (int effect = 0; effect < 16; ++effect)
+            Available(effect, 3);
         for (int bus = 0; bus < kAuxBuses; ++bus) {
             fake->SetValue("ZarnIsAuxBusConnectedToNothing", Keys({bus}), 1);
             fake->SetValue("ZarnIsAuxBusReturnConnectedToNothing", Keys({bus}), 1);
@@ -104,7 +108,10 @@ class EffectsList : public SurfaceTest {
         fake->SetValue("ZarnGetEffectInputUsageTypeIndex", Keys({effect, input}), index);
         fake->SetValue("ZarnGetEffectInputUsageTypeChnlIndex", Keys({effect, input}), channel);
     }
-    void InputFree(int effect, int input) { fake->SetValue("ZarnEffectInputInUse", Keys({effect, input}), 0); }
+    void InputFree(int effect, int input)
+    {
+        fake->SetValue("ZarnEffectInputInUse", Keys({effect, input}), 0);
+    }
 
     RECT RowOnScreen(int row)
     {
@@ -256,6 +263,25 @@ TEST_F(EffectsList, ItIsNeverSizedTallerThanItsRowsAndKeepsItsPlace)
     settings.GetDword("Settings", "Effects List Bottom", &bottom);
     EXPECT_EQ(left, 30u);
     EXPECT_EQ(bottom, 270u);
+}
+
+TEST_F(EffectsList, ItStaysWithinTheWorkArea)
+{
+    RECT work{0, 40, 1024, 700};
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETWORKAREA, 0, &work, 0));
+    RECT dragged{10, 5, 150, 305};
+    list_->SendMessage(WM_MOVING, WMSZ_TOP, reinterpret_cast<LPARAM>(&dragged));
+    EXPECT_EQ(dragged.top, 40);
+    EXPECT_EQ(dragged.bottom, 305);
+    // The work area shrinks above the list's bottom: the list is pulled up.
+    list_->MoveWindow(20, 500, 146, 300);
+    work.bottom = 600;
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETWORKAREA, 0, &work, SPIF_SENDCHANGE));
+    Pump();
+    RECT now{};
+    list_->GetWindowRect(&now);
+    EXPECT_EQ(now.bottom, 600);
+    EXPECT_EQ(now.bottom - now.top, 300);
 }
 
 TEST_F(EffectsList, Picture)

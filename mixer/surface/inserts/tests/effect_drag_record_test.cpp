@@ -62,11 +62,20 @@ TEST(EffectDragRecordTest, EveryMalformedBlockIsRefusedAndLeavesTheRecordAlone)
         {"a block one byte short", [](Block& b) { b.pop_back(); }, EffectDragCheck::WrongSize},
         {"a block one byte long", [](Block& b) { b.push_back(0); }, EffectDragCheck::WrongSize},
         {"an empty block", [](Block& b) { b.clear(); }, EffectDragCheck::WrongSize},
-        {"a text of a few words", [](Block& b) { b.assign({'h', 'i', '\0'}); }, EffectDragCheck::WrongSize},
+        {"a text of a few words",
+         [](Block& b) {
+             b.assign({'h', 'i', '\0'});
+         },
+         EffectDragCheck::WrongSize},
         {"origin 2", [](Block& b) { b[8] = 2; }, EffectDragCheck::BadOrigin},
         {"origin 0x0100", [](Block& b) { b[9] = 1; }, EffectDragCheck::BadOrigin},
         {"effect 16", [](Block& b) { b[0] = 16; }, EffectDragCheck::BadEffect},
-        {"effect 0xFF00", [](Block& b) { b[0] = 0; b[1] = 0xFF; }, EffectDragCheck::BadEffect},
+        {"effect 0xFF00",
+         [](Block& b) {
+             b[0] = 0;
+             b[1] = 0xFF;
+         },
+         EffectDragCheck::BadEffect},
         {"no free input", [](Block& b) { b[2] = 0; }, EffectDragCheck::BadInputs},
         {"inputs word 4", [](Block& b) { b[2] = 4; }, EffectDragCheck::BadInputs},
         {"inputs word 0x0101", [](Block& b) { b[3] = 1; }, EffectDragCheck::BadInputs},

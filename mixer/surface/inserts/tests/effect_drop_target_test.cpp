@@ -48,7 +48,10 @@ class CChainRecorder : public IInsertChainDropWindow {
         *rect = RECT{0, 100, 100, 120};
         if (toDevice) OffsetRect(rect, 0, -scrolled);
     }
-    void DropAtEnd(const EffectDragRecord* record) override { dropped.push_back("end: " + Describe(*record)); }
+    void DropAtEnd(const EffectDragRecord* record) override
+    {
+        dropped.push_back("end: " + Describe(*record));
+    }
     void DropAtPoint(const EffectDragRecord* record, POINT point) override
     {
         dropped.push_back("at " + std::to_string(point.y) + ": " + Describe(*record));
@@ -123,12 +126,13 @@ TEST_F(EffectDropTargetTest, EachDraggedRecordDoesItsJobOrNothing)
         {"an effect from the list on its one free input", Bytes(MakeEffectsListDragRecord(6, 2, "Chorus")), 0,
          "list 6 inputs 2 'Chorus'", EffectDragCheck::Valid},
         {"an insert of a mono strip", insert, 0, "insert 0 at 1 of 0/0", EffectDragCheck::Valid},
-        {"an insert of a user strip", Bytes(MakeInsertDragRecord(8, 0, StripUser, 1)), 0, "insert 8 at 0 of 4/1",
-         EffectDragCheck::Valid},
+        {"an insert of a user strip", Bytes(MakeInsertDragRecord(8, 0, StripUser, 1)), 0,
+         "insert 8 at 0 of 4/1", EffectDragCheck::Valid},
         {"a short block", Cut(list, 269), 0, nullptr, EffectDragCheck::WrongSize},
         {"a long block", Cut(list, 300), 0, nullptr, EffectDragCheck::WrongSize},
         {"an empty block", {}, 0, nullptr, EffectDragCheck::WrongSize},
-        {"the record's bytes as text from another program", insert, CF_TEXT, nullptr, EffectDragCheck::WrongSize},
+        {"the record's bytes as text from another program", insert, CF_TEXT, nullptr,
+         EffectDragCheck::WrongSize},
         {"a bad origin", WithWord(insert, 8, 7), 0, nullptr, EffectDragCheck::BadOrigin},
         {"a bad effect", WithWord(list, 0, 16), 0, nullptr, EffectDragCheck::BadEffect},
         {"no free input recorded", WithWord(list, 2, 0), 0, nullptr, EffectDragCheck::BadInputs},
@@ -140,8 +144,8 @@ TEST_F(EffectDropTargetTest, EachDraggedRecordDoesItsJobOrNothing)
          EffectDragCheck::StalePosition},
         {"position 0xFFFF", Bytes(MakeInsertDragRecord(0, 0xFFFF, StripMonoAnalog, 0)), 0, nullptr,
          EffectDragCheck::StalePosition},
-        {"the wrong effect at the position", Bytes(MakeInsertDragRecord(3, 1, StripMonoAnalog, 0)), 0, nullptr,
-         EffectDragCheck::WrongEffect},
+        {"the wrong effect at the position", Bytes(MakeInsertDragRecord(3, 1, StripMonoAnalog, 0)), 0,
+         nullptr, EffectDragCheck::WrongEffect},
         {"a strip index past the strips", Bytes(MakeInsertDragRecord(0, 0, StripMonoAnalog, 2)), 0, nullptr,
          EffectDragCheck::UnknownStrip},
         {"a strip type that has no chain", Bytes(MakeInsertDragRecord(0, 0, StripStereoMix, 0)), 0, nullptr,
@@ -226,8 +230,9 @@ TEST_F(EffectDropTargetTest, APopupRefusesItsHeaderAppendsInItsAppendAreaAndInse
     view.scrolled = 30;
     EXPECT_EQ(DropRecord(target, record, POINT{50, 10}), DROPEFFECT_MOVE);
     EXPECT_EQ(DropRecord(target, record, POINT{50, 75}), DROPEFFECT_MOVE);
-    EXPECT_EQ(view.dropped, (std::vector<std::string>{"end: insert 8 at 0 of 4/1", "at 40: insert 8 at 0 of 4/1",
-                                                      "at 10: insert 8 at 0 of 4/1", "end: insert 8 at 0 of 4/1"}));
+    EXPECT_EQ(view.dropped,
+              (std::vector<std::string>{"end: insert 8 at 0 of 4/1", "at 40: insert 8 at 0 of 4/1",
+                                        "at 10: insert 8 at 0 of 4/1", "end: insert 8 at 0 of 4/1"}));
 }
 
 TEST_F(EffectDropTargetTest, AnAuxBusTakesADraggedInsertOutOfItsChain)

@@ -45,7 +45,8 @@ CInsertPopupFrameWnd* InsertPopupTest::Open(WORD type, WORD index, BOOL stereo, 
 {
     params_ = doc->GetStripParams(type, index);
     EXPECT_NE(params_, nullptr);
-    strip_.popup = CInsertPopupFrameWnd::OpenInsertPopup(strip_.popup, &strip_, x, y, "Mic 1", stereo, params_);
+    strip_.popup =
+        CInsertPopupFrameWnd::OpenInsertPopup(strip_.popup, &strip_, x, y, "Mic 1", stereo, params_);
     Pump();
     return strip_.popup;
 }

@@ -204,17 +204,20 @@ TEST_F(InsertPopupDrops, MovesBetweenStrips)
     // Mono strip 0's parametric EQ onto mono strip 1 (input 0 free again once it left).
     ScriptFreeInputs(12, 1);
     EXPECT_EQ(Drop(StripMonoAnalog, 1, FALSE, MakeInsertDragRecord(12, 0, StripMonoAnalog, 0), 0),
-              (std::vector<std::string>{"ZarnRemoveInsertEffect(0, 0, 0, 0)", "ZarnAddInsertEffect(0, 1, 0, 0, 12, 0, 0)"}));
+              (std::vector<std::string>{"ZarnRemoveInsertEffect(0, 0, 0, 0)",
+                                        "ZarnAddInsertEffect(0, 1, 0, 0, 12, 0, 0)"}));
     Close();
     // A user strip's chorus onto a mono strip, on input 1 (the one free).
     ScriptFreeInputs(1, 2);
     EXPECT_EQ(Drop(StripMonoAnalog, 0, FALSE, MakeInsertDragRecord(1, 1, StripUser, 1), 2),
-              (std::vector<std::string>{"ZarnRemoveStereoEffect(4, 1, 1)", "ZarnAddInsertEffect(0, 0, 0, 2, 1, 1, 1)"}));
+              (std::vector<std::string>{"ZarnRemoveStereoEffect(4, 1, 1)",
+                                        "ZarnAddInsertEffect(0, 0, 0, 2, 1, 1, 1)"}));
     Close();
     // A mono strip's reverb onto the digital strip: both inputs free once it left.
     ScriptChain(StripStereoDigital, 0, {});
     EXPECT_EQ(Drop(StripStereoDigital, 0, TRUE, MakeInsertDragRecord(0, 1, StripMonoAnalog, 0), 0),
-              (std::vector<std::string>{"ZarnRemoveInsertEffect(0, 0, 0, 1)", "ZarnInsertStereoEffect(1, 0, 0, 0)"}));
+              (std::vector<std::string>{"ZarnRemoveInsertEffect(0, 0, 0, 1)",
+                                        "ZarnInsertStereoEffect(1, 0, 0, 0)"}));
     EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
 }
 
@@ -229,7 +232,8 @@ TEST_F(InsertPopupDrops, AMonoInsertSharedWithAnotherStripMovesToAStereoStripOnl
     win_script::AnswerMessageBox(IDYES);
     // The other user (mono strip 1) gives it up, then its own strip does.
     EXPECT_EQ(Drop(StripUser, 1, TRUE, MakeInsertDragRecord(3, 0, StripMonoAnalog, 0), 0),
-              (std::vector<std::string>{"ZarnRemoveInsertEffect(0, 1, 0, 0)", "ZarnRemoveInsertEffect(0, 0, 0, 0)"}));
+              (std::vector<std::string>{"ZarnRemoveInsertEffect(0, 1, 0, 0)",
+                                        "ZarnRemoveInsertEffect(0, 0, 0, 0)"}));
     const auto asked = win_script::MessageBoxesAsked();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].text, LoadResString(IDS_MOVE_FROM_OTHER_STRIP));
@@ -246,14 +250,16 @@ TEST_F(InsertPopupDrops, ImpossibleDropsSayWhyAndChangeNothing)
     EXPECT_THAT(Drop(StripMonoAnalog, 0, FALSE, MakeEffectsListDragRecord(0, 2, "Reverb"), 0), IsEmpty());
     // Moving it from mono strip 1 to mono strip 0, which uses it already.
     ScriptInputUser(3, 0, StripMonoAnalog, 0);
-    EXPECT_THAT(Drop(StripMonoAnalog, 0, FALSE, MakeInsertDragRecord(3, 0, StripMonoAnalog, 1), 0), IsEmpty());
+    EXPECT_THAT(Drop(StripMonoAnalog, 0, FALSE, MakeInsertDragRecord(3, 0, StripMonoAnalog, 1), 0),
+                IsEmpty());
     // Nothing free at all: nothing happens, nothing is said.
     ScriptFreeInputs(7, 0);
     EXPECT_THAT(Drop(StripMonoAnalog, 0, FALSE, MakeEffectsListDragRecord(7, 1, "Compressor"), 0), IsEmpty());
     std::vector<std::string> texts;
     for (const auto& box : win_script::MessageBoxesAsked())
         texts.push_back(box.text);
-    EXPECT_THAT(texts, ElementsAre(LoadResString(IDS_EFFECT_NEEDS_BOTH_INPUTS), LoadResString(IDS_EFFECT_ALREADY_INSERTED),
+    EXPECT_THAT(texts, ElementsAre(LoadResString(IDS_EFFECT_NEEDS_BOTH_INPUTS),
+                                   LoadResString(IDS_EFFECT_ALREADY_INSERTED),
                                    LoadResString(IDS_EFFECT_ALREADY_INSERTED)));
 }
 
@@ -272,7 +278,8 @@ TEST_F(InsertPopupDrops, TheMenusAppendAndRemove)
     win_script::ChooseMenuCommand(ID_REMOVE_INSERT);
     View()->Panels()[1]->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 10));
     Pump();
-    EXPECT_THAT(TakeChainCalls(), ElementsAre("ZarnInsertStereoEffect(4, 1, 3, 1)", "ZarnRemoveStereoEffect(4, 1, 1)"));
+    EXPECT_THAT(TakeChainCalls(),
+                ElementsAre("ZarnInsertStereoEffect(4, 1, 3, 1)", "ZarnRemoveStereoEffect(4, 1, 1)"));
     // A click elsewhere opens no menu.
     const std::size_t menus = win_script::TrackedMenus().size();
     View()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 5));
@@ -361,7 +368,8 @@ TEST_F(InsertPopupPlace, APlaceOffTheScreenIsNotUsed)
 {
     const CRegistrySettings settings;
     const std::string section = LoadResString(IDS_SETTINGS_SECTION);
-    settings.SetDword(section.c_str(), "Mono Analog 0 Inserts Left", static_cast<DWORD>(GetSystemMetrics(SM_CXSCREEN)));
+    settings.SetDword(section.c_str(), "Mono Analog 0 Inserts Left",
+                      static_cast<DWORD>(GetSystemMetrics(SM_CXSCREEN)));
     settings.SetDword(section.c_str(), "Mono Analog 0 Inserts Top", 0xFFFFFFF0u); // a negative top
     Open(StripMonoAnalog, 0, FALSE, 400, 200);
     EXPECT_EQ(PopupRect().left, 400);
@@ -446,7 +454,8 @@ TEST_F(InsertPopupDrops, APanelDraggedWithTheMouseMovesItsInsertUpTheChain)
     win_input::MoveMouse(screenOf(panels[0], 61, 41));
     win_input::ReleaseButton(win_input::Button::Left);
     Pump();
-    EXPECT_THAT(TakeChainCalls(), ElementsAre("ZarnRemoveStereoEffect(4, 1, 2)", "ZarnInsertStereoEffect(4, 1, 0, 5)"));
+    EXPECT_THAT(TakeChainCalls(),
+                ElementsAre("ZarnRemoveStereoEffect(4, 1, 2)", "ZarnInsertStereoEffect(4, 1, 0, 5)"));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <cstdlib>
@@ -36,7 +37,8 @@ using ::testing::IsEmpty;
 std::vector<std::string> Keys(std::initializer_list<int> values)
 {
     std::vector<std::string> keys;
-    for (int value : values) keys.push_back(std::to_string(value));
+    for (int value : values)
+        keys.push_back(std::to_string(value));
     return keys;
 }
 
@@ -80,7 +82,8 @@ class InternalSources : public SurfaceTest {
             for (int channel = 0; channel < 16; ++channel) {
                 const auto route = routing.find({device, channel});
                 const bool toStrip = route != routing.end();
-                fake->SetValue("ZarnIsMidiChannelRoutedToMidiSubmix", Keys({device, channel}), toStrip ? 0 : 1);
+                fake->SetValue("ZarnIsMidiChannelRoutedToMidiSubmix", Keys({device, channel}),
+                               toStrip ? 0 : 1);
                 fake->SetValue("ZarnGetMidiChannelUserSource", Keys({device, channel}),
                                toStrip ? route->second : 0xFFFF);
             }
@@ -141,7 +144,8 @@ class InternalSources : public SurfaceTest {
         std::vector<std::string> rows;
         CListCtrl& list = list_->GetListCtrl();
         for (int row = 0; row < list.GetItemCount(); ++row)
-            rows.push_back(std::string(list.GetItemText(row, 0).c_str()) + " | " + list.GetItemText(row, 1).c_str());
+            rows.push_back(std::string(list.GetItemText(row, 0).c_str()) + " | " +
+                           list.GetItemText(row, 1).c_str());
         return rows;
     }
     BOOL Enabled(int id) const { return IsWindowEnabled(GetDlgItem(dialog_->GetSafeHwnd(), id)); }
@@ -160,7 +164,8 @@ class InternalSources : public SurfaceTest {
 // Steps for the assign dialog: a key to its focused control, a click on OK.
 void PressIn(HWND, int key, int times = 1)
 {
-    for (int n = 0; n < times; ++n) win_input::PressAndReleaseKey(key);
+    for (int n = 0; n < times; ++n)
+        win_input::PressAndReleaseKey(key);
 }
 void ClickIn(HWND dialog, int id)
 {
@@ -173,8 +178,8 @@ TEST_F(InternalSources, ShowsARowForEveryChannelKindInDeviceOrder)
     // channel 1 names a strip that is gone, so it shows no strip name.
     ScriptRouting({{{0, 9}, 1}, {{0, 3}, 0}, {{1, 3}, 2}, {{2, 3}, 2}, {{1, 0}, 7}});
     Open();
-    EXPECT_THAT(Rows(), ElementsAre("MIDI A Channel 4 | User 1", "MIDI A Channel 10 | User 2", "MIDI B Channel 1 | ",
-                                    "MIDI B Channel 4 | User 3", "Wave 7/8 | User 3"));
+    EXPECT_THAT(Rows(), ElementsAre("MIDI A Channel 4 | User 1", "MIDI A Channel 10 | User 2",
+                                    "MIDI B Channel 1 | ", "MIDI B Channel 4 | User 3", "Wave 7/8 | User 3"));
     EXPECT_TRUE(Enabled(IDC_SOURCES_REMOVE_ALL));
     EXPECT_TRUE(Enabled(IDC_SOURCES_REMOVE));
     EXPECT_TRUE(Enabled(IDC_SOURCES_CHANGE));
@@ -206,8 +211,9 @@ TEST_F(InternalSources, AddRoutesAChannelToANewUserStripAndTheRowComesWithTheHin
         ClickIn(assign, IDOK);
     });
     ClickButton(IDC_SOURCES_ADD);
-    EXPECT_THAT(EngineCallsOf("Zarn"), ::testing::IsSupersetOf({std::string("ZarnCreateUserInputStrip(&)"),
-                                                                 std::string("ZarnRouteMidiChannelToUserSource(0, 9, 3)")}));
+    EXPECT_THAT(EngineCallsOf("Zarn"),
+                ::testing::IsSupersetOf({std::string("ZarnCreateUserInputStrip(&)"),
+                                         std::string("ZarnRouteMidiChannelToUserSource(0, 9, 3)")}));
     EXPECT_THAT(Rows(), IsEmpty()) << "no row before the engine tells";
     ScriptRouting({{{0, 9}, 3}});
     Announce(HintMidiSubmixRoutingChanged, 0, 9);
@@ -248,7 +254,8 @@ TEST_F(InternalSources, NoNewStripLeftIsToldAndRoutesNothing)
 TEST_F(InternalSources, AKindWithEveryChannelRoutedCannotBeConfirmed)
 {
     Routing all;
-    for (int channel = 0; channel < 6; ++channel) all[{2, channel}] = 0;
+    for (int channel = 0; channel < 6; ++channel)
+        all[{2, channel}] = 0;
     ScriptRouting(all);
     Open();
     bool okEnabled = true;
@@ -346,9 +353,9 @@ TEST_F(InternalSources, RemoveAllSendsEveryChannelBackAndEmptiesTheList)
     ScriptRouting({{{0, 1}, 0}, {{1, 15}, 1}, {{2, 5}, 2}});
     Open();
     ClickButton(IDC_SOURCES_REMOVE_ALL);
-    EXPECT_THAT(EngineCallsOf("ZarnRoute"),
-                ElementsAre("ZarnRouteMidiChannelToMidiSubmix(0, 1)", "ZarnRouteMidiChannelToMidiSubmix(1, 15)",
-                            "ZarnRouteMidiChannelToMidiSubmix(2, 5)"));
+    EXPECT_THAT(EngineCallsOf("ZarnRoute"), ElementsAre("ZarnRouteMidiChannelToMidiSubmix(0, 1)",
+                                                        "ZarnRouteMidiChannelToMidiSubmix(1, 15)",
+                                                        "ZarnRouteMidiChannelToMidiSubmix(2, 5)"));
     EXPECT_THAT(Rows(), IsEmpty());
     EXPECT_FALSE(Enabled(IDC_SOURCES_REMOVE_ALL));
     // The notifications that follow find no rows.
@@ -440,6 +447,23 @@ TEST_F(InternalSources, ItsPlaceIsKeptAndAnOffScreenPlaceIsNotUsed)
     settings.GetDword("Settings", "Internal Sources Top", &top);
     EXPECT_EQ(left, 40u);
     EXPECT_EQ(top, 60u);
+}
+
+TEST_F(InternalSources, ItStaysWithinTheWorkArea)
+{
+    Open();
+    RECT work{0, 30, 1024, 700};
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETWORKAREA, 0, &work, 0));
+    RECT dragged{10, 0, 331, 195};
+    dialog_->SendMessage(WM_MOVING, WMSZ_TOP, reinterpret_cast<LPARAM>(&dragged));
+    EXPECT_EQ(dragged.top, 30);
+    dialog_->MoveWindow(20, 600, 331, 195);
+    work.bottom = 650;
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETWORKAREA, 0, &work, SPIF_SENDCHANGE));
+    Pump();
+    RECT now{};
+    dialog_->GetWindowRect(&now);
+    EXPECT_EQ(now.bottom, 650);
 }
 
 TEST_F(InternalSources, Pictures)

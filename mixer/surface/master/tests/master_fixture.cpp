@@ -47,8 +47,10 @@ void MasterTest::OutputsInUse(const std::vector<WORD>& analog, const std::vector
         fake->SetValue("ZarnIsPhysicalMonoAnalogOutputFree", {std::to_string(output)}, 1);
     for (WORD output = 0; output < 4; ++output)
         fake->SetValue("ZarnIsPhysicalMonoDigitalOutputFree", {std::to_string(output)}, 1);
-    for (WORD output : analog) fake->SetValue("ZarnIsPhysicalMonoAnalogOutputFree", {std::to_string(output)}, 0);
-    for (WORD output : digital) fake->SetValue("ZarnIsPhysicalMonoDigitalOutputFree", {std::to_string(output)}, 0);
+    for (WORD output : analog)
+        fake->SetValue("ZarnIsPhysicalMonoAnalogOutputFree", {std::to_string(output)}, 0);
+    for (WORD output : digital)
+        fake->SetValue("ZarnIsPhysicalMonoDigitalOutputFree", {std::to_string(output)}, 0);
 }
 
 RECT MasterTest::ScreenRectOf(CWnd* window) const

@@ -91,12 +91,9 @@ TEST_F(MasterPictures, TheRecordPanelInEachKindOfSelection)
         WORD stored, a, b;
         const char* name;
     } states[] = {
-        {11, 0, 0, "master_record_mix_to_host"},
-        {25, 2, 2, "master_record_input_3_to_host_pair"},
-        {14, 1, 0, "master_record_aux_2_to_host"},
-        {22, 0, 0, "master_record_wave_to_host_pair"},
-        {27, 3, 0, "master_record_user_4_to_host_pair"},
-        {10, 0, 0, "master_record_nothing"},
+        {11, 0, 0, "master_record_mix_to_host"},         {25, 2, 2, "master_record_input_3_to_host_pair"},
+        {14, 1, 0, "master_record_aux_2_to_host"},       {22, 0, 0, "master_record_wave_to_host_pair"},
+        {27, 3, 0, "master_record_user_4_to_host_pair"}, {10, 0, 0, "master_record_nothing"},
     };
     for (const auto& state : states) {
         StoredRecordSelection(state.stored, state.a, state.b);

@@ -23,11 +23,11 @@ TEST(RecordSources, EverySelectionNamesItsSourceAndNothingElseDoes)
         WORD mode, a, b;
         int index;
     } rows[] = {
-        {0, 0, 0, 0},   {0, 7, 9, 0},   {1, 0, 0, 1},   {2, 0, 0, 14},  {3, 0, 0, 15},  {4, 0, 0, 2},
-        {4, 3, 0, 5},   {4, 4, 0, -1},  {5, 0, 0, 6},   {5, 1, 1, 7},   {5, 2, 2, 8},   {5, 3, 3, 9},
-        {5, 0, 1, 10},  {5, 2, 3, 11},  {5, 1, 2, -1},  {5, 4, 4, -1},  {5, 3, 2, -1},  {6, 0, 0, 12},
-        {6, 1, 0, 13},  {6, 2, 0, -1},  {7, 0, 0, 16},  {7, 4, 0, 20},  {7, 5, 0, -1},  {8, 0, 0, -1},
-        {9, 0, 0, -1},  {11, 0, 0, -1}, {25, 0, 1, -1},
+        {0, 0, 0, 0},  {0, 7, 9, 0},   {1, 0, 0, 1},   {2, 0, 0, 14}, {3, 0, 0, 15}, {4, 0, 0, 2},
+        {4, 3, 0, 5},  {4, 4, 0, -1},  {5, 0, 0, 6},   {5, 1, 1, 7},  {5, 2, 2, 8},  {5, 3, 3, 9},
+        {5, 0, 1, 10}, {5, 2, 3, 11},  {5, 1, 2, -1},  {5, 4, 4, -1}, {5, 3, 2, -1}, {6, 0, 0, 12},
+        {6, 1, 0, 13}, {6, 2, 0, -1},  {7, 0, 0, 16},  {7, 4, 0, 20}, {7, 5, 0, -1}, {8, 0, 0, -1},
+        {9, 0, 0, -1}, {11, 0, 0, -1}, {25, 0, 1, -1},
     };
     for (const auto& row : rows)
         EXPECT_EQ(RecordSourceOfSelection(row.mode, row.a, row.b), row.index)
@@ -67,7 +67,8 @@ TEST(RecordSources, EachMenuCommandSelectsItsSource)
         const std::optional<RecordSelection> selection = RecordSelectionOfCommand(row.command);
         ASSERT_TRUE(selection) << row.command;
         EXPECT_EQ(*selection, row.selection) << row.command;
-        EXPECT_EQ(RecordSourceOfSelection(selection->mode, selection->a, selection->b), row.index) << row.command;
+        EXPECT_EQ(RecordSourceOfSelection(selection->mode, selection->a, selection->b), row.index)
+            << row.command;
     }
     // Commands of the range that select no source: the record outputs,
     // help and the ids between the sources.

@@ -50,7 +50,8 @@ TEST_F(RecordPanel, IsMadeAtItsPlaceAndShowsTheEnginesSelection)
     EXPECT_EQ(Panel()->GetDlgCtrlID(), static_cast<int>(surface_ids::kRecordPanel));
     EXPECT_TRUE(Panel()->GetExStyle() & WS_EX_TRANSPARENT);
     EXPECT_EQ(Panel()->SourceIndex(), 11);
-    EXPECT_EQ(Panel()->ShownPictures(), (RecordSourcePictures{IDB_RECORD_INPUTS_34, IDB_RECORD_INPUTS_34_PRESSED, 0}));
+    EXPECT_EQ(Panel()->ShownPictures(),
+              (RecordSourcePictures{IDB_RECORD_INPUTS_34, IDB_RECORD_INPUTS_34_PRESSED, 0}));
     EXPECT_TRUE(Panel()->IsHostRecordVariant());
     EXPECT_EQ(Panel()->Knob().GetParameter(), doc->GetRecordLevelParam());
     for (const auto& [id, x, y] : {std::tuple{40, 19, 50}, std::tuple{41, 23, 16}}) {
@@ -155,7 +156,8 @@ TEST_F(RecordPanel, TheLampAndTitleFollowTheSelection)
     Hint(HintRecordSelectChanged, VarimixParamBytes(0, 0, 0, 0));
     EXPECT_EQ(CountPixels(Panel(), kLamp, IsBrightGreen), 0);
     EXPECT_GT(CountPixels(Panel(), kLamp, IsDarkRed), 0) << "nothing recorded: the lamp is dark red";
-    EXPECT_NE(CountPixels(Panel(), kTitle, IsBrightGreen), hostTitle) << "the title names the host pair's output";
+    EXPECT_NE(CountPixels(Panel(), kTitle, IsBrightGreen), hostTitle)
+        << "the title names the host pair's output";
 
     // A record output command: the title follows the engine.
     StoredRecordSelection(10, 0, 0);
@@ -178,7 +180,8 @@ TEST_F(RecordPanel, TheSourceButtonOpensTheViewsMenu)
     EXPECT_EQ(menus.back().at.x, button.left);
     EXPECT_EQ(menus.back().at.y, button.bottom);
     EXPECT_EQ(menus.back().outcome, win_script::MenuOutcome::Chosen);
-    EXPECT_THAT(CallsStartingWith("ZarnSetRecordSelectMode"), ElementsAre("ZarnSetRecordSelectMode(2, 0, 0)"));
+    EXPECT_THAT(CallsStartingWith("ZarnSetRecordSelectMode"),
+                ElementsAre("ZarnSetRecordSelectMode(2, 0, 0)"));
     EXPECT_EQ(Panel()->ShownPictures(), *RecordSourcePicturesOf(14));
 
     // Without the front unit its inputs cannot be chosen.
@@ -186,7 +189,8 @@ TEST_F(RecordPanel, TheSourceButtonOpensTheViewsMenu)
         win_script::ChooseMenuCommand(command);
         Panel()->SendMessage(WM_COMMAND, CRecordPanel::kSourceButtonId, 0);
         Pump();
-        EXPECT_EQ(win_script::TrackedMenus().back().outcome, win_script::MenuOutcome::ItemDisabled) << command;
+        EXPECT_EQ(win_script::TrackedMenus().back().outcome, win_script::MenuOutcome::ItemDisabled)
+            << command;
     }
     EXPECT_TRUE(CallsStartingWith("ZarnSetRecordSelectMode").empty());
 }

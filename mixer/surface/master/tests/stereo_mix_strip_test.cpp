@@ -96,7 +96,7 @@ TEST_F(StereoMixStrip, ShowsTheEnginesLevelsRoutingAndRecordSelection)
     const struct {
         UINT id;
         POINT at;
-    } controls[] = {{5, {22, 4}}, {6, {70, 4}}, {2, {31, 32}}, {1, {71, 32}},
+    } controls[] = {{5, {22, 4}},  {6, {70, 4}},  {2, {31, 32}},  {1, {71, 32}},
                     {3, {52, 42}}, {4, {61, 42}}, {9, {21, 195}}, {100, {90, 195}}};
     for (const auto& control : controls) {
         CWnd* child = strip->GetDlgItem(control.id);
@@ -126,7 +126,8 @@ TEST_F(StereoMixStrip, TheRoutingMenuSaysWhoUsesAnOutputAndWhatIsMissing)
         char text[256] = {};
         GetMenuString(outputs, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
         const UINT state = GetMenuState(outputs, static_cast<UINT>(position), MF_BYPOSITION);
-        return std::string(text) + ((state & MF_GRAYED) ? " (grayed)" : "") + ((state & MF_CHECKED) ? " (checked)" : "");
+        return std::string(text) + ((state & MF_GRAYED) ? " (grayed)" : "") +
+               ((state & MF_CHECKED) ? " (checked)" : "");
     };
     EXPECT_EQ(item(0), "&Analog Out 1/2 [Stereo Mix] (grayed)");
     EXPECT_EQ(item(1), "&Front Unit Digital Out 3/4 [Aux 2] [Not Connected] (grayed)");
@@ -152,7 +153,8 @@ TEST_F(StereoMixStrip, WithEverythingFreeAndPresentNothingIsMarked)
     HMENU outputs = GetSubMenu(menu, 0);
     Strip()->PrepareRoutingMenu(outputs);
     for (int position : {0, 1, 2, 3, 4, 5, 7, 9}) {
-        EXPECT_EQ(GetMenuState(outputs, static_cast<UINT>(position), MF_BYPOSITION) & (MF_GRAYED | MF_CHECKED), 0u)
+        EXPECT_EQ(
+            GetMenuState(outputs, static_cast<UINT>(position), MF_BYPOSITION) & (MF_GRAYED | MF_CHECKED), 0u)
             << position;
         char text[256] = {};
         GetMenuString(outputs, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
@@ -194,7 +196,8 @@ TEST_F(StereoMixStrip, EachMenuCommandRoutesTheStereoMixAndTheButtonRereadsIt)
         auto routed = std::find(calls.begin(), calls.end(), row.call);
         ASSERT_NE(routed, calls.end()) << row.call;
         // The button reads the routing back afterwards.
-        EXPECT_NE(std::find(routed, calls.end(), "ZarnIsStereoMixRoutedToAnything()"), calls.end()) << row.call;
+        EXPECT_NE(std::find(routed, calls.end(), "ZarnIsStereoMixRoutedToAnything()"), calls.end())
+            << row.call;
     }
     // What the engine now reports is what the button says.
     const struct {
@@ -217,11 +220,13 @@ TEST_F(StereoMixStrip, AMissingPairCannotBeChosen)
     Hardware(false, false);
     OutputsInUse({}, {});
     TakeCalls();
-    for (UINT command : {ID_STEREO_DIGITAL_34, ID_STEREO_MULTI_DIGITAL_34, ID_STEREO_ANALOG_34, ID_STEREO_ANALOG_56}) {
+    for (UINT command :
+         {ID_STEREO_DIGITAL_34, ID_STEREO_MULTI_DIGITAL_34, ID_STEREO_ANALOG_34, ID_STEREO_ANALOG_56}) {
         win_script::ChooseMenuCommand(command);
         Strip()->SendMessage(WM_COMMAND, CStereoMixStrip::kRoutingButtonId, 0);
         Pump();
-        EXPECT_EQ(win_script::TrackedMenus().back().outcome, win_script::MenuOutcome::ItemDisabled) << command;
+        EXPECT_EQ(win_script::TrackedMenus().back().outcome, win_script::MenuOutcome::ItemDisabled)
+            << command;
     }
     EXPECT_THAT(CallsStartingWith("ZarnRouteStereo"), IsEmpty());
 }
@@ -235,14 +240,16 @@ TEST_F(StereoMixStrip, RecordMixTwiceSwitchesToRecordMixAndBackEverywhere)
     TakeSurfaceLog();
     TakeCalls();
     Strip()->SendMessage(WM_COMMAND, ID_STEREO_RECORD_MIX, 0);
-    EXPECT_THAT(CallsStartingWith("ZarnSetRecordSelectMode"), ElementsAre("ZarnSetRecordSelectMode(1, 0, 0)"));
+    EXPECT_THAT(CallsStartingWith("ZarnSetRecordSelectMode"),
+                ElementsAre("ZarnSetRecordSelectMode(1, 0, 0)"));
     EXPECT_EQ(Strip()->RecordIndicator().GetText(), "R");
-    EXPECT_EQ(Panel()->ShownPictures(), (RecordSourcePictures{IDB_RECORD_MIX, IDB_RECORD_MIX_PRESSED,
-                                                              IDB_RECORD_MIX_DISABLED}));
+    EXPECT_EQ(Panel()->ShownPictures(),
+              (RecordSourcePictures{IDB_RECORD_MIX, IDB_RECORD_MIX_PRESSED, IDB_RECORD_MIX_DISABLED}));
     EXPECT_THAT(TakeSurfaceLog(), ::testing::Contains("wave record 0>1"));
 
     Strip()->SendMessage(WM_COMMAND, ID_STEREO_RECORD_MIX, 0);
-    EXPECT_THAT(CallsStartingWith("ZarnSetRecordSelectMode"), ElementsAre("ZarnSetRecordSelectMode(0, 0, 0)"));
+    EXPECT_THAT(CallsStartingWith("ZarnSetRecordSelectMode"),
+                ElementsAre("ZarnSetRecordSelectMode(0, 0, 0)"));
     EXPECT_EQ(Strip()->RecordIndicator().GetText(), "");
     EXPECT_EQ(Panel()->ShownPictures(), (RecordSourcePictures{IDB_RECORD_NONE, IDB_RECORD_NONE_PRESSED, 0}));
     EXPECT_THAT(TakeSurfaceLog(), ::testing::Contains("wave record 1>0"));
@@ -266,7 +273,8 @@ TEST_F(StereoMixStrip, LinkedFadersMoveByTheSameStepAndKeepTheirDistance)
     const int moved = left.GetPosition() - leftBefore;
     EXPECT_GT(moved, 0);
     EXPECT_EQ(right.GetPosition() - rightBefore, moved);
-    EXPECT_FALSE(CallsStartingWith("ZarnSetStripLevel(5, 1, ").empty()) << "the right channel follows in the engine";
+    EXPECT_FALSE(CallsStartingWith("ZarnSetStripLevel(5, 1, ").empty())
+        << "the right channel follows in the engine";
 
     surface_->ToggleStereoMixLink();
     EXPECT_FALSE(strip->IsLinked());
@@ -375,8 +383,11 @@ TEST_F(StereoMixStrip, TipsAndHelpNameEachControl)
     const struct {
         int type, id;
         DWORD context;
-    } rows[] = {{HELPINFO_WINDOW, 1, 122}, {HELPINFO_WINDOW, 2, 122}, {HELPINFO_WINDOW, 9, 123},
-                {HELPINFO_WINDOW, 5, static_cast<DWORD>(-1)}, {HELPINFO_MENUITEM, ID_STEREO_ANALOG_12, 123}};
+    } rows[] = {{HELPINFO_WINDOW, 1, 122},
+                {HELPINFO_WINDOW, 2, 122},
+                {HELPINFO_WINDOW, 9, 123},
+                {HELPINFO_WINDOW, 5, static_cast<DWORD>(-1)},
+                {HELPINFO_MENUITEM, ID_STEREO_ANALOG_12, 123}};
     for (const auto& row : rows) {
         HELPINFO info;
         info.iContextType = row.type;

@@ -5,8 +5,8 @@
 #include "mixer/surface/strip/tests/strip_fixture.h"
 
 #include "mixer/app/strip_param_set.h"
-#include "mixer/mixtext/mixtext_text_ids.h"
 #include "mixer/mixtext/mixdesk_command_ids.h"
+#include "mixer/mixtext/mixtext_text_ids.h"
 #include "mixer/surface/strip/solo_mute_logic.h"
 #include "mixer/surface/strip/strip_links.h"
 
@@ -15,8 +15,8 @@
 #include "controls/resource_strings.h"
 #include "engine/engine_ids.h"
 #include "engine/varimix_events.h"
-#include "platform/win/input/input_injector.h"
 #include "platform/win/input/focus.h"
+#include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
 
 using ::testing::ElementsAre;
@@ -81,7 +81,8 @@ TEST_F(MixerStrip, TheEngineRemovingTheSoloedStripBringsTheOthersBack)
     EXPECT_EQ(ProgramSoloCount().Get(), 0);
     EXPECT_FALSE(Strip(StripWave, 0)->IsMuted());
     EXPECT_FALSE(Strip(StripMonoAnalog, 0)->IsMuted());
-    EXPECT_EQ(fake->CountCalls("ZarnSetStripMute"), 7); // every other strip: 2 mono, digital, 2 user, Wave, MIDI
+    EXPECT_EQ(fake->CountCalls("ZarnSetStripMute"),
+              7); // every other strip: 2 mono, digital, 2 user, Wave, MIDI
 }
 
 TEST_F(MixerStrip, AnotherClientsMuteIsShownAndTheSolosEndWithAReload)
@@ -127,7 +128,8 @@ TEST_F(MixerStripLinks, LinkedFadersMoveTogetherAndTheLinkSurvivesARestart)
     StartStrips();
     ClickControl(StripMonoAnalog, 0, ids::kLinkButton);
     ClickControl(StripUser, 1, ids::kLinkButton);
-    const int mono = Position(StripMonoAnalog, 0), user = Position(StripUser, 1), wave = Position(StripWave, 0);
+    const int mono = Position(StripMonoAnalog, 0), user = Position(StripUser, 1),
+              wave = Position(StripWave, 0);
     DragFaderUp(StripMonoAnalog, 0, 10);
     EXPECT_EQ(Position(StripMonoAnalog, 0), mono + 10);
     EXPECT_EQ(Position(StripUser, 1), user + 10);

@@ -22,11 +22,13 @@ struct Strips {
 
     void Record(int strip, const CSoloMuteLogic::Outcome& outcome)
     {
-        if (outcome.engineMute) engine.push_back(std::string(1, char('A' + strip)) + " mute " +
-                                                 std::to_string(*outcome.engineMute ? 1 : 0));
+        if (outcome.engineMute)
+            engine.push_back(std::string(1, char('A' + strip)) + " mute " +
+                             std::to_string(*outcome.engineMute ? 1 : 0));
         if (outcome.broadcast)
             for (int other = 0; other < 3; ++other)
-                if (!removed[other]) Record(other, logic[other].OnSoloChanged(*outcome.broadcast, buttons[other]));
+                if (!removed[other])
+                    Record(other, logic[other].OnSoloChanged(*outcome.broadcast, buttons[other]));
     }
     void ClickMute(int s)
     {
@@ -79,10 +81,18 @@ void RunTable(const std::vector<Step>& table, Strips& strips)
     for (const Step& step : table) {
         strips.engine.clear();
         switch (step.act) {
-        case Act::Mute: strips.ClickMute(step.strip); break;
-        case Act::Solo: strips.ClickSolo(step.strip); break;
-        case Act::Remove: strips.Remove(step.strip); break;
-        case Act::Reset: strips.Reset({false, false, false}); break;
+        case Act::Mute:
+            strips.ClickMute(step.strip);
+            break;
+        case Act::Solo:
+            strips.ClickSolo(step.strip);
+            break;
+        case Act::Remove:
+            strips.Remove(step.strip);
+            break;
+        case Act::Reset:
+            strips.Reset({false, false, false});
+            break;
         }
         EXPECT_EQ(strips.Show(), step.after) << "row " << row;
         EXPECT_EQ(strips.engine, step.engine) << "row " << row;
@@ -96,11 +106,11 @@ TEST(SoloMuteLogic, SoloMutesTheOthersAndItsEndGivesEachItsOwnMuteBack)
     Strips strips;
     RunTable(
         {
-            {Act::Mute, 2, "- - m", {"C mute 1"}, 0},                 // the user mutes C before any solo
-            {Act::Solo, 0, "s m m", {"B mute 1"}, 1},                 // solo A: B muted by the solo
-            {Act::Solo, 1, "s s m", {"B mute 0"}, 2},                 // solo B as well: A and B heard
-            {Act::Solo, 0, "m s m", {"A mute 1"}, 1},                 // release A: A muted, B still solo
-            {Act::Solo, 1, "- - m", {"A mute 0"}, 0},                 // release B: C keeps the user's mute
+            {Act::Mute, 2, "- - m", {"C mute 1"}, 0}, // the user mutes C before any solo
+            {Act::Solo, 0, "s m m", {"B mute 1"}, 1}, // solo A: B muted by the solo
+            {Act::Solo, 1, "s s m", {"B mute 0"}, 2}, // solo B as well: A and B heard
+            {Act::Solo, 0, "m s m", {"A mute 1"}, 1}, // release A: A muted, B still solo
+            {Act::Solo, 1, "- - m", {"A mute 0"}, 0}, // release B: C keeps the user's mute
         },
         strips);
 }
@@ -148,7 +158,7 @@ TEST(SoloMuteLogic, RemovingOneOfTwoSoloedStripsKeepsTheSoloGoing)
         {
             {Act::Solo, 0, "s m m", {"B mute 1", "C mute 1"}, 1},
             {Act::Solo, 1, "s s m", {"B mute 0"}, 2},
-            {Act::Remove, 1, "s - m", {}, 1},                     // B's window goes
+            {Act::Remove, 1, "s - m", {}, 1}, // B's window goes
             {Act::Solo, 0, "- - -", {"C mute 0"}, 0},
         },
         strips);

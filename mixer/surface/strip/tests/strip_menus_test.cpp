@@ -46,8 +46,10 @@ class StripMenus : public StripTest {
     // dismisses it); the menu as it was shown.
     win_script::TrackedMenu Choose(WORD type, WORD index, UINT control, UINT command)
     {
-        if (command) win_script::ChooseMenuCommand(command);
-        else win_script::DismissMenu();
+        if (command)
+            win_script::ChooseMenuCommand(command);
+        else
+            win_script::DismissMenu();
         const size_t before = win_script::TrackedMenus().size();
         ClickControl(type, index, control);
         const std::vector<win_script::TrackedMenu> menus = win_script::TrackedMenus();
@@ -87,11 +89,13 @@ TEST_F(StripMenus, TheMonoInputMenuNamesWhoUsesEachInputAndMovesTheStrip)
     fake->SetValue("ZarnIsPhysicalMonoAnalogInputFree", {"2"}, 1);
     fake->SetReply("ZarnFindWherePhysicalInputUsed", {"0", "1"}, {S_OK, {0, 1}, {}});
     fake->SetReply("ZarnFindWherePhysicalInputUsed", {"0", "3"}, {S_OK, {1, 2}, {}});
-    const std::string analog1 = LoadResString(IDS_SOURCE_ANALOG_1), aux3 = LoadResString(IDS_AUX_RETURN_USER_1 + 2);
-    EXPECT_THAT(NameMenu(StripMonoAnalog, 0), ElementsAre("Analog Input &1[" + analog1 + "] (grey)",
-                                         "Analog Input &2[" + LoadResString(IDS_SOURCE_ANALOG_1 + 1) + "] (grey)",
-                                         "Analog Input &3", "Analog Input &4[" + aux3 + "] (grey)", "",
-                                         "&Record This Strip", "Re&move Strip", "", "&Help"));
+    const std::string analog1 = LoadResString(IDS_SOURCE_ANALOG_1),
+                      aux3 = LoadResString(IDS_AUX_RETURN_USER_1 + 2);
+    EXPECT_THAT(NameMenu(StripMonoAnalog, 0),
+                ElementsAre("Analog Input &1[" + analog1 + "] (grey)",
+                            "Analog Input &2[" + LoadResString(IDS_SOURCE_ANALOG_1 + 1) + "] (grey)",
+                            "Analog Input &3", "Analog Input &4[" + aux3 + "] (grey)", "",
+                            "&Record This Strip", "Re&move Strip", "", "&Help"));
     TakeCalls();
     const auto menu = Choose(StripMonoAnalog, 0, ids::kNameButton, ID_STRIP_INPUT_3);
     EXPECT_EQ(menu.outcome, win_script::MenuOutcome::Chosen);
@@ -155,14 +159,15 @@ TEST_F(StripMenus, TheAuxBusMenuNamesEveryBusAndChoosesOne)
     StartStrips();
     CMenu menu;
     ASSERT_TRUE(Strip(StripUser, 0)->BuildAuxBusMenu(menu, 0));
-    EXPECT_THAT(Texts(menu.GetSafeHmenu()), ElementsAre("1.  " + LoadResString(IDS_EFFECT_REVERB) + " (checked)",
-                                         "2.  " + LoadResString(IDS_MENU_ANALOG_OUT_1),
-                                         "3.  " + LoadResString(IDS_ROUTED_NOWHERE),
-                                         "4.  " + LoadResString(IDS_ROUTED_NOWHERE), "",
-                                         LoadResString(IDS_EDIT_BUS_EFFECT)));
+    EXPECT_THAT(
+        Texts(menu.GetSafeHmenu()),
+        ElementsAre("1.  " + LoadResString(IDS_EFFECT_REVERB) + " (checked)",
+                    "2.  " + LoadResString(IDS_MENU_ANALOG_OUT_1), "3.  " + LoadResString(IDS_ROUTED_NOWHERE),
+                    "4.  " + LoadResString(IDS_ROUTED_NOWHERE), "", LoadResString(IDS_EDIT_BUS_EFFECT)));
     TakeCalls();
     Choose(StripUser, 0, ids::kAuxBusButton0, strip_menu_ids::kFirstAuxBus + 2);
-    EXPECT_THAT(TakeCallsOf({"ZarnSetStripAuxBusSelect"}), ElementsAre("ZarnSetStripAuxBusSelect(4, 0, 0, 2)"));
+    EXPECT_THAT(TakeCallsOf({"ZarnSetStripAuxBusSelect"}),
+                ElementsAre("ZarnSetStripAuxBusSelect(4, 0, 0, 2)"));
     // The second send's bus feeds outputs: no effect to edit.
     CMenu second;
     ASSERT_TRUE(Strip(StripUser, 0)->BuildAuxBusMenu(second, 1));
@@ -184,8 +189,9 @@ TEST_F(StripMenus, AUserStripTakesAndGivesBackMidiChannels)
     Choose(StripUser, 1, ids::kNameButton, ID_MIDI_A_CHANNEL_1 + 1);
     const auto refused = Choose(StripUser, 1, ids::kNameButton, ID_MIDI_A_CHANNEL_1 + 2);
     EXPECT_EQ(refused.outcome, win_script::MenuOutcome::ItemDisabled);
-    EXPECT_THAT(TakeCallsOf({"ZarnRouteMidiChannelToUserSource", "ZarnRouteMidiChannelToMidiSubmix"}),
-                ElementsAre("ZarnRouteMidiChannelToUserSource(0, 0, 1)", "ZarnRouteMidiChannelToMidiSubmix(0, 1)"));
+    EXPECT_THAT(
+        TakeCallsOf({"ZarnRouteMidiChannelToUserSource", "ZarnRouteMidiChannelToMidiSubmix"}),
+        ElementsAre("ZarnRouteMidiChannelToUserSource(0, 0, 1)", "ZarnRouteMidiChannelToMidiSubmix(0, 1)"));
     Choose(StripUser, 1, ids::kNameButton, ID_MIDI_A_ALL_TO_STRIP);
     EXPECT_THAT(TakeCallsOf({"ZarnRouteMidiChannelToUserSource"}),
                 ElementsAre("ZarnRouteMidiChannelToUserSource(0, 0, 1)"));
@@ -267,15 +273,55 @@ TEST_P(StripDrops, InsertsRefusesOrSaysWhy)
 INSTANTIATE_TEST_SUITE_P(
     InsertButton, StripDrops,
     ::testing::Values(
-        DropCase{"MonoInput0", StripMonoAnalog, 0, 0, 3, 1, 0xFFFF, DropOutcome::Inserted,
-                 {"ZarnAddInsertEffect(0, 0, 0, 0, 3, 0, 0)"}, 0},
-        DropCase{"MonoInput1", StripMonoAnalog, 1, 0, 3, 2, 5, DropOutcome::Inserted,
-                 {"ZarnAddInsertEffect(0, 1, 0, 1, 3, 1, 1)"}, 0},
-        DropCase{"MonoTwice", StripMonoAnalog, 0, 0, 5, 3, 5, DropOutcome::AlreadyInChain, {},
+        DropCase{"MonoInput0",
+                 StripMonoAnalog,
+                 0,
+                 0,
+                 3,
+                 1,
+                 0xFFFF,
+                 DropOutcome::Inserted,
+                 {"ZarnAddInsertEffect(0, 0, 0, 0, 3, 0, 0)"},
+                 0},
+        DropCase{"MonoInput1",
+                 StripMonoAnalog,
+                 1,
+                 0,
+                 3,
+                 2,
+                 5,
+                 DropOutcome::Inserted,
+                 {"ZarnAddInsertEffect(0, 1, 0, 1, 3, 1, 1)"},
+                 0},
+        DropCase{"MonoTwice",
+                 StripMonoAnalog,
+                 0,
+                 0,
+                 5,
+                 3,
+                 5,
+                 DropOutcome::AlreadyInChain,
+                 {},
                  IDS_EFFECT_ALREADY_INSERTED},
-        DropCase{"Stereo", StripUser, 1, 0, 12, 3, 0xFFFF, DropOutcome::Inserted,
-                 {"ZarnInsertStereoEffect(4, 1, 0, 12)"}, 0},
-        DropCase{"StereoOneInput", StripWave, 0, 0, 2, 1, 0xFFFF, DropOutcome::NeedsBothInputs, {},
+        DropCase{"Stereo",
+                 StripUser,
+                 1,
+                 0,
+                 12,
+                 3,
+                 0xFFFF,
+                 DropOutcome::Inserted,
+                 {"ZarnInsertStereoEffect(4, 1, 0, 12)"},
+                 0},
+        DropCase{"StereoOneInput",
+                 StripWave,
+                 0,
+                 0,
+                 2,
+                 1,
+                 0xFFFF,
+                 DropOutcome::NeedsBothInputs,
+                 {},
                  IDS_EFFECT_NEEDS_BOTH_INPUTS},
         DropCase{"ExistingInsert", StripUser, 0, 1, 4, 0, 0xFFFF, DropOutcome::Refused, {}, 0},
         DropCase{"NoInputNamed", StripMonoAnalog, 0, 0, 4, 0, 0xFFFF, DropOutcome::Refused, {}, 0},
@@ -310,8 +356,8 @@ TEST_F(StripMenus, TipsNameEachControlAndHelpOpensItsContext)
     EXPECT_EQ(tip(ids::kMuteButton), LoadResString(IDS_TIP_MUTE));
     EXPECT_EQ(tip(ids::kPanKnob), LoadResString(IDS_TIP_BALANCE));
     EXPECT_EQ(tip(ids::kAuxBusButton1), LoadResString(IDS_TIP_SEND_B_BUS));
-    EXPECT_EQ(tip(ids::kNameButton), LoadResString(IDS_TIP_MIDI_CHANNEL) + " A4: " +
-                                         LoadResString(IDS_TIP_WAVE_CHANNELS) + " 3/4");
+    EXPECT_EQ(tip(ids::kNameButton),
+              LoadResString(IDS_TIP_MIDI_CHANNEL) + " A4: " + LoadResString(IDS_TIP_WAVE_CHANNELS) + " 3/4");
     // F1 over the mute button, then the framework's help command.
     HELPINFO help;
     help.iContextType = HELPINFO_WINDOW;

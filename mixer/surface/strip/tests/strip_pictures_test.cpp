@@ -84,7 +84,8 @@ TEST_F(StripPictures, EveryKindNormalMutedSoloedAndFocused)
     const BitmapPixels focused = Picture("strips_focused");
     // The focus frame's left edge beside the mute button.
     const int fx = strip_layout::kFocusArea.x, fy = strip_layout::kFocusArea.y + 8;
-    EXPECT_NE(PixelOf(normal, StripStereoDigital, 0, fx, fy), PixelOf(focused, StripStereoDigital, 0, fx, fy));
+    EXPECT_NE(PixelOf(normal, StripStereoDigital, 0, fx, fy),
+              PixelOf(focused, StripStereoDigital, 0, fx, fy));
 }
 
 TEST_F(StripPictures, StripsOnAMissingFrontUnitAreGrey)
