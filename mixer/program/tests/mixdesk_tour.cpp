@@ -44,6 +44,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr WORD kDistortion = 6;
+constexpr WORD kCompressor = 7;
+
 bool RunTool(const std::vector<std::string>& argv)
 {
     ProcessOptions options;
@@ -115,8 +118,10 @@ class CTourApp : public CMixdeskApp {
         surfacePictured_ = Write(main->GetSafeHwnd(), "mixdesk_surface");
         known_ = OwnWindows();
 
-        // An insert on the first mono strip, its popup opened.
-        engine->ZarnAddInsertEffect(StripMonoAnalog, 0, 0, 0, 0, 0, 0);
+        // Two inserts on the first mono strip (effects no aux bus uses), its
+        // popup opened.
+        engine->ZarnAddInsertEffect(StripMonoAnalog, 0, 0, 0, kCompressor, 0, 0);
+        engine->ZarnAddInsertEffect(StripMonoAnalog, 0, 0, 1, kDistortion, 0, 0);
         Settle();
         if (auto* view = dynamic_cast<CMainMixerView*>(static_cast<CFrameWnd*>(main)->GetActiveView()))
             if (auto* strip = dynamic_cast<IMixerStripWindow*>(view->GetStripWindow(StripMonoAnalog, 0)))
