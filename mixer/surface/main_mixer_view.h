@@ -130,6 +130,12 @@ class CMainMixerView : public CScrollView {
     LRESULT OnSoloChanged(WPARAM change, LPARAM);
     LRESULT OnReopenEditors(WPARAM, LPARAM);
     void OnInitMenuPopup(HMENU popup, UINT index, BOOL systemMenu);
+    // Prepares a popup the view owns (marks, front-unit items, record output).
+    void PrepareOwnedPopup(HMENU popup);
+    // The popups the view owns are drawn in the skin's look.
+    void OnDrawItem(int id, DRAWITEMSTRUCT* item);
+    void OnMeasureItem(int id, MEASUREITEMSTRUCT* item);
+    LRESULT OnMenuChar(UINT character, UINT flags, HMENU menu);
 
     // Commands (main_mixer_view_commands.cpp).
     void OnAddMonoStrip();

@@ -10,11 +10,15 @@
 #include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
 
+#include "controls/owner_draw_menu.h"
 #include "controls/resource_strings.h"
+#include "controls/skin_drawing.h"
+#include "controls/skin_layout.h"
 #include "controls/source_names.h"
 #include "engine/engine_ids.h"
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/command_ids.h"
+#include "platform/afx/dc.h"
 #include "platform/afx/win_app.h"
 #include "platform/base/wide.h"
 #include "platform/win/core/window.h"
@@ -76,6 +80,9 @@ const MessageMap& CMainMixerView::ThisMessageMap()
             on::Timer(&CMainMixerView::OnTimer),
             on::Destroy(&CMainMixerView::OnDestroy),
             on::InitMenuPopup(&CMainMixerView::OnInitMenuPopup),
+            on::DrawItem(&CMainMixerView::OnDrawItem),
+            on::MeasureItem(&CMainMixerView::OnMeasureItem),
+            on::MenuChar(&CMainMixerView::OnMenuChar),
             on::Command(ID_HELP_RECORD, &CMainMixerView::OnHelpRecord),
             on::Command(ID_HELP_VIEW_OPTIONS, &CMainMixerView::OnHelpViewOptions),
             on::Paint(&CMainMixerView::OnPaint),
@@ -337,6 +344,35 @@ void CMainMixerView::OnSkinPaletteChanged()
 void CMainMixerView::OnInitMenuPopup(HMENU popup, UINT index, BOOL systemMenu)
 {
     CScrollView::OnInitMenuPopup(popup, index, systemMenu);
+    if (systemMenu) return;
+    PrepareOwnedPopup(popup);
+    // Drawn with the main frame's skin behind it, this popup only (its
+    // submenus are made so as they open).
+    CQorOwnerDrawMenu::MakeOwnerDrawn(popup, GetSkinDib(), MenuSkinOffset.x, MenuSkinOffset.y, FALSE);
+}
+
+void CMainMixerView::OnDrawItem(int id, DRAWITEMSTRUCT* item)
+{
+    if (id == 0 && DrawOwnerDrawMenuItem(item)) return;
+    CScrollView::OnDrawItem(id, item);
+}
+
+void CMainMixerView::OnMeasureItem(int id, MEASUREITEMSTRUCT* item)
+{
+    if (id == 0) {
+        CClientDC dc(this);
+        if (MeasureOwnerDrawMenuItem(item, &dc)) return;
+    }
+    CScrollView::OnMeasureItem(id, item);
+}
+
+LRESULT CMainMixerView::OnMenuChar(UINT character, UINT flags, HMENU menu)
+{
+    return OnOwnerDrawMenuChar(character, flags, menu);
+}
+
+void CMainMixerView::PrepareOwnedPopup(HMENU popup)
+{
     const SurfaceFlags& flags = state_.Flags();
     auto mark = [popup](UINT id, bool enabled, bool checked) {
         EnableMenuItem(popup, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_DISABLED | MF_GRAYED));

@@ -10,6 +10,7 @@
 #include "mixer/app/mixdesk_messages.h"
 #include "mixer/app/strip_param_set.h"
 #include "mixer/mixtext/mixdesk_command_ids.h"
+#include "mixer/mixtext/mixtext_resource_ids.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
 
 #include "controls/registry_settings.h"
@@ -17,6 +18,8 @@
 #include "engine/engine_ids.h"
 #include "engine/varimix_events.h"
 #include "platform/win/dialogs/ui_script.h"
+#include "platform/win/menus/menu.h"
+#include "platform/win/menus/menu_resources.h"
 #include "platform/win/windows/system_metrics.h"
 
 namespace surface_tests {
@@ -241,6 +244,35 @@ TEST_F(MainMixerView, SectionCommandsHideShowAndCollapse)
     Command(ID_OPTION_COLLAPSE);
     EXPECT_EQ(surface_->State().Flags(), (SurfaceFlags{true, true, true, true, false}));
     EXPECT_EQ(FrameWidth(), 620);
+}
+
+TEST_F(MainMixerView, ThePopupsTheViewOwnsArePreparedThenDrawnInTheSkinsLook)
+{
+    StartSurface(TypicalMixer());
+    Command(ID_VIEW_MIDI); // hides the MIDI strip: its option is then unchecked
+    HMENU menu = LoadMenu(mixtext_, IDR_VIEW_OPTIONS_MENU);
+    ASSERT_NE(menu, nullptr);
+    HMENU options = GetSubMenu(menu, 0);
+    ASSERT_NE(options, nullptr);
+    surface_->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(options), 0);
+    EXPECT_TRUE(GetMenuState(options, ID_OPTION_INPUTS, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(GetMenuState(options, ID_OPTION_MIDI, MF_BYCOMMAND) & MF_CHECKED);
+    for (int position = 0, count = GetMenuItemCount(options); position < count; ++position) {
+        EXPECT_TRUE(GetMenuState(options, static_cast<UINT>(position), MF_BYPOSITION) & MF_OWNERDRAW)
+            << "item " << position;
+    }
+    // The view measures the items it made owner-drawn.
+    MENUITEMINFO info{};
+    info.fMask = MIIM_DATA;
+    ASSERT_TRUE(GetMenuItemInfo(options, ID_OPTION_INPUTS, FALSE, &info));
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    measure.itemID = ID_OPTION_INPUTS;
+    measure.itemData = info.dwItemData;
+    surface_->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    EXPECT_GT(measure.itemHeight, 0u);
+    EXPECT_GT(measure.itemWidth, 0u);
+    DestroyMenu(menu);
 }
 
 TEST_F(MainMixerView, AnAddCommandWithoutRoomSaysSo)
