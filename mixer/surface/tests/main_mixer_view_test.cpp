@@ -13,13 +13,13 @@
 #include "mixer/mixtext/mixtext_resource_ids.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
 
+#include "controls/owner_draw_menu.h"
 #include "controls/registry_settings.h"
 #include "controls/source_names.h"
 #include "engine/engine_ids.h"
 #include "engine/varimix_events.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/menus/menu.h"
-#include "platform/win/menus/menu_resources.h"
 #include "platform/win/windows/system_metrics.h"
 
 namespace surface_tests {
@@ -250,9 +250,11 @@ TEST_F(MainMixerView, ThePopupsTheViewOwnsArePreparedThenDrawnInTheSkinsLook)
 {
     StartSurface(TypicalMixer());
     Command(ID_VIEW_MIDI); // hides the MIDI strip: its option is then unchecked
-    HMENU menu = LoadMenu(mixtext_, IDR_VIEW_OPTIONS_MENU);
-    ASSERT_NE(menu, nullptr);
-    HMENU options = GetSubMenu(menu, 0);
+    // Loaded as the command button panel loads it: the menu object frees the
+    // item records the view attaches.
+    CQorOwnerDrawMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_VIEW_OPTIONS_MENU));
+    HMENU options = GetSubMenu(menu.GetSafeHmenu(), 0);
     ASSERT_NE(options, nullptr);
     surface_->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(options), 0);
     EXPECT_TRUE(GetMenuState(options, ID_OPTION_INPUTS, MF_BYCOMMAND) & MF_CHECKED);
@@ -272,7 +274,6 @@ TEST_F(MainMixerView, ThePopupsTheViewOwnsArePreparedThenDrawnInTheSkinsLook)
     surface_->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
     EXPECT_GT(measure.itemHeight, 0u);
     EXPECT_GT(measure.itemWidth, 0u);
-    DestroyMenu(menu);
 }
 
 TEST_F(MainMixerView, AnAddCommandWithoutRoomSaysSo)
