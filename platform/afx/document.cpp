@@ -95,14 +95,17 @@ BOOL CDocument::OnSaveDocument(const char* path)
 
 void CDocument::OnCloseDocument()
 {
-    // The frames go first; their views leave the document as they go.
-    std::vector<CFrameWnd*> frames;
+    // The frames go first; their views leave the document as they go. A
+    // frame can take others with it (the windows it owns), so each is looked
+    // up again by its window before it is destroyed.
+    std::vector<HWND> frames;
     for (CView* view : views_) {
         CFrameWnd* frame = view->GetParentFrame();
-        if (frame && std::find(frames.begin(), frames.end(), frame) == frames.end()) frames.push_back(frame);
+        HWND window = frame ? frame->GetSafeHwnd() : nullptr;
+        if (window && std::find(frames.begin(), frames.end(), window) == frames.end()) frames.push_back(window);
     }
-    for (CFrameWnd* frame : frames)
-        frame->DestroyWindow();
+    for (HWND window : frames)
+        if (CWnd* frame = CWnd::FromHandlePermanent(window)) frame->DestroyWindow();
     DeleteContents();
     if (template_) template_->RemoveDocument(this); // deletes this document
 }

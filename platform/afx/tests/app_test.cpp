@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace afx_tests {
 namespace {
@@ -184,6 +185,25 @@ TEST_F(NotesTest, ADroppedFileIsOpenedAndRememberedAmongTheRecentFiles)
     EXPECT_EQ(app->GetProfileString("Recent File List", "File1"), file.string());
     app->LoadStdProfileSettings(2);
     EXPECT_EQ(app->RecentFileList()->Files(), CStringArray{file.string()});
+}
+
+TEST_F(NotesTest, ClosingTheDocumentTakesAFrameItsMainFrameOwnsOnlyOnce)
+{
+    // A second frame with a view of the same document, owned by the main
+    // frame (as the mixer's editors are): destroying the main frame takes it
+    // along before the document comes to it.
+    CCreateContext context;
+    context.m_pNewViewClass = notes::CNotesView::Class();
+    context.m_pCurrentDoc = Frame()->GetActiveDocument();
+    auto owned = std::make_unique<CFrameWnd>();
+    ASSERT_TRUE(owned->Create(nullptr, "Owned", WS_POPUP | WS_CAPTION, RECT{10, 10, 200, 150}, Frame(), nullptr, 0,
+                              &context));
+    HWND ownedWindow = owned->GetSafeHwnd();
+    AfxAdoptWindowObject(std::move(owned)); // deleted when its window goes
+    HWND frame = Frame()->GetSafeHwnd();
+    Frame()->GetActiveDocument()->OnCloseDocument();
+    EXPECT_FALSE(IsWindow(ownedWindow));
+    EXPECT_FALSE(IsWindow(frame));
 }
 
 TEST(RecentFiles, NewestFirstEachOnceWithinTheCapacity)
