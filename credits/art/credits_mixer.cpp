@@ -115,9 +115,9 @@ void BuildCreditsMixer()
 }
 
 // Links (or, across file systems, copies) every file of the install folder
-// and this program into `folder`.
-bool MirrorInstallFolder(const std::filesystem::path& install, const std::filesystem::path& folder,
-                         std::string* error)
+// and this program (`self`) into `folder`.
+bool MirrorInstallFolder(const std::filesystem::path& install, const std::filesystem::path& self,
+                         const std::filesystem::path& folder, std::string* error)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -139,7 +139,7 @@ bool MirrorInstallFolder(const std::filesystem::path& install, const std::filesy
         *error = install.string() + ": " + ec.message();
         return false;
     }
-    return place(fs::read_symlink("/proc/self/exe", ec)) && !ec;
+    return place(self);
 }
 
 // The second run: the engine started from this program's folder.
@@ -189,12 +189,14 @@ int main(int argc, char** argv)
         if (mkdir((scratch.Path() / place).c_str(), 0700) != 0)
             return ToolFailure(kTool, "cannot make a temporary folder");
     }
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error) return ToolFailure(kTool, "cannot find this program's file: " + error.message());
     std::string mirrorError;
-    if (!MirrorInstallFolder(install, scratch.Path() / "bin", &mirrorError))
+    if (!MirrorInstallFolder(install, program, scratch.Path() / "bin", &mirrorError))
         return ToolFailure(kTool, "cannot mirror the install folder: " + mirrorError);
 
     // Named "bin" as the install folder is, where this program's run path looks.
-    const fs::path self = scratch.Path() / "bin" / fs::read_symlink("/proc/self/exe", error).filename();
+    const fs::path self = scratch.Path() / "bin" / program.filename();
     const pid_t child = fork();
     if (child < 0) return ToolFailure(kTool, "cannot start the second run");
     if (child == 0) {
