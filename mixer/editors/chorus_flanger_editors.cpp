@@ -10,6 +10,7 @@
 #include "mixer/mixtext/mixtext_text_ids.h"
 
 #include "controls/skin_drawing.h"
+#include "controls/skin_styles.h"
 
 namespace {
 
@@ -82,11 +83,6 @@ class CEffectFlangerView final : public CChorusFlangerView {
 
 const bool kChorusRegistered = RegisterCreatableClass<CEffectChorusView>();
 const bool kFlangerRegistered = RegisterCreatableClass<CEffectFlangerView>();
-
-RECT ToRect(const SkinRect& r)
-{
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "controls/owner_draw_menu.h"
 #include "controls/resource_strings.h"
 #include "controls/skin_drawing.h"
+#include "controls/skin_styles.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/message_entries.h"
@@ -23,24 +24,9 @@ namespace {
 
 constexpr DWORD kToggleStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 
-RECT ToRect(const SkinRect& r)
+KnobStyle EditorKnobStyle(UINT maskId, const SkinRect& frames)
 {
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
-void FillKnobStyle(KnobStyle& style, UINT maskId, const SkinRect& frames)
-{
-    style = KnobStyle{};
-    style.frames = kKnobFrames;
-    style.popupOrientation = 1;
-    style.popupTrackBitmapId = IDB_POPUP_TRACK;
-    style.popupThumbBitmapId = IDB_POPUP_THUMB;
-    style.skin = 1;
-    style.maskBitmapId = static_cast<int>(maskId);
-    style.keyIndex = SkinKeyIndex;
-    style.skinDib = GetSkinDib();
-    style.framesRect = ToRect(frames);
-    style.skinBackground = GetSkinDib();
+    return SkinKnobStyle(frames, static_cast<int>(maskId), {1, 1, IDB_POPUP_TRACK, IDB_POPUP_THUMB});
 }
 
 // The text of a preset menu item: its owner-drawn record's, or the menu's
@@ -124,9 +110,9 @@ int CEffectPanelView::OnCreate(CREATESTRUCT* cs)
 
 void CEffectPanelView::FillKnobStyles()
 {
-    FillKnobStyle(largeKnob_, IDB_LARGE_KNOB_MASK, SkinLargeKnobFrames);
-    FillKnobStyle(smallKnob_, IDB_SMALL_KNOB_MASK, SkinSmallKnobFrames);
-    FillKnobStyle(mediumKnob_, IDB_SMALL_KNOB_MASK, SkinAltKnobFrames);
+    largeKnob_ = EditorKnobStyle(IDB_LARGE_KNOB_MASK, SkinLargeKnobFrames);
+    smallKnob_ = EditorKnobStyle(IDB_SMALL_KNOB_MASK, SkinSmallKnobFrames);
+    mediumKnob_ = EditorKnobStyle(IDB_SMALL_KNOB_MASK, SkinAltKnobFrames);
 }
 
 KnobStyle* CEffectPanelView::StyleFor(EditorKnobSize size)
@@ -144,22 +130,11 @@ KnobStyle* CEffectPanelView::StyleFor(EditorKnobSize size)
 
 NumericControlStyle CEffectPanelView::DisplayStyle(const EditorDisplay& display) const
 {
-    NumericControlStyle style;
-    style.width = display.width;
-    style.height = display.height;
-    style.font = record_.displayFont;
-    style.backgroundBitmapId = 0;
-    style.disabledBackgroundBitmapId = 0;
-    style.backgroundBrush = ColorBlack;
-    style.disabledBackgroundBrush = ColorBlack;
-    style.textColor = ColorGreen;
-    style.disabledTextColor = ColorGreen;
-    style.dragColor = ColorYellow;
+    NumericControlStyle style = GreenReadoutStyle(display.width, display.height, record_.displayFont);
     style.interactive = 1;
     style.spinButtons = display.spinButtons ? 1 : 0;
     style.decimals = display.decimals;
     style.digits = display.digits;
-    style.leadingZeros = 0;
     style.keepTrailingZeros = 1;
     CMixdeskDoc* document = GetMixdeskDoc();
     const double step =
@@ -168,8 +143,6 @@ NumericControlStyle CEffectPanelView::DisplayStyle(const EditorDisplay& display)
     style.steps[1] = 0.0;
     style.steps[2] = 0.0;
     style.unit = display.unitTextId ? LoadResString(static_cast<UINT>(display.unitTextId)) : std::string();
-    style.edge = 0;
-    style.focusFrame = 0;
     style.backgroundThroughDib = 0;
     style.showPlus = display.sign ? 1 : 0;
     style.skin = display.skinBackground ? 1 : 0;

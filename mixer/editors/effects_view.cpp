@@ -9,6 +9,7 @@
 #include "controls/gdi_tables.h"
 #include "controls/resource_strings.h"
 #include "controls/skin_drawing.h"
+#include "controls/skin_styles.h"
 #include "controls/skin_layout.h"
 #include "controls/source_names.h"
 #include "engine/varimix_events.h"
@@ -25,11 +26,6 @@ constexpr RECT kLabelRects[2] = {{83, 6, 140, 20}, {83, 18, 140, 30}};
 constexpr POINT kLabelOrigins[2] = {{83, 8}, {83, 19}};
 
 constexpr WORD kEchoEffect = 3; // its changes are the echo editor's alone
-
-RECT ToRect(const SkinRect& r)
-{
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
 
 void Skin(COwnerDrawButton& button, const SkinRect& normal, const SkinRect& pressed)
 {

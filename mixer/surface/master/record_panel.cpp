@@ -11,6 +11,7 @@
 #include "controls/resource_strings.h"
 #include "controls/skin_drawing.h"
 #include "controls/skin_layout.h"
+#include "controls/skin_styles.h"
 #include "controls/taper.h"
 #include "platform/afx/command_ids.h"
 #include "platform/gdi/gdi.h"
@@ -79,23 +80,9 @@ CRecordPanel::~CRecordPanel()
 
 void CRecordPanel::BindLevel(CWordParameter* recordLevel)
 {
-    CDib* skin = GetSkinDib();
-    knobStyle_.frames = kKnobFrames;
-    knobStyle_.popupOrientation = 0;
-    knobStyle_.popupTrackBitmapId = IDB_POPUP_TRACK_VERTICAL;
-    knobStyle_.popupThumbBitmapId = IDB_POPUP_THUMB_VERTICAL;
-    knobStyle_.popupThumbX = 0;
-    knobStyle_.popupThumbY = 0;
-    knobStyle_.popupSide = 0;
-    knobStyle_.skin = 1;
-    knobStyle_.maskBitmapId = IDB_SMALL_KNOB_MASK;
-    knobStyle_.keyIndex = SkinKeyIndex;
-    knobStyle_.framesBitmapId = 0;
-    knobStyle_.backgroundBitmapId = 0;
-    knobStyle_.skinDib = skin;
-    knobStyle_.framesRect = RECT{SkinAltKnobFrames.left, SkinAltKnobFrames.top, SkinAltKnobFrames.right,
-                                 SkinAltKnobFrames.bottom};
-    knobStyle_.skinBackground = skin;
+    knobStyle_ = SkinKnobStyle(SkinAltKnobFrames, IDB_SMALL_KNOB_MASK,
+                               {.orientation = 0, .side = 0, .trackBitmapId = IDB_POPUP_TRACK_VERTICAL,
+                                .thumbBitmapId = IDB_POPUP_THUMB_VERTICAL});
     knob_.SetStyle(&knobStyle_);
     knob_.Bind(recordLevel, FALSE);
 }

@@ -17,6 +17,7 @@
 #include "controls/resource_strings.h"
 #include "controls/skin_drawing.h"
 #include "controls/skin_layout.h"
+#include "controls/skin_styles.h"
 #include "controls/source_names.h"
 #include "controls/taper.h"
 #include "platform/afx/command_ids.h"
@@ -39,11 +40,6 @@ CFaderCurveTaper faderTaper;
 CDecibelTaper decibelTaper;
 CMeterDecibelTaper meterTaper;
 
-RECT RectOf(const SkinRect& skin)
-{
-    return RECT{skin.left, skin.top, skin.right, skin.bottom};
-}
-
 FaderStyle MasterFaderStyle()
 {
     FaderStyle style;
@@ -55,8 +51,8 @@ FaderStyle MasterFaderStyle()
     style.thumbY = stereo_layout::kFaderThumbY;
     style.unused = 1;
     style.skin = 1;
-    style.skinTrack = RectOf(SkinMasterFaderTrack);
-    style.skinThumb = RectOf(SkinMasterFaderThumb);
+    style.skinTrack = ToRect(SkinMasterFaderTrack);
+    style.skinThumb = ToRect(SkinMasterFaderThumb);
     return style;
 }
 
@@ -87,44 +83,17 @@ MeterStyle MasterMeterStyle()
     return style;
 }
 
+// Without an edge: the skin frames both read-outs.
 NumericControlStyle LevelDisplayStyle()
 {
-    NumericControlStyle style;
-    style.width = stereo_layout::kLevelDisplay[0].width;
-    style.height = stereo_layout::kLevelDisplay[0].height;
-    style.font = FontArial12;
-    style.backgroundBrush = ColorBlack;
-    style.disabledBackgroundBrush = ColorBlack;
+    NumericControlStyle style = GreenReadoutStyle(stereo_layout::kLevelDisplay[0].width,
+                                                  stereo_layout::kLevelDisplay[0].height, FontArial12);
     style.textColor = ColorBlue;
-    style.disabledTextColor = ColorGreen;
-    style.dragColor = ColorYellow;
     style.interactive = 0;
     style.spinButtons = 0;
     style.decimals = 1;
     style.digits = 2;
-    style.leadingZeros = 0;
     style.keepTrailingZeros = 1;
-    style.edge = 0; // the skin frames both read-outs
-    style.steps[0] = 1.0;
-    style.steps[1] = 0.1;
-    style.steps[2] = 0.01;
-    style.unit.clear();
-    return style;
-}
-
-ButtonTextStyle OverlayStyle(int normal, int pressed, int disabled, int normalBrush, int pressedBrush,
-                             int disabledBrush)
-{
-    ButtonTextStyle style;
-    style.font = FontArial12;
-    style.normalColor = normal;
-    style.pressedColor = pressed;
-    style.disabledColor = disabled;
-    style.normalBrush = normalBrush;
-    style.pressedBrush = pressedBrush;
-    style.disabledBrush = disabledBrush;
-    style.edge = 0;
-    style.format = DT_CENTER;
     return style;
 }
 
@@ -181,8 +150,8 @@ const MessageMap& CStereoMixStrip::ThisMessageMap()
 CStereoMixStrip::CStereoMixStrip()
     : faderStyle_(MasterFaderStyle()), rightFaderStyle_(MasterFaderStyle()), meterStyle_(MasterMeterStyle()),
       levelDisplayStyle_(LevelDisplayStyle()),
-      routingTextStyle_(OverlayStyle(ColorGreen, ColorBlack, ColorDarkRed, ColorTeal, ColorGreen, ColorDarkRed)),
-      indicatorTextStyle_(OverlayStyle(ColorRed, ColorRed, ColorDarkRed, ColorTeal, ColorTeal, ColorDarkRed))
+      routingTextStyle_(FlatTextLook(ColorGreen, ColorBlack, ColorDarkRed, ColorTeal, ColorGreen, ColorDarkRed)),
+      indicatorTextStyle_(FlatTextLook(ColorRed, ColorRed, ColorDarkRed, ColorTeal, ColorTeal, ColorDarkRed))
 {
 }
 
@@ -261,14 +230,14 @@ int CStereoMixStrip::OnCreate(CREATESTRUCT* cs)
     rightFader_.SetStyle(&rightFaderStyle_);
     rightFader_.Create(this, kFader[1].x, kFader[1].y, kRightFaderId);
 
-    const RECT routing = RectOf(SkinStereoRoutingButton);
+    const RECT routing = ToRect(SkinStereoRoutingButton);
     routingButton_.SetSkin(skin, &routing, skin, &routing, nullptr, nullptr, nullptr, 0, SkinKeyIndex, 0, 0, FALSE);
     routingButton_.SetTextOverlay(TRUE, &routingTextStyle_);
     routingButton_.Create(this, kRoutingButtonId, kRoutingButton.x, kRoutingButton.y, WS_CHILD | WS_VISIBLE);
     routingButton_.SetPalette(skinPalette_);
     UpdateRoutingButton();
 
-    const RECT indicator = RectOf(SkinStereoRecordIndicator);
+    const RECT indicator = ToRect(SkinStereoRecordIndicator);
     recordIndicator_.SetSkin(skin, &indicator, skin, &indicator, nullptr, nullptr, nullptr, 0, SkinKeyIndex, 0, 0,
                              FALSE);
     recordIndicator_.SetTextOverlay(TRUE, &indicatorTextStyle_);

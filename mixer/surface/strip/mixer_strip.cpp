@@ -20,6 +20,7 @@
 #include "controls/control_text_ids.h"
 #include "controls/resource_strings.h"
 #include "controls/skin_drawing.h"
+#include "controls/skin_styles.h"
 #include "engine/engine_ids.h"
 #include "platform/afx/command_ids.h"
 #include "platform/win/controls/common_controls.h"
@@ -40,11 +41,6 @@ constexpr int kTagLimit = 19;
 // where it is drawn now.
 constexpr RECT kTagArea{3, 362, 48, 379};
 
-RECT ToRect(const SkinRect& r)
-{
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
 RECT TagRect()
 {
     return RECT{kUserTag.x, kUserTag.y, kUserTag.Right(), kUserTag.Bottom()};
@@ -60,53 +56,10 @@ std::string Trimmed(const std::string& text)
 
 NumericControlStyle ValueDisplayStyle()
 {
-    NumericControlStyle style;
-    style.width = kPanDisplay.width;
-    style.height = kPanDisplay.height;
-    style.font = FontArial12;
-    style.backgroundBrush = ColorBlack;
-    style.disabledBackgroundBrush = ColorBlack;
-    style.textColor = ColorGreen;
-    style.disabledTextColor = ColorGreen;
-    style.dragColor = ColorYellow;
+    NumericControlStyle style = GreenReadoutStyle(kPanDisplay.width, kPanDisplay.height, FontArial12);
     style.spinButtons = 0;
     style.digits = 2;
-    style.leadingZeros = 0;
     style.keepTrailingZeros = 1;
-    style.edge = 0;
-    style.focusFrame = 0;
-    return style;
-}
-
-void ConfigureKnobStyle(KnobStyle& style, int orientation, int track, int thumb, int mask, const SkinRect& frames)
-{
-    style.frames = kKnobFrames;
-    style.popupOrientation = orientation;
-    style.popupTrackBitmapId = track;
-    style.popupThumbBitmapId = thumb;
-    style.popupThumbX = 0;
-    style.popupThumbY = 0;
-    style.popupSide = 1;
-    style.skin = 1;
-    style.maskBitmapId = mask;
-    style.keyIndex = SkinKeyIndex;
-    style.framesBitmapId = 0;
-    style.backgroundBitmapId = 0;
-    style.framesRect = ToRect(frames);
-}
-
-ButtonTextStyle TextLook(int normal, int pressed, int disabled, int normalBrush, int pressedBrush, int disabledBrush)
-{
-    ButtonTextStyle style;
-    style.font = FontArial12;
-    style.normalColor = normal;
-    style.pressedColor = pressed;
-    style.disabledColor = disabled;
-    style.normalBrush = normalBrush;
-    style.pressedBrush = pressedBrush;
-    style.disabledBrush = disabledBrush;
-    style.edge = 0;
-    style.format = DT_CENTER;
     return style;
 }
 
@@ -185,10 +138,12 @@ CMixerStrip::CMixerStrip() : insertButton_(*this), solo_(ProgramSoloCount())
     faderStyle_.skin = 1;
     faderStyle_.skinTrack = ToRect(SkinStripFaderTrack);
     faderStyle_.skinThumb = ToRect(SkinStripFaderThumb);
-    ConfigureKnobStyle(panKnobStyle_, 1, IDB_POPUP_TRACK_STRIP, IDB_POPUP_THUMB, IDB_LARGE_KNOB_MASK,
-                       SkinStripKnobFrames);
-    ConfigureKnobStyle(gainKnobStyle_, 0, IDB_POPUP_TRACK_VERTICAL, IDB_POPUP_THUMB_VERTICAL, IDB_SMALL_KNOB_MASK,
-                       SkinSmallKnobFrames);
+    panKnobStyle_ = SkinKnobStyle(SkinStripKnobFrames, IDB_LARGE_KNOB_MASK,
+                                  {.orientation = 1, .side = 1, .trackBitmapId = IDB_POPUP_TRACK_STRIP,
+                                   .thumbBitmapId = IDB_POPUP_THUMB});
+    gainKnobStyle_ = SkinKnobStyle(SkinSmallKnobFrames, IDB_SMALL_KNOB_MASK,
+                                   {.orientation = 0, .side = 1, .trackBitmapId = IDB_POPUP_TRACK_VERTICAL,
+                                    .thumbBitmapId = IDB_POPUP_THUMB_VERTICAL});
     for (int send = 0; send < 2; ++send) {
         BarSliderStyle& style = sendSliderStyles_[send];
         style.width = 32;
@@ -203,9 +158,9 @@ CMixerStrip::CMixerStrip() : insertButton_(*this), solo_(ProgramSoloCount())
         style.skinX = SkinSendSliderBackground[send].x;
         style.skinY = SkinSendSliderBackground[send].y;
     }
-    nameStyle_ = TextLook(ColorGreen, ColorBlack, ColorGreen, ColorBlack, ColorGreen, ColorTeal);
-    indicatorStyle_ = TextLook(ColorRed, ColorRed, ColorDarkRed, ColorBlack, ColorBlack, ColorTeal);
-    busStyle_ = TextLook(ColorGreen, ColorBlack, ColorDarkRed, ColorBlack, ColorGreen, ColorTeal);
+    nameStyle_ = FlatTextLook(ColorGreen, ColorBlack, ColorGreen, ColorBlack, ColorGreen, ColorTeal);
+    indicatorStyle_ = FlatTextLook(ColorRed, ColorRed, ColorDarkRed, ColorBlack, ColorBlack, ColorTeal);
+    busStyle_ = FlatTextLook(ColorGreen, ColorBlack, ColorDarkRed, ColorBlack, ColorGreen, ColorTeal);
 }
 
 CMixerStrip::~CMixerStrip()
