@@ -1,11 +1,8 @@
 #include "mixer/editors/tests/editor_fixture.h"
 
-#include "mixer/mixtext/mixtext_library.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"
 
-#include "controls/gdi_tables.h"
 #include "controls/numeric_control.h"
-#include "controls/skin_drawing.h"
 #include "engine/varimix_events.h"
 #include "platform/afx/win_app.h"
 #include "platform/resources/module_resources.h"
@@ -20,12 +17,7 @@ void EditorTest::SetUp()
 {
     MixdeskDocTest::SetUp();
     std::string why;
-    mixtext_ = OpenMixtextLibrary(kMixtextModuleName, &why);
-    ASSERT_NE(mixtext_, nullptr) << why;
-    AfxSetResourceHandle(mixtext_);
-    ASSERT_TRUE(CreateGdiTables());
-    ASSERT_TRUE(skin_.BorrowBitmapResource(mixtext_, IDB_SKIN));
-    SetSkinDib(&skin_);
+    ASSERT_TRUE(mixtext_.Load(&why)) << why;
     CNumericControl::SetSpinBitmaps(IDB_SPIN_UP, IDB_SPIN_UP_PRESSED, IDB_SPIN_DOWN, IDB_SPIN_DOWN_PRESSED);
 }
 
@@ -37,11 +29,8 @@ void EditorTest::TearDown()
     }
     Pump();
     CNumericControl::SetSpinBitmaps(-1, -1, -1, -1);
-    SetSkinDib(nullptr);
-    skin_.Release();
     MixdeskDocTest::TearDown();
-    DestroyGdiTables();
-    if (mixtext_) FreeLibrary(mixtext_);
+    mixtext_.Unload();
 }
 
 void EditorTest::StartMixer()

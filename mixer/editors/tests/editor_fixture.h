@@ -4,6 +4,7 @@
 // window, and the opening of an editor as the document does it.
 
 #include "mixer/app/tests/mixdesk_test_support.h"
+#include "mixer/app/tests/skinned_mixtext.h"
 #include "mixer/editors/effect_panel_view.h"
 #include "mixer/editors/effects_frame_wnd.h"
 
@@ -39,8 +40,7 @@ class EditorTest : public MixdeskDocTest {
     std::vector<std::string> TakeEffectWrites(WORD effect);
 
     TestClock clock_{1000};
-    HMODULE mixtext_ = nullptr;
-    CDib skin_;
+    SkinnedMixtext mixtext_;
 };
 
 } // namespace editor_tests

@@ -71,9 +71,9 @@ class LfoPhaseSelector : public editor_tests::SkinnedDocTest {
         const RECT pressed{SkinPhaseButtonPressed.left, SkinPhaseButtonPressed.top, SkinPhaseButtonPressed.right,
                            SkinPhaseButtonPressed.bottom};
         const SkinPoint origin = SkinEditorPanelOrigin[kChorus];
-        selector_->SetBackground(&skin_, origin.x + kSelectorAt.x, origin.y + kSelectorAt.y);
-        ASSERT_TRUE(selector_->Create(&panel_, kSelectorAt.x, kSelectorAt.y, 15, kChorus, kPhase, &skin_, normal,
-                                      &skin_, pressed, nullptr, RECT{}));
+        selector_->SetBackground(&mixtext_.Skin(), origin.x + kSelectorAt.x, origin.y + kSelectorAt.y);
+        ASSERT_TRUE(selector_->Create(&panel_, kSelectorAt.x, kSelectorAt.y, 15, kChorus, kPhase, &mixtext_.Skin(), normal,
+                                      &mixtext_.Skin(), pressed, nullptr, RECT{}));
         Pump();
     }
     // The buttons pressed, as "13" for buttons 1 and 3; "" for none.

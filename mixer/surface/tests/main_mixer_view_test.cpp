@@ -21,6 +21,7 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
 
 namespace surface_tests {
 namespace {

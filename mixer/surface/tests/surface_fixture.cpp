@@ -1,13 +1,10 @@
 #include "mixer/surface/tests/surface_fixture.h"
 
-#include "mixer/mixtext/mixtext_library.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"
 #include "mixer/app/strip_param_set.h"
 #include "mixer/app/mixdesk_messages.h"
 #include "mixer/surface/standin_windows.h"
 
-#include "controls/gdi_tables.h"
-#include "controls/skin_drawing.h"
 #include "engine/engine_ids.h"
 #include "engine/varimix_events.h"
 #include "platform/afx/win_app.h"
@@ -237,23 +234,15 @@ void SurfaceTest::SetUp()
     SurfaceLog().clear();
     Failing().clear();
     std::string why;
-    mixtext_ = OpenMixtextLibrary(kMixtextModuleName, &why);
-    ASSERT_NE(mixtext_, nullptr) << why;
-    AfxSetResourceHandle(mixtext_);
-    ASSERT_TRUE(CreateGdiTables());
-    ASSERT_TRUE(skin_.BorrowBitmapResource(mixtext_, IDB_SKIN));
-    SetSkinDib(&skin_);
+    ASSERT_TRUE(mixtext_.Load(&why)) << why;
     RegisterRecordingWindows();
 }
 
 void SurfaceTest::TearDown()
 {
     CloseSurface();
-    SetSkinDib(nullptr);
-    skin_.Release();
     MixdeskDocTest::TearDown();
-    DestroyGdiTables();
-    if (mixtext_) FreeLibrary(mixtext_);
+    mixtext_.Unload();
 }
 
 void SurfaceTest::StartSurface(const ScriptedMixer& mixer, int left)

@@ -6,6 +6,7 @@
 // view asks of its strips and panels.
 
 #include "mixer/app/tests/mixdesk_test_support.h"
+#include "mixer/app/tests/skinned_mixtext.h"
 #include "mixer/surface/main_mixer_view.h"
 #include "mixer/surface/tests/rect_compare.h"
 
@@ -49,8 +50,7 @@ class SurfaceTest : public MixdeskDocTest {
     bool StripShown(WORD type, WORD index) const;
 
     TestClock clock_{1000};
-    HMODULE mixtext_ = nullptr;
-    CDib skin_;
+    SkinnedMixtext mixtext_;
     CFrameWnd* frame_ = nullptr;
     CMainMixerView* surface_ = nullptr;
 };

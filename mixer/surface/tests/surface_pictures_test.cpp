@@ -10,6 +10,7 @@
 
 #include "engine/engine_ids.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <cstdlib>
 #include <string>

@@ -2,11 +2,8 @@
 
 #include "mixer/surface/inserts/insert_controls.h"
 
-#include "mixer/mixtext/mixtext_library.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"
 
-#include "controls/gdi_tables.h"
-#include "controls/skin_drawing.h"
 #include "engine/varimix_events.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/win/painting/window_picture.h"
@@ -20,12 +17,7 @@ void InsertPopupTest::SetUp()
 {
     InsertsTest::SetUp();
     std::string why;
-    mixtext_ = OpenMixtextLibrary(kMixtextModuleName, &why);
-    ASSERT_NE(mixtext_, nullptr) << why;
-    AfxSetResourceHandle(mixtext_);
-    ASSERT_TRUE(CreateGdiTables());
-    ASSERT_TRUE(skin_.BorrowBitmapResource(mixtext_, IDB_SKIN));
-    SetSkinDib(&skin_);
+    ASSERT_TRUE(mixtext_.Load(&why)) << why;
     strip_.doc = doc.get();
     ASSERT_TRUE(strip_.CreateAt(RECT{10, 10, 66, 449}));
 }
@@ -34,11 +26,8 @@ void InsertPopupTest::TearDown()
 {
     Close();
     strip_.DestroyWindow();
-    SetSkinDib(nullptr);
-    skin_.Release();
     InsertsTest::TearDown();
-    DestroyGdiTables();
-    if (mixtext_) FreeLibrary(mixtext_);
+    mixtext_.Unload();
 }
 
 CInsertPopupFrameWnd* InsertPopupTest::Open(WORD type, WORD index, BOOL stereo, int x, int y)

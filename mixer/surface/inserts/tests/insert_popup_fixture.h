@@ -4,6 +4,7 @@
 // channel strip that owns the popup.
 
 #include "mixer/surface/inserts/tests/inserts_fixture.h"
+#include "mixer/app/tests/skinned_mixtext.h"
 
 #include "mixer/surface/inserts/insert_popup_frame.h"
 #include "mixer/surface/inserts/insert_popup_view.h"
@@ -51,8 +52,7 @@ class InsertPopupTest : public InsertsTest {
     // Writes the popup's picture when ZARN_SCREENSHOTS names a folder.
     void Look(const char* name);
 
-    HMODULE mixtext_ = nullptr;
-    CDib skin_;
+    SkinnedMixtext mixtext_;
     CTestStrip strip_;
     CStripParamSet* params_ = nullptr;
 };
