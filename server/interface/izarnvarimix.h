@@ -58,12 +58,17 @@ namespace varimix {
 
 // Implementations of IZarnVarimix (the object, the proxy) derive from
 // Forwarders<Target>, which implements every method by calling
-// Target::Call<slot>(arguments...).
+// Target::Call<slot>(arguments...). The forwarders form a chain of classes,
+// one per method, each named by its slot alone (Chain<slot + 1> holds the
+// method of that slot and derives from Chain<slot>), so that a class's name
+// does not grow with the classes below it.
+template <std::size_t Slot, class Target, class Sig = typename Row<(Slot > 0 ? Slot - 1 : 0)>::Signature>
+struct Chain;
+template <class Target, class Sig> struct Chain<0, Target, Sig> : IZarnVarimix {
+};
 #define ZARN_VARIMIX_FORWARDER(Name, ...)                                                                    \
-    template <class Base, class Target, class Sig = Row<VarimixSlot::Name>::Signature>                       \
-    struct Forward_##Name;                                                                                   \
-    template <class Base, class Target, class... P>                                                          \
-    struct Forward_##Name<Base, Target, HRESULT(P...)> : Base {                                              \
+    template <class Target, class... P>                                                                      \
+    struct Chain<VarimixSlot::Name + 1, Target, HRESULT(P...)> : Chain<VarimixSlot::Name, Target> {          \
         HRESULT Name(P... p) override                                                                        \
         {                                                                                                    \
             return static_cast<Target*>(this)->template Call<VarimixSlot::Name>(p...);                       \
@@ -72,13 +77,7 @@ namespace varimix {
 ZARN_VARIMIX_METHODS(ZARN_VARIMIX_FORWARDER)
 #undef ZARN_VARIMIX_FORWARDER
 
-#define ZARN_VARIMIX_OPEN(Name, ...) Forward_##Name <
-#define ZARN_VARIMIX_CLOSE(Name, ...) , Target >
-template <class Target>
-using Forwarders = ZARN_VARIMIX_METHODS(ZARN_VARIMIX_OPEN) IZarnVarimix
-    ZARN_VARIMIX_METHODS(ZARN_VARIMIX_CLOSE);
-#undef ZARN_VARIMIX_OPEN
-#undef ZARN_VARIMIX_CLOSE
+template <class Target> using Forwarders = Chain<kSlotCount, Target>;
 
 // Pointer to the interface's method of a slot.
 template <std::size_t Slot> struct MethodOf;
