@@ -7,6 +7,7 @@
 #include <link.h>
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -81,11 +82,38 @@ struct CachedImage {
 // tell that module apart from the one whose image was checked before.
 using ImageKey = std::tuple<const void*, ElfW(Addr), std::string, dev_t, ino_t>;
 
+// The loader's count of objects added and removed so far: while it stands
+// still, every handle names the module it named at the last look-up.
+struct LoadGeneration {
+    unsigned long long adds = 0, subs = 0;
+    bool operator==(const LoadGeneration&) const = default;
+};
+
+LoadGeneration CurrentLoadGeneration()
+{
+    LoadGeneration generation;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t size, void* data) {
+            auto* out = static_cast<LoadGeneration*>(data);
+            if (size >= offsetof(dl_phdr_info, dlpi_subs) + sizeof info->dlpi_subs)
+                *out = {info->dlpi_adds, info->dlpi_subs};
+            return 1; // the counts are the same in every entry
+        },
+        &generation);
+    return generation;
+}
+
 struct ImageCache {
     std::mutex lock;
     // Entries are kept, as the pointers given out for their resources may
     // still be held.
     std::map<ImageKey, std::unique_ptr<CachedImage>> images;
+    // The entries found for each handle since the loader last added or
+    // removed an object: a repeated look-up (every string and bitmap a
+    // window loads as it paints) needs neither the link map walk nor the
+    // file's identity.
+    LoadGeneration generation;
+    std::map<const void*, const CachedImage*> current;
 };
 
 ImageCache& Cache()
@@ -141,9 +169,33 @@ std::string LastResourceErrorText()
     return t_errorText;
 }
 
+namespace {
+
+const ResourceImage* ImageOrError(const CachedImage& cached)
+{
+    if (!cached.image) {
+        resources_detail::SetResourceError(cached.error, cached.errorText);
+        return nullptr;
+    }
+    return &*cached.image;
+}
+
+} // namespace
+
 const ResourceImage* ModuleResourceImage(HMODULE module)
 {
     const void* wanted = module ? static_cast<const void*>(module) : ProgramLinkMap();
+    ImageCache& cache = Cache();
+    // Read before the module is looked up: a load or unload that happens
+    // meanwhile leaves the entry filed under a generation that has passed.
+    const LoadGeneration generation = CurrentLoadGeneration();
+    {
+        std::lock_guard<std::mutex> hold(cache.lock);
+        if (cache.generation == generation) {
+            auto known = cache.current.find(wanted);
+            if (known != cache.current.end()) return ImageOrError(*known->second);
+        }
+    }
     LoadedObject object;
     FindState state{wanted, &object};
     ::dl_iterate_phdr(&VisitObject, &state);
@@ -157,15 +209,15 @@ const ResourceImage* ModuleResourceImage(HMODULE module)
                                            object.name + ": the module's file is gone");
         return nullptr;
     }
-    ImageCache& cache = Cache();
     std::lock_guard<std::mutex> hold(cache.lock);
     auto& slot = cache.images[{wanted, object.base, object.name, file.st_dev, file.st_ino}];
     if (!slot) slot = OpenImage(object);
-    if (!slot->image) {
-        resources_detail::SetResourceError(slot->error, slot->errorText);
-        return nullptr;
+    if (!(cache.generation == generation)) {
+        cache.current.clear();
+        cache.generation = generation;
     }
-    return &*slot->image;
+    cache.current[wanted] = slot.get();
+    return ImageOrError(*slot);
 }
 
 HMODULE ModuleHandleOfAddress(const void* address)
