@@ -136,6 +136,7 @@ class CMainMixerView : public CScrollView {
     void OnDrawItem(int id, DRAWITEMSTRUCT* item);
     void OnMeasureItem(int id, MEASUREITEMSTRUCT* item);
     LRESULT OnMenuChar(UINT character, UINT flags, HMENU menu);
+    LRESULT OnUninitMenuPopup(WPARAM popup, LPARAM);
 
     // Commands (main_mixer_view_commands.cpp).
     void OnAddMonoStrip();
@@ -158,6 +159,9 @@ class CMainMixerView : public CScrollView {
     void OnUpdateShowEffectsList(CCmdUI* ui);
     void OnShowInternalSources();
     void OnUpdateShowInternalSources(CCmdUI* ui);
+    // WM_HELP: F1 in a popup the view owns opens the popup's context id;
+    // other requests (a child's, passed on) go the framework's way.
+    LRESULT OnHelp(WPARAM, LPARAM helpInfo);
     void OnHelpRecord();
     void OnHelpViewOptions();
     void OnOpenEffectEditor(UINT id);
@@ -218,6 +222,8 @@ class CMainMixerView : public CScrollView {
     Slot<IInternalSourcesWindow> internalSources_;
 
     CSurfaceViewState state_;
+    // The popups open with the view as owner (WM_INITMENUPOPUP until WM_UNINITMENUPOPUP).
+    std::vector<HMENU> ownedPopups_;
     BOOL effectsListShown_ = FALSE;
     BOOL internalSourcesShown_ = FALSE;
     // The record source index (controls/source_names.h) the windows show.

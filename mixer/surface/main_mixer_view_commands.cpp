@@ -27,6 +27,7 @@
 #include "platform/win/input/focus.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -83,6 +84,8 @@ const MessageMap& CMainMixerView::ThisMessageMap()
             on::DrawItem(&CMainMixerView::OnDrawItem),
             on::MeasureItem(&CMainMixerView::OnMeasureItem),
             on::MenuChar(&CMainMixerView::OnMenuChar),
+            on::Message(WM_UNINITMENUPOPUP, &CMainMixerView::OnUninitMenuPopup),
+            on::Message(WM_HELP, &CMainMixerView::OnHelp),
             on::Command(ID_HELP_RECORD, &CMainMixerView::OnHelpRecord),
             on::Command(ID_HELP_VIEW_OPTIONS, &CMainMixerView::OnHelpViewOptions),
             on::Paint(&CMainMixerView::OnPaint),
@@ -235,6 +238,22 @@ void CMainMixerView::OnUpdateShowInternalSources(CCmdUI* ui)
     ui->SetCheck(internalSourcesShown_);
 }
 
+LRESULT CMainMixerView::OnHelp(WPARAM, LPARAM helpInfo)
+{
+    // The view owns menus that other windows open (the record panel's source
+    // menu); their help would reach no window that knows the menu, so the
+    // view opens the menu's context itself.
+    const auto* info = reinterpret_cast<const HELPINFO*>(helpInfo);
+    const bool ownedMenu = info && info->iContextType == HELPINFO_MENUITEM &&
+                           std::find(ownedPopups_.begin(), ownedPopups_.end(),
+                                     reinterpret_cast<HMENU>(info->hItemHandle)) != ownedPopups_.end();
+    if (ownedMenu && info->dwContextId != 0) {
+        if (CWinApp* app = AfxGetApp()) app->WinHelp(info->dwContextId, HELP_CONTEXT);
+        return TRUE;
+    }
+    return OnHelpInfo(helpInfo);
+}
+
 void CMainMixerView::OnHelpRecord()
 {
     if (CWinApp* app = AfxGetApp()) app->WinHelp(kHelpRecordContext, HELP_CONTEXT);
@@ -345,10 +364,17 @@ void CMainMixerView::OnInitMenuPopup(HMENU popup, UINT index, BOOL systemMenu)
 {
     CScrollView::OnInitMenuPopup(popup, index, systemMenu);
     if (systemMenu) return;
+    ownedPopups_.push_back(popup);
     PrepareOwnedPopup(popup);
     // Drawn with the main frame's skin behind it, this popup only (its
     // submenus are made so as they open).
     CQorOwnerDrawMenu::MakeOwnerDrawn(popup, GetSkinDib(), MenuSkinOffset.x, MenuSkinOffset.y, FALSE);
+}
+
+LRESULT CMainMixerView::OnUninitMenuPopup(WPARAM popup, LPARAM)
+{
+    std::erase(ownedPopups_, reinterpret_cast<HMENU>(popup));
+    return 0;
 }
 
 void CMainMixerView::OnDrawItem(int id, DRAWITEMSTRUCT* item)

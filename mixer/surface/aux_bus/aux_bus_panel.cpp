@@ -25,6 +25,7 @@
 #include "platform/afx/command_ids.h"
 #include "platform/afx/win_app.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/menus/menu.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/shell/shell.h"
 #include "platform/win/windows/window_geometry.h"
@@ -476,6 +477,7 @@ void CAuxBusPanel::ShowRoutingMenu(int bus, BOOL send)
     if (!menu.LoadMenu(send ? IDR_AUX_SEND_MENU : IDR_AUX_RETURN_MENU)) return;
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup) return;
+    SetMenuContextHelpId(popup->GetSafeHmenu(), static_cast<DWORD>(send ? kHelpSend : kHelpReturn));
     const AuxMenuFacts facts{static_cast<WORD>(bus), MixdeskEngine().FrontUnitConnected(),
                              MixdeskEngine().MultiOutCard() != 0};
     if (send)

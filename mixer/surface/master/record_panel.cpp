@@ -20,6 +20,7 @@
 #include "platform/win/dialogs/dialog_box.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_types.h"
+#include "platform/win/menus/menu.h"
 #include "platform/win/painting/paint.h"
 
 #include <cstdio>
@@ -229,6 +230,7 @@ void CRecordPanel::OnSourceButton()
     if (!menu.LoadMenu(IDR_RECORD_SOURCE_MENU)) return;
     CMenu* sources = menu.GetSubMenu(0);
     if (!sources) return;
+    SetMenuContextHelpId(sources->GetSafeHmenu(), kSourceHelpContext);
     RECT button;
     sourceButton_.GetWindowRect(&button);
     // The view prepares the menu and receives its commands.

@@ -404,7 +404,7 @@ LRESULT CStereoMixStrip::OnHelp(WPARAM, LPARAM helpInfo)
     helpContext_ = static_cast<DWORD>(-1);
     if (info) {
         if (info->iContextType == HELPINFO_MENUITEM)
-            helpContext_ = kRoutingHelpContext; // the routing menu's context
+            helpContext_ = static_cast<DWORD>(info->dwContextId); // the menu's own context
         else if (info->iCtrlId == static_cast<int>(kLeftFaderId) || info->iCtrlId == static_cast<int>(kRightFaderId))
             helpContext_ = kFaderHelpContext;
         else if (info->iCtrlId == static_cast<int>(kRoutingButtonId))

@@ -86,6 +86,7 @@ void CStereoMixStrip::OnRoutingMenu()
     CMenu* outputs = menu.GetSubMenu(0);
     if (!outputs) return;
     PrepareRoutingMenu(outputs->GetSafeHmenu());
+    SetMenuContextHelpId(outputs->GetSafeHmenu(), kRoutingHelpContext);
     RECT window;
     GetWindowRect(&window);
     outputs->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, window.left, window.bottom, this);

@@ -269,7 +269,6 @@ class CMixerStrip : public CWnd, public IMixerStripWindow, public IInsertPopupSt
     std::string userTag_;
     WORD currentSend_ = 0;
     DWORD helpContext_ = 0;
-    UINT menuHelpContext_ = 0;
     BOOL frontUnitState_ = TRUE;
     int insertPicture_ = 0;
     bool left_ = false;

@@ -66,7 +66,8 @@ bool ChannelOfCommand(UINT id, WORD* device, WORD* channel)
 
 void CMixerStrip::TrackMenu(HMENU popup, UINT helpContext, HWND under)
 {
-    menuHelpContext_ = helpContext;
+    // F1 on an item brings this id back in the help request (OnHelp).
+    SetMenuContextHelpId(popup, helpContext);
     RECT anchor{};
     ::GetWindowRect(under, &anchor);
     ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON, anchor.left, anchor.bottom, 0, GetSafeHwnd(), nullptr);

@@ -166,7 +166,7 @@ LRESULT CMixerStrip::OnHelp(WPARAM, LPARAM helpInfo)
 {
     const auto* info = reinterpret_cast<const HELPINFO*>(helpInfo);
     if (info) {
-        if (info->iContextType == HELPINFO_MENUITEM) helpContext_ = menuHelpContext_;
+        if (info->iContextType == HELPINFO_MENUITEM) helpContext_ = static_cast<DWORD>(info->dwContextId);
         for (const HelpOfControl& help : kControlHelp)
             if (info->iContextType != HELPINFO_MENUITEM && static_cast<UINT>(info->iCtrlId) == help.control)
                 helpContext_ = help.context;

@@ -32,7 +32,8 @@ void ChooseMenuCommand(UINT command);
 void TypeInMenu(char32_t character);
 void DismissMenu();
 // Press F1 on the item with this command id (opening the submenus on its
-// way): the owner gets WM_HELP with HELPINFO_MENUITEM; the menu stays open.
+// way), as a person does: the owner gets WM_HELP with HELPINFO_MENUITEM and
+// the menu's context help id (SetMenuContextHelpId); the menu stays open.
 void AskHelpInMenu(UINT command);
 
 struct MenuItemSeen {

@@ -20,7 +20,11 @@
 //   - the keys: Up and Down move the highlight, Right opens a submenu (or
 //     goes to the next popup of the bar), Left closes one (or goes to the
 //     previous popup of the bar), Enter chooses, Escape closes one level,
-//     Alt or F10 leaves, a character chooses the item whose mnemonic it is.
+//     Alt or F10 leaves, a character chooses the item whose mnemonic it is,
+//     F1 asks the owner for help about the highlighted item (WM_HELP with
+//     HELPINFO_MENUITEM: iCtrlId its command id, 0 with none highlighted,
+//     hItemHandle its menu, dwContextId that menu's context help id) and the
+//     menu stays open.
 // The script (ui_script.h) is one more such input: the steps it has queued are
 // taken whenever nothing else waits. With nobody at the display (headless)
 // a menu that waits for nothing more closes as a person who closes it at once
@@ -148,6 +152,13 @@ HMENU CreatePopupMenu(); // a popup menu
 // Destroys a menu and its submenus.
 BOOL DestroyMenu(HMENU menu);
 BOOL IsMenu(HMENU menu);
+
+// A menu's context help id (0: none). WM_HELP from a menu carries the id of
+// the item's menu or, when that has none, of the nearest menu that holds it
+// as a submenu. GetMenuContextHelpId answers the menu's own (0 for an
+// unknown menu).
+BOOL SetMenuContextHelpId(HMENU menu, DWORD contextHelpId);
+DWORD GetMenuContextHelpId(HMENU menu);
 
 // flags: MF_STRING / MF_SEPARATOR / MF_OWNERDRAW (then `text` is the item
 // data), MF_POPUP (then `idOrSubmenu` is the submenu), MF_CHECKED, MF_GRAYED,

@@ -22,6 +22,7 @@ struct MenuItem {
 
 struct MenuData {
     bool popup = false;
+    DWORD contextHelpId = 0;
     std::vector<MenuItem> items;
     // A menu bar's item widths as last measured (WM_MEASUREITEM for the
     // owner-drawn ones), so that its rows can be counted under the window
@@ -46,6 +47,9 @@ class MenuTable {
     };
     std::optional<Found> FindItemLocked(HMENU menu, UINT item, bool byPosition);
     void DestroyLocked(HMENU menu);
+    // The menu that holds `menu` as a submenu; nullptr for none.
+    HMENU ParentLocked(HMENU menu) const;
+    std::size_t CountLocked() const { return menus_.size(); }
     void Clear();
 
   private:
@@ -56,5 +60,10 @@ class MenuTable {
 
 // A copy of a menu's items for tracking outside the lock.
 std::optional<MenuData> SnapshotMenu(HMENU menu);
+
+// The context help id that help about an item of the menu carries: the
+// menu's own or, when it has none, that of the nearest menu holding it as a
+// submenu; 0 when none has one.
+DWORD EffectiveMenuContextHelpId(HMENU menu);
 
 } // namespace win_detail

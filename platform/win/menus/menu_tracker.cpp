@@ -403,10 +403,34 @@ void MenuTracker::AskHelp(UINT command)
     }
     if (open_.empty()) return;
     Select(open_.size() - 1, static_cast<int>(path.back()));
+    SendHelp(open_.back().menu, command);
+}
+
+void MenuTracker::HelpOnHighlighted()
+{
+    for (std::size_t level = open_.size(); level-- > 0;) {
+        const int at = Selected(level);
+        auto data = at >= 0 ? SnapshotMenu(open_[level].menu) : std::nullopt;
+        if (data && static_cast<std::size_t>(at) < data->items.size()) {
+            SendHelp(open_[level].menu, data->items[static_cast<std::size_t>(at)].id);
+            return;
+        }
+    }
+    if (open_.empty() && barItem_) {
+        auto bar = SnapshotMenu(bar_);
+        if (bar && *barItem_ < bar->items.size()) SendHelp(bar_, bar->items[*barItem_].id);
+        return;
+    }
+    if (HMENU menu = CurrentMenu()) SendHelp(menu, 0);
+}
+
+void MenuTracker::SendHelp(HMENU menu, UINT command)
+{
     HELPINFO help;
     help.iContextType = HELPINFO_MENUITEM;
     help.iCtrlId = static_cast<int>(command);
-    help.hItemHandle = reinterpret_cast<HANDLE>(open_.back().menu);
+    help.hItemHandle = reinterpret_cast<HANDLE>(menu);
+    help.dwContextId = EffectiveMenuContextHelpId(menu);
     GetCursorPos(&help.MousePos);
     SendMessage(owner_, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
 }

@@ -77,6 +77,11 @@ class MenuTracker {
     void Step(const MenuStep& step);
     void ChooseCommand(UINT command);
     void AskHelp(UINT command);
+    // Help about an item (F1 or the script): WM_HELP to the owner with
+    // HELPINFO_MENUITEM; the menu stays as it is.
+    void SendHelp(HMENU menu, UINT command);
+    // F1: help about the highlighted item, the innermost one highlighted.
+    void HelpOnHighlighted();
     // The innermost open popup, or the bar when none is open.
     HMENU CurrentMenu() const;
 

@@ -84,6 +84,8 @@ void MenuTracker::Handle(MSG& msg)
     case WM_CANCELMODE:
         Finish(MenuOutcome::Dismissed, 0);
         return;
+    case WM_KEYF1:
+        return; // F1 asked for help about the menu's item (Key); not about the focus window
     }
     DispatchMessage(&msg);
     if (capture_ && GetCapture() != capture_) Finish(MenuOutcome::Dismissed, 0); // taken away
@@ -180,6 +182,9 @@ bool MenuTracker::Key(WPARAM key)
         return true;
     case VK_F10:
         Finish(MenuOutcome::Dismissed, 0);
+        return true;
+    case VK_F1:
+        HelpOnHighlighted();
         return true;
     case VK_ESCAPE:
         if (open_.size() > 1 || (open_.size() == 1 && kind_ == Kind::Bar))

@@ -66,6 +66,14 @@ void MenuTable::DestroyLocked(HMENU menu)
         DestroyLocked(sub);
 }
 
+HMENU MenuTable::ParentLocked(HMENU menu) const
+{
+    for (const auto& [h, data] : menus_)
+        for (const auto& item : data->items)
+            if (item.submenu == menu) return h;
+    return nullptr;
+}
+
 void MenuTable::Clear()
 {
     std::lock_guard lock(mutex_);
@@ -79,6 +87,21 @@ std::optional<MenuData> SnapshotMenu(HMENU menu)
     MenuData* data = table.FindLocked(menu);
     if (!data) return std::nullopt;
     return *data;
+}
+
+DWORD EffectiveMenuContextHelpId(HMENU menu)
+{
+    auto& table = MenuTable::Get();
+    std::lock_guard lock(table.mutex());
+    // A menu held in two places, or in itself, must not loop: a chain is
+    // never longer than the number of menus.
+    for (std::size_t steps = 0; menu && steps <= table.CountLocked(); ++steps) {
+        const MenuData* data = table.FindLocked(menu);
+        if (!data) return 0;
+        if (data->contextHelpId) return data->contextHelpId;
+        menu = table.ParentLocked(menu);
+    }
+    return 0;
 }
 
 } // namespace win_detail
@@ -393,4 +416,26 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition)
         it.state = match ? (it.state | MFS_DEFAULT) : (it.state & ~MFS_DEFAULT);
     }
     return TRUE;
+}
+
+BOOL SetMenuContextHelpId(HMENU menu, DWORD contextHelpId)
+{
+    auto& table = Table();
+    std::lock_guard lock(table.mutex());
+    MenuData* data = table.FindLocked(menu);
+    if (!data) return BadMenu();
+    data->contextHelpId = contextHelpId;
+    return TRUE;
+}
+
+DWORD GetMenuContextHelpId(HMENU menu)
+{
+    auto& table = Table();
+    std::lock_guard lock(table.mutex());
+    const MenuData* data = table.FindLocked(menu);
+    if (!data) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return 0;
+    }
+    return data->contextHelpId;
 }

@@ -51,6 +51,7 @@ class MenuInput : public WinTest {
             if (msg == WM_COMMAND) commands_.push_back(LOWORD(static_cast<DWORD>(wParam)));
             if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) sysCloses_++;
             if (msg == WM_MENUSELECT && lParam) selected_.push_back(LOWORD(static_cast<DWORD>(wParam)));
+            if (msg == WM_HELP) helps_.push_back(*reinterpret_cast<const HELPINFO*>(lParam));
             if (msg == WM_ERASEBKGND) { // a plain window background, for the pictures
                 RECT all;
                 GetClipBox(reinterpret_cast<HDC>(wParam), &all);
@@ -120,6 +121,7 @@ class MenuInput : public WinTest {
     MenuIdleActions atIdle_;
     std::vector<UINT> commands_;
     std::vector<UINT> selected_;
+    std::vector<HELPINFO> helps_;
     int sysCloses_ = 0;
 };
 
@@ -314,6 +316,77 @@ TEST_F(MenuInput, AltSpaceOpensTheSystemMenuBelowTheIcon)
     Pump();
     EXPECT_EQ(sysCloses_, 1);
     EXPECT_FALSE(IsWindow(frame_));
+}
+
+TEST_F(MenuInput, F1AsksTheOwnerForHelpAboutTheHighlightedItemAndTheMenuStaysOpen)
+{
+    // File and Edit have context help ids; Recent takes File's; the bar has none.
+    ASSERT_TRUE(SetMenuContextHelpId(file_, 7));
+    ASSERT_TRUE(SetMenuContextHelpId(edit_, 8));
+    EXPECT_EQ(GetMenuContextHelpId(file_), 7u);
+    EXPECT_EQ(GetMenuContextHelpId(recent_), 0u);
+    struct Asked {
+        UINT item;
+        HMENU menu;
+        DWORD context;
+    };
+    std::vector<Asked> expected;
+    auto pressF1Expecting = [&](Asked asked) {
+        win_input::PressAndReleaseKey(VK_F1);
+        expected.push_back(asked);
+    };
+    Then([&](HWND) { pressF1Expecting({kNew, file_, 7}); }); // File opened on its first item
+    Then([&](HWND) {
+        for (int key : {VK_DOWN, VK_DOWN, VK_RIGHT}) // Open, Recent (past the separator), into Recent
+            win_input::PressAndReleaseKey(key);
+    });
+    Then([&](HWND) { pressF1Expecting({kSongA, recent_, 7}); });
+    Then([&](HWND) {
+        win_input::PressAndReleaseKey(VK_ESCAPE); // back to File, Recent still lit
+    });
+    Then([&](HWND) { pressF1Expecting({0, file_, 7}); });
+    Then([&](HWND) {
+        win_input::PressAndReleaseKey(VK_ESCAPE); // to File's title on the bar
+    });
+    Then([&](HWND) { pressF1Expecting({0, bar_, 0}); });
+    Then([&](HWND) {
+        win_input::PressAndReleaseKey(VK_RIGHT);
+        win_input::PressAndReleaseKey(VK_DOWN); // Edit opens on Undo, grayed: help is still given
+    });
+    Then([&](HWND) { pressF1Expecting({kUndo, edit_, 8}); });
+    Then([&](HWND) {
+        EXPECT_TRUE(IsOpen(edit_));
+        win_input::PressAndReleaseKey(VK_ESCAPE);
+        win_input::PressAndReleaseKey(VK_ESCAPE);
+    });
+    win_input::PressKey(VK_MENU);
+    win_input::PressAndReleaseKey('F');
+    win_input::ReleaseKey(VK_MENU);
+    Pump();
+    EXPECT_TRUE(atIdle_.queue.empty()) << "the menu closed early";
+    EXPECT_TRUE(commands_.empty());
+    EXPECT_EQ(win_script::TrackedMenus().back().outcome, MenuOutcome::Dismissed);
+    // Only the menu's help: the frame's own F1 help (about the focus window) never came.
+    ASSERT_EQ(helps_.size(), expected.size());
+    for (std::size_t i = 0; i < helps_.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(helps_[i].iContextType, HELPINFO_MENUITEM);
+        EXPECT_EQ(helps_[i].iCtrlId, static_cast<int>(expected[i].item));
+        EXPECT_EQ(helps_[i].hItemHandle, reinterpret_cast<HANDLE>(expected[i].menu));
+        EXPECT_EQ(helps_[i].dwContextId, expected[i].context);
+    }
+}
+
+TEST_F(MenuInput, AContextHelpIdNeedsAMenu)
+{
+    SetLastError(0);
+    EXPECT_FALSE(SetMenuContextHelpId(reinterpret_cast<HMENU>(0x1234), 5));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
+    EXPECT_EQ(GetMenuContextHelpId(reinterpret_cast<HMENU>(0x1234)), 0u);
+    // A submenu destroyed with its parent leaves no id behind.
+    ASSERT_TRUE(SetMenuContextHelpId(recent_, 9));
+    DestroyMenu(bar_);
+    EXPECT_EQ(GetMenuContextHelpId(recent_), 0u);
 }
 
 class PopupMenus : public WinTest {

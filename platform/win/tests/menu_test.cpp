@@ -115,6 +115,7 @@ TEST_F(Menus, F1OnAnItemAsksTheOwnerForHelpAboutItAndTheMenuStaysOpen)
     };
     HWND owner = CreateLoggedAt(&log, kLogClass, WS_POPUP, {0, 0, 50, 50});
     ContextMenu menu;
+    SetMenuContextHelpId(menu.popup, 55); // the submenu has none: it takes its parent's
     win_script::AskHelpInMenu(200);
     win_script::ChooseMenuCommand(200); // still open, in the submenu help was asked in
     EXPECT_EQ(TrackPopupMenu(menu.popup, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 200);
@@ -122,6 +123,7 @@ TEST_F(Menus, F1OnAnItemAsksTheOwnerForHelpAboutItAndTheMenuStaysOpen)
     EXPECT_EQ(g_menuHelp.iContextType, HELPINFO_MENUITEM);
     EXPECT_EQ(g_menuHelp.iCtrlId, 200);
     EXPECT_EQ(g_menuHelp.hItemHandle, reinterpret_cast<HANDLE>(menu.effects));
+    EXPECT_EQ(g_menuHelp.dwContextId, 55u);
 }
 
 TEST_F(Menus, ScriptedStepsAndTheirOutcomes)

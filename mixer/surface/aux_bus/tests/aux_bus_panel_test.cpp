@@ -1,8 +1,9 @@
 // The aux bus panel on the main mixer view: what it shows for every routing
 // kind of a bus, what its send and return menus do to the engine, and how a
-// bus taken as the record source stops sending.
+// bus taken as the record source stops sending; F1 in its menus.
 
 #include "mixer/surface/aux_bus/tests/aux_bus_fixture.h"
+#include "mixer/surface/tests/menu_help_probe.h"
 
 #include "mixer/mixtext/mixdesk_command_ids.h"
 
@@ -209,6 +210,32 @@ TEST_F(AuxBusTest, Picture)
         EXPECT_TRUE(WriteWindowPng(frame, std::string(folder) + "/aux_bus_panel.png"));
     }
     EXPECT_FALSE(WindowPicture(frame).pixels.empty());
+}
+
+TEST_F(AuxBusTest, F1InTheSendAndReturnMenusAsksForTheirContexts)
+{
+    StartPanel();
+    const struct {
+        const char* name;
+        bool send;
+        UINT item;
+        ULONG_PTR context;
+    } rows[] = {
+        {"send", true, ID_SEND_NOWHERE, 116},
+        {"send's outputs (a submenu)", true, ID_SEND_ANALOG_34, 116},
+        {"return", false, ID_RETURN_ANALOG_34, 117},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        COwnerDrawButton* button = row.send ? Panel()->GetSendButton(1) : Panel()->GetReturnButton(1);
+        EXPECT_THAT(HelpContextsOfF1(Panel()->GetSafeHwnd(), row.item,
+                                     [&] {
+                                         ClickMiddleOf(button->GetSafeHwnd());
+                                         Pump();
+                                     }),
+                    ElementsAre(row.context));
+        EXPECT_TRUE(Changes().empty()); // F1 chooses nothing
+    }
 }
 
 } // namespace

@@ -380,6 +380,7 @@ TEST_F(StereoMixStrip, TipsAndHelpNameEachControl)
     EXPECT_EQ(TipOf(Strip(), 9), "Outputs of the stereo mix");
     EXPECT_EQ(TipOf(Strip(), 3), "");
     EXPECT_EQ(TipOf(Strip(), 100), "");
+    // A menu item's request carries its menu's context id (here 133, not the routing menu's).
     const struct {
         int type, id;
         DWORD context;
@@ -387,11 +388,12 @@ TEST_F(StereoMixStrip, TipsAndHelpNameEachControl)
                 {HELPINFO_WINDOW, 2, 122},
                 {HELPINFO_WINDOW, 9, 123},
                 {HELPINFO_WINDOW, 5, static_cast<DWORD>(-1)},
-                {HELPINFO_MENUITEM, ID_STEREO_ANALOG_12, 123}};
+                {HELPINFO_MENUITEM, ID_STEREO_ANALOG_12, 133}};
     for (const auto& row : rows) {
         HELPINFO info;
         info.iContextType = row.type;
         info.iCtrlId = row.id;
+        if (row.type == HELPINFO_MENUITEM) info.dwContextId = 133;
         Strip()->SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
         EXPECT_EQ(Strip()->HelpContext(), row.context) << row.id;
     }

@@ -3,6 +3,7 @@
 // an effect dropped on the insert button; the tool tips and help.
 
 #include "mixer/surface/strip/tests/strip_fixture.h"
+#include "mixer/surface/tests/menu_help_probe.h"
 
 #include "mixer/app/engine_link.h"
 #include "mixer/app/mixdesk_messages.h"
@@ -369,6 +370,36 @@ TEST_F(StripMenus, TipsNameEachControlAndHelpOpensItsContext)
     ASSERT_GE(requests.size(), 2u);
     EXPECT_EQ(requests[requests.size() - 2].data, 110u);
     EXPECT_EQ(requests.back().data, 212u);
+}
+
+TEST_F(StripMenus, F1InEachMenuAsksForTheMenusContext)
+{
+    StartStrips();
+    const struct {
+        const char* name;
+        WORD type;
+        UINT control, item;
+        ULONG_PTR context;
+    } rows[] = {
+        {"mono strip's inputs", StripMonoAnalog, ids::kNameButton, ID_RECORD_THIS_STRIP, 199},
+        {"digital strip's inputs", StripStereoDigital, ids::kNameButton, ID_REMOVE_DIGITAL_STRIP, 198},
+        {"user strip's sources", StripUser, ids::kNameButton, ID_RECORD_THIS_STRIP, 213},
+        {"user strip's MIDI channels (a submenu)", StripUser, ids::kNameButton, ID_MIDI_B_CHANNEL_1, 213},
+        {"first send's buses", StripUser, ids::kAuxBusButton0, strip_menu_ids::kFirstAuxBus + 1, 101},
+        {"second send's buses", StripMonoAnalog, ids::kAuxBusButton1, strip_menu_ids::kEditBusEffect, 103},
+        {"digital source", StripStereoDigital, 0, ID_STRIP_DIGITAL_SOURCE_2, 212},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The digital source menu opens from whichever of its two buttons shows.
+        const UINT control = row.control ? row.control
+                             : IsWindowVisible(Control(row.type, 0, ids::kDigitalSource0)) ? ids::kDigitalSource0
+                                                                                            : ids::kDigitalSource1;
+        EXPECT_THAT(HelpContextsOfF1(Strip(row.type, 0)->GetSafeHwnd(), row.item,
+                                     [&] { ClickControl(row.type, 0, control); }),
+                    ElementsAre(row.context));
+        EXPECT_EQ(win_script::TrackedMenus().back().chosen, 0u); // F1 chooses nothing
+    }
 }
 
 } // namespace
