@@ -40,8 +40,9 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
+# One Release tree holds the product, the tests and the benchmarks.
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DZARN_BENCH=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -73,19 +74,14 @@ fuzz: deps
 	@echo "== every bank of the SoundFont 1 corpus that converts loads in FluidSynth"
 	build-fuzz/bin/sf1_fluid_check build-fuzz/corpus/sf1_reader_fuzz
 
-# The Release tree holds the product and the benchmarks (zarn_product,
-# zarn_benchmarks); the tests are built by `make test` and `make asan`.
-bench: deps
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-bench -j $(JOBS) --target zarn_product zarn_benchmarks
-	@set -e; for b in build-bench/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b; }; done
+# The benchmarks run from the Release tree that `make test` builds.
+bench: build
+	@set -e; for b in $(BUILD)/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b; }; done
 
-# CI: the product and the benchmarks build in Release and each benchmark runs
-# briefly (no figures judged), so a broken benchmark or Release build never lands.
-bench-smoke: deps
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-bench -j $(JOBS) --target zarn_product zarn_benchmarks
-	@set -e; for b in build-bench/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b --benchmark_min_time=0.01 > /dev/null; }; done
+# CI: each benchmark runs briefly (no figures judged), so a broken benchmark
+# never lands.
+bench-smoke: build
+	@set -e; for b in $(BUILD)/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b --benchmark_min_time=0.01 > /dev/null; }; done
 
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zarn_run
@@ -100,4 +96,4 @@ screenshots: configure
 	$(BUILD)/tests/mixdesk_tour $(SCREENSHOTS)
 
 clean:
-	rm -rf build build-asan build-fuzz build-bench
+	rm -rf build build-asan build-fuzz
