@@ -13,21 +13,11 @@
 # own (-ffp-contract=off), which the headers' functions would not follow.
 option(ZARN_PCH "Reuse precompiled standard (and GoogleTest) headers in every library and test" ON)
 
-function(_zarn_targets_below dir out)
-  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(_sub IN LISTS _subdirs)
-    _zarn_targets_below(${_sub} _more)
-    list(APPEND _targets ${_more})
-  endforeach()
-  set(${out} ${_targets} PARENT_SCOPE)
-endfunction()
-
 function(zarn_precompile_headers)
   if(NOT ZARN_PCH OR ZARN_FUZZ)
     return()
   endif()
-  _zarn_targets_below(${CMAKE_SOURCE_DIR} _all)
+  _zarn_collect_targets(${CMAKE_SOURCE_DIR} _all) # zarn_layout.cmake
 
   add_library(zarn_pch_library STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/anchor.cpp)
   target_precompile_headers(zarn_pch_library PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/standard_headers.h)
