@@ -7,6 +7,7 @@
 // differ.)
 
 #include "engine/mixcore.h"
+#include "platform/base/flat_tuple.h"
 
 #include <array>
 #include <cstddef>
@@ -22,7 +23,7 @@ template <class Function> EngineExport(std::string_view, Function*) -> EngineExp
 constexpr std::size_t kVarimixMethodCount = 122;
 
 // Row n is slot n after IUnknown's three.
-inline constexpr auto kVarimixExports = std::tuple{
+inline constexpr auto kVarimixExports = base::FlatTuple{
     EngineExport{"ZarnRegisterVarimixClient", &ZarnRegisterVarimixClient},
     EngineExport{"ZarnVarimixInitialisedOk", &ZarnVarimixInitialisedOk},
     EngineExport{"ZarnUnRegisterVarimixClient", &ZarnUnRegisterVarimixClient},
@@ -147,14 +148,14 @@ inline constexpr auto kVarimixExports = std::tuple{
     EngineExport{"ZarnHardwareSerialNumber", &ZarnHardwareSerialNumber},
 };
 
-inline constexpr auto kEngineLifecycleExports = std::tuple{
+inline constexpr auto kEngineLifecycleExports = base::FlatTuple{
     EngineExport{"ZarnInitializeVarimix", &ZarnInitializeVarimix},
     EngineExport{"ZarnUninitializeVarimix", &ZarnUninitializeVarimix},
 };
 
 // The method names in slot order.
 inline constexpr auto kVarimixMethodNames =
-    std::apply([](const auto&... row) { return std::array<std::string_view, sizeof...(row)>{row.name...}; },
+    base::Apply([](const auto&... row) { return std::array<std::string_view, sizeof...(row)>{row.name...}; },
                kVarimixExports);
 
 namespace varimix_exports_detail {

@@ -33,7 +33,7 @@ int main()
     int code = 0;
     {
         varimix::EngineTable engine = varimix::RealEngine();
-        std::get<varimix::VarimixSlot::ZarnGetStripLevel>(engine) = &BenchLevel;
+        base::Get<varimix::VarimixSlot::ZarnGetStripLevel>(engine) = &BenchLevel;
         varimix::VarimixHost host(engine);
         const HRESULT registered = host.RegisterClassObject();
         if (FAILED(registered)) {

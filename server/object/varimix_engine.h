@@ -6,17 +6,16 @@
 
 #include "engine/varimix_exports.h"
 
-#include <tuple>
 
 namespace varimix {
 
 using EngineTable =
-    decltype(std::apply([](auto... row) { return std::tuple{row.function...}; }, kVarimixExports));
+    decltype(base::Apply([](auto... row) { return base::FlatTuple{row.function...}; }, kVarimixExports));
 
 // libmixcore's functions.
 inline EngineTable RealEngine()
 {
-    return std::apply([](auto... row) { return EngineTable{row.function...}; }, kVarimixExports);
+    return base::Apply([](auto... row) { return EngineTable{row.function...}; }, kVarimixExports);
 }
 
 } // namespace varimix

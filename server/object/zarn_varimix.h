@@ -29,7 +29,7 @@ class CZarnVarimix final : public Forwarders<CZarnVarimix> {
 
     template <std::size_t Slot, class... P> HRESULT Call(P... p)
     {
-        return CallEngine<Row<Slot>>(std::get<Slot>(engine_), p...);
+        return CallEngine<Row<Slot>>(base::Get<Slot>(engine_), p...);
     }
 
   private:

@@ -232,10 +232,10 @@ int UsedNowhere(int, WORD, int* usedAsAux, WORD*)
 TEST_F(RoundTrip, OutsTheEngineLeavesAloneComeBackAsTheCallerGaveThem)
 {
     EngineTable table = engine_.Table();
-    std::get<VarimixSlot::ZarnIsAuxBusConnectedToPhysicalOutput>(table) = &NoPhysicalPair;
-    std::get<VarimixSlot::ZarnIsAuxBusReturnConnectedToPhysicalInput>(table) = &NoPhysicalPair;
-    std::get<VarimixSlot::ZarnFindWherePhysicalInputUsed>(table) = &UsedNowhere;
-    std::get<VarimixSlot::ZarnFindWherePhysicalOutputUsed>(table) = &UsedNowhere;
+    base::Get<VarimixSlot::ZarnIsAuxBusConnectedToPhysicalOutput>(table) = &NoPhysicalPair;
+    base::Get<VarimixSlot::ZarnIsAuxBusReturnConnectedToPhysicalInput>(table) = &NoPhysicalPair;
+    base::Get<VarimixSlot::ZarnFindWherePhysicalInputUsed>(table) = &UsedNowhere;
+    base::Get<VarimixSlot::ZarnFindWherePhysicalOutputUsed>(table) = &UsedNowhere;
     ServerThread server(table);
     ASSERT_EQ(server.registered(), S_OK);
     ComPtr<IZarnVarimix> proxy;

@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     Engine().initialised = TRUE;
 
     varimix::EngineTable engine = varimix::RealEngine();
-    std::get<varimix::VarimixSlot::ZarnInitialiseToDefaultMixer>(engine) = &LongCall;
+    base::Get<varimix::VarimixSlot::ZarnInitialiseToDefaultMixer>(engine) = &LongCall;
 
     CoInitialize(nullptr);
     int code = 0;
