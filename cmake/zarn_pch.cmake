@@ -23,6 +23,7 @@ function(zarn_precompile_headers)
   target_precompile_headers(zarn_pch_library PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/standard_headers.h)
   add_executable(zarn_pch_tests ${CMAKE_SOURCE_DIR}/cmake/pch/anchor_main.cpp)
   target_link_libraries(zarn_pch_tests PRIVATE GTest::gtest GTest::gmock)
+  target_compile_options(zarn_pch_tests PRIVATE ${ZARN_TEST_CODE_OPTIMIZATION})
   target_precompile_headers(zarn_pch_tests PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/test_headers.h)
   set_target_properties(zarn_pch_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
 
