@@ -14,7 +14,7 @@
 
 namespace {
 
-BarSliderStyle g_defaultStyle; // every slider's style until SetStyle
+BarSliderStyle g_defaultSliderStyle; // every slider's style until SetStyle
 
 } // namespace
 
@@ -31,7 +31,7 @@ const MessageMap& CBarSlider::ThisMessageMap()
     return map;
 }
 
-CBarSlider::CBarSlider() : style_(&g_defaultStyle) {}
+CBarSlider::CBarSlider() : style_(&g_defaultSliderStyle) {}
 
 CBarSlider::~CBarSlider()
 {

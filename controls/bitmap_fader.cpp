@@ -12,7 +12,7 @@
 
 namespace {
 
-FaderStyle g_defaultStyle; // every fader's style until SetStyle
+FaderStyle g_defaultFaderStyle; // every fader's style until SetStyle
 
 int Width(const RECT& r)
 {
@@ -53,7 +53,7 @@ const MessageMap& CBitmapFader::ThisMessageMap()
     return map;
 }
 
-CBitmapFader::CBitmapFader() : style_(&g_defaultStyle) {}
+CBitmapFader::CBitmapFader() : style_(&g_defaultFaderStyle) {}
 
 CBitmapFader::~CBitmapFader()
 {

@@ -13,7 +13,7 @@ const CRuntimeClass* CDib::Class()
 }
 
 namespace {
-const bool kRegistered = RegisterCreatableClass<CDib>();
+const bool kDibRegistered = RegisterCreatableClass<CDib>();
 } // namespace
 
 CDib::~CDib()

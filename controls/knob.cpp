@@ -12,7 +12,7 @@
 
 namespace {
 
-KnobStyle g_defaultStyle; // every knob's style until SetStyle
+KnobStyle g_defaultKnobStyle; // every knob's style until SetStyle
 
 } // namespace
 
@@ -33,7 +33,7 @@ const MessageMap& CKnob::ThisMessageMap()
     return map;
 }
 
-CKnob::CKnob() : style_(&g_defaultStyle) {}
+CKnob::CKnob() : style_(&g_defaultKnobStyle) {}
 
 CKnob::~CKnob()
 {

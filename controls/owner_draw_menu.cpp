@@ -102,7 +102,7 @@ const CRuntimeClass* CQorOwnerDrawMenu::Class()
 }
 
 namespace {
-const bool kRegistered = RegisterCreatableClass<CQorOwnerDrawMenu>();
+const bool kOwnerDrawMenuRegistered = RegisterCreatableClass<CQorOwnerDrawMenu>();
 }
 
 CQorOwnerDrawMenu::~CQorOwnerDrawMenu()

@@ -11,7 +11,7 @@
 
 namespace {
 
-MeterStyle g_defaultStyle; // every meter's style until SetStyle
+MeterStyle g_defaultMeterStyle; // every meter's style until SetStyle
 
 void Fill(HDC dc, int left, int top, int right, int bottom, int colorIndex)
 {
@@ -34,7 +34,7 @@ const MessageMap& CPeakMeter::ThisMessageMap()
     return map;
 }
 
-CPeakMeter::CPeakMeter() : CParameterControl(&meterObserver_), meterObserver_(*this), style_(&g_defaultStyle)
+CPeakMeter::CPeakMeter() : CParameterControl(&meterObserver_), meterObserver_(*this), style_(&g_defaultMeterStyle)
 {
 }
 

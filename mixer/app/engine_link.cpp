@@ -16,13 +16,13 @@ namespace {
 
 constexpr HRESULT kFacilityRpc = 1;
 
-HWND MainWindow()
+} // namespace
+
+HWND MixdeskMainWindow()
 {
     CWnd* main = AfxGetMainWnd();
     return main ? main->GetSafeHwnd() : nullptr;
 }
-
-} // namespace
 
 bool IsTransportFailure(HRESULT hr)
 {
@@ -67,7 +67,7 @@ HRESULT CEngineLink::Judge(HRESULT hr)
     lost_ = true;
     engine_ = nullptr;
     // Told from the message loop, not from inside whatever made the call.
-    if (HWND main = MainWindow()) PostMessage(main, WM_MIXDESK_ENGINE_LOST, 0, 0);
+    if (HWND main = MixdeskMainWindow()) PostMessage(main, WM_MIXDESK_ENGINE_LOST, 0, 0);
     return hr;
 }
 
@@ -88,7 +88,7 @@ CEngineLink& MixdeskEngine()
 void ReportEngineLost()
 {
     if (!MixdeskEngine().MarkLossReported()) return;
-    const HWND main = MainWindow();
+    const HWND main = MixdeskMainWindow();
     MessageBox(main, LoadResString(IDS_ENGINE_UNAVAILABLE).c_str(), LoadResString(AFX_IDS_APP_TITLE).c_str(),
                MB_ICONERROR);
     if (main) PostMessage(main, WM_CLOSE, 0, 0);

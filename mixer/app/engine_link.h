@@ -27,6 +27,7 @@
 #include "platform/com/rpc/rpc.h"
 
 #include "platform/base/types.h"
+#include "platform/win/core/window_types.h"
 
 #include <utility>
 
@@ -92,6 +93,9 @@ class CEngineLink {
     BOOL frontUnitConnected_ = FALSE;
     DWORD multiOutCard_ = 0;
 };
+
+// The main window's handle; null before it is made and after it is gone.
+HWND MixdeskMainWindow();
 
 // The process's link.
 CEngineLink& MixdeskEngine();

@@ -45,7 +45,7 @@ const CRuntimeClass* CMixdeskDoc::Class()
 }
 
 namespace {
-const bool kRegistered = RegisterCreatableClass<CMixdeskDoc>();
+const bool kMixdeskDocRegistered = RegisterCreatableClass<CMixdeskDoc>();
 } // namespace
 
 const MessageMap& CMixdeskDoc::ThisMessageMap()

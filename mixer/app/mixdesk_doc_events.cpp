@@ -4,6 +4,7 @@
 // makes the document read the whole mixer again.
 
 #include "mixer/app/mixdesk_doc.h"
+#include "mixer/app/engine_link.h"
 
 #include "mixer/app/engine_calls.h"
 #include "mixer/app/mixdesk_text_ids.h"
@@ -26,15 +27,9 @@ constexpr BYTE kAttributeLevel = 0;
 constexpr BYTE kAttributePan = 1;
 constexpr BYTE kAttributeSendAmount = 4;
 
-HWND MainWindow()
-{
-    CWnd* main = AfxGetMainWnd();
-    return main ? main->GetSafeHwnd() : nullptr;
-}
-
 int AskUser(UINT textId, UINT type)
 {
-    return MessageBox(MainWindow(), LoadResString(textId).c_str(), LoadResString(AFX_IDS_APP_TITLE).c_str(),
+    return MessageBox(MixdeskMainWindow(), LoadResString(textId).c_str(), LoadResString(AFX_IDS_APP_TITLE).c_str(),
                       type);
 }
 
@@ -98,7 +93,7 @@ void CMixdeskDoc::OnVarimixEvent(DWORD code, VarimixEventParam param)
         // The engine goes with the card: its calls failing from now on tell nothing new.
         MixdeskEngine().MarkLossReported();
         AskUser(IDS_CARD_DISABLED, MB_ICONWARNING);
-        if (HWND main = MainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
+        if (HWND main = MixdeskMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
         break;
     case VarimixDefaultMixerSet:
         ReloadFromEngine(HintDefaultMixerSet);

@@ -3,6 +3,7 @@
 // the application remembers (file_command_dialog.h).
 
 #include "mixer/app/absolute_path.h"
+#include "mixer/app/engine_link.h"
 #include "mixer/app/file_command_dialog.h"
 #include "mixer/app/mixdesk_app.h"
 #include "mixer/app/mixdesk_doc.h"
@@ -16,15 +17,9 @@
 
 namespace {
 
-HWND MainWindow()
-{
-    CWnd* main = AfxGetMainWnd();
-    return main ? main->GetSafeHwnd() : nullptr;
-}
-
 void ShowError(const std::string& text)
 {
-    MessageBox(MainWindow(), text.c_str(), LoadResString(AFX_IDS_APP_TITLE).c_str(), MB_ICONERROR);
+    MessageBox(MixdeskMainWindow(), text.c_str(), LoadResString(AFX_IDS_APP_TITLE).c_str(), MB_ICONERROR);
 }
 
 // Asks with the dialog in the folder the application remembers for it (a

@@ -12,7 +12,7 @@
 #include "platform/win/core/window.h"
 
 namespace {
-const bool kRegistered = RegisterCreatableClass<CPlainMainFrame>();
+const bool kPlainMainFrameRegistered = RegisterCreatableClass<CPlainMainFrame>();
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 400;
 } // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool kRegistered = RegisterCreatableClass<CPlainMixerView>();
+const bool kPlainMixerViewRegistered = RegisterCreatableClass<CPlainMixerView>();
 
 constexpr COLORREF kPanel = RGB(38, 41, 46);
 constexpr COLORREF kPanelEdgeLight = RGB(74, 79, 88);

@@ -48,6 +48,6 @@ constexpr EffectEditorRecord kAutoWahEditor{
 };
 
 using CEffectAutoWahView = TEffectEditorView<kAutoWahEditor>;
-const bool kRegistered = RegisterCreatableClass<CEffectAutoWahView>();
+const bool kAutoWahEditorRegistered = RegisterCreatableClass<CEffectAutoWahView>();
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 
 using namespace editor_layout;
 
-const bool kRegistered = RegisterCreatableClass<CEffectCompressorView>();
+const bool kCompressorEditorRegistered = RegisterCreatableClass<CEffectCompressorView>();
 
 constexpr EditorLabel kCompressorLabels[] = {
     {IDS_LABEL_RATIO, nullptr, 73, 39},

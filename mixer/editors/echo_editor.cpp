@@ -41,7 +41,7 @@ constexpr EffectEditorRecord kEchoEditor{
     .helpContext = 134,
 };
 
-const bool kRegistered = RegisterCreatableClass<CEffectEchodelayView>();
+const bool kEchoEditorRegistered = RegisterCreatableClass<CEffectEchodelayView>();
 
 } // namespace
 

@@ -120,7 +120,7 @@ class CEffectPanelView : public CEffectsView {
 // An editor that is the mechanism with its record alone, created by the
 // class name the frame asks for its effect. Its source file registers it:
 //   using CEffectReverbView = TEffectEditorView<kReverbEditor>;
-//   const bool kRegistered = RegisterCreatableClass<CEffectReverbView>();
+//   const bool kReverbEditorRegistered = RegisterCreatableClass<CEffectReverbView>();
 template <const EffectEditorRecord& EditorRecord> class TEffectEditorView final : public CEffectPanelView {
   public:
     static const CRuntimeClass* Class()

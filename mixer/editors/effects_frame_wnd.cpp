@@ -18,7 +18,7 @@
 
 namespace {
 
-const bool kRegistered = RegisterCreatableClass<CEffectsFrameWnd>();
+const bool kEffectsFrameWndRegistered = RegisterCreatableClass<CEffectsFrameWnd>();
 
 constexpr UINT kTitleIds[kEditorEffectCount] = {
     IDS_EFFECT_REVERB,      IDS_EFFECT_CHORUS,           IDS_EFFECT_FLANGER,    IDS_EFFECT_STEREO_ECHO,

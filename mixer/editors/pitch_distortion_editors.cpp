@@ -78,7 +78,7 @@ constexpr EffectEditorRecord kDistortionEditor{
 
 using CEffectPitchShifterView = TEffectEditorView<kPitchShifterEditor>;
 using CEffectDistortionView = TEffectEditorView<kDistortionEditor>;
-const bool kRegistered =
+const bool kPitchDistortionEditorsRegistered =
     RegisterCreatableClass<CEffectPitchShifterView>() && RegisterCreatableClass<CEffectDistortionView>();
 
 } // namespace

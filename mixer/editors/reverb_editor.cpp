@@ -56,6 +56,6 @@ constexpr EffectEditorRecord kReverbEditor{
 };
 
 using CEffectReverbView = TEffectEditorView<kReverbEditor>;
-const bool kRegistered = RegisterCreatableClass<CEffectReverbView>();
+const bool kReverbEditorRegistered = RegisterCreatableClass<CEffectReverbView>();
 
 } // namespace

@@ -20,7 +20,7 @@
 
 namespace {
 
-const bool kRegistered = RegisterCreatableClass<CCommandButtonPanel>();
+const bool kCommandButtonPanelRegistered = RegisterCreatableClass<CCommandButtonPanel>();
 
 constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP;
 

@@ -31,7 +31,7 @@
 
 namespace {
 
-const bool kRegistered = RegisterCreatableClass<CMainFrame>();
+const bool kMainFrameRegistered = RegisterCreatableClass<CMainFrame>();
 
 constexpr DWORD kFrameStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kFrameFont = 5;

@@ -23,7 +23,7 @@
 
 namespace {
 
-const bool kRegistered = RegisterCreatableClass<CMainMixerView>();
+const bool kMainMixerViewRegistered = RegisterCreatableClass<CMainMixerView>();
 
 constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP;
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr DWORD kChildStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP;
+constexpr DWORD kStandInStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP;
 
 template <class T> void RegisterIfMissing(const char* name, bool replace)
 {
@@ -68,7 +68,7 @@ BOOL CStandInStrip::CreateStrip(CWnd* view, CStripParamSet* params, const RECT& 
     params_ = params;
     name_ = name ? name : "";
     mono_ = monoLayout != FALSE;
-    return CreateEx(0, AfxWndClassName(), name_.c_str(), kChildStyle, rect, view, id);
+    return CreateEx(0, AfxWndClassName(), name_.c_str(), kStandInStyle, rect, view, id);
 }
 
 void CStandInStrip::SetUserTag(const std::string& tag)
@@ -144,7 +144,7 @@ const MessageMap& CStandInPanel::ThisMessageMap()
 BOOL CStandInPanel::CreateAt(CWnd* view, const RECT& rect, UINT id, POINT place)
 {
     facePlace_ = place;
-    return CreateEx(0, AfxWndClassName(), "", kChildStyle, rect, view, id);
+    return CreateEx(0, AfxWndClassName(), "", kStandInStyle, rect, view, id);
 }
 
 void CStandInPanel::OnPaint()

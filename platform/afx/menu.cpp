@@ -11,7 +11,7 @@ namespace {
 // The calling thread's wrappers of menus owned elsewhere.
 thread_local std::map<HMENU, std::unique_ptr<CMenu>> t_temporaries;
 
-const bool kRegistered = RegisterCreatableClass<CMenu>();
+const bool kMenuRegistered = RegisterCreatableClass<CMenu>();
 
 } // namespace
 

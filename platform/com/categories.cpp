@@ -7,8 +7,6 @@
 
 namespace {
 
-HRESULT FromWin32(LONG error) { return error == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(error); }
-
 std::string ClassCategoryKey(REFCLSID clsid, const char* kind)
 {
     return "CLSID\\" + GuidToString(clsid) + "\\" + kind;
@@ -24,10 +22,10 @@ HRESULT AddClassCategories(REFCLSID clsid, const char* kind, ULONG count, const 
         std::string path = base + "\\" + GuidToString(catids[i]);
         LONG error = RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                     KEY_WRITE, nullptr, &key, nullptr);
-        RETURN_IF_FAILED(FromWin32(error));
+        RETURN_IF_FAILED(HRESULT_FROM_WIN32(error));
         RegCloseKey(key);
     }
-    return FromWin32(batch.Commit());
+    return HRESULT_FROM_WIN32(batch.Commit());
 }
 
 HRESULT RemoveClassCategories(REFCLSID clsid, const char* kind, ULONG count, const CATID* catids)
@@ -36,17 +34,17 @@ HRESULT RemoveClassCategories(REFCLSID clsid, const char* kind, ULONG count, con
     const std::string base = ClassCategoryKey(clsid, kind);
     for (ULONG i = 0; i < count; ++i) {
         LONG error = RegDeleteKey(HKEY_CLASSES_ROOT, (base + "\\" + GuidToString(catids[i])).c_str());
-        if (error != ERROR_FILE_NOT_FOUND) RETURN_IF_FAILED(FromWin32(error));
+        if (error != ERROR_FILE_NOT_FOUND) RETURN_IF_FAILED(HRESULT_FROM_WIN32(error));
     }
     HKEY key = nullptr;
     if (RegOpenKeyEx(HKEY_CLASSES_ROOT, base.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return S_OK;
     DWORD subKeys = 0, values = 0;
     LONG error = RegQueryInfoKey(key, &subKeys, nullptr, &values, nullptr, nullptr);
     RegCloseKey(key);
-    RETURN_IF_FAILED(FromWin32(error));
+    RETURN_IF_FAILED(HRESULT_FROM_WIN32(error));
     if (subKeys == 0 && values == 0) {
         error = RegDeleteKey(HKEY_CLASSES_ROOT, base.c_str());
-        if (error != ERROR_FILE_NOT_FOUND) RETURN_IF_FAILED(FromWin32(error));
+        if (error != ERROR_FILE_NOT_FOUND) RETURN_IF_FAILED(HRESULT_FROM_WIN32(error));
     }
     return S_OK;
 }
@@ -68,9 +66,9 @@ public:
             std::snprintf(locale, sizeof locale, "%x", static_cast<unsigned>(info.lcid));
             std::string path = "Component Categories\\" + GuidToString(info.catid);
             std::string description = WideToUtf8(WStringView(info.szDescription, length));
-            RETURN_IF_FAILED(FromWin32(RegSetString(HKEY_CLASSES_ROOT, path.c_str(), locale, description)));
+            RETURN_IF_FAILED(HRESULT_FROM_WIN32(RegSetString(HKEY_CLASSES_ROOT, path.c_str(), locale, description)));
         }
-        return FromWin32(batch.Commit());
+        return HRESULT_FROM_WIN32(batch.Commit());
     }
 
     HRESULT UnRegisterCategories(ULONG count, CATID catids[]) override
@@ -79,7 +77,7 @@ public:
         for (ULONG i = 0; i < count; ++i) {
             std::string path = "Component Categories\\" + GuidToString(catids[i]);
             LONG error = RegDeleteKey(HKEY_CLASSES_ROOT, path.c_str());
-            if (error != ERROR_FILE_NOT_FOUND) RETURN_IF_FAILED(FromWin32(error));
+            if (error != ERROR_FILE_NOT_FOUND) RETURN_IF_FAILED(HRESULT_FROM_WIN32(error));
         }
         return S_OK;
     }

@@ -14,11 +14,6 @@ std::string Expand(std::string text, const RegistrarReplacements& replacements)
     return text;
 }
 
-HRESULT FromWin32(LONG error)
-{
-    return error == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(error);
-}
-
 } // namespace
 
 HRESULT RegistrarApply(const RegistrarScript& script, const RegistrarReplacements& replacements)
@@ -27,17 +22,17 @@ HRESULT RegistrarApply(const RegistrarScript& script, const RegistrarReplacement
     for (const RegistrarKey& key : script) {
         const std::string path = Expand(key.path, replacements);
         HKEY handle = nullptr;
-        RETURN_IF_FAILED(FromWin32(RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE,
+        RETURN_IF_FAILED(HRESULT_FROM_WIN32(RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE,
                                                   nullptr, &handle, nullptr)));
         RegCloseKey(handle);
         if (key.defaultValue)
-            RETURN_IF_FAILED(FromWin32(RegSetString(HKEY_CLASSES_ROOT, path.c_str(), nullptr,
+            RETURN_IF_FAILED(HRESULT_FROM_WIN32(RegSetString(HKEY_CLASSES_ROOT, path.c_str(), nullptr,
                                                     Expand(*key.defaultValue, replacements))));
         for (const RegistrarValue& value : key.values)
-            RETURN_IF_FAILED(FromWin32(RegSetString(HKEY_CLASSES_ROOT, path.c_str(), value.name.c_str(),
+            RETURN_IF_FAILED(HRESULT_FROM_WIN32(RegSetString(HKEY_CLASSES_ROOT, path.c_str(), value.name.c_str(),
                                                     Expand(value.value, replacements))));
     }
-    return FromWin32(batch.Commit());
+    return HRESULT_FROM_WIN32(batch.Commit());
 }
 
 HRESULT RegistrarRemove(const RegistrarScript& script, const RegistrarReplacements& replacements)
@@ -50,6 +45,6 @@ HRESULT RegistrarRemove(const RegistrarScript& script, const RegistrarReplacemen
         if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && SUCCEEDED(result))
             result = HRESULT_FROM_WIN32(error);
     }
-    HRESULT written = FromWin32(batch.Commit());
+    HRESULT written = HRESULT_FROM_WIN32(batch.Commit());
     return FAILED(result) ? result : written;
 }

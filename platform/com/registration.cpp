@@ -10,8 +10,6 @@
 
 namespace {
 
-HRESULT FromWin32(LONG error) { return error == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(error); }
-
 // A ProgID names one key right below HKEY_CLASSES_ROOT: a backslash in it would
 // name a key somewhere else.
 bool IsValidProgId(std::string_view progId)
@@ -23,7 +21,7 @@ std::string ClassKeyPath(REFCLSID clsid) { return "CLSID\\" + GuidToString(clsid
 
 HRESULT SetDefault(const std::string& keyPath, std::string_view value)
 {
-    return FromWin32(RegSetString(HKEY_CLASSES_ROOT, keyPath.c_str(), nullptr, value));
+    return HRESULT_FROM_WIN32(RegSetString(HKEY_CLASSES_ROOT, keyPath.c_str(), nullptr, value));
 }
 
 HRESULT WriteProgIdKey(const std::string& progId, const ComClassEntry& entry, const char* curVer)
@@ -46,7 +44,7 @@ HRESULT DeleteProgIdKey(const std::string& progId, REFCLSID clsid)
         if (ownerClsid && *ownerClsid != clsid) return S_OK;
     }
     LONG error = RegDeleteKey(HKEY_CLASSES_ROOT, progId.c_str());
-    return error == ERROR_FILE_NOT_FOUND ? S_OK : FromWin32(error);
+    return error == ERROR_FILE_NOT_FOUND ? S_OK : HRESULT_FROM_WIN32(error);
 }
 
 }  // namespace
@@ -74,7 +72,7 @@ HRESULT ComModule::RegisterClass(const ComClassEntry& entry, const std::string& 
     const std::string serverKey = classKey + "\\InprocServer32";
     RETURN_IF_FAILED(SetDefault(serverKey, serverPath));
     if (!entry.threadingModel.empty()) {
-        RETURN_IF_FAILED(FromWin32(
+        RETURN_IF_FAILED(HRESULT_FROM_WIN32(
             RegSetString(HKEY_CLASSES_ROOT, serverKey.c_str(), "ThreadingModel", entry.threadingModel)));
     }
     return S_OK;
@@ -113,7 +111,7 @@ HRESULT ComModule::UnregisterClass(const ComClassEntry& entry)
     LONG error = RegDeleteKey(HKEY_CLASSES_ROOT, ClassKeyPath(entry.clsid).c_str());
     RETURN_IF_FAILED(progIdResult);
     RETURN_IF_FAILED(independentResult);
-    return error == ERROR_FILE_NOT_FOUND ? S_OK : FromWin32(error);
+    return error == ERROR_FILE_NOT_FOUND ? S_OK : HRESULT_FROM_WIN32(error);
 }
 
 HRESULT ComModule::RegisterServer(const std::string& serverPath) const
@@ -121,7 +119,7 @@ HRESULT ComModule::RegisterServer(const std::string& serverPath) const
     // One write for the whole map: all classes are registered, or none.
     RegBatch batch;
     for (const ComClassEntry& entry : objectMap_) RETURN_IF_FAILED(RegisterClass(entry, serverPath));
-    return FromWin32(batch.Commit());
+    return HRESULT_FROM_WIN32(batch.Commit());
 }
 
 HRESULT ComModule::UnregisterServer() const
@@ -134,6 +132,6 @@ HRESULT ComModule::UnregisterServer() const
         HRESULT hr = UnregisterClass(entry);
         if (FAILED(hr) && SUCCEEDED(result)) result = hr;
     }
-    HRESULT written = FromWin32(batch.Commit());
+    HRESULT written = HRESULT_FROM_WIN32(batch.Commit());
     return FAILED(result) ? result : written;
 }

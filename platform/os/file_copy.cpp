@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 256 * 1024;
+constexpr std::size_t kCopyBufferBytes = 256 * 1024;
 // copy_file_range moves at most this much a call; larger requests are split.
 constexpr std::uint64_t kKernelChunk = 1u << 30;
 
@@ -25,9 +25,9 @@ namespace os_detail {
 bool CopyThroughBuffer(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffset,
                        std::uint64_t length)
 {
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBufferBytes);
     while (length > 0) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(length, kBufferBytes));
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(length, kCopyBufferBytes));
         const ssize_t got = ::pread(from, buffer.get(), want, static_cast<off_t>(fromOffset));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;

@@ -13,11 +13,6 @@ namespace fs = std::filesystem;
 namespace os_detail {
 namespace {
 
-fs::path FolderOf(const fs::path& p)
-{
-    return p.has_parent_path() ? p.parent_path() : fs::path(".");
-}
-
 constexpr char kTempLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // A new, empty temporary file "<name>.tmp-XXXXXX" in folder, created

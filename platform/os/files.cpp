@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Fail(std::string* error, const std::string& what, int err)
+bool FailWith(std::string* error, const std::string& what, int err)
 {
     if (error) *error = what + ": " + std::strerror(err);
     return false;
@@ -34,11 +34,6 @@ bool FailSaying(std::string* error, const std::string& what)
 {
     if (error) *error = what;
     return false;
-}
-
-fs::path FolderOf(const fs::path& p)
-{
-    return p.has_parent_path() ? p.parent_path() : fs::path(".");
 }
 
 // Makes a completed rename durable; a folder that cannot be synced (some file
@@ -61,7 +56,7 @@ bool ReplaceInFolder(int folder, const std::string& name, const fs::path& shownA
     if (!fill(replacement.fd(), &what)) {
         const int err = errno;
         replacement.Discard();
-        return Fail(error, what, err);
+        return FailWith(error, what, err);
     }
     return replacement.Commit(options, error);
 }
@@ -103,7 +98,7 @@ bool AppendToFile(const fs::path& path, std::string_view bytes, std::string* err
         if (error) *error = why;
         return false;
     }
-    if (!WriteFully(out.get(), bytes)) return Fail(error, "cannot append to " + path.string(), errno);
+    if (!WriteFully(out.get(), bytes)) return FailWith(error, "cannot append to " + path.string(), errno);
     return true;
 }
 
@@ -202,7 +197,7 @@ bool LockWithinLimit(int fd, int op, const fs::path& what, std::string* error)
     for (;;) {
         if (::flock(fd, op | LOCK_NB) == 0) return true;
         if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return Fail(error, "cannot lock " + what.string(), errno);
+        if (errno != EWOULDBLOCK) return FailWith(error, "cannot lock " + what.string(), errno);
         if (std::chrono::steady_clock::now() >= deadline) break;
         std::this_thread::sleep_for(pause);
         pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
@@ -250,9 +245,9 @@ bool AtomicReplaceFileIn(int folder, const std::string& name, const fs::path& sh
 bool AtomicReplaceFile(const fs::path& target, std::string_view bytes, std::string* error,
                        const ReplaceOptions& options)
 {
-    if (target.filename().empty()) return Fail(error, "no file name in " + target.string(), EINVAL);
+    if (target.filename().empty()) return FailWith(error, "no file name in " + target.string(), EINVAL);
     std::string why;
-    UniqueFd folder = OpenFolder(FolderOf(target), IfMissing::Fail, &why);
+    UniqueFd folder = OpenFolder(os_detail::FolderOf(target), IfMissing::Fail, &why);
     if (!folder) return FailSaying(error, "cannot replace " + target.string() + ": " + why);
     return AtomicReplaceFileIn(folder.get(), target.filename().string(), target, bytes, error, options);
 }
@@ -269,7 +264,7 @@ namespace {
 // Removes each temporary file of target's name in its folder that agrees(folder, entry) lets go.
 template <typename Agrees> void RemoveTemporariesOf(const fs::path& target, Agrees agrees)
 {
-    UniqueFd folder = OpenFolder(FolderOf(target), IfMissing::Fail, nullptr);
+    UniqueFd folder = OpenFolder(os_detail::FolderOf(target), IfMissing::Fail, nullptr);
     if (!folder) return;
     // The listing runs on its own descriptor: closedir closes it.
     DIR* listing = ::fdopendir(::dup(folder.get()));
@@ -292,7 +287,7 @@ void RemoveUnlockedTemporaries(const fs::path& target)
 {
     RemoveTemporariesOf(target, [&](int folder, const char* entry) {
         UniqueFd file =
-            OpenFileIn(folder, entry, O_RDONLY | O_NONBLOCK, 0, FolderOf(target) / entry, nullptr);
+            OpenFileIn(folder, entry, O_RDONLY | O_NONBLOCK, 0, os_detail::FolderOf(target) / entry, nullptr);
         return file && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
     });
 }
@@ -314,9 +309,9 @@ bool MoveByCopy(const fs::path& src, const fs::path& dst, std::string* error)
     if (!source) return FailSaying(error, "cannot copy " + src.string() + ": " + why);
     const int in = source.get();
     struct stat st {};
-    if (::fstat(in, &st) != 0) return Fail(error, "cannot read the status of " + src.string(), errno);
-    if (dst.filename().empty()) return Fail(error, "no file name in " + dst.string(), EINVAL);
-    UniqueFd folder = OpenFolder(FolderOf(dst), IfMissing::Fail, &why);
+    if (::fstat(in, &st) != 0) return FailWith(error, "cannot read the status of " + src.string(), errno);
+    if (dst.filename().empty()) return FailWith(error, "no file name in " + dst.string(), EINVAL);
+    UniqueFd folder = OpenFolder(os_detail::FolderOf(dst), IfMissing::Fail, &why);
     if (!folder) return FailSaying(error, "cannot copy to " + dst.string() + ": " + why);
     auto fill = [&](int fd, std::string* what) {
         char buffer[64 * 1024];
@@ -338,8 +333,8 @@ bool MoveByCopy(const fs::path& src, const fs::path& dst, std::string* error)
     options.mode = st.st_mode & 07777;
     if (!ReplaceInFolder(folder.get(), dst.filename().string(), dst, fill, options, error)) return false;
     if (::unlink(src.c_str()) != 0)
-        return Fail(error, "copied to " + dst.string() + " but cannot remove " + src.string(), errno);
-    SyncFolder(FolderOf(src));
+        return FailWith(error, "copied to " + dst.string() + " but cannot remove " + src.string(), errno);
+    SyncFolder(os_detail::FolderOf(src));
     return true;
 }
 
@@ -348,10 +343,10 @@ bool MoveByCopy(const fs::path& src, const fs::path& dst, std::string* error)
 bool MoveFileAnywhere(const fs::path& src, const fs::path& dst, std::string* error)
 {
     if (::rename(src.c_str(), dst.c_str()) == 0) {
-        SyncFolder(FolderOf(dst));
+        SyncFolder(os_detail::FolderOf(dst));
         return true;
     }
-    if (errno != EXDEV) return Fail(error, "cannot move " + src.string() + " to " + dst.string(), errno);
+    if (errno != EXDEV) return FailWith(error, "cannot move " + src.string() + " to " + dst.string(), errno);
     return os_detail::MoveByCopy(src, dst, error);
 }
 

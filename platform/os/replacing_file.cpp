@@ -18,14 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr std::size_t kWriteBufferBytes = 64 * 1024;
 constexpr std::uint64_t kWritebackStretch = 4 * 1024 * 1024;
 constexpr int kMaxLinkHops = 40; // as the kernel's own limit
-
-fs::path FolderOf(const fs::path& p)
-{
-    return p.has_parent_path() ? p.parent_path() : fs::path(".");
-}
 
 bool Refuse(std::string* error, const std::string& why, int err)
 {
@@ -89,7 +84,7 @@ bool ResolveDestination(const fs::path& target, Destination* out, std::string* e
         if (name.empty() || name == "." || name == "..")
             return Refuse(error, "no file name in " + current.string(), EINVAL);
         std::string why;
-        UniqueFd folder = OpenFolder(FolderOf(current), IfMissing::Fail, &why);
+        UniqueFd folder = OpenFolder(os_detail::FolderOf(current), IfMissing::Fail, &why);
         if (!folder) return Refuse(error, why, errno);
         struct stat st {};
         const bool exists = ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
@@ -112,7 +107,7 @@ bool ResolveDestination(const fs::path& target, Destination* out, std::string* e
             // kernel resolves it (a ".." climbs out of that very folder).
             std::error_code ec;
             const fs::path base =
-                fs::path(link).is_absolute() ? fs::path() : fs::canonical(FolderOf(current), ec);
+                fs::path(link).is_absolute() ? fs::path() : fs::canonical(os_detail::FolderOf(current), ec);
             if (ec) return Refuse(error, "cannot follow the link " + current.string(), ec.value());
             current = fs::path(link).is_absolute() ? fs::path(link) : base / link;
             continue;
@@ -199,7 +194,7 @@ bool ReplacingFile::Start(const fs::path& target, std::string* error)
 {
     Destination where;
     if (!ResolveDestination(target, &where, error)) return false;
-    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes); // bad_alloc is caught by Begin
+    buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBufferBytes); // bad_alloc is caught by Begin
     if (!replacement_) replacement_ = std::make_unique<os_detail::Replacement>();
     if (!replacement_->Begin(where.folder.get(), where.name, where.path, where.mode, error)) return false;
     // As editors do: the owner and group stay when the system lets us keep
@@ -235,8 +230,8 @@ bool ReplacingFile::Write(const void* bytes, std::size_t n)
     const char* from = static_cast<const char*>(bytes);
     // The buffer holds one contiguous run; a write elsewhere starts a new one.
     if (buffered_ > 0 && position_ != bufferStart_ + buffered_ && !Flush()) return false;
-    if (buffered_ + n > kBufferBytes && !Flush()) return false;
-    if (n >= kBufferBytes) {
+    if (buffered_ + n > kWriteBufferBytes && !Flush()) return false;
+    if (n >= kWriteBufferBytes) {
         if (!WriteOut(from, n, position_)) return false;
     } else {
         if (buffered_ == 0) bufferStart_ = position_;

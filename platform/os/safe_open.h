@@ -71,6 +71,12 @@ UniqueFd OpenFileForReading(const std::filesystem::path& path, std::string* erro
 bool RemoveIn(int folder, const std::string& name, bool isFolder = false);
 
 namespace os_detail {
+// The folder a path names its file in ("." for a bare name).
+inline std::filesystem::path FolderOf(const std::filesystem::path& p)
+{
+    return p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+}
+
 // Whether path (made absolute) lies below ZARN_HOME or ZARN_RUNTIME, where
 // links are never followed.
 bool IsBelowUserRoots(const std::filesystem::path& path);

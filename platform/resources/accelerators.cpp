@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr BYTE kKnownFlags = FVIRTKEY | FNOINVERT | FSHIFT | FCONTROL | FALT;
+constexpr BYTE kKnownAcceleratorFlags = FVIRTKEY | FNOINVERT | FSHIFT | FCONTROL | FALT;
 
 struct AcceleratorTableHandleStore {
     std::mutex lock;
@@ -52,7 +52,7 @@ std::optional<std::vector<ACCEL>> DecodeAccelerators(std::span<const BYTE> bytes
         a.fVirt = r.U8();
         a.key = r.U16();
         a.cmd = r.U16();
-        if (a.fVirt & ~kKnownFlags) r.Fail();
+        if (a.fVirt & ~kKnownAcceleratorFlags) r.Fail();
         table.push_back(a);
     }
     if (!r.AtEnd()) {

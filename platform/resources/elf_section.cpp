@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint64_t kMaxSections = 1u << 16;
 constexpr std::uint64_t kMaxNameTable = 1u << 20;
 
-bool Fail(std::string* why, std::string text)
+bool FailSection(std::string* why, std::string text)
 {
     if (why) *why = std::move(text);
     return false;
@@ -68,15 +68,15 @@ std::optional<ElfSectionPlace> FindElfSection(const ElfByteSource& source, std::
     if (missing) *missing = false;
     Elf64_Ehdr eh{};
     if (fileSize < sizeof eh || !source(0, &eh, sizeof eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) {
-        Fail(why, "not an ELF file");
+        FailSection(why, "not an ELF file");
         return std::nullopt;
     }
     if (eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_ident[EI_DATA] != ELFDATA2LSB) {
-        Fail(why, "not a 64-bit little-endian ELF file");
+        FailSection(why, "not a 64-bit little-endian ELF file");
         return std::nullopt;
     }
     if (eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shoff == 0) {
-        Fail(why, "ELF file without a readable section table");
+        FailSection(why, "ELF file without a readable section table");
         return std::nullopt;
     }
     auto readSection = [&](std::uint64_t index, Elf64_Shdr& sh) {
@@ -88,7 +88,7 @@ std::optional<ElfSectionPlace> FindElfSection(const ElfByteSource& source, std::
     if (count == 0 || nameIndex == SHN_XINDEX) {
         Elf64_Shdr first{};
         if (!Within(eh.e_shoff, sizeof first, fileSize) || !readSection(0, first)) {
-            Fail(why, "ELF section table outside the file");
+            FailSection(why, "ELF section table outside the file");
             return std::nullopt;
         }
         if (count == 0) count = first.sh_size;
@@ -96,24 +96,24 @@ std::optional<ElfSectionPlace> FindElfSection(const ElfByteSource& source, std::
     }
     if (count > kMaxSections || !Within(eh.e_shoff, count * sizeof(Elf64_Shdr), fileSize) ||
         nameIndex >= count) {
-        Fail(why, "ELF section table outside the file or damaged");
+        FailSection(why, "ELF section table outside the file or damaged");
         return std::nullopt;
     }
     // The whole table in one read (a module load looks for its resources).
     std::vector<Elf64_Shdr> table(count);
     if (!source(eh.e_shoff, table.data(), count * sizeof(Elf64_Shdr))) {
-        Fail(why, "ELF section table unreadable");
+        FailSection(why, "ELF section table unreadable");
         return std::nullopt;
     }
     const Elf64_Shdr& names = table[nameIndex];
     if (names.sh_type != SHT_STRTAB || names.sh_size > kMaxNameTable ||
         !Within(names.sh_offset, names.sh_size, fileSize)) {
-        Fail(why, "ELF section name table damaged");
+        FailSection(why, "ELF section name table damaged");
         return std::nullopt;
     }
     std::string nameTable(names.sh_size, '\0');
     if (!source(names.sh_offset, nameTable.data(), nameTable.size())) {
-        Fail(why, "ELF section name table unreadable");
+        FailSection(why, "ELF section name table unreadable");
         return std::nullopt;
     }
     for (const Elf64_Shdr& sh : table) {
@@ -122,13 +122,13 @@ std::optional<ElfSectionPlace> FindElfSection(const ElfByteSource& source, std::
         std::string_view found(start, strnlen(start, nameTable.size() - sh.sh_name));
         if (found != name) continue;
         if (sh.sh_type != SHT_PROGBITS || !Within(sh.sh_offset, sh.sh_size, fileSize)) {
-            Fail(why, "section " + std::string(name) + " lies outside the file or holds no data");
+            FailSection(why, "section " + std::string(name) + " lies outside the file or holds no data");
             return std::nullopt;
         }
         return ElfSectionPlace{sh.sh_offset, sh.sh_size, sh.sh_addr};
     }
     if (missing) *missing = true;
-    Fail(why, "no section " + std::string(name));
+    FailSection(why, "no section " + std::string(name));
     return std::nullopt;
 }
 
@@ -139,7 +139,7 @@ std::optional<ElfSectionPlace> FindElfSectionInFile(const std::filesystem::path&
     FileSource file(path);
     auto size = file.Open() ? file.Size() : std::nullopt;
     if (!size) {
-        Fail(why, "cannot read " + path.string());
+        FailSection(why, "cannot read " + path.string());
         return std::nullopt;
     }
     return FindElfSection([&](std::uint64_t o, void* out, std::size_t n) { return file.Read(o, out, n); },
@@ -153,7 +153,7 @@ std::optional<std::vector<BYTE>> ReadElfSection(const std::filesystem::path& pat
     FileSource file(path);
     auto size = file.Open() ? file.Size() : std::nullopt;
     if (!size) {
-        Fail(why, "cannot read " + path.string());
+        FailSection(why, "cannot read " + path.string());
         return std::nullopt;
     }
     auto place =
@@ -161,12 +161,12 @@ std::optional<std::vector<BYTE>> ReadElfSection(const std::filesystem::path& pat
                        name, why, missing);
     if (!place) return std::nullopt;
     if (place->size > maxSize) {
-        Fail(why, "section " + std::string(name) + " is larger than " + std::to_string(maxSize) + " bytes");
+        FailSection(why, "section " + std::string(name) + " is larger than " + std::to_string(maxSize) + " bytes");
         return std::nullopt;
     }
     std::vector<BYTE> bytes(place->size);
     if (!file.Read(place->fileOffset, bytes.data(), bytes.size())) {
-        Fail(why, "cannot read section " + std::string(name) + " of " + path.string());
+        FailSection(why, "cannot read section " + std::string(name) + " of " + path.string());
         return std::nullopt;
     }
     return bytes;

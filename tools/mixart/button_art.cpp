@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <numbers>
 
 namespace {
 
@@ -93,9 +94,8 @@ void SourcesSymbol(Canvas& c, KeyState s)
         const double d = std::hypot(x - cx, y - cy);
         return Ink{ink, d < 5.2 && d > 3.9 ? 1.0 : 0.0};
     });
-    constexpr double kPi = 3.14159265358979323846;
     for (int pin = 0; pin < 5; ++pin) {
-        const double a = kPi * (0.25 + 0.25 * pin) + kPi;
+        const double a = std::numbers::pi * (0.25 + 0.25 * pin) + std::numbers::pi;
         Disc(c, cx + 2.4 * std::cos(a), cy - 2.4 * std::sin(a) + 0.3, 0.75, ink);
     }
 }

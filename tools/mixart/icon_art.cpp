@@ -9,11 +9,11 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <numbers>
 
 namespace {
 
 namespace colour = art_colour;
-constexpr double kPi = 3.14159265358979323846;
 
 // The icon's tile: a rounded square covering the image, with its colour
 // and its coverage (the icon's AND mask follows the rounded corners).
@@ -65,7 +65,7 @@ void Symbol(IconArt& image, int e, Rgb ink)
         for (int ring = 1; ring <= 3; ++ring)
             c.Paint(BoxAt(0, 0, s, s), [&](double x, double y) {
                 const double d = std::hypot(x - 4 * k, y - 12 * k), a = std::atan2(-(y - 12 * k), x - 4 * k);
-                return Ink{ink, std::abs(d - ring * 3.4 * k) < w * 0.55 && a > 0.05 && a < kPi / 2 - 0.05
+                return Ink{ink, std::abs(d - ring * 3.4 * k) < w * 0.55 && a > 0.05 && a < std::numbers::pi / 2 - 0.05
                                     ? 1.0
                                     : 0.0};
             });
@@ -73,9 +73,9 @@ void Symbol(IconArt& image, int e, Rgb ink)
         break;
     case 1: // chorus: two voices slightly apart
         Curve(
-            c, s, [](double t) { return 0.5 + 0.28 * std::sin(t * 2 * kPi); }, 0, 1, ink, w);
+            c, s, [](double t) { return 0.5 + 0.28 * std::sin(t * 2 * std::numbers::pi); }, 0, 1, ink, w);
         Curve(
-            c, s, [](double t) { return 0.5 + 0.28 * std::sin(t * 2 * kPi + 0.9); }, 0, 1, Shade(ink, 0.75),
+            c, s, [](double t) { return 0.5 + 0.28 * std::sin(t * 2 * std::numbers::pi + 0.9); }, 0, 1, Shade(ink, 0.75),
             w * 0.8);
         break;
     case 2: // flanger: a sweeping comb
@@ -108,7 +108,7 @@ void Symbol(IconArt& image, int e, Rgb ink)
         break;
     case 6: // distortion: a clipped wave
         Curve(
-            c, s, [](double t) { return 0.5 + 0.4 * std::clamp(2.2 * std::sin(t * 2 * kPi), -1.0, 1.0); }, 0,
+            c, s, [](double t) { return 0.5 + 0.4 * std::clamp(2.2 * std::sin(t * 2 * std::numbers::pi), -1.0, 1.0); }, 0,
             1, ink, w);
         break;
     case 7: // compressor: the knee

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kSweepDegrees = 300.0;
 
 struct Vec {
@@ -123,7 +123,7 @@ void DrawKnobFrame(Canvas& canvas, int x, int y, int width, int height, KnobLook
 {
     const KnobShape shape = width >= 26 ? kLargeKnobShape : kSmallKnobShape;
     const KnobMaterial material = MaterialOf(look);
-    const double angle = (-kSweepDegrees / 2 + kSweepDegrees * std::clamp(turn, 0.0, 1.0)) * kPi / 180.0;
+    const double angle = (-kSweepDegrees / 2 + kSweepDegrees * std::clamp(turn, 0.0, 1.0)) * std::numbers::pi / 180.0;
     // Behind the knob a neutral grey, so the anti-aliased edge pixels the
     // mask shows sit well on dark and light panels alike.
     const SkinRect frame = BoxAt(x, y, width, height);

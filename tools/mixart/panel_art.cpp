@@ -16,8 +16,6 @@ namespace {
 namespace colour = art_colour;
 
 constexpr Rgb kPanelFace{42, 46, 54};
-const ArtFont kLabelFont{u"Arial", 8, 700};
-const ArtFont kScaleFont{u"Arial", 7, 400};
 
 SkinRect OnPanel(int x, int y, int width, int height)
 {

@@ -11,14 +11,13 @@
 
 #include <cmath>
 #include <string>
+#include <numbers>
 
 namespace {
 
 using namespace strip_layout;
 namespace colour = art_colour;
 
-const ArtFont kLabelFont{u"Arial", 8, 700};
-const ArtFont kScaleFont{u"Arial", 7, 400};
 
 // A box of the strip in skin coordinates (the face lies one row down).
 SkinRect OnFace(int x, int y, int width, int height)
@@ -198,9 +197,8 @@ double FaderPositionOfDecibels(double decibels)
 void DialTicks(Canvas& canvas, double cx, double cy, double inner, double outer, int count, Rgb ink,
                double alpha)
 {
-    constexpr double kPi = 3.14159265358979323846;
     for (int i = 0; i < count; ++i) {
-        const double a = (-150.0 + 300.0 * i / (count - 1)) * kPi / 180.0;
+        const double a = (-150.0 + 300.0 * i / (count - 1)) * std::numbers::pi / 180.0;
         const double sx = std::sin(a), sy = -std::cos(a);
         const bool major = i == 0 || i == count - 1 || i == count / 2;
         const double from = major ? inner - 0.6 : inner;

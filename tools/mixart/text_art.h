@@ -14,6 +14,10 @@ struct ArtFont {
     int weight = 400;
 };
 
+// The surface's label and scale lettering.
+inline constexpr ArtFont kLabelFont{u"Arial", 8, 700};
+inline constexpr ArtFont kScaleFont{u"Arial", 7, 400};
+
 enum class TextAlign { Left, Centre, Right };
 
 // The text inside the box, on one line, vertically centred.

@@ -1,5 +1,6 @@
 #include "tools/rc/rc_compiler.h"
 
+#include "platform/base/ascii.h"
 #include "platform/base/wide.h"
 #include "platform/resources/accelerators.h"
 #include "platform/resources/dialog_init.h"
@@ -22,13 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Largest file a script may name (the image's per-resource cap).
 constexpr std::uintmax_t kMaxInputFile = resource_format::kMaxPayloadSize;
@@ -108,7 +102,7 @@ class Compiler : public RcParser {
             return;
         }
         if (t.kind != RcToken::Name) Error("expected a statement");
-        std::string word = Lower(Next().text);
+        std::string word = AsciiLower(Next().text);
         if (word == "language")
             language_ = Word();
         else if (word == "stringtable")

@@ -1,21 +1,12 @@
 #include "tools/rc/rc_parser.h"
 
+#include "platform/base/ascii.h"
+
 #include <cctype>
-
-namespace {
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-} // namespace
 
 bool RcParser::IsWord(const char* word) const
 {
-    return Peek().kind == RcToken::Name && Lower(Peek().text) == word;
+    return Peek().kind == RcToken::Name && AsciiLower(Peek().text) == word;
 }
 
 bool RcParser::TakeWord(const char* word)

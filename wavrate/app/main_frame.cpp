@@ -11,11 +11,6 @@ namespace {
 constexpr int kFrameWidth = 900;
 constexpr int kFrameHeight = 680;
 
-CWavrateApp* App()
-{
-    return dynamic_cast<CWavrateApp*>(AfxGetApp());
-}
-
 } // namespace
 
 const CRuntimeClass* CMainFrame::Class()
@@ -63,7 +58,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs)
 void CMainFrame::OnSize(UINT kind, int width, int height)
 {
     CFrameWnd::OnSize(kind, width, height);
-    if (CWavrateApp* app = App()) {
+    if (CWavrateApp* app = TheWavrateApp()) {
         app->windowWidth = width;
         app->windowHeight = height;
     }
@@ -73,7 +68,7 @@ void CMainFrame::OnMove(int x, int y)
 {
     CWnd::OnMove(x, y);
     POINT corner{0, 0};
-    if (CWavrateApp* app = App(); app && ClientToScreen(GetSafeHwnd(), &corner)) {
+    if (CWavrateApp* app = TheWavrateApp(); app && ClientToScreen(GetSafeHwnd(), &corner)) {
         app->windowLeft = corner.x;
         app->windowTop = corner.y;
     }

@@ -26,6 +26,11 @@ std::string CurrentFolder(bool* ok)
 
 } // namespace
 
+CWavrateApp* TheWavrateApp()
+{
+    return dynamic_cast<CWavrateApp*>(AfxGetApp());
+}
+
 std::string DefaultOutputFolder()
 {
     const char* home = std::getenv("HOME");

@@ -39,5 +39,8 @@ constexpr const char* kWavrateCaption = "Qor Systems Sample Rate Converter";
 // The settings' section.
 constexpr const char* kWavrateSection = "Parameters";
 
+// The running program's application object (null when another kind runs).
+CWavrateApp* TheWavrateApp();
+
 // The default output folder: "SRCOut" in the user's home folder.
 std::string DefaultOutputFolder();

@@ -23,11 +23,6 @@ constexpr int kBatchControls[] = {IDC_MODE_OVERWRITE, IDC_MODE_NEW_FILE, IDC_MOD
                                   IDC_PATTERN,        IDC_BROWSE,        IDC_NEW_RATE,    IDC_SET_RATE,
                                   IDC_START};
 
-CWavrateApp* App()
-{
-    return dynamic_cast<CWavrateApp*>(AfxGetApp());
-}
-
 } // namespace
 
 const CRuntimeClass* CWavrateView::Class()
@@ -82,7 +77,7 @@ void CWavrateView::OnInitialUpdate()
     MakeColumns();
     for (int id : {IDC_NEW_RATE_LABEL, IDC_NEW_RATE, IDC_SET_RATE, IDC_SET_RATE_HINT})
         if (CWnd* control = Item(id)) control->ShowWindow(SW_HIDE);
-    if (CWavrateApp* app = App()) {
+    if (CWavrateApp* app = TheWavrateApp()) {
         newFilePattern_ = app->newFilePattern;
         backupPattern_ = app->backupPattern;
         outputFolder_ = app->outputFolder;
@@ -127,7 +122,7 @@ void CWavrateView::OnSize(UINT kind, int width, int height)
 void CWavrateView::OnDestroy()
 {
     // The settings go back to the application, which writes them at exit.
-    if (CWavrateApp* app = App()) {
+    if (CWavrateApp* app = TheWavrateApp()) {
         app->mode = mode_;
         app->newFilePattern = newFilePattern_;
         app->backupPattern = backupPattern_;

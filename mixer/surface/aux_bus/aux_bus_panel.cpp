@@ -36,7 +36,7 @@ namespace {
 
 using namespace aux_layout;
 
-const bool kRegistered = RegisterCreatableClass<CAuxBusPanel>();
+const bool kAuxBusPanelRegistered = RegisterCreatableClass<CAuxBusPanel>();
 
 constexpr UINT kFirstSendButton = 1;
 constexpr UINT kFirstReturnButton = 5;

@@ -32,7 +32,7 @@
 
 namespace {
 
-const bool kRegistered = RegisterCreatableClass<CEffectsListDlg>();
+const bool kEffectsListDlgRegistered = RegisterCreatableClass<CEffectsListDlg>();
 
 constexpr UINT kAppTitleText = 57344;
 constexpr int kNoSelectionHelp = 124;

@@ -16,7 +16,7 @@
 
 namespace {
 
-const bool kRegistered = RegisterCreatableClass<CEffectInsertControls>();
+const bool kEffectInsertControlsRegistered = RegisterCreatableClass<CEffectInsertControls>();
 
 constexpr UINT kKnobId = 20;
 // Where the panel's pictures lie in the skin, with and without a knob, and

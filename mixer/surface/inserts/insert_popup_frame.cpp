@@ -21,7 +21,7 @@
 
 namespace {
 
-const bool kRegistered = RegisterCreatableClass<CInsertPopupFrameWnd>();
+const bool kInsertPopupFrameRegistered = RegisterCreatableClass<CInsertPopupFrameWnd>();
 
 constexpr int kFirstWidth = 100;
 constexpr int kFirstHeight = 256;

@@ -26,7 +26,7 @@
 
 namespace {
 
-const bool kRegistered = RegisterCreatableClass<CInsertPopupView>();
+const bool kInsertPopupViewRegistered = RegisterCreatableClass<CInsertPopupView>();
 
 using insert_layout::kAppendHeight;
 using insert_layout::kHeaderHeight;

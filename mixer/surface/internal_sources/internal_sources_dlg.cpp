@@ -28,11 +28,11 @@ namespace {
 
 using namespace sources_layout;
 
-constexpr UINT kHelpContext = 177;
+constexpr UINT kSourcesHelpContext = 177;
 constexpr int kButtonIds[5] = {IDC_SOURCES_ADD, IDC_SOURCES_REMOVE, IDC_SOURCES_CHANGE,
                                IDC_SOURCES_REMOVE_ALL, IDC_SOURCES_HELP};
 
-const bool kRegistered = RegisterCreatableClass<CInternalSourcesDlg>();
+const bool kInternalSourcesDlgRegistered = RegisterCreatableClass<CInternalSourcesDlg>();
 
 // The registry value of one edge: text 4122 followed by the edge's text.
 std::string PositionValue(UINT edgeText)
@@ -52,7 +52,7 @@ int HelpIdOfControl(int id)
     case IDC_SOURCES_CHANGE:
         return 176;
     default:
-        return static_cast<int>(kHelpContext);
+        return static_cast<int>(kSourcesHelpContext);
     }
 }
 
@@ -283,14 +283,14 @@ void CInternalSourcesDlg::OnChange()
 
 void CInternalSourcesDlg::OnHelp()
 {
-    if (CWinApp* app = AfxGetApp()) app->WinHelp(kHelpContext, HELP_CONTEXT);
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(kSourcesHelpContext, HELP_CONTEXT);
 }
 
 LRESULT CInternalSourcesDlg::OnHelpInfo(WPARAM, LPARAM helpInfo)
 {
     const auto* info = reinterpret_cast<const HELPINFO*>(helpInfo);
     helpId_ = info && info->iContextType == HELPINFO_WINDOW ? HelpIdOfControl(info->iCtrlId)
-                                                            : static_cast<int>(kHelpContext);
+                                                            : static_cast<int>(kSourcesHelpContext);
     return CWnd::OnHelpInfo(helpInfo);
 }
 

@@ -27,10 +27,10 @@
 
 namespace {
 
-const bool kRegistered = RegisterCreatableClass<CRecordPanel>();
+const bool kRecordPanelRegistered = RegisterCreatableClass<CRecordPanel>();
 
-constexpr int kWidth = panel_layout::kRecordPanel.width;
-constexpr int kHeight = panel_layout::kRecordPanel.height;
+constexpr int kPanelWidth = panel_layout::kRecordPanel.width;
+constexpr int kPanelHeight = panel_layout::kRecordPanel.height;
 constexpr COLORREF kLit = RGB(0, 255, 0);
 constexpr COLORREF kDark = RGB(128, 0, 0);
 
@@ -38,7 +38,7 @@ CUnitTaper unitTaper;
 
 RECT RectOf(const PanelBox& box)
 {
-    return RECT{box.x, box.y, kWidth, box.Bottom()};
+    return RECT{box.x, box.y, kPanelWidth, box.Bottom()};
 }
 
 void DrawLine(HDC dc, const std::string& text, RECT area, COLORREF colour)
@@ -181,7 +181,7 @@ void CRecordPanel::OnPaint()
     if (!dc) return;
     // The panel's face behind the panel, as the view has it.
     DrawSkinPart(dc, SkinPanelBackground.left + panel_layout::kRecordPanel.x,
-                 SkinPanelBackground.top + panel_layout::kRecordPanel.y, kWidth, kHeight, 0, 0);
+                 SkinPanelBackground.top + panel_layout::kRecordPanel.y, kPanelWidth, kPanelHeight, 0, 0);
     SetBkMode(dc, TRANSPARENT);
     // The small face throughout: the title and label bands are 8 and 7
     // rows high, too low for the 12-point face without the two touching.

@@ -30,10 +30,10 @@
 
 namespace {
 
-const bool kRegistered = RegisterCreatableClass<CStereoMixStrip>();
+const bool kStereoMixStripRegistered = RegisterCreatableClass<CStereoMixStrip>();
 
-constexpr int kWidth = panel_layout::kStereoMixStrip.width;
-constexpr int kHeight = panel_layout::kStereoMixStrip.height;
+constexpr int kStripWidth = panel_layout::kStereoMixStrip.width;
+constexpr int kStripHeight = panel_layout::kStereoMixStrip.height;
 constexpr WORD kRecordMix = 1;
 
 CFaderCurveTaper faderTaper;
@@ -199,7 +199,7 @@ BOOL CStereoMixStrip::Create(CWnd* view, CMixdeskDoc* doc, int x, int y, UINT id
 {
     view_ = view;
     doc_ = doc;
-    const RECT place{x, y, x + kWidth, y + kHeight};
+    const RECT place{x, y, x + kStripWidth, y + kStripHeight};
     return CreateEx(0, GetControlWindowClassName(), "Mono Strip", WS_CHILD | WS_TABSTOP, place, view, id);
 }
 
@@ -261,8 +261,8 @@ void CStereoMixStrip::OnPaint()
     HDC dc = BeginPaint(GetSafeHwnd(), &ps);
     if (!dc) return;
     // The panel's face under the strip, then the unit between the read-outs.
-    DrawSkinPart(dc, SkinPanelBackground.left, SkinPanelBackground.top + panel_layout::kStereoMixStrip.y, kWidth,
-                 kHeight, 0, 0);
+    DrawSkinPart(dc, SkinPanelBackground.left, SkinPanelBackground.top + panel_layout::kStereoMixStrip.y, kStripWidth,
+                 kStripHeight, 0, 0);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 255, 0));
     HGDIOBJ oldFont = SelectObject(dc, GetTableFont(FontArial12));
@@ -274,7 +274,7 @@ void CStereoMixStrip::OnPaint()
     if (focused_) {
         // The focus: a green bar along the visible rows of the focus area.
         const PanelBox& focus = stereo_layout::kFocusArea;
-        RECT bar{focus.x, focus.y, focus.Right(), std::min(focus.Bottom(), kHeight)};
+        RECT bar{focus.x, focus.y, focus.Right(), std::min(focus.Bottom(), kStripHeight)};
         FillRect(dc, &bar, GetTableBrush(ColorDarkGreen));
         RECT line{bar.left, bar.top, bar.right, bar.top + 1};
         FillRect(dc, &line, GetTableBrush(ColorGreen));

@@ -74,7 +74,7 @@ const CRuntimeClass* CMixerStrip::Class()
 namespace {
 // The real strip takes its name from the stand-in as soon as the program
 // holds this library.
-[[maybe_unused]] const bool kRegistered = (RegisterCreatableClass<CMixerStrip>(), true);
+[[maybe_unused]] const bool kMixerStripRegistered = (RegisterCreatableClass<CMixerStrip>(), true);
 } // namespace
 
 const MessageMap& CMixerStrip::ThisMessageMap()

@@ -18,11 +18,6 @@ namespace {
 
 constexpr int kCallbackTextMax = 260;
 
-int RowCount(const ListViewState& s)
-{
-    return static_cast<int>(s.rows.size());
-}
-
 bool ValidRow(const ListViewState& s, int row)
 {
     return row >= 0 && row < RowCount(s);

@@ -19,11 +19,6 @@ namespace {
 
 constexpr int kWheelRows = 3;
 
-int RowCount(const ListViewState& s)
-{
-    return static_cast<int>(s.rows.size());
-}
-
 bool Down(int key)
 {
     return GetKeyState(key) < 0;

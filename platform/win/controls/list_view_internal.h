@@ -53,6 +53,11 @@ struct ListViewState {
 };
 
 // Geometry.
+inline int RowCount(const ListViewState& s)
+{
+    return static_cast<int>(s.rows.size());
+}
+
 int RowHeight(const ListViewState& s);
 int HeaderHeight(HWND hwnd, const ListViewState& s);
 bool ScrollBarShown(HWND hwnd, const ListViewState& s);

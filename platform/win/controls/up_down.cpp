@@ -22,9 +22,9 @@
 namespace win_controls {
 namespace {
 
-constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kRepeatDelay = 400;
-constexpr UINT kRepeatInterval = 100;
+constexpr UINT_PTR kSpinTimer = 1;
+constexpr UINT kSpinDelay = 400;
+constexpr UINT kSpinInterval = 100;
 constexpr int kDefaultWidth = 16;
 
 enum class Arrow { None, Up, Down };
@@ -288,7 +288,7 @@ void Release(HWND hwnd, UpDownState& s)
     if (s.held == Arrow::None) return;
     s.held = Arrow::None;
     s.shownPressed = false;
-    KillTimer(hwnd, kRepeatTimer);
+    KillTimer(hwnd, kSpinTimer);
     if (GetCapture() == hwnd) ReleaseCapture();
     InvalidateRect(hwnd, nullptr, TRUE);
     Scrolled(hwnd, s, SB_ENDSCROLL);
@@ -384,7 +384,7 @@ LRESULT UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s->shownPressed = true;
         InvalidateRect(hwnd, nullptr, TRUE);
         Step(hwnd, *s, arrow);
-        SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
+        SetTimer(hwnd, kSpinTimer, kSpinDelay, nullptr);
         return 0;
     }
     case WM_MOUSEMOVE:
@@ -397,8 +397,8 @@ LRESULT UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_TIMER:
-        if (wParam != kRepeatTimer || s->held == Arrow::None) return 0;
-        SetTimer(hwnd, kRepeatTimer, kRepeatInterval, nullptr);
+        if (wParam != kSpinTimer || s->held == Arrow::None) return 0;
+        SetTimer(hwnd, kSpinTimer, kSpinInterval, nullptr);
         if (s->shownPressed) Step(hwnd, *s, s->held);
         return 0;
     case WM_LBUTTONUP:

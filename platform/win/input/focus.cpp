@@ -14,14 +14,9 @@ using namespace win_detail;
 
 namespace {
 
-WindowSystem& Sys()
-{
-    return WindowSystem::Get();
-}
-
 HWND TopLevelOf(HWND hwnd)
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     auto top = TopLevelOfLocked(sys, sys.FindLocked(hwnd));
     return top && !top->messageOnly ? top->hwnd : nullptr;
@@ -33,7 +28,7 @@ void SendToTopLevels(UINT message, WPARAM wParam)
 {
     std::vector<HWND> windows;
     {
-        auto& sys = Sys();
+        auto& sys = WindowSystem::Get();
         std::lock_guard lock(sys.mutex());
         for (HWND h : sys.desktop().zOrder)
             if (auto w = sys.FindLocked(h); w && !w->destroying) windows.push_back(h);
@@ -48,7 +43,7 @@ namespace win_detail {
 
 HWND NextWindowToActivate(HWND leaving)
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     // An owned window hands activation back to its owner first.
     if (auto w = sys.FindLocked(leaving); w && w->owner) {
@@ -68,7 +63,7 @@ HWND NextWindowToActivate(HWND leaving)
 
 void ActivateWindow(HWND topLevel, WORD how)
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     HWND old;
     {
         std::lock_guard lock(sys.mutex());
@@ -130,7 +125,7 @@ HWND SetActiveWindow(HWND hwnd)
 
 HWND GetActiveWindow()
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     return sys.desktop().active;
 }
@@ -156,7 +151,7 @@ HWND GetForegroundWindow()
 
 HWND SetFocus(HWND hwnd)
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     if (hwnd) {
         std::shared_ptr<Window> top;
         {
@@ -186,14 +181,14 @@ HWND SetFocus(HWND hwnd)
 
 HWND GetFocus()
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     return sys.desktop().focus;
 }
 
 HWND SetCapture(HWND hwnd)
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     HWND old;
     {
         std::lock_guard lock(sys.mutex());
@@ -207,7 +202,7 @@ HWND SetCapture(HWND hwnd)
 
 BOOL ReleaseCapture()
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     HWND old;
     {
         std::lock_guard lock(sys.mutex());
@@ -220,7 +215,7 @@ BOOL ReleaseCapture()
 
 HWND GetCapture()
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     return sys.desktop().capture;
 }

@@ -29,11 +29,6 @@ POINT g_syncCursor{};
 // the menu bar).
 bool g_altAlone = false;
 
-WindowSystem& Sys()
-{
-    return WindowSystem::Get();
-}
-
 int VirtualKeyOf(Button b)
 {
     switch (b) {
@@ -82,7 +77,7 @@ LPARAM PackPoint(POINT p)
 // Queues an input message with the cursor position it happened at.
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT pt)
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     auto w = sys.FindLocked(hwnd);
     if (!w) return;
@@ -111,7 +106,7 @@ void NotifyAncestorsOfPress(HWND child, UINT down, POINT screen)
 {
     std::vector<std::pair<HWND, POINT>> ancestors;
     {
-        auto& sys = Sys();
+        auto& sys = WindowSystem::Get();
         std::lock_guard lock(sys.mutex());
         for (auto w = sys.FindLocked(child);
              w && w->parent && (w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY);
@@ -128,7 +123,7 @@ void NotifyAncestorsOfPress(HWND child, UINT down, POINT screen)
 
 void DeliverMouse(MouseAction action, Button button)
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     POINT pt;
     HWND target = nullptr;
     bool captured = false;
@@ -227,7 +222,7 @@ void DeliverMouse(MouseAction action, Button button)
 void DeliverKey(int vk, bool down)
 {
     if (vk <= 0 || vk > 0xFE) return;
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     HWND target;
     UINT message;
     LPARAM lParam;
@@ -379,7 +374,7 @@ namespace win_input {
 void MoveMouse(POINT screen)
 {
     {
-        auto& sys = Sys();
+        auto& sys = WindowSystem::Get();
         std::lock_guard lock(sys.mutex());
         sys.desktop().cursor = screen;
     }
@@ -398,7 +393,7 @@ void ReleaseButton(Button button)
 
 void TurnWheel(int delta)
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     HWND target;
     WPARAM wParam;
     POINT pt;
@@ -427,7 +422,7 @@ void ReleaseKey(int virtualKey)
 
 void TypeCharacter(char32_t character)
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     HWND target;
     POINT pt;
     {
@@ -474,7 +469,7 @@ BOOL TranslateMessage(const MSG* msg)
     }
     char32_t c = CharacterOf(static_cast<int>(msg->wParam & 0xFF), keys);
     if (c == 0) return FALSE;
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     auto w = sys.FindLocked(msg->hwnd);
     if (!w) return FALSE;
@@ -496,7 +491,7 @@ SHORT GetKeyState(int virtualKey)
 SHORT GetAsyncKeyState(int virtualKey)
 {
     if (virtualKey <= 0 || virtualKey > 0xFF) return 0;
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     BYTE k = sys.desktop().keys[static_cast<std::size_t>(virtualKey)];
     return static_cast<SHORT>((k & 0x80) ? 0x8000 : 0);
@@ -519,7 +514,7 @@ BOOL GetCursorPos(POINT* point)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     *point = sys.desktop().cursor;
     return TRUE;

@@ -35,14 +35,14 @@ struct IconObject : IconFacts {
     }
 };
 
-struct IconTable {
+struct IconObjects {
     std::mutex lock;
     std::map<const void*, std::unique_ptr<IconObject>> objects;
 };
 
-IconTable& Table()
+IconObjects& Icons()
 {
-    static auto* table = new IconTable;
+    static auto* table = new IconObjects;
     return *table;
 }
 
@@ -87,7 +87,7 @@ HICON Make(const IconImage& image, bool icon)
                                            "icon image could not be made into bitmaps");
         return nullptr;
     }
-    auto& table = Table();
+    auto& table = Icons();
     std::lock_guard<std::mutex> hold(table.lock);
     auto handle = reinterpret_cast<HICON>(object.get());
     table.objects[object.get()] = std::move(object);
@@ -113,7 +113,7 @@ BOOL Destroy(const void* handle)
 {
     std::unique_ptr<IconObject> object;
     {
-        auto& table = Table();
+        auto& table = Icons();
         std::lock_guard<std::mutex> hold(table.lock);
         auto it = table.objects.find(handle);
         if (it == table.objects.end()) {
@@ -130,7 +130,7 @@ BOOL Destroy(const void* handle)
 // Copies out what drawing needs, so the table is not held while drawing.
 bool Describe(HICON icon, IconFacts* out)
 {
-    auto& table = Table();
+    auto& table = Icons();
     std::lock_guard<std::mutex> hold(table.lock);
     auto it = table.objects.find(icon);
     if (it == table.objects.end()) {
@@ -191,7 +191,7 @@ HICON CreateIconIndirect(const ICONINFO* info)
     SelectObject(to, oldTo);
     DeleteDC(from);
     DeleteDC(to);
-    auto& table = Table();
+    auto& table = Icons();
     std::lock_guard<std::mutex> hold(table.lock);
     auto handle = reinterpret_cast<HICON>(object.get());
     table.objects[object.get()] = std::move(object);
@@ -202,7 +202,7 @@ namespace win_detail {
 
 void MarkIconShared(HICON icon)
 {
-    auto& table = Table();
+    auto& table = Icons();
     std::lock_guard<std::mutex> hold(table.lock);
     auto it = table.objects.find(icon);
     if (it != table.objects.end()) it->second->shared = true;

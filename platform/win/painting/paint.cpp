@@ -21,11 +21,6 @@ using namespace win_detail;
 
 namespace {
 
-WindowSystem& Sys()
-{
-    return WindowSystem::Get();
-}
-
 // rect ∪= add, where rect may be null (empty).
 void AddToRegion(HRGN* region, HRGN add)
 {
@@ -114,7 +109,7 @@ HWND FirstToPaintLocked(WindowSystem& sys, const Window& w, const ThreadQueue* q
 // whole window, clipped to what is visible of it.
 HDC SurfaceFor(HWND hwnd, bool whole, HRGN extraClip)
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     HBITMAP target;
     POINT origin;
     RECT area;
@@ -185,7 +180,7 @@ void WriteScreenshotWhenPainted(HWND hwnd)
     HBITMAP backing;
     std::string name;
     {
-        auto& sys = Sys();
+        auto& sys = WindowSystem::Get();
         std::lock_guard lock(sys.mutex());
         auto top = TopLevelOfLocked(sys, sys.FindLocked(hwnd));
         if (!top || top->messageOnly || !top->backing) return;
@@ -204,7 +199,7 @@ void EraseNow(HWND hwnd, bool withChildren)
 {
     std::vector<HWND> tree{hwnd};
     if (withChildren) {
-        auto& sys = Sys();
+        auto& sys = WindowSystem::Get();
         std::lock_guard lock(sys.mutex());
         for (std::size_t i = 0; i < tree.size(); ++i)
             if (auto w = sys.FindLocked(tree[i]))
@@ -214,7 +209,7 @@ void EraseNow(HWND hwnd, bool withChildren)
         bool frame = false, erase = false;
         HRGN update = nullptr;
         {
-            auto& sys = Sys();
+            auto& sys = WindowSystem::Get();
             std::lock_guard lock(sys.mutex());
             auto w = sys.FindLocked(h);
             if (!w || !IsVisibleLocked(sys, *w)) continue;
@@ -232,7 +227,7 @@ void EraseNow(HWND hwnd, bool withChildren)
             const bool erased = hdc && SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
             if (hdc) DeleteDC(hdc);
             if (erased) {
-                auto& sys = Sys();
+                auto& sys = WindowSystem::Get();
                 std::lock_guard lock(sys.mutex());
                 if (auto w = sys.FindLocked(h)) w->eraseNeeded = false;
             }
@@ -281,7 +276,7 @@ HWND NextWindowToPaint(const ThreadQueue* queue, HWND filterWindow)
 {
     // Every change to the count happens before a wake-up of this thread.
     if (!queue->HasWindowsToPaint()) return nullptr;
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     for (HWND h : sys.desktop().zOrder)
         if (auto w = sys.FindLocked(h))
@@ -351,7 +346,7 @@ void ReleasePaintObjects(Window& w)
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     auto w = sys.FindLockedOrFail(hwnd);
     if (!w) return FALSE;
@@ -362,7 +357,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
 {
     if (!region) return InvalidateRect(hwnd, nullptr, erase);
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     auto w = sys.FindLockedOrFail(hwnd);
     if (!w) return FALSE;
@@ -372,7 +367,7 @@ BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect)
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     auto w = sys.FindLockedOrFail(hwnd);
     if (!w) return FALSE;
@@ -393,7 +388,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect)
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL)
 {
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     auto w = sys.FindLockedOrFail(hwnd);
     if (!w) return FALSE;
@@ -407,7 +402,7 @@ BOOL UpdateWindow(HWND hwnd)
 {
     std::vector<HWND> tree;
     {
-        auto& sys = Sys();
+        auto& sys = WindowSystem::Get();
         std::lock_guard lock(sys.mutex());
         auto w = sys.FindLockedOrFail(hwnd);
         if (!w) return FALSE;
@@ -423,7 +418,7 @@ BOOL UpdateWindow(HWND hwnd)
     for (HWND h : tree) {
         bool needs;
         {
-            auto& sys = Sys();
+            auto& sys = WindowSystem::Get();
             std::lock_guard lock(sys.mutex());
             auto w = sys.FindLocked(h);
             needs = w && NeedsPaintLocked(*w) && IsVisibleLocked(sys, *w);
@@ -436,7 +431,7 @@ BOOL UpdateWindow(HWND hwnd)
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
 {
     {
-        auto& sys = Sys();
+        auto& sys = WindowSystem::Get();
         std::lock_guard lock(sys.mutex());
         auto w = sys.FindLockedOrFail(hwnd);
         if (!w) return FALSE;
@@ -470,7 +465,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
         return nullptr;
     }
     *ps = PAINTSTRUCT{};
-    auto& sys = Sys();
+    auto& sys = WindowSystem::Get();
     bool frame;
     {
         std::lock_guard lock(sys.mutex());
