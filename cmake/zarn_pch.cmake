@@ -6,18 +6,18 @@
 # which is what lets the compiler take it. Other programs (a few sources
 # each) and the fuzz targets go without.
 #
-# zarn_precompile_headers() runs once at the end of the top-level list, when
-# every target exists. A target keeps out with the property ZARN_NO_PCH, a
-# source with SKIP_PRECOMPILE_HEADERS: those with defines that change what the
-# standard headers declare, and those with code-generation options of their
-# own (-ffp-contract=off), which the headers' functions would not follow.
+# zarn_precompile_headers(<targets>) runs once at the end of the top-level
+# list, over every target of the tree. A target keeps out with the property
+# ZARN_NO_PCH, a source with SKIP_PRECOMPILE_HEADERS: those with defines that
+# change what the standard headers declare, and those with code-generation
+# options of their own (-ffp-contract=off), which the headers' functions would
+# not follow.
 option(ZARN_PCH "Reuse precompiled standard (and GoogleTest) headers in every library and test" ON)
 
 function(zarn_precompile_headers)
   if(NOT ZARN_PCH OR ZARN_FUZZ)
     return()
   endif()
-  _zarn_collect_targets(${CMAKE_SOURCE_DIR} _all) # zarn_layout.cmake
 
   add_library(zarn_pch_library STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/anchor.cpp)
   target_precompile_headers(zarn_pch_library PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/standard_headers.h)
@@ -28,7 +28,7 @@ function(zarn_precompile_headers)
   set_target_properties(zarn_pch_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
 
   get_property(_tests GLOBAL PROPERTY ZARN_TEST_TARGETS)
-  foreach(_target IN LISTS _all)
+  foreach(_target IN LISTS ARGN)
     get_target_property(_type ${_target} TYPE)
     get_target_property(_skip ${_target} ZARN_NO_PCH)
     if(_skip)

@@ -10,24 +10,19 @@
 # out), and so do those that skip the precompiled headers: they define what
 # the standard headers declare, which only works in a file of their own.
 #
-# zarn_unity_libraries() runs once at the end of the top-level list, when every
-# target exists.
+# zarn_unity_libraries(<targets>) runs once at the end of the top-level list,
+# over every target of the tree.
 option(ZARN_UNITY_LIBRARIES "Compile each library's sources in unity batches" ON)
 
 function(zarn_unity_libraries)
-  if(NOT ZARN_UNITY_LIBRARIES OR ZARN_FUZZ)
-    return()
-  endif()
-  _zarn_collect_targets(${CMAKE_SOURCE_DIR} _all) # zarn_layout.cmake
-  foreach(_target IN LISTS _all)
+  foreach(_target IN LISTS ARGN)
     get_target_property(_type ${_target} TYPE)
-    if(NOT _type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
+    if(NOT ZARN_UNITY_LIBRARIES OR ZARN_FUZZ OR NOT _type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
       continue()
     endif()
     set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_compile_options(${_target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     get_target_property(_sources ${_target} SOURCES)
-    get_target_property(_source_dir ${_target} SOURCE_DIR)
     foreach(_source IN LISTS _sources)
       get_source_file_property(_no_pch ${_source} TARGET_DIRECTORY ${_target} SKIP_PRECOMPILE_HEADERS)
       if(_no_pch)
