@@ -3,6 +3,7 @@
 // process with pipes on its standard input and output: the test reads what it
 // prints, ends it by closing its input, or stops, signals and kills it.
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -29,8 +30,12 @@ class PeerProcess {
     bool Stop();
     // Kills the peer (SIGKILL), even a stopped one, and reaps it.
     void Kill();
-    // Waits for the end: the exit status, or 128 + the signal that ended it.
-    int Wait();
+    // What Wait answers for a peer that did not end within its limit (it is
+    // killed then, so a stuck peer fails its test instead of hanging it).
+    static constexpr int kDidNotEnd = -2;
+    // Waits for the end: the exit status, or 128 + the signal that ended it;
+    // kDidNotEnd after `limit`, -1 without a peer.
+    int Wait(std::chrono::milliseconds limit = std::chrono::seconds(60));
 
   private:
     pid_t pid_ = -1;

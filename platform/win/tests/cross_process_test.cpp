@@ -184,6 +184,19 @@ TEST_F(CrossProcess, PostToAWindowWhoseProcessDiedFailsAtOnce)
     }
 }
 
+// A test waiting for a peer that never ends fails in its own time instead of
+// hanging until the test runner's limit: the peer is killed and reaped.
+TEST_F(CrossProcess, AWaitThatRunsOutKillsThePeerAndSaysSo)
+{
+    PeerProcess peer({"serve", "ZarnPeer", "Lingering"});
+    ASSERT_NE(peer.ReadWindow(), nullptr);
+    const pid_t pid = peer.pid();
+    EXPECT_EQ(peer.Wait(std::chrono::milliseconds(50)), PeerProcess::kDidNotEnd);
+    EXPECT_FALSE(peer.started());
+    EXPECT_NE(::kill(pid, 0), 0) << "the peer still runs";
+    EXPECT_EQ(peer.Wait(), -1) << "nothing is left to wait for";
+}
+
 TEST_F(CrossProcess, PostingNeverBlocksWhenTheReceiverIsStuckAndLosesNothing)
 {
     HWND self = CreateReceiver();
