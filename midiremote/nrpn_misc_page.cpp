@@ -1,5 +1,6 @@
 #include "midiremote/nrpn_misc_page.h"
 
+#include "midiremote/controller_map.h"
 #include "midiremote/midiremote_ids.h"
 
 #include "platform/win/controls/list_types.h"
@@ -9,7 +10,6 @@ namespace {
 constexpr size_t kWaveCutoffColumn = 0;
 constexpr size_t kWaveResonanceColumn = 1;
 constexpr int kWaveChannels = 2;
-constexpr int kNrpnSliderStep = 516;
 constexpr int kAuxLists[4] = {IDC_AUX1_EFFECT, IDC_AUX2_EFFECT, IDC_AUX3_EFFECT, IDC_AUX4_EFFECT};
 // Each list's position is the EffectId.
 constexpr const char* kEffectNames[16] = {"Reverb",     "Chorus",     "Flanger",  "Echo-Delay",
@@ -53,16 +53,16 @@ void CNrpnMiscPage::Refresh()
 {
     WORD cutoff = 0, bandwidth = 0;
     State().engine.Call(&IZarnVarimix::ZarnGetInternalWaveSourceFilterCutoff, WORD(0), &cutoff);
-    ShowColumnValue(kWaveCutoffColumn, cutoff / kNrpnSliderStep);
+    ShowColumnValue(kWaveCutoffColumn, LinearToControl(cutoff));
     State().engine.Call(&IZarnVarimix::ZarnGetInternalWaveSourceFilterBandwidth, WORD(0), &bandwidth);
-    ShowColumnValue(kWaveResonanceColumn, bandwidth / kNrpnSliderStep);
+    ShowColumnValue(kWaveResonanceColumn, LinearToControl(bandwidth));
     CSliderPage::Refresh();
 }
 
 void CNrpnMiscPage::OnSliderMoved(size_t column, int v)
 {
     if (column != kWaveCutoffColumn && column != kWaveResonanceColumn) return CSliderPage::OnSliderMoved(column, v);
-    const auto value = static_cast<WORD>(v * kNrpnSliderStep);
+    const WORD value = EngineValueOf(ControlKind::Linear, v, true);
     auto method = column == kWaveCutoffColumn ? &IZarnVarimix::ZarnSetInternalWaveSourceFilterCutoff
                                               : &IZarnVarimix::ZarnSetInternalWaveSourceFilterBandwidth;
     for (int channel = 0; channel < kWaveChannels; ++channel)

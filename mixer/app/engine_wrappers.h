@@ -30,6 +30,11 @@
 #include <string>
 #include <vector>
 
+// The record select modes the mixer's panels set and read (RecordSelectMode).
+inline constexpr WORD kRecordSelectNone = 0;
+inline constexpr WORD kRecordSelectMix = 1;
+inline constexpr WORD kRecordSelectAuxBus = 4;
+
 class CMixerEngineCalls : public IMixerQueries {
   public:
     ~CMixerEngineCalls() override = default;

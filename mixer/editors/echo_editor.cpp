@@ -11,12 +11,12 @@
 
 #include "controls/skin_drawing.h"
 #include "platform/afx/message_entries.h"
+#include "engine/engine_ids.h"
 
 namespace {
 
 using namespace editor_layout;
 
-constexpr WORD kEcho = 3;
 constexpr WORD kPannedDelay = 3;
 
 constexpr EditorToggle kPannedSwitch[] = {
@@ -31,8 +31,8 @@ constexpr EditorLabel kEchoLabels[] = {
 };
 
 constexpr EffectEditorRecord kEchoEditor{
-    .effect = kEcho,
-    .panelOrigin = SkinEditorPanelOrigin[kEcho],
+    .effect = EffectStereoEcho,
+    .panelOrigin = SkinEditorPanelOrigin[EffectStereoEcho],
     .knobs = kEchoKnobs,
     .displays = kEchoDisplays,
     .labels = kEchoLabels,
@@ -47,7 +47,7 @@ const bool kEchoEditorRegistered = RegisterCreatableClass<CEffectEchodelayView>(
 
 const CRuntimeClass* CEffectEchodelayView::Class()
 {
-    static const CRuntimeClass cls(kEditorViewClassNames[kEcho], &CEffectPanelView::Class,
+    static const CRuntimeClass cls(kEditorViewClassNames[EffectStereoEcho], &CEffectPanelView::Class,
                                    &CreatorOf<CEffectEchodelayView>);
     return &cls;
 }
@@ -76,7 +76,7 @@ void CEffectEchodelayView::OnUpdate(CView* sender, LPARAM hint, void* hintObject
     if (hint != HintEffectParamChanged) return CEffectPanelView::OnUpdate(sender, hint, hintObject);
     // Only the echo's own reports, which the common view leaves to it.
     const VarimixEventParam param = HintParam(hintObject);
-    if (VarimixParamLow(param) == kEcho) OnEffectParamChanged(kEcho, VarimixParamHigh(param));
+    if (VarimixParamLow(param) == EffectStereoEcho) OnEffectParamChanged(EffectStereoEcho, VarimixParamHigh(param));
 }
 
 BOOL CEffectEchodelayView::LoadSettings(const std::string& path)

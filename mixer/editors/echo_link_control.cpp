@@ -5,10 +5,10 @@
 
 #include "controls/dib.h"
 #include "controls/skin_layout.h"
+#include "engine/engine_ids.h"
 
 namespace {
 
-constexpr WORD kEchoEffect = 3;
 constexpr WORD kLeftDelay = 0;
 constexpr WORD kRightDelay = 1;
 // A value the button record carries that the button does not read.
@@ -23,7 +23,7 @@ CEchoLinkControl::~CEchoLinkControl()
 
 BOOL CEchoLinkControl::Create(CWnd* view, CMixdeskDoc* document, CDib* skin, POINT panelOrigin)
 {
-    CEffectParamSet* set = document ? document->GetEffectParamSet(kEchoEffect) : nullptr;
+    CEffectParamSet* set = document ? document->GetEffectParamSet(EffectStereoEcho) : nullptr;
     if (set) link_.Attach(set->GetParam(kLeftDelay), set->GetParam(kRightDelay));
     ButtonDibImages images;
     images.normalId = IDB_LINK;

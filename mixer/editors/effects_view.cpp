@@ -16,6 +16,7 @@
 #include "platform/afx/message_entries.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/painting/paint.h"
+#include "engine/engine_ids.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 constexpr RECT kLabelRects[2] = {{83, 6, 140, 20}, {83, 18, 140, 30}};
 constexpr POINT kLabelOrigins[2] = {{83, 8}, {83, 19}};
 
-constexpr WORD kEchoEffect = 3; // its changes are the echo editor's alone
 
 void Skin(COwnerDrawButton& button, const SkinRect& normal, const SkinRect& pressed)
 {
@@ -204,7 +204,8 @@ void CEffectsView::OnUpdate(CView*, LPARAM hint, void* hintObject)
     case HintEffectParamChanged: {
         const VarimixEventParam param = HintParam(hintObject);
         const WORD effect = VarimixParamLow(param);
-        if (effect != kEchoEffect) OnEffectParamChanged(effect, VarimixParamHigh(param));
+        // The echo's changes are the echo editor's alone.
+        if (effect != EffectStereoEcho) OnEffectParamChanged(effect, VarimixParamHigh(param));
         break;
     }
     default:

@@ -14,10 +14,6 @@
 
 class CMixerEngineCalls;
 
-// The record select modes the panel sets and reads (RecordSelectMode).
-inline constexpr WORD kRecordSelectNone = 0;
-inline constexpr WORD kRecordSelectAuxBus = 4;
-
 // What the menus need to know besides the engine.
 struct AuxMenuFacts {
     WORD bus = 0;

@@ -1,5 +1,6 @@
 #include "mixer/surface/internal_sources/internal_source_view.h"
 
+#include "mixer/surface/internal_sources/internal_sources_dlg.h"
 #include "mixer/surface/internal_sources/source_texts.h"
 
 #include "mixer/app/mixdesk_doc.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr UINT kHelpContext = 177;
 // The longest source text a row takes.
 constexpr std::size_t kMaxSourceText = 99;
 
@@ -114,7 +114,7 @@ BOOL CInternalSourceView::OnEraseBkgnd(HDC dc)
 
 LRESULT CInternalSourceView::OnCommandHelp(WPARAM, LPARAM)
 {
-    if (CWinApp* app = AfxGetApp()) app->WinHelp(kHelpContext, HELP_CONTEXT);
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(CInternalSourcesDlg::kHelpContext, HELP_CONTEXT);
     return TRUE;
 }
 

@@ -28,7 +28,6 @@ namespace {
 
 using namespace sources_layout;
 
-constexpr UINT kSourcesHelpContext = 177;
 constexpr int kButtonIds[5] = {IDC_SOURCES_ADD, IDC_SOURCES_REMOVE, IDC_SOURCES_CHANGE,
                                IDC_SOURCES_REMOVE_ALL, IDC_SOURCES_HELP};
 
@@ -52,7 +51,7 @@ int HelpIdOfControl(int id)
     case IDC_SOURCES_CHANGE:
         return 176;
     default:
-        return static_cast<int>(kSourcesHelpContext);
+        return static_cast<int>(CInternalSourcesDlg::kHelpContext);
     }
 }
 
@@ -283,14 +282,14 @@ void CInternalSourcesDlg::OnChange()
 
 void CInternalSourcesDlg::OnHelp()
 {
-    if (CWinApp* app = AfxGetApp()) app->WinHelp(kSourcesHelpContext, HELP_CONTEXT);
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(CInternalSourcesDlg::kHelpContext, HELP_CONTEXT);
 }
 
 LRESULT CInternalSourcesDlg::OnHelpInfo(WPARAM, LPARAM helpInfo)
 {
     const auto* info = reinterpret_cast<const HELPINFO*>(helpInfo);
     helpId_ = info && info->iContextType == HELPINFO_WINDOW ? HelpIdOfControl(info->iCtrlId)
-                                                            : static_cast<int>(kSourcesHelpContext);
+                                                            : static_cast<int>(CInternalSourcesDlg::kHelpContext);
     return CWnd::OnHelpInfo(helpInfo);
 }
 

@@ -28,6 +28,9 @@ class CInternalSourcesDlg : public CDialog, public IInternalSourcesWindow {
     static const MessageMap& ThisMessageMap();
     const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
 
+    // The help topic of the dialog and of its source list.
+    static constexpr UINT kHelpContext = 177;
+
     CInternalSourcesDlg();
     ~CInternalSourcesDlg() override;
 

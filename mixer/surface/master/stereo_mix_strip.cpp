@@ -34,7 +34,6 @@ const bool kStereoMixStripRegistered = RegisterCreatableClass<CStereoMixStrip>()
 
 constexpr int kStripWidth = panel_layout::kStereoMixStrip.width;
 constexpr int kStripHeight = panel_layout::kStereoMixStrip.height;
-constexpr WORD kRecordMix = 1;
 
 CFaderCurveTaper faderTaper;
 CDecibelTaper decibelTaper;
@@ -352,13 +351,13 @@ void CStereoMixStrip::RefreshRecordIndicator()
     WORD a = 10, b = 0;
     int variant = 0;
     const WORD mode = doc_ ? doc_->GetRecordSelectMode(&a, &b, &variant) : 0xFFFF;
-    ShowRecordIndicator(mode == kRecordMix);
+    ShowRecordIndicator(mode == kRecordSelectMix);
 }
 
 void CStereoMixStrip::OnRecordSourceChanged(int previous, int current)
 {
     if (previous == current) return;
-    ShowRecordIndicator(current == kRecordMix);
+    ShowRecordIndicator(current == kRecordSelectMix);
 }
 
 void CStereoMixStrip::OnInitMenuPopup(HMENU popup, UINT index, BOOL systemMenu)

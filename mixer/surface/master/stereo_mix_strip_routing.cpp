@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr WORD kRecordNone = 0;
-constexpr WORD kRecordSourceMix = 1;
-
 // The item's text with " [why]" after it; the item stays but cannot be chosen.
 void MarkUnavailable(HMENU menu, UINT item, UINT byFlag, const std::string& why)
 {
@@ -69,7 +66,7 @@ void CStereoMixStrip::PrepareRoutingMenu(HMENU menu)
     }
     WORD a = 10, b = 0;
     int variant = 0;
-    const bool recordMix = doc_->GetRecordSelectMode(&a, &b, &variant) == kRecordSourceMix;
+    const bool recordMix = doc_->GetRecordSelectMode(&a, &b, &variant) == kRecordSelectMix;
     CheckMenuItem(menu, ID_STEREO_RECORD_MIX, MF_BYCOMMAND | (recordMix ? MF_CHECKED : MF_UNCHECKED));
     const std::string missing = LoadResString(IDS_NOT_CONNECTED);
     if (!MixdeskEngine().FrontUnitConnected()) MarkUnavailable(menu, ID_STEREO_DIGITAL_34, MF_BYCOMMAND, missing);
@@ -111,7 +108,7 @@ void CStereoMixStrip::OnRecordMix()
 {
     if (!doc_) return;
     const int previous = GetRecordSourceIndex(*doc_);
-    const WORD current = previous == kRecordSourceMix ? kRecordNone : kRecordSourceMix;
+    const WORD current = previous == kRecordSelectMix ? kRecordSelectNone : kRecordSelectMix;
     doc_->SetRecordSelectMode(current, 0, 0);
     if (auto* view = dynamic_cast<CMainMixerView*>(view_))
         view->OnRecordSourceChanged(previous, current);

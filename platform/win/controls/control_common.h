@@ -17,6 +17,13 @@ namespace win_controls {
 // Bytes of window data each control class keeps: a pointer to its state.
 constexpr int kControlExtraBytes = static_cast<int>(sizeof(void*));
 
+// A held press repeats as a key does: once after kPressRepeatDelay ms, then
+// every kPressRepeatInterval ms, on the control's timer kPressRepeatTimer
+// (the trackbar's page steps, the up-down control's arrows).
+constexpr UINT_PTR kPressRepeatTimer = 1;
+constexpr UINT kPressRepeatDelay = 400;
+constexpr UINT kPressRepeatInterval = 100;
+
 template <class State> State* StateOf(HWND hwnd)
 {
     return reinterpret_cast<State*>(GetWindowLongPtr(hwnd, 0));

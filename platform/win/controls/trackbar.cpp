@@ -23,9 +23,6 @@ constexpr int kThumbAcrossMax = 20;
 constexpr int kChannelThickness = 4;
 constexpr int kTickLength = 3;
 constexpr int kTickGap = 2;
-constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kRepeatDelay = 400;
-constexpr UINT kRepeatInterval = 100;
 
 enum class Drag { None, Thumb, Page };
 
@@ -268,13 +265,13 @@ void ButtonDown(HWND hwnd, TrackbarState& s, POINT p)
     s.drag = Drag::Page;
     s.pageTo = p;
     PageTowardClick(hwnd, s);
-    SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
+    SetTimer(hwnd, kPressRepeatTimer, kPressRepeatDelay, nullptr);
 }
 
 void ButtonUp(HWND hwnd, TrackbarState& s)
 {
     Drag was = std::exchange(s.drag, Drag::None);
-    KillTimer(hwnd, kRepeatTimer);
+    KillTimer(hwnd, kPressRepeatTimer);
     if (GetCapture() == hwnd) ReleaseCapture();
     if (was == Drag::Thumb) {
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -408,8 +405,8 @@ LRESULT TrackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (s->drag != Drag::None && reinterpret_cast<HWND>(lParam) != hwnd) ButtonUp(hwnd, *s);
         return 0;
     case WM_TIMER:
-        if (wParam != kRepeatTimer || s->drag != Drag::Page) return 0;
-        SetTimer(hwnd, kRepeatTimer, kRepeatInterval, nullptr);
+        if (wParam != kPressRepeatTimer || s->drag != Drag::Page) return 0;
+        SetTimer(hwnd, kPressRepeatTimer, kPressRepeatInterval, nullptr);
         PageTowardClick(hwnd, *s);
         return 0;
     case WM_KEYDOWN:

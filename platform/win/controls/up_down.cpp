@@ -22,9 +22,6 @@
 namespace win_controls {
 namespace {
 
-constexpr UINT_PTR kSpinTimer = 1;
-constexpr UINT kSpinDelay = 400;
-constexpr UINT kSpinInterval = 100;
 constexpr int kDefaultWidth = 16;
 
 enum class Arrow { None, Up, Down };
@@ -288,7 +285,7 @@ void Release(HWND hwnd, UpDownState& s)
     if (s.held == Arrow::None) return;
     s.held = Arrow::None;
     s.shownPressed = false;
-    KillTimer(hwnd, kSpinTimer);
+    KillTimer(hwnd, kPressRepeatTimer);
     if (GetCapture() == hwnd) ReleaseCapture();
     InvalidateRect(hwnd, nullptr, TRUE);
     Scrolled(hwnd, s, SB_ENDSCROLL);
@@ -384,7 +381,7 @@ LRESULT UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s->shownPressed = true;
         InvalidateRect(hwnd, nullptr, TRUE);
         Step(hwnd, *s, arrow);
-        SetTimer(hwnd, kSpinTimer, kSpinDelay, nullptr);
+        SetTimer(hwnd, kPressRepeatTimer, kPressRepeatDelay, nullptr);
         return 0;
     }
     case WM_MOUSEMOVE:
@@ -397,8 +394,8 @@ LRESULT UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_TIMER:
-        if (wParam != kSpinTimer || s->held == Arrow::None) return 0;
-        SetTimer(hwnd, kSpinTimer, kSpinInterval, nullptr);
+        if (wParam != kPressRepeatTimer || s->held == Arrow::None) return 0;
+        SetTimer(hwnd, kPressRepeatTimer, kPressRepeatInterval, nullptr);
         if (s->shownPressed) Step(hwnd, *s, s->held);
         return 0;
     case WM_LBUTTONUP:
