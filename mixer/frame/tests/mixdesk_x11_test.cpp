@@ -10,6 +10,7 @@
 
 #include "platform/com/com.h"
 #include "platform/display/testing/program_on_x.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
