@@ -1,0 +1,141 @@
+#include "banks/bankconv/testing/sf2_builder.h"
+
+#include "banks/bankconv/testing/riff_build.h"
+
+namespace sf2_builder {
+namespace {
+
+using riff_build::Chunk;
+using riff_build::List;
+using riff_build::Put16;
+using riff_build::Put32;
+using riff_build::PutName;
+
+constexpr std::uint32_t kGuardPoints = 46;
+
+// The bag and generator chunks of one owner kind, each zone's generators in
+// order; the terminal owner's bag closes them.
+void Zones(const std::vector<Zone>& zones, std::uint32_t& bagIndex, std::uint32_t& genIndex, std::string& bags,
+           std::string& gens)
+{
+    for (const Zone& zone : zones) {
+        Put16(bags, genIndex);
+        Put16(bags, 0);
+        for (const Gen& g : zone.gens) {
+            Put16(gens, g.oper);
+            Put16(gens, g.amount);
+            ++genIndex;
+        }
+        ++bagIndex;
+    }
+}
+
+std::string PresetData(const Bank& bank, const std::vector<std::uint32_t>& sampleStarts)
+{
+    std::string phdr, pbag, pgen, inst, ibag, igen, shdr;
+    std::uint32_t bag = 0, gen = 0;
+    for (const Preset& p : bank.presets) {
+        PutName(phdr, p.name);
+        Put16(phdr, p.preset);
+        Put16(phdr, p.bank);
+        Put16(phdr, bag);
+        phdr += std::string(12, '\0'); // library, genre, morphology
+        Zones(p.zones, bag, gen, pbag, pgen);
+    }
+    PutName(phdr, "EOP");
+    Put16(phdr, 0);
+    Put16(phdr, 0);
+    Put16(phdr, bag);
+    phdr += std::string(12, '\0');
+    Put16(pbag, gen);
+    Put16(pbag, 0);
+    Put32(pgen, 0);
+
+    bag = gen = 0;
+    for (const Instrument& i : bank.instruments) {
+        PutName(inst, i.name);
+        Put16(inst, bag);
+        Zones(i.zones, bag, gen, ibag, igen);
+    }
+    PutName(inst, "EOI");
+    Put16(inst, bag);
+    Put16(ibag, gen);
+    Put16(ibag, 0);
+    Put32(igen, 0);
+
+    for (std::size_t i = 0; i < bank.samples.size(); ++i) {
+        const Sample& s = bank.samples[i];
+        const std::uint32_t start = sampleStarts[i];
+        PutName(shdr, s.name);
+        Put32(shdr, start);
+        Put32(shdr, start + static_cast<std::uint32_t>(s.points.size()));
+        Put32(shdr, start + s.loopStart);
+        Put32(shdr, start + s.loopEnd);
+        Put32(shdr, s.rate);
+        shdr += static_cast<char>(s.originalPitch);
+        shdr += static_cast<char>(s.pitchCorrection);
+        Put16(shdr, 0);
+        Put16(shdr, s.type);
+    }
+    PutName(shdr, "EOS");
+    shdr += std::string(26, '\0');
+
+    const std::string mod(10, '\0'); // the terminal modulator of each kind
+    return Chunk("phdr", phdr) + Chunk("pbag", pbag) + Chunk("pmod", mod) + Chunk("pgen", pgen) +
+           Chunk("inst", inst) + Chunk("ibag", ibag) + Chunk("imod", mod) + Chunk("igen", igen) +
+           Chunk("shdr", shdr);
+}
+
+} // namespace
+
+std::string InfoText(const std::string& text)
+{
+    std::string data = text;
+    data += '\0';
+    if (data.size() % 2 != 0) data += '\0';
+    return data;
+}
+
+std::string VersionData(int major, int minor)
+{
+    std::string data;
+    Put16(data, static_cast<std::uint32_t>(major));
+    Put16(data, static_cast<std::uint32_t>(minor));
+    return data;
+}
+
+std::vector<std::pair<std::string, std::string>> StandardInfo(const std::string& name)
+{
+    return {{"ifil", VersionData(2, 1)}, {"isng", InfoText("EMU8000")}, {"INAM", InfoText(name)}};
+}
+
+std::string Build(const Bank& bank)
+{
+    std::string info;
+    for (const auto& [id, data] : bank.info)
+        info += Chunk(id, data);
+
+    std::size_t points = 0;
+    for (const Sample& s : bank.samples)
+        points += s.points.size() + kGuardPoints;
+    std::string smpl;
+    smpl.reserve(points * 2);
+    std::vector<std::uint32_t> starts;
+    for (const Sample& s : bank.samples) {
+        starts.push_back(static_cast<std::uint32_t>(smpl.size() / 2));
+        for (std::int16_t point : s.points)
+            Put16(smpl, static_cast<std::uint16_t>(point));
+        smpl.append(2 * kGuardPoints, '\0');
+    }
+
+    std::string body = "sfbk";
+    body += List("INFO", info);
+    body += List("sdta", Chunk("smpl", smpl));
+    smpl = std::string(); // the sample data can be large: one copy at a time
+    body += List("pdta", PresetData(bank, starts));
+    std::string out = "RIFF";
+    Put32(out, static_cast<std::uint32_t>(body.size()));
+    return out + body;
+}
+
+} // namespace sf2_builder
