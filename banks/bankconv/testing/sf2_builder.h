@@ -29,6 +29,7 @@ enum GenOper : std::uint16_t {
     kGenFineTune = 52,
     kGenSampleId = 53,
     kGenSampleModes = 54,
+    kGenScaleTuning = 56,
     kGenExclusiveClass = 57,
     kGenOverridingRootKey = 58,
 };
