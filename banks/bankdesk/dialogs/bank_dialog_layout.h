@@ -1,18 +1,10 @@
 #pragma once
-// Where the bank manager's small dialogs take their pictures from the skin
-// and place their buttons (pixels). Shared with the skin's generator.
+// Where the bank manager's small dialogs place their controls (pixels). Their
+// pictures come from the skin at the points of bank_skin_layout.h.
 
-#include "controls/skin_layout.h"
+#include "banks/bankdesk/drawing/bank_skin_layout.h"
 
 namespace bank_dialog {
-
-// The dialogs' background: the part of their size from this point of the skin.
-constexpr SkinPoint kBackground{136, 440};
-// The large button faces, 84 x 24: normal and pressed.
-constexpr SkinPoint kButtonFace{257, 757};
-constexpr SkinPoint kButtonPressed{148, 757};
-constexpr int kButtonWidth = 84;
-constexpr int kButtonHeight = 24;
 
 // Select Instrument.
 namespace select_instrument {
@@ -21,7 +13,9 @@ constexpr int kHeight = 295;
 constexpr SkinRect kList{10, 50, 272, 210};
 constexpr SkinPoint kOk{108, 250};
 constexpr SkinPoint kCancel{194, 250};
-constexpr SkinRect kPrompt{10, 20, 250, 50};
+// The prompt's line: wider than the original's 240 pixels, which our
+// stand-in for Arial does not fit.
+constexpr SkinRect kPrompt{10, 20, 282, 50};
 constexpr int kNameColumnWidth = 130;
 constexpr int kPresetColumnWidth = 55;
 constexpr int kBankColumnWidth = 50;

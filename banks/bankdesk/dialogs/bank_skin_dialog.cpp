@@ -49,7 +49,7 @@ void CBankSkinDialog::PlaceCentred(int width, int height)
 void CBankSkinDialog::PlaceButton(UINT id, int x, int y)
 {
     if (CWnd* button = GetDlgItem(id))
-        button->SetWindowPos(nullptr, x, y, bank_dialog::kButtonWidth, bank_dialog::kButtonHeight,
+        button->SetWindowPos(nullptr, x, y, bank_layout::kLargeButtonWidth, bank_layout::kLargeButtonHeight,
                              SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -59,7 +59,7 @@ BOOL CBankSkinDialog::OnEraseBkgnd(HDC dc)
     GetClientRect(&client);
     if (skin_ && !skin_->IsEmpty()) {
         skin_->RealizeInDC(dc, FALSE);
-        skin_->DrawRegion(dc, 0, 0, bank_dialog::kBackground.x, bank_dialog::kBackground.y, client.right,
+        skin_->DrawRegion(dc, 0, 0, bank_layout::kDialogBackground.x, bank_layout::kDialogBackground.y, client.right,
                           client.bottom);
     } else {
         FillRect(dc, &client, GetTableBrush(ColorBlack));
@@ -87,7 +87,7 @@ void CBankSkinDialog::OnDrawItem(int, DRAWITEMSTRUCT* item)
     const bool focused = (item->itemState & ODS_FOCUS) != 0;
     const bool disabled = (item->itemState & ODS_DISABLED) != 0;
     if (skin_ && !skin_->IsEmpty()) {
-        const SkinPoint from = pressed ? bank_dialog::kButtonPressed : bank_dialog::kButtonFace;
+        const SkinPoint from = pressed ? bank_layout::kLargeButtonPressed : bank_layout::kLargeButtonFace;
         skin_->DrawRegion(dc, face.left, face.top, from.x, from.y, face.right - face.left, face.bottom - face.top);
     } else {
         FillRect(dc, &face, GetTableBrush(pressed ? ColorGrey : ColorSilver));

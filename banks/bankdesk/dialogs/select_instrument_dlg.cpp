@@ -5,6 +5,7 @@
 #include "controls/gdi_tables.h"
 #include "controls/resource_strings.h"
 #include "platform/afx/data_exchange.h"
+#include "platform/afx/dc.h"
 #include "platform/base/format.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/input/input_types.h"
@@ -17,6 +18,8 @@ namespace layout = bank_dialog::select_instrument;
 
 // At most this much of a cell's text goes to the list.
 constexpr std::size_t kMaxCellText = 259;
+// The room a heading needs around its text.
+constexpr int kHeadingPadding = 14;
 
 std::string Trimmed(std::string_view text)
 {
@@ -125,26 +128,25 @@ void CSelectInstrumentDlg::DoDataExchange(CDataExchange* dx)
 BOOL CSelectInstrumentDlg::OnInitDialog()
 {
     CBankSkinDialog::OnInitDialog();
-    list_.InsertColumn(kNameColumn, LoadResString(IDS_COLUMN_PRESET_NAME).c_str(), LVCFMT_LEFT,
-                       layout::kNameColumnWidth);
-    list_.InsertColumn(kPresetColumn, LoadResString(IDS_COLUMN_PRESET_ID).c_str(), LVCFMT_CENTER,
-                       layout::kPresetColumnWidth);
-    list_.InsertColumn(kBankColumn, LoadResString(IDS_COLUMN_BANK_ID).c_str(), LVCFMT_CENTER,
-                       layout::kBankColumnWidth);
+    const HFONT font = GetTableFont(FontArial14);
+    list_.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    InsertColumn(kNameColumn, IDS_COLUMN_PRESET_NAME, LVCFMT_LEFT, layout::kNameColumnWidth);
+    InsertColumn(kPresetColumn, IDS_COLUMN_PRESET_ID, LVCFMT_CENTER, layout::kPresetColumnWidth);
+    InsertColumn(kBankColumn, IDS_COLUMN_BANK_ID, LVCFMT_CENTER, layout::kBankColumnWidth);
     for (std::size_t i = 0; i < presets_.size(); ++i) {
         LVITEM item{};
         item.mask = LVIF_TEXT | LVIF_PARAM;
         item.iItem = static_cast<int>(i);
         item.pszText = LPSTR_TEXTCALLBACK;
         item.lParam = reinterpret_cast<LPARAM>(&presets_[i]);
-        list_.InsertItem(&item);
+        const int row = list_.InsertItem(&item);
+        list_.SetItemText(row, kPresetColumn, LPSTR_TEXTCALLBACK);
+        list_.SetItemText(row, kBankColumn, LPSTR_TEXTCALLBACK);
     }
     if (presets_.empty()) EnableOk(FALSE);
     Sort();
     list_.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
 
-    const HFONT font = GetTableFont(FontArial14);
-    list_.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
     PlaceCentred(layout::kWidth, layout::kHeight);
@@ -158,6 +160,18 @@ BOOL CSelectInstrumentDlg::OnInitDialog()
     list_.SetBkColor(RGB(0, 0, 0));
     list_.SetFocus();
     return FALSE; // the focus is set
+}
+
+// A column at least as wide as its heading in the list's font: the widths
+// were set for the original's narrower face.
+void CSelectInstrumentDlg::InsertColumn(int column, UINT headingId, int format, int width)
+{
+    const std::string heading = LoadResString(headingId);
+    CClientDC dc(&list_);
+    const HGDIOBJ old = dc.SelectObject(reinterpret_cast<HGDIOBJ>(list_.SendMessage(WM_GETFONT, 0, 0)));
+    const int needed = dc.GetTextExtent(heading.c_str(), static_cast<int>(heading.size())).cx + kHeadingPadding;
+    dc.SelectObject(old);
+    list_.InsertColumn(column, heading.c_str(), format, std::max(width, needed));
 }
 
 void CSelectInstrumentDlg::DrawTexts(HDC dc)

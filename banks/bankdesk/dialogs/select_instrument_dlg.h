@@ -59,6 +59,7 @@ class CSelectInstrumentDlg : public CBankSkinDialog {
     void OnDoubleClick(NMHDR* header, LRESULT* result);
     void OnKeyDown(NMHDR* header, LRESULT* result);
     LRESULT OnCheckSelection(WPARAM, LPARAM);
+    void InsertColumn(int column, UINT headingId, int format, int width);
     void Sort();
     void EnableOk(BOOL enable);
 
