@@ -20,10 +20,22 @@ int TestBankdeskOwner::TakeMidiOutOpened()
 {
     int count = 0;
     MSG msg{};
-    while (PeekMessage(&msg, GetSafeHwnd(), WM_BANKDESK_MIDI_OUT_OPENED, WM_BANKDESK_MIDI_OUT_OPENED, PM_REMOVE))
-        // WM_QUIT passes every filter (the main window's end posts one).
-        if (msg.message == WM_BANKDESK_MIDI_OUT_OPENED && msg.hwnd == GetSafeHwnd()) ++count;
+    // WM_QUIT passes every filter: it is looked at, never taken.
+    while (PeekMessage(&msg, GetSafeHwnd(), WM_BANKDESK_MIDI_OUT_OPENED, WM_BANKDESK_MIDI_OUT_OPENED, PM_NOREMOVE) &&
+           msg.message == WM_BANKDESK_MIDI_OUT_OPENED) {
+        PeekMessage(&msg, GetSafeHwnd(), WM_BANKDESK_MIDI_OUT_OPENED, WM_BANKDESK_MIDI_OUT_OPENED, PM_REMOVE);
+        ++count;
+    }
     return count;
+}
+
+void TestBankdeskOwner::DestroyMain()
+{
+    DestroyWindow();
+    // The main window's end posts WM_QUIT, which would end the next test's modal loops.
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
 }
 
 BOOL TestBankdeskOwner::SetReleaseMidiDriver(BOOL release)

@@ -27,6 +27,8 @@ class TestBankdeskOwner : public CWnd, public IBankdeskOwner {
     BOOL CreateMain();
     // How many WM_BANKDESK_MIDI_OUT_OPENED wait in its queue (taken out).
     int TakeMidiOutOpened();
+    // Destroys the window and takes the WM_QUIT its end posts.
+    void DestroyMain();
 
     int GetMidiChannel() const override { return channel; }
     BOOL IsSingleChannel() const override { return singleChannel; }

@@ -1,5 +1,7 @@
 #include "platform/card/bankengine/synth_state.h"
 
+#include "platform/base/message_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <set>
@@ -89,7 +91,7 @@ class SynthLineParser {
             return ParseBank(line, "variation", state_.variationBanks.data(), 1, kZarnVariationBanks);
         if (key == "user") return ParseUser(line);
         if (key == "handle") return ParseHandle(line);
-        return "unknown entry \"" + SynthPrintable(key) + "\"";
+        return "unknown entry " + QuotedForMessage(key);
     }
 
     std::string Finish()

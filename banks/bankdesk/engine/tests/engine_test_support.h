@@ -9,6 +9,7 @@
 #include "controls/registry_settings.h"
 #include "platform/card/bankengine/bank_engine_protocol.h"
 #include "platform/card/bankengine/testing/bank_engine_testing.h"
+#include "platform/win/dialogs/ui_script.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
+        win_script::Reset();
         ASSERT_TRUE(owner.CreateMain());
         seams = LoadedBankEngineTesting();
         ASSERT_NE(seams, nullptr);
@@ -29,7 +31,8 @@ class EngineTest : public ::testing::Test {
         engine.reset();
         seams->StopRecording();
         owner.TakeMidiOutOpened(); // nothing left for a later test's window
-        owner.DestroyWindow();
+        owner.DestroyMain();
+        win_script::Reset();
     }
 
     // The synthesizer set up, recording on, and the binding made and opened.
