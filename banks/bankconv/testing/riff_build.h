@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace riff_build {
 
@@ -39,6 +40,34 @@ inline std::string List(const std::string& type, const std::string& body)
     std::string out = "LIST";
     Put32(out, static_cast<std::uint32_t>(body.size() + 4));
     return out + type + body;
+}
+
+// The bag and generator chunks' data of one owner kind (presets or
+// instruments: each has `zones`, each zone `gens` of oper and amount), the
+// terminal bag and generator included, and each owner's first bag index
+// followed by the terminal owner's.
+template <class Owner>
+void PutZones(const std::vector<Owner>& owners, std::string& bags, std::string& gens,
+              std::vector<std::uint16_t>& bagIndex)
+{
+    std::uint32_t zone = 0, gen = 0;
+    for (const Owner& owner : owners) {
+        bagIndex.push_back(static_cast<std::uint16_t>(zone));
+        for (const auto& z : owner.zones) {
+            Put16(bags, gen);
+            Put16(bags, 0);
+            for (const auto& g : z.gens) {
+                Put16(gens, g.oper);
+                Put16(gens, g.amount);
+                ++gen;
+            }
+            ++zone;
+        }
+    }
+    bagIndex.push_back(static_cast<std::uint16_t>(zone));
+    Put16(bags, gen);
+    Put16(bags, 0);
+    Put32(gens, 0);
 }
 
 } // namespace riff_build

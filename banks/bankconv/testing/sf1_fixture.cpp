@@ -15,31 +15,6 @@ using riff_build::Put16;
 using riff_build::Put32;
 using riff_build::PutName;
 
-// bag, gen and the owners' bag indices for one owner kind, terminal included.
-template <class Owner>
-void Zones(const std::vector<Owner>& owners, std::string& bags, std::string& gens,
-           std::vector<std::uint16_t>& bagIndex)
-{
-    std::uint32_t zone = 0, gen = 0;
-    for (const Owner& owner : owners) {
-        bagIndex.push_back(static_cast<std::uint16_t>(zone));
-        for (const Zone& z : owner.zones) {
-            Put16(bags, gen);
-            Put16(bags, 0);
-            for (const Gen& g : z.gens) {
-                Put16(gens, g.oper);
-                Put16(gens, g.amount);
-                ++gen;
-            }
-            ++zone;
-        }
-    }
-    bagIndex.push_back(static_cast<std::uint16_t>(zone));
-    Put16(bags, gen);
-    Put16(bags, 0);
-    Put32(gens, 0);
-}
-
 } // namespace
 
 std::string Version(int major, int minor)
@@ -69,8 +44,8 @@ std::string Build(const Bank& bank)
 
     std::string pbag, pgen, ibag, igen, phdr, inst, shdr;
     std::vector<std::uint16_t> presetBags, instrumentBags;
-    Zones(bank.presets, pbag, pgen, presetBags);
-    Zones(bank.instruments, ibag, igen, instrumentBags);
+    riff_build::PutZones(bank.presets, pbag, pgen, presetBags);
+    riff_build::PutZones(bank.instruments, ibag, igen, instrumentBags);
     for (std::size_t i = 0; i <= bank.presets.size(); ++i) {
         const bool terminal = i == bank.presets.size();
         PutName(phdr, terminal ? "EOP" : bank.presets[i].name);

@@ -13,55 +13,24 @@ using riff_build::PutName;
 
 constexpr std::uint32_t kGuardPoints = 46;
 
-// The bag and generator chunks of one owner kind, each zone's generators in
-// order; the terminal owner's bag closes them.
-void Zones(const std::vector<Zone>& zones, std::uint32_t& bagIndex, std::uint32_t& genIndex, std::string& bags,
-           std::string& gens)
-{
-    for (const Zone& zone : zones) {
-        Put16(bags, genIndex);
-        Put16(bags, 0);
-        for (const Gen& g : zone.gens) {
-            Put16(gens, g.oper);
-            Put16(gens, g.amount);
-            ++genIndex;
-        }
-        ++bagIndex;
-    }
-}
-
 std::string PresetData(const Bank& bank, const std::vector<std::uint32_t>& sampleStarts)
 {
     std::string phdr, pbag, pgen, inst, ibag, igen, shdr;
-    std::uint32_t bag = 0, gen = 0;
-    for (const Preset& p : bank.presets) {
-        PutName(phdr, p.name);
-        Put16(phdr, p.preset);
-        Put16(phdr, p.bank);
-        Put16(phdr, bag);
+    std::vector<std::uint16_t> presetBags, instrumentBags;
+    riff_build::PutZones(bank.presets, pbag, pgen, presetBags);
+    riff_build::PutZones(bank.instruments, ibag, igen, instrumentBags);
+    for (std::size_t i = 0; i <= bank.presets.size(); ++i) {
+        const bool terminal = i == bank.presets.size();
+        PutName(phdr, terminal ? "EOP" : bank.presets[i].name);
+        Put16(phdr, terminal ? 0 : bank.presets[i].preset);
+        Put16(phdr, terminal ? 0 : bank.presets[i].bank);
+        Put16(phdr, presetBags[i]);
         phdr += std::string(12, '\0'); // library, genre, morphology
-        Zones(p.zones, bag, gen, pbag, pgen);
     }
-    PutName(phdr, "EOP");
-    Put16(phdr, 0);
-    Put16(phdr, 0);
-    Put16(phdr, bag);
-    phdr += std::string(12, '\0');
-    Put16(pbag, gen);
-    Put16(pbag, 0);
-    Put32(pgen, 0);
-
-    bag = gen = 0;
-    for (const Instrument& i : bank.instruments) {
-        PutName(inst, i.name);
-        Put16(inst, bag);
-        Zones(i.zones, bag, gen, ibag, igen);
+    for (std::size_t i = 0; i <= bank.instruments.size(); ++i) {
+        PutName(inst, i == bank.instruments.size() ? "EOI" : bank.instruments[i].name);
+        Put16(inst, instrumentBags[i]);
     }
-    PutName(inst, "EOI");
-    Put16(inst, bag);
-    Put16(ibag, gen);
-    Put16(ibag, 0);
-    Put32(igen, 0);
 
     for (std::size_t i = 0; i < bank.samples.size(); ++i) {
         const Sample& s = bank.samples[i];

@@ -6,6 +6,8 @@
 // Used by the factory bank generator, by the tests of the bank manager and
 // of the card's synthesizer, and by their benchmark.
 
+#include "banks/bankconv/testing/sf1_fixture.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -34,38 +36,19 @@ enum GenOper : std::uint16_t {
     kGenOverridingRootKey = 58,
 };
 
-struct Gen {
-    std::uint16_t oper;
-    std::uint16_t amount;
-};
-
-// A key or velocity range's amount.
-inline std::uint16_t Range(int lo, int hi)
-{
-    return static_cast<std::uint16_t>(lo | (hi << 8));
-}
+// Generators, zones, presets and instruments as the SoundFont 1 fixture
+// describes them (the two formats share their shape).
+using Gen = sf1_fixture::Gen;
+using Zone = sf1_fixture::Zone;
+using Preset = sf1_fixture::Preset;
+using Instrument = sf1_fixture::Instrument;
+using sf1_fixture::Range;
 
 // A signed amount (timecents, cents, tenths of a percent).
 inline std::uint16_t Signed(int value)
 {
     return static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
 }
-
-struct Zone {
-    std::vector<Gen> gens;
-};
-
-struct Preset {
-    std::string name;
-    std::uint16_t preset = 0;
-    std::uint16_t bank = 0;
-    std::vector<Zone> zones;
-};
-
-struct Instrument {
-    std::string name;
-    std::vector<Zone> zones;
-};
 
 struct Sample {
     std::string name;

@@ -163,6 +163,21 @@ DWORD DeviceInfo(DWORD_PTR device, ZarnDeviceInfo* info)
     return ZMR_OK;
 }
 
+// Reads the bank a buffer names and, when it reads, puts it into the bank
+// place(state) names.
+template <class Place>
+DWORD TakeInBank(DWORD_PTR handle, const ZarnManagerBuffer* buffer, DWORD formatError, Place place)
+{
+    const auto path = buffer ? SynthPathOf(buffer->text, buffer->size) : std::nullopt;
+    if (!path) return ZMR_BAD_PATH;
+    SynthFile file;
+    if (const DWORD read = ReadSynthBank(*path, formatError, file); read != ZMR_OK) return read;
+    return Modify(handle, [&](SynthState& state) -> DWORD {
+        place(state) = state.AddFile(file);
+        return ZMR_OK;
+    });
+}
+
 DWORD SetSynthBank(DWORD_PTR handle, DWORD_PTR bank, const ZarnManagerBuffer* buffer)
 {
     if (bank >= kZarnSynthBanks) return ZMR_BAD_SYNTH_BANK;
@@ -171,27 +186,15 @@ DWORD SetSynthBank(DWORD_PTR handle, DWORD_PTR bank, const ZarnManagerBuffer* bu
             state.synthBankInUse = static_cast<WORD>(bank);
             return ZMR_OK;
         });
-    const auto path = SynthPathOf(buffer->text, buffer->size);
-    if (!path) return ZMR_BAD_PATH;
-    SynthFile file;
-    if (const DWORD read = ReadSynthBank(*path, ZMR_UNRECOGNIZED_BANK, file); read != ZMR_OK) return read;
-    return Modify(handle, [&](SynthState& state) -> DWORD {
-        state.synthBanks[bank] = state.AddFile(file);
-        return ZMR_OK;
-    });
+    return TakeInBank(handle, buffer, ZMR_UNRECOGNIZED_BANK,
+                      [&](SynthState& state) -> int& { return state.synthBanks[bank]; });
 }
 
 DWORD LoadUserBank(DWORD_PTR handle, DWORD_PTR bank, const ZarnManagerBuffer* buffer)
 {
     if (bank == 0 || bank > kZarnVariationBanks) return ZMR_NO_BANK;
-    const auto path = buffer ? SynthPathOf(buffer->text, buffer->size) : std::nullopt;
-    if (!path) return ZMR_BAD_PATH;
-    SynthFile file;
-    if (const DWORD read = ReadSynthBank(*path, ZMR_BAD_FORMAT, file); read != ZMR_OK) return read;
-    return Modify(handle, [&](SynthState& state) -> DWORD {
-        state.variationBanks[bank] = state.AddFile(file);
-        return ZMR_OK;
-    });
+    return TakeInBank(handle, buffer, ZMR_BAD_FORMAT,
+                      [&](SynthState& state) -> int& { return state.variationBanks[bank]; });
 }
 
 DWORD ClearUserBank(DWORD_PTR handle, DWORD_PTR bank)

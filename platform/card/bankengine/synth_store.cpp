@@ -1,9 +1,9 @@
 #include "platform/card/bankengine/synth_store.h"
 
+#include "platform/card/card_shared_copy.h"
 #include "platform/card/card_store.h"
 #include "platform/os/files.h"
 #include "platform/os/safe_open.h"
-#include "platform/os/shared_counter.h"
 
 #include <fcntl.h>
 #include <mutex>
@@ -21,53 +21,11 @@ constexpr const char* kSynthCounterName = "synth.gen";
 constexpr std::size_t kMaxSynthStateBytes = 32u << 20;
 
 // This process's copy of the state and the counter that says whether it is current.
-class SynthStateCopy {
-  public:
-    static SynthStateCopy& Instance()
-    {
-        static SynthStateCopy* copy = new SynthStateCopy; // outlives every static destructor
-        return *copy;
-    }
-
-    std::optional<SynthState> Lookup(const fs::path& dir)
-    {
-        std::lock_guard lock(mutex_);
-        if (!copy_ || !counter_.IsOpen() || dir != dir_ || counter_.Load() != seen_) return std::nullopt;
-        return copy_;
-    }
-
-    // The caller holds a synth lock in dir.
-    void Remember(const fs::path& dir, const SynthState& state)
-    {
-        std::lock_guard lock(mutex_);
-        if (!Map(dir)) return;
-        seen_ = counter_.Load();
-        copy_ = state;
-    }
-
-    // The caller holds the exclusive synth lock in dir and is about to replace the file.
-    void CountChange(const fs::path& dir)
-    {
-        std::lock_guard lock(mutex_);
-        copy_.reset();
-        if (Map(dir)) counter_.Increment();
-    }
-
-  private:
-    bool Map(const fs::path& dir)
-    {
-        if (dir == dir_) return counter_.IsOpen();
-        copy_.reset();
-        dir_ = dir;
-        return counter_.Open(dir / kSynthCounterName);
-    }
-
-    std::mutex mutex_;
-    fs::path dir_;
-    SharedCounter counter_;
-    std::uint64_t seen_ = 0;
-    std::optional<SynthState> copy_;
-};
+card_detail::CardSharedCopy<SynthState>& SynthStateCopy()
+{
+    static auto* copy = new card_detail::CardSharedCopy<SynthState>(kSynthCounterName); // outlives every static destructor
+    return *copy;
+}
 
 // An flock on the synthesizer's lock file, released on destruction.
 class SynthLock {
@@ -111,7 +69,7 @@ std::optional<SynthState> ReadLocked(const fs::path& dir, std::string* error)
     switch (ReadWholeFile(path, kMaxSynthStateBytes, &text, nullptr, &why)) {
     case ReadFileStatus::Missing: {
         SynthState fresh;
-        SynthStateCopy::Instance().Remember(dir, fresh);
+        SynthStateCopy().Remember(dir, fresh);
         return fresh;
     }
     case ReadFileStatus::TooLarge:
@@ -130,7 +88,7 @@ std::optional<SynthState> ReadLocked(const fs::path& dir, std::string* error)
                      "); remove it to start again with the synthesizer as the card powers on";
         return std::nullopt;
     }
-    SynthStateCopy::Instance().Remember(dir, *state);
+    SynthStateCopy().Remember(dir, *state);
     return state;
 }
 
@@ -144,7 +102,7 @@ std::optional<SynthState> SynthReadState(std::string* error)
 {
     auto dir = CardStateDir(error);
     if (!dir) return std::nullopt;
-    if (auto copy = SynthStateCopy::Instance().Lookup(*dir)) return copy;
+    if (auto copy = SynthStateCopy().Lookup(*dir)) return copy;
     auto lock = SynthLock::Take(*dir, LOCK_SH, error);
     if (!lock) return std::nullopt;
     return ReadLocked(*dir, error);
@@ -169,7 +127,7 @@ DWORD SynthUpdateState(const std::function<DWORD(SynthState&)>& change, std::str
         return refused;
     }
     if (state != *before) {
-        SynthStateCopy::Instance().CountChange(*dir);
+        SynthStateCopy().CountChange(*dir);
         RemoveStaleTemporariesOnce(*dir / kSynthStateName);
         ReplaceOptions options;
         options.durable = false; // the runtime folder does not outlive the boot
@@ -177,7 +135,7 @@ DWORD SynthUpdateState(const std::function<DWORD(SynthState&)>& change, std::str
             if (error) *error = why;
             return ZMR_NOT_INSTALLED;
         }
-        SynthStateCopy::Instance().Remember(*dir, state);
+        SynthStateCopy().Remember(*dir, state);
     }
     if (after) *after = state;
     return ZMR_OK;

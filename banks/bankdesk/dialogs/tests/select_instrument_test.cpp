@@ -64,11 +64,18 @@ class SelectInstrument : public ::testing::Test {
         list.GetItemRect(0, &row, LVIR_BOUNDS);
         win_input::Click(Screen(list.GetSafeHwnd(), {left + 10, std::max<LONG>(2, row.top / 2)}));
     }
-    void ClickRow(int row)
+    POINT RowPoint(int row)
     {
         RECT rect{};
         dialog.List().GetItemRect(row, &rect, LVIR_LABEL);
-        win_input::Click(Screen(dialog.List().GetSafeHwnd(), {rect.left + 5, (rect.top + rect.bottom) / 2}));
+        return Screen(dialog.List().GetSafeHwnd(), {rect.left + 5, (rect.top + rect.bottom) / 2});
+    }
+    void ClickRow(int row) { win_input::Click(RowPoint(row)); }
+    // The chosen entry as "preset:bank", or "none".
+    std::string Chosen() const
+    {
+        WORD preset = 0, bank = 0;
+        return dialog.GetSelection(preset, bank) ? std::to_string(preset) + ":" + std::to_string(bank) : "none";
     }
     void ClickBelowRows()
     {
@@ -128,8 +135,7 @@ TEST_F(SelectInstrument, ShowsThreeColumnsSortedByNameWithTheFirstRowSelected)
     EXPECT_EQ(rows, (std::vector<std::string>{"alpha|005|000", "Beta|003|008", "Choir|003|000", "Piano|001|000",
                                               "Standard Kit|000|128"}));
     EXPECT_EQ(selected, 0);
-    WORD preset = 9, bank = 9;
-    EXPECT_FALSE(dialog.GetSelection(preset, bank));
+    EXPECT_EQ(Chosen(), "none");
 }
 
 TEST_F(SelectInstrument, HeadingClicksSortAscendingThenDescending)
@@ -182,28 +188,21 @@ TEST_F(SelectInstrument, OkFollowsWhereTheClicksAndKeysLeaveTheSelection)
                                 [&] { ok.push_back(OkEnabled()); ClickButton(IDOK); }});
     EXPECT_EQ(ok, (std::vector<BOOL>{FALSE, TRUE, FALSE, TRUE}));
     EXPECT_EQ(result, IDOK);
-    WORD preset = 0, bank = 0;
-    ASSERT_TRUE(dialog.GetSelection(preset, bank));
     // The focus stayed on Piano when the click below the rows cleared the
     // selection; the key moved it on to the kit and selected it.
-    EXPECT_EQ(std::make_pair(preset, bank), std::make_pair(WORD(0), WORD(128)));
+    EXPECT_EQ(Chosen(), "0:128");
 }
 
 TEST_F(SelectInstrument, ADoubleClickChoosesTheRow)
 {
     dialog.SetPresets(kBank);
     const INT_PTR result = Run({[&] {
-        RECT rect{};
-        dialog.List().GetItemRect(4, &rect, LVIR_LABEL);
-        const POINT at = Screen(dialog.List().GetSafeHwnd(), {rect.left + 5, (rect.top + rect.bottom) / 2});
-        win_input::Click(at);
-        win_input::Click(at);
-    },
+                                    ClickRow(4);
+                                    ClickRow(4);
+                                },
                                 [&] { ClickButton(IDCANCEL); }}); // only when the double click did not end it
     EXPECT_EQ(result, IDOK);
-    WORD preset = 0, bank = 0;
-    ASSERT_TRUE(dialog.GetSelection(preset, bank));
-    EXPECT_EQ(std::make_pair(preset, bank), std::make_pair(WORD(0), WORD(128)));
+    EXPECT_EQ(Chosen(), "0:128");
 }
 
 TEST_F(SelectInstrument, OkWithNoRowSelectedChoosesNothing)
@@ -216,8 +215,7 @@ TEST_F(SelectInstrument, OkWithNoRowSelectedChoosesNothing)
                                 [&] { ClickButton(IDOK); },
                                 [&] { ClickButton(IDCANCEL); }});
     EXPECT_EQ(result, IDOK);
-    WORD preset = 0, bank = 0;
-    EXPECT_FALSE(dialog.GetSelection(preset, bank));
+    EXPECT_EQ(Chosen(), "none");
 }
 
 TEST_F(SelectInstrument, AnEmptyBankOpensWithOkDisabled)
