@@ -70,4 +70,33 @@ void PutZones(const std::vector<Owner>& owners, std::string& bags, std::string& 
     Put32(gens, 0);
 }
 
+// The preset and instrument records of both formats (headers, bags and
+// generators; the terminal "EOP" and "EOI" records included): presets with
+// `name`, `preset`, `bank` and `zones`, instruments with `name` and `zones`.
+struct OwnerChunks {
+    std::string phdr, pbag, pgen, inst, ibag, igen;
+};
+
+template <class Preset, class Instrument>
+OwnerChunks PutOwners(const std::vector<Preset>& presets, const std::vector<Instrument>& instruments)
+{
+    OwnerChunks out;
+    std::vector<std::uint16_t> presetBags, instrumentBags;
+    PutZones(presets, out.pbag, out.pgen, presetBags);
+    PutZones(instruments, out.ibag, out.igen, instrumentBags);
+    for (std::size_t i = 0; i <= presets.size(); ++i) {
+        const bool terminal = i == presets.size();
+        PutName(out.phdr, terminal ? "EOP" : presets[i].name);
+        Put16(out.phdr, terminal ? 0 : presets[i].preset);
+        Put16(out.phdr, terminal ? 0 : presets[i].bank);
+        Put16(out.phdr, presetBags[i]);
+        out.phdr += std::string(12, '\0'); // library, genre, morphology
+    }
+    for (std::size_t i = 0; i <= instruments.size(); ++i) {
+        PutName(out.inst, i == instruments.size() ? "EOI" : instruments[i].name);
+        Put16(out.inst, instrumentBags[i]);
+    }
+    return out;
+}
+
 } // namespace riff_build

@@ -15,23 +15,8 @@ constexpr std::uint32_t kGuardPoints = 46;
 
 std::string PresetData(const Bank& bank, const std::vector<std::uint32_t>& sampleStarts)
 {
-    std::string phdr, pbag, pgen, inst, ibag, igen, shdr;
-    std::vector<std::uint16_t> presetBags, instrumentBags;
-    riff_build::PutZones(bank.presets, pbag, pgen, presetBags);
-    riff_build::PutZones(bank.instruments, ibag, igen, instrumentBags);
-    for (std::size_t i = 0; i <= bank.presets.size(); ++i) {
-        const bool terminal = i == bank.presets.size();
-        PutName(phdr, terminal ? "EOP" : bank.presets[i].name);
-        Put16(phdr, terminal ? 0 : bank.presets[i].preset);
-        Put16(phdr, terminal ? 0 : bank.presets[i].bank);
-        Put16(phdr, presetBags[i]);
-        phdr += std::string(12, '\0'); // library, genre, morphology
-    }
-    for (std::size_t i = 0; i <= bank.instruments.size(); ++i) {
-        PutName(inst, i == bank.instruments.size() ? "EOI" : bank.instruments[i].name);
-        Put16(inst, instrumentBags[i]);
-    }
-
+    const riff_build::OwnerChunks owners = riff_build::PutOwners(bank.presets, bank.instruments);
+    std::string shdr;
     for (std::size_t i = 0; i < bank.samples.size(); ++i) {
         const Sample& s = bank.samples[i];
         const std::uint32_t start = sampleStarts[i];
@@ -50,8 +35,8 @@ std::string PresetData(const Bank& bank, const std::vector<std::uint32_t>& sampl
     shdr += std::string(26, '\0');
 
     const std::string mod(10, '\0'); // the terminal modulator of each kind
-    return Chunk("phdr", phdr) + Chunk("pbag", pbag) + Chunk("pmod", mod) + Chunk("pgen", pgen) +
-           Chunk("inst", inst) + Chunk("ibag", ibag) + Chunk("imod", mod) + Chunk("igen", igen) +
+    return Chunk("phdr", owners.phdr) + Chunk("pbag", owners.pbag) + Chunk("pmod", mod) + Chunk("pgen", owners.pgen) +
+           Chunk("inst", owners.inst) + Chunk("ibag", owners.ibag) + Chunk("imod", mod) + Chunk("igen", owners.igen) +
            Chunk("shdr", shdr);
 }
 
