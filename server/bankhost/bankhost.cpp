@@ -9,7 +9,11 @@
 #include "platform/os/places.h"
 
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
