@@ -4,6 +4,9 @@
 #include "platform/afx/tests/framework_fixture.h"
 #include "platform/afx/tests/notes_ids.h"
 
+#include "platform/afx/wait_cursor.h"
+#include "platform/win/input/cursor.h"
+#include "platform/win/painting/icon_objects.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
@@ -30,6 +33,24 @@ POINT CenterOnScreen(const CWnd& control)
     RECT r{};
     control.GetWindowRect(&r);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+TEST(WaitCursor, ShowsTheHourglassWhileItLivesAndPutsBackTheShapeFound)
+{
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW), wait = LoadCursor(nullptr, IDC_WAIT);
+    SetCursor(arrow);
+    {
+        CWaitCursor outer;
+        EXPECT_EQ(GetCursor(), wait);
+        {
+            CWaitCursor inner;
+            SetCursor(arrow); // something changed the shape meanwhile
+            inner.Restore();
+            EXPECT_EQ(GetCursor(), wait);
+        }
+        EXPECT_EQ(GetCursor(), wait); // what the inner one found
+    }
+    EXPECT_EQ(GetCursor(), arrow);
 }
 
 TEST_F(ControlsTest, AButtonObjectReadsAndSetsItsButton)
