@@ -21,8 +21,9 @@ void DrawingTest::SetUp()
     ASSERT_TRUE(CreateGdiTables(BankFontFace));
     ASSERT_TRUE(skin.BorrowBitmapResource(Module(), IDB_BANK_SKIN));
     ASSERT_TRUE(skin.CreatePaletteFromColorTable());
-    ASSERT_TRUE(parent.CreateEx(0, AfxFrameOrViewClassName(), "Drawing", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                RECT{40, 40, 560, 400}, nullptr, 0));
+    ASSERT_TRUE(parent.CreateEx(0, AfxFrameOrViewClassName(), "Drawing",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, RECT{40, 40, 560, 400},
+                                nullptr, 0));
 }
 
 void DrawingTest::TearDown()

@@ -19,10 +19,7 @@
 namespace bank_drawing_tests {
 
 class DrawingTest : public ::testing::Test {
-  protected:
-    void SetUp() override;
-    void TearDown() override;
-
+  public:
     // Dispatches everything waiting.
     static void Pump();
     // The colour a window shows at a client point (its top-level window's picture).
@@ -31,6 +28,10 @@ class DrawingTest : public ::testing::Test {
     static void Look(HWND topLevel, const char* name);
     // Writes a canvas's width x height as <name>.png, `zoom` times as large.
     static void LookAtCanvas(const TestCanvas& canvas, int width, int height, const char* name, int zoom = 1);
+
+  protected:
+    void SetUp() override;
+    void TearDown() override;
 
     HMODULE Module() const { return library_->Module(); }
 
