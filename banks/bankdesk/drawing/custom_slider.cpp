@@ -78,6 +78,9 @@ int CCustomSlider::OnCreate(CREATESTRUCT*)
 
 LRESULT CCustomSlider::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // The window's last message still reaches the item's own class, which
+    // frees what it keeps for the window then.
+    if (msg == WM_NCDESTROY) return CWnd::DefWindowProc(msg, wParam, lParam);
     return ::DefWindowProc(GetSafeHwnd(), msg, wParam, lParam);
 }
 

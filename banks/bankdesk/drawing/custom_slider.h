@@ -20,7 +20,9 @@
 //
 // The bank manager attaches its sliders to the track bar items of its main
 // dialog (SubclassDlgItem); messages the slider does not handle go to the
-// system's default window procedure, never to the track bar's. A range whose
+// system's default window procedure, never to the track bar's (but for the
+// window's last, WM_NCDESTROY, on which the track bar frees what it keeps
+// for the window). A range whose
 // maximum is not above its minimum counts as one step wide; a slider no
 // longer than its thumb keeps the thumb at its start. User-interface thread.
 
@@ -96,7 +98,8 @@ class CCustomSlider : public CWnd {
     virtual void OnFocusState(int state);
     virtual bool OnThumbMoved(int oldValue, int newValue);
 
-    // Messages the slider does not handle: the system's default procedure.
+    // Messages the slider does not handle: the system's default procedure
+    // (WM_NCDESTROY: the item's own class's).
     LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     int OnCreate(CREATESTRUCT* cs);

@@ -369,8 +369,10 @@ TEST_F(SliderTest, AttachedToTheMainDialogsTrackBarItAnswersInsteadOfTheTrackBar
     Pump();
     EXPECT_EQ(slider.GetPos(), 65);
     EXPECT_TRUE(SameRect(slider.ChannelRect(), RECT{0, 0, place.Width(), place.Height()}));
-    slider.UnsubclassWindow();
+    // Destroyed with its dialog while attached, as the main dialog's are (the
+    // track bar's own state goes with it: the sanitizers' leak check sees to that).
     DestroyWindow(dialog);
+    EXPECT_EQ(slider.GetSafeHwnd(), nullptr);
 }
 
 } // namespace
