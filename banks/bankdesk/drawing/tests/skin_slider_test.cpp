@@ -143,15 +143,17 @@ void LookAtRow(const CWnd& face, const char* name)
     GetWindowRect(top, &frame);
     TestCanvas row(kBankSkinWidth, kHeight);
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kBankSkinWidth; ++x)
-            SetPixel(row.dc(), x, y,
-                     picture.ColorAt(origin.x - frame.left + x, origin.y - frame.top + kTop + y));
+        for (int x = 0; x < kBankSkinWidth; ++x) {
+            const int px = origin.x - frame.left + x, py = origin.y - frame.top + kTop + y;
+            if (px >= 0 && py >= 0 && px < picture.width && py < picture.height)
+                SetPixel(row.dc(), x, y, picture.ColorAt(px, py));
+        }
     DrawingTest::LookAtCanvas(row, kBankSkinWidth, kHeight, name, 3);
 }
 
 TEST_F(SliderTest, PictureOfTheSlidersInEachState)
 {
-    parent.MoveWindow(0, 0, kBankSkinWidth + 8, 260);
+    parent.MoveWindow(0, 0, kBankSkinWidth + 8, 300);
     CSkinFace face;
     face.skin = &skin;
     recorder.MoveWindow(0, 0, kBankSkinWidth, 240);
