@@ -5,7 +5,6 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/testing/win_testing.h"
-#include "platform/win/windows/window_geometry.h"
 
 #include <cstdlib>
 
@@ -48,13 +47,7 @@ void DrawingTest::Pump()
 
 COLORREF DrawingTest::ColorAt(HWND hwnd, int x, int y)
 {
-    HWND top = GetAncestor(hwnd, GA_ROOT);
-    BitmapPixels picture = WindowPicture(top);
-    POINT at{x, y};
-    ClientToScreen(hwnd, &at);
-    RECT frame{};
-    GetWindowRect(top, &frame);
-    return picture.ColorAt(at.x - frame.left, at.y - frame.top);
+    return WindowColorAt(hwnd, x, y);
 }
 
 void DrawingTest::Look(HWND topLevel, const char* name)
