@@ -47,6 +47,19 @@ bool WriteWindowPng(HWND topLevel, const std::string& path)
     return backing && WriteBitmapPng(backing, path);
 }
 
+COLORREF WindowColorAt(HWND hwnd, int x, int y)
+{
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    const BitmapPixels picture = WindowPicture(top);
+    POINT at{x, y};
+    ClientToScreen(hwnd, &at);
+    RECT frame{};
+    GetWindowRect(top, &frame);
+    const LONG px = at.x - frame.left, py = at.y - frame.top;
+    if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) return CLR_INVALID;
+    return picture.ColorAt(px, py);
+}
+
 namespace {
 
 // The screen's part as a bitmap of its own; the caller deletes it.

@@ -14,6 +14,9 @@ BitmapPixels WindowPicture(HWND topLevel);
 // Writes the picture as a PNG file; false when there is no picture or the file
 // cannot be written.
 bool WriteWindowPng(HWND topLevel, const std::string& path);
+// The colour any window (a child too) shows at a point of its client area,
+// in its top-level window's picture; CLR_INVALID outside that picture.
+COLORREF WindowColorAt(HWND hwnd, int x, int y);
 
 // A part of the screen as a person would see it: the desktop's colour with
 // every visible top-level window of the process drawn over it, bottom of the
