@@ -121,22 +121,6 @@ std::uint16_t ConvertGeneratorAmount(std::uint16_t oper, std::uint16_t amount, c
     return static_cast<std::uint16_t>(Converted(oper, amount, divisors));
 }
 
-bool IsSoundFont2Generator(std::uint16_t oper)
-{
-    switch (oper) {
-    case 14:
-    case 18:
-    case 19:
-    case 20:
-    case 42:
-    case 49:
-    case GEN_SF1_PITCH:
-        return false;
-    default:
-        return oper <= GEN_LAST_KNOWN;
-    }
-}
-
 bool IsDefaultAmount(std::uint16_t oper, std::uint16_t amount)
 {
     const std::int16_t a = static_cast<std::int16_t>(amount);

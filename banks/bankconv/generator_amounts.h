@@ -44,12 +44,6 @@ void ConvertPitch(PitchRecord& pitch);
 std::uint16_t ConvertGeneratorAmount(std::uint16_t oper, std::uint16_t amount,
                                      const KeynumDivisors& divisors);
 
-// True for the generators SoundFont 2 defines: 0 to 58 but its unused and
-// reserved numbers (14, 18 to 20, 42, 49 and 55, SoundFont 1's sample pitch).
-// Any other number a bank carries (a damaged or hostile one: 59, 273, 65535)
-// means nothing in a SoundFont 2 file, and the conversion drops it.
-bool IsSoundFont2Generator(std::uint16_t oper);
-
 // True when the operator has a SoundFont 2 default that the amount equals.
 bool IsDefaultAmount(std::uint16_t oper, std::uint16_t amount);
 

@@ -2,6 +2,7 @@
 // conversion of every instrument generator into SoundFont 2 units.
 
 #include "banks/bankconv/conversion_passes.h"
+#include "banks/bankconv/sf2_generators.h"
 #include "banks/bankconv/zone_edit.h"
 
 #include <array>

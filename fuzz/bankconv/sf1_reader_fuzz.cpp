@@ -5,8 +5,8 @@
 // and a complete file or none.
 
 #include "banks/bankconv/conversion_passes.h"
-#include "banks/bankconv/generator_amounts.h"
 #include "banks/bankconv/sf1_reader.h"
+#include "banks/bankconv/sf2_generators.h"
 #include "banks/bankconv/sf2_writer.h"
 
 #include "fuzz/fuzz_temp_folder.h"

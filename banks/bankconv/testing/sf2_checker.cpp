@@ -1,5 +1,7 @@
 #include "banks/bankconv/testing/sf2_checker.h"
 
+#include "banks/bankconv/sf2_generators.h"
+
 #include <cstring>
 
 namespace sf2_check {
@@ -75,31 +77,13 @@ std::string ReadZones(const std::string& b, const std::vector<std::uint16_t>& ba
     return "";
 }
 
-// The generators SoundFont 2 defines: 0 to 58 but its unused and reserved
-// slots (14, 18 to 20, 42, 49 and 55; 59 and the end marker 60 lie past them).
-bool DefinedGenerator(std::uint16_t oper)
-{
-    switch (oper) {
-    case 14:
-    case 18:
-    case 19:
-    case 20:
-    case 42:
-    case 49:
-    case 55:
-        return false;
-    default:
-        return oper <= 58;
-    }
-}
-
 // Generator order and references within one zone.
 std::string CheckZone(const Zone& zone, bool preset, std::size_t targets)
 {
     const std::uint16_t last = preset ? 41 : 53, other = preset ? 53 : 41;
     for (std::size_t i = 0; i < zone.gens.size(); ++i) {
         const auto [oper, amount] = zone.gens[i];
-        if (!DefinedGenerator(oper))
+        if (!IsSoundFont2Generator(oper))
             return "generator " + std::to_string(oper) + " is not a SoundFont 2 generator";
         if (oper == other) return "generator " + std::to_string(oper) + " out of place";
         if (oper == 43 && (i != 0 || (amount & 0xFF) > 127 || (amount >> 8) > 127))
