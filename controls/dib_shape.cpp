@@ -1,5 +1,7 @@
 #include "controls/dib_shape.h"
 
+#include "platform/gdi/dib_reader.h"
+
 #include <climits>
 #include <cstring>
 
@@ -22,14 +24,6 @@ DWORD U32At(std::span<const BYTE> bytes, std::size_t at)
     DWORD v;
     std::memcpy(&v, bytes.data() + at, sizeof v);
     return v;
-}
-
-// The red, green and blue masks that are read: those the drawing layer
-// draws (dib_reader.h).
-bool IsReadMasks(WORD bits, DWORD red, DWORD green, DWORD blue)
-{
-    if (bits == 32) return red == 0x00FF0000 && green == 0x0000FF00 && blue == 0x000000FF;
-    return blue == 0x001F && ((red == 0x7C00 && green == 0x03E0) || (red == 0xF800 && green == 0x07E0));
 }
 
 } // namespace
@@ -61,7 +55,8 @@ std::optional<DibShape> CheckDibHeader(std::span<const BYTE> head, std::string* 
             return Refuse(why, "header too short for its bit-field masks");
         if (shape.headerBytes > head.size()) return Refuse(why, "bit-field masks run past the data");
         const std::size_t at = sizeof(BITMAPINFOHEADER);
-        if (!IsReadMasks(bits, U32At(head, at), U32At(head, at + 4), U32At(head, at + 8)))
+        // Those the drawing layer draws.
+        if (!AreDrawnBitFields(bits, U32At(head, at), U32At(head, at + 4), U32At(head, at + 8)))
             return Refuse(why, "only the 5-5-5 and 5-6-5 bit fields (16 bits) and 8-8-8 (32 bits) are read");
     } else if (h.biCompression != BI_RGB) {
         return Refuse(why, "compressed bitmaps are not read");

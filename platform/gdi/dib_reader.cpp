@@ -65,10 +65,8 @@ bool TakeMasks(const BYTE* masks, DibLayout& out)
 {
     DWORD m[3];
     std::memcpy(m, masks, sizeof m);
-    if (out.bitsPerPixel == 32) return m[0] == 0x00FF0000 && m[1] == 0x0000FF00 && m[2] == 0x000000FF;
-    if (m[2] != 0x001F || !((m[0] == 0x7C00 && m[1] == 0x03E0) || (m[0] == 0xF800 && m[1] == 0x07E0)))
-        return false;
-    std::copy_n(m, 3, out.masks);
+    if (!AreDrawnBitFields(out.bitsPerPixel, m[0], m[1], m[2])) return false;
+    if (out.bitsPerPixel == 16) std::copy_n(m, 3, out.masks);
     return true;
 }
 
@@ -146,6 +144,13 @@ std::optional<DibLayout> ReadBitmapInfo(const BITMAPINFO* info, UINT usage, cons
     }
     out.bits = static_cast<const BYTE*>(bits);
     return out;
+}
+
+bool AreDrawnBitFields(int bitsPerPixel, DWORD red, DWORD green, DWORD blue)
+{
+    if (bitsPerPixel == 32) return red == 0x00FF0000 && green == 0x0000FF00 && blue == 0x000000FF;
+    return bitsPerPixel == 16 && blue == 0x001F &&
+           ((red == 0x7C00 && green == 0x03E0) || (red == 0xF800 && green == 0x07E0));
 }
 
 DWORD ColorOf16(const DibLayout& layout, DWORD value)

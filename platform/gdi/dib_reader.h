@@ -35,6 +35,10 @@ std::optional<DibLayout> ReadPackedDib(const void* data, std::size_t size, std::
 // in memory; bits may be null (only the format is wanted).
 std::optional<DibLayout> ReadBitmapInfo(const BITMAPINFO* info, UINT usage, const void* bits);
 
+// Whether the bit-field masks (red, green, blue) of a DIB of that depth are
+// ones that are read and drawn: 8-8-8 for 32 bits, 5-5-5 or 5-6-5 for 16.
+bool AreDrawnBitFields(int bitsPerPixel, DWORD red, DWORD green, DWORD blue);
+
 // The pixel 0x00RRGGBB of a 16-bit value of the layout: each field widened
 // to 8 bits by repeating its top bits (31 of 5 bits becomes 255).
 DWORD ColorOf16(const DibLayout& layout, DWORD value);
