@@ -43,16 +43,17 @@ const CRuntimeClass* CMixdeskApp::Class()
 
 const MessageMap& CMixdeskApp::ThisMessageMap()
 {
-    static const MessageMap map(&CWinApp::ThisMessageMap,
-                                {
-                                    on::Command(ID_APP_ABOUT, &CMixdeskApp::OnAppAbout),
-                                    on::Command(ID_FILE_OPEN, &CMixdeskApp::OnFileOpen),
-                                    on::Command(ID_LAUNCH_BANK_MANAGER, &CMixdeskApp::LaunchBankManager),
-                                    on::Command(ID_LAUNCH_MEDIA_PLAYER, &CMixdeskApp::LaunchMediaPlayer),
-                                    on::Command(ID_LAUNCH_MIDI_PLAYER, &CMixdeskApp::LaunchMidiPlayer),
-                                    on::Command(ID_LAUNCH_MULTIMEDIA_CONTROL,
-                                                &CMixdeskApp::LaunchMultimediaControl),
-                                });
+    static const MessageMap map(
+        &CWinApp::ThisMessageMap,
+        {
+            on::Command(ID_APP_ABOUT, &CMixdeskApp::OnAppAbout),
+            on::Command(ID_FILE_OPEN, &CMixdeskApp::OnFileOpen),
+            on::Command(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup),
+            on::Command(ID_LAUNCH_BANK_MANAGER, &CMixdeskApp::LaunchBankManager),
+            on::Command(ID_LAUNCH_MEDIA_PLAYER, &CMixdeskApp::LaunchMediaPlayer),
+            on::Command(ID_LAUNCH_MIDI_PLAYER, &CMixdeskApp::LaunchMidiPlayer),
+            on::Command(ID_LAUNCH_MULTIMEDIA_CONTROL, &CMixdeskApp::LaunchMultimediaControl),
+        });
     return map;
 }
 

@@ -208,6 +208,21 @@ TEST_F(AppStart, AboutCallsTheCreditsLibrary)
     EXPECT_EQ(CRecordingHost::ShowCreditsCalls(), 2);
 }
 
+// Print Setup, sent to the main window, reaches the application, which
+// leaves it to the framework: there is no printer, and the framework says so.
+TEST_F(AppStart, PrintSetupGoesToTheFrameworkWhichSaysThereIsNoPrinter)
+{
+    MakeApp();
+    ASSERT_TRUE(Start());
+    win_script::Reset();
+    app->GetMainWnd()->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "No printers are installed on this system.");
+    EXPECT_EQ(boxes[0].caption, "Zarn Mixer");
+    EXPECT_EQ(boxes[0].type, UINT(MB_OK | MB_ICONEXCLAMATION));
+}
+
 TEST_F(AppStart, ACommandLineSnapshotIsLoadedMadeAbsoluteBeforeTheDocumentReads)
 {
     const fs::path folder = testing_support::CurrentPlaces().root() / "snapshots";
