@@ -14,8 +14,8 @@
 namespace {
 
 struct Schedule {
-    UINT_PTR timer = 0;      // 0: no write scheduled
-    DWORD firstChange = 0;   // the message clock at the first change not written
+    UINT_PTR timer = 0;                // 0: no write scheduled
+    DWORD firstChange = 0;             // the message clock at the first change not written
     std::vector<std::uint8_t> written; // the mixer as the backup was last written
 };
 

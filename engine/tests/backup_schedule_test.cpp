@@ -31,8 +31,9 @@ class BackupSchedule : public UnlinkedSnapshotTest {
     {
         constexpr std::size_t kWaveLevelAt = 25;
         const Bytes backup = ReadBytes(Path("backup.mxs"));
-        return backup.size() > kWaveLevelAt + 1 ? static_cast<WORD>(backup[kWaveLevelAt] | backup[kWaveLevelAt + 1] << 8)
-                                                : 0;
+        return backup.size() > kWaveLevelAt + 1
+                   ? static_cast<WORD>(backup[kWaveLevelAt] | backup[kWaveLevelAt + 1] << 8)
+                   : 0;
     }
 };
 

@@ -506,7 +506,6 @@ TEST_F(UnlinkedSnapshotTest, EveryFileBelowTheHomeIsPrivateAndADocumentElsewhere
         }
     }
     EXPECT_GE(files, 5u); // backup, system snapshot, effect snapshot, hive, profile
-
 }
 
 TEST_F(UnlinkedSnapshotTest, ADocumentSavedElsewhereKeepsTheModeOfTheFileItReplacesOrFollowsTheUmask)

@@ -313,14 +313,16 @@ auto Unlocked(const fs::path& folderPath)
 
 auto TemporaryOf(const fs::path& target)
 {
-    return [name = target.filename().string()](const char* entry) { return IsReplaceTemporaryOf(entry, name); };
+    std::string name = target.filename().string();
+    return [name](const char* entry) { return IsReplaceTemporaryOf(entry, name); };
 }
 
 } // namespace
 
 void RemoveStaleTemporaries(const fs::path& target)
 {
-    RemoveTemporariesIn(os_detail::FolderOf(target), TemporaryOf(target), [](int, const char*) { return true; });
+    RemoveTemporariesIn(os_detail::FolderOf(target), TemporaryOf(target),
+                        [](int, const char*) { return true; });
 }
 
 void RemoveUnlockedTemporaries(const fs::path& target)

@@ -125,7 +125,8 @@ ProcessResult StartProcess(const std::vector<std::string>& argv, const ProcessOp
         std::string why;
         errorLog = OpenFile(options.errorLog, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600, &why);
         if (!errorLog)
-            return Failed(os_detail::Win32ErrorFromErrno(errno), "cannot open the log of " + program.string() + ": " + why);
+            return Failed(os_detail::Win32ErrorFromErrno(errno),
+                          "cannot open the log of " + program.string() + ": " + why);
     }
     SpawnSetup setup;
     int rc = Prepare(setup, options, errorLog.get());

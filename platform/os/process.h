@@ -39,7 +39,7 @@ struct ProcessOptions {
     // as OpenFile does, so a link below the user's roots or anything but a
     // regular file is refused and the start fails) instead of this process's:
     // a server's log. Empty: inherited.
-    std::filesystem::path errorLog {};
+    std::filesystem::path errorLog{};
 };
 
 struct ProcessResult {

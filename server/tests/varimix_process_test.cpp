@@ -19,8 +19,8 @@
 #include "platform/win/win.h"
 
 #include <chrono>
-#include <fstream>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <poll.h>
@@ -126,7 +126,8 @@ TEST_F(VarimixTest, AnActivatedServerWritesToItsOwnLogWhichStaysSmall)
 
     // Its next start writes on behind what it said before.
     varimix = nullptr;
-    EXPECT_TRUE(Eventually([&] { return testing_support::ReadFileText(log).find("ended\n") != std::string::npos; }));
+    EXPECT_TRUE(
+        Eventually([&] { return testing_support::ReadFileText(log).find("ended\n") != std::string::npos; }));
     ASSERT_EQ(CreateVarimix(varimix), S_OK);
     EXPECT_TRUE(Eventually([&] {
         const std::string text = testing_support::ReadFileText(log);
@@ -216,14 +217,20 @@ long ResidentKiB(pid_t pid)
     return -1;
 }
 
+// How many connections this process opens to flood the server: up to 5000,
+// with its descriptor limit raised as far as it goes (it holds them all).
+int FloodSize()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+    limit.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+    return static_cast<int>(std::min<rlim_t>(5000, limit.rlim_cur - 100));
+}
+
 TEST_F(ServerProcess, AFloodOfStalledConnectionsCostsLittleAndIsRefusedPastTheCapWhileClientsAreServed)
 {
-    // This process holds every flooding connection: let it open them.
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    limit.rlim_cur = limit.rlim_max;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-    const int floodSize = static_cast<int>(std::min<rlim_t>(5000, limit.rlim_cur - 100));
+    const int floodSize = FloodSize();
     ASSERT_GT(floodSize, 2000) << "too few descriptors to flood the server past its cap";
 
     ComPtr<IZarnVarimix> early;
@@ -285,11 +292,7 @@ TEST_F(ServerProcess, AFloodOfStalledConnectionsCostsLittleAndIsRefusedPastTheCa
 
 TEST_F(ServerProcess, OneProcessHoldingThousandsOfIdleConnectionsLocksOutNoOtherClient)
 {
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    limit.rlim_cur = limit.rlim_max;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-    const int floodSize = static_cast<int>(std::min<rlim_t>(5000, limit.rlim_cur - 100));
+    const int floodSize = FloodSize();
     ASSERT_GT(floodSize, 2000) << "too few descriptors to hold more connections than the server serves";
 
     // This process connects again and again and never says a word.

@@ -256,11 +256,13 @@ TEST_F(MixdeskProgram, AnEngineServerStartedForAClientHoldsNoneOfItsStreamsAndWr
     // What the server says goes to its log, from its start to its end.
     const fs::path log = *places::Runtime() / "com" / "mixcore.log";
     EXPECT_TRUE(Within([&] {
-        return testing_support::ReadFileText(log).find("mixcore: the engine server runs (pid ") != std::string::npos;
+        return testing_support::ReadFileText(log).find("mixcore: the engine server runs (pid ") !=
+               std::string::npos;
     })) << testing_support::ReadFileText(log);
     SetCard(true, false);
     EXPECT_TRUE(Within([&] {
-        return testing_support::ReadFileText(log).find("mixcore: the engine server has ended") != std::string::npos;
+        return testing_support::ReadFileText(log).find("mixcore: the engine server has ended") !=
+               std::string::npos;
     })) << testing_support::ReadFileText(log);
 }
 

@@ -310,7 +310,8 @@ void WatchSilentConnections()
         for (const auto& [fd, connection] : state.connections) {
             if (connection->spoke()) continue;
             const DWORD waited = now - connection->acceptedAt();
-            const DWORD left = waited >= local_server::kFirstFrameLimitMs ? 0 : local_server::kFirstFrameLimitMs - waited;
+            const DWORD left =
+                waited >= local_server::kFirstFrameLimitMs ? 0 : local_server::kFirstFrameLimitMs - waited;
             firstDue = std::min(firstDue.value_or(left), left);
         }
         timer = state.silenceTimer;
@@ -319,7 +320,8 @@ void WatchSilentConnections()
         if (timer) KillTimer(nullptr, timer);
         timer = 0;
     } else {
-        timer = SetTimer(nullptr, timer, std::max<DWORD>(*firstDue, USER_TIMER_MINIMUM), DropSilentConnections);
+        timer =
+            SetTimer(nullptr, timer, std::max<DWORD>(*firstDue, USER_TIMER_MINIMUM), DropSilentConnections);
     }
     std::lock_guard hold(state.mutex);
     state.silenceTimer = timer;

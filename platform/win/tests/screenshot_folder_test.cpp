@@ -7,8 +7,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/os/files.h"
-#include "platform/win/dialogs/dialogs.h"
 #include "platform/testing/temp_places.h"
+#include "platform/win/dialogs/dialogs.h"
 #include "platform/win/testing/wintest_peer_process.h"
 #include "platform/win/tests/win_fixture.h"
 
@@ -61,8 +61,9 @@ TEST(ScreenshotFolder, AWriterRemovesTheTemporariesOfDeadWritersButNotOfLiveOnes
     ASSERT_TRUE(peer.started());
     ASSERT_EQ(peer.ReadLine(), "shown");
 
-    EXPECT_EQ(ScreenshotEntries(shots), (std::set<std::string>{"Other_Window.png", "Other_Window.png.tmp-Live01",
-                                                      "Shot_Window.png", "notes.txt.tmp-Keep01"}));
+    EXPECT_EQ(ScreenshotEntries(shots),
+              (std::set<std::string>{"Other_Window.png", "Other_Window.png.tmp-Live01", "Shot_Window.png",
+                                     "notes.txt.tmp-Keep01"}));
     ::close(live);
     peer.CloseInput();
     EXPECT_EQ(peer.Wait(), 0);

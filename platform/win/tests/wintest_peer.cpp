@@ -1,8 +1,8 @@
 // The second process of the cross-process window tests: see peer_protocol.h.
 
+#include "platform/gdi/gdi.h"
 #include "platform/win/testing/peer_loop.h"
 #include "platform/win/testing/wintest_peer_protocol.h"
-#include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
 
 #include <cstdio>
@@ -120,7 +120,9 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "post")
         return Post(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)),
                     std::strtoull(argv[3], nullptr, 10));
-    std::fprintf(stderr, "usage: wintest_peer serve|show <class> <title> | ask <caption> <text> | post <hwnd> <count> | "
-                         "front <hwnd> | signals\n");
+    std::fprintf(
+        stderr,
+        "usage: wintest_peer serve|show <class> <title> | ask <caption> <text> | post <hwnd> <count> | "
+        "front <hwnd> | signals\n");
     return 64;
 }
