@@ -172,6 +172,22 @@ INSTANTIATE_TEST_SUITE_P(
                     kEndWithoutClient}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AppStart, AnEngineLostWhileTheMixerRunsIsToldAsLostAndTheProgramEndsWithAFailure)
+{
+    MakeApp();
+    ASSERT_TRUE(Start());
+    fake->FailAll(RPC_E_DISCONNECTED); // the engine server died
+    MixdeskEngine().RefreshHardware(true);
+    Pump();
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0].text, ::testing::HasSubstr("lost"));
+    EXPECT_NE(boxes[0].text, kEngineUnavailable);
+    EXPECT_EQ(boxes[0].caption, "Zarn Mixer");
+    EXPECT_EQ(app->GetMainWnd(), nullptr) << "the mixer closes";
+    EXPECT_EQ(End(), 1);
+}
+
 TEST_F(AppStart, AnInitialisationThatPassesWithSFalseStarts)
 {
     MakeApp();

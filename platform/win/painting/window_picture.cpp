@@ -9,6 +9,8 @@
 #include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <vector>
 
 using namespace win_detail;
@@ -109,4 +111,42 @@ bool WriteScreenPng(const RECT& area, const std::string& path)
     const bool written = WriteBitmapPng(screen, path);
     DeleteObject(screen);
     return written;
+}
+
+namespace {
+thread_local int g_screenshotsHeld = 0;
+} // namespace
+
+const std::string& ScreenshotFolder()
+{
+    static const std::string folder = [] {
+        const char* set = std::getenv("ZARN_SCREENSHOTS");
+        return std::string(set ? set : "");
+    }();
+    return folder;
+}
+
+std::string ScreenshotPath(const std::string& name)
+{
+    const std::string& folder = ScreenshotFolder();
+    if (folder.empty()) return {};
+    std::string file = name;
+    for (char& c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+    return folder + "/" + file + ".png";
+}
+
+ScreenshotsHeld::ScreenshotsHeld()
+{
+    ++g_screenshotsHeld;
+}
+
+ScreenshotsHeld::~ScreenshotsHeld()
+{
+    --g_screenshotsHeld;
+}
+
+bool ScreenshotsHeld::Holding()
+{
+    return g_screenshotsHeld > 0;
 }
