@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <fcntl.h>
 #include <new>
 
 // Positions beyond 2 GiB need a 64-bit long, as the C library's fseek takes.
@@ -34,11 +33,7 @@ bool RequestTooLarge(std::size_t itemSize, std::size_t itemCount)
 std::FILE* OpenStream(const std::string& path, int mode)
 {
     const bool update = mode == kModeUpdateBinary || mode == kModeUpdateText;
-    UniqueFd fd = OpenFile(path, update ? O_RDWR : O_RDONLY, 0, nullptr);
-    if (!fd) return nullptr;
-    std::FILE* stream = ::fdopen(fd.get(), kModeTexts[mode]);
-    if (stream) fd.release(); // the stream owns it now
-    return stream;
+    return OpenFileStream(path, update, kModeTexts[mode]);
 }
 
 } // namespace
