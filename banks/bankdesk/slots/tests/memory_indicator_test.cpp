@@ -117,10 +117,41 @@ TEST_F(MemoryIndicatorTest, WithoutAnEngineItShowsZero)
     EXPECT_FALSE(orphan.Create(nullptr, *model));
 }
 
+// The main dialog's background as the skin holds it, for the picture.
+class SkinBackdrop : public CWnd {
+  public:
+    static const MessageMap& ThisMessageMap()
+    {
+        static const MessageMap map(&CWnd::ThisMessageMap, {on::EraseBkgnd(&SkinBackdrop::OnEraseBkgnd)});
+        return map;
+    }
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+    const CDib* skin = nullptr;
+
+  private:
+    BOOL OnEraseBkgnd(HDC dc)
+    {
+        RECT client{};
+        GetClientRect(&client);
+        skin->DrawRegion(dc, 0, 0, 0, 0, client.right, client.bottom);
+        return TRUE;
+    }
+};
+
 TEST_F(MemoryIndicatorTest, ItLooksLikeABlackBoxWithGreenText)
 {
     MakeModel(4194304, 1048576); // 6 MB free of 8
-    ASSERT_TRUE(indicator.Create(&placeholder, *model));
+    // The top left part of the main dialog, the box in its place.
+    SkinBackdrop backdrop;
+    backdrop.skin = &skin;
+    ASSERT_TRUE(backdrop.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 260, 100},
+                                  &parent, 0));
+    const SkinRect m = bank_layout::kMemoryPlace;
+    CWnd place;
+    ASSERT_TRUE(place.CreateEx(0, "STATIC", "0.32 MB", WS_CHILD | WS_VISIBLE, RECT{m.left, m.top, m.right, m.bottom},
+                               &backdrop, 1007));
+    ASSERT_TRUE(indicator.Create(&place, *model));
+    parent.SetWindowPos(nullptr, 0, 0, 280, 140, SWP_NOZORDER | SWP_NOMOVE);
     Pump();
     EXPECT_EQ(indicator.GetDisplayText(), "6144 K");
     EXPECT_EQ(ColorAt(indicator.GetSafeHwnd(), 1, 1), RGB(0, 0, 0));
@@ -136,10 +167,8 @@ TEST_F(MemoryIndicatorTest, ItLooksLikeABlackBoxWithGreenText)
     }
     EXPECT_GT(green, 20);
     EXPECT_EQ(other, 0);
-    // The box as the main dialog shows it, over the skin.
-    parent.SetWindowPos(nullptr, 0, 0, 140, 110, SWP_NOZORDER | SWP_NOMOVE);
-    Pump();
     Look(parent.GetSafeHwnd(), "bankdesk_memory_indicator");
+    indicator.DestroyWindow();
 }
 
 } // namespace
