@@ -361,6 +361,10 @@ TEST_F(ModelTest, OpeningTheMidiOutputTellsTheMainWindow)
     ::PostMessage(owner.GetSafeHwnd(), WM_BANKDESK_PROGRAM_CHANGE, 5, 0xFFFF);
     EXPECT_EQ(posted.Take(), (std::vector<PostedBankMessage>{{WM_BANKDESK_MIDI_OUT_OPENED, 0, 0},
                                                              {WM_BANKDESK_PROGRAM_CHANGE, 5, 0xFFFF}}));
+    // Posted from the MIDI worker's thread: waited for, not polled.
+    std::thread worker([&] { ::PostMessage(owner.GetSafeHwnd(), WM_BANKDESK_MIDI_ERROR, 0, 0); });
+    EXPECT_EQ(posted.WaitFor(1), (std::vector<PostedBankMessage>{{WM_BANKDESK_MIDI_ERROR, 0, 0}}));
+    worker.join();
     EXPECT_TRUE(model->LockSynthConfiguration(TRUE));
     EXPECT_TRUE(model->LockSynthConfiguration(FALSE));
 }
