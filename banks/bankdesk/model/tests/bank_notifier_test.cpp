@@ -91,7 +91,7 @@ TEST_F(Notifier, AListenerThatThrowsEndsTheBroadcast)
 TEST(NotifierThreads, ABroadcastOnAnotherThreadSeesACoherentArray)
 {
     constexpr int kListeners = 400;
-    struct Counting : IBankListener {
+    struct Counting final : IBankListener {
         std::atomic<int> calls{0};
         int OnNotify(UINT, NotifyParam, NotifyParam) override
         {
