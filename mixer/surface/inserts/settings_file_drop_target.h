@@ -27,12 +27,6 @@ class CSettingsFileDropTarget : public COleDropTarget {
   public:
     void SetView(ISettingsFileDropView* view) { view_ = view; }
 
-    // The number of files in the object's CF_HDROP data, 0 without any.
-    static UINT CountDroppedFiles(COleDataObject* data);
-    // The first dropped file's path when the data holds exactly one file
-    // whose path fits 260 bytes with its terminator; empty otherwise.
-    static std::string OnlyDroppedFile(COleDataObject* data);
-
     DROPEFFECT OnDragEnter(CWnd* wnd, COleDataObject* data, DWORD keyState, POINT point) override;
     DROPEFFECT OnDragOver(CWnd* wnd, COleDataObject* data, DWORD keyState, POINT point) override;
     DROPEFFECT OnDropEx(CWnd* wnd, COleDataObject* data, DROPEFFECT dropDefault, DROPEFFECT dropList,

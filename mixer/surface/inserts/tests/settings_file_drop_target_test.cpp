@@ -5,6 +5,7 @@
 
 #include "mixer/surface/inserts/settings_file_drop_target.h"
 
+#include "platform/afx/ole_dropped_files.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/shell/shell_testing.h"
 
@@ -83,8 +84,8 @@ TEST_F(SettingsFileDropTargetTest, TheCursorShowsCopyWithTheLeftButtonAndNoDropW
     two.CacheGlobalData(CF_TEXT, none);
     COleDataObject data;
     data.Attach(two.GetIDataObject(FALSE));
-    EXPECT_EQ(CSettingsFileDropTarget::CountDroppedFiles(&data), 0u);
-    EXPECT_EQ(CSettingsFileDropTarget::CountDroppedFiles(nullptr), 0u);
+    EXPECT_EQ(CountDroppedFiles(&data), 0u);
+    EXPECT_EQ(CountDroppedFiles(nullptr), 0u);
     // No file list: nothing on entry; the left button moving over the view still shows copy.
     EXPECT_EQ(target_.OnDragEnter(&window_, &data, MK_LBUTTON, POINT{}), DROPEFFECT_NONE);
     EXPECT_EQ(target_.OnDragOver(&window_, &data, MK_LBUTTON, POINT{}), DROPEFFECT_COPY);
