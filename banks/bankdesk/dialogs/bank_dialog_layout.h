@@ -35,4 +35,21 @@ constexpr SkinPoint kLockText{40, 51};
 constexpr int kHelpContext = 235;
 } // namespace global_preferences
 
+// Select Synthesizer Mode.
+namespace select_synth_mode {
+constexpr int kWidth = 285;
+constexpr int kHeight = 220;
+constexpr SkinRect kList{10, 42, 272, 157};
+constexpr SkinPoint kApply{10, 165};
+constexpr SkinPoint kCancel{100, 165};
+constexpr SkinPoint kHelp{190, 165};
+constexpr SkinPoint kBrowse{190, 12};
+constexpr SkinPoint kAssociateLabel{10, 5};
+constexpr SkinPoint kAssociateName{76, 5};
+constexpr SkinPoint kModesLabel{10, 25};
+constexpr int kModeColumnWidth = 100;
+constexpr int kFileColumnWidth = 200;
+constexpr int kHelpContext = 234;
+} // namespace select_synth_mode
+
 } // namespace bank_dialog

@@ -1,0 +1,133 @@
+// The Select Synthesizer Mode dialog run modally over Banktext's template
+// and the skin, driven by injected clicks: the rows and their selection,
+// Apply enabled only with a selected row, browsing for the file to
+// associate (and Browse disabled without anyone to browse), Apply and
+// Cancel, and its look.
+
+#include "banks/bankdesk/dialogs/select_synth_mode_dlg.h"
+
+#include "banks/bankdesk/dialogs/file_browser.h"
+#include "banks/bankdesk/drawing/tests/drawing_test.h"
+#include "banks/banktext/banktext_ids.h"
+#include "controls/resource_strings.h"
+#include "platform/afx/win_app.h"
+#include "platform/win/dialogs/ui_script.h"
+#include "platform/win/input/input_injector.h"
+#include "platform/win/windows/window_geometry.h"
+
+#include <functional>
+
+namespace bank_drawing_tests {
+namespace {
+
+class CScriptedBrowser : public IFileBrowser {
+  public:
+    int Browse(const std::string& filter, std::string& path) override
+    {
+        filters.push_back(filter);
+        if (answer.empty()) return 0;
+        path = answer;
+        return 1;
+    }
+    std::string answer;
+    std::vector<std::string> filters;
+};
+
+class SelectSynthMode : public DrawingTest {
+  protected:
+    INT_PTR Run(CSelectSynthModeDlg& dialog, const std::vector<std::function<void()>>& steps)
+    {
+        for (const auto& step : steps)
+            win_script::ActInDialog([step](HWND) { step(); });
+        return dialog.DoModal();
+    }
+    static void Click(CWnd& dialog, UINT id)
+    {
+        RECT rect{};
+        ::GetWindowRect(dialog.GetDlgItem(id)->GetSafeHwnd(), &rect);
+        win_input::Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    }
+    static void ClickRow(CSelectSynthModeDlg& dialog, int row)
+    {
+        RECT rect{};
+        ASSERT_TRUE(dialog.List().GetItemRect(row, &rect, LVIR_BOUNDS));
+        POINT at{rect.left + 20, (rect.top + rect.bottom) / 2};
+        ::ClientToScreen(dialog.List().GetSafeHwnd(), &at);
+        win_input::Click(at);
+    }
+    static BOOL Enabled(CWnd& dialog, UINT id) { return dialog.GetDlgItem(id)->IsWindowEnabled(); }
+
+    static std::vector<SynthModeItem> UserRows(int selected)
+    {
+        return {{"User Standard", 0, selected == 0, "/banks/Studio Grand.sf2"},
+                {"User GM - Off", 1, selected == 1, "/banks/Orchestra.sf2"}};
+    }
+
+    CWinApp app{"Bankdesk Test"};
+    CScriptedBrowser browser;
+};
+
+TEST_F(SelectSynthMode, AUserModeTakesTheBrowsedFile)
+{
+    CSelectSynthModeDlg dialog(UserRows(0), "/music/Dropped Piano.sf2", &browser, &parent, &skin);
+    browser.answer = "/music/Strings.sf2";
+    BOOL browseEnabled = FALSE, applyEnabled = FALSE;
+    std::string before, after;
+    RECT window{};
+    const INT_PTR result = Run(dialog, {[&] {
+                                            browseEnabled = Enabled(dialog, IDC_SYNTH_MODE_BROWSE);
+                                            applyEnabled = Enabled(dialog, IDOK);
+                                            before = dialog.GetAssociationName();
+                                            dialog.GetWindowRect(&window);
+                                            Look(dialog.GetSafeHwnd(), "bankdesk_select_synth_mode");
+                                            Click(dialog, IDC_SYNTH_MODE_BROWSE);
+                                        },
+                                        [&] {
+                                            after = dialog.GetAssociationName();
+                                            ClickRow(dialog, 1);
+                                        },
+                                        [&] { Click(dialog, IDOK); }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(browseEnabled);
+    EXPECT_TRUE(applyEnabled);
+    EXPECT_EQ(window.right - window.left, 285);
+    EXPECT_EQ(window.bottom - window.top, 220);
+    EXPECT_EQ(before, "Dropped Piano.sf2");
+    EXPECT_EQ(after, "Strings.sf2");
+    EXPECT_EQ(browser.filters, std::vector<std::string>{LoadResString(IDS_BANK_FILTER)});
+    EXPECT_EQ(dialog.GetChosenMode(), 1);
+    EXPECT_EQ(dialog.GetChosenPath(), "/music/Strings.sf2");
+}
+
+TEST_F(SelectSynthMode, WithoutASelectionApplyWaitsForAClickAndBrowseIsOffWithoutABrowser)
+{
+    std::vector<SynthModeItem> rows = {{"2M Standard", 0, FALSE, "/sys/VIRUREV.SF2"},
+                                       {"2M General MIDI", 1, FALSE, "/sys/VIRUREV.SF2"},
+                                       {"8M Standard", 4, FALSE, "/sys/VIRUREV8.SF2"}};
+    CSelectSynthModeDlg dialog(rows, "", nullptr, &parent, &skin);
+    BOOL browseEnabled = TRUE, applyBefore = TRUE, applyAfter = FALSE;
+    const INT_PTR result = Run(dialog, {[&] {
+                                            browseEnabled = Enabled(dialog, IDC_SYNTH_MODE_BROWSE);
+                                            applyBefore = Enabled(dialog, IDOK);
+                                            ClickRow(dialog, 2);
+                                        },
+                                        [&] {
+                                            applyAfter = Enabled(dialog, IDOK);
+                                            Look(dialog.GetSafeHwnd(), "bankdesk_select_synth_mode_factory");
+                                            Click(dialog, IDOK);
+                                        }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_FALSE(browseEnabled);
+    EXPECT_FALSE(applyBefore);
+    EXPECT_TRUE(applyAfter);
+    EXPECT_EQ(dialog.GetChosenMode(), 4);
+    EXPECT_EQ(dialog.GetChosenPath(), "");
+
+    // Cancel chooses nothing.
+    CSelectSynthModeDlg cancelled(UserRows(1), "", &browser, &parent, &skin);
+    EXPECT_EQ(Run(cancelled, {[&] { Click(cancelled, IDCANCEL); }}), IDCANCEL);
+    EXPECT_EQ(cancelled.GetChosenMode(), -1);
+}
+
+} // namespace
+} // namespace bank_drawing_tests
