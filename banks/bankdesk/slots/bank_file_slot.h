@@ -13,6 +13,7 @@
 // renamed over it, so nothing is lost when the conversion fails.
 // UI thread.
 
+#include "banks/bankdesk/dialogs/file_browser.h"
 #include "banks/bankdesk/slots/file_drop_target.h"
 #include "platform/base/types.h"
 
@@ -20,7 +21,7 @@
 
 class CComboBox;
 
-class CBankFileSlot {
+class CBankFileSlot : public IFileBrowser {
   public:
     CBankFileSlot();
     virtual ~CBankFileSlot();
@@ -31,7 +32,7 @@ class CBankFileSlot {
     // form), starting with the file name of `path`. 1 when a file was taken
     // into path (a SoundFont 1 bank only once converted), else 0 with path
     // unchanged.
-    virtual int Browse(const std::string& filter, std::string& path);
+    int Browse(const std::string& filter, std::string& path) override;
     // Stores the slot's list window.
     virtual void AttachCombo(CComboBox* combo);
     // Whether a dropped file is wanted now; 0 in the base.
