@@ -11,7 +11,6 @@
 #include "platform/os/places.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -56,8 +55,7 @@ fs::path ReplacementBeside(const fs::path& target)
 {
     for (unsigned n = 0;; ++n) {
         fs::path candidate = target;
-        candidate.replace_filename("." + target.filename().string() + ".converting-" +
-                                   std::to_string(getpid()) + "-" + std::to_string(n) + ".sf2");
+        candidate.replace_filename("." + target.filename().string() + ".converting-" + std::to_string(n) + ".sf2");
         std::error_code error;
         if (!fs::exists(fs::symlink_status(candidate, error))) return candidate;
     }
