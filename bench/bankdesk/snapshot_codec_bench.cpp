@@ -9,10 +9,9 @@
 #include "banks/bankdesk/snapshot/snapshot_file.h"
 #include "banks/bankdesk/testing/snapshot_fixtures.h"
 #include "bench/common/alternate_round_trips.h"
+#include "bench/common/private_places.h"
 
 #include <benchmark/benchmark.h>
-
-#include <stdlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -35,24 +34,9 @@ const std::string& FullBytes()
     return bytes;
 }
 
-struct PrivateFolder {
-    fs::path root;
-    PrivateFolder()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "zarn-snapshot-bench-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        root = tmpl;
-    }
-    ~PrivateFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
-PrivateFolder& Folder()
+bench_support::PrivatePlaces& Folder()
 {
-    static PrivateFolder folder;
+    static bench_support::PrivatePlaces folder("zarn-snapshot-bench", false);
     return folder;
 }
 
@@ -81,7 +65,7 @@ struct Copy {
 };
 
 struct SaveLoad {
-    fs::path path = Folder().root / "checked.sbs";
+    fs::path path = Folder().root() / "checked.sbs";
     bool RoundTrip()
     {
         if (!WriteBankSnapshotFile(path, FullSnapshot(), nullptr)) return false;
@@ -91,7 +75,7 @@ struct SaveLoad {
 };
 
 struct PlainFile {
-    fs::path path = Folder().root / "plain.sbs";
+    fs::path path = Folder().root() / "plain.sbs";
     std::string back = std::string(FullBytes().size(), '\0');
     bool RoundTrip()
     {
@@ -107,26 +91,28 @@ struct PlainFile {
     }
 };
 
+// Runs Measured beside Baseline and reports both means (µs) and their ratio.
+template <class Measured, class Baseline>
+void MeasureBeside(benchmark::State& state, const char* measured, const char* baseline, const char* ratio)
+{
+    Measured m;
+    Baseline b;
+    const auto times = bench_support::AlternateRoundTrips(state, m, b);
+    state.counters[measured] = times.measuredUs;
+    state.counters[baseline] = times.baselineUs;
+    state.counters[ratio] = times.baselineUs > 0 ? times.measuredUs / times.baselineUs : 0;
+}
+
 void BM_SnapshotEncodeDecodeBesideACopy(benchmark::State& state)
 {
-    Codec codec;
-    Copy copy;
-    const auto times = bench_support::AlternateRoundTrips(state, codec, copy);
-    state.counters["codec_us"] = times.measuredUs;
-    state.counters["copy_us"] = times.baselineUs;
-    state.counters["codec_per_copy"] = times.baselineUs > 0 ? times.measuredUs / times.baselineUs : 0;
+    MeasureBeside<Codec, Copy>(state, "codec_us", "copy_us", "codec_per_copy");
     state.counters["snapshot_bytes"] = static_cast<double>(FullBytes().size());
 }
 BENCHMARK(BM_SnapshotEncodeDecodeBesideACopy)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void BM_SnapshotSaveLoadBesideAPlainWriteRead(benchmark::State& state)
 {
-    SaveLoad checked;
-    PlainFile plain;
-    const auto times = bench_support::AlternateRoundTrips(state, checked, plain);
-    state.counters["save_load_us"] = times.measuredUs;
-    state.counters["plain_us"] = times.baselineUs;
-    state.counters["save_load_per_plain"] = times.baselineUs > 0 ? times.measuredUs / times.baselineUs : 0;
+    MeasureBeside<SaveLoad, PlainFile>(state, "save_load_us", "plain_us", "save_load_per_plain");
 }
 BENCHMARK(BM_SnapshotSaveLoadBesideAPlainWriteRead)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 

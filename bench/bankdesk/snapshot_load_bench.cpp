@@ -9,89 +9,41 @@
 // to the synthesizer (apply_ms). Runs in private ZARN_HOME and
 // ZARN_RUNTIME folders, removed at its end.
 
-#include "banks/bankconv/testing/riff_build.h"
-#include "banks/bankconv/testing/sf2_builder.h"
 #include "banks/bankdesk/engine/bank_engine.h"
 #include "banks/bankdesk/slots/user_preset_snapshot.h"
 #include "banks/bankdesk/snapshot/snapshot_file.h"
 #include "banks/bankdesk/testing/snapshot_fixtures.h"
+#include "banks/bankdesk/testing/test_sound_files.h"
 #include "bench/common/alternate_round_trips.h"
+#include "bench/common/private_places.h"
 #include "controls/registry_settings.h"
 #include "platform/card/bankengine/factory_banks.h"
 #include "platform/card/bankengine/testing/bank_engine_testing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct PrivatePlaces {
-    fs::path root;
-    PrivatePlaces()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "zarn-snapshot-load-bench-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        root = tmpl;
-        for (const char* place : {"home", "run"}) {
-            fs::create_directory(root / place);
-            fs::permissions(root / place, fs::perms::owner_all);
-        }
-        ::setenv("ZARN_HOME", (root / "home").c_str(), 1);
-        ::setenv("ZARN_RUNTIME", (root / "run").c_str(), 1);
-    }
-    ~PrivatePlaces()
-    {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
-PrivatePlaces& Places()
+bench_support::PrivatePlaces& Places()
 {
-    static PrivatePlaces places;
+    static bench_support::PrivatePlaces places("zarn-snapshot-load-bench");
     return places;
 }
 
-std::string WriteBank(const std::string& name, std::uint16_t presets)
+// A SoundFont bank of `presets` presets 0, 1, ... of bank 0.
+std::string WriteBank(const std::string& name, int presets)
 {
-    using namespace sf2_builder;
-    Bank bank;
-    bank.info = StandardInfo(name);
-    for (std::uint16_t i = 0; i < presets; ++i) {
-        bank.samples.push_back({"S" + std::to_string(i), std::vector<std::int16_t>(200, 50)});
-        bank.instruments.push_back({"I" + std::to_string(i), {{{{kGenSampleId, i}}}}});
-        bank.presets.push_back({"Preset " + std::to_string(i), i, 0, {{{{kGenInstrument, i}}}}});
-    }
-    const fs::path path = Places().root / name;
-    std::ofstream(path, std::ios::binary) << Build(bank);
-    return path.string();
-}
-
-std::string WriteWave(const std::string& name)
-{
-    using namespace riff_build;
-    std::string fmt;
-    Put16(fmt, 1);
-    Put16(fmt, 1);
-    Put32(fmt, 22050);
-    Put32(fmt, 44100);
-    Put16(fmt, 2);
-    Put16(fmt, 16);
-    const std::string body = "WAVE" + Chunk("fmt ", fmt) + Chunk("data", std::string(400, '\2'));
-    std::string bytes = "RIFF";
-    Put32(bytes, static_cast<std::uint32_t>(body.size()));
-    const fs::path path = Places().root / name;
-    std::ofstream(path, std::ios::binary) << bytes + body;
-    return path.string();
+    std::vector<TestPreset> list;
+    for (int i = 0; i < presets; ++i)
+        list.push_back({"Preset " + std::to_string(i), 0, static_cast<WORD>(i)});
+    return WriteTestBankIn(Places().root(), name, list);
 }
 
 // A snapshot file of `banks` variation banks and `presets` user instruments
@@ -100,7 +52,7 @@ fs::path WriteSnapshot(std::size_t banks, std::size_t presets)
 {
     BankSnapshot s = snapshot_fixtures::FilledSnapshot(banks, presets);
     const std::string instruments = WriteBank("instruments.sf2", 128);
-    const std::string wave = WriteWave("sample.wav");
+    const std::string wave = WriteTestWaveIn(Places().root(), "sample.wav");
     for (SnapshotVariationBank& bank : s.variationBanks)
         bank.path = WriteBank("variation" + std::to_string(bank.bank + 1) + ".sf2", 4);
     for (SnapshotUserPreset& preset : s.userPresets) {
@@ -110,7 +62,7 @@ fs::path WriteSnapshot(std::size_t banks, std::size_t presets)
             preset.sourcePreset = preset.slot;
         }
     }
-    const fs::path path = Places().root / ("load" + std::to_string(banks) + ".sbs");
+    const fs::path path = Places().root() / ("load" + std::to_string(banks) + ".sbs");
     if (!WriteBankSnapshotFile(path, s, nullptr)) std::abort();
     return path;
 }

@@ -10,6 +10,7 @@
 #include "banks/bankdesk/model/sound_configuration.h"
 #include "banks/bankdesk/snapshot/snapshot_file.h"
 #include "banks/bankdesk/testing/banktext_loaded.h"
+#include "banks/bankdesk/testing/open_list_window.h"
 #include "banks/bankdesk/testing/fixed_text_metrics.h"
 #include "banks/bankdesk/testing/snapshot_fixtures.h"
 #include "banks/bankdesk/testing/synth_session.h"
@@ -20,8 +21,6 @@
 #include "platform/testing/file_text.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/dialogs/ui_script.h"
-#include "platform/win/core/window_enum.h"
-#include "platform/win/windows/window_geometry.h"
 #include "platform/win/painting/window_picture.h"
 
 #include <gtest/gtest.h>
@@ -240,22 +239,11 @@ TEST_F(UserPresetSlotTest, PictureOfTheListOpen)
         DispatchMessage(&msg);
     }
     ASSERT_EQ(list.GetDroppedState(), TRUE);
-    // The open list is a top-level window of its own.
-    struct Search {
-        HWND main;
-        HWND list;
-    } search{owner.GetSafeHwnd(), nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM lParam) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lParam);
-            if (window != s->main && IsWindowVisible(window) && !s->list) s->list = window;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    ASSERT_NE(search.list, nullptr);
+    const HWND openList = OpenListWindow(owner.GetSafeHwnd());
+    ASSERT_NE(openList, nullptr);
     if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
         EXPECT_TRUE(WriteWindowPng(owner.GetSafeHwnd(), std::string(folder) + "/bankdesk_user_presets.png"));
-        EXPECT_TRUE(WriteWindowPng(search.list, std::string(folder) + "/bankdesk_user_presets_open.png"));
+        EXPECT_TRUE(WriteWindowPng(openList, std::string(folder) + "/bankdesk_user_presets_open.png"));
     }
     list.ShowDropDown(FALSE);
 }
