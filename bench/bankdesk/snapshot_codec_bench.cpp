@@ -24,7 +24,8 @@ using namespace snapshot_fixtures;
 
 const BankSnapshot& FullSnapshot()
 {
-    static const BankSnapshot snapshot = FilledSnapshot(127, 128, "/home/user/Music/SoundFonts/Studio banks/2026");
+    static const BankSnapshot snapshot =
+        FilledSnapshot(127, 128, "/home/user/Music/SoundFonts/Studio banks/2026");
     return snapshot;
 }
 
@@ -81,7 +82,8 @@ struct PlainFile {
     {
         std::FILE* out = std::fopen(path.c_str(), "wb");
         if (!out) return false;
-        const bool written = std::fwrite(FullBytes().data(), 1, FullBytes().size(), out) == FullBytes().size();
+        const bool written =
+            std::fwrite(FullBytes().data(), 1, FullBytes().size(), out) == FullBytes().size();
         if (std::fclose(out) != 0 || !written) return false;
         std::FILE* in = std::fopen(path.c_str(), "rb");
         if (!in) return false;

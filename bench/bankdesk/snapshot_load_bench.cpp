@@ -88,8 +88,14 @@ class SnapshotLoad {
     }
 
     // Mean milliseconds of the read and check, and of the apply, over `trips`.
-    double CheckMs(double trips) const { return std::chrono::duration<double, std::milli>(checkTime_).count() / trips; }
-    double ApplyMs(double trips) const { return std::chrono::duration<double, std::milli>(applyTime_).count() / trips; }
+    double CheckMs(double trips) const
+    {
+        return std::chrono::duration<double, std::milli>(checkTime_).count() / trips;
+    }
+    double ApplyMs(double trips) const
+    {
+        return std::chrono::duration<double, std::milli>(applyTime_).count() / trips;
+    }
 
   private:
     std::chrono::steady_clock::duration checkTime_{}, applyTime_{};
@@ -117,7 +123,8 @@ class PlainRead {
 
 void BM_LoadSnapshotIntoTheSynthesizer(benchmark::State& state)
 {
-    const fs::path path = WriteSnapshot(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    const fs::path path =
+        WriteSnapshot(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
     SnapshotLoad load(path);
     PlainRead read(path);
     if (!load.Open()) {
@@ -132,7 +139,11 @@ void BM_LoadSnapshotIntoTheSynthesizer(benchmark::State& state)
     state.counters["read_us"] = times.baselineUs;
     state.counters["load_per_read"] = times.baselineUs > 0 ? times.measuredUs / times.baselineUs : 0;
 }
-BENCHMARK(BM_LoadSnapshotIntoTheSynthesizer)->Args({8, 16})->Args({127, 128})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadSnapshotIntoTheSynthesizer)
+    ->Args({8, 16})
+    ->Args({127, 128})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 } // namespace
 

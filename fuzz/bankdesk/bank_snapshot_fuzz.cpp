@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     }
     if (!header || size > kSnapshotMaxSize) std::abort();
     const BankSnapshot& s = decoded.snapshot;
-    if (s.variationBanks.size() > kSnapshotVariationBanksMax || s.userPresets.size() > kSnapshotUserPresetsMax)
+    if (s.variationBanks.size() > kSnapshotVariationBanksMax ||
+        s.userPresets.size() > kSnapshotUserPresetsMax)
         std::abort();
     for (const SnapshotVariationBank& bank : s.variationBanks)
         if (bank.bank >= kSnapshotVariationBanksMax || bank.path.size() > kSnapshotTextMax) std::abort();

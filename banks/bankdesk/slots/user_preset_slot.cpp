@@ -28,7 +28,8 @@ bool LocksUserPresets(int mode)
 
 } // namespace
 
-CUserPresetSlot::CUserPresetSlot(CSoundConfiguration& model, IUserPresetSlotOwner& owner) : model_(model), owner_(owner)
+CUserPresetSlot::CUserPresetSlot(CSoundConfiguration& model, IUserPresetSlotOwner& owner)
+    : model_(model), owner_(owner)
 {
 }
 
@@ -54,8 +55,10 @@ void CUserPresetSlot::Initialise(CBankNotifier* synthBankSlot)
 
 int CUserPresetSlot::OnNotify(UINT code, NotifyParam p1, NotifyParam)
 {
-    if (code == BNC_SYNTH_MODE_SHOWN) EnableButtons(static_cast<int>(static_cast<INT_PTR>(p1)));
-    else if (code == BNC_SYNTH_CHANGED) Refill();
+    if (code == BNC_SYNTH_MODE_SHOWN)
+        EnableButtons(static_cast<int>(static_cast<INT_PTR>(p1)));
+    else if (code == BNC_SYNTH_CHANGED)
+        Refill();
     return 0;
 }
 

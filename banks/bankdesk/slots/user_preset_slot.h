@@ -12,9 +12,9 @@
 // Made with the main dialog, which attaches the list and the buttons and
 // then calls Initialise. UI thread only.
 
+#include "banks/bankdesk/drawing/owner_draw_combo.h"
 #include "banks/bankdesk/model/bank_notifier.h"
 #include "banks/bankdesk/snapshot/bank_snapshot.h"
-#include "banks/bankdesk/drawing/owner_draw_combo.h"
 
 #include <array>
 #include <string>

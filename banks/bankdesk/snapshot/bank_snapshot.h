@@ -21,11 +21,11 @@ inline constexpr std::size_t kSnapshotSliderSlots = 4;
 
 // Synthesizer section (the synth-bank slot's).
 struct SnapshotSynthSection {
-    BYTE modeIndex = 0;        // the selected entry of the mode list; 0xFF when none was
-    std::string bankFile;      // the synth bank file loaded; stored for information only
-    DWORD factory = 1;         // 1 the factory modes are in use, 0 the user modes
-    BYTE userMode = 0;         // 0 the user mode with General MIDI on, 1 with it off
-    std::string userGmOnFile;  // the files of the two user modes
+    BYTE modeIndex = 0;       // the selected entry of the mode list; 0xFF when none was
+    std::string bankFile;     // the synth bank file loaded; stored for information only
+    DWORD factory = 1;        // 1 the factory modes are in use, 0 the user modes
+    BYTE userMode = 0;        // 0 the user mode with General MIDI on, 1 with it off
+    std::string userGmOnFile; // the files of the two user modes
     std::string userGmOffFile;
     friend bool operator==(const SnapshotSynthSection&, const SnapshotSynthSection&) = default;
 };
@@ -39,10 +39,10 @@ struct SnapshotVariationBank {
 
 // One user instrument with the file it came from.
 struct SnapshotUserPreset {
-    BYTE slot = 0;              // 0-127
-    std::string path;           // a SoundFont bank or a WAVE sample
-    DWORD isWave = 0;           // 1 a WAVE sample, 0 a SoundFont bank
-    WORD sourceBank = 0xFFFF;   // the SoundFont preset loaded; 0xFFFF when not known
+    BYTE slot = 0;            // 0-127
+    std::string path;         // a SoundFont bank or a WAVE sample
+    DWORD isWave = 0;         // 1 a WAVE sample, 0 a SoundFont bank
+    WORD sourceBank = 0xFFFF; // the SoundFont preset loaded; 0xFFFF when not known
     WORD sourcePreset = 0xFFFF;
     friend bool operator==(const SnapshotUserPreset&, const SnapshotUserPreset&) = default;
 };

@@ -29,24 +29,25 @@ inline constexpr char kSnapshotSignature[] = "Qor Zarn SF Bank Manager SnapShot"
 inline constexpr BYTE kSnapshotVersion[8] = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
 
 // The largest file a snapshot can be: every text 255 bytes, every count full.
-inline constexpr std::size_t kSnapshotMaxSize =
-    kSnapshotHeaderSize + (1 + 256 + 4 + 1 + 256 + 256) + (1 + kSnapshotVariationBanksMax * (1 + 256)) +
-    (1 + kSnapshotUserPresetsMax * (1 + 256 + 4 + 2 + 2)) + (1 + 255 + 3) + (kSnapshotControllers * 2 + 4 * 7 + 4);
+inline constexpr std::size_t kSnapshotMaxSize = kSnapshotHeaderSize + (1 + 256 + 4 + 1 + 256 + 256) +
+                                                (1 + kSnapshotVariationBanksMax * (1 + 256)) +
+                                                (1 + kSnapshotUserPresetsMax * (1 + 256 + 4 + 2 + 2)) +
+                                                (1 + 255 + 3) + (kSnapshotControllers * 2 + 4 * 7 + 4);
 
 // The values the decoder checks against their ranges.
 enum class SnapshotValue {
-    SynthModeIndex,   // 0-5, or 0xFF for none
-    FactoryFlag,      // 0 or 1
-    UserMode,         // 0 or 1
-    UserModeFile,     // index 0 the GM-on file, 1 the GM-off file: a zero byte in the path
-    VariationBank,    // index: record; bank index beyond 126, one twice, or a zero byte in the path
-    UserPreset,       // index: record; slot beyond 127, one twice, isWave not 0/1, or a zero byte in the path
-    MidiDevice,       // index: position; a device number given twice
-    MidiChannel,      // 1-16
-    SingleChannel,    // 0 or 1
-    Sustain,          // 0 or 1
-    ControllerValue,  // index: controller; 0-127 (the pitch wheel, controller 2: 0-16383)
-    SliderSlot,       // index: record; slot beyond 3 or twice, controller beyond 13, position out of its range
+    SynthModeIndex,  // 0-5, or 0xFF for none
+    FactoryFlag,     // 0 or 1
+    UserMode,        // 0 or 1
+    UserModeFile,    // index 0 the GM-on file, 1 the GM-off file: a zero byte in the path
+    VariationBank,   // index: record; bank index beyond 126, one twice, or a zero byte in the path
+    UserPreset,      // index: record; slot beyond 127, one twice, isWave not 0/1, or a zero byte in the path
+    MidiDevice,      // index: position; a device number given twice
+    MidiChannel,     // 1-16
+    SingleChannel,   // 0 or 1
+    Sustain,         // 0 or 1
+    ControllerValue, // index: controller; 0-127 (the pitch wheel, controller 2: 0-16383)
+    SliderSlot,      // index: record; slot beyond 3 or twice, controller beyond 13, position out of its range
     ControllerPreset, // 0-2
     Octave,           // 0-3
 };

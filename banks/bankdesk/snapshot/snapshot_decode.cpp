@@ -41,7 +41,8 @@ class SnapshotReader {
     DWORD Dword(const char* what)
     {
         const std::span<const BYTE> b = Take(4, what);
-        return b.empty() ? 0 : static_cast<DWORD>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<DWORD>(b[3]) << 24);
+        return b.empty() ? 0
+                         : static_cast<DWORD>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<DWORD>(b[3]) << 24);
     }
     std::string Text(const char* what)
     {
@@ -138,7 +139,8 @@ void ReadStructure(SnapshotReader& in, BankSnapshot& s)
     controllers.preset = in.Word("the controller section");
     controllers.octave = in.Word("the controller section");
 
-    if (!in.failed() && in.left() != 0) in.Fail(std::to_string(in.left()) + " bytes follow the controller section");
+    if (!in.failed() && in.left() != 0)
+        in.Fail(std::to_string(in.left()) + " bytes follow the controller section");
 }
 
 // The largest value of controller `index` (the pitch wheel is 14 bits wide).
@@ -164,8 +166,8 @@ class RangeCheck {
 
     void Synth(const SnapshotSynthSection& synth)
     {
-        Expect(synth.modeIndex < kSynthModesMax || synth.modeIndex == kNoModeSelected, SnapshotValue::SynthModeIndex,
-               synth.modeIndex);
+        Expect(synth.modeIndex < kSynthModesMax || synth.modeIndex == kNoModeSelected,
+               SnapshotValue::SynthModeIndex, synth.modeIndex);
         Expect(synth.factory <= 1, SnapshotValue::FactoryFlag, synth.factory);
         Expect(synth.userMode <= 1, SnapshotValue::UserMode, synth.userMode);
         Expect(!HasZeroByte(synth.userGmOnFile), SnapshotValue::UserModeFile, 0, 0);
@@ -177,7 +179,8 @@ class RangeCheck {
         std::bitset<kSnapshotVariationBanksMax> seen;
         int record = 0;
         std::erase_if(banks, [&](const SnapshotVariationBank& bank) {
-            const bool ok = bank.bank < kSnapshotVariationBanksMax && !seen[bank.bank] && !HasZeroByte(bank.path);
+            const bool ok =
+                bank.bank < kSnapshotVariationBanksMax && !seen[bank.bank] && !HasZeroByte(bank.path);
             if (ok) seen[bank.bank] = true;
             return !Expect(ok, SnapshotValue::VariationBank, bank.bank, record++);
         });
@@ -188,8 +191,8 @@ class RangeCheck {
         std::bitset<kSnapshotUserPresetsMax> seen;
         int record = 0;
         std::erase_if(presets, [&](const SnapshotUserPreset& preset) {
-            const bool ok = preset.slot < kSnapshotUserPresetsMax && !seen[preset.slot] && preset.isWave <= 1 &&
-                            !HasZeroByte(preset.path);
+            const bool ok = preset.slot < kSnapshotUserPresetsMax && !seen[preset.slot] &&
+                            preset.isWave <= 1 && !HasZeroByte(preset.path);
             if (ok) seen[preset.slot] = true;
             return !Expect(ok, SnapshotValue::UserPreset, preset.slot, record++);
         });
@@ -236,9 +239,12 @@ class RangeCheck {
 int SnapshotDecodeResult::ErrorCode() const
 {
     switch (status) {
-    case SnapshotReadStatus::Complete: return 0;
-    case SnapshotReadStatus::ValuesSkipped: return BDE_SNAPSHOT_PARTLY_LOADED;
-    case SnapshotReadStatus::BadStructure: break;
+    case SnapshotReadStatus::Complete:
+        return 0;
+    case SnapshotReadStatus::ValuesSkipped:
+        return BDE_SNAPSHOT_PARTLY_LOADED;
+    case SnapshotReadStatus::BadStructure:
+        break;
     }
     return BDE_BAD_SNAPSHOT;
 }

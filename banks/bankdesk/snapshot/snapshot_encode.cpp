@@ -46,13 +46,16 @@ std::string TooLongText(const BankSnapshot& s)
                std::to_string(kSnapshotTextMax) + " characters.";
     };
     if (tooLong(s.synth.bankFile)) return say("synthesizer bank file", s.synth.bankFile);
-    if (tooLong(s.synth.userGmOnFile)) return say("file of the user mode with General MIDI on", s.synth.userGmOnFile);
+    if (tooLong(s.synth.userGmOnFile))
+        return say("file of the user mode with General MIDI on", s.synth.userGmOnFile);
     if (tooLong(s.synth.userGmOffFile))
         return say("file of the user mode with General MIDI off", s.synth.userGmOffFile);
     for (const SnapshotVariationBank& bank : s.variationBanks)
-        if (tooLong(bank.path)) return say("file of variation bank " + std::to_string(bank.bank + 1), bank.path);
+        if (tooLong(bank.path))
+            return say("file of variation bank " + std::to_string(bank.bank + 1), bank.path);
     for (const SnapshotUserPreset& preset : s.userPresets)
-        if (tooLong(preset.path)) return say("file of user instrument " + std::to_string(preset.slot), preset.path);
+        if (tooLong(preset.path))
+            return say("file of user instrument " + std::to_string(preset.slot), preset.path);
     return {};
 }
 

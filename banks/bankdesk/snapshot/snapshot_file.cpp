@@ -11,7 +11,8 @@
 
 int IsBankSnapshotFile(const std::filesystem::path& path)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFileStream(path, false, "rb"), &std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFileStream(path, false, "rb"),
+                                                               &std::fclose);
     if (!file) return 0;
     BYTE header[kSnapshotHeaderSize];
     const std::size_t got = std::fread(header, 1, sizeof header, file.get());
@@ -23,9 +24,14 @@ SnapshotFileRead ReadBankSnapshotFile(const std::filesystem::path& path)
     SnapshotFileRead read;
     std::string bytes, error;
     switch (ReadWholeFile(path, kSnapshotMaxSize, &bytes, nullptr, &error)) {
-    case ReadFileStatus::Ok: break;
-    case ReadFileStatus::Missing: read.openError = "Cannot open the snapshot " + path.string() + ": no such file."; return read;
-    case ReadFileStatus::Failed: read.openError = "Cannot open the snapshot: " + error + "."; return read;
+    case ReadFileStatus::Ok:
+        break;
+    case ReadFileStatus::Missing:
+        read.openError = "Cannot open the snapshot " + path.string() + ": no such file.";
+        return read;
+    case ReadFileStatus::Failed:
+        read.openError = "Cannot open the snapshot: " + error + ".";
+        return read;
     case ReadFileStatus::TooLarge:
         // Larger than any snapshot: no need to read it to know it is none.
         read.opened = true;
@@ -33,11 +39,13 @@ SnapshotFileRead ReadBankSnapshotFile(const std::filesystem::path& path)
         return read;
     }
     read.opened = true;
-    read.decoded = DecodeBankSnapshot(std::span<const BYTE>(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+    read.decoded =
+        DecodeBankSnapshot(std::span<const BYTE>(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
     return read;
 }
 
-bool WriteBankSnapshotFile(const std::filesystem::path& path, const BankSnapshot& snapshot, std::string* error)
+bool WriteBankSnapshotFile(const std::filesystem::path& path, const BankSnapshot& snapshot,
+                           std::string* error)
 {
     std::string bytes, why;
     if (!EncodeBankSnapshot(snapshot, bytes, error)) return false;

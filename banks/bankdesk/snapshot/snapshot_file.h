@@ -25,7 +25,7 @@ int IsBankSnapshotFile(const std::filesystem::path& path);
 
 struct SnapshotFileRead {
     bool opened = false;
-    std::string openError; // !opened: why, for the user
+    std::string openError;        // !opened: why, for the user
     SnapshotDecodeResult decoded; // opened: the file's content, or why it is none
 };
 
@@ -34,4 +34,5 @@ SnapshotFileRead ReadBankSnapshotFile(const std::filesystem::path& path);
 // Saves the snapshot at path. False with a message for the user in *error
 // (when not null) when the snapshot cannot be encoded or the file cannot be
 // written; the file at path is then as it was.
-bool WriteBankSnapshotFile(const std::filesystem::path& path, const BankSnapshot& snapshot, std::string* error);
+bool WriteBankSnapshotFile(const std::filesystem::path& path, const BankSnapshot& snapshot,
+                           std::string* error);

@@ -49,13 +49,18 @@ inline BankSnapshot FilledSnapshot(std::size_t banks = 3, std::size_t presets = 
     s.synth.userGmOnFile = folder + "/user standard.sf2";
     s.synth.userGmOffFile = folder + "/gm off.sf2";
     for (std::size_t i = 0; i < banks; ++i)
-        s.variationBanks.push_back({static_cast<BYTE>(i), folder + "/variation " + std::to_string(i + 1) + ".sf2"});
+        s.variationBanks.push_back(
+            {static_cast<BYTE>(i), folder + "/variation " + std::to_string(i + 1) + ".sf2"});
     for (std::size_t i = 0; i < presets; ++i) {
         const bool wave = i % 3 == 1;
-        s.userPresets.push_back({static_cast<BYTE>(i),
-                                 folder + (wave ? "/sample " : "/piano ") + std::to_string(i) + (wave ? ".wav" : ".sf2"),
-                                 wave ? 1u : 0u, static_cast<WORD>(wave ? 0 : i % 2 ? 128 : 0),
-                                 static_cast<WORD>(wave ? 0 : i % 128)});
+        s.userPresets.push_back(
+            {static_cast<BYTE>(i),
+             folder + (wave ? "/sample " : "/piano ") + std::to_string(i) + (wave ? ".wav" : ".sf2"),
+             wave ? 1u : 0u,
+             static_cast<WORD>(wave    ? 0
+                               : i % 2 ? 128
+                                       : 0),
+             static_cast<WORD>(wave ? 0 : i % 128)});
     }
     s.midiInput.devices = {2, 0};
     s.midiInput.channel = 10;

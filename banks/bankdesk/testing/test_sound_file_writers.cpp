@@ -18,7 +18,8 @@ std::string WriteTestBankIn(const std::filesystem::path& folder, const std::stri
         const auto index = static_cast<std::uint16_t>(i);
         bank.samples.push_back({"S" + std::to_string(i), std::vector<std::int16_t>(100, 50)});
         bank.instruments.push_back({"I" + std::to_string(i), {{{{kGenSampleId, index}}}}});
-        bank.presets.push_back({presets[i].name, presets[i].preset, presets[i].bank, {{{{kGenInstrument, index}}}}});
+        bank.presets.push_back(
+            {presets[i].name, presets[i].preset, presets[i].bank, {{{{kGenInstrument, index}}}}});
     }
     const auto path = folder / name;
     std::ofstream(path, std::ios::binary) << Build(bank);

@@ -10,8 +10,8 @@
 #include "banks/bankdesk/model/sound_configuration.h"
 #include "banks/bankdesk/snapshot/snapshot_file.h"
 #include "banks/bankdesk/testing/banktext_loaded.h"
-#include "banks/bankdesk/testing/open_list_window.h"
 #include "banks/bankdesk/testing/fixed_text_metrics.h"
+#include "banks/bankdesk/testing/open_list_window.h"
 #include "banks/bankdesk/testing/snapshot_fixtures.h"
 #include "banks/bankdesk/testing/synth_session.h"
 #include "banks/bankdesk/testing/test_sound_files.h"
@@ -32,8 +32,8 @@ namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr DWORD kRecordList = WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE |
-                              CBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+constexpr DWORD kRecordList =
+    WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_NOINTEGRALHEIGHT | WS_VSCROLL;
 
 class RecordingSlotOwner : public IUserPresetSlotOwner {
   public:
@@ -196,7 +196,7 @@ TEST_F(UserPresetSlotTest, TheButtonsFollowTheSynthesizerModeShown)
         BOOL factory;
         int mode;
         bool enabled;
-    } cases[] = {{TRUE, 0, true}, {TRUE, 1, false}, {TRUE, 2, false}, {TRUE, 3, true},
+    } cases[] = {{TRUE, 0, true},  {TRUE, 1, false}, {TRUE, 2, false}, {TRUE, 3, true},
                  {FALSE, 1, true}, {FALSE, 2, true}, {FALSE, 0, true}};
     for (const auto& c : cases) {
         Engine().SetFactoryMode(c.factory);

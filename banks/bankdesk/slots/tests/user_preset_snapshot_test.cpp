@@ -37,7 +37,8 @@ class UserPresetSnapshot : public EngineTest {
     void LoadChoosing(BYTE slot, const std::string& path, WORD preset)
     {
         win_script::ActInDialog([preset](HWND dialog) {
-            CListCtrl* list = static_cast<CListCtrl*>(CWnd::FromHandle(GetDlgItem(dialog, IDC_INSTRUMENT_LIST)));
+            CListCtrl* list =
+                static_cast<CListCtrl*>(CWnd::FromHandle(GetDlgItem(dialog, IDC_INSTRUMENT_LIST)));
             for (int row = 0; row < list->GetItemCount(); ++row) {
                 const auto* entry = reinterpret_cast<const PresetHeaderEntry*>(list->GetItemData(row));
                 if (entry->preset == preset)
@@ -70,8 +71,9 @@ TEST_F(UserPresetSnapshot, TwoPresetsOfOneNameRestoreTheOneTheUserChose)
 
     BankSnapshot saved = EmptySnapshot();
     saved.userPresets = CollectUserPresetRecords(*engine);
-    EXPECT_EQ(saved.userPresets, (std::vector<SnapshotUserPreset>{
-                                     {3, bank, 0, 0, 5}, {9, wave, 1, 0xFFFF, 0xFFFF}, {20, bank, 0, 0, 16}}));
+    EXPECT_EQ(saved.userPresets,
+              (std::vector<SnapshotUserPreset>{
+                  {3, bank, 0, 0, 5}, {9, wave, 1, 0xFFFF, 0xFFFF}, {20, bank, 0, 0, 16}}));
     const std::filesystem::path file = testing_support::CurrentPlaces().root() / "twins.sbs";
     std::string error;
     ASSERT_TRUE(WriteBankSnapshotFile(file, saved, &error)) << error;

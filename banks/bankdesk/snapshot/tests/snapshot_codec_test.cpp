@@ -29,16 +29,16 @@ struct Expected {
     }
 };
 
-const std::string kHeader = std::string("\0\x21", 2) + "Qor Zarn SF Bank Manager SnapShot" +
-                            std::string("\0\0\0\0\0\0\xF0\x3F", 8);
+const std::string kHeader =
+    std::string("\0\x21", 2) + "Qor Zarn SF Bank Manager SnapShot" + std::string("\0\0\0\0\0\0\xF0\x3F", 8);
 
 TEST(SnapshotCodec, AnEmptyConfigurationIsTheHeaderZeroCountsAndTheFixedFields)
 {
     Expected e{kHeader};
-    e.U8(0).Text("").U32(1).U8(0).Text("").Text("");     // synthesizer: factory mode 0
-    e.U8(0);                                             // no variation banks
-    e.U8(0);                                             // no user instruments
-    e.U8(0).U8(1).U8(0).U8(0);                           // no MIDI devices, channel 1, not single, sustain off
+    e.U8(0).Text("").U32(1).U8(0).Text("").Text(""); // synthesizer: factory mode 0
+    e.U8(0);                                         // no variation banks
+    e.U8(0);                                         // no user instruments
+    e.U8(0).U8(1).U8(0).U8(0);                       // no MIDI devices, channel 1, not single, sustain off
     for (unsigned v : {0, 0, 8192, 2, 100, 127, 64, 0, 0, 0, 1, 2, 3, 4, 0})
         e.U16(v);
     e.U8(0).U16(4).U32(100).U8(1).U16(5).U32(127).U8(2).U16(6).U32(64).U8(3).U16(2).U32(8192);
@@ -76,7 +76,8 @@ TEST(SnapshotCodec, EverySectionFilledIsWrittenFieldByFieldInFileOrder)
 
 TEST(SnapshotCodec, EveryConfigurationComesBackAsItWasWritten)
 {
-    for (const BankSnapshot& s : {EmptySnapshot(), FilledSnapshot(), FilledSnapshot(127, 128), FilledSnapshot(0, 1)}) {
+    for (const BankSnapshot& s :
+         {EmptySnapshot(), FilledSnapshot(), FilledSnapshot(127, 128), FilledSnapshot(0, 1)}) {
         const std::string bytes = Encoded(s);
         ASSERT_TRUE(IsBankSnapshotHeader(Bytes(bytes)));
         const SnapshotDecodeResult decoded = DecodeBankSnapshot(Bytes(bytes));
@@ -119,11 +120,14 @@ TEST(SnapshotCodec, ATextOf255BytesIsStoredAndOneOf256RefusesTheWholeSave)
          "the file of user instrument 2"},
         {"variation bank", [](BankSnapshot& b) { b.variationBanks[0].path = std::string(300, 'v'); },
          "the file of variation bank 1"},
-        {"synth bank", [](BankSnapshot& b) { b.synth.bankFile = std::string(256, 's'); }, "synthesizer bank file"},
-        {"user mode", [](BankSnapshot& b) { b.synth.userGmOnFile = std::string(256, 'o'); }, "General MIDI on"},
+        {"synth bank", [](BankSnapshot& b) { b.synth.bankFile = std::string(256, 's'); },
+         "synthesizer bank file"},
+        {"user mode", [](BankSnapshot& b) { b.synth.userGmOnFile = std::string(256, 'o'); },
+         "General MIDI on"},
         {"banks", [](BankSnapshot& b) { b.variationBanks.resize(128); }, "more than 127 variation banks"},
         {"presets", [](BankSnapshot& b) { b.userPresets.resize(129); }, "more than 128 user instruments"},
-        {"devices", [](BankSnapshot& b) { b.midiInput.devices.resize(256); }, "more than 255 MIDI input devices"},
+        {"devices", [](BankSnapshot& b) { b.midiInput.devices.resize(256); },
+         "more than 255 MIDI input devices"},
     };
     for (const auto& c : refused) {
         BankSnapshot spoilt = FilledSnapshot();

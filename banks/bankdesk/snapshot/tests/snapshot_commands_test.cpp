@@ -99,7 +99,8 @@ TEST_F(SnapshotCommands, AnUnchangedConfigurationIsNeverWrittenAndSaveAsAlwaysWr
     EXPECT_EQ(asked[0].initialDir, Place("save").string());
     EXPECT_EQ(asked[0].initialFile, "");
     EXPECT_EQ(asked[0].defaultExt, LoadResString(IDS_SNAPSHOT_EXTENSION));
-    EXPECT_EQ(asked[0].flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT), DWORD(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
+    EXPECT_EQ(asked[0].flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT),
+              DWORD(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
     ASSERT_FALSE(asked[0].filters.empty());
     EXPECT_EQ(asked[0].filters[0].second, "*.sbs");
 
@@ -136,7 +137,8 @@ TEST_F(SnapshotCommands, AFailedSaveSaysWhyKeepsTheOldFileAndStaysModified)
         const char* says;
     } cases[] = {
         {"read-only", locked, "", "read-only"},
-        {"a path of 256 characters", Place("studio.sbs"), std::string(256, 'w'), "longer than 255 characters"},
+        {"a path of 256 characters", Place("studio.sbs"), std::string(256, 'w'),
+         "longer than 255 characters"},
     };
     WriteFileText(Place("studio.sbs"), old);
     for (const auto& c : cases) {
@@ -224,7 +226,8 @@ TEST_F(SnapshotCommands, OpenAsksForAnExistingFileInTheOpenFolderAndLoadsIt)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].kind, win_script::FileDialogKind::Open);
     EXPECT_EQ(asked[1].initialDir, Place("open").string());
-    EXPECT_EQ(asked[1].flags & (OFN_FILEMUSTEXIST | OFN_HIDEREADONLY), DWORD(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY));
+    EXPECT_EQ(asked[1].flags & (OFN_FILEMUSTEXIST | OFN_HIDEREADONLY),
+              DWORD(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY));
 }
 
 } // namespace

@@ -76,7 +76,8 @@ TEST(SnapshotFile, AFileThatIsNoSnapshotOpensAndIsRefused)
         {"empty", "", "the header"},
         {"text", "a text file, not a snapshot at all\n", "does not start as a bank snapshot"},
         {"a snapshot cut short", Encoded(FilledSnapshot()).substr(0, 100), "the file ends inside"},
-        {"larger than any snapshot", Encoded(EmptySnapshot()) + std::string(kSnapshotMaxSize, '\0'), "larger than any"},
+        {"larger than any snapshot", Encoded(EmptySnapshot()) + std::string(kSnapshotMaxSize, '\0'),
+         "larger than any"},
     };
     for (const auto& c : cases) {
         const fs::path path = Place(std::string(c.name) + ".sbs");
@@ -84,7 +85,8 @@ TEST(SnapshotFile, AFileThatIsNoSnapshotOpensAndIsRefused)
         const SnapshotFileRead read = ReadBankSnapshotFile(path);
         EXPECT_TRUE(read.opened) << c.name;
         EXPECT_EQ(read.decoded.ErrorCode(), 996) << c.name;
-        EXPECT_NE(read.decoded.fault.find(c.fault), std::string::npos) << c.name << ": " << read.decoded.fault;
+        EXPECT_NE(read.decoded.fault.find(c.fault), std::string::npos)
+            << c.name << ": " << read.decoded.fault;
     }
     // The header alone decides IsBankSnapshotFile.
     EXPECT_EQ(IsBankSnapshotFile(Place("a snapshot cut short.sbs")), 1);
