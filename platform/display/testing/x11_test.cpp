@@ -21,6 +21,14 @@ void X11Test::SetUp()
     ASSERT_NE(x_, nullptr);
 }
 
+bool X11Test::StartWindowManager()
+{
+    std::string why;
+    if (windowManager_.Start(server_.Name(), &why)) return true;
+    [&] { GTEST_SKIP() << "not tested under a window manager: " << why; }();
+    return false;
+}
+
 void X11Test::TearDown()
 {
     StopDisplay();

@@ -2,9 +2,10 @@
 // A test on a real X server: a private Xvfb, the X11 backend started on it,
 // and a connection of the test's own (for XTest input and for looking at the
 // windows). Skipped where Xvfb is not installed; everything is stopped and
-// the window system reset afterwards.
+// the window system reset afterwards. A test may add a window manager.
 
 #include "platform/display/testing/private_x_server.h"
+#include "platform/display/testing/window_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,12 @@ class X11Test : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+    // Starts a window manager on the private server; false, with the test
+    // skipped and the reason given, where none can run.
+    bool StartWindowManager();
 
     PrivateXServer server_;
+    WindowManager windowManager_;
     _XDisplay* x_ = nullptr;
 };
 
