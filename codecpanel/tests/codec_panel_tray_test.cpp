@@ -4,16 +4,18 @@
 #include "codecpanel/codecpanel_ids.h"
 #include "codecpanel/tests/codec_panel_test_support.h"
 #include "platform/win/core/test_clock.h"
+#include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
-#include "platform/win/shell/shell_testing.h"
-#include "platform/win/core/window.h"
 #include "platform/win/painting/paint.h"
+#include "platform/win/shell/shell_testing.h"
+#include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -193,6 +195,47 @@ TEST_F(CodecPanelTest, TheAutoExitTimerLeavesTheTrayAndEndsTheDialogWithOk)
                                    });
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(PanelIcons().empty());
+}
+
+TEST_F(CodecPanelTest, TheGreyedMaximiseBoxLeavesThePanelAndTheMinimiseBoxTakesItToTheTray)
+{
+    CCodecPanelDlg dlg;
+    RECT place{};
+    INT_PTR result =
+        RunPanel(dlg, {
+                          [&](HWND d) {
+                              GetWindowRect(d, &place);
+                              // The caption's two boxes, left of the close box.
+                              const int y = place.top + GetSystemMetrics(SM_CYDLGFRAME) + 8;
+                              std::optional<POINT> maxBox, minBox;
+                              for (int x = place.right; x > place.left; --x) {
+                                  const LRESULT hit = SendMessage(d, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+                                  if (hit == HTMAXBUTTON && !maxBox) maxBox = POINT{x - 3, y};
+                                  if (hit == HTMINBUTTON && !minBox) minBox = POINT{x - 3, y};
+                              }
+                              ASSERT_TRUE(maxBox && minBox);
+                              win_input::Click(*maxBox);
+                              Settle(d);
+                              EXPECT_FALSE(IsZoomed(d));
+                              RECT now{};
+                              GetWindowRect(d, &now);
+                              EXPECT_TRUE(EqualRect(&now, &place));
+                              win_input::Click(*minBox);
+                          },
+                          [](HWND d) {
+                              EXPECT_FALSE(Shown(d));
+                              EXPECT_EQ(PanelIcons().size(), 1u);
+                              EXPECT_TRUE(win_shell::ActOnTrayIcon(d, kPanelTrayIconId, WM_LBUTTONDBLCLK));
+                          },
+                          [&](HWND d) {
+                              EXPECT_TRUE(Shown(d));
+                              RECT now{};
+                              GetWindowRect(d, &now);
+                              EXPECT_TRUE(EqualRect(&now, &place));
+                              PostMessage(d, WM_CLOSE, 0, 0);
+                          },
+                      });
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(CodecPanelTest, TheDragIconIsTheProgramIcon)

@@ -15,9 +15,10 @@
 #include "controls/skin_drawing.h"
 #include "controls/testing/menu_owner_window.h"
 #include "platform/testing/temp_places.h"
-#include "platform/win/core/window.h"
 #include "platform/win/controls/common_controls.h"
+#include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
+#include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/shell/shell_testing.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace frame_tests {
 namespace {
@@ -210,6 +212,64 @@ TEST_F(MainFrameTest, AMinimisedFrameLeavesTheStoredPlaceAlone)
     const RECT stored = CRegistrySettings().LoadWindowRect(section);
     EXPECT_EQ(stored.left, -1);
     EXPECT_EQ(stored.top, -1);
+}
+
+// Where the caption's parts lie along its middle row: the middle of the first
+// stretch the frame's hit test answers with each code.
+std::map<LRESULT, POINT> CaptionParts(HWND frame)
+{
+    const RECT r = WindowRect(frame);
+    const int y = r.top + GetSystemMetrics(SM_CYDLGFRAME) + 8;
+    std::map<LRESULT, std::pair<int, int>> runs;
+    for (int x = r.left; x < r.right; ++x) {
+        const LRESULT hit = SendMessage(frame, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+        auto [it, first] = runs.emplace(hit, std::pair(x, x));
+        if (!first && it->second.second == x - 1) it->second.second = x;
+    }
+    std::map<LRESULT, POINT> parts;
+    for (const auto& [hit, run] : runs)
+        parts[hit] = POINT{(run.first + run.second) / 2, y};
+    return parts;
+}
+
+TEST_F(MainFrameTest, TheCaptionMaximisesNothingAndAMinimiseTakesTheOwnedWindowsAlong)
+{
+    CMainFrame* frame = StartMixer();
+    ASSERT_NE(frame, nullptr);
+    HWND hwnd = frame->GetSafeHwnd();
+    // A window the frame owns, as the effects list and the editors are.
+    HWND owned = CreateWindowEx(WS_EX_TOOLWINDOW, "Static", "Effects", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                400, 40, 120, 300, hwnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(owned, nullptr);
+    SetActiveWindow(hwnd);
+    const RECT place = WindowRect(hwnd);
+    const auto parts = CaptionParts(hwnd);
+    ASSERT_TRUE(parts.count(HTMAXBUTTON) && parts.count(HTMINBUTTON) && parts.count(HTCAPTION));
+
+    // The greyed maximise box and a double click on the caption leave the frame as it is.
+    win_input::Click(parts.at(HTMAXBUTTON));
+    Pump();
+    win_input::Click(parts.at(HTCAPTION));
+    Pump();
+    win_input::Click(parts.at(HTCAPTION));
+    Pump();
+    EXPECT_FALSE(IsZoomed(hwnd));
+    RECT now = WindowRect(hwnd);
+    EXPECT_TRUE(EqualRect(&now, &place));
+
+    // Minimised, the windows it owns go with it; restored (the tray, a second
+    // start), they come back.
+    win_input::Click(parts.at(HTMINBUTTON));
+    Pump();
+    EXPECT_TRUE(IsIconic(hwnd));
+    EXPECT_FALSE(IsWindowVisible(owned));
+    ShowWindow(hwnd, SW_RESTORE);
+    Pump();
+    EXPECT_FALSE(IsIconic(hwnd));
+    now = WindowRect(hwnd);
+    EXPECT_TRUE(EqualRect(&now, &place));
+    EXPECT_TRUE(IsWindowVisible(owned));
+    DestroyWindow(owned);
 }
 
 TEST_F(MainFrameTest, SystemIdsSixteenToThirtyOneShowTheCredits)
