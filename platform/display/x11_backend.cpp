@@ -350,6 +350,7 @@ void X11Backend::State::Forget(HWND hwnd)
     XDestroyWindow(display, it->second.xwindow);
     byXWindow.erase(it->second.xwindow);
     shown.erase(it);
+    awaitingCommand.erase(hwnd);
     std::lock_guard lock(mutex);
     published.erase(hwnd);
 }

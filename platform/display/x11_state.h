@@ -144,8 +144,8 @@ struct X11Backend::State {
     void Restack(bool raise);
     // Gives the X focus to the active window once it is on the screen.
     void GiveFocus();
-    // Map, unmap, reparent and WM_STATE news of one of our windows; false for other events.
-    bool HandleState(const XEvent& event, HWND hwnd);
+    // Map, unmap, reparent and WM_STATE news of one of our windows.
+    void HandleState(const XEvent& event, HWND hwnd);
     void HandSystemCommand(HWND hwnd, WPARAM command);
 
     // x11_window_look.cpp

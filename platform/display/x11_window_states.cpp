@@ -140,16 +140,16 @@ void X11Backend::State::HandSystemCommand(HWND hwnd, WPARAM command)
     HandToProgram();
 }
 
-bool X11Backend::State::HandleState(const XEvent& event, HWND hwnd)
+void X11Backend::State::HandleState(const XEvent& event, HWND hwnd)
 {
     auto it = shown.find(hwnd);
-    if (it == shown.end()) return false;
+    if (it == shown.end()) return;
     Shown& s = it->second;
     switch (event.type) {
     case ReparentNotify:
         s.reparented = event.xreparent.parent != root;
         stacked.clear(); // stacked anew by the next restack
-        return true;
+        return;
     case MapNotify:
         s.viewable = true;
         if (s.iconic && !awaitingCommand.count(hwnd)) {
@@ -159,12 +159,12 @@ bool X11Backend::State::HandleState(const XEvent& event, HWND hwnd)
             HandSystemCommand(hwnd, SC_RESTORE);
         }
         GiveFocus();
-        return true;
+        return;
     case UnmapNotify:
         s.viewable = false;
-        return true;
+        return;
     case PropertyNotify:
-        if (event.xproperty.atom != atoms.wmState) return true;
+        if (event.xproperty.atom != atoms.wmState) return;
         // Iconified by the window manager while the program shows it.
         if (s.mapped && !awaitingCommand.count(hwnd) &&
             WmStateOf(display, s.xwindow, atoms.wmState) == IconicState) {
@@ -172,9 +172,8 @@ bool X11Backend::State::HandleState(const XEvent& event, HWND hwnd)
             s.iconic = true;
             HandSystemCommand(hwnd, SC_MINIMIZE);
         }
-        return true;
+        return;
     }
-    return false;
 }
 
 } // namespace display_detail
