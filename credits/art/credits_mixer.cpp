@@ -17,10 +17,10 @@
 // sits underneath, the analog and digital strips are gone, and the stereo
 // mix goes to the first analog output pair as in the default mixer.
 
-#include "engine/engine_ids.h"
 #include "engine/mixcore.h"
 #include "platform/card/card_store.h"
 #include "platform/os/tool_convention.h"
+#include "server/interface/varimix_ids.h"
 
 #include <cstdlib>
 #include <filesystem>
