@@ -9,13 +9,12 @@
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/shell/shell_testing.h"
-#include "platform/win/windows/system_metrics.h"
+#include "platform/win/testing/caption_parts.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -205,22 +204,15 @@ TEST_F(CodecPanelTest, TheGreyedMaximiseBoxLeavesThePanelAndTheMinimiseBoxTakesI
         RunPanel(dlg, {
                           [&](HWND d) {
                               GetWindowRect(d, &place);
-                              // The caption's two boxes, left of the close box.
-                              const int y = place.top + GetSystemMetrics(SM_CYDLGFRAME) + 8;
-                              std::optional<POINT> maxBox, minBox;
-                              for (int x = place.right; x > place.left; --x) {
-                                  const LRESULT hit = SendMessage(d, WM_NCHITTEST, 0, MAKELPARAM(x, y));
-                                  if (hit == HTMAXBUTTON && !maxBox) maxBox = POINT{x - 3, y};
-                                  if (hit == HTMINBUTTON && !minBox) minBox = POINT{x - 3, y};
-                              }
-                              ASSERT_TRUE(maxBox && minBox);
-                              win_input::Click(*maxBox);
+                              const auto parts = win_testing::CaptionParts(d);
+                              ASSERT_TRUE(parts.count(HTMAXBUTTON) && parts.count(HTMINBUTTON));
+                              win_input::Click(parts.at(HTMAXBUTTON));
                               Settle(d);
                               EXPECT_FALSE(IsZoomed(d));
                               RECT now{};
                               GetWindowRect(d, &now);
                               EXPECT_TRUE(EqualRect(&now, &place));
-                              win_input::Click(*minBox);
+                              win_input::Click(parts.at(HTMINBUTTON));
                           },
                           [](HWND d) {
                               EXPECT_FALSE(Shown(d));

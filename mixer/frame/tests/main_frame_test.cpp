@@ -22,6 +22,7 @@
 #include "platform/win/input/input_injector.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/shell/shell_testing.h"
+#include "platform/win/testing/caption_parts.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -30,7 +31,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 namespace frame_tests {
 namespace {
@@ -214,24 +214,6 @@ TEST_F(MainFrameTest, AMinimisedFrameLeavesTheStoredPlaceAlone)
     EXPECT_EQ(stored.top, -1);
 }
 
-// Where the caption's parts lie along its middle row: the middle of the first
-// stretch the frame's hit test answers with each code.
-std::map<LRESULT, POINT> CaptionParts(HWND frame)
-{
-    const RECT r = WindowRect(frame);
-    const int y = r.top + GetSystemMetrics(SM_CYDLGFRAME) + 8;
-    std::map<LRESULT, std::pair<int, int>> runs;
-    for (int x = r.left; x < r.right; ++x) {
-        const LRESULT hit = SendMessage(frame, WM_NCHITTEST, 0, MAKELPARAM(x, y));
-        auto [it, first] = runs.emplace(hit, std::pair(x, x));
-        if (!first && it->second.second == x - 1) it->second.second = x;
-    }
-    std::map<LRESULT, POINT> parts;
-    for (const auto& [hit, run] : runs)
-        parts[hit] = POINT{(run.first + run.second) / 2, y};
-    return parts;
-}
-
 TEST_F(MainFrameTest, TheCaptionMaximisesNothingAndAMinimiseTakesTheOwnedWindowsAlong)
 {
     CMainFrame* frame = StartMixer();
@@ -243,7 +225,7 @@ TEST_F(MainFrameTest, TheCaptionMaximisesNothingAndAMinimiseTakesTheOwnedWindows
     ASSERT_NE(owned, nullptr);
     SetActiveWindow(hwnd);
     const RECT place = WindowRect(hwnd);
-    const auto parts = CaptionParts(hwnd);
+    const auto parts = win_testing::CaptionParts(hwnd);
     ASSERT_TRUE(parts.count(HTMAXBUTTON) && parts.count(HTMINBUTTON) && parts.count(HTCAPTION));
 
     // The greyed maximise box and a double click on the caption leave the frame as it is.

@@ -13,6 +13,7 @@
 #include "platform/display/display_testing.h"
 #include "platform/display/testing/private_x_server.h"
 #include "platform/display/testing/window_manager.h"
+#include "platform/display/testing/x11_test.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <X11/Xlib.h>
@@ -73,16 +74,7 @@ class MainFrameOnX : public FrameTest, public ::testing::WithParamInterface<Mana
         GetWindowRect(Frame()->GetSafeHwnd(), &r);
         return r;
     }
-    RECT XRect(HWND hwnd)
-    {
-        const Window w = display_testing::XWindowOf(hwnd);
-        XWindowAttributes a{};
-        int x = 0, y = 0;
-        Window child = 0;
-        if (!w || !XGetWindowAttributes(x_, w, &a)) return RECT{};
-        XTranslateCoordinates(x_, w, DefaultRootWindow(x_), 0, 0, &x, &y, &child);
-        return RECT{x, y, x + a.width, y + a.height};
-    }
+    RECT XRect(HWND hwnd) { return display_tests::ScreenRectOf(x_, display_testing::XWindowOf(hwnd)); }
 
     display_tests::PrivateXServer server_;
     display_tests::WindowManager manager_;

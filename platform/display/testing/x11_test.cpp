@@ -10,6 +10,16 @@
 
 namespace display_tests {
 
+RECT ScreenRectOf(Display* x, unsigned long window)
+{
+    XWindowAttributes a{};
+    int left = 0, top = 0;
+    Window child = 0;
+    if (!window || !XGetWindowAttributes(x, window, &a)) return RECT{};
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child);
+    return RECT{left, top, left + a.width, top + a.height};
+}
+
 void X11Test::SetUp()
 {
     std::string why;

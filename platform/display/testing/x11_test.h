@@ -4,6 +4,7 @@
 // windows). Skipped where Xvfb is not installed; everything is stopped and
 // the window system reset afterwards. A test may add a window manager.
 
+#include "platform/base/geometry.h"
 #include "platform/display/testing/private_x_server.h"
 #include "platform/display/testing/window_manager.h"
 
@@ -12,6 +13,10 @@
 struct _XDisplay; // Xlib's Display, without Xlib's macros in this header
 
 namespace display_tests {
+
+// Where an X window is on the X screen (its place in the root window and its
+// size); empty when it is gone.
+RECT ScreenRectOf(_XDisplay* x, unsigned long window);
 
 class X11Test : public ::testing::Test {
   protected:

@@ -121,16 +121,7 @@ class X11WindowStates : public display_tests::X11Test, public ::testing::WithPar
         const Window w = display_testing::XWindowOf(hwnd);
         return w && XGetWindowAttributes(x_, w, &a) && a.map_state == IsViewable;
     }
-    RECT XRect(HWND hwnd)
-    {
-        const Window w = display_testing::XWindowOf(hwnd);
-        XWindowAttributes a{};
-        int x = 0, y = 0;
-        Window child = 0;
-        if (!w || !XGetWindowAttributes(x_, w, &a)) return RECT{};
-        XTranslateCoordinates(x_, w, DefaultRootWindow(x_), 0, 0, &x, &y, &child);
-        return RECT{x, y, x + a.width, y + a.height};
-    }
+    RECT XRect(HWND hwnd) { return display_tests::ScreenRectOf(x_, display_testing::XWindowOf(hwnd)); }
     long WmState(HWND hwnd)
     {
         Atom type = 0;

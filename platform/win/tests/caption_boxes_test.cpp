@@ -5,12 +5,12 @@
 
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
+#include "platform/win/testing/caption_parts.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/windows/window_geometry.h"
 
-#include <map>
-
 using namespace win_tests;
+using win_testing::CaptionParts;
 
 namespace {
 
@@ -21,24 +21,6 @@ RECT CaptionWindowRect(HWND hwnd)
     RECT r{};
     GetWindowRect(hwnd, &r);
     return r;
-}
-
-// Where each part of the caption lies: the middle of the first stretch the
-// window's hit test answers with that code, along the caption's middle row.
-std::map<LRESULT, POINT> CaptionParts(HWND hwnd)
-{
-    const RECT r = CaptionWindowRect(hwnd);
-    const int y = r.top + GetSystemMetrics(SM_CYDLGFRAME) + 8;
-    std::map<LRESULT, std::pair<int, int>> runs;
-    for (int x = r.left; x < r.right; ++x) {
-        const LRESULT hit = SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y));
-        auto [it, first] = runs.emplace(hit, std::pair(x, x));
-        if (!first && it->second.second == x - 1) it->second.second = x;
-    }
-    std::map<LRESULT, POINT> parts;
-    for (const auto& [hit, run] : runs)
-        parts[hit] = POINT{(run.first + run.second) / 2, y};
-    return parts;
 }
 
 TEST_F(CaptionBoxes, FollowTheWindowsStyleAndAGreyedBoxDoesNothing)

@@ -259,10 +259,9 @@ BOOL ShowOwnedPopups(HWND owner, BOOL show)
             }
         }
     }
-    // Bottom first, so that they keep their order among themselves.
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-        SendMessage(*it, WM_SHOWWINDOW, show, show ? SW_PARENTOPENING : SW_PARENTCLOSING);
-        SetWindowPos(*it, nullptr, 0, 0, 0, 0,
+    for (HWND h : owned) {
+        SendMessage(h, WM_SHOWWINDOW, show, show ? SW_PARENTOPENING : SW_PARENTCLOSING);
+        SetWindowPos(h, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
                          (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
     }
