@@ -65,8 +65,14 @@ static LRESULT LinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         state->WakeUp();
     }
-    if (work.foreground == ForProgram::Foreground::Lost) win_input::LoseForeground();
-    if (work.foreground == ForProgram::Foreground::Gained && IsWindow(work.gainedAt))
+    // Unless the program has activated a window since the X focus moved.
+    bool newer;
+    {
+        std::lock_guard lock(state->mutex);
+        newer = state->activations != work.activationsWhenSeen;
+    }
+    if (work.foreground == ForProgram::Foreground::Lost && !newer) win_input::LoseForeground();
+    if (work.foreground == ForProgram::Foreground::Gained && !newer && IsWindow(work.gainedAt))
         win_input::GainForeground(work.gainedAt);
     for (const auto& [at, paths] : work.drops)
         win_shell::DropFiles(at, paths);
@@ -168,6 +174,7 @@ void X11Backend::DesktopChanged(DesktopChange change)
             break;
         case DesktopChange::Active:
             state_->activeChanged = true;
+            ++state_->activations;
             break;
         case DesktopChange::Stacking:
             state_->stackingChanged = true;
@@ -244,6 +251,7 @@ void X11Backend::State::Run()
             captureNews = std::exchange(captureChanged, false);
             trayNews = std::exchange(trayChanged, false);
             activeNews = std::exchange(activeChanged, false);
+            activationsTaken = activations;
             stackingNews = std::exchange(stackingChanged, false);
             bells = std::exchange(bellsToRing, 0);
         }
@@ -482,6 +490,8 @@ void X11Backend::State::Handle(const XEvent& event)
         }
         {
             std::lock_guard lock(mutex);
+            if (forProgram.foreground == ForProgram::Foreground::Unchanged)
+                forProgram.activationsWhenSeen = activationsTaken;
             forProgram.foreground =
                 event.type == FocusIn ? ForProgram::Foreground::Gained : ForProgram::Foreground::Lost;
             forProgram.gainedAt = hwnd;

@@ -78,6 +78,10 @@ struct ForProgram {
     std::vector<std::pair<POINT, std::vector<std::string>>> drops;
     enum class Foreground { Unchanged, Lost, Gained } foreground = Foreground::Unchanged;
     HWND gainedAt = nullptr;
+    // How many activations of the program the backend had taken in when the
+    // X focus changed: a program that has activated a window since made the
+    // newer choice.
+    std::uint64_t activationsWhenSeen = 0;
 };
 
 struct X11Backend::State {
@@ -94,6 +98,7 @@ struct X11Backend::State {
     std::set<HWND> changed;
     bool cursorChanged = false, captureChanged = false, trayChanged = false, activeChanged = false,
          stackingChanged = false;
+    std::uint64_t activations = 0; // the program's changes of its active window
     // System commands the program has carried out (see ForProgram).
     std::vector<HWND> commandsCarriedOut;
     int bellsToRing = 0;
@@ -114,6 +119,7 @@ struct X11Backend::State {
     Cursor cursor = 0; // what every window shows now
     bool grabbing = false;
     HWND lastActive = nullptr;
+    std::uint64_t activationsTaken = 0; // of `activations`, when the backend last took them in
     HWND focusWanted = nullptr;     // active, to get the X focus once it is on the screen
     unsigned long focusSerial = 0;  // the request that marks the program's last choice of the focus
     Window focusGiven = 0;          // the X window the program's choice last gave the focus to

@@ -300,7 +300,16 @@ TEST_P(X11WindowStates, AnActivationStaysWithTheWindowTheProgramChose)
 {
     HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
     HWND dialog = Open(kStatesTool | WS_DLGFRAME, {100, 100, 340, 260}, mixer, 0, "Save Effect Settings");
-    ASSERT_TRUE(ScreenShows([&] { return Viewable(mixer) && Viewable(dialog); }));
+    // Shown, taken in by the window manager (which may give one of them the
+    // focus as it does), and the X focus where the program has its activation.
+    ASSERT_TRUE(ScreenShows([&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x_, &focus, &revert);
+        return Viewable(mixer) && Viewable(dialog) &&
+               (!WithManager() || (WmState(mixer) == NormalState && WmState(dialog) == NormalState)) &&
+               focus == display_testing::XWindowOf(GetActiveWindow());
+    }));
     auto settle = [&] {
         for (int round = 0; round < 3; ++round) {
             display_testing::Sync();
