@@ -1,6 +1,7 @@
 #include "platform/display/testing/x11_test.h"
 
 #include "platform/display/display.h"
+#include "platform/display/display_testing.h"
 #include "platform/win/testing/win_testing.h"
 
 #include <cstdlib>
@@ -37,6 +38,17 @@ bool X11Test::StartWindowManager()
     if (windowManager_.Start(server_.Name(), &why)) return true;
     [&] { GTEST_SKIP() << "not tested under a window manager: " << why; }();
     return false;
+}
+
+void X11Test::Settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        display_testing::Sync();
+        XSync(x_, False);
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+    }
 }
 
 void X11Test::TearDown()

@@ -25,6 +25,10 @@ class X11Test : public ::testing::Test {
     // Starts a window manager on the private server; false, with the test
     // skipped and the reason given, where none can run.
     bool StartWindowManager();
+    // Everything the backend and the X server had to say handled: the
+    // backend's work and the X server's notices, and the messages they left
+    // this thread, a few rounds over (one's handling may cause the next).
+    void Settle();
 
     PrivateXServer server_;
     WindowManager windowManager_;

@@ -310,22 +310,13 @@ TEST_P(X11WindowStates, AnActivationStaysWithTheWindowTheProgramChose)
                (!WithManager() || (WmState(mixer) == NormalState && WmState(dialog) == NormalState)) &&
                focus == display_testing::XWindowOf(GetActiveWindow());
     }));
-    auto settle = [&] {
-        for (int round = 0; round < 3; ++round) {
-            display_testing::Sync();
-            XSync(x_, False);
-            MSG msg;
-            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessage(&msg);
-        }
-    };
     // Two activations in a row, each shown before the next: the X server's
     // notice of the first does not take the second back.
     SetActiveWindow(mixer);
     display_testing::Sync();
     SetActiveWindow(dialog);
     display_testing::Sync();
-    settle();
+    Settle();
     EXPECT_EQ(GetActiveWindow(), dialog);
 
     // A modal dialog: its owner, disabled, given the X focus (a click on it
@@ -333,7 +324,7 @@ TEST_P(X11WindowStates, AnActivationStaysWithTheWindowTheProgramChose)
     EnableWindow(mixer, FALSE);
     XSetInputFocus(x_, display_testing::XWindowOf(mixer), RevertToParent, CurrentTime);
     XSync(x_, False);
-    settle();
+    Settle();
     EXPECT_EQ(GetActiveWindow(), dialog);
     EnableWindow(mixer, TRUE);
 }
@@ -415,13 +406,7 @@ TEST_P(X11WindowStates, TheProgramsOwnQuickChangesOfPlaceAndSizeStay)
         return EqualRect(&x, &last);
     }));
     // Whatever the X server reported meanwhile has been handled: nothing moved back.
-    for (int round = 0; round < 3; ++round) {
-        display_testing::Sync();
-        XSync(x_, False);
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessage(&msg);
-    }
+    Settle();
     RECT r{};
     GetWindowRect(mixer, &r);
     EXPECT_TRUE(EqualRect(&r, &last))

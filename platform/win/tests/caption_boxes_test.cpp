@@ -16,13 +16,6 @@ namespace {
 
 using CaptionBoxes = WinTest;
 
-RECT CaptionWindowRect(HWND hwnd)
-{
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    return r;
-}
-
 TEST_F(CaptionBoxes, FollowTheWindowsStyleAndAGreyedBoxDoesNothing)
 {
     constexpr DWORD kCaption = WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
@@ -106,7 +99,7 @@ TEST_F(CaptionBoxes, AMaximizedWindowIsRestoredByItsBoxItsCaptionAndItsSystemMen
         }
         Pump();
         EXPECT_FALSE(IsZoomed(w));
-        const RECT now = CaptionWindowRect(w);
+        const RECT now = WindowRectOf(w);
         EXPECT_TRUE(EqualRect(&now, &place));
         DestroyWindow(w);
     }
