@@ -1,7 +1,9 @@
 // The mixdesk program as a user starts it on a real X display (a private
-// Xvfb): its main window appears there, and a click made with XTest on the
+// Xvfb): its main window appears there, a click made with XTest on the
 // command button panel's stereo-mix mute reaches the engine, as a second
-// client of the engine server reads back.
+// client of the engine server reads back, and the first click on the menu
+// bar opens the menu above the main window, where the keyboard reaches it
+// (the main window has the X focus from its start).
 
 #include "mixer/frame/command_buttons.h"
 #include "mixer/frame/tests/frame_fixture.h"
@@ -14,12 +16,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <optional>
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace frame_tests {
 namespace {
@@ -45,6 +49,19 @@ class MixdeskOnX : public FrameTest {
         End();
         DropApp();
         return offset;
+    }
+    // The menu bar's first item ("File") from the frame's top-left corner.
+    std::optional<RECT> FileFromTopLeft()
+    {
+        if (!StartMixer()) return std::nullopt;
+        HWND frame = Frame()->GetSafeHwnd();
+        RECT window{}, item{};
+        GetWindowRect(frame, &window);
+        if (!GetMenuItemRect(frame, GetMenu(frame), 0, &item)) return std::nullopt;
+        OffsetRect(&item, -window.left, -window.top);
+        End();
+        DropApp();
+        return item;
     }
 };
 
@@ -111,6 +128,65 @@ TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
     }
     EXPECT_EQ(mixer.End(), 0);
     CoUninitialize();
+}
+
+TEST_F(MixdeskOnX, TheFirstClickOnTheMenuBarOpensTheMenuAboveTheMainWindowAndEscapeClosesIt)
+{
+    const std::optional<RECT> file = FileFromTopLeft();
+    ASSERT_TRUE(file);
+
+    mixcore_tests::RegisteredServer server;
+    std::string why;
+    ASSERT_TRUE(server.Register(&why)) << why;
+    display_tests::ProgramOnX mixer;
+    const auto started = mixer.Start("mixdesk", {}, &why);
+    if (started == display_tests::ProgramOnX::Started::NoXServer) GTEST_SKIP() << why;
+    ASSERT_EQ(started, display_tests::ProgramOnX::Started::Running) << why;
+    Display* x = mixer.X();
+    const auto mixerFrame = display_tests::TitleBegins("Zarn Mixer");
+    ASSERT_TRUE(mixer.WaitFor([&] { return mixer.FindTopLevel(mixerFrame).has_value(); }));
+
+    // The menu: a window that was not there before the click, right below
+    // the item, where the frame is now.
+    auto menuBelowFile = [&]() -> std::optional<display_tests::TopLevel> {
+        const auto frame = mixer.FindTopLevel(mixerFrame);
+        if (!frame) return std::nullopt;
+        return mixer.FindTopLevel([&](const display_tests::TopLevel& w) {
+            return w.window != frame->window && w.x == frame->x + file->left &&
+                   w.y >= frame->y + file->bottom - 2 && w.y <= frame->y + file->bottom + 2;
+        });
+    };
+    // A click that came while the program still placed its window may miss
+    // the item: a person clicks again.
+    std::optional<display_tests::TopLevel> menu;
+    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        const auto frame = mixer.FindTopLevel(mixerFrame);
+        ASSERT_TRUE(frame);
+        XTestFakeMotionEvent(x, 0, frame->x + (file->left + file->right) / 2,
+                             frame->y + (file->top + file->bottom) / 2, 0);
+        XTestFakeButtonEvent(x, 1, True, 0);
+        XTestFakeButtonEvent(x, 1, False, 0);
+        XSync(x, False);
+        mixer.WaitFor([&] { return (menu = menuBelowFile()).has_value(); }, std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(menu) << "no menu opened below \"File\"";
+    // Above the main window on the screen.
+    auto menuAboveFrame = [&] {
+        const std::vector<display_tests::TopLevel> windows = mixer.TopLevels();
+        const auto frame = mixer.FindTopLevel(mixerFrame);
+        int menuAt = -1, frameAt = -1;
+        for (int i = 0; i < static_cast<int>(windows.size()); ++i) {
+            if (windows[i].window == menu->window) menuAt = i;
+            if (frame && windows[i].window == frame->window) frameAt = i;
+        }
+        return menuAt > frameAt && frameAt >= 0;
+    };
+    EXPECT_TRUE(menuAboveFrame()) << "the menu opened behind the main window";
+    XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Escape), True, 0);
+    XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Escape), False, 0);
+    XSync(x, False);
+    EXPECT_TRUE(mixer.WaitFor([&] { return !menuBelowFile(); })) << "the menu did not close: no keyboard";
+    EXPECT_EQ(mixer.End(), 0);
 }
 
 } // namespace
