@@ -120,11 +120,11 @@ struct X11Backend::State {
     bool grabbing = false;
     HWND lastActive = nullptr;
     std::uint64_t activationsTaken = 0; // of `activations`, when the backend last took them in
-    HWND focusWanted = nullptr;     // active, to get the X focus once it is on the screen
-    unsigned long focusSerial = 0;  // the request that marks the program's last choice of the focus
-    Window focusGiven = 0;          // the X window the program's choice last gave the focus to
-    std::vector<HWND> stacked;      // the order last given to the X server, top first
-    std::set<HWND> awaitingCommand; // handed a system command not yet carried out
+    HWND focusWanted = nullptr;         // active, to get the X focus once it is on the screen
+    unsigned long focusSerial = 0;      // the request that marks the program's last choice of the focus
+    Window focusGiven = 0;              // the X window the program's choice last gave the focus to
+    std::vector<HWND> stacked;          // the order last given to the X server, top first
+    std::set<HWND> awaitingCommand;     // handed a system command not yet carried out
     DndSession dnd;
     std::vector<ShownTrayIcon> tray;
 
