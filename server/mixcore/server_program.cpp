@@ -12,7 +12,9 @@
 #include "platform/com/com.h"
 #include "platform/os/errors.h"
 #include "platform/os/module.h"
+#include "platform/os/places.h"
 #include "platform/os/sync.h"
+#include "platform/registry/registry.h"
 #include "platform/resources/module_resources.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/quit_signals.h"
@@ -36,6 +38,15 @@ std::string Hex(HRESULT result)
     char text[9];
     std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(result));
     return text;
+}
+
+// "<what> failed (0x800703F4): <the registry's reason>", the reason left out
+// when the registry gave none.
+std::string RegistryFailure(const std::string& what, HRESULT result)
+{
+    std::string line = what + " (0x" + Hex(result) + ")";
+    if (const char* why = RegLastErrorText(); why && *why) line += std::string(": ") + why;
+    return line;
 }
 
 // Mixcoreps, loaded to register its proxy and stub and kept for the run: the
@@ -99,7 +110,7 @@ int Serve(const std::string& programPath)
     const ProxyStubLibrary proxyStub;
     const HRESULT registered = varimix::UpdateServerRegistry(true, programPath);
     if (FAILED(registered)) {
-        ReportFailure("cannot register the server (0x" + Hex(registered) + ")");
+        ReportFailure(RegistryFailure("cannot register the server", registered));
         return kExitCannotRegister;
     }
     if (!proxyStub.Register()) {
@@ -173,17 +184,26 @@ int RunServer(const std::string& commandLine, const std::string& programPath)
         const HRESULT result = varimix::UpdateServerRegistry(requested == Switch::RegServer, programPath,
                                                              varimix::TypeLibrary::Included);
         if (SUCCEEDED(result)) return kExitNormal;
-        ReportFailure(std::string(requested == Switch::RegServer ? "registration" : "unregistration") +
-                      " failed (0x" + Hex(result) + ")");
+        ReportFailure(
+            RegistryFailure(std::string(requested == Switch::RegServer ? "registration" : "unregistration") + " failed",
+                            result));
         return kExitRegistrationFailed;
     }
     ServerWindow().announce = !StartedByActivation(commandLine);
     HANDLE instance = CreateMutex(nullptr, TRUE, kInstanceMutex);
-    if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) {
+    if (!instance) {
+        // The lock lives in the runtime folder; a folder it cannot use is
+        // no sign of another server.
+        std::string why;
+        if (places::Runtime(&why)) why = "the lock file cannot be made";
+        ReportFailure("cannot take the single-instance lock: " + why);
+        return kExitNoInstanceLock;
+    }
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
         const DWORD other = GetNamedMutexOwnerProcessId(kInstanceMutex);
         ReportFailure("another engine server already runs" +
                       (other ? " (pid " + std::to_string(other) + ")" : std::string()) + "; this one ends");
-        if (instance) CloseHandle(instance);
+        CloseHandle(instance);
         return kExitNormal;
     }
     // From here a signal ends the run through the shutdown below.

@@ -26,6 +26,9 @@ enum ExitCode : int {
     kExitNoWindow = 5,
     // The class object could not be registered (its socket taken by another listener).
     kExitNoClassObject = 6,
+    // The single-instance lock could not be taken (its runtime folder
+    // unusable, the reason on standard error).
+    kExitNoInstanceLock = 7,
 };
 
 // Runs the program for a command line (the arguments joined by spaces) with
