@@ -1,6 +1,7 @@
-// The start of the suite as `make run` does it: a home or runtime folder the
-// user made open to others is named, with the command that closes it, by the
-// programs the run starts first.
+// The start of the suite as `make run` does it: the tree is configured only
+// when it has not been, and a home or runtime folder the user made open to
+// others is named, with the command that closes it, by the programs the run
+// starts first.
 
 #include "platform/os/places.h"
 #include "platform/testing/program_run.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,34 @@ using testing_support::ProgramRun;
 using testing_support::RunProgram;
 
 namespace {
+
+// What `make run` would do for a build folder, as make prints it without
+// doing it (make -n).
+std::string RunRecipe(const fs::path& build)
+{
+    ProgramOptions options;
+    options.workingDir = ZARN_SOURCE_DIR;
+    const ProgramRun run = RunProgram("/usr/bin/make", {"-n", "run", "BUILD=" + build.string()}, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+}
+
+TEST(StartUp, MakeRunConfiguresTheTreeOnlyWhenItHasNotBeenConfigured)
+{
+    const fs::path build = testing_support::CurrentPlaces().root() / "build";
+    const std::string configure = "cmake -S . -B " + build.string() + " ";
+    const std::string make = "cmake --build " + build.string() + " ";
+    // A fresh folder: configured, then built.
+    std::string recipe = RunRecipe(build);
+    EXPECT_NE(recipe.find(configure), std::string::npos) << recipe;
+    EXPECT_LT(recipe.find(configure), recipe.find(make)) << recipe;
+    // A configured one (the build runs CMake again itself when a CMakeLists.txt changed).
+    fs::create_directories(build);
+    std::ofstream(build / "build.ninja") << "# configured\n";
+    recipe = RunRecipe(build);
+    EXPECT_EQ(recipe.find(configure), std::string::npos) << recipe;
+    EXPECT_NE(recipe.find(make), std::string::npos) << recipe;
+}
 
 struct OpenFolderCase {
     const char* place; // the variable naming the folder
