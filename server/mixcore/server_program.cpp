@@ -9,11 +9,13 @@
 
 #include "engine/mixcore.h"
 
+#include "platform/base/message_text.h"
 #include "platform/com/com.h"
 #include "platform/os/errors.h"
 #include "platform/os/module.h"
 #include "platform/os/places.h"
 #include "platform/os/sync.h"
+#include "platform/os/tool_convention.h"
 #include "platform/registry/registry.h"
 #include "platform/resources/module_resources.h"
 #include "platform/win/core/message_queue.h"
@@ -154,6 +156,32 @@ int Serve(const std::string& programPath)
 }
 
 } // namespace
+
+const char* const kUsage =
+    "usage: mixcore [-Embedding | -RegServer | -UnregServer]\n"
+    "The Zarn engine server: it runs the mixing engine on the card and offers it to every program\n"
+    "through the COM class ZarnVarimix. Started by hand it says that it runs and how to stop it;\n"
+    "clients start it themselves (-Embedding) when it does not run.\n"
+    "  -RegServer     register the server, its proxy and stub and its type library, then end\n"
+    "  -UnregServer   remove that registration, then end\n"
+    "  -Embedding     started by a client's activation: nothing said on standard output\n"
+    "The switches also begin with '/' and are read in any case.\n"
+    "Exit status: 0 a normal end, another server runs, or a switch done; 1 the registration could\n"
+    "not be written; 2 a wrong command line; 3 the server could not register itself at its start;\n"
+    "4 no card; 5 no hidden window; 6 no class object; 7 no single-instance lock.\n";
+
+std::string CommandLineComplaint(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments) {
+        const bool isSwitch = !argument.empty() && (argument[0] == '-' || argument[0] == '/');
+        if (!isSwitch) return "unexpected argument " + QuotedForMessage(argument);
+        const char* name = argument.c_str() + 1;
+        if (strcasecmp(name, "Embedding") != 0 && strcasecmp(name, "RegServer") != 0 &&
+            strcasecmp(name, "UnregServer") != 0)
+            return UnknownSwitch(argument);
+    }
+    return {};
+}
 
 Switch FindSwitch(const std::string& commandLine)
 {

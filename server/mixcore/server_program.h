@@ -5,8 +5,17 @@
 // message loop, and the shutdown in reverse order.
 
 #include <string>
+#include <vector>
 
 namespace mixcore {
+
+// The program's usage (tool_convention.h): its switches and exit codes.
+extern const char* const kUsage;
+
+// The complaint about the program's arguments, empty when each is one of its
+// switches (-Embedding, -RegServer, -UnregServer, after '-' or '/', in any
+// case).
+std::string CommandLineComplaint(const std::vector<std::string>& arguments);
 
 // The program's exit codes. An exit status has one byte, too narrow for an
 // HRESULT, so every failure has a code of its own and prints its HRESULT or
