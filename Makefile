@@ -10,6 +10,7 @@
 #               where there is one (finds go to build-fuzz/corpus/<target>), then
 #               check the converted SoundFont corpus
 #   make bench  build and run the Google Benchmark programs
+#   make layering  check that every include keeps to its layer (no build needed)
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -20,7 +21,7 @@ DEB_PACKAGES := cmake ninja-build ccache g++ clang lld libgtest-dev libgmock-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libxtst-dev xvfb libasound2-dev \
   libfluidsynth-dev libsndfile1-dev sox libsoxr-dev libsqlite3-dev
 
-.PHONY: all deps configure build test asan fuzz bench bench-smoke run screenshots clean
+.PHONY: all deps configure build test asan fuzz bench bench-smoke layering run screenshots clean
 
 all: build
 
@@ -83,6 +84,13 @@ bench: build
 # never lands.
 bench-smoke: build
 	@set -e; for b in $(BUILD)/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b --benchmark_min_time=0.01 > /dev/null; }; done
+
+# Only engine/ and server/ include engine/, only platform/ the system's and
+# the libraries' headers; the configured build names the tests, benchmarks
+# and build tools, which are aside (tools/check-layering.sh). The test
+# programs run the same check (tools_tests).
+layering: configure
+	./tools/check-layering.sh . $(BUILD)/zarn-not-product-sources.txt
 
 # Configured when the build folder has not been yet; from then on the build
 # runs CMake again itself whenever a CMakeLists.txt changed.

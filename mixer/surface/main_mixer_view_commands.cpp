@@ -15,7 +15,6 @@
 #include "controls/skin_drawing.h"
 #include "controls/skin_layout.h"
 #include "controls/source_names.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/dc.h"
@@ -26,6 +25,7 @@
 #include "platform/win/input/input_types.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 #include <algorithm>
 #include <cstdio>

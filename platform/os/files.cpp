@@ -75,6 +75,13 @@ FileIdentity FileIdentityOf(const struct stat& st)
                         static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
+std::optional<FileIdentity> IdentityOfOpenFile(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return FileIdentityOf(st);
+}
+
 bool WriteFully(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {

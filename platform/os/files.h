@@ -24,6 +24,9 @@ struct FileIdentity {
 };
 
 FileIdentity FileIdentityOf(const struct stat& st);
+// The identity of the file open on fd (its size, say); nullopt with errno set
+// when it cannot be read.
+std::optional<FileIdentity> IdentityOfOpenFile(int fd);
 
 // Writes all of bytes to fd, through short writes and interruptions. False
 // (errno set) when a write fails or makes no progress.
@@ -123,6 +126,16 @@ bool AtomicReplaceFileIn(int folder, const std::string& name, const std::filesys
 
 // True for the name of a temporary file AtomicReplaceFile makes for `name`.
 bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name);
+
+// A second name for an existing file: a hard link "<name>.tmp-XXXXXX" beside
+// it under a name no file had, so that the file can come back (renamed over
+// its old name) should a replacement of it have to be undone. The name is one
+// of a replacement's temporaries, so RemoveStaleTemporaries takes one that a
+// crash left behind. nullopt with errno set and *error (when not null) saying
+// why: the file is missing (ENOENT), its file system has no hard links
+// (EPERM, EXDEV and kin), or no free name was found.
+std::optional<std::filesystem::path> LinkUnderTemporaryName(const std::filesystem::path& file,
+                                                            std::string* error);
 
 // Removes the temporary files "<name>.tmp-XXXXXX" that writers killed mid-way
 // left beside target. Only call while holding the lock that guards target's

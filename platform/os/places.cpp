@@ -213,17 +213,37 @@ mode_t FileModeFor(const fs::path& path, mode_t elsewhere)
     return below(CheckedHome()) || below(Runtime()) ? 0600 : elsewhere;
 }
 
+namespace {
+
+// The executable of a process does not change: looked up once.
+const fs::path& ExecutableFile()
+{
+    static const fs::path exe = [] {
+        std::error_code ec;
+        fs::path file = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? fs::path() : file;
+    }();
+    return exe;
+}
+
+} // namespace
+
 fs::path InstallDir()
 {
-    // The executable of a process does not change: looked up once.
     static const fs::path dir = [] {
         std::error_code ec;
-        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        fs::path folder = ec ? fs::current_path(ec) : exe.parent_path();
+        const fs::path& exe = ExecutableFile();
+        fs::path folder = exe.empty() ? fs::current_path(ec) : exe.parent_path();
         fs::path real = fs::canonical(folder, ec);
         return ec ? folder : real;
     }();
     return dir;
+}
+
+fs::path ProgramFile()
+{
+    const fs::path& exe = ExecutableFile();
+    return exe.empty() ? fs::path() : InstallDir() / exe.filename();
 }
 
 } // namespace places

@@ -62,4 +62,8 @@ mode_t FileModeFor(const std::filesystem::path& path, mode_t elsewhere);
 // its real path (no links on the way), looked up once per process.
 std::filesystem::path InstallDir();
 
+// This process's executable: its file in InstallDir(). Empty when the kernel
+// does not say (no /proc).
+std::filesystem::path ProgramFile();
+
 } // namespace places

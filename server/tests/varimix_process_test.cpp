@@ -5,7 +5,7 @@
 
 #include "server/tests/varimix_test_support.h"
 
-#include "engine/varimix_events.h"
+#include "server/interface/varimix_events.h"
 
 #include "platform/com/com.h"
 #include "platform/com/rpc/class_socket.h"

@@ -157,6 +157,15 @@ TEST(ToolConvention, HelpWrongCommandLinesAndFailuresAnswerAlike)
          "mixtext_art: unknown switch \"--verbose\"\nusage: mixtext_art"},
         {"mixtext_art", {"gone/pictures.txt"}, 1, Stream::Err, "mixtext_art: cannot write into gone"},
 
+        {"banktext_art", {"--help"}, 0, Stream::Out, "usage: banktext_art [--png] <folder>/<list>.txt"},
+        {"banktext_art",
+         {"--verbose"},
+         2,
+         Stream::Err,
+         "banktext_art: unknown switch \"--verbose\"\nusage: banktext_art"},
+        {"banktext_art", {"pictures.bmp"}, 2, Stream::Err, "must be named *.txt"},
+        {"banktext_art", {"gone/pictures.txt"}, 1, Stream::Err, "banktext_art: cannot write into gone"},
+
         {"wavrate_art", {"--help"}, 0, Stream::Out, "usage: wavrate_art toolbar <file.bmp> <file.bin>"},
         {"wavrate_art",
          {"icon", "wavrate.ico", "desk"},

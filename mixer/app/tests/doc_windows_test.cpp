@@ -8,7 +8,7 @@
 
 #include "mixer/app/mixdesk_windows.h"
 
-#include "engine/varimix_events.h"
+#include "server/interface/varimix_events.h"
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/message_entries.h"
 #include "platform/win/core/window.h"

@@ -6,7 +6,7 @@
 
 #include "mixer/app/mixdesk_doc.h"
 
-#include "engine/varimix_events.h"
+#include "server/interface/varimix_events.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/message_map.h"
 #include "platform/afx/wnd.h"

@@ -16,12 +16,12 @@
 #include "controls/owner_draw_menu.h"
 #include "controls/registry_settings.h"
 #include "controls/source_names.h"
-#include "engine/engine_ids.h"
-#include "engine/varimix_events.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_events.h"
+#include "server/interface/varimix_ids.h"
 
 namespace surface_tests {
 namespace {

@@ -52,6 +52,7 @@ TEST(Places, RuntimeOpenToOthersIsRefusedWithTheCommandThatClosesIt)
 TEST(Places, InstallDirIsTheExecutablesFolder)
 {
     EXPECT_TRUE(fs::exists(places::InstallDir() / "os_tests"));
+    EXPECT_EQ(places::ProgramFile(), places::InstallDir() / "os_tests");
 }
 
 namespace {
