@@ -9,11 +9,13 @@
 #               its committed seeds (fuzz/<folder>/seeds/<target>) with its .dict
 #               where there is one (finds go to build-fuzz/corpus/<target>), then
 #               check the converted SoundFont corpus
+#   make fuzz-smoke  the same for CI, each target FUZZ_SMOKE_SECONDS
 #   make bench  build and run the Google Benchmark programs
 #   make layering  check that every include keeps to its layer (no build needed)
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 3
 BUILD ?= build
 CMAKE_FLAGS ?=
 
@@ -21,7 +23,7 @@ DEB_PACKAGES := cmake ninja-build ccache g++ clang lld libgtest-dev libgmock-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libxtst-dev xvfb libasound2-dev \
   libfluidsynth-dev libsndfile1-dev sox libsoxr-dev libsqlite3-dev
 
-.PHONY: all deps configure build test asan fuzz bench bench-smoke layering run screenshots clean
+.PHONY: all deps configure build test asan fuzz fuzz-smoke bench bench-smoke layering run screenshots clean
 
 all: build
 
@@ -75,6 +77,12 @@ fuzz: deps
 	done
 	@echo "== every bank of the SoundFont 1 corpus that converts loads in FluidSynth"
 	build-fuzz/bin/sf1_fluid_check build-fuzz/corpus/sf1_reader_fuzz
+
+# CI: every fuzz target is built (clang, with its warnings) and runs briefly
+# from its seeds, so a target that no longer builds, or an input that crashes
+# one, never lands.
+fuzz-smoke:
+	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
 # The benchmarks run from the Release tree that `make test` builds.
 bench: build

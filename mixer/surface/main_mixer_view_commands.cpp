@@ -92,6 +92,8 @@ const MessageMap& CMainMixerView::ThisMessageMap()
             on::Message(WM_MIXDESK_SOLO_CHANGED, &CMainMixerView::OnSoloChanged),
             on::Message(WM_MIXDESK_STRIP_FOCUSED, &CMainMixerView::OnStripFocused),
             on::Message(WM_MIXDESK_REOPEN_EDITORS, &CMainMixerView::OnReopenEditors),
+            on::CommandRange(ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, &CView::OnFilePrint),
+            on::Command(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview),
             on::CommandRange(kEditorFirst, kEditorLast, &CMainMixerView::OnOpenEffectEditor),
             on::CommandRange(kRecordSourceFirst, kRecordSourceLast, &CMainMixerView::OnRecordSource),
             on::CommandRange(kRecordOutputFirst, kRecordOutputLast, &CMainMixerView::OnRecordOutput),

@@ -61,6 +61,10 @@ std::optional<std::filesystem::path> CreateUniqueFile(const std::filesystem::pat
                                                       std::string_view prefix, std::string_view suffix,
                                                       std::string* error);
 
+// The process's umask, read without changing it (umask() itself would set
+// it, racing with other threads that create files).
+mode_t CurrentUmask();
+
 // How long a lock is waited for: ZARN_LOCK_WAIT_MS when set, else 10 s.
 std::chrono::milliseconds LockWaitLimit();
 
@@ -150,6 +154,14 @@ void RemoveStaleTemporariesOnce(const std::filesystem::path& target);
 // writers share none (snapshots saved anywhere the user chooses). A file that
 // cannot be opened (another user's) is left alone.
 void RemoveUnlockedTemporaries(const std::filesystem::path& target);
+
+// The same for every temporary file in folder whose target's name ends with
+// suffix (".png": every picture's), for a folder that many writers share and
+// whose targets no one sweeper knows (the screenshot folder).
+void RemoveUnlockedTemporariesIn(const std::filesystem::path& folder, std::string_view suffix);
+// True for the name of a temporary file AtomicReplaceFile makes for a name
+// ending with suffix.
+bool IsReplaceTemporaryEndingWith(const std::string& entry, std::string_view suffix);
 
 // Moves a file, replacing dst when it exists. A rename where possible; across
 // file systems the content (and mode) is copied to a temporary name beside dst,

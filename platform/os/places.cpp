@@ -1,5 +1,6 @@
 #include "platform/os/places.h"
 
+#include "platform/os/files.h"
 #include "platform/os/safe_open.h"
 
 #include <cerrno>
@@ -211,6 +212,15 @@ mode_t FileModeFor(const fs::path& path, mode_t elsewhere)
         return !ec;
     };
     return below(CheckedHome()) || below(Runtime()) ? 0600 : elsewhere;
+}
+
+mode_t DocumentModeFor(const fs::path& path)
+{
+    struct stat st {};
+    // The permission bits only: a set-id or sticky bit means nothing on a document.
+    const mode_t elsewhere = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0777)
+                                                                                   : (0666 & ~CurrentUmask());
+    return FileModeFor(path, elsewhere);
 }
 
 namespace {

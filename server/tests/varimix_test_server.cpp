@@ -5,8 +5,9 @@
 // middle of a call.
 // Every start appends the pid to <runtime>/varimix_test_server.starts.
 //
-// With -Embedding (started by COM activation) it runs until it has had no
-// client for a second; otherwise it prints "ready" and runs until its input closes.
+// With -Embedding (started by COM activation) it says "started (pid <pid>)"
+// and "ended" on standard error and runs until it has had no client for a
+// second; otherwise it prints "ready" and runs until its input closes.
 
 #include "server/object/varimix_host.h"
 
@@ -74,10 +75,12 @@ int main(int argc, char** argv)
         if (FAILED(host.RegisterClassObject())) return 4;
         g_ownLocks = ThisModule().LockCount();
         if (embedding) {
+            std::fprintf(stderr, "varimix_test_server: started (pid %d)\n", static_cast<int>(::getpid()));
             SetTimer(nullptr, 0, 50, &EndWhenClientsAreGone);
             MSG msg;
             while (GetMessage(&msg, nullptr, 0, 0) > 0)
                 DispatchMessage(&msg);
+            std::fprintf(stderr, "varimix_test_server: ended\n");
         } else {
             std::printf("ready\n");
             std::fflush(stdout);

@@ -245,8 +245,7 @@ void DrawPresets(Canvas& skin)
     ButtonSeat(skin, kMidiResetButton);
 }
 
-// A sound-set plate: a raised aluminium plate with screws, its title's row
-// parted from its contents by a groove.
+// A sound-set plate under its title: a raised aluminium plate with screws.
 void DrawPlate(Canvas& skin, const SkinRect& r, std::uint32_t seed)
 {
     BrushedMetal(skin, r, bank_colour::kPlate, 1.8, seed);
@@ -255,7 +254,6 @@ void DrawPlate(Canvas& skin, const SkinRect& r, std::uint32_t seed)
         skin.Blend(x, r.bottom, colour::kBlack, 0.3);
     for (int y = r.top + 1; y < r.bottom + 1; ++y)
         skin.Blend(r.right, y, colour::kBlack, 0.25);
-    Groove(skin, r.left + 8, r.right - 8, r.top + 20, 0.7);
     Screw(skin, r.left + 6.5, r.top + 6.5, 2.3, 0.4 + seed);
     Screw(skin, r.right - 6.5, r.top + 6.5, 2.3, 1.3 + seed);
     Screw(skin, r.left + 6.5, r.bottom - 6.5, 2.3, 2.2 + seed);
@@ -275,10 +273,15 @@ void DrawBankStack(Canvas& skin, double x, double y)
     }
 }
 
+// The two sound sets: their titles (which the dialog prints at y 295 in
+// bold) on the face, each set's controls on a plate below its title: the
+// default set's (modes, the user set switch, the lock, the user presets)
+// and the variation banks'.
 void DrawSoundSets(Canvas& skin)
 {
-    const SkinRect left{8, 289, 236, 419};
-    const SkinRect right{242, 289, 472, 419};
+    const SkinRect left{8, 313, 254, 419};
+    const SkinRect right{260, 313, 472, 419};
+    Groove(skin, 8, kBankSkinWidth - 8, 290, 0.8);
     DrawPlate(skin, left, 110);
     DrawPlate(skin, right, 111);
     DisplayWell(skin, kSynthModes);
@@ -286,9 +289,9 @@ void DrawSoundSets(Canvas& skin)
     DisplayWell(skin, kVariationBanks);
     for (const SkinRect& r : {kFactoryUserSwitch, kLockSwitch})
         SwitchSeat(skin, r);
-    // The user presets' buttons stand apart from the synthesizer's row.
-    Groove(skin, left.left + 8, left.right - 8, 362, 0.5);
-    DrawBankStack(skin, 250, 330);
+    // The user presets' row stands apart from the synthesizer's.
+    Groove(skin, left.left + 14, 194, 363, 0.5);
+    DrawBankStack(skin, 424, 364);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ void DrawKey(Canvas& skin, const SkinRect& box, double radius, bool pressed, Rgb
         const double d = RoundedBoxDistance(x, y, x0, y0, x1, y1, radius);
         if (d > 0) return Ink{};
         const double v = (y - y0) / (y1 - y0);
-        Rgb face = pressed ? Mix(bank_colour::kKeyDark, bank_colour::kKeyLight, 0.15 + 0.45 * v)
+        Rgb face = pressed ? Mix(Shade(bank_colour::kKeyDark, 0.86), bank_colour::kKeyDark, 0.1 + 0.6 * v)
                            : Mix(bank_colour::kKeyLight, bank_colour::kKeyDark, 0.1 + 0.55 * v);
         if (d > -1.0) face = Shade(face, pressed ? 0.55 : 0.62); // the rim
         return Ink{face, 1.0};

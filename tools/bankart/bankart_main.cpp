@@ -8,12 +8,9 @@
 // PNG of each picture lands beside it, to be looked at. --help prints the
 // usage; a wrong command line exits 2, a failure 1.
 
-#include "platform/os/tool_convention.h"
 #include "tools/bankart/bank_art.h"
+#include "tools/mixart/art_tool.h"
 
-#include <filesystem>
-#include <iostream>
-#include <string>
 #include <string_view>
 
 namespace {
@@ -40,40 +37,5 @@ ArtBook DrawEverything()
 
 int main(int argc, char** argv)
 {
-    bool png = false;
-    std::string list;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg == "--png")
-            png = true;
-        else if (!arg.empty() && arg.front() == '-')
-            return ToolUsageError(kTool, "unknown switch \"" + std::string(arg) + "\"", kUsage);
-        else if (!list.empty())
-            return ToolUsageError(kTool, "expected one list file", kUsage);
-        else
-            list = arg;
-    }
-    if (list.empty()) return ToolUsageError(kTool, "expected the list file to write", kUsage);
-    const std::filesystem::path path(list);
-    if (path.extension() != ".txt")
-        return ToolUsageError(kTool, "the list file must be named *.txt, not \"" + list + "\"", kUsage);
-    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
-        return ToolFailure(kTool, "cannot write into " + folder.string());
-
-    const ArtBook book = DrawEverything();
-    std::string why;
-    std::vector<std::string> written;
-    if (!book.Write(folder, png, &written, &why)) return ToolFailure(kTool, why);
-    std::string text;
-    for (const std::string& line : written)
-        text += line + "\n";
-    if (!WriteWholeFile(path, std::vector<BYTE>(text.begin(), text.end()), &why))
-        return ToolFailure(kTool, why);
-    return 0;
+    return RunPictureTool(kTool, kUsage, argc, argv, DrawEverything);
 }

@@ -190,6 +190,12 @@ TEST(ToolConvention, HelpWrongCommandLinesAndFailuresAnswerAlike)
         {"midiremote_art", {"a.ico", "b.ico"}, 2, Stream::Err, "midiremote_art: expected one output file"},
         {"midiremote_art", {"gone/midiremote.ico"}, 1, Stream::Err, "midiremote_art: cannot"},
 
+        {"synthbank", {"--help"}, 0, Stream::Out, "usage: synthbank 2M|8M BANK.SF2"},
+        {"synthbank", {"4M", "VIRUREV.SF2"}, 2, Stream::Err, "synthbank: the set is 2M or 8M, not 4M\nusage: synthbank"},
+        {"synthbank", {"2M", "VIRUREV.BIN"}, 2, Stream::Err, "must be named *.SF2"},
+        {"synthbank", {"2M"}, 2, Stream::Err, "synthbank: a set and an output path are needed"},
+        {"synthbank", {"8M", "gone/VIRUREV8.SF2"}, 1, Stream::Err, "synthbank: cannot"},
+
         {"resources_testart",
          {"--help"},
          0,

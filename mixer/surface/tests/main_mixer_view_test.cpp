@@ -289,6 +289,27 @@ TEST_F(MainMixerView, AnAddCommandWithoutRoomSaysSo)
     EXPECT_EQ(boxes[0].text, "No more user input strips can be added.");
 }
 
+// The framework's print commands reach the view, which prepares printing
+// through the framework; with no printer on the system the framework says
+// so, and nothing else happens.
+TEST_F(MainMixerView, PrintCommandsGoToTheFrameworkWhichSaysThereIsNoPrinter)
+{
+    StartSurface(TypicalMixer());
+    TakeCalls();
+    TakeSurfaceLog();
+    for (UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
+        Command(id);
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box.text, "No printers are installed on this system.");
+        EXPECT_EQ(box.caption, "Zarn Mixer");
+        EXPECT_EQ(box.type, UINT(MB_OK | MB_ICONEXCLAMATION));
+    }
+    EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_TRUE(TakeSurfaceLog().empty());
+}
+
 TEST_F(MainMixerView, AnAuxBusTakenAsRecordSourceStopsFeedingItsSendFirst)
 {
     StartSurface(TypicalMixer());
