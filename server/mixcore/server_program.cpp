@@ -176,9 +176,9 @@ std::string CommandLineComplaint(const std::vector<std::string>& arguments)
     for (const std::string& argument : arguments) {
         const bool isSwitch = !argument.empty() && (argument[0] == '-' || argument[0] == '/');
         if (!isSwitch) return "unexpected argument " + QuotedForMessage(argument);
-        const char* name = argument.c_str() + 1;
-        if (strcasecmp(name, "Embedding") != 0 && strcasecmp(name, "RegServer") != 0 &&
-            strcasecmp(name, "UnregServer") != 0)
+        const std::string_view name = std::string_view(argument).substr(1);
+        if (!AsciiEqualIgnoringCase(name, "Embedding") && !AsciiEqualIgnoringCase(name, "RegServer") &&
+            !AsciiEqualIgnoringCase(name, "UnregServer"))
             return UnknownSwitch(argument);
     }
     return {};
