@@ -82,6 +82,14 @@ std::optional<FileIdentity> IdentityOfOpenFile(int fd)
     return FileIdentityOf(st);
 }
 
+bool CopyModeAndTimes(int fromFd, int toFd)
+{
+    struct stat st {};
+    if (::fstat(fromFd, &st) != 0) return false;
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    return ::fchmod(toFd, st.st_mode & 07777) == 0 && ::futimens(toFd, times) == 0;
+}
+
 bool WriteFully(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {

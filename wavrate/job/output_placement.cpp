@@ -45,9 +45,7 @@ Copy CopyToBackup(const PlacementPlan& plan, const std::function<bool()>& stopRe
     // The backup is the input under another name: it keeps the input's mode
     // (a private recording stays private) and its times, set once the last
     // byte is written.
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    if (!copy.Flush() || ::fchmod(copy.Descriptor(), st.st_mode & 07777) != 0 ||
-        ::futimens(copy.Descriptor(), times) != 0) {
+    if (!copy.Flush() || !CopyModeAndTimes(in.get(), copy.Descriptor())) {
         if (error)
             *error =
                 Why("cannot give " + plan.backup.string() + " the mode and times of its original", errno);

@@ -1,8 +1,8 @@
 #pragma once
-// Points the application's registry settings at the bank manager's key
-// (HKEY_LOCAL_MACHINE\Software\Qor Systems, Inc.\Qor Zarn\Mixdesk\Zarn SF
-// Manager) while the object lives, and puts root and base path back after:
-// every part of the bank manager that keeps values there reaches them this way.
+// The bank manager's registry key, HKEY_LOCAL_MACHINE
+// "\Software\Qor Systems, Inc.\Qor Zarn\Mixdesk\Zarn SF Manager\", and a
+// guard that points the application's registry settings at it while it
+// lives and puts the previous root and base path back after.
 
 #include "controls/registry_settings.h"
 
