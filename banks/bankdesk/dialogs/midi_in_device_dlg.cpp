@@ -135,6 +135,7 @@ void CMidiInDeviceDlg::ShowLayout(bool expanded)
     }
     for (UINT id : {IDC_MIDI_CHANNEL, IDC_MIDI_CHANNEL_SPIN, IDC_MIDI_IN_APPLY, IDC_MIDI_MODE_SWITCH})
         Enable(id, expanded);
+    Invalidate(TRUE);
     // The client area grows or shrinks by the difference; the frame stays.
     RECT window{}, client{};
     GetWindowRect(&window);
@@ -289,7 +290,7 @@ void CMidiInDeviceDlg::DrawTexts(HDC dc)
         TextOut(dc, at.x, at.y, s.c_str(), static_cast<int>(s.size()));
     };
     text(IDS_MIDI_DEVICES_LABEL, midi_layout::kDevicesLabel);
-    text(IDS_MIDI_ADVANCED_NOTE, midi_layout::kAdvancedNote);
+    if (expanded_) text(IDS_MIDI_ADVANCED_NOTE, midi_layout::kAdvancedNote);
     text(singleChannel_ != 0 ? IDS_MIDI_SELECT_CHANNEL_LABEL : IDS_MIDI_DISPLAY_CHANNEL_LABEL, midi_layout::kChannelLabel);
     text(IDS_MIDI_MULTI_CHANNEL_LABEL, midi_layout::kModeLabel);
     SelectObject(dc, old);
