@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <stdexcept>
 #include <utility>
 
@@ -81,6 +83,50 @@ TEST_F(Notifier, AListenerThatThrowsEndsTheBroadcast)
     b.reaction = [](UINT, NotifyParam, NotifyParam) { throw std::runtime_error("refused"); };
     EXPECT_THROW(notifier.Broadcast(BNC_SEND_MIDI, 0, 0), std::runtime_error);
     EXPECT_EQ(log.TakeListeners(), (std::vector<std::string>{"a", "b"}));
+}
+
+// The MIDI input thread broadcasts while the main thread registers: every
+// broadcast reaches the listeners registered before it began, and none is
+// called twice or after its slot was emptied.
+TEST(NotifierThreads, ABroadcastOnAnotherThreadSeesACoherentArray)
+{
+    constexpr int kListeners = 400;
+    struct Counting final : IBankListener {
+        std::atomic<int> calls{0};
+        int OnNotify(UINT, NotifyParam, NotifyParam) override
+        {
+            calls.fetch_add(1, std::memory_order_relaxed);
+            return 0;
+        }
+    };
+    std::vector<Counting> listeners(kListeners);
+    CBankNotifier notifier;
+    std::atomic<bool> done{false};
+    std::atomic<int> broadcasts{0};
+    std::thread midiInput([&] {
+        while (!done.load()) {
+            const int count = notifier.Broadcast(BNC_SEND_MIDI, 0, 0);
+            EXPECT_GE(count, 0);
+            EXPECT_LE(count, kListeners);
+            broadcasts.fetch_add(1);
+            broadcasts.notify_all();
+        }
+    });
+    const auto waitForBroadcasts = [&](int target) {
+        for (int seen = broadcasts.load(); seen < target; seen = broadcasts.load())
+            broadcasts.wait(seen);
+    };
+    for (Counting& listener : listeners)
+        notifier.AddListener(&listener);
+    waitForBroadcasts(broadcasts.load() + 2); // one that began after the last registration has run
+    EXPECT_TRUE(notifier.RemoveListener(0));
+    const int before = listeners[0].calls.load();
+    const int started = broadcasts.load();
+    waitForBroadcasts(started + 2);
+    done = true;
+    midiInput.join();
+    EXPECT_LE(listeners[0].calls.load(), before + 1); // at most the broadcast running as it was removed
+    EXPECT_GE(listeners[kListeners - 1].calls.load(), 1);
 }
 
 } // namespace

@@ -116,38 +116,38 @@ TEST_F(ModelTest, AModeTheEngineRefusesGoesBackToTheSlotWithoutARefresh)
 }
 
 // The drum switch follows the mode's row: GM-off rows have no drum kits.
-TEST_F(ModelTest, TheDrumButtonFollowsTheShownModesRow)
-{
-    struct Row {
-        SynthSession::FactoryBanks banks;
-        bool userList;
-        int mode;
-        bool enabled;
-    };
-    const Row rows[] = {
-        {SynthSession::kBoth, false, 0, true},   {SynthSession::kBoth, false, 3, false},
-        {SynthSession::kBoth, false, 4, true},   {SynthSession::kBoth, false, 5, false},
-        {SynthSession::kBoth, false, -1, true},  {SynthSession::kBoth, false, 6, true},
-        {SynthSession::kBoth, true, 0, true},    {SynthSession::kBoth, true, 1, false},
-        {SynthSession::kOnly8M, false, 1, false}, // "8M GM - Off" stands at index 1 here
-        {SynthSession::kOnly8M, false, 0, true},
-    };
-    OpenModel();
-    SynthSession::FactoryBanks current = SynthSession::kBoth;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "banks " << row.banks << " user " << row.userList << " mode " << row.mode);
-        if (row.banks != current) {
-            TearDown();
-            SetUp();
-            OpenModel(row.banks);
-            current = row.banks;
+struct DrumRow {
+    bool userList;
+    int mode;
+    bool enabled;
+};
+
+class DrumButton : public ModelTest {
+  protected:
+    void Expect(const std::vector<DrumRow>& rows)
+    {
+        for (const DrumRow& row : rows) {
+            SCOPED_TRACE(testing::Message() << "user list " << row.userList << " mode " << row.mode);
+            model->GetEngine().SetFactoryMode(row.userList ? FALSE : TRUE);
+            drumButton.EnableWindow(!row.enabled);
+            model->OnNotify(BNC_SYNTH_MODE_SHOWN, static_cast<NotifyParam>(static_cast<INT_PTR>(row.mode)), 0);
+            EXPECT_EQ(drumButton.IsWindowEnabled() != FALSE, row.enabled);
+            EXPECT_EQ(TakeCodes(), std::vector<UINT>{0}); // the lists were rebuilt
         }
-        model->GetEngine().SetFactoryMode(row.userList ? FALSE : TRUE);
-        drumButton.EnableWindow(!row.enabled);
-        model->OnNotify(BNC_SYNTH_MODE_SHOWN, static_cast<NotifyParam>(static_cast<INT_PTR>(row.mode)), 0);
-        EXPECT_EQ(drumButton.IsWindowEnabled() != FALSE, row.enabled);
-        EXPECT_EQ(TakeCodes(), std::vector<UINT>{0}); // the lists were rebuilt
     }
+};
+
+TEST_F(DrumButton, FollowsTheShownModesRow)
+{
+    OpenModel();
+    Expect({{false, 0, true}, {false, 3, false}, {false, 4, true}, {false, 5, false}, {false, -1, true},
+            {false, 6, true}, {true, 0, true}, {true, 1, false}});
+}
+
+TEST_F(DrumButton, FollowsTheRowWhereverItStands)
+{
+    OpenModel(SynthSession::kOnly8M);
+    Expect({{false, 1, false}, {false, 0, true}}); // "8M GM - Off" stands at index 1 here
 }
 
 TEST_F(ModelTest, MidiFromTheControllerStateIsSentOnTheCallingThread)
@@ -361,6 +361,10 @@ TEST_F(ModelTest, OpeningTheMidiOutputTellsTheMainWindow)
     ::PostMessage(owner.GetSafeHwnd(), WM_BANKDESK_PROGRAM_CHANGE, 5, 0xFFFF);
     EXPECT_EQ(posted.Take(), (std::vector<PostedBankMessage>{{WM_BANKDESK_MIDI_OUT_OPENED, 0, 0},
                                                              {WM_BANKDESK_PROGRAM_CHANGE, 5, 0xFFFF}}));
+    // Posted from the MIDI worker's thread: waited for, not polled.
+    std::thread worker([&] { ::PostMessage(owner.GetSafeHwnd(), WM_BANKDESK_MIDI_ERROR, 0, 0); });
+    EXPECT_EQ(posted.WaitFor(1), (std::vector<PostedBankMessage>{{WM_BANKDESK_MIDI_ERROR, 0, 0}}));
+    worker.join();
     EXPECT_TRUE(model->LockSynthConfiguration(TRUE));
     EXPECT_TRUE(model->LockSynthConfiguration(FALSE));
 }

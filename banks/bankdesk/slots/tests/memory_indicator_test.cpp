@@ -117,32 +117,11 @@ TEST_F(MemoryIndicatorTest, WithoutAnEngineItShowsZero)
     EXPECT_FALSE(orphan.Create(nullptr, *model));
 }
 
-// The main dialog's background as the skin holds it, for the picture.
-class SkinBackdrop : public CWnd {
-  public:
-    static const MessageMap& ThisMessageMap()
-    {
-        static const MessageMap map(&CWnd::ThisMessageMap, {on::EraseBkgnd(&SkinBackdrop::OnEraseBkgnd)});
-        return map;
-    }
-    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
-    const CDib* skin = nullptr;
-
-  private:
-    BOOL OnEraseBkgnd(HDC dc)
-    {
-        RECT client{};
-        GetClientRect(&client);
-        skin->DrawRegion(dc, 0, 0, 0, 0, client.right, client.bottom);
-        return TRUE;
-    }
-};
-
 TEST_F(MemoryIndicatorTest, ItLooksLikeABlackBoxWithGreenText)
 {
     MakeModel(4194304, 1048576); // 6 MB free of 8
     // The top left part of the main dialog, the box in its place.
-    SkinBackdrop backdrop;
+    CSkinFace backdrop;
     backdrop.skin = &skin;
     ASSERT_TRUE(backdrop.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 260, 100},
                                   &parent, 0));
