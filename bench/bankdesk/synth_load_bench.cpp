@@ -8,6 +8,7 @@
 
 #include "banks/bankconv/testing/sf2_builder.h"
 #include "bench/common/alternate_round_trips.h"
+#include "bench/common/private_places.h"
 #include "platform/card/bankengine/bank_engine_protocol.h"
 #include "platform/os/module.h"
 
@@ -28,30 +29,9 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kSamples = 256;
 constexpr std::uint32_t kPointsPerSample = 128 * 1024; // 256 KB each, 64 MB in all
 
-struct PrivatePlaces {
-    fs::path root;
-    PrivatePlaces()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "zarn-synth-bench-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
-        root = tmpl;
-        for (const char* place : {"home", "run"}) {
-            fs::create_directory(root / place);
-            fs::permissions(root / place, fs::perms::owner_all);
-        }
-        ::setenv("ZARN_HOME", (root / "home").c_str(), 1);
-        ::setenv("ZARN_RUNTIME", (root / "run").c_str(), 1);
-    }
-    ~PrivatePlaces()
-    {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
-PrivatePlaces& Places()
+bench_support::PrivatePlaces& Places()
 {
-    static PrivatePlaces places;
+    static bench_support::PrivatePlaces places("zarn-synth-bench");
     return places;
 }
 
@@ -75,7 +55,7 @@ const fs::path& LargeBank()
             bank.presets.push_back({"Preset " + std::to_string(i), static_cast<std::uint16_t>(i % 128),
                                     static_cast<std::uint16_t>(i / 128), {{{{kGenInstrument, index}}}}});
         }
-        const fs::path file = Places().root / "large.sf2";
+        const fs::path file = Places().root() / "large.sf2";
         std::ofstream(file, std::ios::binary) << Build(bank);
         return file;
     }();

@@ -21,6 +21,36 @@ constexpr int kPresetColumnWidth = 55;
 constexpr int kBankColumnWidth = 50;
 } // namespace select_instrument
 
+// Select MIDI In Device: a compact layout and an expanded one that shows the
+// channel and mode settings below the list.
+namespace midi_in {
+constexpr int kWidth = 325;
+constexpr int kCompactHeight = 187;
+constexpr int kExpandedHeight = 255;
+constexpr SkinRect kList{15, 30, 215, 180};
+constexpr SkinPoint kOpen{225, 30};
+constexpr SkinPoint kClose{225, 60};
+constexpr SkinPoint kCancel{225, 90};
+constexpr SkinPoint kHelp{225, 120};
+constexpr SkinPoint kAdvanced{225, 150};
+constexpr SkinPoint kApply{225, 220};
+// The channel's edit and spin sit further right than the original's 120,
+// which our stand-in for Arial does not leave room for before them.
+constexpr SkinRect kChannelEdit{175, 197, 210, 217};
+constexpr SkinRect kChannelSpin{209, 197, 223, 217};
+constexpr SkinRect kModeSwitch{15, 225, 29, 241};
+// The mode switch's picture (12 x 14): kSwitchOff's point while the
+// single-channel flag is set, kSwitchOn's while it is not.
+constexpr int kModePictureWidth = 12;
+constexpr int kModePictureHeight = 14;
+// Repainted when the mode changes: the channel label and the mode's text.
+constexpr SkinRect kModeLabels{14, 195, 174, 255};
+constexpr SkinPoint kDevicesLabel{15, 15};
+constexpr SkinPoint kAdvancedNote{15, 180}; // shown in the expanded layout only, which has room for it
+constexpr SkinPoint kChannelLabel{15, 200};
+constexpr SkinPoint kModeLabel{35, 225};
+} // namespace midi_in
+
 // Global Preferences: the window's size and the controls' rectangles.
 namespace global_preferences {
 constexpr int kWidth = 297;

@@ -32,10 +32,14 @@ class CBankSkinDialog : public CDialog {
     // Moves a control to (x, y) with the skin's button size.
     void PlaceButton(UINT id, int x, int y);
 
-  private:
-    BOOL OnEraseBkgnd(HDC dc);
+    // Static controls transparent; the owner-drawn push buttons from the
+    // skin. A dialog that colours or draws more maps its own handler and
+    // passes the rest on to these.
     HBRUSH OnCtlColor(HDC dc, CWnd* control, UINT kind);
     void OnDrawItem(int id, DRAWITEMSTRUCT* item);
+
+  private:
+    BOOL OnEraseBkgnd(HDC dc);
     LRESULT OnQueryNewPalette(WPARAM, LPARAM);
     LRESULT OnPaletteChanged(WPARAM changedBy, LPARAM);
 

@@ -47,6 +47,7 @@ const MessageMap& CCustomSlider::ThisMessageMap()
                                     on::KillFocus(&CCustomSlider::OnKillFocus),
                                     on::Message(WM_SYSCOLORCHANGE, &CCustomSlider::OnSysColorChange),
                                     on::Message(WM_GETDLGCODE, &CCustomSlider::OnGetDlgCode),
+                                    on::Message(TBM_SETPOS, &CCustomSlider::OnSetPosMessage),
                                 });
     return map;
 }
@@ -456,6 +457,14 @@ void CCustomSlider::OnKillFocus(HWND)
 LRESULT CCustomSlider::OnSysColorChange(WPARAM, LPARAM)
 {
     ReadColours();
+    return 0;
+}
+
+// TBM_SETPOS (wParam repaint, lParam the value): how another thread moves the
+// slider, by posting, since only this window's thread may call SetPos.
+LRESULT CCustomSlider::OnSetPosMessage(WPARAM repaint, LPARAM value)
+{
+    SetPos(static_cast<int>(value), repaint != 0 ? TRUE : FALSE);
     return 0;
 }
 

@@ -48,7 +48,8 @@ class CCustomSlider : public CWnd {
     // 16. The value is pulled into the new range without repainting.
     DWORD SetRange(int minimum, int maximum);
     // The old value. The value is limited to the range; with repaint the
-    // thumb moves on the screen (MoveThumb) when it changed.
+    // thumb moves on the screen (MoveThumb) when it changed. Another thread
+    // posts TBM_SETPOS (wParam repaint, lParam value) instead.
     int SetPos(int value, BOOL repaint);
     // Each answers the old setting.
     int SetLineSize(int size);
@@ -116,6 +117,7 @@ class CCustomSlider : public CWnd {
     void OnKillFocus(HWND next);
     LRESULT OnSysColorChange(WPARAM, LPARAM);
     LRESULT OnGetDlgCode(WPARAM, LPARAM);
+    LRESULT OnSetPosMessage(WPARAM repaint, LPARAM value);
 
     // The skin's region under the client area at the client origin.
     void DrawBackground(HDC dc) const;

@@ -23,7 +23,9 @@
 #include "banks/bankdesk/engine/user_preset_record.h"
 #include "platform/media/midi.h"
 
+#include <array>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +111,11 @@ class CBankEngine {
     void GetUserPresetNameOrEmpty(BYTE slot, std::string& text);
     WORD IsUserPresetLoaded(BYTE slot);
     BOOL RestoreUserPresets(const std::vector<UserPresetRecord>& records);
+    // The source of the instrument this binding loaded into a slot (by
+    // LoadUserPreset or RestoreUserPresets): TRUE while the engine still
+    // holds that file there; FALSE for a slot this binding did
+    // not load (another process or an earlier run did) or that changed since.
+    BOOL GetUserPresetSource(BYTE slot, UserPresetSource& source);
 
     // The instrument names of one MIDI bank, index = program (drum kits on
     // channel 10 outside the GM-off modes).
@@ -137,6 +144,7 @@ class CBankEngine {
     DWORD LoadPresetInto(BYTE slot, const std::string& path, WORD bank, WORD preset);
     DWORD LoadSampleInto(BYTE slot, const std::string& path);
     const std::string& UserModeFile(int mode) const;
+    void RememberUserPreset(BYTE slot, UserPresetSource source);
 
     IBankdeskOwner* owner_;
     CRegistrySettings& settings_;
@@ -149,6 +157,9 @@ class CBankEngine {
     std::string userGmOnFile_, userGmOffFile_;
     BYTE lastUserMode_ = 0;
     BYTE lastFactoryMode_ = 0;
+
+    // What was loaded into each user slot through this binding (slot order).
+    std::array<std::optional<UserPresetSource>, kZarnUserSlots> userSources_;
 
     mutable std::mutex midiMutex_; // the port, its name
     HMIDIOUT midiOut_ = nullptr;

@@ -105,6 +105,7 @@ void CBankEngine::LoadUserPreset(BYTE slot, const std::string& path)
     if (kind == RiffOther) throw CCPVoskException(BDE_NOT_A_SOUND_FILE);
     if (kind == RiffWave) {
         Raise(LoadSampleInto(slot, path));
+        RememberUserPreset(slot, {path, true});
         return;
     }
     CPresetHeaderArray presets;
@@ -125,11 +126,32 @@ void CBankEngine::LoadUserPreset(BYTE slot, const std::string& path)
     if (answer != IDOK || !dialog.GetSelection(preset, bank)) return;
     ClearUserPreset(slot);
     Raise(LoadPresetInto(slot, path, bank, preset));
+    RememberUserPreset(slot, {path, false, bank, preset});
 }
 
 void CBankEngine::ClearUserPreset(BYTE slot)
 {
     Raise(Send(ZMM_CLEAR_USER_PRESET, 0, slot));
+    if (slot < userSources_.size()) userSources_[slot].reset();
+}
+
+void CBankEngine::RememberUserPreset(BYTE slot, UserPresetSource source)
+{
+    if (slot < userSources_.size()) userSources_[slot] = std::move(source);
+}
+
+BOOL CBankEngine::GetUserPresetSource(BYTE slot, UserPresetSource& source)
+{
+    if (slot >= userSources_.size() || !userSources_[slot]) return FALSE;
+    const UserPresetSource& known = *userSources_[slot];
+    std::string file;
+    GetUserPresetNameOrEmpty(slot, file);
+    if (file != known.path || IsUserPresetLoaded(slot) == 0) {
+        userSources_[slot].reset(); // replaced behind this binding's back
+        return FALSE;
+    }
+    source = known;
+    return TRUE;
 }
 
 void CBankEngine::ClearAllUserPresets()
@@ -179,9 +201,11 @@ BOOL CBankEngine::RestoreUserPresets(const std::vector<UserPresetRecord>& record
         bool restored = false;
         if (record.isWave && kind == RiffWave) {
             restored = LoadSampleInto(slot, path) == ZMR_OK;
+            if (restored) RememberUserPreset(slot, {path, true});
         } else if (!record.isWave && kind == RiffSoundFont) {
             ClearUserPreset(slot);
             restored = LoadPresetInto(slot, path, record.sourceBank, record.sourcePreset) == ZMR_OK;
+            if (restored) RememberUserPreset(slot, {path, false, record.sourceBank, record.sourcePreset});
         }
         all = all && restored;
     }

@@ -4,6 +4,8 @@
 
 #include "platform/base/types.h"
 
+#include <string>
+
 struct UserPresetRecord {
     DWORD slot = 0;        // 0-127 (a byte in a 32-bit field)
     char path[260] = {};   // the instrument's file
@@ -12,3 +14,14 @@ struct UserPresetRecord {
     WORD sourcePreset = 0;
 };
 static_assert(sizeof(UserPresetRecord) == 272);
+
+// What the engine binding remembers of an instrument it loaded into a slot:
+// the file and, for a SoundFont bank, the preset the user chose in it (two
+// presets of one name stay apart).
+struct UserPresetSource {
+    std::string path;
+    bool isWave = false;
+    WORD sourceBank = 0xFFFF;
+    WORD sourcePreset = 0xFFFF;
+    friend bool operator==(const UserPresetSource&, const UserPresetSource&) = default;
+};

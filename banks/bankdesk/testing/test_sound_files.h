@@ -1,9 +1,10 @@
 #pragma once
 // Small sound files for the bank manager's tests, written in the test's own
-// folder: a SoundFont 2 bank of named presets and a mono 16-bit WAVE file.
+// folder (or one given): a SoundFont 2 bank of named presets and a mono 16-bit WAVE file.
 
 #include "platform/base/types.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,3 +17,8 @@ struct TestPreset {
 std::string WriteTestBank(const std::string& name, const std::vector<TestPreset>& presets);
 // A WAVE file of 200 samples at 22050 Hz; its path.
 std::string WriteTestWave(const std::string& name);
+
+// The same in another folder (a benchmark's).
+std::string WriteTestBankIn(const std::filesystem::path& folder, const std::string& name,
+                            const std::vector<TestPreset>& presets);
+std::string WriteTestWaveIn(const std::filesystem::path& folder, const std::string& name);

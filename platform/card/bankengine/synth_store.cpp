@@ -116,7 +116,10 @@ DWORD SynthUpdateState(const std::function<DWORD(SynthState&)>& change, std::str
     std::optional<SynthLock> lock;
     if (dir) lock = SynthLock::Take(*dir, LOCK_EX, &why);
     std::optional<SynthState> before;
-    if (lock) before = ReadLocked(*dir, &why);
+    // Under the exclusive lock the copy is current while no writer counted a
+    // change since it was taken: most requests then cost no read and parse.
+    if (lock) before = SynthStateCopy().Lookup(*dir);
+    if (lock && !before) before = ReadLocked(*dir, &why);
     if (!before) {
         if (error) *error = why;
         return ZMR_NOT_INSTALLED;

@@ -8,6 +8,7 @@
 #include "banks/bankdesk/drawing/drawing_resources.h"
 #include "banks/bankdesk/drawing/owner_draw_combo.h"
 #include "banks/bankdesk/drawing/tests/drawing_test.h"
+#include "banks/bankdesk/testing/open_list_window.h"
 #include "platform/gdi/tests/gdi_test_util.h"
 #include "platform/win/core/window_enum.h"
 #include "platform/win/windows/window_geometry.h"
@@ -163,20 +164,9 @@ TEST_F(OwnerDrawComboTest, PictureOfTheListsOpen)
     Pump();
     EXPECT_EQ(records.GetDroppedState(), TRUE);
     Look(parent.GetSafeHwnd(), "bankdesk_owner_draw_combo");
-    // The open list is a top-level window of its own.
-    struct Search {
-        HWND parent;
-        HWND list;
-    } search{parent.GetSafeHwnd(), nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM lParam) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lParam);
-            if (window != s->parent && IsWindowVisible(window) && !s->list) s->list = window;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    ASSERT_NE(search.list, nullptr);
-    Look(search.list, "bankdesk_owner_draw_combo_list");
+    const HWND openList = OpenListWindow(parent.GetSafeHwnd());
+    ASSERT_NE(openList, nullptr);
+    Look(openList, "bankdesk_owner_draw_combo_list");
 }
 
 } // namespace

@@ -1,0 +1,233 @@
+// The snapshot commands of the main dialog with scripted file dialogs and
+// message boxes: what is saved when, what a failed save says and keeps,
+// and loads of good, partly good, damaged and unopenable files.
+
+#include "banks/bankdesk/snapshot/snapshot_commands.h"
+
+#include "banks/bankdesk/snapshot/snapshot_file.h"
+#include "banks/bankdesk/testing/banktext_loaded.h"
+#include "banks/bankdesk/testing/snapshot_fixtures.h"
+#include "banks/bankdesk/testing/synth_session.h"
+#include "controls/resource_strings.h"
+#include "platform/testing/file_text.h"
+#include "platform/testing/temp_places.h"
+#include "platform/win/dialogs/ui_script.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace snapshot_fixtures;
+using testing_support::ReadFileText;
+using testing_support::WriteFileText;
+
+namespace {
+
+// The main dialog's parts as the commands meet them.
+class RecordingHost : public ISnapshotHost {
+  public:
+    BankSnapshot current = FilledSnapshot();
+    BOOL applyResult = TRUE;
+    int collected = 0;
+    std::vector<SnapshotDecodeResult> applied;
+
+    BankSnapshot CollectSnapshot() override
+    {
+        ++collected;
+        return current;
+    }
+    BOOL ApplySnapshot(const SnapshotDecodeResult& decoded) override
+    {
+        applied.push_back(decoded);
+        return applyResult;
+    }
+};
+
+class SnapshotCommands : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        win_script::Reset();
+        ASSERT_TRUE(banktext);
+        ASSERT_TRUE(owner.CreateMain());
+        commands.SetFolders(Place("open").string(), Place("save").string());
+        fs::create_directories(Place("open"));
+        fs::create_directories(Place("save"));
+    }
+    void TearDown() override
+    {
+        owner.DestroyMain();
+        win_script::Reset();
+    }
+
+    static fs::path Place(const std::string& name) { return testing_support::CurrentPlaces().root() / name; }
+
+    // The texts of the message boxes asked so far.
+    static std::vector<std::string> Boxes()
+    {
+        std::vector<std::string> texts;
+        for (const win_script::MessageBoxAsked& box : win_script::MessageBoxesAsked())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    BanktextLoaded banktext;
+    TestBankdeskApp app;
+    TestBankdeskOwner owner;
+    RecordingHost host;
+    CSnapshotCommands commands{host};
+};
+
+TEST_F(SnapshotCommands, AnUnchangedConfigurationIsNeverWrittenAndSaveAsAlwaysWrites)
+{
+    EXPECT_TRUE(commands.SaveSnapshot());
+    EXPECT_EQ(host.collected, 0);
+    EXPECT_TRUE(win_script::FileDialogsAsked().empty());
+
+    // Changed, without a current file: Save asks where, as Save As does.
+    const fs::path path = Place("save") / "studio.sbs";
+    commands.SetModified(TRUE);
+    win_script::AnswerFileDialog({path.string()});
+    EXPECT_TRUE(commands.SaveSnapshot());
+    EXPECT_EQ(ReadFileText(path), Encoded(host.current));
+    EXPECT_FALSE(commands.IsModified());
+    EXPECT_EQ(commands.GetFileName(), path.string());
+    const auto asked = win_script::FileDialogsAsked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, win_script::FileDialogKind::Save);
+    EXPECT_EQ(asked[0].initialDir, Place("save").string());
+    EXPECT_EQ(asked[0].initialFile, "");
+    EXPECT_EQ(asked[0].defaultExt, LoadResString(IDS_SNAPSHOT_EXTENSION));
+    EXPECT_EQ(asked[0].flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT),
+              DWORD(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
+    ASSERT_FALSE(asked[0].filters.empty());
+    EXPECT_EQ(asked[0].filters[0].second, "*.sbs");
+
+    // Unchanged again: Save writes nothing, Save As writes anyway, into the
+    // folder it remembers from last time.
+    host.current = EmptySnapshot();
+    EXPECT_TRUE(commands.SaveSnapshot());
+    EXPECT_NE(ReadFileText(path), Encoded(host.current));
+    const fs::path other = Place("other") / "second.sbs";
+    fs::create_directories(other.parent_path());
+    win_script::AnswerFileDialog({other.string()});
+    EXPECT_TRUE(commands.SaveSnapshotAs());
+    EXPECT_EQ(ReadFileText(other), Encoded(host.current));
+    EXPECT_EQ(commands.GetSaveFolder(), other.parent_path().string());
+    EXPECT_EQ(win_script::FileDialogsAsked()[1].initialDir, Place("save").string());
+
+    // Cancelled: nothing changes.
+    win_script::CancelFileDialog();
+    EXPECT_FALSE(commands.SaveSnapshotAs());
+    EXPECT_EQ(commands.GetFileName(), other.string());
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SnapshotCommands, AFailedSaveSaysWhyKeepsTheOldFileAndStaysModified)
+{
+    const std::string old = Encoded(EmptySnapshot());
+    const fs::path locked = Place("locked.sbs");
+    WriteFileText(locked, old);
+    fs::permissions(locked, fs::perms::owner_read);
+    const struct {
+        const char* name;
+        fs::path path;
+        std::string tooLong;
+        const char* says;
+    } cases[] = {
+        {"read-only", locked, "", "read-only"},
+        {"a path of 256 characters", Place("studio.sbs"), std::string(256, 'w'),
+         "longer than 255 characters"},
+    };
+    WriteFileText(Place("studio.sbs"), old);
+    for (const auto& c : cases) {
+        win_script::Reset();
+        host.current = FilledSnapshot();
+        if (!c.tooLong.empty()) host.current.userPresets[0].path = c.tooLong;
+        commands.SetFileName(c.path.string());
+        commands.SetModified(TRUE);
+        EXPECT_FALSE(commands.SaveSnapshot()) << c.name;
+        EXPECT_TRUE(commands.IsModified()) << c.name;
+        EXPECT_EQ(ReadFileText(c.path), old) << c.name;
+        const auto boxes = win_script::MessageBoxesAsked();
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_NE(boxes[0].text.find(c.says), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(boxes[0].caption, kBankdeskCaption);
+        EXPECT_EQ(boxes[0].type & MB_ICONERROR, UINT(MB_ICONERROR));
+        EXPECT_EQ(boxes[0].owner, owner.GetSafeHwnd());
+    }
+    // The box took the focus without releasing the MIDI devices.
+    EXPECT_EQ(owner.releaseChanges, (std::vector<BOOL>{FALSE, TRUE, FALSE, TRUE}));
+}
+
+TEST_F(SnapshotCommands, ALoadHandsOnOnlyACheckedSnapshotAndReportsWhatWasLeftOut)
+{
+    const std::string partly = LoadResString(IDS_SNAPSHOT_PARTLY_LOADED);
+    const std::string invalid = LoadResString(IDS_INVALID_SNAPSHOT);
+    BankSnapshot skipped = FilledSnapshot();
+    skipped.controllers.octave = 9;
+    fs::create_directories(Place("folder.sbs"));
+    const struct {
+        const char* name;
+        std::string bytes; // empty: no file written
+        BOOL applyResult;
+        int result;
+        bool applied;
+        std::string box; // the start of the box's text, empty for none
+    } cases[] = {
+        {"good", Encoded(FilledSnapshot()), TRUE, 1, true, ""},
+        {"values out of range", Encoded(skipped), TRUE, 1, true, partly},
+        {"files missing", Encoded(FilledSnapshot()), FALSE, 1, true, partly},
+        {"not a snapshot", "plain words", TRUE, 0, false, invalid},
+        {"cut short", Encoded(FilledSnapshot()).substr(0, 200), TRUE, 0, false, invalid},
+        {"missing", "", TRUE, 0, false, "Cannot open the snapshot"},
+        {"folder", "", TRUE, 0, false, "Cannot open the snapshot"},
+    };
+    for (const auto& c : cases) {
+        win_script::Reset();
+        host.applied.clear();
+        host.applyResult = c.applyResult;
+        const fs::path path = Place(std::string(c.name) + ".sbs");
+        if (!c.bytes.empty()) WriteFileText(path, c.bytes);
+        commands.SetFileName("previous.sbs");
+        commands.SetModified(TRUE);
+
+        EXPECT_EQ(commands.LoadSnapshot(path.string()), c.result) << c.name;
+        ASSERT_EQ(host.applied.size(), c.applied ? 1u : 0u) << c.name;
+        if (c.applied) {
+            EXPECT_EQ(host.applied[0].snapshot.userPresets, FilledSnapshot().userPresets) << c.name;
+        }
+        EXPECT_EQ(commands.GetFileName(), c.applied ? path.string() : "previous.sbs") << c.name;
+        EXPECT_TRUE(commands.IsModified()) << c.name;
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), c.box.empty() ? 0u : 1u) << c.name;
+        if (!c.box.empty()) {
+            EXPECT_EQ(boxes[0].rfind(c.box, 0), 0u) << c.name << ": " << boxes[0];
+        }
+    }
+}
+
+TEST_F(SnapshotCommands, OpenAsksForAnExistingFileInTheOpenFolderAndLoadsIt)
+{
+    const fs::path path = Place("elsewhere") / "live set.sbs";
+    fs::create_directories(path.parent_path());
+    WriteFileText(path, Encoded(FilledSnapshot(5, 5)));
+    win_script::CancelFileDialog();
+    commands.OnOpenSnapshot();
+    EXPECT_TRUE(host.applied.empty());
+
+    win_script::AnswerFileDialog({path.string()});
+    commands.OnOpenSnapshot();
+    ASSERT_EQ(host.applied.size(), 1u);
+    EXPECT_EQ(host.applied[0].snapshot, FilledSnapshot(5, 5));
+    EXPECT_EQ(commands.GetOpenFolder(), path.parent_path().string());
+    const auto asked = win_script::FileDialogsAsked();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].kind, win_script::FileDialogKind::Open);
+    EXPECT_EQ(asked[1].initialDir, Place("open").string());
+    EXPECT_EQ(asked[1].flags & (OFN_FILEMUSTEXIST | OFN_HIDEREADONLY),
+              DWORD(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY));
+}
+
+} // namespace
