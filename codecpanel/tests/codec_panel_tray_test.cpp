@@ -3,12 +3,13 @@
 #include "codecpanel/codec_about_dlg.h"
 #include "codecpanel/codecpanel_ids.h"
 #include "codecpanel/tests/codec_panel_test_support.h"
+#include "platform/testing/patience.h"
 #include "platform/win/core/test_clock.h"
+#include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
-#include "platform/win/shell/shell_testing.h"
-#include "platform/win/core/window.h"
 #include "platform/win/painting/paint.h"
+#include "platform/win/shell/shell_testing.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <chrono>
@@ -22,9 +23,7 @@ namespace {
 
 bool WaitForFile(const std::filesystem::path& path)
 {
-    for (int i = 0; i < 1000 && !std::filesystem::exists(path); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return std::filesystem::exists(path);
+    return testing_support::Eventually([&] { return std::filesystem::exists(path); });
 }
 
 std::string ReadText(const std::filesystem::path& path)

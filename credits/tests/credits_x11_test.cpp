@@ -105,8 +105,9 @@ TEST(CreditsOnX, TheMixersAboutOpensTheCreditsOnTheDisplayAndOkClosesThem)
 
     PostMessage(frame, WM_COMMAND, ID_APP_ABOUT, 0);
     EXPECT_TRUE(Within([&] { return CreditsShownOn(x); })) << "no credits window on the display";
+    // The session's record of the open dialog is written once the dialog stands.
     HWND credits = nullptr, owner = nullptr;
-    EXPECT_TRUE(CreditsShared::FindOpenDialog(&credits, &owner));
+    EXPECT_TRUE(Within([&] { return CreditsShared::FindOpenDialog(&credits, &owner); }));
     EXPECT_EQ(owner, frame);
 
     if (credits) {

@@ -5,11 +5,13 @@
 // middle of a call.
 // Every start appends the pid to <runtime>/varimix_test_server.starts.
 //
-// With -Embedding (started by COM activation) it runs until it has had no
-// client for a second; otherwise it prints "ready" and runs until its input closes.
+// With -Embedding (started by COM activation) it runs until a client has
+// called ZarnVarimixInitialisedOk and every client has gone; otherwise it
+// prints "ready" and runs until its input closes.
 
 #include "server/object/varimix_host.h"
 
+#include "engine/mixcore.h"
 #include "engine/model/engine_model.h"
 #include "engine/model/engine_state.h"
 
@@ -44,14 +46,22 @@ int LongCall()
 
 // The server's own locks (its class object), held while no client is there.
 LONG g_ownLocks = 0;
+// Whether a client has been served: clients may come and go between two
+// looks of the timer below.
+bool g_served = false;
 
-// Ends the loop after a second without clients.
+int ServedInitialisedOk()
+{
+    g_served = true;
+    return ZarnVarimixInitialisedOk();
+}
+
+// Ends the loop once a client has been served and all have gone (looked at
+// every 50 ms: the server learns of a closed connection only in its loop).
 void EndWhenClientsAreGone(HWND, UINT, UINT_PTR, DWORD)
 {
-    static int idleTicks = 0;
     const bool idle = local_server::ConnectionCount() == 0 && ThisModule().LockCount() == g_ownLocks;
-    idleTicks = idle ? idleTicks + 1 : 0;
-    if (idleTicks > 20) PostQuitMessage(0);
+    if (g_served && idle) PostQuitMessage(0);
 }
 
 } // namespace
@@ -66,6 +76,7 @@ int main(int argc, char** argv)
 
     varimix::EngineTable engine = varimix::RealEngine();
     base::Get<varimix::VarimixSlot::ZarnInitialiseToDefaultMixer>(engine) = &LongCall;
+    base::Get<varimix::VarimixSlot::ZarnVarimixInitialisedOk>(engine) = &ServedInitialisedOk;
 
     CoInitialize(nullptr);
     int code = 0;

@@ -94,6 +94,10 @@ class PostOffice {
     // How often the post-office thread has woken (tests).
     std::uint64_t WakeUps() const { return wakeUps_.load(); }
 
+    // True while the post-office thread sleeps without a timeout until the
+    // last thread waiting for messages leaves its wait (tests).
+    bool SleepsUntilHandOver() const { return handOverArmed_.load(); }
+
     // Waits up to timeoutMs until every pending post has been sent (or dropped
     // because its receiver ended). Runs at process exit, so that a program
     // that posts and then ends does not lose what still waited.

@@ -27,6 +27,10 @@ bool InboxIsHolding();
 // How often this process's post-office thread has woken so far.
 std::uint64_t PostOfficeWakeUps();
 
+// True while this process's post-office thread, with every message quiet,
+// sleeps until the last thread waiting for messages leaves its wait.
+bool PostOfficeSleeps();
+
 // Changes a system metric (SM_...) until the next reset.
 void SetSystemMetric(int index, int value);
 // Changes the screen size and the work area; top-level windows get WM_SETTINGCHANGE.

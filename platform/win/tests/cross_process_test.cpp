@@ -2,6 +2,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
+#include "platform/testing/patience.h"
 #include "platform/win/core/runtime_slot.h"
 #include "platform/win/core/window_enum.h"
 #include "platform/win/core/window_table.h"
@@ -105,7 +106,8 @@ TEST_F(CrossProcess, AThreadWaitingQuietlyCostsThePostOfficeNoWakeUps)
     // sees a waiting reader; then it settles.
     PeerProcess hello({"post", std::to_string(HwndValue(waiting.hwnd)), "0"});
     EXPECT_EQ(hello.Wait(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ASSERT_TRUE(testing_support::Eventually(win_testing::PostOfficeSleeps));
+    // Asleep, it stays so: a while of watching sees no wake-up.
     const auto before = win_testing::PostOfficeWakeUps();
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
     EXPECT_EQ(win_testing::PostOfficeWakeUps(), before);
@@ -132,7 +134,7 @@ TEST_F(CrossProcess, PostsForAThreadThatStoppedWaitingAreStillTakenIn)
     std::atomic<HWND> hwnd{nullptr};
     owner = std::thread([&] {
         HWND own = CreateLogged(&log, nullptr, 0, "Busy");
-        SetTimer(own, 1, 5000, nullptr);
+        SetTimer(own, 1, kGuardMs, nullptr);
         hwnd = own;
         RunLoop();
     });
@@ -143,7 +145,7 @@ TEST_F(CrossProcess, PostsForAThreadThatStoppedWaitingAreStillTakenIn)
     // looks: it sleeps, armed.
     PeerProcess hello({"post", std::to_string(HwndValue(hwnd)), "0"});
     EXPECT_EQ(hello.Wait(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ASSERT_TRUE(testing_support::Eventually(win_testing::PostOfficeSleeps));
     ASSERT_TRUE(PostMessage(hwnd, WM_USER + 50, 0, 0));
     while (!busy)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -321,9 +323,7 @@ TEST_F(CrossProcess, EnumWindowsSeesAnotherProcessesWindowAndWhatItIs)
 
     // Shown by its owner at our request: the table follows.
     ASSERT_TRUE(ShowWindow(target, SW_SHOWNORMAL));
-    for (int i = 0; i < 3000 && !IsWindowVisible(target); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(IsWindowVisible(target));
+    EXPECT_TRUE(testing_support::Eventually([&] { return IsWindowVisible(target) != FALSE; }));
 
     // The first FALSE ends the walk.
     int visited = 0;
