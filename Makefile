@@ -8,10 +8,13 @@
 #               its committed seeds (fuzz/<folder>/seeds/<target>) with its .dict
 #               where there is one (finds go to build-fuzz/corpus/<target>), then
 #               check the converted SoundFont corpus
+#   make fuzz-smoke  the same for CI, each target FUZZ_SMOKE_SECONDS
 #   make bench  build and run the Google Benchmark programs
+#   make layering  check that every include keeps to its layer (no build needed)
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 3
 BUILD ?= build
 CMAKE_FLAGS ?=
 
@@ -19,7 +22,7 @@ DEB_PACKAGES := cmake ninja-build ccache g++ clang lld libgtest-dev libgmock-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libxtst-dev xvfb libasound2-dev \
   libfluidsynth-dev libsndfile1-dev sox libsoxr-dev libsqlite3-dev
 
-.PHONY: all deps configure build test asan fuzz bench bench-smoke run screenshots clean
+.PHONY: all deps configure build test asan fuzz fuzz-smoke bench bench-smoke layering run screenshots clean
 
 all: build
 
@@ -74,6 +77,12 @@ fuzz: deps
 	@echo "== every bank of the SoundFont 1 corpus that converts loads in FluidSynth"
 	build-fuzz/bin/sf1_fluid_check build-fuzz/corpus/sf1_reader_fuzz
 
+# CI: every fuzz target is built (clang, with its warnings) and runs briefly
+# from its seeds, so a target that no longer builds, or an input that crashes
+# one, never lands.
+fuzz-smoke:
+	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+
 # The benchmarks run from the Release tree that `make test` builds.
 bench: build
 	@set -e; for b in $(BUILD)/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b; }; done
@@ -82,6 +91,13 @@ bench: build
 # never lands.
 bench-smoke: build
 	@set -e; for b in $(BUILD)/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b --benchmark_min_time=0.01 > /dev/null; }; done
+
+# Only engine/ and server/ include engine/, only platform/ the system's and
+# the libraries' headers; the configured build names the tests, benchmarks
+# and build tools, which are aside (tools/check-layering.sh). The test
+# programs run the same check (tools_tests).
+layering: configure
+	./tools/check-layering.sh . $(BUILD)/zarn-not-product-sources.txt
 
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zarn_run

@@ -15,6 +15,8 @@
 option(ZARN_PCH "Reuse precompiled standard (and GoogleTest) headers in every library and test" ON)
 
 function(zarn_precompile_headers)
+  # The test programs' header is theirs, whether it is precompiled or not.
+  set_property(GLOBAL APPEND PROPERTY ZARN_NOT_PRODUCT_SOURCES ${CMAKE_SOURCE_DIR}/cmake/pch/test_headers.h)
   if(NOT ZARN_PCH OR ZARN_FUZZ)
     return()
   endif()

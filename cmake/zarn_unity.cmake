@@ -17,7 +17,7 @@ option(ZARN_UNITY_LIBRARIES "Compile each library's sources in unity batches" ON
 function(zarn_unity_libraries)
   foreach(_target IN LISTS ARGN)
     get_target_property(_type ${_target} TYPE)
-    if(NOT ZARN_UNITY_LIBRARIES OR ZARN_FUZZ OR NOT _type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
+    if(NOT ZARN_UNITY_LIBRARIES OR NOT _type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
       continue()
     endif()
     set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)

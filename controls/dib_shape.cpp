@@ -1,5 +1,7 @@
 #include "controls/dib_shape.h"
 
+#include "platform/gdi/dib_reader.h"
+
 #include <climits>
 #include <cstring>
 
@@ -39,12 +41,12 @@ std::optional<DibShape> CheckDibHeader(std::span<const BYTE> head, std::string* 
         return Refuse(why, "height out of range");
     if (h.biPlanes != 1) return Refuse(why, "planes must be 1");
     const WORD bits = h.biBitCount;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return Refuse(why, "unsupported bit count");
     DibShape shape;
     shape.headerBytes = h.biSize;
     if (h.biCompression == kBitFields) {
-        if (bits != 32) return Refuse(why, "bit fields only for 32 bits");
+        if (bits != 16 && bits != 32) return Refuse(why, "bit fields only for 16 and 32 bits");
         // The three masks follow a 40-byte header; a larger header must hold
         // them itself (V2 and later), so one of 41 to 51 bytes has no room.
         if (h.biSize == sizeof(BITMAPINFOHEADER))
@@ -53,9 +55,9 @@ std::optional<DibShape> CheckDibHeader(std::span<const BYTE> head, std::string* 
             return Refuse(why, "header too short for its bit-field masks");
         if (shape.headerBytes > head.size()) return Refuse(why, "bit-field masks run past the data");
         const std::size_t at = sizeof(BITMAPINFOHEADER);
-        if (U32At(head, at) != 0x00FF0000 || U32At(head, at + 4) != 0x0000FF00 ||
-            U32At(head, at + 8) != 0x000000FF)
-            return Refuse(why, "only the 8-8-8 bit fields are read");
+        // Those the drawing layer draws.
+        if (!AreDrawnBitFields(bits, U32At(head, at), U32At(head, at + 4), U32At(head, at + 8)))
+            return Refuse(why, "only the 5-5-5 and 5-6-5 bit fields (16 bits) and 8-8-8 (32 bits) are read");
     } else if (h.biCompression != BI_RGB) {
         return Refuse(why, "compressed bitmaps are not read");
     }

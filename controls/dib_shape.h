@@ -6,10 +6,11 @@
 // compression, colour count, image size and the place of each part.
 //
 // Accepted: headers of 40 bytes and the larger BITMAPV4/V5 headers (only
-// their first 40 bytes are read); 1, 4, 8, 24 and 32 bits per pixel,
-// uncompressed, or 32 bits with the standard 8-8-8 bit fields; widths and
-// heights up to 32768 (negative heights: rows top-down); at most 256 MiB of
-// rows; colour tables of at most 2^bits entries (256 above 8 bits).
+// their first 40 bytes are read); 1, 4, 8, 16, 24 and 32 bits per pixel,
+// uncompressed (16 bits: 5-5-5), or with bit fields: 16 bits with the 5-5-5
+// or 5-6-5 masks, 32 bits with the standard 8-8-8 ones; widths and heights up
+// to 32768 (negative heights: rows top-down); at most 256 MiB of rows; colour
+// tables of at most 2^bits entries (256 above 8 bits).
 
 #include "platform/gdi/gdi_types.h"
 

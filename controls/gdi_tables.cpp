@@ -18,7 +18,7 @@ class GdiTables {
   public:
     ~GdiTables() { Destroy(); }
 
-    bool Create()
+    bool Create(const FontFaceSource& faces)
     {
         if (made_) return true;
         bool ok = true;
@@ -30,7 +30,7 @@ class GdiTables {
         pens_[PenDottedGrey] = CreatePen(PS_DOT, 1, ColorOf(kDottedPenColor));
         ok = ok && pens_[PenDottedGrey];
         for (int i = 0; i < kFontCount; ++i) {
-            LOGFONTW font = TableLogFont(i);
+            LOGFONTW font = faces ? TableLogFont(i, faces) : TableLogFont(i);
             fonts_[i] = CreateFontIndirectW(&font);
             ok = ok && fonts_[i];
         }
@@ -57,7 +57,7 @@ class GdiTables {
     std::mutex mutex;
 
   private:
-    bool Ready() { return made_ || Create(); }
+    bool Ready() { return made_ || Create(nullptr); }
 
     bool made_ = false;
     std::array<HBRUSH, kColorCount> brushes_{};
@@ -76,7 +76,13 @@ GdiTables& Tables()
 BOOL CreateGdiTables()
 {
     std::lock_guard lock(Tables().mutex);
-    return Tables().Create();
+    return Tables().Create(nullptr);
+}
+
+BOOL CreateGdiTables(const FontFaceSource& faces)
+{
+    std::lock_guard lock(Tables().mutex);
+    return Tables().Create(faces);
 }
 
 void DestroyGdiTables()
@@ -120,5 +126,13 @@ LOGFONTW TableLogFont(int fontIndex)
     font.lfPitchAndFamily = row.pitchAndFamily;
     font.lfUnderline = row.underline ? 1 : 0;
     WideCopy(font.lfFaceName, Utf8ToWide(row.face));
+    return font;
+}
+
+LOGFONTW TableLogFont(int fontIndex, const FontFaceSource& faces)
+{
+    LOGFONTW font = TableLogFont(fontIndex);
+    if (fontIndex < 0 || fontIndex >= kFontCount || !faces) return font;
+    WideCopy(font.lfFaceName, Utf8ToWide(faces(fontIndex)));
     return font;
 }

@@ -12,10 +12,21 @@
 #include "controls/skin_layout.h"
 #include "platform/gdi/gdi_types.h"
 
+#include <functional>
+#include <string>
+
+// Where a program that takes its font faces from its resource library
+// finds them: the face of a font row by its index (FontIndex). An empty
+// answer (a text the library lacks) leaves the face empty, which gives the
+// system's default face.
+using FontFaceSource = std::function<std::string(int fontIndex)>;
+
 // Makes the brushes, pens and fonts. FALSE when any cannot be made (then
 // none is kept and the next request tries again); TRUE, doing nothing, when
 // the tables exist.
 BOOL CreateGdiTables();
+// The same with the fonts' faces from the source, asked once per row.
+BOOL CreateGdiTables(const FontFaceSource& faces);
 // Deletes every object of the tables (program end, or between tests).
 void DestroyGdiTables();
 
@@ -29,5 +40,6 @@ HBRUSH GetTableBrush(int colorIndex);
 HPEN GetTablePen(int penIndex);
 // The font of an index 0..16 (FontIndex); null outside.
 HFONT GetTableFont(int fontIndex);
-// The LOGFONT a font row is made from.
+// The LOGFONT a font row is made from, with the row's face or the source's.
 LOGFONTW TableLogFont(int fontIndex);
+LOGFONTW TableLogFont(int fontIndex, const FontFaceSource& faces);

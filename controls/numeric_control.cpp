@@ -432,16 +432,11 @@ void CNumericControl::OnKeyDown(UINT key, UINT, UINT)
         return;
     }
     switch (key) {
-    case VK_TAB: {
-        const int count = style_.spinButtons ? 3 : 2;
-        int part = focusedPart_;
-        for (int tries = 0; tries < count; ++tries) {
-            part = (part + 1) % count;
-            if (!IsRectEmpty(&parts_[part])) break;
-        }
-        FocusPart(part);
+    case VK_TAB:
+        // The next part, the unit part too when it is empty (it then shows
+        // no frame, and the keys do not step there).
+        FocusPart((focusedPart_ + 1) % (style_.spinButtons ? 3 : 2));
         break;
-    }
     case VK_SPACE:
         if (focusedPart_ != kNoPart) {
             const RECT& part = parts_[focusedPart_];

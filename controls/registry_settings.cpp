@@ -104,11 +104,13 @@ void CRegistrySettings::GetDword(const char* subkey, const char* valueName, DWOR
     if (!path) return;
     OpenKey key(OpenKeyPath(path->c_str(), root_));
     if (!key) return;
-    DWORD value = 0, size = sizeof value, type = REG_NONE;
-    if (RegQueryValueEx(key.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-        ERROR_SUCCESS)
-        return;
-    if (size == sizeof value && (type == REG_DWORD || type == REG_BINARY)) *out = value;
+    // Whatever the value's type, its bytes (at most four) land on the -1
+    // that out holds, low bytes first; a longer value fails the query.
+    BYTE bytes[sizeof(DWORD)];
+    std::memcpy(bytes, out, sizeof bytes);
+    DWORD size = sizeof bytes;
+    if (RegQueryValueEx(key.get(), valueName, nullptr, nullptr, bytes, &size) != ERROR_SUCCESS) return;
+    std::memcpy(out, bytes, sizeof bytes);
 }
 
 void CRegistrySettings::SetString(const char* subkey, const char* valueName, const char* text) const

@@ -48,8 +48,10 @@ class CRegistrySettings {
     // keeps its first 259 characters. Empty when the key or value is missing,
     // the value is longer than 260 bytes, or it is not a text.
     void GetString(const char* subkey, const char* valueName, char (&out)[kStringCapacity]) const;
-    // A 4-byte REG_DWORD (or REG_BINARY) value into out; kMissingDword when
-    // the key or the value is missing or the value is of another size or type.
+    // The value's bytes read into out's four, whatever its type (the mixer's
+    // own values are REG_DWORD): out starts as kMissingDword, and a value
+    // of fewer than four bytes replaces only its low bytes. kMissingDword
+    // when the key or the value is missing or the value is longer.
     void GetDword(const char* subkey, const char* valueName, DWORD* out) const;
     // Create the key path as needed and write the text as REG_SZ with its
     // terminating NUL / the value as a 4-byte REG_DWORD.

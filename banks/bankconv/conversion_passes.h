@@ -38,8 +38,9 @@ ConvertStatus AddPitchGenerators(Sf1BankModel& bank);
 ConvertStatus AddDefaultGenerators(Sf1BankModel& bank);
 // 8: looping zones whose sample has a tail behind the loop play the tail.
 void MarkLoopTails(Sf1BankModel& bank);
-// 9: amounts in SoundFont 2 units; defaults and the SoundFont 1 pitch dropped;
-// nothing kept behind a sampleID.
+// 9: amounts in SoundFont 2 units; defaults, the SoundFont 1 pitch and every
+// generator number SoundFont 2 does not define dropped; nothing kept behind a
+// sampleID.
 ConvertStatus ConvertInstrumentGenerators(Sf1BankModel& bank);
 // 10: unique preset and instrument names; blank instruments named.
 ConvertStatus FixNames(Sf1BankModel& bank);

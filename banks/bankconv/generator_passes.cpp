@@ -2,6 +2,7 @@
 // conversion of every instrument generator into SoundFont 2 units.
 
 #include "banks/bankconv/conversion_passes.h"
+#include "banks/bankconv/sf2_generators.h"
 #include "banks/bankconv/zone_edit.h"
 
 #include <array>
@@ -133,7 +134,9 @@ void ConvertZone(ZoneNode& zone, const FirstZoneFacts& facts, const std::vector<
             break;
         }
         const bool seen = g.oper <= GEN_LAST_KNOWN && facts.seen[g.oper];
-        const bool drop = g.oper == GEN_SF1_PITCH || (IsDefaultAmount(g.oper, g.amount) && !seen);
+        // Generator 55 (the sample pitch, now in the tuning) and numbers
+        // SoundFont 2 does not define never reach the output.
+        const bool drop = !IsSoundFont2Generator(g.oper) || (IsDefaultAmount(g.oper, g.amount) && !seen);
         if (!drop) kept.push_back(g);
         if (g.oper == GEN_SAMPLE_ID) break;
     }

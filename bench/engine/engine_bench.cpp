@@ -8,11 +8,11 @@
 
 #include "engine/dsp/effect_binding.h"
 #include "engine/dsp/fxlink.h"
-#include "engine/engine_ids.h"
 #include "engine/files/snapshots.h"
 #include "engine/mixcore.h"
 #include "engine/model/engine_model.h"
 #include "engine/model/engine_state.h"
+#include "server/interface/varimix_ids.h"
 
 #include "effects/framework/fxinterfaces.h"
 #include "platform/card/card_calllog.h"

@@ -19,7 +19,6 @@
 #include "mixer/surface/main_mixer_view.h"
 
 #include "controls/gdi_tables.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/win_app.h"
 #include "platform/com/com.h"
 #include "platform/os/module.h"
@@ -28,6 +27,7 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
 #include "platform/win/painting/paint.h"
+#include "server/interface/varimix_ids.h"
 
 #include <benchmark/benchmark.h>
 

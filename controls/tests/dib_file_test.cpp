@@ -169,12 +169,18 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DibFileGood,
                                                     14 + 40 + 1024}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DibFile, TrueColourFileHasNoPalette)
+TEST_F(DibFile, TrueColourAndSixteenBitFilesHaveNoPalette)
 {
-    CDib dib;
-    ASSERT_TRUE(Load(dib, FileOf(MakePackedDib({"rg", "by"}, 24, false), 0)));
-    EXPECT_EQ(dib.GetPalette(), nullptr);
-    EXPECT_EQ(dib.GetColorCount(), 0u);
+    for (const Bytes& packed :
+         {MakePackedDib({"rg", "by"}, 24, false), MakePackedDib16({"rg", "by"}, false)}) {
+        CDib dib;
+        ASSERT_TRUE(Load(dib, FileOf(packed, 0)));
+        EXPECT_EQ(dib.GetPalette(), nullptr);
+        EXPECT_EQ(dib.GetColorCount(), 0u);
+        TestCanvas canvas(2, 2);
+        dib.DrawRegion(canvas.dc(), 0, 0, 0, 0, 2, 2);
+        EXPECT_EQ(CompareWithPicture(canvas.bitmap(), {"rg", "by"}), "");
+    }
 }
 
 TEST_F(DibFile, StoringAnEmptyDibIsAWriteError)
@@ -247,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TwoPlanes", [](Bytes& f) { Put16(f, kPlanes, 2); }, kInvalid},
         BadCase{"BitCount0", [](Bytes& f) { Put16(f, kBitCount, 0); }, kInvalid},
         BadCase{"BitCount7", [](Bytes& f) { Put16(f, kBitCount, 7); }, kInvalid},
-        BadCase{"BitCount16", [](Bytes& f) { Put16(f, kBitCount, 16); }, kInvalid},
+        BadCase{"BitCount2", [](Bytes& f) { Put16(f, kBitCount, 2); }, kInvalid},
         BadCase{"RunLengthCompressed", [](Bytes& f) { Put32(f, kCompression, 1); }, kInvalid},
         BadCase{"BitFieldsOnEightBits", [](Bytes& f) { Put32(f, kCompression, 3); }, kInvalid},
         BadCase{"BitFieldsInAHeaderWithoutRoomForThem",

@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"EightBitsGet256", 4, 4, 8, 0, 0, 256, 16, true},
                       ShapeCase{"ColoursUsedWin", 4, 4, 8, 20, 0, 20, 16, true},
                       ShapeCase{"TrueColourGetsNone", 3, 3, 24, 0, 0, 0, 36, false},
+                      ShapeCase{"SixteenBitsGetNone", 3, 3, 16, 0, 0, 0, 24, false},
                       ShapeCase{"ThirteenByFiveIs80Bytes", 13, 5, 8, 0, 0, 256, 80, true},
                       ShapeCase{"SizeImageWhenGiven", 13, 5, 8, 0, 96, 256, 96, true},
                       ShapeCase{"TopDownRows", 13, -5, 8, 0, 0, 256, 80, true}),
@@ -214,6 +215,29 @@ TEST(Dib, RegionFarOutsideThePictureDrawsNothing)
     EXPECT_FALSE(dib.DrawRegion(canvas.dc(), 0, 0, 0, INT_MIN, 2, 2));
     EXPECT_FALSE(dib.DrawRegion(canvas.dc(), 0, 0, 0, INT_MAX, 2, INT_MAX));
     EXPECT_EQ(CompareWithPicture(canvas.bitmap(), {"..", ".."}), "");
+}
+
+// 16-bit pictures (5-5-5, or the 5-5-5 and 5-6-5 bit fields) are held and
+// drawn like the others; they have no colour table and no 8-bit pixels.
+TEST(Dib, HoldsAndDrawsSixteenBitPictures)
+{
+    const std::vector<std::string> picture = {"rgb.", "yc#m"};
+    const std::vector<std::vector<DWORD>> maskSets = {{}, {0x7C00, 0x03E0, 0x001F}, {0xF800, 0x07E0, 0x001F}};
+    for (const std::vector<DWORD>& masks : maskSets) {
+        CDib dib;
+        ASSERT_TRUE(dib.AdoptPackedDib(MakePackedDib16(picture, false, masks))) << masks.size();
+        EXPECT_EQ(dib.GetBitCount(), 16);
+        EXPECT_EQ(dib.GetImageSize().cx, 4);
+        EXPECT_EQ(dib.GetColorCount(), 0u);
+        EXPECT_EQ(dib.GetImageBytes(), 16u);
+        EXPECT_EQ(dib.PixelAt(0, 0), nullptr);
+        TestCanvas canvas(4, 3);
+        ASSERT_TRUE(dib.DrawRegion(canvas.dc(), 0, 1, 0, 0, 4, 2));
+        EXPECT_EQ(CompareWithPicture(canvas.bitmap(), {"....", "rgb.", "yc#m"}), "") << masks.size();
+    }
+    // Masks other than those two are refused, as for 32 bits.
+    CDib other;
+    EXPECT_FALSE(other.AdoptPackedDib(MakePackedDib16(picture, false, {0x001F, 0x07E0, 0xF800})));
 }
 
 TEST(Dib, DrawStretchedFillsTheRectangle)

@@ -157,12 +157,19 @@ TEST_F(Numeric, KeysSpinButtonsAndWheelStepTheValue)
              Click(Access::SpinButton(c, true)->GetSafeHwnd(), SpinCentre(c, true));
              Key(VK_TAB);
              EXPECT_EQ(GetFocus(), c.GetSafeHwnd());
-             Key(VK_TAB); // back to the value (the empty unit part is passed over)
+             Key(VK_TAB); // from the spin column on to the value
              Key(VK_UP);
          },
          "-004.020", 0},
-        {"Tab to the spin column, where the keys still step",
+        {"Tab to the unit part, empty here, where the keys do not step",
          [this](CNumericControl&) {
+             Key(VK_TAB);
+             Key(VK_DOWN);
+         },
+         "-006.020", 1},
+        {"Tab twice to the spin column, where the keys still step",
+         [this](CNumericControl&) {
+             Key(VK_TAB);
              Key(VK_TAB);
              Key(VK_DOWN);
          },

@@ -69,6 +69,10 @@ TEST(Observable, DestroyedObserverLeavesEveryPlaceInTheList)
     EXPECT_THAT(stays.Events(), ElementsAre(ParamBeforeChange, ParamAfterChange));
 }
 
+// An observer knows one subject, and its destructor leaves only that one: a
+// control bound to another parameter (a strip re-bound after a new mixer)
+// must not stay behind in its old parameter's list, where the old
+// parameter's next change, or its destructor, would call a dead control.
 TEST(Observable, ObserverAttachedElsewhereLeavesItsOldSubject)
 {
     CWordParameter first, second;
@@ -79,6 +83,8 @@ TEST(Observable, ObserverAttachedElsewhereLeavesItsOldSubject)
     EXPECT_EQ(spy->GetSubject(), &second);
     spy.reset();
     EXPECT_EQ(second.GetObserverCount(), 0);
+    first.SetValue(5); // reaches nobody
+    second.SetValue(5);
 }
 
 TEST(Observable, DuplicateEntriesAreToldOnceEachAndDetachKeepsTheSubjectUntilTheLast)

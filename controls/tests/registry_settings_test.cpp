@@ -125,21 +125,25 @@ const std::string k259(259, 'a');
 const std::string k260(260, 'b');
 const std::string k259b(259, 'b');
 
+// A number is read from any value of at most four bytes, whatever its type,
+// over the -1 it starts as (a shorter value fills the low bytes); a longer
+// value or none reads as -1.
 INSTANTIATE_TEST_SUITE_P(
     Table, RawValues,
     ::testing::Values(
-        RawCase{"TextWithItsNul", REG_SZ, std::string("abc", 4), "abc", 0xFFFFFFFF},
-        RawCase{"TextWithoutNulReadsWhole", REG_SZ, "abcd", "abcd", 0xFFFFFFFF},
-        RawCase{"ExpandableText", REG_EXPAND_SZ, std::string("%x%", 4), "%x%", 0xFFFFFFFF},
+        RawCase{"TextWithItsNul", REG_SZ, std::string("abc", 4), "abc", 0x00636261},
+        RawCase{"TextWithoutNulReadsWhole", REG_SZ, "abcd", "abcd", 0x64636261},
+        RawCase{"ExpandableText", REG_EXPAND_SZ, std::string("%x%", 4), "%x%", 0x00257825},
         RawCase{"EmptyText", REG_SZ, "", "", 0xFFFFFFFF},
         RawCase{"Longest259WithNul", REG_SZ, k259 + '\0', k259.c_str(), 0xFFFFFFFF},
         RawCase{"Unterminated260CutTo259", REG_SZ, k260, k259b.c_str(), 0xFFFFFFFF},
         RawCase{"TooLongForTheBuffer", REG_SZ, k260 + '\0', "", 0xFFFFFFFF},
         RawCase{"DwordIsNoText", REG_DWORD, std::string("\x41\x00\x00\x00", 4), "", 0x41},
         RawCase{"FourByteBinaryIsANumber", REG_BINARY, std::string("\x01\x02\x03\x04", 4), "", 0x04030201},
-        RawCase{"ShortDword", REG_DWORD, std::string("\x07\x00", 2), "", 0xFFFFFFFF},
+        RawCase{"ShortDwordFillsTheLowBytes", REG_DWORD, std::string("\x07\x00", 2), "", 0xFFFF0007},
+        RawCase{"OneByteBinary", REG_BINARY, std::string("\x05", 1), "", 0xFFFFFF05},
         RawCase{"LongDword", REG_DWORD, std::string(8, '\x01'), "", 0xFFFFFFFF},
-        RawCase{"FourCharacterTextIsNoNumber", REG_SZ, std::string("123", 4), "123", 0xFFFFFFFF}),
+        RawCase{"FiveByteText", REG_SZ, std::string("1234", 5), "1234", 0xFFFFFFFF}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegistrySettings, WindowRectIsStoredAsPlaceAndSizeAndReadBackSo)

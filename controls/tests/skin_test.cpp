@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +78,32 @@ TEST(GdiTables, FontsAreTheTableRowsAsWritten)
         EXPECT_EQ(font.lfUnderline, r.underline) << r.index;
         EXPECT_EQ(font.lfItalic, 0) << r.index;
     }
+}
+
+TEST(GdiTables, TakeTheirFacesFromASourceWhenGivenOne)
+{
+    DestroyGdiTables();
+    std::vector<int> asked;
+    const FontFaceSource faces = [&asked](int index) {
+        asked.push_back(index);
+        return index == FontArial14 ? std::string() : "Face " + std::to_string(index);
+    };
+    ASSERT_TRUE(CreateGdiTables(faces));
+    EXPECT_EQ(asked.size(), std::size_t(kFontCount)); // once per row
+    for (int i = 0; i < kFontCount; ++i) {
+        LOGFONTW font{};
+        ASSERT_GT(GetObjectW(GetTableFont(i), sizeof font, &font), 0) << i;
+        // An empty answer leaves the face to the system; the rest of the row stays.
+        EXPECT_EQ(WideToUtf8(font.lfFaceName), i == FontArial14 ? "" : "Face " + std::to_string(i)) << i;
+        EXPECT_EQ(font.lfHeight, TableLogFont(i).lfHeight) << i;
+        EXPECT_EQ(font.lfWeight, TableLogFont(i).lfWeight) << i;
+    }
+    // Tables that exist stay as they are.
+    EXPECT_TRUE(CreateGdiTables());
+    LOGFONTW font{};
+    GetObjectW(GetTableFont(FontSmall8), sizeof font, &font);
+    EXPECT_EQ(WideToUtf8(font.lfFaceName), "Face 0");
+    DestroyGdiTables();
 }
 
 TEST(GdiTables, AreMadeOnceAndCanBeRemade)

@@ -17,20 +17,19 @@
 // sits underneath, the analog and digital strips are gone, and the stereo
 // mix goes to the first analog output pair as in the default mixer.
 
-#include "engine/engine_ids.h"
 #include "engine/mixcore.h"
 #include "platform/card/card_store.h"
+#include "platform/os/places.h"
+#include "platform/os/process.h"
+#include "platform/os/temporary_folder.h"
 #include "platform/os/tool_convention.h"
+#include "server/interface/varimix_ids.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <cerrno>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -53,27 +52,6 @@ constexpr double kHall[] = {4.9, 37, 50, 196, 100, 3, 0};
 
 // The switch of the second run, from the temporary install folder.
 constexpr std::string_view kInPlace = "--in-place";
-
-// A temporary folder removed with everything in it when the tool ends.
-class ScratchFolder {
-  public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zarn-credits-mixer-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // The simulated card of the private runtime folder, plugged in and enabled.
 bool PlugInTheCard(std::string* error)
@@ -182,31 +160,25 @@ int main(int argc, char** argv)
     const fs::path output = fs::absolute(argv[2], error);
     if (error) return ToolFailure(kTool, "cannot resolve " + std::string(argv[2]) + ": " + error.message());
 
-    ScratchFolder scratch;
-    if (scratch.Path().empty()) return ToolFailure(kTool, "cannot make a temporary folder");
-    // Private folders, as the platform asks of a home and a runtime folder.
-    for (const char* place : {"home", "runtime", "bin"}) {
-        if (mkdir((scratch.Path() / place).c_str(), 0700) != 0)
-            return ToolFailure(kTool, "cannot make a temporary folder");
-    }
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error) return ToolFailure(kTool, "cannot find this program's file: " + error.message());
+    // The engine makes its private home and runtime folders below it.
+    TemporaryFolder scratch;
+    std::string scratchError;
+    if (!scratch.Create("zarn-credits-mixer", &scratchError)) return ToolFailure(kTool, scratchError);
+    fs::create_directory(scratch.Path() / "bin", error);
+    if (error) return ToolFailure(kTool, "cannot make a temporary folder: " + error.message());
+    const fs::path program = places::ProgramFile();
+    if (program.empty()) return ToolFailure(kTool, "cannot find this program's file");
     std::string mirrorError;
     if (!MirrorInstallFolder(install, program, scratch.Path() / "bin", &mirrorError))
         return ToolFailure(kTool, "cannot mirror the install folder: " + mirrorError);
 
     // Named "bin" as the install folder is, where this program's run path looks.
     const fs::path self = scratch.Path() / "bin" / program.filename();
-    const pid_t child = fork();
-    if (child < 0) return ToolFailure(kTool, "cannot start the second run");
-    if (child == 0) {
-        execl(self.c_str(), self.c_str(), kInPlace.data(), output.c_str(), scratch.Path().c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return ToolFailure(kTool, "cannot run " + self.string());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : ToolFailure(kTool, "the second run was killed");
+    ProcessOptions second;
+    second.wait = true;
+    second.allowOutsideInstallDir = true;
+    const ProcessResult run =
+        StartProcess({self.string(), std::string(kInPlace), output.string(), scratch.Path().string()}, second);
+    if (!run.started) return ToolFailure(kTool, "cannot run " + self.string() + ": " + run.error);
+    return run.exitCode < 128 ? run.exitCode : ToolFailure(kTool, "the second run was killed");
 }

@@ -5,9 +5,9 @@
 #include "server/interface/izarnvarimix.h"
 #include "server/mixcore/tests/server_process_support.h"
 
-#include "engine/engine_ids.h"
 #include "platform/com/com.h"
 #include "platform/os/process.h"
+#include "server/interface/varimix_ids.h"
 
 #include <gtest/gtest.h>
 

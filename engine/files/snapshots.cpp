@@ -3,6 +3,7 @@
 #include "engine/files/snapshots.h"
 
 #include "engine/clients/notifications.h"
+#include "engine/files/backup_schedule.h"
 #include "engine/files/snapshot_sections.h"
 #include "engine/lifecycle/card_settings_batch.h"
 #include "engine/mixcore.h"
@@ -21,24 +22,6 @@
 namespace {
 
 constexpr std::size_t kMaxSnapshotSize = 64 * 1024;
-// A snapshot saved where the user chose is a document others may read; the
-// backup and anything else below the suite's home stays private.
-constexpr mode_t kDocumentMode = 0644;
-
-// Saves through a locked temporary file: a save killed half-way leaves its
-// temporary unlocked, and the next save of the same file removes it.
-WORD WriteSnapshot(const char* path, const std::vector<std::uint8_t>& bytes)
-{
-    std::string error;
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    RemoveUnlockedTemporaries(path);
-    ReplaceOptions options;
-    options.mode = places::FileModeFor(path, kDocumentMode);
-    options.locked = true;
-    if (AtomicReplaceFile(path, text, &error, options)) return VarimixStatusOk;
-    std::fprintf(stderr, "mixcore: the snapshot %s cannot be written: %s\n", path, error.c_str());
-    return VarimixStatusBadFileOrCannotCreate;
-}
 
 // The file's bytes; CannotOpen when it cannot be read, BadFile beyond 64 KiB.
 WORD ReadSnapshot(const char* path, std::string& data)
@@ -114,6 +97,23 @@ void RestoreMixer(const std::vector<std::uint8_t>& image, const std::vector<Bypa
 
 } // namespace
 
+WORD WriteSnapshotFile(const char* path, const std::vector<std::uint8_t>& bytes)
+{
+    // A save killed half-way leaves its temporary unlocked; this one removes it.
+    std::string error;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    RemoveUnlockedTemporaries(path);
+    ReplaceOptions options;
+    // A snapshot saved where the user chose is a document: it keeps the mode
+    // of the file it replaces; the backup and anything else below the
+    // suite's home stays private.
+    options.mode = places::DocumentModeFor(path);
+    options.locked = true;
+    if (AtomicReplaceFile(path, text, &error, options)) return VarimixStatusOk;
+    std::fprintf(stderr, "mixcore: the snapshot %s cannot be written: %s\n", path, error.c_str());
+    return VarimixStatusBadFileOrCannotCreate;
+}
+
 std::vector<std::uint8_t> MixerSnapshotImage()
 {
     SnapshotStream stream = SnapshotStream::Writer();
@@ -170,14 +170,12 @@ WORD ZarnSaveMixerSnapShot(const char* path)
 {
     if (!path) return VarimixStatusNoPath;
     if (!Engine().modelBuilt) return VarimixStatusBadFileOrCannotCreate;
-    return WriteSnapshot(path, MixerSnapshotImage());
+    return WriteSnapshotFile(path, MixerSnapshotImage());
 }
 
 void ZarnSaveMixerSnapShotSystemBackup()
 {
-    const EngineSharedState& engine = Engine();
-    if (!engine.automaticBackup || engine.backupPath.empty() || !engine.modelBuilt) return;
-    ZarnSaveMixerSnapShot(engine.backupPath.c_str());
+    WriteSystemBackup();
 }
 
 WORD ZarnLoadMixerSnapShotSystemBackup(int restoreOnError)
@@ -211,5 +209,5 @@ WORD ZarnSaveEffectSnapshot(WORD effectId, const char* path)
     SnapshotStream stream = SnapshotStream::Writer();
     stream.Literal(kMixerSnapshotSignature);
     EffectRecordSection(stream, effectId);
-    return WriteSnapshot(path, stream.Bytes());
+    return WriteSnapshotFile(path, stream.Bytes());
 }

@@ -15,3 +15,10 @@ std::vector<std::uint8_t> MixerSnapshotImage();
 // false with the mixer from before the call restored. Posts nothing itself;
 // the setters' own events go out unless the caller holds them back.
 bool ApplyMixerSnapshot(std::span<const std::uint8_t> data);
+
+// Writes bytes as the snapshot file at path, through a locked temporary file
+// renamed into place (a save killed half-way leaves the old file, and the
+// next save removes its temporary); a file replaced keeps its mode, a new one
+// below the suite's home is private. VarimixStatusOk, or
+// VarimixStatusBadFileOrCannotCreate with the reason on standard error.
+WORD WriteSnapshotFile(const char* path, const std::vector<std::uint8_t>& bytes);

@@ -2,6 +2,7 @@
 
 #include "engine/lifecycle/lifecycle.h"
 
+#include "engine/files/backup_schedule.h"
 #include "engine/lifecycle/card_settings_batch.h"
 #include "engine/lifecycle/card_watcher.h"
 #include "engine/lifecycle/engine_link_steps.h"
@@ -125,6 +126,7 @@ int ZarnUninitializeVarimix()
     // Registered clients keep the applets, the model and the watcher.
     if (engine.clientCount != 0) return 1;
 
+    StopBackupSchedule(); // the backup was just written
     FreeTrackedAllocations();
     if (engine.effectsLoaded) CurrentEngineLinkSteps().unlinkEffectsHost(engine.cardEnabled != FALSE);
     engine.effectsLoaded = FALSE;

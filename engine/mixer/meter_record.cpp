@@ -6,6 +6,7 @@
 #include "engine/dsp/dsp_patch.h"
 #include "engine/dsp/dsp_routing.h"
 #include "engine/dsp/strip_ports.h"
+#include "engine/files/backup_schedule.h"
 #include "engine/mixer/meter_taps.h"
 #include "engine/mixer/strip_pools.h"
 #include "engine/model/engine_state.h"
@@ -187,6 +188,7 @@ void ZarnAssignPeakMeterToStrip(WORD stripType, WORD index)
     PeakMeterTap& tap = engine.peakMeterTap;
     if (stripType == kNone) {
         RemovePeakMeterTap();
+        NoteMixerChanged(); // a snapshot keeps the tap, though no client is told of it
         return;
     }
     // A tap on a strip that does not exist would tap nothing: it is refused
@@ -196,6 +198,7 @@ void ZarnAssignPeakMeterToStrip(WORD stripType, WORD index)
     if (tap.stripType != kNone) RemovePeakMeterTap();
     tap.stripType = stripType;
     tap.stripIndex = index;
+    NoteMixerChanged();
     if (stripType == StripStereoMix) {
         ConnectStereoMixToPeakMeter(0, DspObjectPeakMeterLeft);
         ConnectStereoMixToPeakMeter(1, DspObjectPeakMeterRight);

@@ -6,45 +6,9 @@
 
 #include "engine/mixer/default_mixer.h"
 
-#include "platform/os/files.h"
-
-#include <sys/inotify.h>
-#include <unistd.h>
-
 namespace {
 
 using DefaultMixer = LinkedSnapshotTest;
-
-// Counts the times a file of the test's home is written: every write of a
-// snapshot renames a complete temporary file over it. The temporaries'
-// names are unique, so their moves are never folded into one event as
-// repeated moves onto the same name may be.
-class FileWrites {
-  public:
-    explicit FileWrites(const std::string& name) : name_(name)
-    {
-        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        inotify_add_watch(fd_, places::Home().c_str(), IN_MOVED_FROM);
-    }
-    ~FileWrites() { close(fd_); }
-    int Take()
-    {
-        int writes = 0;
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
-            for (char* at = buffer; at < buffer + got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                if (event->len && IsReplaceTemporaryOf(event->name, name_)) ++writes;
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        return writes;
-    }
-
-  private:
-    std::string name_;
-    int fd_ = -1;
-};
 
 TEST_F(DefaultMixer, TheResetWritesNoBackupAndTheDefaultMixerAndALoadWriteItOnce)
 {

@@ -1,5 +1,6 @@
 #include "engine/tests/lifecycle_test_support.h"
 
+#include "engine/files/backup_schedule.h"
 #include "engine/lifecycle/card_watcher.h"
 #include "engine/lifecycle/lifecycle.h"
 #include "engine/mixcore.h"
@@ -52,6 +53,7 @@ void ResetEngineValuesForTest()
     engine.automaticBackup = TRUE;
     engine.loadingBackup = FALSE;
     engine.backupPath.clear();
+    StopBackupSchedule();
 }
 
 void ResetEngineForTest()

@@ -1,7 +1,8 @@
 // Mixer and effect snapshot files: the default mixer's exact bytes, loading
 // what was saved, the file errors, malformed files refused with the mixer and
 // the backup unchanged, minor version 1, effect snapshots, a save killed
-// half-way and the temporary it leaves, and the files' modes.
+// half-way and the temporary it leaves, and the files' modes (private below
+// the home, elsewhere the replaced file's or the umask's).
 
 #include "engine/tests/snapshot_test_support.h"
 
@@ -505,11 +506,27 @@ TEST_F(UnlinkedSnapshotTest, EveryFileBelowTheHomeIsPrivateAndADocumentElsewhere
         }
     }
     EXPECT_GE(files, 5u); // backup, system snapshot, effect snapshot, hive, profile
+}
 
-    // Saved where the user chose, outside the suite's folders: a document others may read.
+TEST_F(UnlinkedSnapshotTest, ADocumentSavedElsewhereKeepsTheModeOfTheFileItReplacesOrFollowsTheUmask)
+{
+    // Saved where the user chose, outside the suite's folders: a new file gets
+    // what creating it gives (0666 less the umask), a replaced one keeps its
+    // mode, a private one included.
     const std::filesystem::path document = places::Home().parent_path() / "shared.mxs";
-    ASSERT_EQ(ZarnSaveMixerSnapShot(document.c_str()), VarimixStatusOk);
-    EXPECT_EQ(ModeOf(document), 0644u);
+    const mode_t mask = ::umask(027);
+    const WORD created = ZarnSaveMixerSnapShot(document.c_str());
+    ::umask(mask);
+    ASSERT_EQ(created, VarimixStatusOk);
+    EXPECT_EQ(ModeOf(document), 0640u);
+    for (const mode_t kept : {0600u, 0664u, 0604u}) {
+        SCOPED_TRACE(kept);
+        ASSERT_EQ(::chmod(document.c_str(), kept), 0);
+        ASSERT_EQ(ZarnSaveMixerSnapShot(document.c_str()), VarimixStatusOk);
+        EXPECT_EQ(ModeOf(document), kept);
+        ASSERT_EQ(ZarnSaveEffectSnapshot(EffectReverb, document.c_str()), VarimixStatusOk);
+        EXPECT_EQ(ModeOf(document), kept);
+    }
 }
 
 } // namespace

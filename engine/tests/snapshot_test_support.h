@@ -1,10 +1,12 @@
 #pragma once
 // The snapshot tests' engine: a client's view of the engine (mixer_fixture.h)
 // with the default mixer built, the backup snapshot in the test's home, and
-// helpers that read and write snapshot files as bytes.
+// helpers that read and write snapshot files as bytes and count the writes
+// of a file.
 
 #include "engine/tests/mixer_fixture.h"
 
+#include "platform/os/files.h"
 #include "platform/os/places.h"
 
 #include <cstdint>
@@ -14,7 +16,41 @@
 #include <string>
 #include <vector>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using Bytes = std::vector<std::uint8_t>;
+
+// Counts the times a file of the test's home is written: every write of a
+// snapshot renames a complete temporary file over it. The temporaries'
+// names are unique, so their moves are never folded into one event as
+// repeated moves onto the same name may be.
+class FileWrites {
+  public:
+    explicit FileWrites(const std::string& name) : name_(name)
+    {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        inotify_add_watch(fd_, places::Home().c_str(), IN_MOVED_FROM);
+    }
+    ~FileWrites() { close(fd_); }
+    int Take()
+    {
+        int writes = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len && IsReplaceTemporaryOf(event->name, name_)) ++writes;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return writes;
+    }
+
+  private:
+    std::string name_;
+    int fd_ = -1;
+};
 
 inline Bytes ReadBytes(const std::string& path)
 {

@@ -10,6 +10,7 @@
 #include "effects/reverb/reverb_program.h"
 #include "effects/stereoecho/stereoecho_program.h"
 #include "platform/card/fximage_reader.h"
+#include "platform/com/module.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +37,15 @@ void Read(const BYTE* data, size_t size)
 }
 
 }  // namespace
+
+// The program's COM module. The reader comes with the effects host's library,
+// whose objects count on the module that holds them (its unity batches bring
+// them in with the reader), though this program makes none.
+ComModule& ThisModule()
+{
+    static ComModule module;
+    return module;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -12,6 +12,9 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/dialogs.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 constexpr HRESULT kFacilityRpc = 1;
@@ -87,9 +90,11 @@ CEngineLink& MixdeskEngine()
 
 void ReportEngineLost()
 {
-    if (!MixdeskEngine().MarkLossReported()) return;
+    CEngineLink& link = MixdeskEngine();
+    if (!link.MarkLossReported()) return;
     const HWND main = MixdeskMainWindow();
-    MessageBox(main, LoadResString(IDS_ENGINE_UNAVAILABLE).c_str(), LoadResString(AFX_IDS_APP_TITLE).c_str(),
-               MB_ICONERROR);
+    const std::string text = LoadResString(link.IsLost() ? IDS_ENGINE_LOST : IDS_ENGINE_UNAVAILABLE);
+    std::fprintf(stderr, "mixdesk: %s\n", text.c_str());
+    MessageBox(main, text.c_str(), LoadResString(AFX_IDS_APP_TITLE).c_str(), MB_ICONERROR);
     if (main) PostMessage(main, WM_CLOSE, 0, 0);
 }

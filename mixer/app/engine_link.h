@@ -100,12 +100,15 @@ HWND MixdeskMainWindow();
 // The process's link.
 CEngineLink& MixdeskEngine();
 
-// Tells the user once that the engine is out of reach (IDS_ENGINE_UNAVAILABLE
-// with the application title, an error box owned by the main window when
-// there is one) and closes the main window (a posted WM_CLOSE, so that no
-// window is destroyed under its own handler). Later calls do nothing. The
-// application calls it when Connect fails; the document when the link is
-// lost.
+// Tells the user once that the engine is out of reach, in words that fit:
+// IDS_ENGINE_LOST when the link was lost (the engine had been there),
+// IDS_ENGINE_UNAVAILABLE when there never was one; an error box with the
+// application title, owned by the main window when there is one, and the
+// same text on standard error (a headless run shows no box). Then it closes
+// the main window (a posted WM_CLOSE, so that no window is destroyed under
+// its own handler). Later calls do nothing. The application calls it when
+// Connect fails; the document when the link is lost. A program that told it
+// ends with exit code 1.
 void ReportEngineLost();
 
 template <class... P, class... A> HRESULT CEngineLink::Call(HRESULT (IZarnVarimix::*method)(P...), A... args)

@@ -6,7 +6,7 @@
 
 #include "mixer/app/engine_calls.h"
 
-#include "engine/engine_ids.h"
+#include "server/interface/varimix_ids.h"
 
 #include <cstring>
 

@@ -43,16 +43,17 @@ const CRuntimeClass* CMixdeskApp::Class()
 
 const MessageMap& CMixdeskApp::ThisMessageMap()
 {
-    static const MessageMap map(&CWinApp::ThisMessageMap,
-                                {
-                                    on::Command(ID_APP_ABOUT, &CMixdeskApp::OnAppAbout),
-                                    on::Command(ID_FILE_OPEN, &CMixdeskApp::OnFileOpen),
-                                    on::Command(ID_LAUNCH_BANK_MANAGER, &CMixdeskApp::LaunchBankManager),
-                                    on::Command(ID_LAUNCH_MEDIA_PLAYER, &CMixdeskApp::LaunchMediaPlayer),
-                                    on::Command(ID_LAUNCH_MIDI_PLAYER, &CMixdeskApp::LaunchMidiPlayer),
-                                    on::Command(ID_LAUNCH_MULTIMEDIA_CONTROL,
-                                                &CMixdeskApp::LaunchMultimediaControl),
-                                });
+    static const MessageMap map(
+        &CWinApp::ThisMessageMap,
+        {
+            on::Command(ID_APP_ABOUT, &CMixdeskApp::OnAppAbout),
+            on::Command(ID_FILE_OPEN, &CMixdeskApp::OnFileOpen),
+            on::Command(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup),
+            on::Command(ID_LAUNCH_BANK_MANAGER, &CMixdeskApp::LaunchBankManager),
+            on::Command(ID_LAUNCH_MEDIA_PLAYER, &CMixdeskApp::LaunchMediaPlayer),
+            on::Command(ID_LAUNCH_MIDI_PLAYER, &CMixdeskApp::LaunchMidiPlayer),
+            on::Command(ID_LAUNCH_MULTIMEDIA_CONTROL, &CMixdeskApp::LaunchMultimediaControl),
+        });
     return map;
 }
 
@@ -113,7 +114,11 @@ BOOL CMixdeskApp::InitInstance()
     // costs nothing but its own mixer.
     if (!commandLineSnapshot_.empty())
         MixdeskEngine().Call(&IZarnVarimix::ZarnLoadMixerSnapShot, commandLineSnapshot_.c_str());
-    if (!StartMainWindow(info)) return FALSE;
+    if (!StartMainWindow(info)) {
+        // An engine that died while the mixer started is told as lost.
+        if (MixdeskEngine().IsLost()) ReportEngineLost();
+        return FALSE;
+    }
     startState_ = StartState::Running;
     return TRUE;
 }
@@ -167,6 +172,7 @@ int CMixdeskApp::ExitInstance()
     if (comStarted_) host_->OleUninitialize();
     CEngineLink& link = MixdeskEngine();
     if (link.ClientId() != 0xFFFF) link.Call(&IZarnVarimix::ZarnUnRegisterVarimixClient, link.ClientId());
+    const bool engineLost = link.LossReported();
     link.Disconnect();
     if (comStarted_) host_->CoUninitialize();
     comStarted_ = false;
@@ -177,9 +183,10 @@ int CMixdeskApp::ExitInstance()
         resourceLibrary_ = nullptr;
     }
     const int code = CWinApp::ExitInstance();
-    // A start that failed ends the program with 1; a second instance that
-    // handed over to the first ends as a normal run does.
-    return startState_ == StartState::Failed ? 1 : code;
+    // A start that failed, or an engine lost while the mixer ran, ends the
+    // program with 1; a second instance that handed over to the first ends
+    // as a normal run does.
+    return startState_ == StartState::Failed || engineLost ? 1 : code;
 }
 
 void CMixdeskApp::WinHelp(ULONG_PTR data, UINT command)

@@ -40,7 +40,8 @@
 // read), OleUninitialize, the client id unregistered (when there is one),
 // the engine released, CoUninitialize, the credits library freed, Mixtext
 // freed, the framework's ExitInstance (its answer is the exit code, but 1
-// after a start that failed for any reason but another instance).
+// after a start that failed for any reason but another instance, and after
+// the engine was lost while the mixer ran: ReportEngineLost told it).
 //
 // Everything runs on the program's one UI thread.
 

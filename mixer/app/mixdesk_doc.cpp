@@ -9,10 +9,10 @@
 #include "mixer/app/param_tags.h"
 #include "mixer/mixtext/mixdesk_command_ids.h"
 
-#include "engine/engine_ids.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/message_entries.h"
+#include "server/interface/varimix_ids.h"
 
 #include <algorithm>
 

@@ -10,12 +10,12 @@
 #include "mixer/app/mixdesk_text_ids.h"
 
 #include "controls/resource_strings.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/dialogs.h"
+#include "server/interface/varimix_ids.h"
 
 using namespace engine_calls;
 using V = IZarnVarimix;

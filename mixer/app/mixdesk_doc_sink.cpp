@@ -8,10 +8,10 @@
 
 #include "controls/peak_meter_observer.h"
 #include "controls/resource_strings.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"
+#include "server/interface/varimix_ids.h"
 
 #include <algorithm>
 #include <cmath>

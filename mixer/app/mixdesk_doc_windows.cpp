@@ -6,11 +6,11 @@
 
 #include "mixer/app/mixdesk_windows.h"
 
-#include "engine/engine_ids.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/view.h"
 #include "platform/afx/win_app.h"
 #include "platform/win/core/window.h"
+#include "server/interface/varimix_ids.h"
 
 namespace {
 

@@ -40,8 +40,8 @@
 // they treat 2 and 3 (drop the strip windows that show the sets); the effect
 // editors ignore it.
 
-#include "engine/varimix_events.h"
 #include "platform/base/types.h"
+#include "server/interface/varimix_events.h"
 
 enum MixerUpdateHint : LPARAM {
     HintDefaultMixerSet = 2,

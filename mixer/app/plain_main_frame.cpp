@@ -6,10 +6,10 @@
 #include "mixer/mixtext/mixtext_text_ids.h"
 
 #include "controls/resource_strings.h"
-#include "engine/varimix_events.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/message_entries.h"
 #include "platform/win/core/window.h"
+#include "server/interface/varimix_events.h"
 
 namespace {
 const bool kPlainMainFrameRegistered = RegisterCreatableClass<CPlainMainFrame>();

@@ -5,7 +5,7 @@
 
 #include "controls/dib.h"
 #include "controls/skin_layout.h"
-#include "engine/engine_ids.h"
+#include "server/interface/varimix_ids.h"
 
 namespace {
 

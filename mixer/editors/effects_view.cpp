@@ -12,11 +12,11 @@
 #include "controls/skin_styles.h"
 #include "controls/skin_layout.h"
 #include "controls/source_names.h"
-#include "engine/varimix_events.h"
 #include "platform/afx/message_entries.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/painting/paint.h"
-#include "engine/engine_ids.h"
+#include "server/interface/varimix_events.h"
+#include "server/interface/varimix_ids.h"
 
 namespace {
 

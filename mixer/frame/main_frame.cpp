@@ -14,7 +14,6 @@
 #include "controls/registry_settings.h"
 #include "controls/resource_strings.h"
 #include "controls/skin_drawing.h"
-#include "engine/varimix_events.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/message_entries.h"
 #include "platform/afx/win_app.h"
@@ -28,6 +27,7 @@
 #include "platform/win/shell/shell.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_events.h"
 
 namespace {
 

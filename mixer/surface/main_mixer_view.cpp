@@ -11,7 +11,6 @@
 #include "controls/dib.h"
 #include "controls/skin_drawing.h"
 #include "controls/skin_layout.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/win_app.h"
 #include "platform/gdi/gdi.h"
@@ -20,6 +19,7 @@
 #include "platform/win/painting/paint.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 namespace {
 

@@ -65,6 +65,9 @@ class CMainMixerView : public CScrollView {
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
     void OnDraw(CDC*) override {}
+    // The framework's print commands go to the framework (printing.h), which
+    // finds the printer here.
+    BOOL OnPreparePrinting(CPrintInfo* info) override { return DoPreparePrinting(info); }
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // The strip window of (type, index) for StripType 0, 1, 4 (new strips

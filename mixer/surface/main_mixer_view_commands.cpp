@@ -15,7 +15,6 @@
 #include "controls/skin_drawing.h"
 #include "controls/skin_layout.h"
 #include "controls/source_names.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/dc.h"
@@ -26,6 +25,7 @@
 #include "platform/win/input/input_types.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -92,6 +92,8 @@ const MessageMap& CMainMixerView::ThisMessageMap()
             on::Message(WM_MIXDESK_SOLO_CHANGED, &CMainMixerView::OnSoloChanged),
             on::Message(WM_MIXDESK_STRIP_FOCUSED, &CMainMixerView::OnStripFocused),
             on::Message(WM_MIXDESK_REOPEN_EDITORS, &CMainMixerView::OnReopenEditors),
+            on::CommandRange(ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, &CView::OnFilePrint),
+            on::Command(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview),
             on::CommandRange(kEditorFirst, kEditorLast, &CMainMixerView::OnOpenEffectEditor),
             on::CommandRange(kRecordSourceFirst, kRecordSourceLast, &CMainMixerView::OnRecordSource),
             on::CommandRange(kRecordOutputFirst, kRecordOutputLast, &CMainMixerView::OnRecordOutput),

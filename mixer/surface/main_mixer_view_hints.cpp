@@ -7,10 +7,10 @@
 #include "mixer/app/mixdesk_messages.h"
 
 #include "controls/source_names.h"
-#include "engine/engine_ids.h"
-#include "engine/varimix_events.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/win/windows/system_metrics.h"
+#include "server/interface/varimix_events.h"
+#include "server/interface/varimix_ids.h"
 
 namespace {
 

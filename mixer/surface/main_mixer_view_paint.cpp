@@ -6,8 +6,8 @@
 
 #include "controls/dib.h"
 #include "controls/skin_drawing.h"
-#include "engine/engine_ids.h"
 #include "platform/gdi/gdi.h"
+#include "server/interface/varimix_ids.h"
 
 BOOL CMainMixerView::OnEraseBkgnd(HDC dc)
 {

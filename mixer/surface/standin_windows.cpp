@@ -7,9 +7,9 @@
 #include "controls/gdi_tables.h"
 #include "controls/skin_drawing.h"
 #include "controls/skin_layout.h"
-#include "engine/engine_ids.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/painting/paint.h"
+#include "server/interface/varimix_ids.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "mixer/surface/surface_layout_model.h"
 
 #include "controls/skin_layout.h"
-#include "engine/engine_ids.h"
 #include "mixer/mixtext/surface_layout.h"
+#include "server/interface/varimix_ids.h"
 
 using namespace surface_geometry;
 

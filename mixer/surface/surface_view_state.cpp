@@ -1,6 +1,6 @@
 #include "mixer/surface/surface_view_state.h"
 
-#include "engine/engine_ids.h"
+#include "server/interface/varimix_ids.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "platform/afx/afx_string.h"
 #include "platform/afx/button.h"
 #include "platform/afx/cmd_ui.h"
+#include "platform/afx/combo_box.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/control_bar.h"
 #include "platform/afx/control_bars.h"

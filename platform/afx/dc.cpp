@@ -8,7 +8,7 @@
 namespace {
 
 // The calling thread's wrappers of DCs owned elsewhere.
-thread_local std::map<HDC, std::unique_ptr<CDC>> t_temporaries;
+thread_local std::map<HDC, std::unique_ptr<CDC>> t_temporaryDcs;
 
 HWND WindowOf(CWnd* window)
 {
@@ -25,7 +25,7 @@ CDC::~CDC()
 CDC* CDC::FromHandle(HDC dc)
 {
     if (!dc) return nullptr;
-    std::unique_ptr<CDC>& temporary = t_temporaries[dc];
+    std::unique_ptr<CDC>& temporary = t_temporaryDcs[dc];
     if (!temporary) {
         temporary = std::make_unique<CDC>();
         temporary->hdc_ = dc;
@@ -35,9 +35,9 @@ CDC* CDC::FromHandle(HDC dc)
 
 void CDC::DeleteTempMap()
 {
-    for (auto& [dc, temporary] : t_temporaries)
+    for (auto& [dc, temporary] : t_temporaryDcs)
         temporary->Detach(); // the DC stays its owner's
-    t_temporaries.clear();
+    t_temporaryDcs.clear();
 }
 
 BOOL CDC::Attach(HDC dc)

@@ -84,8 +84,7 @@ BOOL CDocument::OnSaveDocument(const char* path)
     CArchive archive(CArchive::store);
     Serialize(archive);
     std::string error;
-    if (!path || !*path ||
-        !AtomicReplaceFile(path, archive.Bytes(), &error, places::FileModeFor(path, 0644))) {
+    if (!path || !*path || !AtomicReplaceFile(path, archive.Bytes(), &error, places::DocumentModeFor(path))) {
         AfxMessageBox("Failed to save document.", MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }

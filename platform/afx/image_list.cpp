@@ -8,7 +8,7 @@
 
 namespace {
 
-thread_local std::map<HIMAGELIST, std::unique_ptr<CImageList>> t_temporaries;
+thread_local std::map<HIMAGELIST, std::unique_ptr<CImageList>> t_temporaryImageLists;
 
 HWND WindowOf(CWnd* window)
 {
@@ -31,7 +31,7 @@ CImageList::~CImageList()
 CImageList* CImageList::FromHandle(HIMAGELIST list)
 {
     if (!list) return nullptr;
-    std::unique_ptr<CImageList>& temporary = t_temporaries[list];
+    std::unique_ptr<CImageList>& temporary = t_temporaryImageLists[list];
     if (!temporary) {
         temporary = std::make_unique<CImageList>();
         temporary->list_ = list;
@@ -41,9 +41,9 @@ CImageList* CImageList::FromHandle(HIMAGELIST list)
 
 void CImageList::DeleteTempMap()
 {
-    for (auto& [list, temporary] : t_temporaries)
+    for (auto& [list, temporary] : t_temporaryImageLists)
         temporary->Detach();
-    t_temporaries.clear();
+    t_temporaryImageLists.clear();
 }
 
 BOOL CImageList::Create(int cx, int cy, UINT flags, int initial, int grow)

@@ -9,7 +9,7 @@
 namespace {
 
 // The calling thread's wrappers of menus owned elsewhere.
-thread_local std::map<HMENU, std::unique_ptr<CMenu>> t_temporaries;
+thread_local std::map<HMENU, std::unique_ptr<CMenu>> t_temporaryMenus;
 
 const bool kMenuRegistered = RegisterCreatableClass<CMenu>();
 
@@ -29,7 +29,7 @@ CMenu::~CMenu()
 CMenu* CMenu::FromHandle(HMENU menu)
 {
     if (!menu) return nullptr;
-    std::unique_ptr<CMenu>& temporary = t_temporaries[menu];
+    std::unique_ptr<CMenu>& temporary = t_temporaryMenus[menu];
     if (!temporary) {
         temporary = std::make_unique<CMenu>();
         temporary->menu_ = menu;
@@ -39,9 +39,9 @@ CMenu* CMenu::FromHandle(HMENU menu)
 
 void CMenu::DeleteTempMap()
 {
-    for (auto& [menu, temporary] : t_temporaries)
+    for (auto& [menu, temporary] : t_temporaryMenus)
         temporary->Detach(); // the menu stays its owner's
-    t_temporaries.clear();
+    t_temporaryMenus.clear();
 }
 
 BOOL CMenu::Attach(HMENU menu)

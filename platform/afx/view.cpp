@@ -1,5 +1,6 @@
 #include "platform/afx/view.h"
 
+#include "platform/afx/command_ids.h"
 #include "platform/afx/document.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/gdi/gdi.h"
@@ -69,6 +70,32 @@ void CView::OnPaint()
 }
 
 void CView::OnPrepareDC(CDC*) {}
+
+BOOL CView::OnPreparePrinting(CPrintInfo*)
+{
+    return FALSE;
+}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* info)
+{
+    return info && AfxFindPrinter(*info);
+}
+
+// Printing ends once it is prepared: without a printer there is no job to
+// run (printing.h).
+void CView::OnFilePrint(UINT id)
+{
+    CPrintInfo info;
+    info.m_bDirect = id == ID_FILE_PRINT_DIRECT;
+    OnPreparePrinting(&info);
+}
+
+void CView::OnFilePrintPreview()
+{
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    OnPreparePrinting(&info);
+}
 
 void CView::OnInitialUpdate()
 {

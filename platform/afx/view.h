@@ -10,6 +10,7 @@
 // drawn and the children with it.
 
 #include "platform/afx/dc.h"
+#include "platform/afx/printing.h"
 #include "platform/afx/wnd.h"
 
 class CDocument;
@@ -32,6 +33,17 @@ class CView : public CWnd {
     virtual void OnPrepareDC(CDC* dc);
     // The frame made this view active (or another one).
     virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated);
+
+    // Printing (printing.h). A view that prints lists the framework's print
+    // commands in its map with the handlers below and overrides
+    // OnPreparePrinting to call DoPreparePrinting, which finds the printer
+    // (and says so when there is none); the base prepares nothing (FALSE).
+    virtual BOOL OnPreparePrinting(CPrintInfo* info);
+    BOOL DoPreparePrinting(CPrintInfo* info);
+    // ID_FILE_PRINT (through the print dialog) and ID_FILE_PRINT_DIRECT (to
+    // the default printer), by id; ID_FILE_PRINT_PREVIEW.
+    void OnFilePrint(UINT id);
+    void OnFilePrintPreview();
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, CommandProbe* probe) override;

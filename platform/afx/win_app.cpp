@@ -4,6 +4,7 @@
 #include "platform/afx/document.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/ole_init.h"
+#include "platform/afx/printing.h"
 #include "platform/afx/wnd.h"
 #include "platform/base/wide.h"
 #include "platform/display/display.h"
@@ -217,6 +218,11 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg)
 BOOL CWinApp::OnCmdMsg(UINT id, int code, void* extra, CommandProbe* probe)
 {
     return CCmdTarget::OnCmdMsg(id, code, extra, probe);
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    AfxFindPrinter(CPrintInfo{});
 }
 
 BOOL CWinApp::ProcessShellCommand(const CCommandLineInfo& info)

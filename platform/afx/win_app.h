@@ -74,6 +74,9 @@ class CWinApp : public CCmdTarget {
     virtual BOOL PumpMessage();
     // Commands nobody else handled end up here (the application's map).
     BOOL OnCmdMsg(UINT id, int code, void* extra, CommandProbe* probe) override;
+    // The framework's Print Setup, for programs whose map lists
+    // ID_FILE_PRINT_SETUP: the printer's settings (printing.h).
+    void OnFilePrintSetup();
 
     // Program start: arguments (without the program name), the name, and
     // the start command of the main window.

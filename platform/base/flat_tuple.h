@@ -1,9 +1,12 @@
 #pragma once
 // A tuple for long lists of values fixed at compile time (the engine's 122
-// exports, a table of its functions). It is an aggregate with one base per
-// element, so the compiler instantiates one small class per element and no
-// constructor overloads: std::tuple's constraint checks grow with the square
-// of its length and cost seconds per source file at this size.
+// exports, a table of its functions). It has one base per element and one
+// constructor that takes every element, so the compiler instantiates one
+// small class per element and no constructor overloads: std::tuple's
+// constraint checks grow with the square of its length and cost seconds per
+// source file at this size. (The constructor gives each base its own braces:
+// an aggregate built with its inner braces left out is what clang's
+// -Wmissing-braces reports.)
 //
 //     constexpr auto rows = base::FlatTuple{1, 'x', 2.0};
 //     base::Get<1>(rows)                       // 'x'
@@ -25,6 +28,7 @@ template <std::size_t I, class T> struct Leaf {
 
 template <class Indices, class... T> struct Leaves;
 template <std::size_t... I, class... T> struct Leaves<std::index_sequence<I...>, T...> : Leaf<I, T>... {
+    constexpr explicit Leaves(T... values) : Leaf<I, T>{std::move(values)}... {}
 };
 
 // The element type of index I, found by deducing the one base Leaf<I, T>.
@@ -33,6 +37,10 @@ template <std::size_t I, class T> T ElementOf(const Leaf<I, T>&);
 } // namespace flat_tuple_detail
 
 template <class... T> struct FlatTuple : flat_tuple_detail::Leaves<std::index_sequence_for<T...>, T...> {
+    constexpr FlatTuple(T... values)
+        : flat_tuple_detail::Leaves<std::index_sequence_for<T...>, T...>(std::move(values)...)
+    {
+    }
 };
 template <class... T> FlatTuple(T...) -> FlatTuple<T...>;
 

@@ -195,20 +195,25 @@ class EventHub {
 
     static void OnFolderChanged(const fs::path& dir)
     {
+        // Taken before the copy is looked at: a writer publishes under its
+        // card lock, so a state applied here under the lock is never older
+        // than one a writer already signalled.
+        std::string error;
+        auto lock = CardStateLock::TakeIn(dir, CardStateLock::Mode::Shared, &error);
+        if (!lock) {
+            CardReportError(error); // the status word keeps its last value
+            return;
+        }
         // This process's own writes (and any while its copy is current) need
         // no read: the copy is the state, and its events were signalled when written.
         if (auto copy = card_detail::CachedCardState(dir)) {
             Instance().Apply(*copy);
             return;
         }
-        std::string error;
-        auto lock = CardStateLock::TakeIn(dir, CardStateLock::Mode::Shared, &error);
-        std::optional<CardState> state;
-        if (lock) state = CardReadStateLocked(*lock, &error);
-        if (state)
+        if (auto state = CardReadStateLocked(*lock, &error))
             Instance().Apply(*state);
         else
-            CardReportError(error); // the status word keeps its last value
+            CardReportError(error);
     }
 
     // Called with mutex_ held.

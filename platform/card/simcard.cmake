@@ -28,4 +28,4 @@ zarn_test(card_tests LABEL card SOURCES
   tests/cardvxc_test.cpp
   LIBS zarn_card)
 # The tests start the real console from the install folder.
-add_dependencies(card_tests zarn-card)
+add_dependencies(card_tests zarn-card synth_factory_banks_linked)

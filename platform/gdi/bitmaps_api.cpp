@@ -57,8 +57,24 @@ std::vector<RGBQUAD> LayoutColors(const DibLayout& layout, const DcObject* dc)
     return colors;
 }
 
+// A 32-bit copy of the first `rows` rows (in storage order) of a 16-bit
+// layout's bits, the depth every bitmap can take them from.
+std::unique_ptr<Surface> WidenSixteenBits(const DibLayout& layout, LONG rows)
+{
+    auto wide = Surface::Create(layout.width, rows, 32, layout.topDown);
+    if (!wide) return nullptr;
+    for (LONG y = 0; y < rows; ++y) {
+        const BYTE* row =
+            layout.bits + layout.stride * static_cast<std::size_t>(layout.topDown ? y : rows - 1 - y);
+        for (LONG x = 0; x < layout.width; ++x)
+            wide->Set(x, y, ColorOf16(layout, DWORD{row[2 * x]} | DWORD{row[2 * x + 1]} << 8));
+    }
+    return wide;
+}
+
 std::unique_ptr<Surface> WrapLayout(const DibLayout& layout, const DcObject* dc, LONG rows)
 {
+    if (layout.bitsPerPixel == 16) return WidenSixteenBits(layout, rows);
     return Surface::Wrap(const_cast<BYTE*>(layout.bits), layout.width, rows, layout.bitsPerPixel,
                          layout.topDown, LayoutColors(layout, dc));
 }
@@ -133,6 +149,7 @@ HBITMAP CreateBitmapFromPackedDib(const void* data, std::size_t size)
 {
     auto layout = ReadPackedDib(data, size);
     if (!layout) return nullptr;
+    if (layout->bitsPerPixel == 16) return RegisterBitmap(WidenSixteenBits(*layout, layout->height));
     auto surface =
         Surface::Create(layout->width, layout->height, layout->bitsPerPixel, layout->topDown, layout->colors);
     if (!surface) return nullptr;

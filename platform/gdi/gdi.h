@@ -46,8 +46,9 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMA
 int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
               UINT usage);
 // A DIB section holding a copy of a packed DIB (header, colour table, rows in
-// one block of `size` bytes, as bitmap resources keep them); every size in the
-// block is checked. Null for a block that is not a bitmap we read.
+// one block of `size` bytes, as bitmap resources keep them; a 16-bit one is
+// held in 32 bits); every size in the block is checked. Null for a block that
+// is not a bitmap we read.
 HBITMAP CreateBitmapFromPackedDib(const void* data, std::size_t size);
 UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors);
 UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors);
@@ -136,6 +137,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
                     int srcHeight, UINT key);
 // Packed DIB sources; srcY counts from the bottom row for a bottom-up DIB.
+// Besides the depths of bitmaps, 16-bit sources (5-5-5, or the 5-5-5 and
+// 5-6-5 bit fields) are drawn.
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int srcX, int srcY, UINT startScan,

@@ -74,6 +74,7 @@ class VirtualOutputDevice final : public MidiOutputDevice {
         std::lock_guard lock(mutex_);
         if (!plugged_) return MMSYSERR_NODRIVER;
         if (claimed_) return MMSYSERR_ALLOCATED;
+        if (openFault_ != MMSYSERR_NOERROR) return openFault_;
         claimed_ = true;
         return MMSYSERR_NOERROR;
     }
@@ -87,6 +88,7 @@ class VirtualOutputDevice final : public MidiOutputDevice {
         {
             std::lock_guard lock(mutex_);
             if (!plugged_) return MMSYSERR_NODRIVER;
+            if (sendFaultIn_ > 0 && --sendFaultIn_ == 0) return sendFault_;
             received_.push_back({message, win_detail::ClockNowMs()});
         }
         arrived_.notify_all();
@@ -109,6 +111,17 @@ class VirtualOutputDevice final : public MidiOutputDevice {
         std::lock_guard lock(mutex_);
         plugged_ = false;
     }
+    void FailOpens(MMRESULT result)
+    {
+        std::lock_guard lock(mutex_);
+        openFault_ = result;
+    }
+    void FailSend(std::size_t nth, MMRESULT result)
+    {
+        std::lock_guard lock(mutex_);
+        sendFaultIn_ = nth;
+        sendFault_ = result;
+    }
 
   private:
     const std::string name_;
@@ -117,6 +130,9 @@ class VirtualOutputDevice final : public MidiOutputDevice {
     mutable std::condition_variable arrived_;
     bool plugged_ = true;
     bool claimed_ = false;
+    MMRESULT openFault_ = MMSYSERR_NOERROR;
+    std::size_t sendFaultIn_ = 0; // sends until the faulty one; 0: none
+    MMRESULT sendFault_ = MMSYSERR_NOERROR;
     std::vector<MidiEventRecord> received_;
 };
 
@@ -172,4 +188,14 @@ void VirtualMidiOutput::Unplug()
 {
     device_->Unplug();
     UnplugVirtualOutput(device_.get());
+}
+
+void VirtualMidiOutput::FailOpens(MMRESULT result)
+{
+    device_->FailOpens(result);
+}
+
+void VirtualMidiOutput::FailSend(std::size_t nth, MMRESULT result)
+{
+    device_->FailSend(nth, result);
 }

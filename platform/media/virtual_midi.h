@@ -59,6 +59,13 @@ class VirtualMidiOutput {
     bool WaitForCount(std::size_t count, std::chrono::milliseconds timeout) const;
     void Unplug();
 
+    // Faults a test asks for. Every open of the port answers `result` until
+    // it is asked again with MMSYSERR_NOERROR.
+    void FailOpens(MMRESULT result);
+    // The nth message sent from now on (1: the next one) is refused with
+    // `result` and not recorded; the messages around it pass.
+    void FailSend(std::size_t nth, MMRESULT result);
+
   private:
     std::shared_ptr<media_detail::VirtualOutputDevice> device_;
 };

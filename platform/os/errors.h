@@ -15,6 +15,7 @@ constexpr LONG ERROR_NOT_SUPPORTED = 50;
 constexpr LONG ERROR_INVALID_NAME = 123;
 constexpr LONG ERROR_BAD_EXE_FORMAT = 193;
 constexpr LONG ERROR_NOT_OWNER = 288;
+constexpr LONG ERROR_DLL_INIT_FAILED = 1114;
 
 // The calling thread's last error code (0 when nothing failed yet).
 DWORD GetLastError();

@@ -13,7 +13,22 @@ namespace fs = std::filesystem;
 namespace os_detail {
 namespace {
 
-constexpr char kTempLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// A random name "<name>.tmp-XXXXXX" in *tmp; false (errno set) when the
+// kernel gives no random bytes.
+bool RandomTemporaryName(const std::string& name, std::string* tmp)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[kTempSuffixLength];
+    ssize_t got = 0;
+    do {
+        got = ::getrandom(random, sizeof random, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof random)) return false;
+    *tmp = name + ".tmp-";
+    for (unsigned char r : random)
+        *tmp += kLetters[r % (sizeof kLetters - 1)];
+    return true;
+}
 
 // A new, empty temporary file "<name>.tmp-XXXXXX" in folder, created
 // exclusively (never an existing file, never through a link); its name in *tmp.
@@ -21,15 +36,10 @@ UniqueFd CreateTempIn(int folder, const std::string& name, const fs::path& shown
                       std::string* error)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[kTempSuffixLength];
-        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-            if (errno == EINTR) continue;
+        if (!RandomTemporaryName(name, tmp)) {
             if (error) *error = "cannot make a temporary name beside " + shownAs.string();
             return UniqueFd();
         }
-        *tmp = name + ".tmp-";
-        for (unsigned char r : random)
-            *tmp += kTempLetters[r % (sizeof kTempLetters - 1)];
         UniqueFd fd =
             OpenFileIn(folder, *tmp, O_RDWR | O_CREAT | O_EXCL, 0600, FolderOf(shownAs) / *tmp, error);
         if (fd || errno != EEXIST) return fd;
@@ -125,3 +135,25 @@ bool Replacement::Commit(const ReplaceOptions& options, std::string* error)
 }
 
 } // namespace os_detail
+
+std::optional<fs::path> LinkUnderTemporaryName(const fs::path& file, std::string* error)
+{
+    const fs::path folder = os_detail::FolderOf(file);
+    std::string aside;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (!os_detail::RandomTemporaryName(file.filename().string(), &aside)) {
+            if (error) *error = "cannot make a temporary name beside " + file.string();
+            return std::nullopt;
+        }
+        if (::link(file.c_str(), (folder / aside).c_str()) == 0) return folder / aside;
+        if (errno != EEXIST) {
+            const int err = errno;
+            if (error) *error = "cannot link " + file.string() + " to a second name: " + std::strerror(err);
+            errno = err;
+            return std::nullopt;
+        }
+    }
+    if (error) *error = "cannot find a free temporary name beside " + file.string();
+    errno = EEXIST;
+    return std::nullopt;
+}

@@ -75,6 +75,21 @@ FileIdentity FileIdentityOf(const struct stat& st)
                         static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
+std::optional<FileIdentity> IdentityOfOpenFile(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return FileIdentityOf(st);
+}
+
+bool GiveModeAndTimesOf(int from, int to)
+{
+    struct stat st {};
+    if (::fstat(from, &st) != 0) return false;
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    return ::fchmod(to, st.st_mode & 07777) == 0 && ::futimens(to, times) == 0;
+}
+
 bool WriteFully(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -146,6 +161,22 @@ ReadFileStatus ReadWholeFile(const fs::path& path, std::size_t maxSize, std::str
     else
         ::close(fd);
     return ReadFileStatus::Ok;
+}
+
+mode_t CurrentUmask()
+{
+    mode_t mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        unsigned value = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                break;
+            }
+        std::fclose(status);
+    }
+    return mask;
 }
 
 std::chrono::milliseconds LockWaitLimit()
@@ -259,37 +290,67 @@ bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name)
            entry.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The temporary name "<name>.tmp-XXXXXX" of some name ending with suffix.
+bool IsReplaceTemporaryEndingWith(const std::string& entry, std::string_view suffix)
+{
+    constexpr std::string_view kMark = ".tmp-";
+    if (entry.size() < suffix.size() + kMark.size() + os_detail::kTempSuffixLength + 1) return false;
+    const std::size_t mark = entry.size() - os_detail::kTempSuffixLength - kMark.size();
+    return entry.compare(mark, kMark.size(), kMark) == 0 &&
+           entry.compare(mark - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 namespace {
 
-// Removes each temporary file of target's name in its folder that agrees(folder, entry) lets go.
-template <typename Agrees> void RemoveTemporariesOf(const fs::path& target, Agrees agrees)
+// Removes each file of the folder that `temporary` names one and agrees(folder, entry) lets go.
+template <typename Temporary, typename Agrees>
+void RemoveTemporariesIn(const fs::path& folderPath, Temporary temporary, Agrees agrees)
 {
-    UniqueFd folder = OpenFolder(os_detail::FolderOf(target), IfMissing::Fail, nullptr);
+    UniqueFd folder = OpenFolder(folderPath, IfMissing::Fail, nullptr);
     if (!folder) return;
     // The listing runs on its own descriptor: closedir closes it.
     DIR* listing = ::fdopendir(::dup(folder.get()));
     if (!listing) return;
-    const std::string name = target.filename().string();
     while (dirent* entry = ::readdir(listing))
-        if (IsReplaceTemporaryOf(entry->d_name, name) && agrees(folder.get(), entry->d_name))
+        if (temporary(entry->d_name) && agrees(folder.get(), entry->d_name))
             ::unlinkat(folder.get(), entry->d_name, 0);
     ::closedir(listing);
+}
+
+// Lets a temporary go when no writer holds its lock (an unreadable one, of another user, stays).
+auto Unlocked(const fs::path& folderPath)
+{
+    return [folderPath](int folder, const char* entry) {
+        UniqueFd file = OpenFileIn(folder, entry, O_RDONLY | O_NONBLOCK, 0, folderPath / entry, nullptr);
+        return file && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
+    };
+}
+
+auto TemporaryOf(const fs::path& target)
+{
+    std::string name = target.filename().string();
+    return [name](const char* entry) { return IsReplaceTemporaryOf(entry, name); };
 }
 
 } // namespace
 
 void RemoveStaleTemporaries(const fs::path& target)
 {
-    RemoveTemporariesOf(target, [](int, const char*) { return true; });
+    RemoveTemporariesIn(os_detail::FolderOf(target), TemporaryOf(target),
+                        [](int, const char*) { return true; });
 }
 
 void RemoveUnlockedTemporaries(const fs::path& target)
 {
-    RemoveTemporariesOf(target, [&](int folder, const char* entry) {
-        UniqueFd file =
-            OpenFileIn(folder, entry, O_RDONLY | O_NONBLOCK, 0, os_detail::FolderOf(target) / entry, nullptr);
-        return file && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
-    });
+    const fs::path folder = os_detail::FolderOf(target);
+    RemoveTemporariesIn(folder, TemporaryOf(target), Unlocked(folder));
+}
+
+void RemoveUnlockedTemporariesIn(const fs::path& folder, std::string_view suffix)
+{
+    RemoveTemporariesIn(
+        folder, [suffix](const char* entry) { return IsReplaceTemporaryEndingWith(entry, suffix); },
+        Unlocked(folder));
 }
 
 void RemoveStaleTemporariesOnce(const fs::path& target)

@@ -24,6 +24,13 @@ struct FileIdentity {
 };
 
 FileIdentity FileIdentityOf(const struct stat& st);
+// The identity of the file open on fd (its size, say); nullopt with errno set
+// when it cannot be read.
+std::optional<FileIdentity> IdentityOfOpenFile(int fd);
+// Gives the file open on `to` the permission bits and the access and
+// modification times of the file open on `from` (a copy that stands for its
+// original). False with errno set when one of them cannot be read or set.
+bool GiveModeAndTimesOf(int from, int to);
 
 // Writes all of bytes to fd, through short writes and interruptions. False
 // (errno set) when a write fails or makes no progress.
@@ -57,6 +64,10 @@ ReadFileStatus ReadWholeFile(const std::filesystem::path& path, std::size_t maxS
 std::optional<std::filesystem::path> CreateUniqueFile(const std::filesystem::path& folder,
                                                       std::string_view prefix, std::string_view suffix,
                                                       std::string* error);
+
+// The process's umask, read without changing it (umask() itself would set
+// it, racing with other threads that create files).
+mode_t CurrentUmask();
 
 // How long a lock is waited for: ZARN_LOCK_WAIT_MS when set, else 10 s.
 std::chrono::milliseconds LockWaitLimit();
@@ -124,6 +135,16 @@ bool AtomicReplaceFileIn(int folder, const std::string& name, const std::filesys
 // True for the name of a temporary file AtomicReplaceFile makes for `name`.
 bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name);
 
+// A second name for an existing file: a hard link "<name>.tmp-XXXXXX" beside
+// it under a name no file had, so that the file can come back (renamed over
+// its old name) should a replacement of it have to be undone. The name is one
+// of a replacement's temporaries, so RemoveStaleTemporaries takes one that a
+// crash left behind. nullopt with errno set and *error (when not null) saying
+// why: the file is missing (ENOENT), its file system has no hard links
+// (EPERM, EXDEV and kin), or no free name was found.
+std::optional<std::filesystem::path> LinkUnderTemporaryName(const std::filesystem::path& file,
+                                                            std::string* error);
+
 // Removes the temporary files "<name>.tmp-XXXXXX" that writers killed mid-way
 // left beside target. Only call while holding the lock that guards target's
 // writers, so that no live writer's file is taken.
@@ -137,6 +158,14 @@ void RemoveStaleTemporariesOnce(const std::filesystem::path& target);
 // writers share none (snapshots saved anywhere the user chooses). A file that
 // cannot be opened (another user's) is left alone.
 void RemoveUnlockedTemporaries(const std::filesystem::path& target);
+
+// The same for every temporary file in folder whose target's name ends with
+// suffix (".png": every picture's), for a folder that many writers share and
+// whose targets no one sweeper knows (the screenshot folder).
+void RemoveUnlockedTemporariesIn(const std::filesystem::path& folder, std::string_view suffix);
+// True for the name of a temporary file AtomicReplaceFile makes for a name
+// ending with suffix.
+bool IsReplaceTemporaryEndingWith(const std::string& entry, std::string_view suffix);
 
 // Moves a file, replacing dst when it exists. A rename where possible; across
 // file systems the content (and mode) is copied to a temporary name beside dst,

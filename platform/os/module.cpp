@@ -191,7 +191,27 @@ bool LoadInstallDependencies(int fd, const fs::path& modulePath)
 
 } // namespace
 
-HMODULE LoadLibrary(const char* name)
+namespace {
+
+// The loader's lock: held across a whole load or free, the entry point's
+// call included, so that no other thread takes a module whose entry point
+// has not answered yet. Recursive: loads nest (dependencies, entry points).
+std::recursive_mutex& LoaderLock()
+{
+    static auto* lock = new std::recursive_mutex; // outlives every static destructor
+    return *lock;
+}
+
+DllEntryPoint EntryPointOf(HMODULE module)
+{
+    const DWORD error = GetLastError();
+    void* entry = GetProcAddress(module, "DllMain");
+    SetLastError(error); // a library without one is no failure
+    return reinterpret_cast<DllEntryPoint>(entry);
+}
+
+// Loads the module; *first tells whether this took its first reference.
+HMODULE LoadModule(const char* name, bool* first)
 {
     if (!name) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -246,6 +266,7 @@ HMODULE LoadLibrary(const char* name)
     std::lock_guard<std::mutex> hold(m.lock);
     LoadedModule& loaded = m.refs[handle];
     if (loaded.refs++ == 0) {
+        *first = true;
         loaded.path = *path;
         loaded.fd = file.release(); // -1 when not loaded through it; kept by a module loaded again
         loaded.dev = status.st_dev;
@@ -253,6 +274,55 @@ HMODULE LoadLibrary(const char* name)
         loaded.loadedName = lm && lm->l_name ? lm->l_name : "";
     }
     return static_cast<HMODULE>(handle);
+}
+
+// Drops one reference of a loaded module and unloads it with its last.
+BOOL ReleaseModule(void* handle)
+{
+    int fd = -1;
+    {
+        auto& m = Modules();
+        std::lock_guard<std::mutex> hold(m.lock);
+        auto it = handle ? m.refs.find(handle) : m.refs.end();
+        if (it == m.refs.end() || it->second.refs == 0) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (--it->second.refs == 0) {
+            fd = it->second.fd;
+            m.refs.erase(it);
+        }
+    }
+    ::dlclose(handle);
+    // A module that stays mapped (another library needs it) keeps its
+    // descriptor, so that its name never comes to mean another file.
+    if (fd >= 0 && !os_detail::IsLoadedName("/proc/self/fd/" + std::to_string(fd))) ::close(fd);
+    return TRUE;
+}
+
+// Whether the module's next release is its last.
+bool IsLastReference(void* handle)
+{
+    auto& m = Modules();
+    std::lock_guard<std::mutex> hold(m.lock);
+    auto it = m.refs.find(handle);
+    return it != m.refs.end() && it->second.refs == 1;
+}
+
+} // namespace
+
+HMODULE LoadLibrary(const char* name)
+{
+    std::lock_guard hold(LoaderLock());
+    bool first = false;
+    HMODULE module = LoadModule(name, &first);
+    if (!module || !first) return module;
+    DllEntryPoint entry = EntryPointOf(module);
+    if (!entry || entry(module, DLL_PROCESS_ATTACH, nullptr)) return module;
+    ReleaseModule(module);
+    t_loadError = std::string("the entry point of \"") + name + "\" refused the load";
+    SetLastError(ERROR_DLL_INIT_FAILED);
+    return nullptr;
 }
 
 HMODULE GetModuleHandle(const char* name)
@@ -313,26 +383,10 @@ void* GetProcAddress(HMODULE module, const char* symbol)
 BOOL FreeLibrary(HMODULE module)
 {
     if (module && module == SystemModule()) return TRUE; // never unloaded
-    void* handle = module;
-    int fd = -1;
-    {
-        auto& m = Modules();
-        std::lock_guard<std::mutex> hold(m.lock);
-        auto it = handle ? m.refs.find(handle) : m.refs.end();
-        if (it == m.refs.end() || it->second.refs == 0) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return FALSE;
-        }
-        if (--it->second.refs == 0) {
-            fd = it->second.fd;
-            m.refs.erase(it);
-        }
-    }
-    ::dlclose(handle);
-    // A module that stays mapped (another library needs it) keeps its
-    // descriptor, so that its name never comes to mean another file.
-    if (fd >= 0 && !os_detail::IsLoadedName("/proc/self/fd/" + std::to_string(fd))) ::close(fd);
-    return TRUE;
+    std::lock_guard hold(LoaderLock());
+    if (module && IsLastReference(module))
+        if (DllEntryPoint entry = EntryPointOf(module)) entry(module, DLL_PROCESS_DETACH, nullptr);
+    return ReleaseModule(module);
 }
 
 fs::path ModuleFileName(HMODULE module)

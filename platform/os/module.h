@@ -42,6 +42,20 @@ std::optional<std::filesystem::path> ResolveModulePath(std::string_view name);
 // or nullopt when the name is not a bare module name with a known extension.
 std::optional<std::string> ModuleFileNameFor(std::string_view bareName);
 
+// A library's entry point, when it exports one with C linkage under the name
+// "DllMain":
+//   BOOL DllMain(HMODULE module, DWORD reason, void* reserved)
+// LoadLibrary calls it with DLL_PROCESS_ATTACH when it takes the library's
+// first reference; FALSE from it unloads the library again and the load
+// fails with ERROR_DLL_INIT_FAILED. FreeLibrary calls it with
+// DLL_PROCESS_DETACH before the last reference goes. Both calls run under
+// the loader's lock, as the original loader's do: an entry point may load
+// and free libraries itself, but must not wait for another thread that does.
+// A library still loaded when the process ends is not called again.
+constexpr DWORD DLL_PROCESS_DETACH = 0;
+constexpr DWORD DLL_PROCESS_ATTACH = 1;
+using DllEntryPoint = BOOL (*)(HMODULE module, DWORD reason, void* reserved);
+
 // Loads a library (dlopen, RTLD_NOW | RTLD_LOCAL) found by ResolveModulePath.
 // The file is opened once without following links, checked on that
 // descriptor (a regular file of this user or root, not writable by others)
@@ -49,8 +63,9 @@ std::optional<std::string> ModuleFileNameFor(std::string_view bareName);
 // Loading a module twice returns the same handle and counts a reference. On
 // failure nullptr with ERROR_MOD_NOT_FOUND / ERROR_ACCESS_DENIED /
 // ERROR_INVALID_PARAMETER as above (ERROR_ACCESS_DENIED also for a file that
-// fails the check), or ERROR_BAD_EXE_FORMAT when the file is not a loadable
-// library (its dlerror text is kept, see LastLoadErrorText).
+// fails the check), ERROR_BAD_EXE_FORMAT when the file is not a loadable
+// library (its dlerror text is kept, see LastLoadErrorText), or
+// ERROR_DLL_INIT_FAILED when its entry point refused the load.
 HMODULE LoadLibrary(const char* name);
 
 // The address of an export of the module itself (symbols of the libraries it

@@ -1,5 +1,6 @@
 #include "platform/os/places.h"
 
+#include "platform/os/files.h"
 #include "platform/os/safe_open.h"
 
 #include <cerrno>
@@ -196,17 +197,46 @@ mode_t FileModeFor(const fs::path& path, mode_t elsewhere)
     return below(CheckedHome()) || below(Runtime()) ? 0600 : elsewhere;
 }
 
+mode_t DocumentModeFor(const fs::path& path)
+{
+    struct stat st {};
+    // The permission bits only: a set-id or sticky bit means nothing on a document.
+    const mode_t elsewhere = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0777)
+                                                                                   : (0666 & ~CurrentUmask());
+    return FileModeFor(path, elsewhere);
+}
+
+namespace {
+
+// The executable of a process does not change: looked up once.
+const fs::path& ExecutableFile()
+{
+    static const fs::path exe = [] {
+        std::error_code ec;
+        fs::path file = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? fs::path() : file;
+    }();
+    return exe;
+}
+
+} // namespace
+
 fs::path InstallDir()
 {
-    // The executable of a process does not change: looked up once.
     static const fs::path dir = [] {
         std::error_code ec;
-        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        fs::path folder = ec ? fs::current_path(ec) : exe.parent_path();
+        const fs::path& exe = ExecutableFile();
+        fs::path folder = exe.empty() ? fs::current_path(ec) : exe.parent_path();
         fs::path real = fs::canonical(folder, ec);
         return ec ? folder : real;
     }();
     return dir;
+}
+
+fs::path ProgramFile()
+{
+    const fs::path& exe = ExecutableFile();
+    return exe.empty() ? fs::path() : InstallDir() / exe.filename();
 }
 
 } // namespace places

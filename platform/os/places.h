@@ -58,8 +58,19 @@ std::optional<std::filesystem::path> Runtime(std::string* error = nullptr);
 // path's absolute, normalised form.
 mode_t FileModeFor(const std::filesystem::path& path, mode_t elsewhere);
 
+// The mode of a document the suite saves at path where the user chose (a
+// mixer snapshot), as an editor gives it: 0600 below ZARN_HOME or
+// ZARN_RUNTIME; elsewhere the permissions of the file it replaces (a private
+// file stays private), or for a new file 0666 less the umask, as creating it
+// would give.
+mode_t DocumentModeFor(const std::filesystem::path& path);
+
 // The install folder: the folder of this process's executable (/proc/self/exe),
 // its real path (no links on the way), looked up once per process.
 std::filesystem::path InstallDir();
+
+// This process's executable: its file in InstallDir(). Empty when the kernel
+// does not say (no /proc).
+std::filesystem::path ProgramFile();
 
 } // namespace places

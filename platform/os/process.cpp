@@ -2,6 +2,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/os/module_names.h"
+#include "platform/os/safe_open.h"
 #include "platform/os/sync.h"
 
 #include <cerrno>
@@ -54,7 +55,7 @@ struct SpawnSetup {
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
-int Prepare(SpawnSetup& s, const ProcessOptions& options)
+int Prepare(SpawnSetup& s, const ProcessOptions& options, int errorLog)
 {
     // The child starts with no blocked signals and the usual dispositions, whatever
     // this process (a server ignoring SIGPIPE, say) has set up.
@@ -77,6 +78,7 @@ int Prepare(SpawnSetup& s, const ProcessOptions& options)
         rc = posix_spawn_file_actions_addopen(&s.actions, 0, "/dev/null", O_RDONLY, 0);
         if (rc == 0) rc = posix_spawn_file_actions_addopen(&s.actions, 1, "/dev/null", O_WRONLY, 0);
     }
+    if (rc == 0 && errorLog >= 0) rc = posix_spawn_file_actions_adddup2(&s.actions, errorLog, 2);
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     // No descriptor beyond the standard three reaches the child (lock files,
     // sockets), even one a library opened without close-on-exec.
@@ -118,8 +120,16 @@ ProcessResult StartProcess(const std::vector<std::string>& argv, const ProcessOp
         args.push_back(const_cast<char*>(argv[i].c_str()));
     args.push_back(nullptr);
 
+    UniqueFd errorLog;
+    if (!options.errorLog.empty()) {
+        std::string why;
+        errorLog = OpenFile(options.errorLog, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600, &why);
+        if (!errorLog)
+            return Failed(os_detail::Win32ErrorFromErrno(errno),
+                          "cannot open the log of " + program.string() + ": " + why);
+    }
     SpawnSetup setup;
-    int rc = Prepare(setup, options);
+    int rc = Prepare(setup, options, errorLog.get());
     pid_t pid = 0;
     if (rc == 0) rc = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, args.data(), environ);
     if (rc != 0)

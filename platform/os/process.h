@@ -35,6 +35,11 @@ struct ProcessOptions {
     bool newProcessGroup = false;
     // The child's working directory; empty: this process's.
     std::filesystem::path workingDirectory {};
+    // Standard error appended to this file (created 0600 when missing; opened
+    // as OpenFile does, so a link below the user's roots or anything but a
+    // regular file is refused and the start fails) instead of this process's:
+    // a server's log. Empty: inherited.
+    std::filesystem::path errorLog{};
 };
 
 struct ProcessResult {

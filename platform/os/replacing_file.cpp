@@ -29,24 +29,6 @@ bool Refuse(std::string* error, const std::string& why, int err)
     return false;
 }
 
-// The process's umask, read without changing it (umask() itself would set
-// it, racing with other threads that create files).
-mode_t CurrentUmask()
-{
-    mode_t mask = 022;
-    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[128];
-        unsigned value = 0;
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "Umask: %o", &value) == 1) {
-                mask = static_cast<mode_t>(value);
-                break;
-            }
-        std::fclose(status);
-    }
-    return mask;
-}
-
 // The text of the link `name` in the open folder `folder`.
 bool ReadLinkIn(int folder, const std::string& name, std::string* text)
 {
@@ -196,7 +178,10 @@ bool ReplacingFile::Start(const fs::path& target, std::string* error)
     if (!ResolveDestination(target, &where, error)) return false;
     buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBufferBytes); // bad_alloc is caught by Begin
     if (!replacement_) replacement_ = std::make_unique<os_detail::Replacement>();
-    if (!replacement_->Begin(where.folder.get(), where.name, where.path, where.mode, error)) return false;
+    // Locked while it is written: a sweep for what dead writers left in a
+    // folder that many processes write (RemoveUnlockedTemporaries) passes it by.
+    if (!replacement_->Begin(where.folder.get(), where.name, where.path, where.mode, error, true))
+        return false;
     // As editors do: the owner and group stay when the system lets us keep
     // them (a user may only give a file a group of their own).
     if (where.replaces && ::fchown(replacement_->fd(), where.owner, where.group) != 0)

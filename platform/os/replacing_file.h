@@ -4,7 +4,8 @@
 // file beside the target; Commit syncs it and renames it over the target, so
 // the target holds its old content or the complete new one, never a part,
 // and a crash leaves at most a stray temporary file. A file never committed
-// is removed.
+// is removed. The temporary file is locked while it is written, so that
+// RemoveUnlockedTemporaries (files.h) tells a live writer's from a dead one's.
 //
 // A target that is a symbolic link is written the way editors write it: the
 // new content replaces the file the link leads to (through any chain of

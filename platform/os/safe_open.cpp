@@ -300,3 +300,12 @@ bool RemoveIn(int folder, const std::string& name, bool isFolder)
     }
     return ::unlinkat(folder, name.c_str(), isFolder ? AT_REMOVEDIR : 0) == 0;
 }
+
+std::FILE* OpenFileStream(const std::filesystem::path& path, bool update, const char* streamMode)
+{
+    UniqueFd fd = OpenFile(path, update ? O_RDWR : O_RDONLY, 0, nullptr);
+    if (!fd) return nullptr;
+    std::FILE* stream = ::fdopen(fd.get(), streamMode);
+    if (stream) fd.release(); // the stream owns it now
+    return stream;
+}

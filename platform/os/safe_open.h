@@ -19,6 +19,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -64,6 +65,11 @@ UniqueFd OpenFile(const std::filesystem::path& path, int flags, mode_t mode, std
 
 // OpenFile of path for reading.
 UniqueFd OpenFileForReading(const std::filesystem::path& path, std::string* error);
+
+// OpenFile of path for reading (update false) or reading and writing, as a
+// stdio stream of streamMode ("rb", "r+b" ...); null with errno set when the
+// file cannot be opened, or is not a regular file.
+std::FILE* OpenFileStream(const std::filesystem::path& path, bool update, const char* streamMode);
 
 // Removes the entry `name` of the open folder (a file, or an empty folder when
 // folder is true); a link is removed itself, never what it points to.

@@ -9,10 +9,12 @@
 
 #include "engine/mixcore.h"
 
+#include "platform/base/ascii.h"
 #include "platform/com/com.h"
 #include "platform/os/errors.h"
 #include "platform/os/module.h"
 #include "platform/os/sync.h"
+#include "platform/os/thread.h"
 #include "platform/resources/module_resources.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/quit_signals.h"
@@ -22,8 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sstream>
-#include <strings.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace mixcore {
 
@@ -86,8 +87,8 @@ void RunLoop(HWND window, StartCardWatch& startWatch)
                  CardCommand("enable") + " enables the card)");
     }
     ShowWindow(window, SW_HIDE);
-    Announce("the engine server runs (pid " + std::to_string(::getpid()) + "); Ctrl-C, 'kill " +
-             std::to_string(::getpid()) + "' or " + CardCommand("disable") + " stops it");
+    Announce("the engine server runs (pid " + std::to_string(GetCurrentProcessId()) + "); Ctrl-C, 'kill " +
+             std::to_string(GetCurrentProcessId()) + "' or " + CardCommand("disable") + " stops it");
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0) > 0)
         DispatchMessage(&msg);
@@ -149,8 +150,8 @@ Switch FindSwitch(const std::string& commandLine)
     std::size_t at = commandLine.find_first_of("-/");
     while (at != std::string::npos) {
         const std::string rest = commandLine.substr(at + 1);
-        if (strcasecmp(rest.c_str(), "UnregServer") == 0) return Switch::UnregServer;
-        if (strcasecmp(rest.c_str(), "RegServer") == 0) return Switch::RegServer;
+        if (AsciiEqualIgnoringCase(rest, "UnregServer")) return Switch::UnregServer;
+        if (AsciiEqualIgnoringCase(rest, "RegServer")) return Switch::RegServer;
         at = commandLine.find_first_of("-/", at + 1);
     }
     return Switch::None;
@@ -161,7 +162,8 @@ bool StartedByActivation(const std::string& commandLine)
     std::istringstream words(commandLine);
     std::string word;
     while (words >> word)
-        if ((word[0] == '-' || word[0] == '/') && strcasecmp(word.c_str() + 1, "Embedding") == 0) return true;
+        if ((word[0] == '-' || word[0] == '/') && AsciiEqualIgnoringCase(std::string_view(word).substr(1), "Embedding"))
+            return true;
     return false;
 }
 

@@ -10,9 +10,9 @@ namespace mixcore {
 
 void Announce(const std::string& line)
 {
-    if (!ServerWindow().announce) return;
-    std::printf("mixcore: %s\n", line.c_str());
-    std::fflush(stdout);
+    std::FILE* to = ServerWindow().announce ? stdout : stderr;
+    std::fprintf(to, "mixcore: %s\n", line.c_str());
+    std::fflush(to);
 }
 
 void ReportFailure(const std::string& line)

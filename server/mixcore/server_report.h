@@ -2,9 +2,11 @@
 // What the engine server tells the person who runs it, each line starting
 // with "mixcore: ". Failures go to standard error whoever started the server.
 // The running server's own lines (it runs and how to stop it, the card
-// disabled, why it ends) go to standard output only when a person started it
-// (ServerWindow().announce): a server that a client's COM activation started
-// (-Embedding) keeps quiet there, so the client's output stays the client's.
+// disabled, why it ends) go to standard output when a person started it
+// (ServerWindow().announce); a server that a client's COM activation started
+// (-Embedding) writes them to standard error instead, which the activation
+// gives it as its log (<runtime>/com/mixcore.log), holding none of the
+// client's streams.
 
 #include <string>
 

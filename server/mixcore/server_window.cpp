@@ -6,7 +6,7 @@
 #include "server/mixcore/server_settings.h"
 
 #include "engine/mixcore.h"
-#include "engine/varimix_events.h"
+#include "server/interface/varimix_events.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/core/message_queue.h"

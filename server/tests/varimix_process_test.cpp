@@ -1,15 +1,17 @@
 // IZarnVarimix between processes: activation that starts the server once,
 // notifications from one client's change to another client's window, a
-// server that dies in the middle of a call, and a client that dies while
-// registered.
+// server that dies in the middle of a call, a flood of connections, one
+// process holding thousands of idle connections while others are served,
+// and a client that dies while registered.
 
 #include "server/tests/varimix_test_support.h"
 
-#include "engine/varimix_events.h"
+#include "server/interface/varimix_events.h"
 
 #include "platform/com/com.h"
 #include "platform/com/rpc/class_socket.h"
 #include "platform/com/rpc/frames.h"
+#include "platform/com/rpc/local_server.h"
 #include "platform/com/rpc/rpc.h"
 #include "platform/os/places.h"
 #include "platform/testing/file_text.h"
@@ -19,12 +21,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <latch>
 #include <poll.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace varimix_tests;
@@ -48,6 +53,8 @@ int ServerStarts()
         ++count;
     return count;
 }
+
+using testing_support::Eventually;
 
 // The test server, started as a peer (not by activation).
 class ServerProcess : public VarimixTest {
@@ -92,6 +99,37 @@ TEST_F(VarimixTest, ConcurrentClientsStartTheServerOnceAndItEndsWhenTheyHaveGone
     // With every client gone the server ends and its socket with it.
     const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
     EXPECT_TRUE(testing_support::Eventually([&] { return !std::filesystem::exists(socket); }));
+}
+
+TEST_F(VarimixTest, AnActivatedServerWritesToItsOwnLogWhichStaysSmall)
+{
+    // A log grown large by earlier runs is put aside when the server starts again.
+    const std::filesystem::path log = *rpc_detail::ComRuntimeDir() / "varimix_test_server.log";
+    const std::string earlier(300 * 1024, 'x');
+    std::ofstream(log) << earlier;
+
+    ComPtr<IZarnVarimix> varimix;
+    ASSERT_EQ(CreateVarimix(varimix), S_OK);
+    const std::string started = "varimix_test_server: started (pid ";
+    EXPECT_TRUE(Eventually([&] { return testing_support::ReadFileText(log).rfind(started, 0) == 0; }))
+        << testing_support::ReadFileText(log);
+    EXPECT_EQ(testing_support::ReadFileText(log.string() + ".old"), earlier);
+    struct stat st {};
+    ASSERT_EQ(::stat(log.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Its next start writes on behind what it said before (a server started
+    // by activation ends once it has served a client and every client went).
+    EXPECT_TRUE(SUCCEEDED(varimix->ZarnVarimixInitialisedOk()));
+    varimix = nullptr;
+    EXPECT_TRUE(
+        Eventually([&] { return testing_support::ReadFileText(log).find("ended\n") != std::string::npos; }));
+    ASSERT_EQ(CreateVarimix(varimix), S_OK);
+    EXPECT_TRUE(Eventually([&] {
+        const std::string text = testing_support::ReadFileText(log);
+        return text.find(started, text.find("ended\n")) != std::string::npos;
+    })) << testing_support::ReadFileText(log);
+    EXPECT_TRUE(SUCCEEDED(varimix->ZarnVarimixInitialisedOk())); // served: it ends when we go
 }
 
 TEST_F(ServerProcess, AChangeByOneClientIsPostedToTheWindowOfAnother)
@@ -168,14 +206,20 @@ long ResidentKiB(pid_t pid)
     return -1;
 }
 
+// How many connections this process opens to flood the server: up to 5000,
+// with its descriptor limit raised as far as it goes (it holds them all).
+int FloodSize()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+    limit.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+    return static_cast<int>(std::min<rlim_t>(5000, limit.rlim_cur - 100));
+}
+
 TEST_F(ServerProcess, AFloodOfStalledConnectionsCostsLittleAndIsRefusedPastTheCapWhileClientsAreServed)
 {
-    // This process holds every flooding connection: let it open them.
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    limit.rlim_cur = limit.rlim_max;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-    const int floodSize = static_cast<int>(std::min<rlim_t>(5000, limit.rlim_cur - 100));
+    const int floodSize = FloodSize();
     ASSERT_GT(floodSize, 2000) << "too few descriptors to flood the server past its cap";
 
     ComPtr<IZarnVarimix> early;
@@ -228,6 +272,38 @@ TEST_F(ServerProcess, AFloodOfStalledConnectionsCostsLittleAndIsRefusedPastTheCa
         EXPECT_LT(ended - before, 4 * 1024)
             << "KiB before " << before << ", flooded " << flooded << ", after " << ended;
     }
+}
+
+TEST_F(ServerProcess, OneProcessHoldingThousandsOfIdleConnectionsLocksOutNoOtherClient)
+{
+    const int floodSize = FloodSize();
+    ASSERT_GT(floodSize, 2000) << "too few descriptors to hold more connections than the server serves";
+
+    // This process connects again and again and never says a word.
+    const std::filesystem::path socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    std::vector<int> idle;
+    for (int n = 0; n < floodSize; ++n) {
+        const int fd = rpc_detail::ConnectUnixSocket(socket);
+        ASSERT_GE(fd, 0) << "connection " << n;
+        idle.push_back(fd);
+    }
+
+    // Another process is served at once.
+    PeerProcess other("varimix_test_client", {"register", "0x123456"});
+    ASSERT_TRUE(other.started());
+    EXPECT_EQ(other.ReadLine(), "id 0 00000000");
+    other.CloseInput();
+    EXPECT_EQ(other.Wait(), 0);
+
+    // The server kept only a few of the idle ones and told the rest why it closed them.
+    int refused = 0;
+    for (int fd : idle) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) == 1) ++refused;
+    }
+    EXPECT_GE(refused, floodSize - static_cast<int>(local_server::kMaxConnectionsPerProcess));
+    for (int fd : idle)
+        ::close(fd);
 }
 
 TEST_F(ServerProcess, AClientKilledWhileRegisteredLosesItsSlot)

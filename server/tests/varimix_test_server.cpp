@@ -5,9 +5,10 @@
 // middle of a call.
 // Every start appends the pid to <runtime>/varimix_test_server.starts.
 //
-// With -Embedding (started by COM activation) it runs until a client has
-// called ZarnVarimixInitialisedOk and every client has gone; otherwise it
-// prints "ready" and runs until its input closes.
+// With -Embedding (started by COM activation) it says "started (pid <pid>)"
+// and "ended" on standard error and runs until a client has called
+// ZarnVarimixInitialisedOk and every client has gone; otherwise it prints
+// "ready" and runs until its input closes.
 
 #include "server/object/varimix_host.h"
 
@@ -46,8 +47,9 @@ int LongCall()
 
 // The server's own locks (its class object), held while no client is there.
 LONG g_ownLocks = 0;
-// Whether a client has been served: clients may come and go between two
-// looks of the timer below.
+// Whether a client has been served: one seen by the timer below, or one that
+// called ZarnVarimixInitialisedOk (clients may come and go between two looks
+// of the timer, so a test that wants the server to end makes that call).
 bool g_served = false;
 
 int ServedInitialisedOk()
@@ -61,6 +63,7 @@ int ServedInitialisedOk()
 void EndWhenClientsAreGone(HWND, UINT, UINT_PTR, DWORD)
 {
     const bool idle = local_server::ConnectionCount() == 0 && ThisModule().LockCount() == g_ownLocks;
+    if (!idle) g_served = true; // a client seen here has been served too
     if (g_served && idle) PostQuitMessage(0);
 }
 
@@ -85,10 +88,12 @@ int main(int argc, char** argv)
         if (FAILED(host.RegisterClassObject())) return 4;
         g_ownLocks = ThisModule().LockCount();
         if (embedding) {
+            std::fprintf(stderr, "varimix_test_server: started (pid %d)\n", static_cast<int>(::getpid()));
             SetTimer(nullptr, 0, 50, &EndWhenClientsAreGone);
             MSG msg;
             while (GetMessage(&msg, nullptr, 0, 0) > 0)
                 DispatchMessage(&msg);
+            std::fprintf(stderr, "varimix_test_server: ended\n");
         } else {
             std::printf("ready\n");
             std::fflush(stdout);

@@ -48,7 +48,10 @@ ServerThread::ServerThread(varimix::EngineTable engine)
             MSG msg;
             while (GetMessage(&msg, nullptr, 0, 0) > 0) {
                 if (msg.message == kStop) break;
-                if (msg.message == kRunTask) (*reinterpret_cast<std::function<void()>*>(msg.lParam))();
+                if (msg.message == kRunTask)
+                    (*reinterpret_cast<std::function<void()>*>(msg.lParam))();
+                else
+                    DispatchMessage(&msg); // the transport's own timers
             }
         }
         CoUninitialize();

@@ -1,6 +1,7 @@
 // What the transport refuses: frames that do not decode (they never reach the
 // engine), client ids of another connection, peers of another user; what a
-// connection that ends gives back; and how the class's socket comes and goes.
+// connection that ends gives back, one that never speaks; and how the
+// class's socket comes and goes.
 
 #include "server/tests/recording_engine.h"
 #include "server/tests/varimix_test_support.h"
@@ -8,10 +9,12 @@
 #include "platform/com/rpc/class_socket.h"
 #include "platform/com/rpc/frames.h"
 #include "platform/com/rpc/local_client.h"
+#include "platform/com/rpc/local_server.h"
 #include "platform/com/rpc/rpc.h"
 #include "platform/os/places.h"
 #include "platform/testing/patience.h"
 #include "platform/testing/temp_places.h"
+#include "platform/win/core/test_clock.h"
 
 #include <poll.h>
 #include <sys/inotify.h>
@@ -215,6 +218,54 @@ void WaitForServerLocks(ServerThread& server, LONG count)
         server.RunOnServer([] {});
         return server.ServerLocks() == count;
     });
+}
+
+std::size_t ServerConnections(ServerThread& server)
+{
+    std::size_t count = 0;
+    server.RunOnServer([&] { count = local_server::ConnectionCount(); });
+    return count;
+}
+
+// Lets the server's loop run until it has accepted `count` connections.
+void WaitForServerConnections(ServerThread& server, std::size_t count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ServerConnections(server) != count && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST_F(Transport, AConnectionThatNeverSendsItsFirstFrameIsDroppedAfterAShortWhile)
+{
+    TestClock clock(1000);
+    ServerThread server(engine_.Table());
+    RawClient silent;
+    RawClient partial;
+    partial.SendBytes({0x10, 0x00}); // half a length field, then nothing
+    RawClient speaking;
+    ASSERT_EQ(speaking.Activate(), S_OK);
+    // A class object kept for later holds a connection it has not used yet.
+    ComPtr<IClassFactory> kept;
+    ASSERT_EQ(local_client::GetClassObject(CLSID_ZarnVarimix, IID_IClassFactory, kept.ReceiveVoid()), S_OK);
+    WaitForServerConnections(server, 4);
+    ASSERT_EQ(ServerConnections(server), 4u);
+
+    clock.Advance(local_server::kFirstFrameLimitMs - 1);
+    EXPECT_EQ(ServerConnections(server), 4u) << "dropped too early";
+    clock.Advance(1);
+    // Each silent one is told why and closed; the one that spoke stays.
+    EXPECT_EQ(silent.Reply(), local_server::kSilentConnectionDropped);
+    EXPECT_TRUE(silent.ClosedByServer());
+    EXPECT_EQ(partial.Reply(), local_server::kSilentConnectionDropped);
+    WaitForServerConnections(server, 1);
+    EXPECT_EQ(ServerConnections(server), 1u);
+    speaking.Send(VarimixSlot::ZarnTesselVxDEnabled, WireWriter{});
+    EXPECT_TRUE(speaking.Reply().has_value());
+
+    // The kept class object still makes its object, on a connection of its own.
+    ComPtr<IZarnVarimix> proxy;
+    ASSERT_EQ(kept->CreateInstance(nullptr, IID_IZarnVarimix, proxy.ReceiveVoid()), S_OK);
+    EXPECT_TRUE(SUCCEEDED(proxy->ZarnTesselVxDEnabled()));
 }
 
 TEST_F(Transport, AConnectionThatEndsUnregistersItsClientsAndUnlocksTheServer)

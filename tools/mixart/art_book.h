@@ -1,7 +1,7 @@
 #pragma once
 // The pictures the generator makes for the resource library, by file name,
 // and how they are written: every bitmap and icon as 8 bits per pixel with
-// the one shared palette (palette_art.h), masks with the key index where the
+// the one shared palette (palette_art.h) unless it asks for fewer colours, masks with the key index where the
 // picture in front shows, and, on request, a PNG of each to look at.
 
 #include "platform/gdi/gdi_types.h"
@@ -31,8 +31,15 @@ class ArtBook {
   public:
     void AddBitmap(std::string file, Canvas picture);
     void AddMask(std::string file, MaskPicture mask);
-    // One .ico file holding the images, largest first.
-    void AddIcon(std::string file, std::vector<IconArt> images);
+    // One .ico file holding the images, largest first: 8 bits per pixel with
+    // the shared palette, or 4 with the sixteen table colours
+    // (controls/skin_layout.h, in ColorIndex order).
+    void AddIcon(std::string file, std::vector<IconArt> images, int bitsPerPixel = 8);
+    // A bitmap of 4 bits per pixel with the sixteen table colours, or of 1
+    // with black and white (lighter than middle grey is white); such
+    // pictures (pattern brushes) take no part in the shared palette. Its PNG
+    // shows it four times as large.
+    void AddLowColourBitmap(std::string file, Canvas picture, int bitsPerPixel);
     // One .cur file of the image with its hotspot.
     void AddCursor(std::string file, IconArt image, POINT hotspot);
 
@@ -58,8 +65,15 @@ class ArtBook {
         std::vector<IconArt> images;
         bool cursor = false;
         POINT hotspot{};
+        int bits = 8;
+    };
+    struct LowColour {
+        std::string file;
+        Canvas picture;
+        int bits = 4;
     };
     std::vector<Bitmap> bitmaps_;
+    std::vector<LowColour> lowColour_;
     std::vector<Mask> masks_;
     std::vector<Icon> icons_;
 };

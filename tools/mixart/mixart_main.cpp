@@ -9,13 +9,11 @@
 // failure 1.
 
 #include "tools/mixart/art_book.h"
+#include "tools/mixart/art_tool.h"
 #include "tools/mixart/button_art.h"
 #include "tools/mixart/knob_art.h"
 #include "tools/mixart/skin_parts.h"
 
-#include <filesystem>
-#include <iostream>
-#include <string>
 #include <string_view>
 
 namespace {
@@ -26,18 +24,6 @@ constexpr std::string_view kUsage =
     "Draws the pictures of the mixer's resource library (the skin, knob masks,\n"
     "buttons, popup faders and icons) into the list's folder, then writes the\n"
     "list of the files drawn. --png also writes a PNG of each bitmap.\n";
-
-int UsageError(std::string_view complaint)
-{
-    std::cerr << kTool << ": " << complaint << "\n" << kUsage;
-    return 2;
-}
-
-int Failure(std::string_view reason)
-{
-    std::cerr << kTool << ": " << reason << "\n";
-    return 1;
-}
 
 ArtBook DrawEverything()
 {
@@ -59,38 +45,5 @@ ArtBook DrawEverything()
 
 int main(int argc, char** argv)
 {
-    bool png = false;
-    std::string list;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg == "--png")
-            png = true;
-        else if (!arg.empty() && arg.front() == '-')
-            return UsageError("unknown switch \"" + std::string(arg) + "\"");
-        else if (!list.empty())
-            return UsageError("expected one list file");
-        else
-            list = arg;
-    }
-    if (list.empty()) return UsageError("expected the list file to write");
-    const std::filesystem::path path(list);
-    if (path.extension() != ".txt")
-        return UsageError("the list file must be named *.txt, not \"" + list + "\"");
-    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return Failure("cannot write into " + folder.string());
-
-    const ArtBook book = DrawEverything();
-    std::string why;
-    std::vector<std::string> written;
-    if (!book.Write(folder, png, &written, &why)) return Failure(why);
-    std::string text;
-    for (const std::string& line : written)
-        text += line + "\n";
-    if (!WriteWholeFile(path, std::vector<BYTE>(text.begin(), text.end()), &why)) return Failure(why);
-    return 0;
+    return RunPictureTool(kTool, kUsage, argc, argv, DrawEverything);
 }

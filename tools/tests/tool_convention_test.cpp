@@ -152,6 +152,15 @@ TEST(ToolConvention, HelpWrongCommandLinesAndFailuresAnswerAlike)
          "mixtext_art: unknown switch \"--verbose\"\nusage: mixtext_art"},
         {"mixtext_art", {"gone/pictures.txt"}, 1, Stream::Err, "mixtext_art: cannot write into gone"},
 
+        {"banktext_art", {"--help"}, 0, Stream::Out, "usage: banktext_art [--png] <folder>/<list>.txt"},
+        {"banktext_art",
+         {"--verbose"},
+         2,
+         Stream::Err,
+         "banktext_art: unknown switch \"--verbose\"\nusage: banktext_art"},
+        {"banktext_art", {"pictures.bmp"}, 2, Stream::Err, "must be named *.txt"},
+        {"banktext_art", {"gone/pictures.txt"}, 1, Stream::Err, "banktext_art: cannot write into gone"},
+
         {"wavrate_art", {"--help"}, 0, Stream::Out, "usage: wavrate_art toolbar <file.bmp> <file.bin>"},
         {"wavrate_art",
          {"icon", "wavrate.ico", "desk"},
@@ -175,6 +184,12 @@ TEST(ToolConvention, HelpWrongCommandLinesAndFailuresAnswerAlike)
         {"midiremote_art", {"icon.bmp"}, 2, Stream::Err, "must be named *.ico"},
         {"midiremote_art", {"a.ico", "b.ico"}, 2, Stream::Err, "midiremote_art: expected one output file"},
         {"midiremote_art", {"gone/midiremote.ico"}, 1, Stream::Err, "midiremote_art: cannot"},
+
+        {"synthbank", {"--help"}, 0, Stream::Out, "usage: synthbank 2M|8M BANK.SF2"},
+        {"synthbank", {"4M", "VIRUREV.SF2"}, 2, Stream::Err, "synthbank: the set is 2M or 8M, not 4M\nusage: synthbank"},
+        {"synthbank", {"2M", "VIRUREV.BIN"}, 2, Stream::Err, "must be named *.SF2"},
+        {"synthbank", {"2M"}, 2, Stream::Err, "synthbank: a set and an output path are needed"},
+        {"synthbank", {"8M", "gone/VIRUREV8.SF2"}, 1, Stream::Err, "synthbank: cannot"},
 
         {"resources_testart",
          {"--help"},

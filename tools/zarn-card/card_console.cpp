@@ -1,5 +1,7 @@
 #include "tools/zarn-card/card_console.h"
 
+#include "tools/zarn-card/synth_console.h"
+
 #include "platform/base/message_text.h"
 #include "platform/card/card_store.h"
 
@@ -22,9 +24,12 @@ constexpr const char* kUsage =
     "  multi-out on|off    connect or disconnect the multi-out card\n"
     "  serial TEXT         set the card's serial number (1-63 printable characters)\n"
     "  codec               show the AC97 codec's registers and the card configuration port\n"
+    "  synth               show the card's synthesizer: banks, user instruments, memory, lock\n"
+    "  synth-midi          list the short messages the synthesizer's MIDI input received\n"
     "  --help              show this text\n"
     "\n"
     "Enabling, disabling, plugging and unplugging wake every program that waits for the driver.\n"
+    "Plugging the card in also puts the synthesizer's factory banks into the system folder.\n"
     "Exit status: 0 done, 1 failed, 2 wrong command line.\n";
 
 int Usage(std::ostream& err, const std::string& complaint)
@@ -189,8 +194,13 @@ int RunCardConsole(const std::vector<std::string>& args, std::ostream& out, std:
     const std::pair<const char*, std::function<int()>> plain[] = {
         {"status", [&] { return ShowStatus(out, err); }},
         {"codec", [&] { return ShowCodec(out, err); }},
+        {"synth", [&] { return ShowSynth(out, err); }},
+        {"synth-midi", [&] { return ShowSynthMidi(out, err); }},
         {"plug",
-         [&] { return SetFlag(out, err, &CardState::present, true, "card", "plugged in", "unplugged"); }},
+         [&] {
+             const int plugged = SetFlag(out, err, &CardState::present, true, "card", "plugged in", "unplugged");
+             return plugged == kCardConsoleOk ? SetUpSynthBanks(out, err) : plugged;
+         }},
         {"unplug",
          [&] { return SetFlag(out, err, &CardState::present, false, "card", "plugged in", "unplugged"); }},
         {"enable", [&] { return SetEnabled(out, err, true); }},

@@ -24,6 +24,20 @@ std::string CurrentFolder(bool* ok)
     return error ? std::string() : folder.string();
 }
 
+// The path made absolute against the current folder, its "." steps left
+// out. ".." steps stay: the file system resolves them as it would have (a
+// ".." behind a linked folder leads out of the link's target).
+std::string AbsoluteHere(const std::string& path)
+{
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    if (error) return path;
+    fs::path out;
+    for (const fs::path& step : absolute)
+        if (step != ".") out /= step;
+    return out.string();
+}
+
 } // namespace
 
 CWavrateApp* TheWavrateApp()
@@ -51,6 +65,9 @@ CWavrateApp::CWavrateApp() : CWinApp(nullptr) {}
 
 BOOL CWavrateApp::InitInstance()
 {
+    // Before the program moves to its remembered folder: a name on the
+    // command line means the file of the folder it was started in.
+    TakeCommandLineFiles();
     SetRegistryKey("Kestrane");
     ReadSettings();
     // Eight recent files are kept, as the framework keeps them; no menu shows them.
@@ -67,6 +84,15 @@ BOOL CWavrateApp::InitInstance()
     main->UpdateWindow();
     main->SetWindowText(kWavrateCaption);
     return TRUE;
+}
+
+void CWavrateApp::TakeCommandLineFiles()
+{
+    commandLineFiles_.clear();
+    for (const CString& argument : Arguments()) {
+        if (!argument.empty() && argument.front() == '|') break;
+        commandLineFiles_.push_back(AbsoluteHere(argument));
+    }
 }
 
 void CWavrateApp::ReadSettings()

@@ -10,6 +10,7 @@
 #include "platform/afx/afx.h"
 
 #include <string>
+#include <vector>
 
 class CWavrateApp : public CWinApp {
   public:
@@ -28,10 +29,18 @@ class CWavrateApp : public CWinApp {
     int mode = 1;
     int windowTop = -1, windowLeft = -1, windowWidth = -1, windowHeight = -1;
 
+    // The files the command line names, for the batch window to add: every
+    // argument up to the first that begins with "|", made absolute against
+    // the folder the program was started in.
+    const std::vector<std::string>& CommandLineFiles() const { return commandLineFiles_; }
+
   private:
+    void TakeCommandLineFiles();
     void ReadSettings();
     void WriteSettings();
     void OnAppAbout();
+
+    std::vector<std::string> commandLineFiles_;
 };
 
 // The program's caption.

@@ -3,6 +3,7 @@
 #include "wavrate/app/wavrate_view.h"
 
 #include "wavrate/app/multi_file_dialog.h"
+#include "wavrate/app/wavrate_app.h"
 #include "wavrate/app/wavrate_ids.h"
 
 #include "wavrate/core/wave_file.h"
@@ -71,12 +72,10 @@ bool CWavrateView::ReadFileAttributes(int item, bool resetTarget)
 
 void CWavrateView::AddCommandLineFiles()
 {
-    CWinApp* app = AfxGetApp();
+    const CWavrateApp* app = TheWavrateApp();
     if (!app) return;
-    for (const CString& argument : app->Arguments()) {
-        if (!argument.empty() && argument.front() == '|') break;
-        if (!AddFile(argument)) break;
-    }
+    for (const std::string& file : app->CommandLineFiles())
+        if (!AddFile(file)) break;
 }
 
 void CWavrateView::OnAddFiles()

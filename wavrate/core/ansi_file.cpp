@@ -1,5 +1,7 @@
 #include "wavrate/core/ansi_file.h"
 
+#include "platform/os/safe_open.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -23,6 +25,15 @@ bool RequestTooLarge(std::size_t itemSize, std::size_t itemCount)
 {
     if (itemSize != 0 && itemCount > SIZE_MAX / itemSize) return true;
     return static_cast<std::uint64_t>(itemSize) * itemCount > kMaxByteRequest;
+}
+
+// A stream over the file for reading (or updating), opened as the platform
+// opens what a user names: only a regular file, and without waiting (a FIFO
+// would block the open until a writer came, and its reads for ever).
+std::FILE* OpenStream(const std::string& path, int mode)
+{
+    const bool update = mode == kModeUpdateBinary || mode == kModeUpdateText;
+    return OpenFileStream(path, update, kModeTexts[mode]);
 }
 
 } // namespace
@@ -64,9 +75,8 @@ std::uint32_t CAnsiFile::Open(const char* path, int mode)
         status_ = MakeStatus(nullptr, kStatusNoMemory);
         return status_.code;
     }
-    const bool opened = IsWriteMode(mode)
-                            ? (writing_ = replacing_->Begin(path_, nullptr))
-                            : (stream_ = std::fopen(path_.c_str(), kModeTexts[mode])) != nullptr;
+    const bool opened = IsWriteMode(mode) ? (writing_ = replacing_->Begin(path_, nullptr))
+                                          : (stream_ = OpenStream(path_, mode)) != nullptr;
     if (!opened) {
         path_.clear();
         status_ = MakeStatus(nullptr, kStatusNotOpen);

@@ -1,13 +1,13 @@
 #include "wavrate/job/output_placement.h"
 
+#include "platform/os/files.h"
 #include "platform/os/safe_open.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -26,12 +26,12 @@ Copy CopyToBackup(const PlacementPlan& plan, const std::function<bool()>& stopRe
     ReplacingFile copy;
     if (!copy.Begin(plan.backup, error)) return Copy::Failed;
     UniqueFd in = OpenFileForReading(plan.input, error);
-    struct stat st {};
-    if (!in || ::fstat(in.get(), &st) != 0) {
+    const std::optional<FileIdentity> input = in ? IdentityOfOpenFile(in.get()) : std::nullopt;
+    if (!input) {
         if (error && in) *error = Why("cannot read the status of " + plan.input.string(), errno);
         return Copy::Failed;
     }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const std::uint64_t size = input->size;
     for (std::uint64_t at = 0; at < size; at += kBackupCopyPiece) {
         if (stopRequested()) return Copy::Stopped; // copy's destructor removes its file
         if (!copy.CopyFrom(in.get(), at, std::min(kBackupCopyPiece, size - at))) {
@@ -42,13 +42,30 @@ Copy CopyToBackup(const PlacementPlan& plan, const std::function<bool()>& stopRe
         }
     }
     if (stopRequested()) return Copy::Stopped;
+    // The backup is the input under another name: it keeps the input's mode
+    // (a private recording stays private) and its times, set once the last
+    // byte is written.
+    if (!copy.Flush() || !GiveModeAndTimesOf(in.get(), copy.Descriptor())) {
+        if (error)
+            *error =
+                Why("cannot give " + plan.backup.string() + " the mode and times of its original", errno);
+        return Copy::Failed;
+    }
     return copy.Commit(error) ? Copy::Done : Copy::Failed;
 }
 
 bool Exists(const fs::path& p)
 {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Removes the file (a link itself, never what it leads to); a failure leaves
+// a stray file at worst.
+void RemoveQuietly(const fs::path& p)
+{
+    std::error_code ignored;
+    fs::remove(p, ignored);
 }
 
 // A second name for an existing backup file, so that it can come back should
@@ -58,18 +75,7 @@ bool Exists(const fs::path& p)
 fs::path KeepAside(const fs::path& backup)
 {
     if (!Exists(backup)) return {};
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[6];
-        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return {};
-        std::string name = backup.filename().string() + ".tmp-";
-        for (unsigned char r : random)
-            name += kLetters[r % (sizeof kLetters - 1)];
-        const fs::path aside = backup.parent_path() / name;
-        if (::link(backup.c_str(), aside.c_str()) == 0) return aside;
-        if (errno != EEXIST) return {};
-    }
-    return {};
+    return LinkUnderTemporaryName(backup, nullptr).value_or(fs::path());
 }
 
 } // namespace
@@ -88,7 +94,7 @@ PlacementResult PlaceOutput(ReplacingFile& output, const PlacementPlan& plan,
         oldBackup = KeepAside(plan.backup);
         const Copy copied = CopyToBackup(plan, stopRequested, error);
         if (copied != Copy::Done) {
-            if (!oldBackup.empty()) ::unlink(oldBackup.c_str());
+            if (!oldBackup.empty()) RemoveQuietly(oldBackup);
             output.Abandon();
             return copied == Copy::Stopped ? PlacementResult::Stopped : PlacementResult::BackupFailed;
         }
@@ -97,9 +103,10 @@ PlacementResult PlaceOutput(ReplacingFile& output, const PlacementPlan& plan,
     // away again (or brings back the file it replaced), so the folders look
     // as before.
     const auto undoBackup = [&] {
-        if (madeBackup) ::unlink(plan.backup.c_str());
-        if (!oldBackup.empty() && ::rename(oldBackup.c_str(), plan.backup.c_str()) != 0)
-            ::unlink(oldBackup.c_str());
+        if (madeBackup) RemoveQuietly(plan.backup);
+        std::error_code renamed;
+        if (!oldBackup.empty()) fs::rename(oldBackup, plan.backup, renamed);
+        if (renamed) RemoveQuietly(oldBackup);
     };
     if (stopRequested()) {
         output.Abandon();
@@ -110,6 +117,6 @@ PlacementResult PlaceOutput(ReplacingFile& output, const PlacementPlan& plan,
         undoBackup();
         return PlacementResult::MoveFailed;
     }
-    if (!oldBackup.empty()) ::unlink(oldBackup.c_str());
+    if (!oldBackup.empty()) RemoveQuietly(oldBackup);
     return PlacementResult::Done;
 }

@@ -8,11 +8,12 @@
 // target by one rename, so the target (the input itself, when converting in
 // place) holds its old content until the new one is complete and in place.
 // The backup is a copy of the input made the same way (a temporary file
-// beside the backup path, renamed over it once complete); a backup file it
-// replaces is kept under a second name until the output is in place. A
-// failure or a stop at any step removes the temporary files, takes back the
-// backup when the output could not follow it (removing a new one, bringing
-// back the one it replaced), and leaves the input as it was.
+// beside the backup path, renamed over it once complete) with the input's
+// mode and times; a backup file it replaces is kept under a second name
+// until the output is in place. A failure or a stop at any step removes the
+// temporary files, takes back the backup when the output could not follow
+// it (removing a new one, bringing back the one it replaced), and leaves the
+// input as it was.
 
 #include "platform/os/replacing_file.h"
 

@@ -15,31 +15,6 @@ using riff_build::Put16;
 using riff_build::Put32;
 using riff_build::PutName;
 
-// bag, gen and the owners' bag indices for one owner kind, terminal included.
-template <class Owner>
-void Zones(const std::vector<Owner>& owners, std::string& bags, std::string& gens,
-           std::vector<std::uint16_t>& bagIndex)
-{
-    std::uint32_t zone = 0, gen = 0;
-    for (const Owner& owner : owners) {
-        bagIndex.push_back(static_cast<std::uint16_t>(zone));
-        for (const Zone& z : owner.zones) {
-            Put16(bags, gen);
-            Put16(bags, 0);
-            for (const Gen& g : z.gens) {
-                Put16(gens, g.oper);
-                Put16(gens, g.amount);
-                ++gen;
-            }
-            ++zone;
-        }
-    }
-    bagIndex.push_back(static_cast<std::uint16_t>(zone));
-    Put16(bags, gen);
-    Put16(bags, 0);
-    Put32(gens, 0);
-}
-
 } // namespace
 
 std::string Version(int major, int minor)
@@ -67,24 +42,8 @@ std::string Build(const Bank& bank)
         Put16(samples, (i * 37) & 0xFFFF);
     const std::string sdta = Chunk("snam", names) + Chunk("smpl", samples);
 
-    std::string pbag, pgen, ibag, igen, phdr, inst, shdr;
-    std::vector<std::uint16_t> presetBags, instrumentBags;
-    Zones(bank.presets, pbag, pgen, presetBags);
-    Zones(bank.instruments, ibag, igen, instrumentBags);
-    for (std::size_t i = 0; i <= bank.presets.size(); ++i) {
-        const bool terminal = i == bank.presets.size();
-        PutName(phdr, terminal ? "EOP" : bank.presets[i].name);
-        Put16(phdr, terminal ? 0 : bank.presets[i].preset);
-        Put16(phdr, terminal ? 0 : bank.presets[i].bank);
-        Put16(phdr, presetBags[i]);
-        Put32(phdr, 0);
-        Put32(phdr, 0);
-        Put32(phdr, 0);
-    }
-    for (std::size_t i = 0; i <= bank.instruments.size(); ++i) {
-        PutName(inst, i == bank.instruments.size() ? "EOI" : bank.instruments[i].name);
-        Put16(inst, instrumentBags[i]);
-    }
+    const riff_build::OwnerChunks owners = riff_build::PutOwners(bank.presets, bank.instruments);
+    std::string shdr;
     for (const Sample& s : bank.samples) {
         Put32(shdr, s.start);
         Put32(shdr, s.end);
@@ -92,9 +51,9 @@ std::string Build(const Bank& bank)
         Put32(shdr, s.loopEnd);
     }
     const std::string pdta =
-        Chunk("phdr", phdr) + Chunk("pbag", pbag) + Chunk("pmod", std::string(6 * bank.pmodCount, '\0')) +
-        Chunk("pgen", pgen) + Chunk("inst", inst) + Chunk("ibag", ibag) +
-        Chunk("imod", std::string(6 * bank.imodCount, '\0')) + Chunk("igen", igen) + Chunk("shdr", shdr);
+        Chunk("phdr", owners.phdr) + Chunk("pbag", owners.pbag) + Chunk("pmod", std::string(6 * bank.pmodCount, '\0')) +
+        Chunk("pgen", owners.pgen) + Chunk("inst", owners.inst) + Chunk("ibag", owners.ibag) +
+        Chunk("imod", std::string(6 * bank.imodCount, '\0')) + Chunk("igen", owners.igen) + Chunk("shdr", shdr);
     const std::string body = "sfbk" + List("INFO", info) + List("sdta", sdta) + List("pdta", pdta);
     std::string out = "RIFF";
     Put32(out, static_cast<std::uint32_t>(body.size()));

@@ -1,5 +1,7 @@
 #include "banks/bankconv/testing/sf2_checker.h"
 
+#include "banks/bankconv/sf2_generators.h"
+
 #include <cstring>
 
 namespace sf2_check {
@@ -81,8 +83,9 @@ std::string CheckZone(const Zone& zone, bool preset, std::size_t targets)
     const std::uint16_t last = preset ? 41 : 53, other = preset ? 53 : 41;
     for (std::size_t i = 0; i < zone.gens.size(); ++i) {
         const auto [oper, amount] = zone.gens[i];
-        if (oper > 60 || oper == 55 || oper == other)
-            return "generator " + std::to_string(oper) + " out of place";
+        if (!IsSoundFont2Generator(oper))
+            return "generator " + std::to_string(oper) + " is not a SoundFont 2 generator";
+        if (oper == other) return "generator " + std::to_string(oper) + " out of place";
         if (oper == 43 && (i != 0 || (amount & 0xFF) > 127 || (amount >> 8) > 127))
             return "keyRange out of place";
         if (oper == 44 && !(i == 0 || (i == 1 && zone.gens[0].first == 43))) return "velRange out of place";

@@ -167,6 +167,33 @@ std::pair<sf1_fixture::Bank, sf2_fixture::Bank> GeneratorBanks()
     return {in, out};
 }
 
+// Generator numbers SoundFont 2 does not define (far beyond the table, its
+// reserved and unused slots, its end marker) in an instrument zone and in a
+// preset zone whose settings move into the instrument: none reaches the file.
+std::pair<sf1_fixture::Bank, sf2_fixture::Bank> UndefinedGeneratorBanks()
+{
+    sf1_fixture::Bank in;
+    in.samples = {{"Wave", 0, 1000, 100, 990}};
+    in.instruments = {{"Odd",
+                       {{{{43, Range(0, 127)},
+                          {65535, 7},
+                          {14, 1},
+                          {18, 1},
+                          {42, 1},
+                          {49, 1},
+                          {59, 2},
+                          {60, 3},
+                          {17, 64},
+                          {53, 0}}}}}};
+    in.presets = {{"Odd", 0, 0, {{{{273, 5}, {41, 0}}}}}};
+
+    sf2_fixture::Bank out;
+    out.samples = {{"Wave", 0, 1000, 101, 992, 1}};
+    out.instruments = {{"Odd", {{Defaults(kAllDefaults)}, {{{43, Range(0, 127)}, {17, 4}, {53, 0}}}}}};
+    out.presets = {{"Odd", 0, 0, {{{{41, 0}}}}}};
+    return {in, out};
+}
+
 // Tells the first difference of two SoundFont 2 files through their parsed form.
 std::string Difference(const std::string& got, const std::string& want)
 {
@@ -203,7 +230,9 @@ TEST(ConversionTest, ConvertsFixtureBanksIntoTheExpectedFiles)
 {
     const fs::path dir = testing_support::CurrentPlaces().root();
     const std::pair<const char*, std::function<std::pair<sf1_fixture::Bank, sf2_fixture::Bank>()>> banks[] = {
-        {"structure", StructureBanks}, {"generators", GeneratorBanks}};
+        {"structure", StructureBanks},
+        {"generators", GeneratorBanks},
+        {"undefined", UndefinedGeneratorBanks}};
     for (const auto& [name, make] : banks) {
         const auto [in, want] = make();
         const fs::path source = dir / (std::string(name) + ".sbk"),

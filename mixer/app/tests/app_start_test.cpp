@@ -172,6 +172,22 @@ INSTANTIATE_TEST_SUITE_P(
                     kEndWithoutClient}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AppStart, AnEngineLostWhileTheMixerRunsIsToldAsLostAndTheProgramEndsWithAFailure)
+{
+    MakeApp();
+    ASSERT_TRUE(Start());
+    fake->FailAll(RPC_E_DISCONNECTED); // the engine server died
+    MixdeskEngine().RefreshHardware(true);
+    Pump();
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0].text, ::testing::HasSubstr("lost"));
+    EXPECT_NE(boxes[0].text, kEngineUnavailable);
+    EXPECT_EQ(boxes[0].caption, "Zarn Mixer");
+    EXPECT_EQ(app->GetMainWnd(), nullptr) << "the mixer closes";
+    EXPECT_EQ(End(), 1);
+}
+
 TEST_F(AppStart, AnInitialisationThatPassesWithSFalseStarts)
 {
     MakeApp();
@@ -206,6 +222,21 @@ TEST_F(AppStart, AboutCallsTheCreditsLibrary)
     ASSERT_TRUE(Start());
     app->CallShowCredits();
     EXPECT_EQ(CRecordingHost::ShowCreditsCalls(), 2);
+}
+
+// Print Setup, sent to the main window, reaches the application, which
+// leaves it to the framework: there is no printer, and the framework says so.
+TEST_F(AppStart, PrintSetupGoesToTheFrameworkWhichSaysThereIsNoPrinter)
+{
+    MakeApp();
+    ASSERT_TRUE(Start());
+    win_script::Reset();
+    app->GetMainWnd()->SendMessage(WM_COMMAND, ID_FILE_PRINT_SETUP, 0);
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "No printers are installed on this system.");
+    EXPECT_EQ(boxes[0].caption, "Zarn Mixer");
+    EXPECT_EQ(boxes[0].type, UINT(MB_OK | MB_ICONEXCLAMATION));
 }
 
 TEST_F(AppStart, ACommandLineSnapshotIsLoadedMadeAbsoluteBeforeTheDocumentReads)

@@ -6,9 +6,9 @@
 #include "mixer/app/tests/mixdesk_test_support.h"
 
 #include "controls/testing/spy_observer.h"
-#include "engine/engine_ids.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/ui_script.h"
+#include "server/interface/varimix_ids.h"
 
 #include <functional>
 

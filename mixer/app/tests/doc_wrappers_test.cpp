@@ -5,8 +5,8 @@
 
 #include "mixer/app/tests/mixdesk_test_support.h"
 
-#include "engine/engine_ids.h"
 #include "platform/win/core/window.h"
+#include "server/interface/varimix_ids.h"
 
 #include <functional>
 

@@ -52,7 +52,7 @@ TEST_F(EngineLinkTest, AServerGoneIsToldOnceAndTheMixerCloses)
     const auto boxes = win_script::MessageBoxesAsked();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].owner, main);
-    EXPECT_EQ(boxes[0].text, "The mixing engine cannot be reached.");
+    EXPECT_EQ(boxes[0].text, "The mixing engine was lost.") << "it ran: not a start that failed";
     EXPECT_EQ(boxes[0].caption, kAppTitle);
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONERROR));
     EXPECT_FALSE(IsWindow(main));
@@ -88,6 +88,16 @@ TEST_F(EngineLinkTest, LostBeforeTheMainWindowExistsTheStartUpTellsWithoutOwner)
     const auto boxes = win_script::MessageBoxesAsked();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].owner, nullptr);
+    EXPECT_EQ(boxes[0].text, "The mixing engine was lost.");
+}
+
+TEST_F(EngineLinkTest, AnEngineThatNeverCameIsToldAsOneThatCannotBeReached)
+{
+    MixdeskEngine().Disconnect();
+    ReportEngineLost();
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The mixing engine cannot be reached.");
 }
 
 TEST_F(EngineLinkTest, WithoutAnEngineNothingIsCalled)

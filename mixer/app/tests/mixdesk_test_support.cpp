@@ -4,13 +4,13 @@
 #include "mixer/app/mixdesk_messages.h"
 #include "server/mixcore/tests/server_process_support.h"
 
-#include "engine/engine_ids.h"
 #include "platform/afx/message_entries.h"
 #include "platform/com/com.h"
 #include "platform/os/process.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/testing/win_testing.h"
+#include "server/interface/varimix_ids.h"
 
 #include <csignal>
 #include <ostream>

@@ -8,9 +8,9 @@
 #include "mixer/editors/tests/editor_fixture.h"
 
 #include "controls/registry_settings.h"
-#include "engine/varimix_events.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/painting/window_picture.h"
+#include "server/interface/varimix_events.h"
 
 #include <cstdlib>
 #include <string>

@@ -8,9 +8,9 @@
 #include "mixer/editors/tests/chorus_flanger_echo_fixture.h"
 
 #include "controls/registry_settings.h"
-#include "engine/varimix_events.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/afx/win_app.h"
+#include "server/interface/varimix_events.h"
 
 #include <string>
 

@@ -11,9 +11,9 @@
 
 #include "mixer/editors/tests/chorus_flanger_echo_fixture.h"
 
-#include "engine/varimix_events.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_events.h"
 
 #include <functional>
 #include <string>

@@ -3,11 +3,11 @@
 #include "mixer/mixtext/mixtext_resource_ids.h"
 
 #include "controls/numeric_control.h"
-#include "engine/varimix_events.h"
 #include "platform/afx/win_app.h"
 #include "platform/resources/module_resources.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_events.h"
 
 #include <cstdio>
 

@@ -4,9 +4,9 @@
 // window, and the opening of an editor as the document does it.
 
 #include "mixer/app/tests/mixdesk_test_support.h"
-#include "mixer/app/tests/skinned_mixtext.h"
 #include "mixer/editors/effect_panel_view.h"
 #include "mixer/editors/effects_frame_wnd.h"
+#include "mixer/mixtext/testing/skinned_mixtext.h"
 
 #include "controls/dib.h"
 #include "platform/win/core/test_clock.h"

@@ -3,19 +3,19 @@
 // command panel's view options tracked through the menu loop and the main
 // menu bar on a frame, each pictured for looking at (ZARN_SCREENSHOTS).
 
-#include "controls/gdi_tables.h"
 #include "controls/skin_layout.h"
 #include "controls/testing/menu_owner_window.h"
 #include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"
-#include "mixer/mixtext/tests/mixtext_module.h"
+#include "mixer/mixtext/testing/skinned_mixtext.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/tests/gdi_test_util.h"
-#include "platform/resources/resource_chain.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/testing/win_testing.h"
 #include "platform/win/windows/window_geometry.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,25 +28,20 @@ constexpr MenuSkinPlaces kMixerPlaces{{MenuSkinOffset.x, MenuSkinOffset.y},
                                       {MenuBarSkinOffset.x, MenuBarSkinOffset.y},
                                       kMenuBarTileWidth};
 
-class MixtextMenuPictures : public MixtextTest {
+// The library is the resource module menus are loaded from, as in the mixer.
+class MixtextMenuPictures : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        MixtextTest::SetUp();
         win_testing::ResetWindowSystem();
-        ASSERT_TRUE(CreateGdiTables());
-        ASSERT_TRUE(skin_.BorrowBitmapResource(Module(), IDB_SKIN));
+        std::string why;
+        ASSERT_TRUE(mixtext_.Load(&why)) << why;
         ASSERT_TRUE(skin_.CreatePaletteFromColorTable());
-        // The library is the resource module menus are loaded from.
-        previous_ = AfxGetResourceHandle();
-        AfxSetResourceHandle(Module());
     }
     void TearDown() override
     {
-        AfxSetResourceHandle(previous_);
         win_testing::ResetWindowSystem();
-        DestroyGdiTables();
-        MixtextTest::TearDown();
+        mixtext_.Unload();
     }
     static void Pump()
     {
@@ -63,8 +58,8 @@ class MixtextMenuPictures : public MixtextTest {
         }
     }
 
-    CDib skin_;
-    HINSTANCE previous_ = nullptr;
+    SkinnedMixtext mixtext_;
+    CDib& skin_ = mixtext_.Skin();
 };
 
 // Relative luminance of a colour (0 black .. 1 white), as contrast is measured.

@@ -16,7 +16,6 @@
 #include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/surface/main_mixer_view.h"
 
-#include "engine/engine_ids.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/com/com.h"
 #include "platform/os/process.h"
@@ -25,6 +24,7 @@
 #include "platform/win/core/window_enum.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 #include <cerrno>
 #include <chrono>

@@ -19,8 +19,8 @@
 
 #include "controls/bar_slider.h"
 #include "controls/owner_draw_button.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/wnd.h"
+#include "server/interface/varimix_ids.h"
 
 #include <array>
 #include <memory>

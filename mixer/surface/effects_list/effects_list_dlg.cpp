@@ -14,7 +14,6 @@
 #include "controls/gdi_tables.h"
 #include "controls/registry_settings.h"
 #include "controls/resource_strings.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/win_app.h"
 #include "platform/resources/resource_chain.h"
@@ -26,6 +25,7 @@
 #include "platform/win/shell/shell.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 #include <algorithm>
 #include <cstring>

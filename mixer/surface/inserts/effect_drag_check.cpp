@@ -2,7 +2,7 @@
 
 #include "mixer/app/engine_wrappers.h"
 
-#include "engine/engine_ids.h"
+#include "server/interface/varimix_ids.h"
 
 BOOL StripExists(CMixerEngineCalls& engine, WORD type, WORD index)
 {

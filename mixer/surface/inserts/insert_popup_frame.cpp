@@ -11,11 +11,11 @@
 #include "controls/gdi_tables.h"
 #include "controls/registry_settings.h"
 #include "controls/resource_strings.h"
-#include "engine/engine_ids.h"
-#include "engine/varimix_events.h"
 #include "platform/afx/message_entries.h"
 #include "platform/afx/win_app.h"
 #include "platform/win/windows/system_metrics.h"
+#include "server/interface/varimix_events.h"
+#include "server/interface/varimix_ids.h"
 
 #include <algorithm>
 

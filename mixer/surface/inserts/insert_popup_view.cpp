@@ -16,11 +16,11 @@
 #include "controls/resource_strings.h"
 #include "controls/skin_drawing.h"
 #include "controls/skin_layout.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/message_entries.h"
 #include "platform/win/windows/window_geometry.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/windows/system_metrics.h"
+#include "server/interface/varimix_ids.h"
 
 #include <algorithm>
 

@@ -11,8 +11,8 @@
 #include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
 
-#include "engine/engine_ids.h"
 #include "platform/afx/win_app.h"
+#include "server/interface/varimix_ids.h"
 
 namespace {
 

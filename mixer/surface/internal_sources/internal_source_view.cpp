@@ -8,8 +8,6 @@
 #include "mixer/mixtext/mixtext_text_ids.h"
 
 #include "controls/resource_strings.h"
-#include "engine/engine_ids.h"
-#include "engine/varimix_events.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/win_app.h"
@@ -19,6 +17,8 @@
 #include "platform/win/input/focus.h"
 #include "platform/win/shell/shell.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_events.h"
+#include "server/interface/varimix_ids.h"
 
 #include <algorithm>
 

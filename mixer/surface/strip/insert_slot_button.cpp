@@ -5,10 +5,10 @@
 #include "mixer/surface/strip/mixer_strip.h"
 
 #include "controls/resource_strings.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/win_app.h"
 #include "platform/win/core/window.h"
+#include "server/interface/varimix_ids.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include "controls/resource_strings.h"
 #include "controls/skin_drawing.h"
 #include "controls/skin_styles.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/command_ids.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/core/window.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 #include <algorithm>
 

@@ -16,10 +16,10 @@
 #include "controls/control_text_ids.h"
 #include "controls/resource_strings.h"
 #include "controls/skin_drawing.h"
-#include "engine/engine_ids.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 namespace {
 

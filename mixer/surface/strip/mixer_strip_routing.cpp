@@ -14,11 +14,11 @@
 #include "controls/control_text_ids.h"
 #include "controls/resource_strings.h"
 #include "controls/source_names.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/win_app.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 #include <cstdio>
 

@@ -9,12 +9,12 @@
 #include "controls/owner_draw_menu.h"
 #include "controls/control_text_ids.h"
 #include "controls/resource_strings.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/win_app.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/shell/shell.h"
+#include "server/interface/varimix_ids.h"
 
 #include <cstdio>
 #include <cstring>

@@ -16,12 +16,12 @@
 #include "controls/owner_draw_menu.h"
 #include "controls/registry_settings.h"
 #include "controls/source_names.h"
-#include "engine/engine_ids.h"
-#include "engine/varimix_events.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_events.h"
+#include "server/interface/varimix_ids.h"
 
 namespace surface_tests {
 namespace {
@@ -287,6 +287,27 @@ TEST_F(MainMixerView, AnAddCommandWithoutRoomSaysSo)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Zarn Mixer");
     EXPECT_EQ(boxes[0].text, "No more user input strips can be added.");
+}
+
+// The framework's print commands reach the view, which prepares printing
+// through the framework; with no printer on the system the framework says
+// so, and nothing else happens.
+TEST_F(MainMixerView, PrintCommandsGoToTheFrameworkWhichSaysThereIsNoPrinter)
+{
+    StartSurface(TypicalMixer());
+    TakeCalls();
+    TakeSurfaceLog();
+    for (UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
+        Command(id);
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box.text, "No printers are installed on this system.");
+        EXPECT_EQ(box.caption, "Zarn Mixer");
+        EXPECT_EQ(box.type, UINT(MB_OK | MB_ICONEXCLAMATION));
+    }
+    EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_TRUE(TakeSurfaceLog().empty());
 }
 
 TEST_F(MainMixerView, AnAuxBusTakenAsRecordSourceStopsFeedingItsSendFirst)

@@ -5,12 +5,12 @@
 #include "mixer/app/mixdesk_messages.h"
 #include "mixer/surface/standin_windows.h"
 
-#include "engine/engine_ids.h"
-#include "engine/varimix_events.h"
 #include "platform/afx/win_app.h"
 #include "platform/resources/module_resources.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_events.h"
+#include "server/interface/varimix_ids.h"
 
 #include <set>
 #include <utility>

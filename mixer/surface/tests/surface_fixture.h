@@ -6,7 +6,7 @@
 // view asks of its strips and panels.
 
 #include "mixer/app/tests/mixdesk_test_support.h"
-#include "mixer/app/tests/skinned_mixtext.h"
+#include "mixer/mixtext/testing/skinned_mixtext.h"
 #include "mixer/surface/main_mixer_view.h"
 #include "mixer/surface/tests/rect_compare.h"
 

@@ -7,8 +7,8 @@
 
 #include "mixer/app/engine_link.h"
 
-#include "engine/engine_ids.h"
 #include "platform/win/testing/peer_process.h"
+#include "server/interface/varimix_ids.h"
 
 namespace surface_tests {
 namespace {

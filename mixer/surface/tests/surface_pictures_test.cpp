@@ -8,9 +8,9 @@
 #include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/surface/standin_windows.h"
 
-#include "engine/engine_ids.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 #include <cstdlib>
 #include <string>

@@ -4,6 +4,9 @@
 #include "platform/afx/tests/framework_fixture.h"
 #include "platform/afx/tests/notes_ids.h"
 
+#include "platform/afx/wait_cursor.h"
+#include "platform/win/input/cursor.h"
+#include "platform/win/painting/icon_objects.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
@@ -30,6 +33,24 @@ POINT CenterOnScreen(const CWnd& control)
     RECT r{};
     control.GetWindowRect(&r);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+TEST(WaitCursor, ShowsTheHourglassWhileItLivesAndPutsBackTheShapeFound)
+{
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW), wait = LoadCursor(nullptr, IDC_WAIT);
+    SetCursor(arrow);
+    {
+        CWaitCursor outer;
+        EXPECT_EQ(GetCursor(), wait);
+        {
+            CWaitCursor inner;
+            SetCursor(arrow); // something changed the shape meanwhile
+            inner.Restore();
+            EXPECT_EQ(GetCursor(), wait);
+        }
+        EXPECT_EQ(GetCursor(), wait); // what the inner one found
+    }
+    EXPECT_EQ(GetCursor(), arrow);
 }
 
 TEST_F(ControlsTest, AButtonObjectReadsAndSetsItsButton)
@@ -139,6 +160,81 @@ TEST_F(ControlsTest, ABitmapButtonShowsTheBitmapOfItsState)
     plain.SizeToContent(); // nothing to size to
     plain.GetClientRect(&r);
     EXPECT_EQ(r.right, 24);
+}
+
+TEST_F(ControlsTest, AComboBoxObjectFillsFindsAndSelects)
+{
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, RECT{10, 10, 150, 120}, &window, 30));
+    EXPECT_EQ(combo.AddString("Piano"), 0);
+    EXPECT_EQ(combo.AddString("Pipe Organ"), 1);
+    EXPECT_EQ(combo.InsertString(0, "Bass"), 0);
+    EXPECT_EQ(combo.GetCount(), 3);
+    EXPECT_EQ(combo.GetLBText(2), "Pipe Organ");
+    EXPECT_EQ(combo.GetLBTextLen(2), 10);
+    EXPECT_EQ(combo.GetLBText(7), "");
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+    // Prefixes ignore case; the search starts after `start` and wraps.
+    EXPECT_EQ(combo.FindString(-1, "pi"), 1);
+    EXPECT_EQ(combo.FindString(1, "pi"), 2);
+    EXPECT_EQ(combo.FindStringExact(-1, "piano"), 1);
+    EXPECT_EQ(combo.SelectString(-1, "pipe"), 2);
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    EXPECT_EQ(combo.SelectString(-1, "Harp"), CB_ERR);
+    EXPECT_EQ(combo.GetCurSel(), 2); // a miss changes nothing
+    EXPECT_EQ(combo.SetItemData(1, 77), 0);
+    EXPECT_EQ(combo.GetItemData(1), DWORD_PTR(77));
+    EXPECT_EQ(combo.SetCurSel(-1), CB_ERR);
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+    EXPECT_EQ(combo.DeleteString(0), 2);
+    EXPECT_EQ(combo.SetItemHeight(-1, 20), 0);
+    EXPECT_EQ(combo.GetItemHeight(-1), 20);
+    EXPECT_EQ(combo.SetDroppedWidth(200), 200);
+    EXPECT_EQ(combo.GetDroppedWidth(), 200);
+    combo.ShowDropDown();
+    EXPECT_TRUE(combo.GetDroppedState());
+    combo.ShowDropDown(FALSE);
+    EXPECT_FALSE(combo.GetDroppedState());
+    combo.ResetContent();
+    EXPECT_EQ(combo.GetCount(), 0);
+}
+
+// An owner-drawn combo that measures its items 21 high and paints the
+// field yellow.
+class CYellowCombo : public CComboBox {
+  public:
+    void DrawItem(DRAWITEMSTRUCT* item) override
+    {
+        drawnData.push_back(item->itemData);
+        CDC::FromHandle(item->hDC)->FillSolidRect(&item->rcItem, kYellow);
+    }
+    void MeasureItem(MEASUREITEMSTRUCT* item) override
+    {
+        ++measured;
+        item->itemHeight = 21;
+    }
+    std::vector<ULONG_PTR> drawnData;
+    int measured = 0;
+};
+
+TEST_F(ControlsTest, AnOwnerDrawnComboBoxDrawsAndMeasuresItsItems)
+{
+    CYellowCombo combo;
+    ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE, RECT{10, 10, 150, 120}, &window,
+                             31));
+    // Without CBS_HASSTRINGS what an item is given is its data.
+    static const char record[] = "a record";
+    ASSERT_EQ(combo.AddString(record), 0);
+    EXPECT_GE(combo.measured, 1);
+    EXPECT_EQ(combo.GetItemHeight(0), 21);
+    EXPECT_EQ(combo.GetItemData(0), reinterpret_cast<DWORD_PTR>(record));
+    combo.SetCurSel(0);
+    Pump();
+    ASSERT_FALSE(combo.drawnData.empty());
+    EXPECT_EQ(combo.drawnData.back(), reinterpret_cast<ULONG_PTR>(record));
+    RECT client{};
+    combo.GetClientRect(&client);
+    EXPECT_EQ(ColorAt(combo, 6, client.bottom / 2), kYellow);
 }
 
 TEST_F(ControlsTest, AnEditObjectSelectsLimitsAndReplaces)

@@ -3,7 +3,6 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/painting/window_picture.h"
-#include "platform/win/windows/window_geometry.h"
 
 #include <cstdlib>
 #include <string>
@@ -87,13 +86,7 @@ void FrameworkTest::Pump()
 
 COLORREF FrameworkTest::ColorAt(HWND hwnd, int x, int y)
 {
-    HWND top = GetAncestor(hwnd, GA_ROOT);
-    BitmapPixels picture = WindowPicture(top);
-    POINT at{x, y};
-    ClientToScreen(hwnd, &at);
-    RECT frame{};
-    GetWindowRect(top, &frame);
-    return picture.ColorAt(at.x - frame.left, at.y - frame.top);
+    return WindowColorAt(hwnd, x, y);
 }
 
 void LookAtWindow(HWND topLevel, const char* name)

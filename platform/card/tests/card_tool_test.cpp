@@ -1,5 +1,6 @@
 #include "platform/card/tests/card_test_setup.h"
 #include "platform/card/tests/card_test_tool.h"
+#include "platform/testing/file_text.h"
 #include "platform/testing/temp_places.h"
 
 #include <fstream>
@@ -54,7 +55,7 @@ TEST(CardTool, HelpListsEveryCommand)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     for (const char* command :
-         {"status", "plug", "unplug", "enable", "disable", "front-unit", "multi-out", "serial"})
+         {"status", "plug", "unplug", "enable", "disable", "front-unit", "multi-out", "serial", "synth", "synth-midi"})
         EXPECT_TRUE(Has(run.out, command)) << command;
 }
 
@@ -80,9 +81,28 @@ TEST(CardTool, CommandsChangeTheSharedCard)
     for (const Case& c : cases) {
         CardToolRun run = RunCardTool(c.args);
         EXPECT_EQ(run.exitCode, 0) << c.says << ": " << run.err;
-        EXPECT_EQ(run.out, std::string(c.says) + "\n");
+        // Plugging in also sets the synthesizer's factory banks up (below).
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), std::string(c.says) + "\n");
         EXPECT_TRUE(c.check(ReadCard())) << c.says;
     }
+}
+
+TEST(CardTool, PlugPutsTheSynthesizersFactoryBanksIntoTheSystemFolder)
+{
+    const std::filesystem::path system = places::SystemDir();
+    CardToolRun run = RunCardTool({"plug"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "card already plugged in\nfactory bank VIRUREV.SF2 put into " + system.string() +
+                           "\nfactory bank VIRUREV8.SF2 put into " + system.string() + "\n");
+    for (const char* name : {"VIRUREV.SF2", "VIRUREV8.SF2"})
+        EXPECT_EQ(testing_support::ReadFileText(system / name),
+                  testing_support::ReadFileText(places::InstallDir() / name))
+            << name;
+    // A bank that is there already stays as it is.
+    testing_support::WriteFileText(system / "VIRUREV.SF2", "the user's own");
+    run = RunCardTool({"plug"});
+    EXPECT_EQ(run.out, "card already plugged in\n");
+    EXPECT_EQ(testing_support::ReadFileText(system / "VIRUREV.SF2"), "the user's own");
 }
 
 TEST(CardTool, StatusShowsTheCard)

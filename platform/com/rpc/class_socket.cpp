@@ -38,6 +38,13 @@ fs::path ClassLockPath(REFCLSID clsid, const char* suffix)
     return (dir ? *dir : fs::path()) / (GuidToString(clsid) + suffix);
 }
 
+std::optional<fs::path> ServerLogPath(const fs::path& program)
+{
+    std::optional<fs::path> dir = ComRuntimeDir();
+    if (!dir) return std::nullopt;
+    return *dir / (program.filename().string() + ".log");
+}
+
 int ConnectUnixSocket(const fs::path& path)
 {
     sockaddr_un address{};
@@ -59,12 +66,13 @@ int ConnectUnixSocket(const fs::path& path)
     return fd;
 }
 
-bool PeerIsSameUser(int fd)
+std::optional<pid_t> SameUserPeerProcess(int fd)
 {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return false;
-    return size == sizeof credentials && credentials.uid == ::geteuid();
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return std::nullopt;
+    if (size != sizeof credentials || credentials.uid != ::geteuid()) return std::nullopt;
+    return credentials.pid;
 }
 
 bool SendAll(int fd, const unsigned char* data, std::size_t size)

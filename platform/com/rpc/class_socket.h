@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <sys/types.h>
 
 namespace rpc_detail {
 
@@ -21,12 +22,19 @@ std::optional<std::filesystem::path> ClassSocketPath(REFCLSID clsid);
 // the server, ".bind" the servers that take over a stale socket.
 std::filesystem::path ClassLockPath(REFCLSID clsid, const char* suffix);
 
+// ZARN_RUNTIME/com/<program's file name>.log: where a local server started
+// by a client's activation writes its standard error. nullopt when the
+// runtime folder is refused.
+std::optional<std::filesystem::path> ServerLogPath(const std::filesystem::path& program);
+
 // Connects a stream socket to path (close-on-exec, blocking). The descriptor,
 // or -1 with errno set.
 int ConnectUnixSocket(const std::filesystem::path& path);
 
-// Whether the peer of a connected socket runs as this process's user.
-bool PeerIsSameUser(int fd);
+// The process id of the peer of a connected socket when that process runs
+// as this process's user; nullopt for another user's (or when the system
+// does not tell).
+std::optional<pid_t> SameUserPeerProcess(int fd);
 
 // Sends all bytes; false when the peer is gone or the send fails.
 bool SendAll(int fd, const unsigned char* data, std::size_t size);

@@ -2,6 +2,7 @@
 
 #include "platform/com/com.h"
 #include "platform/com/rpc/class_socket.h"
+#include "platform/com/rpc/local_server.h"
 #include "platform/com/rpc/socket_channel.h"
 
 #include "platform/os/files.h"
@@ -78,6 +79,26 @@ class ServerStartWatch {
     int exitFd_ = -1;
 };
 
+// A log grown past this is put aside (one older log kept) when its server starts again.
+constexpr std::uintmax_t kMaxServerLogBytes = 256 * 1024;
+
+// How a server is started for a client: on its own, holding none of the
+// client's standard streams (a client whose output is piped would otherwise
+// keep its reader waiting for as long as the server runs), and with its
+// standard error appended to its log in the runtime folder.
+ProcessOptions ServerStartOptions(const std::string& program)
+{
+    ProcessOptions options;
+    options.hidden = true;
+    if (std::optional<fs::path> log = rpc_detail::ServerLogPath(program)) {
+        std::error_code error;
+        if (fs::file_size(*log, error) > kMaxServerLogBytes && !error)
+            fs::rename(*log, log->string() + ".old", error);
+        options.errorLog = *log;
+    }
+    return options;
+}
+
 // Connects to the class's server, starting it when nobody listens; while the
 // started server comes up, whileStarting does what the client can do ahead.
 HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd,
@@ -97,7 +118,7 @@ HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd,
     if (*fd >= 0) return S_OK;
 
     ServerStartWatch watch(path->parent_path());
-    const ProcessResult server = StartProcess({program, "-Embedding"});
+    const ProcessResult server = StartProcess({program, "-Embedding"}, ServerStartOptions(program));
     if (!server.started) return CO_E_SERVER_EXEC_FAILURE;
     watch.FollowServer(server.pid);
     // The server is waited for here while it starts, and reaped in the
@@ -172,13 +193,22 @@ class CLocalClassFactory : public IClassFactory, public ComObjectRoot {
             if (riid == preparedIid_) marshal = prepared_;
         }
         if (!marshal) RETURN_IF_FAILED(GetProxyStubFactory(riid, marshal.Receive()));
+        const bool madeAhead = channel != nullptr;
         if (!channel) RETURN_IF_FAILED(ConnectChannel(clsid_, program_, channel));
         WireWriter args;
         args.PutGuid(clsid_);
         args.PutGuid(riid);
         HRESULT result = E_FAIL;
         std::vector<unsigned char> outs;
-        RETURN_IF_FAILED(channel->Call(kFrameActivate, args, &result, &outs));
+        HRESULT called = channel->Call(kFrameActivate, args, &result, &outs);
+        // The connection made by CoGetClassObject and kept unused past the
+        // server's limit was dropped before it spoke: a fresh one asks again.
+        if (madeAhead && called == local_server::kSilentConnectionDropped) {
+            channel = nullptr;
+            RETURN_IF_FAILED(ConnectChannel(clsid_, program_, channel));
+            called = channel->Call(kFrameActivate, args, &result, &outs);
+        }
+        RETURN_IF_FAILED(called);
         RETURN_IF_FAILED(result);
         return marshal->CreateProxy(channel.Get(), riid, ppv);
     }

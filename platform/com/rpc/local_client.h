@@ -7,8 +7,15 @@
 // interface, and wraps the connection in that interface's proxy (found
 // through HKCR\Interface, rpc.h). Releasing the proxy closes the connection.
 //
+// A class object kept unused for longer than the server waits for a
+// connection's first frame (local_server.h) finds its first connection
+// dropped; its CreateInstance then connects again.
+//
 // Connecting: when nobody listens on the class's socket, the registered
-// program is started with "-Embedding" and the client sleeps until the socket
+// program is started with "-Embedding" (on its own: standard input and output
+// /dev/null, standard error appended to its log, ServerLogPath in
+// class_socket.h, which is put aside as "<log>.old" once it passes 256 KiB),
+// and the client sleeps until the socket
 // appears in its folder (a server renames it into place once it listens; an
 // inotify watch wakes the client) and connects at once, or fails at once when
 // the program ends with a non-zero exit code, or after kServerStartTimeoutMs.

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -31,7 +32,7 @@ namespace {
 
 class Connection {
   public:
-    explicit Connection(int fd) : fd_(fd) {}
+    Connection(int fd, pid_t peer, DWORD acceptedAt) : fd_(fd), peer_(peer), acceptedAt_(acceptedAt) {}
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -42,6 +43,11 @@ class Connection {
 
     // The identity (IUnknown) of the object the connection serves, or null.
     IUnknown* served() const { return served_; }
+    pid_t peer() const { return peer_; }
+    // Whether a whole frame has come; until then, when it was accepted (the
+    // message clock), for the limit on silent connections.
+    bool spoke() const { return spoke_; }
+    DWORD acceptedAt() const { return acceptedAt_; }
 
   private:
     HRESULT Activate(WireReader& args);
@@ -49,6 +55,9 @@ class Connection {
     void Serve();
 
     int fd_;
+    pid_t peer_;
+    DWORD acceptedAt_;
+    bool spoke_ = false;
     FrameAssembler frame_;
     ComPtr<IRpcStub> stub_;
     IUnknown* served_ = nullptr;
@@ -66,10 +75,12 @@ struct Listener {
 };
 
 // At most this many client connections are served at once (fewer when the
-// process may open fewer descriptors); a connection past the cap is answered
-// with RPC_S_SERVER_TOO_BUSY and closed, so a flood of connections that send
-// nothing costs neither memory nor descriptors, and the server keeps
-// accepting, refusing and answering its clients.
+// process may open fewer descriptors), and at most
+// local_server::kMaxConnectionsPerProcess of one peer process; a connection
+// past either cap is answered with RPC_S_SERVER_TOO_BUSY and closed, so a
+// flood of connections that send nothing costs neither memory nor
+// descriptors, no one process takes the server from the others, and the
+// server keeps accepting, refusing and answering its clients.
 constexpr std::size_t kMaxConnections = 1024;
 // Descriptors left for everything else the server opens (files, libraries).
 constexpr rlim_t kDescriptorsKept = 64;
@@ -78,7 +89,11 @@ struct ServerState {
     std::mutex mutex;
     std::vector<Listener> listeners;
     std::map<int, std::unique_ptr<Connection>> connections;
+    std::map<pid_t, std::size_t> perProcess; // open connections of each peer process
     std::size_t maxConnections = 0;  // set by the first Listen
+    // The timer of the serving thread that drops connections silent for too
+    // long; 0 while no silent connection is waited for.
+    UINT_PTR silenceTimer = 0;
     std::size_t peakConnections = 0; // since memory was last handed back
     // A descriptor held in reserve: when the process has none left, it is
     // closed to accept and refuse one waiting client, so a full process
@@ -111,6 +126,8 @@ void CloseConnection(int fd)
         if (it == state.connections.end()) return;
         gone = std::move(it->second);
         state.connections.erase(it);
+        auto peer = state.perProcess.find(gone->peer());
+        if (peer != state.perProcess.end() && --peer->second == 0) state.perProcess.erase(peer);
         burstOver = state.peakConnections >= kBurstConnections &&
                     state.connections.size() * 4 < state.peakConnections;
         if (burstOver) state.peakConnections = state.connections.size();
@@ -139,6 +156,7 @@ bool Connection::OnReadable()
         if (n <= 0) return false;
         frame_.Accepted(static_cast<std::size_t>(n));
     }
+    if (frame_.state() == FrameAssembler::State::Ready) spoke_ = true;
     if (frame_.state() == FrameAssembler::State::Malformed) {
         // The stream has lost its frame boundaries: say why, then close.
         WireWriter reply;
@@ -258,14 +276,18 @@ bool RefuseWithReserve(int listenFd)
     return fd >= 0;
 }
 
-// Adds the accepted connection unless the server is at its cap.
-bool AddConnection(int fd)
+// Adds the accepted connection of the peer process unless the server, or
+// that process's share of it, is at its cap.
+bool AddConnection(int fd, pid_t peer)
 {
     try {
         ServerState& state = State();
         std::lock_guard hold(state.mutex);
         if (state.connections.size() >= state.maxConnections) return false;
-        state.connections.emplace(fd, std::make_unique<Connection>(fd));
+        std::size_t& ofPeer = state.perProcess[peer];
+        if (ofPeer >= local_server::kMaxConnectionsPerProcess) return false;
+        state.connections.emplace(fd, std::make_unique<Connection>(fd, peer, GetMessageClock()));
+        ++ofPeer;
         state.peakConnections = std::max(state.peakConnections, state.connections.size());
         return true;
     } catch (...) {
@@ -273,25 +295,85 @@ bool AddConnection(int fd)
     }
 }
 
+void DropSilentConnections(HWND, UINT, UINT_PTR, DWORD);
+
+// Sets the serving thread's timer to the moment the first silent connection
+// runs out of time, or stops it when none is silent. On the serving thread.
+void WatchSilentConnections()
+{
+    ServerState& state = State();
+    const DWORD now = GetMessageClock();
+    std::optional<DWORD> firstDue;
+    UINT_PTR timer = 0;
+    {
+        std::lock_guard hold(state.mutex);
+        for (const auto& [fd, connection] : state.connections) {
+            if (connection->spoke()) continue;
+            const DWORD waited = now - connection->acceptedAt();
+            const DWORD left =
+                waited >= local_server::kFirstFrameLimitMs ? 0 : local_server::kFirstFrameLimitMs - waited;
+            firstDue = std::min(firstDue.value_or(left), left);
+        }
+        timer = state.silenceTimer;
+    }
+    if (!firstDue) {
+        if (timer) KillTimer(nullptr, timer);
+        timer = 0;
+    } else {
+        timer =
+            SetTimer(nullptr, timer, std::max<DWORD>(*firstDue, USER_TIMER_MINIMUM), DropSilentConnections);
+    }
+    std::lock_guard hold(state.mutex);
+    state.silenceTimer = timer;
+}
+
+// Drops the connections that have not sent a whole frame within the limit,
+// telling each why: a connection held open in silence only keeps a place
+// from the clients that speak.
+void DropSilentConnections(HWND, UINT, UINT_PTR, DWORD)
+{
+    const DWORD now = GetMessageClock();
+    std::vector<int> silent;
+    {
+        ServerState& state = State();
+        std::lock_guard hold(state.mutex);
+        for (const auto& [fd, connection] : state.connections)
+            if (!connection->spoke() && now - connection->acceptedAt() >= local_server::kFirstFrameLimitMs)
+                silent.push_back(fd);
+    }
+    for (int fd : silent) {
+        WireWriter reply;
+        BeginFrame(reply, 0, static_cast<std::uint32_t>(local_server::kSilentConnectionDropped));
+        FinishFrame(reply);
+        rpc_detail::SendAll(fd, reply.bytes().data(), reply.size());
+        CloseConnection(fd);
+    }
+    WatchSilentConnections();
+}
+
 void OnListenerReady(int listenFd, short)
 {
+    bool accepted = false;
     for (;;) {
         int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             if ((errno == EMFILE || errno == ENFILE) && RefuseWithReserve(listenFd)) continue;
-            return; // EAGAIN: nobody else waits
+            break; // EAGAIN: nobody else waits
         }
-        if (!rpc_detail::PeerIsSameUser(fd)) {
+        const std::optional<pid_t> peer = rpc_detail::SameUserPeerProcess(fd);
+        if (!peer) {
             ::close(fd);
             continue;
         }
-        if (!AddConnection(fd)) {
+        if (!AddConnection(fd, *peer)) {
             Refuse(fd, HRESULT_FROM_WIN32(RPC_S_SERVER_TOO_BUSY));
             continue;
         }
         if (!WatchDescriptor(fd, POLLIN, OnConnectionReady)) CloseConnection(fd);
+        accepted = true;
     }
+    if (accepted) WatchSilentConnections();
 }
 
 // The cap for this process: kMaxConnections, or fewer when the descriptor

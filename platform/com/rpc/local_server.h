@@ -13,17 +13,34 @@
 //   - LockServer on the class object, counted per connection;
 //   - a method call, handed to the stub.
 // A peer of another user is closed at once. A server serves at most 1024
-// connections at once (fewer under a low descriptor limit); one more is
-// answered HRESULT_FROM_WIN32(RPC_S_SERVER_TOO_BUSY) and closed, and a frame
-// buffer grows only with the bytes that arrive, so connections that send a
-// header and stall cost little and never stop the server. When a connection ends (the
+// connections at once (fewer under a low descriptor limit), and at most
+// kMaxConnectionsPerProcess of one peer process; one more is answered
+// HRESULT_FROM_WIN32(RPC_S_SERVER_TOO_BUSY) and closed, and a frame buffer
+// grows only with the bytes that arrive, so connections that send a header
+// and stall cost little and never stop the server. A connection that has not
+// sent a whole first frame kFirstFrameLimitMs after it was accepted (on the
+// message clock) is answered kSilentConnectionDropped and closed, so idle
+// connections cannot hold the server's places either; the serving thread's
+// loop must dispatch its thread messages (the timer that drops them). When a
+// connection ends (the
 // client released its proxy, or its process died) the stub is disconnected
 // and released and the connection's server locks are given back, so a client
 // that dies is run down as if it had let go.
 
 #include "platform/base/unknown.h"
 
+#include <cstddef>
+
 namespace local_server {
+
+// The connections one peer process may hold at once: far more than a
+// program uses (one per object it made, one for its server locks).
+constexpr std::size_t kMaxConnectionsPerProcess = 64;
+// How long a new connection may take to send its first whole frame.
+constexpr DWORD kFirstFrameLimitMs = 10000;
+// The reason (in a reply frame of call id 0) given to a connection dropped
+// for its silence.
+constexpr HRESULT kSilentConnectionDropped = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 
 // Starts listening for the class; S_OK, or the failure of the socket steps
 // (HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS) while another live server of the

@@ -46,7 +46,7 @@ TEST(PackedDib, RejectsBlocksThatDoNotHoldWhatTheyClaim)
         {"zero height", [&](std::vector<BYTE>& d) { header(d)->biHeight = 0; }},
         {"huge width", [&](std::vector<BYTE>& d) { header(d)->biWidth = 0x7FFFFFFF; }},
         {"two planes", [&](std::vector<BYTE>& d) { header(d)->biPlanes = 2; }},
-        {"16 bits", [&](std::vector<BYTE>& d) { header(d)->biBitCount = 16; }},
+        {"2 bits", [&](std::vector<BYTE>& d) { header(d)->biBitCount = 2; }},
         {"run-length compressed", [&](std::vector<BYTE>& d) { header(d)->biCompression = 1; }},
         {"more colours than 8 bits hold", [&](std::vector<BYTE>& d) { header(d)->biClrUsed = 257; }},
     };
@@ -57,6 +57,38 @@ TEST(PackedDib, RejectsBlocksThatDoNotHoldWhatTheyClaim)
         EXPECT_FALSE(ReadPackedDib(dib.data(), dib.size(), &why)) << c.name;
         EXPECT_FALSE(why.empty()) << c.name;
         EXPECT_EQ(CreateBitmapFromPackedDib(dib.data(), dib.size()), nullptr) << c.name;
+    }
+}
+
+// 16-bit pictures: 5-5-5 without bit fields, or with the 5-5-5 or 5-6-5
+// masks; read into a bitmap and drawn from the caller's bits alike.
+TEST(PackedDib, SixteenBitPicturesShowTheirColours)
+{
+    const std::vector<std::string> primaries = {"rgb.", "yc#m"};
+    const std::vector<std::vector<DWORD>> maskSets = {{}, {0x7C00, 0x03E0, 0x001F}, {0xF800, 0x07E0, 0x001F}};
+    for (const std::vector<DWORD>& masks : maskSets)
+        for (bool topDown : {false, true}) {
+            const std::vector<BYTE> dib = MakePackedDib16(primaries, topDown, masks);
+            const std::string which =
+                std::to_string(masks.size() ? masks[1] : 0) + (topDown ? " top-down" : "");
+            HBITMAP bitmap = CreateBitmapFromPackedDib(dib.data(), dib.size());
+            ASSERT_NE(bitmap, nullptr) << which;
+            EXPECT_EQ(CompareWithPicture(bitmap, primaries), "") << which;
+            DeleteObject(bitmap);
+
+            TestCanvas canvas(4, 2);
+            const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
+            const BYTE* bits = dib.data() + sizeof(BITMAPINFOHEADER) + masks.size() * sizeof(DWORD);
+            EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 4, 2, 0, 0, 4, 2, bits, info, DIB_RGB_COLORS, SRCCOPY),
+                      2)
+                << which;
+            EXPECT_EQ(CompareWithPicture(canvas.bitmap(), primaries), "") << which;
+        }
+    // Other masks are not read (as only 8-8-8 is for 32 bits).
+    for (const std::vector<DWORD>& masks : std::vector<std::vector<DWORD>>{
+             {0x00FF0000, 0x0000FF00, 0x000000FF}, {0x001F, 0x03E0, 0x7C00}, {0x7C00, 0x07E0, 0x001F}}) {
+        const std::vector<BYTE> dib = MakePackedDib16({"rg"}, false, masks);
+        EXPECT_FALSE(ReadPackedDib(dib.data(), dib.size())) << masks[0];
     }
 }
 

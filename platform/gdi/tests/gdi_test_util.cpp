@@ -147,3 +147,47 @@ std::vector<BYTE> MakePackedDib(const std::vector<std::string>& rows, int bitsPe
     }
     return block;
 }
+
+namespace {
+
+// The colour channel c (0 to 255) as the field of `mask`: its top bits.
+DWORD ToField(BYTE c, DWORD mask)
+{
+    int shift = 0, width = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    while ((mask >> (shift + width)) & 1)
+        ++width;
+    return (DWORD{c} >> (8 - width)) << shift;
+}
+
+} // namespace
+
+std::vector<BYTE> MakePackedDib16(const std::vector<std::string>& rows, bool topDown,
+                                  std::vector<DWORD> masks)
+{
+    const std::vector<DWORD> fields = masks.empty() ? std::vector<DWORD>{0x7C00, 0x03E0, 0x001F} : masks;
+    LONG height = static_cast<LONG>(rows.size()), width = static_cast<LONG>(rows[0].size());
+    std::size_t stride = ((static_cast<std::size_t>(width) * 16 + 31) / 32) * 4;
+    std::size_t headerBytes = sizeof(BITMAPINFOHEADER) + masks.size() * sizeof(DWORD);
+    std::vector<BYTE> block(headerBytes + stride * static_cast<std::size_t>(height));
+    BITMAPINFOHEADER h;
+    h.biWidth = width;
+    h.biHeight = topDown ? -height : height;
+    h.biBitCount = 16;
+    h.biCompression = masks.empty() ? BI_RGB : 3; // BI_BITFIELDS
+    std::memcpy(block.data(), &h, sizeof h);
+    if (!masks.empty()) std::memcpy(block.data() + sizeof h, masks.data(), masks.size() * sizeof(DWORD));
+    for (LONG y = 0; y < height; ++y) {
+        BYTE* row =
+            block.data() + headerBytes + stride * static_cast<std::size_t>(topDown ? y : height - 1 - y);
+        for (LONG x = 0; x < width; ++x) {
+            const COLORREF c = LegendColor(rows[y][x]);
+            const DWORD v = ToField(GetRValue(c), fields[0]) | ToField(GetGValue(c), fields[1]) |
+                            ToField(GetBValue(c), fields[2]);
+            row[2 * x] = static_cast<BYTE>(v);
+            row[2 * x + 1] = static_cast<BYTE>(v >> 8);
+        }
+    }
+    return block;
+}

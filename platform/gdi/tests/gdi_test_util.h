@@ -43,3 +43,10 @@ class TestCanvas {
 
 // A packed DIB built from a picture: header, colour table (the legend) and rows.
 std::vector<BYTE> MakePackedDib(const std::vector<std::string>& rows, int bitsPerPixel, bool topDown);
+
+// A 16-bit packed DIB of the picture: 5-5-5 rows without bit fields when
+// masks is empty, else the three masks (red, green, blue) after the header.
+// Each channel keeps its top bits, so only the legend's colours of full and
+// empty channels come back exactly.
+std::vector<BYTE> MakePackedDib16(const std::vector<std::string>& rows, bool topDown,
+                                  std::vector<DWORD> masks = {});

@@ -1,4 +1,5 @@
 #include "platform/media/midi.h"
+#include "platform/media/served_midi.h"
 #include "platform/media/virtual_midi.h"
 #include "platform/testing/patience.h"
 #include "platform/win/core/test_clock.h"
@@ -250,6 +251,68 @@ TEST(MidiDevices, ErrorTextsFitTheCallersBuffer)
     ASSERT_EQ(midiOutGetErrorText(MMSYSERR_NODRIVER, small, sizeof small), MMSYSERR_NOERROR);
     EXPECT_STREQ(small, "The MID");
     EXPECT_EQ(midiInGetErrorText(4711, text, sizeof text), MMSYSERR_BADERRNUM);
+}
+
+TEST(MidiDevices, InjectedOutputFaultsRefuseTheOpenOrOneSend)
+{
+    VirtualMidiOutput first("First"), second("Second");
+    second.FailOpens(MMSYSERR_ALLOCATED);
+    HMIDIOUT h = nullptr;
+    EXPECT_EQ(midiOutOpen(&h, 1, 0, 0, CALLBACK_NULL), MMSYSERR_ALLOCATED);
+    second.FailOpens(MMSYSERR_NOERROR);
+    h = OpenOutput(1);
+    second.FailSend(2, MMSYSERR_NODRIVER);
+    EXPECT_EQ(midiOutShortMsg(h, 0x403C90), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutShortMsg(h, 0x403D90), MMSYSERR_NODRIVER);
+    EXPECT_EQ(midiOutShortMsg(h, 0x403E90), MMSYSERR_NOERROR);
+    std::vector<DWORD> got;
+    for (const MidiEventRecord& r : second.Received())
+        got.push_back(r.message);
+    EXPECT_EQ(got, (std::vector<DWORD>{0x403C90, 0x403E90}));
+    EXPECT_TRUE(first.Received().empty());
+    midiOutClose(h);
+}
+
+// A receiver that logs what its port asks of it and refuses what it is told to.
+struct LoggingReceiver : MidiOutputReceiver {
+    std::vector<std::string> calls;
+    MMRESULT openAnswer = MMSYSERR_NOERROR;
+    MMRESULT Open() override
+    {
+        calls.push_back("open");
+        return openAnswer;
+    }
+    void Close() override { calls.push_back("close"); }
+    MMRESULT Receive(DWORD message) override
+    {
+        calls.push_back("receive " + std::to_string(message));
+        return message == 0xFF ? MMSYSERR_ERROR : MMSYSERR_NOERROR;
+    }
+};
+
+TEST(MidiDevices, ServedPortHandsItsMessagesToItsReceiver)
+{
+    VirtualMidiOutput before("Before");
+    auto receiver = std::make_shared<LoggingReceiver>();
+    auto served = std::make_unique<ServedMidiOutput>("Served Synth", receiver);
+    MIDIOUTCAPS caps{};
+    ASSERT_EQ(midiOutGetDevCaps(1, &caps, sizeof caps), MMSYSERR_NOERROR);
+    EXPECT_STREQ(caps.szPname, "Served Synth");
+
+    receiver->openAnswer = MMSYSERR_ALLOCATED;
+    HMIDIOUT h = nullptr;
+    EXPECT_EQ(midiOutOpen(&h, 1, 0, 0, CALLBACK_NULL), MMSYSERR_ALLOCATED);
+    receiver->openAnswer = MMSYSERR_NOERROR;
+    h = OpenOutput(1);
+    HMIDIOUT second = nullptr;
+    EXPECT_EQ(midiOutOpen(&second, 1, 0, 0, CALLBACK_NULL), MMSYSERR_ALLOCATED); // one handle at a time
+    EXPECT_EQ(midiOutShortMsg(h, 0x7F3C90), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutShortMsg(h, 0xFF), MMSYSERR_ERROR);
+    served.reset();
+    EXPECT_EQ(midiOutShortMsg(h, 0x7F3C90), MMSYSERR_NODRIVER);
+    EXPECT_EQ(midiOutClose(h), MMSYSERR_NOERROR);
+    EXPECT_EQ(receiver->calls, (std::vector<std::string>{"open", "open", "receive " + std::to_string(0x7F3C90),
+                                                         "receive 255", "close"}));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -316,6 +317,53 @@ TEST(CreateUniqueFile, MakesANewPrivateFileUnderAFreshNameAndNeverOpensAnExistin
 
     EXPECT_FALSE(CreateUniqueFile(folder / "missing", "mix-", ".mxs", &error));
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+} // namespace
+
+namespace {
+
+TEST(LinkUnderTemporaryName, GivesTheFileASecondNameThatAStaleTemporarySweepTakes)
+{
+    const fs::path file = Folder() / "backup.wav";
+    { std::ofstream(file) << "old backup"; }
+    std::string error;
+    const std::optional<fs::path> aside = LinkUnderTemporaryName(file, &error);
+    ASSERT_TRUE(aside) << error;
+    EXPECT_EQ(aside->parent_path(), file.parent_path());
+    EXPECT_TRUE(IsReplaceTemporaryOf(aside->filename().string(), "backup.wav")) << *aside;
+    EXPECT_TRUE(fs::equivalent(*aside, file));
+    EXPECT_NE(LinkUnderTemporaryName(file, nullptr), aside) << "each name is a new one";
+
+    // Renamed back over the file's name, the second name brings the old content back.
+    { std::ofstream(file.string() + ".new") << "new backup"; }
+    fs::rename(file.string() + ".new", file);
+    fs::rename(*aside, file);
+    EXPECT_EQ(ReadFileText(file), "old backup");
+
+    RemoveStaleTemporaries(file);
+    EXPECT_EQ(EntriesIn(file.parent_path()), 1u);
+
+    errno = 0;
+    EXPECT_FALSE(LinkUnderTemporaryName(Folder() / "missing.wav", &error));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_NE(error.find("missing.wav"), std::string::npos) << error;
+}
+
+TEST(IdentityOfOpenFile, ReadsTheOpenFileNotTheName)
+{
+    const fs::path file = Folder() / "input.wav";
+    { std::ofstream(file) << "twelve bytes"; }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    fs::remove(file);
+    const std::optional<FileIdentity> identity = IdentityOfOpenFile(fd);
+    ::close(fd);
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->size, 12u);
+    errno = 0;
+    EXPECT_FALSE(IdentityOfOpenFile(-1));
+    EXPECT_EQ(errno, EBADF);
 }
 
 } // namespace

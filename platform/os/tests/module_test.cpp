@@ -9,6 +9,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +122,61 @@ TEST(ModuleLoader, CountsReferencesPerModule)
     SetLastError(0);
     EXPECT_FALSE(FreeLibrary(a));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
+
+namespace {
+
+std::vector<std::pair<HMODULE, DWORD>> g_entryCalls;
+
+void RecordEntryCall(HMODULE module, DWORD reason)
+{
+    g_entryCalls.emplace_back(module, reason);
+}
+
+} // namespace
+
+TEST(ModuleLoader, CallsTheEntryPointOnTheFirstLoadAndTheLastFree)
+{
+    using CountFn = int (*)();
+    using ObserveFn = void (*)(void (*)(HMODULE, DWORD));
+    g_entryCalls.clear();
+    HMODULE module = LoadLibrary("TestEntry.DLL");
+    ASSERT_NE(module, nullptr) << LastLoadErrorText();
+    auto attaches = reinterpret_cast<CountFn>(GetProcAddress(module, "TestEntryAttaches"));
+    auto observe = reinterpret_cast<ObserveFn>(GetProcAddress(module, "TestEntryObserve"));
+    ASSERT_NE(attaches, nullptr);
+    ASSERT_NE(observe, nullptr);
+    EXPECT_EQ(attaches(), 1);
+    observe(RecordEntryCall);
+    // A second reference attaches nothing; its release detaches nothing.
+    HMODULE again = LoadLibrary("testentry");
+    EXPECT_EQ(again, module);
+    EXPECT_EQ(attaches(), 1);
+    EXPECT_TRUE(FreeLibrary(again));
+    EXPECT_TRUE(g_entryCalls.empty());
+    // The last release detaches, with the module still there to answer.
+    EXPECT_TRUE(FreeLibrary(module));
+    ASSERT_EQ(g_entryCalls.size(), 1u);
+    EXPECT_EQ(g_entryCalls[0].first, module);
+    EXPECT_EQ(g_entryCalls[0].second, DLL_PROCESS_DETACH);
+}
+
+TEST(ModuleLoader, AnEntryPointThatRefusesTheLoadFailsIt)
+{
+    ::setenv("ZARN_TESTENTRY_REFUSE", "1", 1);
+    SetLastError(0);
+    HMODULE refused = LoadLibrary("TestEntry.DLL");
+    ::unsetenv("ZARN_TESTENTRY_REFUSE");
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DLL_INIT_FAILED));
+    EXPECT_NE(LastLoadErrorText().find("TestEntry.DLL"), std::string::npos) << LastLoadErrorText();
+    // Nothing of it stays loaded; the next load attaches afresh.
+    EXPECT_EQ(GetModuleHandle("TestEntry.DLL"), nullptr);
+    HMODULE module = LoadLibrary("TestEntry.DLL");
+    ASSERT_NE(module, nullptr) << LastLoadErrorText();
+    using CountFn = int (*)();
+    EXPECT_EQ(reinterpret_cast<CountFn>(GetProcAddress(module, "TestEntryAttaches"))(), 1);
+    EXPECT_TRUE(FreeLibrary(module));
 }
 
 TEST(ModuleLoader, GetModuleHandleFindsLoadedModulesWithoutTakingAReference)

@@ -41,6 +41,7 @@ TEST(Places, RuntimeOpenToOthersIsRefused)
 TEST(Places, InstallDirIsTheExecutablesFolder)
 {
     EXPECT_TRUE(fs::exists(places::InstallDir() / "os_tests"));
+    EXPECT_EQ(places::ProgramFile(), places::InstallDir() / "os_tests");
 }
 
 namespace {

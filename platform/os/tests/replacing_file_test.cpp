@@ -2,6 +2,7 @@
 // before it takes the target's name; a link at the target leads the new
 // content to the file it names and stays a link.
 
+#include "platform/os/files.h"
 #include "platform/os/replacing_file.h"
 #include "platform/os/tests/os_test_support.h"
 #include "platform/testing/file_text.h"
@@ -68,6 +69,23 @@ TEST(ReplacingFile, TheTargetChangesOnlyWhenCommitted)
     ASSERT_TRUE(Replace(target, "new content", &error)) << error;
     EXPECT_EQ(ReadFileText(target), "new content");
     EXPECT_EQ(EntriesIn(Folder()), 1u);
+}
+
+TEST(ReplacingFile, ANewVersionBeingWrittenIsLockedSoThatNoSweepTakesIt)
+{
+    // Another process sweeping the folder for what dead writers left (a
+    // screenshot folder many programs write) must not take a live writer's file.
+    const fs::path target = Folder() / "picture.png";
+    ReplacingFile f;
+    ASSERT_TRUE(f.Begin(target, nullptr));
+    ASSERT_TRUE(f.Write("part", 4));
+    ASSERT_TRUE(f.Flush());
+    RemoveUnlockedTemporaries(target);
+    RemoveUnlockedTemporariesIn(Folder(), ".png");
+    EXPECT_EQ(EntriesIn(Folder()), 1u);
+    ASSERT_TRUE(f.Write("ture", 4));
+    ASSERT_TRUE(f.Commit(nullptr));
+    EXPECT_EQ(ReadFileText(target), "partture");
 }
 
 TEST(ReplacingFile, IsSyncedBeforeItTakesTheTargetsName)

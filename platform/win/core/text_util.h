@@ -31,7 +31,4 @@ char32_t FoldCase(char32_t c);
 // for none.
 char32_t MnemonicOf(std::string_view text);
 
-// ASCII case-insensitive equality, as class names and FindWindow compare.
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
 } // namespace win_detail

@@ -1,7 +1,7 @@
 #include "platform/win/core/window_class.h"
 
+#include "platform/base/ascii.h"
 #include "platform/os/errors.h"
-#include "platform/win/core/text_util.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ ATOM ClassRegistry::Register(const WNDCLASS& wc, HICON smallIcon)
 
     std::lock_guard lock(mutex_);
     for (const auto& c : classes_)
-        if (EqualsNoCase(c->name, cls->name)) {
+        if (AsciiEqualIgnoringCase(c->name, cls->name)) {
             SetLastError(ERROR_CLASS_ALREADY_EXISTS);
             return 0;
         }
@@ -50,7 +50,7 @@ BOOL ClassRegistry::Unregister(const char* name)
 {
     std::lock_guard lock(mutex_);
     auto it = std::find_if(classes_.begin(), classes_.end(),
-                           [&](const auto& c) { return name && EqualsNoCase(c->name, name); });
+                           [&](const auto& c) { return name && AsciiEqualIgnoringCase(c->name, name); });
     if (it == classes_.end()) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
@@ -68,7 +68,7 @@ std::shared_ptr<WindowClass> ClassRegistry::Find(const char* name) const
     if (!name) return nullptr;
     std::lock_guard lock(mutex_);
     for (const auto& c : classes_)
-        if (EqualsNoCase(c->name, name)) return c;
+        if (AsciiEqualIgnoringCase(c->name, name)) return c;
     return nullptr;
 }
 

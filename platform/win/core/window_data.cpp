@@ -1,5 +1,6 @@
 // Window data, titles, the default window procedure and FindWindow.
 
+#include "platform/base/ascii.h"
 #include "platform/os/errors.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/text_util.h"
@@ -23,7 +24,7 @@ bool ExtraRange(const Window& w, int index)
 
 bool Matches(const char* wanted, const std::string& actual)
 {
-    return !wanted || win_detail::EqualsNoCase(wanted, actual);
+    return !wanted || AsciiEqualIgnoringCase(wanted, actual);
 }
 
 } // namespace

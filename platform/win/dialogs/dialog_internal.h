@@ -10,8 +10,9 @@ namespace win_dialog {
 
 struct DialogState {
     DLGPROC proc = nullptr;
-    HFONT font = nullptr;
-    bool ownsFont = false;
+    HFONT font = nullptr;         // the font it answers WM_GETFONT with
+    HFONT templateFont = nullptr; // the template's font, made for the dialog and deleted with it
+    bool ownsFont = false;        // whether templateFont was made for it
     SIZE base{}; // dialog base units in pixels
     bool modal = false;
     bool ended = false;

@@ -160,6 +160,7 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
     DialogState* state = StateOf(hwnd);
     if (state) {
         state->font = font;
+        state->templateFont = font;
         state->ownsFont = ownsFont;
         state->base = base;
         state->modal = modal;
@@ -338,7 +339,9 @@ LRESULT DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!state) return DefWindowProc(hwnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtr(hwnd, kStateOffset, 0);
-        if (state->ownsFont) DeleteObject(state->font);
+        // Only the font made from the template: one a program gave with
+        // WM_SETFONT stays the program's.
+        if (state->ownsFont) DeleteObject(state->templateFont);
         delete state;
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }

@@ -12,10 +12,12 @@
 #include "platform/win/dialogs/real_dialogs.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/painting/paint.h"
+#include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace win_dialogs {
@@ -193,6 +195,28 @@ int RunMessageBox(const win_script::MessageBoxRequest& request)
     INT_PTR result =
         DialogBoxIndirectParam(nullptr, BoxTemplate(box), owner, BoxProc, reinterpret_cast<LPARAM>(&box));
     return result < 0 ? 0 : static_cast<int>(result);
+}
+
+void PictureMessageBox(const win_script::MessageBoxRequest& request)
+{
+    const std::string path = ScreenshotPath(request.caption + " message");
+    if (path.empty()) return;
+    // Pictured under its own name: its title is usually its owner's.
+    ScreenshotsHeld held;
+    const HWND focus = GetFocus();
+    const HWND active = GetActiveWindow();
+    BoxContext box{&request, ButtonsOf(request.type), 0};
+    const int wanted = static_cast<int>((request.type & MB_DEFMASK) >> 8);
+    if (wanted < static_cast<int>(box.buttons.size())) box.defaultIndex = wanted;
+    const HWND owner = request.owner && IsWindow(request.owner) ? request.owner : nullptr;
+    const HWND dialog =
+        CreateDialogIndirectParam(nullptr, BoxTemplate(box), owner, BoxProc, reinterpret_cast<LPARAM>(&box));
+    if (!dialog) return;
+    ShowWindow(dialog, SW_SHOWNA);
+    WriteWindowPng(dialog, path);
+    DestroyWindow(dialog);
+    if (active && IsWindow(active)) SetActiveWindow(active);
+    if (focus && IsWindow(focus)) SetFocus(focus);
 }
 
 int RealDialogPresenter::ShowMessageBox(const win_script::MessageBoxRequest& request)

@@ -28,6 +28,14 @@ enum : int {
 // Shows the message box and answers the id of the button that ended it.
 int RunMessageBox(const win_script::MessageBoxRequest& request);
 
+// With ZARN_SCREENSHOTS naming a folder, writes the picture of the message
+// box a person would see for the request to "<caption> message.png" there,
+// without running it: the box is made, painted, pictured and destroyed, and
+// the focus and the active window are given back. What the script does with
+// the message boxes it answers, so that a headless run shows them too.
+// Nothing without a folder.
+void PictureMessageBox(const win_script::MessageBoxRequest& request);
+
 // Shows the open or save dialog or the folder browser; the chosen paths, or
 // nullopt when cancelled. The dialog itself holds to OFN_FILEMUSTEXIST,
 // OFN_PATHMUSTEXIST and OFN_OVERWRITEPROMPT, asking with message boxes.

@@ -3,6 +3,7 @@
 #include "platform/win/dialogs/script_internal.h"
 
 #include "platform/win/dialogs/dialogs.h"
+#include "platform/win/dialogs/real_dialogs.h"
 
 #include <deque>
 #include <mutex>
@@ -52,18 +53,24 @@ class ScriptPresenter : public DialogPresenter {
   public:
     int ShowMessageBox(const MessageBoxRequest& request) override
     {
-        auto& s = S();
-        std::lock_guard lock(s.mutex);
-        MessageBoxAsked asked{request.owner, request.text, request.caption, request.type, 0, false};
-        if (!s.boxAnswers.empty()) {
-            asked.answer = s.boxAnswers.front();
-            asked.scripted = true;
-            s.boxAnswers.pop_front();
-        } else {
-            asked.answer = DefaultButton(request.type);
+        int answer = 0;
+        {
+            auto& s = S();
+            std::lock_guard lock(s.mutex);
+            MessageBoxAsked asked{request.owner, request.text, request.caption, request.type, 0, false};
+            if (!s.boxAnswers.empty()) {
+                asked.answer = s.boxAnswers.front();
+                asked.scripted = true;
+                s.boxAnswers.pop_front();
+            } else {
+                asked.answer = DefaultButton(request.type);
+            }
+            s.boxes.push_back(asked);
+            answer = asked.answer;
         }
-        s.boxes.push_back(asked);
-        return asked.answer;
+        // Headless nobody sees the box: its picture shows what was asked.
+        win_dialogs::PictureMessageBox(request);
+        return answer;
     }
 
     std::optional<std::vector<std::string>> ShowFileDialog(const FileDialogAsked& request) override

@@ -8,7 +8,9 @@
 //
 // Message boxes and file dialogs go through a DialogPresenter: the script is
 // the presenter until another one (the real dialogs of real_dialogs.h) is
-// installed.
+// installed. A message box the script answers is still pictured where
+// ZARN_SCREENSHOTS says (PictureMessageBox), so that a headless run shows
+// what it was asked.
 // Thread-safe; the answers are taken in the order queued.
 
 #include "platform/gdi/gdi_surface.h"

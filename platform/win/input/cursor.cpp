@@ -54,9 +54,12 @@ HCURSOR SetCursor(HCURSOR cursor)
         auto& c = State();
         std::lock_guard lock(c.mutex);
         old = c.chosen ? c.shape : win_detail::SystemCursor(IDC_ARROW);
+        // The shape is chosen from now on, also when it stays the arrow shown
+        // before anything was chosen: the next SetCursor must answer it.
+        const bool same = c.chosen && old == cursor;
         c.chosen = true;
-        if (old == cursor) return old;
         c.shape = cursor;
+        if (same) return old;
     }
     win_detail::NotifyDesktopWatcher(DesktopChange::Cursor);
     return old;

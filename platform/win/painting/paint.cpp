@@ -8,12 +8,13 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/os/errors.h"
+#include "platform/os/files.h"
 #include "platform/os/thread.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/painting/paint_internal.h"
+#include "platform/win/painting/window_picture.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -172,11 +173,16 @@ HDC SurfaceFor(HWND hwnd, bool whole, HRGN extraClip)
 
 // With ZARN_SCREENSHOTS naming a folder, a top-level window whose picture is
 // complete (nothing of it left to paint) is written there as
-// "<title or class>.png" after each paint.
+// "<title or class>.png" after each paint (window_picture.h). Every program
+// of the user may write there; before its first picture a program removes
+// the temporary files of pictures whose writers died in the middle (a kill
+// -9), which no live writer holds locked.
 void WriteScreenshotWhenPainted(HWND hwnd)
 {
-    static const char* folder = std::getenv("ZARN_SCREENSHOTS");
-    if (!folder || !*folder) return;
+    const std::string& folder = ScreenshotFolder();
+    if (folder.empty() || ScreenshotsHeld::Holding()) return;
+    static std::once_flag swept;
+    std::call_once(swept, [&] { RemoveUnlockedTemporariesIn(folder, ".png"); });
     HBITMAP backing;
     std::string name;
     {
@@ -188,9 +194,7 @@ void WriteScreenshotWhenPainted(HWND hwnd)
         backing = top->backing;
         name = top->text.empty() ? top->cls->name : top->text;
     }
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
-    WriteBitmapPng(backing, std::string(folder) + "/" + name + ".png");
+    WriteBitmapPng(backing, ScreenshotPath(name));
 }
 
 // RDW_ERASENOW: the frames and backgrounds waiting to be drawn are drawn

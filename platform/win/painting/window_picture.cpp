@@ -9,6 +9,8 @@
 #include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <vector>
 
 using namespace win_detail;
@@ -45,6 +47,19 @@ bool WriteWindowPng(HWND topLevel, const std::string& path)
 {
     HBITMAP backing = PaintedBacking(topLevel);
     return backing && WriteBitmapPng(backing, path);
+}
+
+COLORREF WindowColorAt(HWND hwnd, int x, int y)
+{
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    const BitmapPixels picture = WindowPicture(top);
+    POINT at{x, y};
+    ClientToScreen(hwnd, &at);
+    RECT frame{};
+    GetWindowRect(top, &frame);
+    const LONG px = at.x - frame.left, py = at.y - frame.top;
+    if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) return CLR_INVALID;
+    return picture.ColorAt(px, py);
 }
 
 namespace {
@@ -96,4 +111,42 @@ bool WriteScreenPng(const RECT& area, const std::string& path)
     const bool written = WriteBitmapPng(screen, path);
     DeleteObject(screen);
     return written;
+}
+
+namespace {
+thread_local int g_screenshotsHeld = 0;
+} // namespace
+
+const std::string& ScreenshotFolder()
+{
+    static const std::string folder = [] {
+        const char* set = std::getenv("ZARN_SCREENSHOTS");
+        return std::string(set ? set : "");
+    }();
+    return folder;
+}
+
+std::string ScreenshotPath(const std::string& name)
+{
+    const std::string& folder = ScreenshotFolder();
+    if (folder.empty()) return {};
+    std::string file = name;
+    for (char& c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+    return folder + "/" + file + ".png";
+}
+
+ScreenshotsHeld::ScreenshotsHeld()
+{
+    ++g_screenshotsHeld;
+}
+
+ScreenshotsHeld::~ScreenshotsHeld()
+{
+    --g_screenshotsHeld;
+}
+
+bool ScreenshotsHeld::Holding()
+{
+    return g_screenshotsHeld > 0;
 }

@@ -1,5 +1,6 @@
 // Opening documents and addresses through the desktop's opener.
 
+#include "platform/base/ascii.h"
 #include "platform/os/errors.h"
 #include "platform/os/process.h"
 #include "platform/os/system_paths.h"
@@ -61,20 +62,13 @@ std::string AbsoluteTarget(const std::string& file, const char* directory)
     return n > 0 && n < sizeof full ? std::string(full, n) : std::string();
 }
 
-bool EqualsNoCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
-
 } // namespace
 
 HINSTANCE ShellExecute(HWND, const char* operation, const char* file, const char*, const char* directory,
                        int showCommand)
 {
-    if (operation && !EqualsNoCase(operation, "open")) return Answer(SE_ERR_NOASSOC, ERROR_NOT_SUPPORTED);
+    if (operation && !AsciiEqualIgnoringCase(operation, "open"))
+        return Answer(SE_ERR_NOASSOC, ERROR_NOT_SUPPORTED);
     if (!file || !*file) return Answer(SE_ERR_FNF, ERROR_FILE_NOT_FOUND);
     std::string target = file;
     if (!IsAddress(target)) {

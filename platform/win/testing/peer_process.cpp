@@ -16,7 +16,29 @@ extern char** environ;
 
 namespace win_testing {
 
-PeerProcess::PeerProcess(const std::string& program, const std::vector<std::string>& args)
+namespace {
+
+// This process's environment with the entries of `changes` in place of
+// those of the same names, and added where there are none.
+std::vector<std::string> PeerEnvironment(const std::vector<std::string>& changes)
+{
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool changed = false;
+        for (const std::string& change : changes)
+            changed = changed || nameOf(change) == nameOf(entry);
+        if (!changed) entries.push_back(entry);
+    }
+    entries.insert(entries.end(), changes.begin(), changes.end());
+    return entries;
+}
+
+} // namespace
+
+PeerProcess::PeerProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& environment)
 {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0) return;
@@ -31,13 +53,18 @@ PeerProcess::PeerProcess(const std::string& program, const std::vector<std::stri
     for (auto& a : copies)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> entries = PeerEnvironment(environment);
+    std::vector<char*> envp;
+    for (auto& e : entries)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     pid_t pid;
-    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0) pid_ = pid;
+    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);

@@ -15,7 +15,10 @@ namespace win_testing {
 class PeerProcess {
   public:
     // Starts <install folder>/<program> with `args`; started() tells whether it runs.
-    PeerProcess(const std::string& program, const std::vector<std::string>& args);
+    // The peer inherits this process's environment, with `environment`'s
+    // "NAME=value" entries added or put in place of the same names'.
+    PeerProcess(const std::string& program, const std::vector<std::string>& args,
+                const std::vector<std::string>& environment = {});
     ~PeerProcess(); // kills the peer if it still runs
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;

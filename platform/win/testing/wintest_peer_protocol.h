@@ -5,6 +5,13 @@
 //   wintest_peer serve <class> <title>
 //       creates a top-level window, prints "hwnd <value>\n", runs its message
 //       loop and ends when its standard input closes.
+//   wintest_peer show <class> <title>
+//       creates a visible top-level window and paints it (its picture goes
+//       to ZARN_SCREENSHOTS when that names a folder), prints "shown\n", runs
+//       its message loop and ends when its standard input closes.
+//   wintest_peer ask <caption> <text>
+//       asks a yes/no question in a message box (answered by the script, as
+//       in any headless run), prints "answered <button id>\n" and ends.
 //   wintest_peer post <hwnd value> <count>
 //       posts kPeerSequence 0..count-1, then kPeerDone, and ends.
 //   wintest_peer front <hwnd value>

@@ -68,6 +68,16 @@ TEST_F(Cursors, SetCursorAnswersThePreviousShapeAndShowCursorCounts)
     EXPECT_EQ(win_detail::CurrentCursor().showCount, 1);
 }
 
+TEST_F(Cursors, ChoosingTheArrowAsAProgramStartsKeepsIt)
+{
+    HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
+    EXPECT_EQ(SetCursor(arrow), arrow);
+    EXPECT_EQ(GetCursor(), arrow);
+    EXPECT_EQ(SetCursor(wait), arrow); // the arrow chosen, not a shape never set
+    EXPECT_EQ(SetCursor(arrow), wait);
+}
+
 TEST_F(Cursors, HitTestingSendsWmSetCursorAndTheDefaultChoosesByPart)
 {
     WNDCLASS wc{};

@@ -39,6 +39,19 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsOfTheDialogFont)
     DestroyWindow(dlg);
 }
 
+TEST_F(DialogTest, AFontGivenWithSetFontStaysTheProgramsWhenTheDialogEnds)
+{
+    LOGFONTW description{};
+    description.lfHeight = 14;
+    const HFONT font = CreateFontIndirectW(&description);
+    HWND dlg = Open();
+    SendMessage(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(dlg, WM_GETFONT, 0, 0)), font);
+    DestroyWindow(dlg);
+    EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
+    DeleteObject(font);
+}
+
 TEST_F(DialogTest, AChildDialogIsPlacedInItsParentsClientArea)
 {
     HWND parent = Open();

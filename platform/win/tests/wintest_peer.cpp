@@ -1,5 +1,6 @@
 // The second process of the cross-process window tests: see peer_protocol.h.
 
+#include "platform/gdi/gdi.h"
 #include "platform/win/testing/peer_loop.h"
 #include "platform/win/testing/wintest_peer_protocol.h"
 #include "platform/win/win.h"
@@ -52,6 +53,34 @@ int Post(DWORD target, WPARAM count)
     return PostPatiently(hwnd, kPeerDone, count, 0) ? 0 : 2;
 }
 
+// Shows a window of its own and paints it (which writes its picture when
+// ZARN_SCREENSHOTS names a folder), says "shown", and ends when its input closes.
+int Show(const char* className, const char* title)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = className;
+    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    if (!RegisterClass(&wc)) return 3;
+    HWND hwnd = CreateWindowEx(0, className, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 120, 80, nullptr,
+                               nullptr, nullptr, nullptr);
+    if (!hwnd) return 4;
+    UpdateWindow(hwnd);
+    std::printf("shown\n");
+    std::fflush(stdout);
+    return win_testing::RunUntilInputCloses();
+}
+
+// Asks a question in a message box, as a headless program does (the script
+// answers it), says "answered <id>" and ends.
+int Ask(const char* caption, const char* text)
+{
+    const int answer = MessageBox(nullptr, text, caption, MB_YESNO | MB_ICONQUESTION);
+    std::printf("answered %d\n", answer);
+    std::fflush(stdout);
+    return 0;
+}
+
 // Shows another process's window and brings it to the front, as a program
 // does to its running first instance, then says it is done.
 int Front(DWORD target)
@@ -85,10 +114,15 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == "front")
         return Front(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)));
     if (argc == 4 && std::string(argv[1]) == "serve") return Serve(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "show") return Show(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "ask") return Ask(argv[2], argv[3]);
     if (argc == 2 && std::string(argv[1]) == "signals") return Signals();
     if (argc == 4 && std::string(argv[1]) == "post")
         return Post(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)),
                     std::strtoull(argv[3], nullptr, 10));
-    std::fprintf(stderr, "usage: wintest_peer serve <class> <title> | post <hwnd> <count>\n");
+    std::fprintf(
+        stderr,
+        "usage: wintest_peer serve|show <class> <title> | ask <caption> <text> | post <hwnd> <count> | "
+        "front <hwnd> | signals\n");
     return 64;
 }

@@ -5,12 +5,10 @@
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/tests/server_process_support.h"
 
-#include "platform/display/testing/private_x_server.h"
+#include "platform/display/testing/program_on_x.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -22,25 +20,6 @@
 namespace {
 
 using namespace mixcore_tests;
-
-// The viewable top-level X window named `name`, if any.
-std::optional<Window> FindNamed(::Display* x, const std::string& name)
-{
-    Window root = DefaultRootWindow(x), parent = 0, *children = nullptr;
-    unsigned count = 0;
-    std::optional<Window> found;
-    if (!XQueryTree(x, root, &root, &parent, &children, &count)) return found;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        char* title = nullptr;
-        XWindowAttributes a;
-        if (XFetchName(x, children[i], &title) && title && name == title &&
-            XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable)
-            found = children[i];
-        if (title) XFree(title);
-    }
-    if (children) XFree(children);
-    return found;
-}
 
 // Whether a viewable window of the popup-menu type shows.
 bool MenuShows(::Display* x)
@@ -70,38 +49,29 @@ bool MenuShows(::Display* x)
 
 TEST(MixcoreOnX, TheSplashAndTheTrayShowAndARightClickOpensTheTrayMenu)
 {
-    display_tests::PrivateXServer server;
-    std::string why;
-    if (!server.Start(&why)) GTEST_SKIP() << "not tested on X: " << why;
-    ::Display* x = XOpenDisplay(server.Name().c_str());
-    ASSERT_NE(x, nullptr);
     SetCard(true, true);
-    setenv("DISPLAY", server.Name().c_str(), 1);
-    BackgroundMixcore mixcore;
-    unsetenv("DISPLAY");
-    ASSERT_GT(mixcore.pid(), 0);
+    display_tests::ProgramOnX mixcore;
+    std::string why;
+    const auto started = mixcore.Start("mixcore", {}, &why);
+    if (started == display_tests::ProgramOnX::Started::NoXServer) GTEST_SKIP() << "not tested on X: " << why;
+    ASSERT_EQ(started, display_tests::ProgramOnX::Started::Running) << why;
+    ::Display* x = mixcore.X();
 
-    std::optional<Window> tray, splash;
-    ASSERT_TRUE(Eventually([&] {
-        tray = FindNamed(x, mixcore::kTrayTip);
-        splash = splash ? splash : FindNamed(x, "VirUrevVarimixSplashWnd");
+    std::optional<display_tests::TopLevel> tray, splash;
+    ASSERT_TRUE(mixcore.WaitFor([&] {
+        tray = mixcore.FindTopLevel(display_tests::TitleIs(mixcore::kTrayTip));
+        splash = splash ? splash : mixcore.FindTopLevel(display_tests::TitleIs("VirUrevVarimixSplashWnd"));
         return tray && splash;
     })) << "tray "
-        << tray.has_value() << ", splash " << splash.has_value() << "\n"
-        << mixcore.Err();
+        << tray.has_value() << ", splash " << splash.has_value();
 
-    int ix = 0, iy = 0;
-    Window child;
-    XTranslateCoordinates(x, *tray, DefaultRootWindow(x), 4, 4, &ix, &iy, &child);
-    XTestFakeMotionEvent(x, 0, ix, iy, 0);
+    XTestFakeMotionEvent(x, 0, tray->x + 4, tray->y + 4, 0);
     XTestFakeButtonEvent(x, 3, True, 0);
     XTestFakeButtonEvent(x, 3, False, 0);
     XFlush(x);
-    EXPECT_TRUE(Eventually([&] { return MenuShows(x); })) << "no tray menu";
+    EXPECT_TRUE(mixcore.WaitFor([&] { return MenuShows(x); })) << "no tray menu";
 
-    ::kill(mixcore.pid(), SIGTERM);
-    EXPECT_EQ(mixcore.Wait(), 0) << mixcore.Err();
-    XCloseDisplay(x);
+    EXPECT_EQ(mixcore.End(), 0);
 }
 
 } // namespace

@@ -129,6 +129,30 @@ std::vector<int> ServerPids()
     return pids;
 }
 
+bool RegisteredServer::Register(std::string* why)
+{
+    SetCard(true, true);
+    ProcessOptions options;
+    options.wait = true;
+    const ProcessResult registration = StartProcess({"mixcore", "-RegServer"}, options);
+    if (!registration.started || registration.exitCode != 0) {
+        *why = registration.started ? "mixcore -RegServer ended with " + std::to_string(registration.exitCode)
+                                    : "mixcore -RegServer did not start: " + registration.error;
+        return false;
+    }
+    registered_ = true;
+    return true;
+}
+
+RegisteredServer::~RegisteredServer()
+{
+    if (!registered_) return;
+    SetCard(true, false); // the server ends with the card
+    Eventually([] { return ServerPids().empty(); });
+    for (int pid : ServerPids())
+        ::kill(pid, SIGKILL);
+}
+
 bool ServerRuns()
 {
     HANDLE mutex = OpenMutex(SYNCHRONIZE, FALSE, "Qor Zarn Varimix");

@@ -49,6 +49,26 @@ std::vector<int> ServerPids();
 // Whether a process owns the server's single-instance mutex.
 bool ServerRuns();
 
+// The engine server as the client programs meet it: registered (mixcore
+// -RegServer) on a card plugged in and enabled, for the first client's
+// activation to start it. When the object goes the card is disabled, which
+// ends the server through its normal shutdown; a server of this test that has
+// not ended by then (after a failure, say) is killed, so none is left behind.
+class RegisteredServer {
+  public:
+    RegisteredServer() = default;
+    ~RegisteredServer();
+    RegisteredServer(const RegisteredServer&) = delete;
+    RegisteredServer& operator=(const RegisteredServer&) = delete;
+
+    // Plugs in and enables the card and registers the server. False with the
+    // reason in *why when the registration fails.
+    bool Register(std::string* why);
+
+  private:
+    bool registered_ = false;
+};
+
 using testing_support::Eventually;
 
 } // namespace mixcore_tests

@@ -10,7 +10,7 @@
 #include "server/mixcore/tests/server_process_support.h"
 
 #include "engine/lifecycle/lifecycle.h"
-#include "engine/varimix_events.h"
+#include "server/interface/varimix_events.h"
 
 #include "platform/card/card_store.h"
 #include "platform/com/com.h"

@@ -10,6 +10,9 @@
 #include "platform/testing/patience.h"
 #include "wavrate/core/wave_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace wavrate_window_test {
 namespace {
 
@@ -202,6 +205,28 @@ TEST_F(BatchTest, AReadOnlyFileIsNotConvertedInPlace)
                               }));
     EXPECT_EQ(Bytes(song), before);
     fs::permissions(song, fs::perms::owner_all);
+}
+
+// Backup mode keeps the original as it was: a private file's backup is as
+// private, and it tells when the recording was last changed.
+TEST_F(BatchTest, TheBackupKeepsTheOriginalsModeAndTimes)
+{
+    const fs::path song = Wav("song.wav");
+    fs::permissions(song, fs::perms::owner_read | fs::perms::owner_write);
+    const timespec times[2] = {{1000000000, 0}, {1100000000, 500}}; // access, modification
+    ASSERT_EQ(::utimensat(AT_FDCWD, song.c_str(), times, 0), 0);
+    Start({song.string()});
+    Choose(IDC_MODE_BACKUP, "BAK");
+    PressStart();
+    ASSERT_TRUE(RunBatchToEnd());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{Summary(1, 0)});
+
+    struct stat backup {};
+    ASSERT_EQ(::stat((song.parent_path() / "songBAK.wav").c_str(), &backup), 0);
+    EXPECT_EQ(backup.st_mode & 07777, 0600u);
+    EXPECT_EQ(backup.st_mtim.tv_sec, times[1].tv_sec);
+    EXPECT_EQ(backup.st_mtim.tv_nsec, times[1].tv_nsec);
+    EXPECT_EQ(fs::status(song).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(BatchTest, StartChecksThePatternOrFolderFirst)

@@ -4,6 +4,7 @@
 
 #include "wavrate/app/wavrate_ids.h"
 
+#include "platform/registry/registry.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/shell/shell_testing.h"
 
@@ -107,6 +108,33 @@ TEST_F(WavrateWindowTest, CommandLineFilesAreAddedUpToABarArgument)
     Start({a.string(), b.string(), c.string(), "|x", d.string()});
     ASSERT_EQ(Rows().size(), 3u);
     EXPECT_EQ(Rows()[2][0], c.string());
+}
+
+// The program changes to the remembered "Current Folder" as it starts; a
+// name on its command line still means the file of the folder it was
+// started in, never a file of the same name in the remembered one.
+TEST_F(WavrateWindowTest, CommandLineNamesCountFromTheFolderTheProgramStartedIn)
+{
+    const fs::path here = job_test::CasePath("here/x").parent_path();
+    const fs::path remembered = job_test::CasePath("remembered/x").parent_path();
+    ASSERT_TRUE(job_test::WriteTone(here / "song.wav", job_test::Tone{}));
+    job_test::Tone other;
+    other.rate = 48000.0f;
+    ASSERT_TRUE(job_test::WriteTone(remembered / "song.wav", other));
+    Close(); // the program of SetUp, which writes its own folder back as it ends
+    ASSERT_EQ(RegSetString(HKEY_CURRENT_USER, "Software\\Kestrane\\Wavrate\\Parameters", "Current Folder",
+                           remembered.string()),
+              ERROR_SUCCESS);
+    fs::current_path(here);
+    Start({"song.wav", "./song.wav", "|x", "ignored.wav"});
+
+    EXPECT_EQ(fs::current_path(), remembered);
+    // The second name is the same file, given another way.
+    EXPECT_EQ(TakeMessages(),
+              std::vector<std::string>{(here / "song.wav").string() + " is already in the file list."});
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows()[0], (Row{(here / "song.wav").string(), "44100 Hz, 16 bit, 2 channels", "48000",
+                              "Not converted yet"}));
 }
 
 TEST_F(WavrateWindowTest, RemoveDeleteKeyAndSelectAllActOnTheSelection)

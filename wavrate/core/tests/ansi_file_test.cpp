@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace riff_bytes;
@@ -47,6 +50,27 @@ TEST(AnsiFile, OpenFailuresGiveTheirCodes)
     EXPECT_EQ(f.Open(TestPath("missing.bin").c_str(), kModeReadBinary), kStatusNotOpen);
     EXPECT_EQ(f.Open(TestPath("no/such/folder.bin").c_str(), kModeWriteBinary), kStatusNotOpen);
     ExpectStatus(f, 2, kStatusNotOpen);
+}
+
+// Only regular files are opened: a FIFO (held open here by a writer, so
+// that nothing would wait for one) or a folder is refused in every mode.
+TEST(AnsiFile, RefusesWhatIsNotARegularFile)
+{
+    const std::filesystem::path fifo = TestPath("pipe.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const std::filesystem::path folder = TestPath("folder.wav");
+    std::filesystem::create_directory(folder);
+    for (const std::filesystem::path& p : {fifo, folder})
+        for (int mode :
+             {kModeReadBinary, kModeReadText, kModeWriteBinary, kModeUpdateBinary, kModeUpdateText}) {
+            CAnsiFile f;
+            EXPECT_EQ(f.Open(p.c_str(), mode), kStatusNotOpen) << p << " " << mode;
+            ExpectStatus(f, 2, kStatusNotOpen);
+            EXPECT_EQ(f.Path(), nullptr);
+        }
+    ::close(writer);
 }
 
 TEST(AnsiFile, OpeningASecondFileClosesTheFirst)

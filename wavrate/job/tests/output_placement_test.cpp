@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace job_test;
 using testing_support::FileCall;
@@ -215,4 +217,37 @@ TEST(OutputPlacement, AStopDuringALongBackupCopyLeavesEverythingAsItWas)
     EXPECT_TRUE(faults.Triggered());
     EXPECT_EQ(job.ErrorCode(), kJobCanceled) << job.ErrorDetail();
     EXPECT_EQ(Look(), before);
+}
+
+// The backup is the input kept under another name: it has the input's mode
+// and times, also where it replaces an older backup of another mode; the
+// converted file in place of the input keeps the input's mode.
+TEST(OutputPlacement, TheBackupKeepsTheInputsModeAndTimes)
+{
+    const Paths p = PathsFor(Mode::Backup);
+    for (const bool olderBackup : {false, true}) {
+        fs::remove_all(CasePath("music"));
+        fs::create_directories(CasePath("music"));
+        ASSERT_TRUE(WriteTone(p.input, Tone{}));
+        ASSERT_EQ(::chmod(p.input.c_str(), 0600), 0);
+        const timespec times[2] = {{1000000000, 123456789}, {1100000000, 987654321}}; // access, modification
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.input.c_str(), times, 0), 0);
+        if (olderBackup) {
+            ASSERT_TRUE(WriteTone(p.backup, Tone{}));
+            ASSERT_EQ(::chmod(p.backup.c_str(), 0644), 0);
+        }
+        CConversionJob job;
+        Configure(job, p);
+        ASSERT_TRUE(RunToEnd(job));
+        ASSERT_EQ(job.ErrorCode(), kJobOk) << job.ErrorDetail();
+
+        struct stat backup {
+        }, converted{};
+        ASSERT_EQ(::stat(p.backup.c_str(), &backup), 0);
+        EXPECT_EQ(backup.st_mode & 07777, 0600u) << olderBackup;
+        EXPECT_EQ(backup.st_mtim.tv_sec, times[1].tv_sec) << olderBackup;
+        EXPECT_EQ(backup.st_mtim.tv_nsec, times[1].tv_nsec) << olderBackup;
+        ASSERT_EQ(::stat(p.input.c_str(), &converted), 0);
+        EXPECT_EQ(converted.st_mode & 07777, 0600u) << olderBackup;
+    }
 }

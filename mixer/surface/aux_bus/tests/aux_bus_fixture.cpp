@@ -1,8 +1,8 @@
 #include "mixer/surface/aux_bus/tests/aux_bus_fixture.h"
 
-#include "engine/varimix_events.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
+#include "server/interface/varimix_events.h"
 
 namespace surface_tests {
 

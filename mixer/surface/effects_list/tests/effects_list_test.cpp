@@ -12,7 +12,6 @@
 
 #include "controls/registry_settings.h"
 #include "controls/resource_strings.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/win/controls/list_view_types.h"
 #include "platform/win/core/window.h"
@@ -21,6 +20,7 @@
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 #include <cstdlib>
 

@@ -9,10 +9,10 @@
 #include "mixer/surface/inserts/effect_drop_target.h"
 #include "mixer/surface/inserts/insert_chain_edits.h"
 
-#include "engine/engine_ids.h"
 #include "platform/afx/message_entries.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 #include <cstring>
 

@@ -4,10 +4,10 @@
 
 #include "mixer/mixtext/mixtext_resource_ids.h"
 
-#include "engine/varimix_events.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_events.h"
 
 #include <cstdlib>
 

@@ -3,8 +3,8 @@
 // library (texts, menus, skin) and a strip window standing in for the
 // channel strip that owns the popup.
 
+#include "mixer/mixtext/testing/skinned_mixtext.h"
 #include "mixer/surface/inserts/tests/inserts_fixture.h"
-#include "mixer/app/tests/skinned_mixtext.h"
 
 #include "mixer/surface/inserts/insert_popup_frame.h"
 #include "mixer/surface/inserts/insert_popup_view.h"

@@ -13,12 +13,12 @@
 
 #include "controls/registry_settings.h"
 #include "controls/resource_strings.h"
-#include "engine/engine_ids.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/shell/shell_testing.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 namespace inserts_tests {
 namespace {

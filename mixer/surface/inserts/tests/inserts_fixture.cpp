@@ -1,6 +1,6 @@
 #include "mixer/surface/inserts/tests/inserts_fixture.h"
 
-#include "engine/engine_ids.h"
+#include "server/interface/varimix_ids.h"
 
 #include <cstring>
 

@@ -12,8 +12,6 @@
 
 #include "controls/registry_settings.h"
 #include "controls/resource_strings.h"
-#include "engine/engine_ids.h"
-#include "engine/varimix_events.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/controls/list_view_types.h"
 #include "platform/win/core/window.h"
@@ -24,6 +22,8 @@
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_events.h"
+#include "server/interface/varimix_ids.h"
 
 #include <cstdlib>
 #include <map>

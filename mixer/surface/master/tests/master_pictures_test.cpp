@@ -4,11 +4,11 @@
 
 #include "mixer/surface/master/tests/master_fixture.h"
 
-#include "engine/varimix_events.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/painting/window_picture.h"
+#include "server/interface/varimix_events.h"
 
 #include <cstdlib>
 

@@ -9,7 +9,6 @@
 #include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"
 
-#include "engine/varimix_events.h"
 #include "platform/afx/command_ids.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/dialogs/ui_script.h"
@@ -17,6 +16,7 @@
 #include "platform/win/input/input_injector.h"
 #include "platform/win/input/input_types.h"
 #include "platform/win/painting/window_picture.h"
+#include "server/interface/varimix_events.h"
 
 namespace master_tests {
 namespace {

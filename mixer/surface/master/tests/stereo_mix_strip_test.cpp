@@ -13,12 +13,12 @@
 #include "mixer/frame/command_buttons.h"
 
 #include "controls/registry_settings.h"
-#include "engine/varimix_events.h"
 #include "platform/afx/command_ids.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/menus/menu.h"
+#include "server/interface/varimix_events.h"
 
 #include <cstring>
 

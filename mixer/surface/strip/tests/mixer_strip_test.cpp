@@ -13,11 +13,11 @@
 #include "controls/control_text_ids.h"
 
 #include "controls/resource_strings.h"
-#include "engine/engine_ids.h"
-#include "engine/varimix_events.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_events.h"
+#include "server/interface/varimix_ids.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

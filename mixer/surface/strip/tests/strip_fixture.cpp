@@ -4,9 +4,9 @@
 #include "mixer/surface/strip/strip_links.h"
 
 #include "controls/observer_group.h"
-#include "engine/engine_ids.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 namespace strip_tests {
 

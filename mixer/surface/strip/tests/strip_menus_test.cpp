@@ -12,13 +12,13 @@
 #include "mixer/mixtext/mixtext_text_ids.h"
 
 #include "controls/resource_strings.h"
-#include "engine/engine_ids.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/menu.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/shell/shell_testing.h"
+#include "server/interface/varimix_ids.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -11,10 +11,10 @@
 #include "mixer/mixtext/surface_layout.h"
 
 #include "controls/skin_layout.h"
-#include "engine/engine_ids.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 #include <cstdlib>
 

@@ -13,10 +13,10 @@
 
 #include "controls/observer_group.h"
 #include "controls/resource_strings.h"
-#include "engine/engine_ids.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_ids.h"
 
 namespace strip_tests {
 namespace {

@@ -1,4 +1,4 @@
-#include "mixer/app/tests/skinned_mixtext.h"
+#include "mixer/mixtext/testing/skinned_mixtext.h"
 
 #include "mixer/mixtext/mixtext_library.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's notifications as its clients see them.
 //
-// A client registers a window (ZarnRegisterVarimixClient, mixcore.h) and from
+// A client registers a window (IZarnVarimix::ZarnRegisterVarimixClient) and from
 // then on receives WM_VARIMIX_NOTIFY, posted, for every change of the mixer:
 // wParam is the VarimixEvent code, lParam the VarimixEventParam packed as the
 // code's comment says. Nothing is called back; a receiver reads the engine's

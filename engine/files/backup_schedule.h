@@ -1,0 +1,33 @@
+#pragma once
+// The backup snapshot kept current while the engine runs. Beside the writes
+// the backup has always had (structural changes, a client leaving, the stop),
+// every change of the mixer schedules one more: an atomic write of the whole
+// backup kBackupSettleMs after the changes settle, but never later than
+// kBackupLatestMs after the first change it has not written, so a stream of
+// changes (a fader dragged) costs one write per bound and an engine that dies
+// (kill -9, a crash) loses at most the last moment. A mixer that is as the
+// backup was last written is not written again.
+//
+// The schedule is a timer of the thread that changes the mixer, the engine
+// server's main thread, on the message clock: the thread's message loop
+// dispatches it. Main thread only.
+
+#include "platform/base/types.h"
+
+constexpr DWORD kBackupSettleMs = 500;
+constexpr DWORD kBackupLatestMs = 2000;
+
+// The mixer changed: the backup is written on the schedule above (while the
+// engine keeps a backup: automatic backup on, a backup path, the model built).
+void NoteMixerChanged();
+
+// Writes the backup now (while the engine keeps one) and remembers what it
+// wrote: ZarnSaveMixerSnapShotSystemBackup.
+void WriteSystemBackup();
+
+// The schedule's own write: the backup, unless the mixer is as it was last written.
+void WriteBackupWhenChanged();
+
+// Drops a scheduled write and what was written (the engine stops after its
+// last write, or a test starts afresh).
+void StopBackupSchedule();

@@ -1,0 +1,84 @@
+#include "platform/card/bankengine/synth_bank_reader.h"
+
+#include "banks/bankdesk/soundfont/riff_probe.h"
+#include "banks/bankdesk/soundfont/sf2_structure.h"
+#include "wavrate/core/wave_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Longer paths are no paths of this system.
+constexpr std::size_t kMaxPathBytes = 4096;
+
+bool Readable(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> SynthPathOf(const char* text, DWORD size)
+{
+    if (text == nullptr || size == 0) return std::nullopt;
+    const std::size_t length = strnlen(text, std::min<std::size_t>(size, kMaxPathBytes + 1));
+    if (length == 0 || length > kMaxPathBytes) return std::nullopt;
+    const std::string path(text, length);
+    if (SynthPrintable(path) != path) return std::nullopt;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    if (error) return std::nullopt;
+    return absolute.lexically_normal().string();
+}
+
+DWORD ReadSynthBank(const std::string& path, DWORD formatError, SynthFile& out)
+{
+    Sf2BankStructure bank;
+    switch (ReadSf2Structure(path, bank)) {
+    case Sf2ReadResult::CannotOpen:
+        return ZMR_BAD_PATH;
+    case Sf2ReadResult::NotSf2:
+    case Sf2ReadResult::Malformed:
+        return formatError;
+    case Sf2ReadResult::RomSamples:
+        return ZMR_ROM_SAMPLES;
+    case Sf2ReadResult::Ok:
+        break;
+    }
+    out = SynthFile{path, false, bank.sampleDataBytes, {}};
+    out.presets.reserve(bank.presets.size());
+    for (const Sf2PresetInfo& p : bank.presets)
+        out.presets.push_back({p.bank, p.preset, p.sampleBytes, SynthPrintable(p.name)});
+    return ZMR_OK;
+}
+
+DWORD ReadSynthSample(const std::string& path, SynthFile& out)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return ZMR_BAD_PATH;
+    switch (ProbeRiffFile(path)) {
+    case RiffWave:
+        break;
+    case RiffSoundFont:
+        return ZMR_BAD_FORMAT;
+    case RiffOther:
+        // A file that cannot be read probes as "other" too.
+        return Readable(path) ? ZMR_BAD_FORMAT : ZMR_BAD_PATH;
+    }
+    CWaveFile wave;
+    wave.SetPath(path);
+    if (!wave.OpenRead()) return wave.LastError() == WaveError::CannotOpen ? ZMR_BAD_PATH : ZMR_BAD_SAMPLE;
+    // The card plays 16-bit samples, whatever the file holds.
+    const std::uint64_t bytes = 2ull * wave.Frames() * wave.Channels();
+    wave.Close();
+    if (bytes == 0) return ZMR_BAD_SAMPLE;
+    out = SynthFile{path, true, bytes, {}};
+    return ZMR_OK;
+}

@@ -1,0 +1,142 @@
+#include "platform/card/bankengine/synth_store.h"
+
+#include "platform/card/card_shared_copy.h"
+#include "platform/card/card_store.h"
+#include "platform/os/files.h"
+#include "platform/os/safe_open.h"
+
+#include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSynthStateName = "synth";
+constexpr const char* kSynthLockName = "synth.lock";
+constexpr const char* kSynthCounterName = "synth.gen";
+// A synthesizer full of banks is a few megabytes of text; far more is not ours.
+constexpr std::size_t kMaxSynthStateBytes = 32u << 20;
+
+// This process's copy of the state and the counter that says whether it is current.
+card_detail::CardSharedCopy<SynthState>& SynthStateCopy()
+{
+    static auto* copy = new card_detail::CardSharedCopy<SynthState>(kSynthCounterName); // outlives every static destructor
+    return *copy;
+}
+
+// An flock on the synthesizer's lock file, released on destruction.
+class SynthLock {
+  public:
+    static std::optional<SynthLock> Take(const fs::path& dir, int op, std::string* error)
+    {
+        const fs::path path = dir / kSynthLockName;
+        std::string why;
+        int fd = OpenFile(path, O_RDWR | O_CREAT, 0600, &why).release();
+        if (fd < 0) {
+            if (error) *error = "cannot open the synthesizer's lock file: " + why;
+            return std::nullopt;
+        }
+        if (!LockWithinLimit(fd, op, path, error)) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        return SynthLock(fd);
+    }
+    SynthLock(SynthLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    SynthLock& operator=(SynthLock&& other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    SynthLock(const SynthLock&) = delete;
+    ~SynthLock()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+  private:
+    explicit SynthLock(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+std::optional<SynthState> ReadLocked(const fs::path& dir, std::string* error)
+{
+    std::string text, why;
+    const fs::path path = dir / kSynthStateName;
+    switch (ReadWholeFile(path, kMaxSynthStateBytes, &text, nullptr, &why)) {
+    case ReadFileStatus::Missing: {
+        SynthState fresh;
+        SynthStateCopy().Remember(dir, fresh);
+        return fresh;
+    }
+    case ReadFileStatus::TooLarge:
+        if (error) *error = "synthesizer state file " + path.string() + " is not a synthesizer state (too large)";
+        return std::nullopt;
+    case ReadFileStatus::Failed:
+        if (error) *error = "cannot read the synthesizer's state: " + why;
+        return std::nullopt;
+    case ReadFileStatus::Ok:
+        break;
+    }
+    auto state = ParseSynthState(text, &why);
+    if (!state) {
+        if (error)
+            *error = "synthesizer state file " + path.string() + " is damaged (" + why +
+                     "); remove it to start again with the synthesizer as the card powers on";
+        return std::nullopt;
+    }
+    SynthStateCopy().Remember(dir, *state);
+    return state;
+}
+
+// Serialises this process's writers, so that a copy remembered by one is not
+// taken for another's.
+std::mutex g_synthWriters;
+
+} // namespace
+
+std::optional<SynthState> SynthReadState(std::string* error)
+{
+    auto dir = CardStateDir(error);
+    if (!dir) return std::nullopt;
+    if (auto copy = SynthStateCopy().Lookup(*dir)) return copy;
+    auto lock = SynthLock::Take(*dir, LOCK_SH, error);
+    if (!lock) return std::nullopt;
+    return ReadLocked(*dir, error);
+}
+
+DWORD SynthUpdateState(const std::function<DWORD(SynthState&)>& change, std::string* error, SynthState* after)
+{
+    std::lock_guard writers(g_synthWriters);
+    std::string why;
+    auto dir = CardStateDir(&why);
+    std::optional<SynthLock> lock;
+    if (dir) lock = SynthLock::Take(*dir, LOCK_EX, &why);
+    std::optional<SynthState> before;
+    if (lock) before = ReadLocked(*dir, &why);
+    if (!before) {
+        if (error) *error = why;
+        return ZMR_NOT_INSTALLED;
+    }
+    SynthState state = *before;
+    if (const DWORD refused = change(state); refused != ZMR_OK) {
+        if (after) *after = *before;
+        return refused;
+    }
+    if (state != *before) {
+        SynthStateCopy().CountChange(*dir);
+        RemoveStaleTemporariesOnce(*dir / kSynthStateName);
+        ReplaceOptions options;
+        options.durable = false; // the runtime folder does not outlive the boot
+        if (!AtomicReplaceFile(*dir / kSynthStateName, FormatSynthState(state), &why, options)) {
+            if (error) *error = why;
+            return ZMR_NOT_INSTALLED;
+        }
+        SynthStateCopy().Remember(*dir, state);
+    }
+    if (after) *after = state;
+    return ZMR_OK;
+}

@@ -1,0 +1,181 @@
+#include "platform/display/testing/program_on_x.h"
+
+#include <algorithm>
+#include <csignal>
+#include <poll.h>
+#include <utility>
+
+// Last: Xlib's macros would clash with other names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace display_tests {
+
+namespace {
+
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// A window of another process can go at any time, between the listing of
+// the screen's windows and a question about one of them: the error that
+// answers such a question (BadWindow) is expected, and must not end the
+// test as Xlib's default handler would. Held while asking; the errors still
+// on their way are collected (XSync) before the earlier handler comes back.
+class ExpectingGoneWindows {
+  public:
+    explicit ExpectingGoneWindows(Display* x) : x_(x), previous_(XSetErrorHandler(IgnoreXError)) {}
+    ~ExpectingGoneWindows()
+    {
+        XSync(x_, False);
+        XSetErrorHandler(previous_);
+    }
+    ExpectingGoneWindows(const ExpectingGoneWindows&) = delete;
+    ExpectingGoneWindows& operator=(const ExpectingGoneWindows&) = delete;
+
+  private:
+    Display* x_;
+    XErrorHandler previous_;
+};
+
+// The window's name: _NET_WM_NAME, else WM_NAME.
+std::string NameOf(Display* x, Window w)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(x, w, XInternAtom(x, "_NET_WM_NAME", False), 0, 256, False,
+                           XInternAtom(x, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success &&
+        data)
+        name.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    char* plain = nullptr;
+    if (name.empty() && XFetchName(x, w, &plain) && plain) name = plain;
+    if (plain) XFree(plain);
+    return name;
+}
+
+// Every change of the screen's windows is an event on the test's connection:
+// the root's children made, mapped, moved and gone, and their names.
+void FollowTopLevels(Display* x)
+{
+    ExpectingGoneWindows guard(x);
+    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i)
+            XSelectInput(x, children[i], PropertyChangeMask);
+    }
+    if (children) XFree(children);
+    XFlush(x);
+}
+
+} // namespace
+
+std::function<bool(const TopLevel&)> TitleIs(std::string title)
+{
+    return [title = std::move(title)](const TopLevel& window) { return window.name == title; };
+}
+
+std::function<bool(const TopLevel&)> TitleBegins(std::string title)
+{
+    return [title = std::move(title)](const TopLevel& window) { return window.name.rfind(title, 0) == 0; };
+}
+
+std::function<bool(const TopLevel&)> SizeIs(unsigned width, unsigned height)
+{
+    return [=](const TopLevel& window) { return window.width == width && window.height == height; };
+}
+
+ProgramOnX::ProgramOnX() = default;
+
+ProgramOnX::~ProgramOnX()
+{
+    if (x_) XCloseDisplay(x_);
+    program_.reset(); // kills a program that still runs, before its display goes
+}
+
+ProgramOnX::Started ProgramOnX::Start(const std::string& program, const std::vector<std::string>& args,
+                                      std::string* why)
+{
+    if (!server_.Start(why)) return Started::NoXServer;
+    x_ = XOpenDisplay(server_.Name().c_str());
+    if (!x_) {
+        *why = "cannot connect to the private X server " + server_.Name();
+        return Started::Failed;
+    }
+    // Followed before the program starts, so that none of its windows is missed.
+    FollowTopLevels(x_);
+    program_ = std::make_unique<win_testing::PeerProcess>(program, args,
+                                                          std::vector<std::string>{"DISPLAY=" + server_.Name()});
+    if (!program_->started()) {
+        *why = "cannot start " + program;
+        return Started::Failed;
+    }
+    return Started::Running;
+}
+
+std::vector<TopLevel> ProgramOnX::TopLevels() const
+{
+    std::vector<TopLevel> found;
+    if (!x_) return found;
+    ExpectingGoneWindows guard(x_);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count)) return found;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(x_, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        found.push_back(TopLevel{children[i], NameOf(x_, children[i]), attributes.x, attributes.y,
+                                 static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)});
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+std::optional<TopLevel> ProgramOnX::FindTopLevel(const std::function<bool(const TopLevel&)>& matches) const
+{
+    const std::vector<TopLevel> windows = TopLevels();
+    for (auto w = windows.rbegin(); w != windows.rend(); ++w)
+        if (matches(*w)) return *w;
+    return std::nullopt;
+}
+
+bool ProgramOnX::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        const int wait = static_cast<int>(std::min<long>(left.count(), 50));
+        if (!x_) {
+            ::poll(nullptr, 0, wait);
+            continue;
+        }
+        pollfd connection{ConnectionNumber(x_), POLLIN, 0};
+        if (XPending(x_) == 0) ::poll(&connection, 1, wait);
+        ExpectingGoneWindows guard(x_);
+        while (XPending(x_) > 0) {
+            XEvent event;
+            XNextEvent(x_, &event);
+            // A new top-level window: its name is followed from now on.
+            if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(x_))
+                XSelectInput(x_, event.xcreatewindow.window, PropertyChangeMask);
+        }
+    }
+    return true;
+}
+
+int ProgramOnX::End()
+{
+    if (!program_) return -1;
+    program_->Signal(SIGTERM);
+    return program_->Wait();
+}
+
+} // namespace display_tests

@@ -1,0 +1,89 @@
+#pragma once
+// A program of the install folder on a real X display, as a user starts it:
+// a private Xvfb, the program started with DISPLAY naming it (this process's
+// own environment untouched), and a connection of the test's own to the
+// display for looking at the screen and for XTest input. The tests of the
+// programs on X share it; everything ends with the object: the test's
+// connection closes, a program still running is killed, the server stops.
+//
+//     display_tests::ProgramOnX mixer;
+//     std::string why;
+//     switch (mixer.Start("mixdesk", {}, &why)) { ... NoXServer: GTEST_SKIP() ... }
+//     ASSERT_TRUE(mixer.WaitFor([&] { return mixer.FindTopLevel(TitleBegins("Zarn Mixer")).has_value(); }));
+//     ...
+//     EXPECT_EQ(mixer.End(), 0);
+
+#include "platform/display/testing/private_x_server.h"
+#include "platform/win/testing/peer_process.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay; // Xlib's Display, without Xlib's macros in this header
+
+namespace display_tests {
+
+// A mapped top-level window of the screen as the test's connection sees it.
+struct TopLevel {
+    unsigned long window = 0; // the X window (Xlib's Window)
+    std::string name;         // _NET_WM_NAME (UTF-8), else WM_NAME; empty when it has neither
+    int x = 0, y = 0;         // its place on the screen
+    unsigned width = 0, height = 0;
+};
+
+// Tests of TopLevel: a window named `title`, one whose name begins with it.
+std::function<bool(const TopLevel&)> TitleIs(std::string title);
+std::function<bool(const TopLevel&)> TitleBegins(std::string title);
+// A test of TopLevel: a window of that size.
+std::function<bool(const TopLevel&)> SizeIs(unsigned width, unsigned height);
+
+class ProgramOnX {
+  public:
+    enum class Started {
+        Running,   // the program runs on the display
+        NoXServer, // no Xvfb could be had here: the test skips
+        Failed,    // the display or the program did not start: the test fails
+    };
+
+    ProgramOnX();
+    ~ProgramOnX();
+    ProgramOnX(const ProgramOnX&) = delete;
+    ProgramOnX& operator=(const ProgramOnX&) = delete;
+
+    // Starts the private X server, then <install folder>/<program> with
+    // `args` on it, and opens the test's connection. Anything but Running
+    // says why in *why.
+    Started Start(const std::string& program, const std::vector<std::string>& args, std::string* why);
+
+    // The test's connection to the display; null before Start.
+    _XDisplay* X() const { return x_; }
+    // The display's name (":N").
+    const std::string& DisplayName() const { return server_.Name(); }
+    win_testing::PeerProcess& Program() { return *program_; }
+
+    // The mapped top-level windows of the screen, bottom to top.
+    std::vector<TopLevel> TopLevels() const;
+    // The topmost one that `matches`; nullopt when none does.
+    std::optional<TopLevel> FindTopLevel(const std::function<bool(const TopLevel&)>& matches) const;
+
+    // Asks `done` again whenever the screen's top-level windows change (a
+    // window made, mapped, moved, renamed or gone), and at least every 50 ms
+    // for what does not show on the screen, until it holds: true. False when
+    // `limit` passed first, which only a broken or stuck program lets happen.
+    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::minutes(1));
+
+    // Ends the program as Ctrl-C or `kill` does (SIGTERM) and waits for it:
+    // its exit status, as PeerProcess::Wait answers it.
+    int End();
+
+  private:
+    PrivateXServer server_;
+    std::unique_ptr<win_testing::PeerProcess> program_;
+    _XDisplay* x_ = nullptr;
+};
+
+} // namespace display_tests

@@ -1,0 +1,93 @@
+// The folder of screenshots (ZARN_SCREENSHOTS), which every program of the
+// user may write at once: a program that writes there removes the temporary
+// files that writers killed in the middle of a picture left behind, and
+// leaves alone the one a live writer is filling; and a message box that a
+// headless program's script answers is pictured there too.
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_surface.h"
+#include "platform/os/files.h"
+#include "platform/testing/temp_places.h"
+#include "platform/win/dialogs/dialogs.h"
+#include "platform/win/testing/wintest_peer_process.h"
+#include "platform/win/tests/win_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+using namespace win_tests;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> ScreenshotEntries(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(ScreenshotFolder, AWriterRemovesTheTemporariesOfDeadWritersButNotOfLiveOnes)
+{
+    const fs::path shots = testing_support::CurrentPlaces().root() / "shots";
+    fs::create_directories(shots);
+    // What writers killed in the middle of a picture leave: an empty file and
+    // a part of one, of any window's picture.
+    std::ofstream(shots / "Mixer.png.tmp-Dead01").flush();
+    std::ofstream(shots / "Other_Window.png.tmp-Dead02") << "\x89PNG";
+    // A picture another live program is writing right now holds its lock.
+    std::ofstream(shots / "Other_Window.png.tmp-Live01") << "\x89PNG";
+    const int live = ::open((shots / "Other_Window.png.tmp-Live01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    // Neither a finished picture nor another program's file is a temporary.
+    std::ofstream(shots / "Other_Window.png") << "\x89PNG";
+    std::ofstream(shots / "notes.txt.tmp-Keep01") << "not a picture";
+
+    ::setenv("ZARN_SCREENSHOTS", shots.c_str(), 1);
+    PeerProcess peer({"show", "ShotClass", "Shot Window"});
+    ::unsetenv("ZARN_SCREENSHOTS");
+    ASSERT_TRUE(peer.started());
+    ASSERT_EQ(peer.ReadLine(), "shown");
+
+    EXPECT_EQ(ScreenshotEntries(shots),
+              (std::set<std::string>{"Other_Window.png", "Other_Window.png.tmp-Live01", "Shot_Window.png",
+                                     "notes.txt.tmp-Keep01"}));
+    ::close(live);
+    peer.CloseInput();
+    EXPECT_EQ(peer.Wait(), 0);
+}
+
+TEST(ScreenshotFolder, AHeadlessMessageBoxIsPicturedUnderItsCaption)
+{
+    const fs::path shots = testing_support::CurrentPlaces().root() / "shots";
+    fs::create_directories(shots);
+    ::setenv("ZARN_SCREENSHOTS", shots.c_str(), 1);
+    PeerProcess peer({"ask", "Tape Deck", "The tape has run out. Rewind it now?"});
+    ::unsetenv("ZARN_SCREENSHOTS");
+    ASSERT_TRUE(peer.started());
+    EXPECT_EQ(peer.ReadLine(), "answered " + std::to_string(IDYES)); // the default button, as headless
+    EXPECT_EQ(peer.Wait(), 0);
+
+    // The box as a person would have seen it: its own picture, nothing else.
+    EXPECT_EQ(ScreenshotEntries(shots), std::set<std::string>{"Tape_Deck_message.png"});
+    const HBITMAP picture = ReadBitmapPng((shots / "Tape_Deck_message.png").string());
+    ASSERT_NE(picture, nullptr);
+    const BitmapPixels pixels = ReadBitmapPixels(picture);
+    EXPECT_GT(pixels.width, 200);
+    EXPECT_GT(pixels.height, 80);
+    DeleteObject(picture);
+}
+
+} // namespace
