@@ -46,7 +46,7 @@ std::uint64_t PostOfficeWakeUps()
 
 bool PostOfficeSleeps()
 {
-    return win_detail::WindowSystem::Get().postOffice().SleepsUntilHandOver();
+    return win_detail::WindowSystem::Get().postOffice().SleepsWithoutTimeout();
 }
 
 } // namespace win_testing

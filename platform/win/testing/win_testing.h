@@ -27,8 +27,8 @@ bool InboxIsHolding();
 // How often this process's post-office thread has woken so far.
 std::uint64_t PostOfficeWakeUps();
 
-// True while this process's post-office thread, with every message quiet,
-// sleeps until the last thread waiting for messages leaves its wait.
+// True while this process's post-office thread sleeps with no timeout: with
+// every message quiet it wakes only for what comes next.
 bool PostOfficeSleeps();
 
 // Changes a system metric (SM_...) until the next reset.
