@@ -230,9 +230,8 @@ std::size_t ServerConnections(ServerThread& server)
 // Lets the server's loop run until it has accepted `count` connections.
 void WaitForServerConnections(ServerThread& server, std::size_t count)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ServerConnections(server) != count && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(testing_support::Eventually([&] { return ServerConnections(server) == count; }))
+        << "the server never had " << count << " connections";
 }
 
 TEST_F(Transport, AConnectionThatNeverSendsItsFirstFrameIsDroppedAfterAShortWhile)
