@@ -82,12 +82,12 @@ std::optional<FileIdentity> IdentityOfOpenFile(int fd)
     return FileIdentityOf(st);
 }
 
-bool GiveModeAndTimesOf(int from, int to)
+bool CopyModeAndTimes(int fromFd, int toFd)
 {
     struct stat st {};
-    if (::fstat(from, &st) != 0) return false;
+    if (::fstat(fromFd, &st) != 0) return false;
     const timespec times[2] = {st.st_atim, st.st_mtim};
-    return ::fchmod(to, st.st_mode & 07777) == 0 && ::futimens(to, times) == 0;
+    return ::fchmod(toFd, st.st_mode & 07777) == 0 && ::futimens(toFd, times) == 0;
 }
 
 bool WriteFully(int fd, std::string_view bytes)

@@ -27,10 +27,11 @@ FileIdentity FileIdentityOf(const struct stat& st);
 // The identity of the file open on fd (its size, say); nullopt with errno set
 // when it cannot be read.
 std::optional<FileIdentity> IdentityOfOpenFile(int fd);
-// Gives the file open on `to` the permission bits and the access and
-// modification times of the file open on `from` (a copy that stands for its
-// original). False with errno set when one of them cannot be read or set.
-bool GiveModeAndTimesOf(int from, int to);
+
+// Gives the file open on toFd the permission bits and the access and
+// modification times of the file open on fromFd (a copy that stands for its
+// original). False with errno set when one cannot be read or set.
+bool CopyModeAndTimes(int fromFd, int toFd);
 
 // Writes all of bytes to fd, through short writes and interruptions. False
 // (errno set) when a write fails or makes no progress.

@@ -45,7 +45,7 @@ Copy CopyToBackup(const PlacementPlan& plan, const std::function<bool()>& stopRe
     // The backup is the input under another name: it keeps the input's mode
     // (a private recording stays private) and its times, set once the last
     // byte is written.
-    if (!copy.Flush() || !GiveModeAndTimesOf(in.get(), copy.Descriptor())) {
+    if (!copy.Flush() || !CopyModeAndTimes(in.get(), copy.Descriptor())) {
         if (error)
             *error =
                 Why("cannot give " + plan.backup.string() + " the mode and times of its original", errno);
