@@ -13,6 +13,7 @@
 #include "platform/win/core/quit_signals.h"
 #include "platform/win/core/window.h"
 #include "platform/win/input/focus.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <atomic>
 #include <filesystem>
@@ -265,9 +266,22 @@ void CWinApp::OnHelp()
 {
     HWND main = mainWnd_ ? mainWnd_->GetSafeHwnd() : nullptr;
     HWND focus = GetFocus();
-    // The focus window's chain when it lies in the main window, else the main window alone.
-    HWND start = focus && main && (focus == main || IsChild(main, focus)) ? focus : main;
-    for (HWND hwnd = start; hwnd; hwnd = hwnd == main ? nullptr : GetParent(hwnd)) {
+    // The focus window's chain when it lies in the main window or in a
+    // window the main window owns (a dialog of the program, which gets the
+    // first say on its own help), else the main window alone. The chain goes
+    // up through parents and, from an owned window, to its owner.
+    const auto up = [](HWND hwnd) {
+        HWND next = GetParent(hwnd);
+        return next ? next : GetWindow(hwnd, GW_OWNER);
+    };
+    HWND start = main;
+    for (HWND hwnd = focus; hwnd && main; hwnd = up(hwnd)) {
+        if (hwnd == main) {
+            start = focus;
+            break;
+        }
+    }
+    for (HWND hwnd = start; hwnd; hwnd = hwnd == main ? nullptr : up(hwnd)) {
         if (SendMessage(hwnd, WM_COMMANDHELP, 0, 0)) return;
     }
     WinHelp(0, HELP_CONTENTS);

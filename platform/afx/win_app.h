@@ -133,8 +133,9 @@ class CWinApp : public CCmdTarget {
     // Closes the main window (File > Exit).
     void OnAppExit();
     // Help (ID_HELP): WM_COMMANDHELP goes to the focus window, then its
-    // parents, up to the main window; when none opens its help, the
-    // contents of the help file are shown.
+    // parents (and from a dialog the main window owns, its owner), up to
+    // the main window; when none opens its help, the contents of the help
+    // file are shown.
     void OnHelp();
     // The help file's finder (ID_HELP_FINDER).
     void OnHelpFinder();

@@ -21,4 +21,18 @@ constexpr int kPresetColumnWidth = 55;
 constexpr int kBankColumnWidth = 50;
 } // namespace select_instrument
 
+// Global Preferences: the window's size and the controls' rectangles.
+namespace global_preferences {
+constexpr int kWidth = 297;
+constexpr int kHeight = 144;
+constexpr SkinRect kReleaseSwitch{13, 20, 25, 34};
+constexpr SkinRect kLockSwitch{13, 51, 25, 65};
+constexpr SkinRect kOk{11, 83, 95, 107};
+constexpr SkinRect kCancel{101, 83, 185, 107};
+constexpr SkinRect kHelp{191, 83, 275, 107};
+constexpr SkinPoint kReleaseText{40, 20};
+constexpr SkinPoint kLockText{40, 51};
+constexpr int kHelpContext = 235;
+} // namespace global_preferences
+
 } // namespace bank_dialog

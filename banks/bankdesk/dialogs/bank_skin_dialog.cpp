@@ -36,7 +36,9 @@ void CBankSkinDialog::DrawTexts(HDC) {}
 
 void CBankSkinDialog::PlaceCentred(int width, int height)
 {
+    // A dialog is a top-level window: what it was given as parent is its owner.
     CWnd* parent = GetParent();
+    if (!parent) parent = GetOwner();
     if (!parent) parent = AfxGetMainWnd();
     RECT around{};
     if (parent && parent != this && parent->GetSafeHwnd()) parent->GetWindowRect(&around);

@@ -2,6 +2,7 @@
 
 #include "banks/bankdesk/engine/bank_engine.h"
 
+#include "banks/bankdesk/engine/bankdesk_key.h"
 #include "banks/bankdesk/engine/cpvosk_exception.h"
 #include "controls/registry_settings.h"
 #include "platform/os/system_paths.h"
@@ -10,29 +11,7 @@
 
 namespace {
 
-constexpr char kBankdeskKey[] = "\\Software\\Qor Systems, Inc.\\Qor Zarn\\Mixdesk\\Zarn SF Manager\\";
 constexpr char kSynthSettings[] = "SynthSettings";
-
-// Points the application's settings at the bank manager's key while it lives.
-class BankdeskKey {
-  public:
-    explicit BankdeskKey(CRegistrySettings& settings)
-        : settings_(settings), root_(settings.GetRoot()), base_(settings.GetBasePath())
-    {
-        settings_.SetRoot(HKEY_LOCAL_MACHINE);
-        settings_.SetBasePath(kBankdeskKey);
-    }
-    ~BankdeskKey()
-    {
-        settings_.SetRoot(root_);
-        settings_.SetBasePath(base_);
-    }
-
-  private:
-    CRegistrySettings& settings_;
-    HKEY root_;
-    std::string base_;
-};
 
 } // namespace
 

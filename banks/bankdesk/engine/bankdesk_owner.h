@@ -36,9 +36,18 @@ class IBankdeskOwner {
     ~IBankdeskOwner() = default;
 };
 
-// WM_BANKDESK_MIDI_OUT_OPENED, posted to the main window when the
-// synthesizer's MIDI output port has opened (both parameters 0).
+// The window messages posted to the main dialog (WM_USER + 0x103 to 0x106).
+// WM_BANKDESK_PROGRAM_CHANGE: MIDI input selected a program (wParam program,
+// lParam bank, both 16-bit; bank 0xFFFF when none was received).
+constexpr UINT WM_BANKDESK_PROGRAM_CHANGE = 0x503;
+// WM_BANKDESK_MIDI_ERROR: a MIDI message could not be sent (both parameters 0).
+constexpr UINT WM_BANKDESK_MIDI_ERROR = 0x504;
+// WM_BANKDESK_MIDI_OUT_OPENED: the synthesizer's MIDI output port has opened
+// (both parameters 0).
 constexpr UINT WM_BANKDESK_MIDI_OUT_OPENED = 0x505;
+// WM_BANKDESK_OPEN_SHELL_FILE: a snapshot named to the program waits to be
+// loaded (both parameters 0).
+constexpr UINT WM_BANKDESK_OPEN_SHELL_FILE = 0x506;
 
 // The bank manager's caption of its message boxes.
 inline constexpr char kBankdeskCaption[] = "Qor Zarn SoundFont Bank Manager";

@@ -40,6 +40,28 @@ class DrawingTest : public ::testing::Test {
     CWnd parent; // a visible top-level window of the framework's class
 };
 
+// A child window that shows the main dialog's face: the skin's picture from
+// its top left corner, as large as the window.
+class CSkinFace : public CWnd {
+  public:
+    static const MessageMap& ThisMessageMap()
+    {
+        static const MessageMap map(&CWnd::ThisMessageMap, {on::EraseBkgnd(&CSkinFace::OnEraseBkgnd)});
+        return map;
+    }
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
+    const CDib* skin = nullptr;
+
+  private:
+    BOOL OnEraseBkgnd(HDC dc)
+    {
+        RECT client{};
+        GetClientRect(&client);
+        if (skin) skin->DrawRegion(dc, 0, 0, 0, 0, client.right, client.bottom);
+        return TRUE;
+    }
+};
+
 // A skin pixel's colour.
 COLORREF SkinColor(const CDib& skin, int x, int y);
 

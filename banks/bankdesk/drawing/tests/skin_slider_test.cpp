@@ -108,28 +108,6 @@ TEST_F(SliderTest, TheFocusFrameShowsWhileTheSliderHasTheFocus)
     EXPECT_EQ(ColorAt(slider, 0, 7), SkinColor(skin, 37, 216 + 7));
 }
 
-// The main dialog's face with its sliders: the octave slider, and the four
-// controller sliders at rest, with the focus, disabled and being dragged.
-class CSkinFace : public CWnd {
-  public:
-    static const MessageMap& ThisMessageMap()
-    {
-        static const MessageMap map(&CWnd::ThisMessageMap, {on::EraseBkgnd(&CSkinFace::OnEraseBkgnd)});
-        return map;
-    }
-    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
-    CDib* skin = nullptr;
-
-  private:
-    BOOL OnEraseBkgnd(HDC dc)
-    {
-        RECT client{};
-        GetClientRect(&client);
-        skin->DrawRegion(dc, 0, 0, 0, 0, client.right, client.bottom);
-        return TRUE;
-    }
-};
-
 // The controllers' row of the face (and the octave slider above it), three
 // times as large.
 void LookAtRow(const CWnd& face, const char* name)

@@ -3,9 +3,8 @@
 
 #include "banks/bankdesk/engine/tests/engine_test_support.h"
 
-#include "banks/bankconv/testing/riff_build.h"
-#include "banks/bankconv/testing/sf2_builder.h"
 #include "banks/bankdesk/testing/banktext_loaded.h"
+#include "banks/bankdesk/testing/test_sound_files.h"
 #include "platform/afx/list_ctrl.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/temp_places.h"
@@ -15,46 +14,6 @@
 #include <cstring>
 
 namespace {
-
-struct Preset {
-    std::string name;
-    WORD bank, preset;
-};
-
-// A SoundFont 2 bank whose presets each play a sample of 100 points.
-std::string WriteBank(const std::string& name, const std::vector<Preset>& presets)
-{
-    using namespace sf2_builder;
-    Bank bank;
-    bank.info = StandardInfo(name);
-    for (std::size_t i = 0; i < presets.size(); ++i) {
-        const auto index = static_cast<std::uint16_t>(i);
-        bank.samples.push_back({"S" + std::to_string(i), std::vector<std::int16_t>(100, 50)});
-        bank.instruments.push_back({"I" + std::to_string(i), {{{{kGenSampleId, index}}}}});
-        bank.presets.push_back({presets[i].name, presets[i].preset, presets[i].bank, {{{{kGenInstrument, index}}}}});
-    }
-    const auto path = testing_support::CurrentPlaces().root() / name;
-    testing_support::WriteFileText(path, Build(bank));
-    return path.string();
-}
-
-std::string WriteWave(const std::string& name)
-{
-    using namespace riff_build;
-    std::string fmt;
-    Put16(fmt, 1);
-    Put16(fmt, 1);
-    Put32(fmt, 22050);
-    Put32(fmt, 44100);
-    Put16(fmt, 2);
-    Put16(fmt, 16);
-    const std::string body = "WAVE" + Chunk("fmt ", fmt) + Chunk("data", std::string(400, '\2'));
-    std::string bytes = "RIFF";
-    Put32(bytes, static_cast<std::uint32_t>(body.size()));
-    const auto path = testing_support::CurrentPlaces().root() / name;
-    testing_support::WriteFileText(path, bytes + body);
-    return path.string();
-}
 
 UserPresetRecord Record(DWORD slot, const std::string& path, bool wave, WORD bank, WORD preset)
 {
@@ -80,7 +39,7 @@ class EngineBanks : public EngineTest {
 TEST_F(EngineBanks, AVariationBankIsDescribedByItsFileOrWhoSuppliesIt)
 {
     OpenEngine();
-    const std::string strings = WriteBank("strings.sf2", {{"Warm Strings", 0, 48}, {"Nine Pad", 9, 90}});
+    const std::string strings = WriteTestBank("strings.sf2", {{"Warm Strings", 0, 48}, {"Nine Pad", 9, 90}});
     engine->LoadUserBank(5, strings);
     const struct {
         BYTE bank;
@@ -143,14 +102,14 @@ TEST_F(EngineBanks, AUserInstrumentIsASampleOrAPresetChosenFromItsBank)
     testing_support::WriteFileText(text, "words, not sounds");
     EXPECT_EQ(Raised([&] { engine->LoadUserPreset(3, text); }), BDE_NOT_A_SOUND_FILE);
 
-    engine->LoadUserPreset(3, WriteWave("Whistle.wav"));
+    engine->LoadUserPreset(3, WriteTestWave("Whistle.wav"));
     EXPECT_EQ(engine->IsUserPresetLoaded(3), 2);
     std::string name;
     engine->GetUserPresetName(3, name);
     EXPECT_EQ(name, "Whistle");
 
     // A bank: the Select Instrument dialog lists it; the user picks "Nine Pad".
-    const std::string bank = WriteBank("pads.sf2", {{"Warm Strings", 0, 48}, {"Nine Pad", 9, 90}});
+    const std::string bank = WriteTestBank("pads.sf2", {{"Warm Strings", 0, 48}, {"Nine Pad", 9, 90}});
     std::vector<std::string> listed;
     win_script::ActInDialog([&](HWND dialog) {
         CListCtrl* list = static_cast<CListCtrl*>(CWnd::FromHandle(GetDlgItem(dialog, IDC_INSTRUMENT_LIST)));
@@ -172,7 +131,7 @@ TEST_F(EngineBanks, AUserInstrumentIsASampleOrAPresetChosenFromItsBank)
 
     // Cancel loads nothing and leaves the slot as it was.
     win_script::ActInDialog([](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
-    engine->LoadUserPreset(7, WriteBank("other.sf2", {{"Other", 0, 1}}));
+    engine->LoadUserPreset(7, WriteTestBank("other.sf2", {{"Other", 0, 1}}));
     engine->GetUserPresetName(7, name);
     EXPECT_EQ(name, "Nine Pad");
 
@@ -185,8 +144,8 @@ TEST_F(EngineBanks, AUserInstrumentIsASampleOrAPresetChosenFromItsBank)
 TEST_F(EngineBanks, ASnapshotsInstrumentsAreRestoredWhereTheirFilesStillFit)
 {
     OpenEngine();
-    const std::string bank = WriteBank("kit.sf2", {{"Kit A", 128, 0}, {"Lead", 0, 81}});
-    const std::string wave = WriteWave("Ping.wav");
+    const std::string bank = WriteTestBank("kit.sf2", {{"Kit A", 128, 0}, {"Lead", 0, 81}});
+    const std::string wave = WriteTestWave("Ping.wav");
     const std::vector<UserPresetRecord> records = {Record(1, bank, false, 128, 0), Record(2, wave, true, 0, 0),
                                                    Record(3, bank, false, 0, 81)};
     EXPECT_TRUE(engine->RestoreUserPresets(records));
@@ -224,7 +183,7 @@ TEST_F(EngineBanks, MemoryFiguresComeInBytesAndALockHoldsOffOtherClients)
     EXPECT_TRUE(engine->LockSynthConfiguration(TRUE));
     CBankEngine other(nullptr, settings);
     ASSERT_TRUE(other.Open());
-    EXPECT_EQ(Raised([&] { other.LoadUserBank(3, WriteBank("x.sf2", {{"X", 0, 0}})); }), ZMR_LOCKED);
+    EXPECT_EQ(Raised([&] { other.LoadUserBank(3, WriteTestBank("x.sf2", {{"X", 0, 0}})); }), ZMR_LOCKED);
     EXPECT_TRUE(engine->LockSynthConfiguration(FALSE));
     EXPECT_EQ(Raised([&] { other.ClearUserBank(3); }), 0);
 }

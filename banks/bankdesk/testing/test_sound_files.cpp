@@ -1,0 +1,40 @@
+#include "banks/bankdesk/testing/test_sound_files.h"
+
+#include "banks/bankconv/testing/riff_build.h"
+#include "banks/bankconv/testing/sf2_builder.h"
+#include "platform/testing/file_text.h"
+#include "platform/testing/temp_places.h"
+
+std::string WriteTestBank(const std::string& name, const std::vector<TestPreset>& presets)
+{
+    using namespace sf2_builder;
+    Bank bank;
+    bank.info = StandardInfo(name);
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        const auto index = static_cast<std::uint16_t>(i);
+        bank.samples.push_back({"S" + std::to_string(i), std::vector<std::int16_t>(100, 50)});
+        bank.instruments.push_back({"I" + std::to_string(i), {{{{kGenSampleId, index}}}}});
+        bank.presets.push_back({presets[i].name, presets[i].preset, presets[i].bank, {{{{kGenInstrument, index}}}}});
+    }
+    const auto path = testing_support::CurrentPlaces().root() / name;
+    testing_support::WriteFileText(path, Build(bank));
+    return path.string();
+}
+
+std::string WriteTestWave(const std::string& name)
+{
+    using namespace riff_build;
+    std::string fmt;
+    Put16(fmt, 1);
+    Put16(fmt, 1);
+    Put32(fmt, 22050);
+    Put32(fmt, 44100);
+    Put16(fmt, 2);
+    Put16(fmt, 16);
+    const std::string body = "WAVE" + Chunk("fmt ", fmt) + Chunk("data", std::string(400, '\2'));
+    std::string bytes = "RIFF";
+    Put32(bytes, static_cast<std::uint32_t>(body.size()));
+    const auto path = testing_support::CurrentPlaces().root() / name;
+    testing_support::WriteFileText(path, bytes + body);
+    return path.string();
+}
