@@ -1,5 +1,6 @@
 # Zarn: build, test and run on a Debian machine.
-#   make run    build what the suite's run needs, and start the mixer on the simulated card
+#   make run    build what the suite's run needs (configuring the tree the first
+#               time), and start the mixer on the simulated card
 #   make screenshots  picture the mixer in a scripted headless session for the
 #               README (docs/screenshots/mixdesk_*.png)
 #   make test   install missing build packages, build, run every test
@@ -19,7 +20,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 
 DEB_PACKAGES := cmake ninja-build ccache g++ clang lld libgtest-dev libgmock-dev libbenchmark-dev pkg-config libclang-rt-14-dev \
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libxtst-dev xvfb libasound2-dev \
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libxtst-dev xvfb openbox libasound2-dev \
   libfluidsynth-dev libsndfile1-dev sox libsoxr-dev libsqlite3-dev
 
 .PHONY: all deps configure build test asan fuzz fuzz-smoke bench bench-smoke layering run screenshots clean
@@ -99,7 +100,12 @@ bench-smoke: build
 layering: configure
 	./tools/check-layering.sh . $(BUILD)/zarn-not-product-sources.txt
 
-run: configure
+# Configured when the build folder has not been yet; from then on the build
+# runs CMake again itself whenever a CMakeLists.txt changed.
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON $(CMAKE_FLAGS)
+
+run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target zarn_run
 	@./tools/run-suite.sh $(BUILD)
 

@@ -12,7 +12,15 @@
 # change what the standard headers declare, and those with code-generation
 # options of their own (-ffp-contract=off), which the headers' functions would
 # not follow.
-option(ZARN_PCH "Reuse precompiled standard (and GoogleTest) headers in every library and test" ON)
+# Clang refuses a precompiled header made under another symbol visibility
+# than the source's, and the effects framework and host (with all that links
+# them) compile with hidden visibility: clang builds go without by default.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(_zarn_pch_default ON)
+else()
+  set(_zarn_pch_default OFF)
+endif()
+option(ZARN_PCH "Reuse precompiled standard (and GoogleTest) headers in every library and test" ${_zarn_pch_default})
 
 function(zarn_precompile_headers)
   # The test programs' header is theirs, whether it is precompiled or not.

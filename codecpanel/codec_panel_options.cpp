@@ -1,5 +1,7 @@
 #include "codecpanel/codec_panel_options.h"
 
+#include "platform/os/tool_convention.h"
+
 #include <limits>
 
 namespace {
@@ -22,7 +24,10 @@ CodecPanelOptions ParseCodecPanelOptions(std::string_view text)
         const char c = text[i++];
         if (c != '-' && c != '/') continue;
         if (i == text.size()) break;
+        const std::size_t start = i - 1;
         const char option = text[i++];
+        if (option != 'm' && option != 't' && options.unknownSwitch.empty())
+            options.unknownSwitch = std::string(text.substr(start, text.find(' ', start) - start));
         if (option == 'm') {
             options.trayStart = 1;
         } else if (option == 't') {
@@ -38,4 +43,18 @@ CodecPanelOptions ParseCodecPanelOptions(std::string_view text)
         }
     }
     return options;
+}
+
+const char* const kCodecPanelUsage =
+    "usage: codecpanel [-m] [-t SECONDS]\n"
+    "The AC97 codec panel of the simulated card: its levels, mutes and record sources.\n"
+    "  -m           start hidden in the tray\n"
+    "  -t SECONDS   close the panel that many seconds after it opened\n"
+    "The options also begin with '/'; the panel stores its settings when it closes, so\n"
+    "'codecpanel -m -t 1' restores the stored levels unattended.\n";
+
+std::string CodecPanelCommandLineComplaint(const std::vector<std::string>& arguments)
+{
+    const CodecPanelOptions options = ParseCodecPanelOptions(JoinCommandLine(arguments));
+    return options.unknownSwitch.empty() ? std::string() : UnknownSwitch(options.unknownSwitch);
 }

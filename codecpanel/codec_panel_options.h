@@ -1,14 +1,18 @@
 #pragma once
 // The codec panel's command line: "-m" starts it in the tray, "-t N" closes
 // it N seconds after its dialog opened. Options begin with "-" or "/"; only
-// the letter right after counts (case-sensitive); any other text is skipped.
+// the letter right after counts (case-sensitive); text outside options is
+// skipped. An option of another letter is a switch the panel does not know,
+// which the program refuses (tool_convention.h).
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct CodecPanelOptions {
     int trayStart = 0;       // 1 with -m
     int autoExitSeconds = 0; // -t's number; 0: never
+    std::string unknownSwitch; // the first option of another letter, up to the next space; empty: none
 };
 
 // Walks the command line once. After "t": the end of the text right there
@@ -17,6 +21,11 @@ struct CodecPanelOptions {
 // "-t" continues the first number. The number stops growing at the largest
 // int instead of overflowing.
 CodecPanelOptions ParseCodecPanelOptions(std::string_view commandLine);
+
+// The program's usage, and the complaint about arguments holding an
+// unknown switch (empty when they hold none).
+extern const char* const kCodecPanelUsage;
+std::string CodecPanelCommandLineComplaint(const std::vector<std::string>& arguments);
 
 // The program's arguments as one command line, joined by single spaces.
 template <class Arguments> std::string JoinCommandLine(const Arguments& arguments)

@@ -2,9 +2,17 @@
 // application object is made, so that the warning its constructor may show
 // reaches the person at the display.
 #include "codecpanel/codec_panel_app.h"
+#include "codecpanel/codec_panel_options.h"
+
+#include "platform/os/tool_convention.h"
 
 int main(int argc, char** argv)
 {
+    // --help and an unknown switch are answered before the device or the
+    // display is touched.
+    if (const std::optional<int> answer = AnswerCommandLine(
+            "codecpanel", kCodecPanelUsage, ProgramArguments(argc, argv), CodecPanelCommandLineComplaint))
+        return *answer;
     AfxWinInit();
     CCodecPanelApp app;
     return AfxWinMain(argc, argv);

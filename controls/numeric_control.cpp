@@ -4,6 +4,7 @@
 #include "controls/gdi_tables.h"
 #include "controls/numeric_stepping.h"
 #include "controls/skin_drawing.h"
+#include "platform/gdi/fitting_font.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/input/cursor.h"
 #include "platform/win/input/focus.h"
@@ -23,10 +24,10 @@ bool HaveSpinBitmaps()
     return std::none_of(std::begin(g_spinBitmaps), std::end(g_spinBitmaps), [](int id) { return id == -1; });
 }
 
-// The table font selected into a DC for as long as the object lives.
+// A font selected into a DC for as long as the object lives.
 class FontIn {
   public:
-    FontIn(HDC dc, int font) : dc_(dc), old_(dc ? SelectObject(dc, GetTableFont(font)) : nullptr) {}
+    FontIn(HDC dc, HFONT font) : dc_(dc), old_(dc ? SelectObject(dc, font) : nullptr) {}
     ~FontIn()
     {
         if (dc_) SelectObject(dc_, old_);
@@ -187,10 +188,51 @@ std::string CNumericControl::ValueText() const
     return IsBound() ? SignedText(Display()) : "-";
 }
 
+std::string CNumericControl::WithUnit(const std::string& value) const
+{
+    if (style_.unit.empty()) return value;
+    // A ratio's ":1" belongs to its number.
+    return value + (style_.unit.front() == ':' ? "" : " ") + style_.unit;
+}
+
 std::string CNumericControl::DrawnText() const
 {
     if (!IsBound()) return "-";
-    return style_.unit.empty() ? ValueText() : ValueText() + " " + style_.unit;
+    return WithUnit(ValueText());
+}
+
+std::string CNumericControl::WidestRangeText() const
+{
+    const CParameter* parameter = GetParameter();
+    if (!parameter) return {};
+    const CTaper* taper = GetTaper();
+    double low = taper ? taper->ToScale(parameter->GetMin()) : parameter->GetMin();
+    double high = taper ? taper->ToScale(parameter->GetMax()) : parameter->GetMax();
+    if (!std::isfinite(low) || !std::isfinite(high)) return {};
+    if (low > high) std::swap(low, high);
+    // Digits are as wide as each other in every stand-in face.
+    const double largest = std::max(std::fabs(low), std::fabs(high));
+    const std::size_t whole = FormattedValue(std::trunc(largest), true).find('.');
+    std::string text = FormattedValue(std::trunc(largest), true).substr(0, whole);
+    std::replace_if(text.begin(), text.end(), IsDigitChar, '8');
+    if (style_.decimals > 0) text += "." + std::string(static_cast<std::size_t>(style_.decimals), '8');
+    if (low < 0)
+        text.insert(0, "-");
+    else if (high > 0 && style_.showPlus)
+        text.insert(0, "+");
+    return WithUnit(text);
+}
+
+HFONT CNumericControl::DrawFont(HDC dc) const
+{
+    const HFONT font = GetTableFont(style_.font);
+    if (!IsBound()) return font;
+    const RECT& area = ValueArea();
+    const bool bordered = style_.edge == EDGE_SUNKEN || style_.edge == EDGE_RAISED;
+    const int room = static_cast<int>(area.right - area.left) - (bordered ? 2 : 0);
+    std::vector<std::string> texts{DrawnText()};
+    if (std::string widest = WidestRangeText(); !widest.empty()) texts.push_back(std::move(widest));
+    return FittingFont(dc, font, texts, room);
 }
 
 // Centred; a text wider than the value area starts at its left edge (inside
@@ -204,12 +246,23 @@ int CNumericControl::TextStart(HDC dc, const std::string& text) const
     return std::max(left, static_cast<int>(area.left + area.right - Extent(dc, text, text.size())) / 2);
 }
 
+RECT CNumericControl::TextRect() const
+{
+    ControlDc dc(GetSafeHwnd());
+    if (!dc) return RECT{};
+    FontIn font(dc.Get(), DrawFont(dc.Get()));
+    const std::string text = DrawnText();
+    const RECT& area = ValueArea();
+    const int start = TextStart(dc.Get(), text);
+    return RECT{start, area.top, start + Extent(dc.Get(), text, text.size()), area.bottom};
+}
+
 RECT CNumericControl::CharacterCell(const std::string& text, int index) const
 {
     RECT cell{};
     ControlDc dc(GetSafeHwnd());
     if (!dc || index < 0 || index >= static_cast<int>(text.size())) return cell;
-    FontIn font(dc.Get(), style_.font);
+    FontIn font(dc.Get(), DrawFont(dc.Get()));
     TEXTMETRICW metrics{};
     GetTextMetrics(dc.Get(), &metrics);
     const RECT& area = ValueArea();
@@ -231,7 +284,7 @@ int CNumericControl::DigitAt(POINT point) const
     const std::size_t valueLength = ValueText().size();
     ControlDc dc(GetSafeHwnd());
     if (!dc) return -1;
-    FontIn font(dc.Get(), style_.font);
+    FontIn font(dc.Get(), DrawFont(dc.Get()));
     const int start = TextStart(dc.Get(), text);
     for (std::size_t i = 0; i < valueLength; ++i) {
         if (!IsDigitChar(text[i])) continue;
@@ -317,7 +370,7 @@ void CNumericControl::Paint(HDC dc)
     const std::string text = DrawnText();
     const int saved = SaveDC(dc);
     SetBkMode(dc, TRANSPARENT);
-    SelectObject(dc, GetTableFont(style_.font));
+    SelectObject(dc, DrawFont(dc));
     SetTextColor(dc, GetTableColor(CurrentTextColor()));
     RECT area = ValueArea();
     const int start = TextStart(dc, text);
@@ -367,8 +420,7 @@ void CNumericControl::SwapDragColor()
 
 void CNumericControl::RedrawChangedCells(double oldDisplay, double newDisplay)
 {
-    const std::string unit = style_.unit.empty() ? "" : " " + style_.unit;
-    const std::string before = SignedText(oldDisplay) + unit, after = SignedText(newDisplay) + unit;
+    const std::string before = WithUnit(SignedText(oldDisplay)), after = WithUnit(SignedText(newDisplay));
     if (before == after) return;
     if ((oldDisplay < 0) != (newDisplay < 0) || before.size() != after.size()) {
         InvalidateRect(GetSafeHwnd(), &ValueArea(), TRUE);

@@ -8,8 +8,11 @@
 // number. An optional taper turns the parameter's value into the number
 // shown (a level 0..65535 in decibels, a pan in steps around the centre);
 // steps land on the next number the display shows (numeric_stepping.h).
-// The text is centred in the value area; one too wide for it starts at its
-// left edge, so that the unit is cut rather than the sign.
+// The text is centred in the value area. Where the table font's stand-in
+// face is too wide for the area to hold the widest text the parameter's
+// range can show, the text is drawn in that face's narrower form
+// (fitting_font.h); a text still too wide starts at the area's left edge,
+// so that the unit is cut rather than the sign.
 //
 // The control observes its parameter and never keeps a copy of its value:
 // a change that keeps the text's length redraws only the characters that
@@ -52,7 +55,7 @@ struct NumericControlStyle {
     int keepTrailingZeros = 1;
     int unused = 1;                     // a flag the control does not read
     double steps[3] = {1.0, 0.1, 0.01}; // plain, Shift, Ctrl (display units)
-    std::string unit;                   // drawn after a blank; empty: none
+    std::string unit;                   // drawn after a blank (a ratio's ":1" without); empty: none
     int edge = 10;                      // 10 (EDGE_SUNKEN) sunken, 5 (EDGE_RAISED) raised, other: none
     int focusFrame = 1;                 // a raised edge around the focused part
     int backgroundThroughDib = 0;       // 1: the background bitmap drawn as a DIB with the palette
@@ -111,6 +114,9 @@ class CNumericControl : public CParameterControl {
     // with the unit after it; "-" when unbound.
     std::string ValueText() const;
     std::string DrawnText() const;
+    // Where the drawn text lies in the control (the value area's height),
+    // measured in the font it is drawn with; empty without a window.
+    RECT TextRect() const;
 
     void OnParamEvent(CObservable* subject, ParamEvent event, void* extra) override;
 
@@ -154,6 +160,16 @@ class CNumericControl : public CParameterControl {
     NumericFormat Format() const;
     std::string FormattedValue(double display, bool limitWidth) const;
     std::string SignedText(double display) const;
+    // The value's text followed by the unit, after a blank unless the unit
+    // is a ratio's (":1").
+    std::string WithUnit(const std::string& value) const;
+    // The widest text the parameter's range can show: the most integer
+    // digits its ends have (within the format's), every decimal, a sign
+    // where one can stand, the unit; empty when the range has no finite ends.
+    std::string WidestRangeText() const;
+    // The table font, or its narrower form that holds the drawn text and
+    // the range's widest in the value area.
+    HFONT DrawFont(HDC dc) const;
     // Where a text drawn centred in the value area starts, and the cell of
     // its character `index` (2 pixels wider each side, clipped to the window).
     int TextStart(HDC dc, const std::string& text) const;

@@ -1,8 +1,14 @@
 // midiremote: the MIDI remote control of the mixing engine.
 #include "midiremote/remote_app.h"
 
+#include "platform/os/tool_convention.h"
+
 int main(int argc, char** argv)
 {
+    // --help and a wrong command line are answered before any window opens.
+    if (const std::optional<int> answer = AnswerCommandLine(
+            "midiremote", kRemoteUsage, ProgramArguments(argc, argv), RemoteCommandLineComplaint))
+        return *answer;
     AfxWinInit();
     CRemoteApp app;
     return AfxWinMain(argc, argv);

@@ -1,6 +1,7 @@
 #include "midiremote/nrpn_misc_page.h"
 
 #include "midiremote/controller_map.h"
+#include "midiremote/list_font.h"
 #include "midiremote/midiremote_ids.h"
 
 #include "platform/win/controls/list_types.h"
@@ -43,9 +44,11 @@ CNrpnMiscPage::CNrpnMiscPage(RemoteState& state) : CSliderPage(IDD_PAGE_NRPN_MIS
 BOOL CNrpnMiscPage::OnInitDialog()
 {
     CSliderPage::OnInitDialog();
-    for (int list : kAuxLists)
+    for (int list : kAuxLists) {
         for (const char* name : kEffectNames)
             SendDlgItemMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        FitListFont(::GetDlgItem(GetSafeHwnd(), list));
+    }
     return TRUE;
 }
 

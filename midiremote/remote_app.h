@@ -6,7 +6,15 @@
 
 #include "platform/afx/win_app.h"
 
+#include <string>
+#include <vector>
+
 class CRemoteDlg;
+
+// The program's usage, and the complaint about its arguments: it takes
+// none (tool_convention.h).
+extern const char* const kRemoteUsage;
+std::string RemoteCommandLineComplaint(const std::vector<std::string>& arguments);
 
 class CRemoteApp : public CWinApp {
   public:

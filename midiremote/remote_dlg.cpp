@@ -1,5 +1,6 @@
 #include "midiremote/remote_dlg.h"
 
+#include "midiremote/list_font.h"
 #include "midiremote/master_page.h"
 #include "midiremote/midiremote_ids.h"
 #include "midiremote/nrpn_misc_page.h"
@@ -50,6 +51,7 @@ void FillList(HWND list, UINT count, bool output)
         name[MAXPNAMELEN - 1] = '\0';
         ::SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
+    FitListFont(list);
 }
 
 void ShowError(const char* text)
@@ -106,6 +108,7 @@ BOOL CRemoteDlg::OnInitDialog()
 
     for (const char* name : kPageNames)
         SendDlgItemMessage(IDC_PAGE_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    FitListFont(::GetDlgItem(GetSafeHwnd(), IDC_PAGE_LIST));
     state_.activePage = ReadIntSetting(kProgramOptionsSection, "ActivePage", 1);
     state_.midiOutDevice = ReadIntSetting(kMidiOptionsSection, "DefaultMidiOut", -1);
     state_.midiInDevice = ReadIntSetting(kMidiOptionsSection, "DefaultMidiIn", -1);

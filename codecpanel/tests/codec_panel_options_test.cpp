@@ -1,4 +1,5 @@
-// The command line: -m, -t and everything else the walk skips.
+// The command line: -m, -t, everything else the walk skips, and the
+// options of other letters, which the program refuses.
 #include "codecpanel/codec_panel_options.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ TEST(CodecPanelOptions, TheWalkReadsTrayStartAndSeconds)
         const char* line;
         int trayStart;
         int seconds;
+        const char* unknown = "";
     } cases[] = {
         {"", 0, 0},
         {"-t 10 -m", 1, 10},
@@ -20,14 +22,16 @@ TEST(CodecPanelOptions, TheWalkReadsTrayStartAndSeconds)
         {"/t 2x5", 0, 25},
         {"-t", 0, 1},
         {"-m -t", 1, 1},
-        {"-t -m", 0, 0},      // the -m is read as part of the number
-        {"-M -T 5", 0, 0},    // options are lower-case letters
+        {"-t -m", 0, 0},         // the -m is read as part of the number
+        {"-M -T 5", 0, 0, "-M"}, // options are lower-case letters
         {"/m", 1, 0},
         {"-t 1 -t 2", 0, 12}, // a second -t continues the number
         {"-t   7", 0, 7},
-        {"x-m", 1, 0},        // text outside options is skipped
+        {"x-m", 1, 0}, // text outside options is skipped
         {"-", 0, 0},
-        {"-q -m", 1, 0},
+        {"-q -m", 1, 0, "-q"},
+        {"-m --help", 1, 0, "--help"},
+        {"-t 5 /x", 0, 5, "/x"},
         {"-t 99999999999999999999", 0, INT_MAX}, // held at the largest int
         {"-t 2147483647", 0, INT_MAX},
         {"-t 2147483648", 0, INT_MAX},
@@ -36,6 +40,7 @@ TEST(CodecPanelOptions, TheWalkReadsTrayStartAndSeconds)
         CodecPanelOptions options = ParseCodecPanelOptions(c.line);
         EXPECT_EQ(options.trayStart, c.trayStart) << c.line;
         EXPECT_EQ(options.autoExitSeconds, c.seconds) << c.line;
+        EXPECT_EQ(options.unknownSwitch, c.unknown) << c.line;
     }
 }
 

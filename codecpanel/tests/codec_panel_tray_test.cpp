@@ -10,6 +10,7 @@
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/shell/shell_testing.h"
+#include "platform/win/testing/caption_parts.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <chrono>
@@ -192,6 +193,40 @@ TEST_F(CodecPanelTest, TheAutoExitTimerLeavesTheTrayAndEndsTheDialogWithOk)
                                    });
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(PanelIcons().empty());
+}
+
+TEST_F(CodecPanelTest, TheGreyedMaximiseBoxLeavesThePanelAndTheMinimiseBoxTakesItToTheTray)
+{
+    CCodecPanelDlg dlg;
+    RECT place{};
+    INT_PTR result =
+        RunPanel(dlg, {
+                          [&](HWND d) {
+                              GetWindowRect(d, &place);
+                              const auto parts = win_testing::CaptionParts(d);
+                              ASSERT_TRUE(parts.count(HTMAXBUTTON) && parts.count(HTMINBUTTON));
+                              win_input::Click(parts.at(HTMAXBUTTON));
+                              Settle(d);
+                              EXPECT_FALSE(IsZoomed(d));
+                              RECT now{};
+                              GetWindowRect(d, &now);
+                              EXPECT_TRUE(EqualRect(&now, &place));
+                              win_input::Click(parts.at(HTMINBUTTON));
+                          },
+                          [](HWND d) {
+                              EXPECT_FALSE(Shown(d));
+                              EXPECT_EQ(PanelIcons().size(), 1u);
+                              EXPECT_TRUE(win_shell::ActOnTrayIcon(d, kPanelTrayIconId, WM_LBUTTONDBLCLK));
+                          },
+                          [&](HWND d) {
+                              EXPECT_TRUE(Shown(d));
+                              RECT now{};
+                              GetWindowRect(d, &now);
+                              EXPECT_TRUE(EqualRect(&now, &place));
+                              PostMessage(d, WM_CLOSE, 0, 0);
+                          },
+                      });
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(CodecPanelTest, TheDragIconIsTheProgramIcon)

@@ -45,6 +45,7 @@ struct ControlTestAccess {
     static UINT RepeatInterval(const CNumericControl& control) { return control.repeatInterval_; }
     static int Direction(const CNumericControl& control) { return control.direction_; }
     static RECT Part(const CNumericControl& control, int part) { return control.parts_[part]; }
+    static RECT TextRect(const CNumericControl& control) { return control.TextRect(); }
     static RECT CharacterCell(const CNumericControl& control, int index)
     {
         return control.CharacterCell(control.DrawnText(), index);

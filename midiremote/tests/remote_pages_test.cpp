@@ -1,6 +1,7 @@
 // The pages: the host's hook order, each page's controls against its
 // tables (refresh, slider moves, spins, lists), the keys written as pages
-// switch and at exit, and a picture of each page.
+// switch and at exit, a picture of each page, and every text of the dialog
+// and its pages shown whole in its control.
 #include "midiremote/controller_map.h"
 #include "midiremote/master_page.h"
 #include "midiremote/midiremote_ids.h"
@@ -8,9 +9,11 @@
 #include "midiremote/strip_pair_page.h"
 #include "midiremote/tests/remote_test_support.h"
 
+#include "platform/gdi/gdi.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/dialogs/ui_script.h"
+#include "platform/win/painting/paint.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <gmock/gmock.h>
@@ -341,6 +344,87 @@ TEST_F(RemotePages, AnActivePageOutOfRangeShowsNoPage)
     EXPECT_THAT(fake->Calls(), IsEmpty());
     ChoosePage(2);
     EXPECT_TRUE(Page(2).IsWindowVisible());
+}
+
+// A control's text measured in the control's own font: one line, or as a
+// static lays it out (words wrapped within `width`).
+SIZE TextSize(HWND control, const std::string& text, int width, bool wrap)
+{
+    HDC dc = GetDC(control);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)));
+    RECT box{0, 0, wrap ? width : 10000, 0};
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box,
+             DT_CALCRECT | DT_NOPREFIX | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return SIZE{box.right - box.left, box.bottom - box.top};
+}
+
+std::string ClassOf(HWND window)
+{
+    char name[64] = {};
+    GetClassName(window, name, sizeof name);
+    return name;
+}
+
+std::string TextOf(HWND window)
+{
+    char text[256] = {};
+    GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+// Every text of the dialog's or a page's children that would not show
+// whole: statics (in the room their style lays them out in), group box
+// captions and every item a combo box can show in its field.
+std::vector<std::string> CutTexts(HWND parent)
+{
+    std::vector<std::string> cut;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT client{};
+        GetClientRect(child, &client);
+        const std::string kind = ClassOf(child);
+        const DWORD style = static_cast<DWORD>(GetWindowLongPtr(child, GWL_STYLE));
+        if (kind == WC_STATIC && (style & SS_TYPEMASK) <= SS_RIGHT) {
+            const std::string text = TextOf(child);
+            const SIZE size = TextSize(child, text, client.right, true);
+            if (size.cx > client.right || size.cy > client.bottom) cut.push_back("static \"" + text + "\"");
+        } else if (kind == WC_BUTTON && (style & BS_TYPEMASK) == BS_GROUPBOX) {
+            const std::string text = TextOf(child);
+            if (TextSize(child, text, 0, false).cx > client.right - 16)
+                cut.push_back("group \"" + text + "\"");
+        } else if (kind == WC_COMBOBOX) {
+            COMBOBOXINFO info{};
+            SendMessage(child, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info));
+            RECT room = info.rcItem;
+            if (info.hwndItem) SendMessage(info.hwndItem, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+            const int count = static_cast<int>(SendMessage(child, CB_GETCOUNT, 0, 0));
+            for (int item = 0; item < count; ++item) {
+                char text[256] = {};
+                SendMessage(child, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
+                if (TextSize(child, text, 0, false).cx > room.right - room.left)
+                    cut.push_back("list item \"" + std::string(text) + "\"");
+            }
+        }
+    }
+    return cut;
+}
+
+TEST_F(RemotePages, EveryTextOfTheDialogAndItsPagesShowsWhole)
+{
+    Start();
+    EXPECT_THAT(CutTexts(Dialog()), IsEmpty()) << "main dialog";
+    for (int page = 1; page <= kPageCount; ++page) {
+        ChoosePage(page);
+        EXPECT_THAT(CutTexts(Page(page).GetSafeHwnd()), IsEmpty()) << "page " << page;
+    }
+    // The effects with the widest names in the aux lists, for a person to look at.
+    const int lists[] = {IDC_AUX1_EFFECT, IDC_AUX2_EFFECT, IDC_AUX3_EFFECT, IDC_AUX4_EFFECT};
+    const int effects[] = {3, 7, 6, 15}; // Echo-Delay, Compressor, Distortion, ParamEQ4
+    for (int bus = 0; bus < 4; ++bus)
+        SendMessage(PageItem(6, lists[bus]), CB_SETCURSEL, effects[bus], 0);
+    Look("midiremote_page6_aux_effects.png");
 }
 
 } // namespace

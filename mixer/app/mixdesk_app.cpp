@@ -15,6 +15,7 @@
 #include "controls/resource_strings.h"
 #include "platform/afx/doc_template.h"
 #include "platform/afx/wnd.h"
+#include "platform/os/tool_convention.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/win/shell/shell.h"
 #include "platform/win/windows/window_geometry.h"
@@ -219,4 +220,18 @@ void CMixdeskApp::OnFileOpen()
 void CMixdeskApp::CallShowCredits()
 {
     if (showCredits_) showCredits_();
+}
+
+const char* const kMixdeskUsage =
+    "usage: mixdesk [SNAPSHOT.mxs]\n"
+    "The Zarn mixer. It starts the engine server when none runs; a snapshot file named here is\n"
+    "loaded into the engine at the start, or handed to the mixer that runs already, which loads it.\n"
+    "A file whose name begins with '-' is named as ./-name.mxs.\n";
+
+std::string MixdeskCommandLineComplaint(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments)
+        if (!argument.empty() && argument.front() == '-') return UnknownSwitch(argument);
+    if (arguments.size() > 1) return "expected at most one snapshot file";
+    return {};
 }

@@ -54,6 +54,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+// The program's usage, and the complaint about its arguments: at most one
+// snapshot file and no switch (tool_convention.h). Empty when they are fine.
+extern const char* const kMixdeskUsage;
+std::string MixdeskCommandLineComplaint(const std::vector<std::string>& arguments);
 
 class CMixdeskApp : public CWinApp {
   public:

@@ -125,14 +125,20 @@ void CMixdeskDoc::OnVarimixEvent(DWORD code, VarimixEventParam param)
     case VarimixInsertRemoved: {
         const bool held = HoldsStrip(VarimixParamByte(param, 0), VarimixParamByte(param, 1)) &&
                           VarimixParamByte(param, 2) < 2 && VarimixParamByte(param, 3) < kMaxInserts;
-        held ? Hint(code == VarimixInsertAdded ? HintInsertAdded : HintInsertRemoved, param) : Resync();
+        if (!held) return Resync();
+        Hint(code == VarimixInsertAdded ? HintInsertAdded : HintInsertRemoved, param);
+        // Whoever changed the chain, the effects' usage changed with it.
+        RefreshEffectsList(-1);
         break;
     }
     case VarimixStereoMixRouting:
         Hint(HintStereoMixRoutingChanged, param);
         break;
     case VarimixAuxBusRouting:
-        low < kAuxBuses&& high < 2 ? Hint(HintAuxBusRoutingChanged, param) : Resync();
+        if (low >= kAuxBuses || high >= 2) return Resync();
+        Hint(HintAuxBusRoutingChanged, param);
+        // A bus's send takes or frees an effect.
+        RefreshEffectsList(-1);
         break;
     case VarimixAuxReturnLevel:
         if (low >= auxReturnLevels_.size()) return Resync();

@@ -41,13 +41,14 @@ BOOL CMixdeskDoc::OnOpenDocument(const char* path)
     // The framework's check that the file can be read at all; its message
     // when not.
     if (!CDocument::OnOpenDocument(path)) return FALSE;
-    const std::string previous = snapshotPath_;
     const std::string absolute = MakeAbsolutePath(path);
-    if (LoadMixerSnapshot(absolute.c_str()) == S_OK)
+    if (LoadMixerSnapshot(absolute.c_str()) == S_OK) {
         snapshotPath_ = absolute;
-    else
+        // The mixer is the file's now, also when it was the file open already.
+        UpdateTitle(FALSE);
+    } else {
         ShowError(LoadResString(IDS_SETTINGS_LOAD_FAILED));
-    if (snapshotPath_ != previous) UpdateTitle(FALSE);
+    }
     return FALSE;
 }
 

@@ -6,6 +6,7 @@
 #include "mixer/mixtext/mixtext_resource_ids.h"
 
 #include "controls/control_bitmap_ids.h"
+#include "controls/control_dc.h"
 #include "controls/gdi_tables.h"
 #include "controls/owner_draw_menu.h"
 #include "controls/resource_strings.h"
@@ -15,6 +16,7 @@
 #include "platform/afx/dc.h"
 #include "platform/afx/message_entries.h"
 #include "platform/afx/win_app.h"
+#include "platform/gdi/fitting_font.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/shell/shell.h"
 
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr DWORD kToggleStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+// The least space between two labels of one row.
+constexpr int kLabelGap = 2;
 
 KnobStyle EditorKnobStyle(UINT maskId, const SkinRect& frames)
 {
@@ -324,21 +328,76 @@ BOOL CEffectPanelView::OnEraseBkgnd(HDC dc)
     return 1;
 }
 
-void CEffectPanelView::DrawLabel(HDC dc, const EditorLabel& label) const
+std::string CEffectPanelView::LabelText(const EditorLabel& label)
 {
-    const std::string text = label.text ? std::string(label.text) : LoadResString(static_cast<UINT>(label.textId));
+    return label.text ? std::string(label.text) : LoadResString(static_cast<UINT>(label.textId));
+}
+
+HFONT CEffectPanelView::LabelFont(HDC dc, std::size_t index) const
+{
+    const HFONT font = GetTableFont(FontArial12);
+    const EditorLabel& label = record_.labels[index];
+    if (label.Wraps()) return font;
+    // A label on one line reaches at most the next label of its row (the
+    // compressor's scale figures stand close together) and the view's edge;
+    // a row draws in one size.
+    RECT client{};
+    GetClientRect(&client);
+    std::vector<RowText> row;
+    for (const EditorLabel& other : record_.labels)
+        if (!other.Wraps() && other.y == label.y) row.push_back(RowText{other.x, LabelText(other)});
+    return FittingRowFont(dc, font, row, static_cast<int>(client.right), kLabelGap);
+}
+
+RECT CEffectPanelView::LabelRect(HDC dc, std::size_t index) const
+{
+    const EditorLabel& label = record_.labels[index];
+    const std::string text = LabelText(label);
+    const HGDIOBJ previous = SelectObject(dc, LabelFont(dc, index));
+    RECT place{};
+    if (!label.Wraps()) {
+        SIZE size{0, 0};
+        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        place = RECT{label.x, label.y, label.x + size.cx, label.y + size.cy};
+    } else {
+        // Word-wrapped, the block centred in the box's height.
+        const RECT box{label.wrap.left, label.wrap.top, label.wrap.right, label.wrap.bottom};
+        RECT measured = box;
+        DrawText(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+                 DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+        const int height = measured.bottom - measured.top;
+        place = box;
+        if (height < box.bottom - box.top) place.top += (box.bottom - box.top - height) / 2;
+        place.bottom = place.top + height;
+    }
+    SelectObject(dc, previous);
+    return place;
+}
+
+RECT CEffectPanelView::LabelRect(std::size_t index) const
+{
+    if (index >= record_.labels.size()) return RECT{};
+    ControlDc dc(GetSafeHwnd());
+    return dc ? LabelRect(dc.Get(), index) : RECT{};
+}
+
+void CEffectPanelView::DrawLabel(HDC dc, std::size_t index) const
+{
+    const EditorLabel& label = record_.labels[index];
+    const std::string text = LabelText(label);
     SetTextColor(dc, GetTableColor(label.color));
+    const HGDIOBJ previous = SelectObject(dc, LabelFont(dc, index));
     if (!label.Wraps()) {
         TextOut(dc, label.x, label.y, text.c_str(), static_cast<int>(text.size()));
-        return;
+    } else {
+        RECT box = LabelRect(dc, index);
+        box.left = label.wrap.left;
+        box.right = label.wrap.right;
+        box.bottom = label.wrap.bottom;
+        DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box,
+                 DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
     }
-    // Word-wrapped, the block centred in the box's height.
-    RECT box{label.wrap.left, label.wrap.top, label.wrap.right, label.wrap.bottom};
-    RECT measured = box;
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
-    const int height = measured.bottom - measured.top;
-    if (height < box.bottom - box.top) box.top += (box.bottom - box.top - height) / 2;
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, previous);
 }
 
 void CEffectPanelView::OnDraw(CDC* cdc)
@@ -347,7 +406,8 @@ void CEffectPanelView::OnDraw(CDC* cdc)
     const HDC dc = cdc->GetSafeHdc();
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ previous = SelectObject(dc, GetTableFont(FontArial12));
-    for (const EditorLabel& label : record_.labels) DrawLabel(dc, label);
+    for (std::size_t index = 0; index < record_.labels.size(); ++index)
+        DrawLabel(dc, index);
     SelectObject(dc, previous);
 }
 

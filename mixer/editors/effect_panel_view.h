@@ -59,6 +59,14 @@ class CEffectPanelView : public CEffectsView {
     // Every toggle pressed as the engine's value of its parameter says.
     void RefreshToggles();
 
+    // Where label `index` of the record is drawn (the cells of its text in
+    // the font it is drawn in); empty for no such label or without a window.
+    RECT LabelRect(std::size_t index) const;
+    static std::string LabelText(const EditorLabel& label);
+    // The label font, or its narrower form where a one-line label would run
+    // into the next label of its row or past the view's edge.
+    HFONT LabelFont(HDC dc, std::size_t index) const;
+
     // The controls, in the record's order (for the editors' own steps and tests).
     CKnob* GetKnob(std::size_t index) const { return index < knobs_.size() ? knobs_[index].get() : nullptr; }
     CNumericControl* GetDisplay(std::size_t index) const
@@ -103,7 +111,8 @@ class CEffectPanelView : public CEffectsView {
     void FillKnobStyles();
     KnobStyle* StyleFor(EditorKnobSize size);
     NumericControlStyle DisplayStyle(const EditorDisplay& display) const;
-    void DrawLabel(HDC dc, const EditorLabel& label) const;
+    RECT LabelRect(HDC dc, std::size_t index) const;
+    void DrawLabel(HDC dc, std::size_t index) const;
     void OnToggle(std::size_t index);
 
     const EffectEditorRecord& record_;

@@ -6,10 +6,12 @@
 #include "controls/gdi_tables.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/message_entries.h"
+#include "platform/gdi/fitting_font.h"
 #include "platform/gdi/gdi.h"
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 const MessageMap& CSelectorButton::ThisMessageMap()
 {
@@ -138,12 +140,21 @@ BOOL CLfoPhaseSelector::OnEraseBkgnd(HDC dc)
     return TRUE;
 }
 
+HFONT CLfoPhaseSelector::LabelFont(HDC dc)
+{
+    std::vector<RowText> row;
+    for (std::size_t i = 0; i < kLabels.size(); ++i)
+        row.push_back(RowText{kLabelX[i], kLabels[i]});
+    constexpr int kGap = 2;
+    return FittingRowFont(dc, GetTableFont(FontArial12), row, kWidth, kGap);
+}
+
 void CLfoPhaseSelector::OnPaint()
 {
     CPaintDC paint(this);
     HDC dc = paint.GetSafeHdc();
     const int oldMode = SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = SelectObject(dc, GetTableFont(FontArial12));
+    HGDIOBJ oldFont = SelectObject(dc, LabelFont(dc));
     const COLORREF oldColor = SetTextColor(dc, GetTableColor(ColorBlack));
     for (std::size_t i = 0; i < kLabels.size(); ++i)
         TextOut(dc, kLabelX[i], kLabelY, kLabels[i], static_cast<int>(std::strlen(kLabels[i])));

@@ -54,6 +54,10 @@ class CLfoPhaseSelector : public CWnd {
     CLfoPhaseSelector() = default;
     ~CLfoPhaseSelector() override;
 
+    // The labels' font: font 2 of the tables, or its narrower form where a
+    // label would run into the next one or past the selector's edge.
+    static HFONT LabelFont(HDC dc);
+
     // Stores the effect, the parameter, the editor view (whose document
     // reaches the engine) and the buttons' skin look, then creates the
     // selector at (x, y) of the view, kWidth x kHeight, with its five buttons,

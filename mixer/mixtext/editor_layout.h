@@ -58,6 +58,7 @@ constexpr int kUnitHz = IDS_UNIT_HZ;
 constexpr int kUnitMs = IDS_UNIT_MS;
 constexpr int kUnitSeconds = IDS_UNIT_SECONDS;
 constexpr int kUnitPercent = IDS_UNIT_PERCENT;
+constexpr int kUnitRatio = IDS_UNIT_RATIO;
 
 using enum EditorKnobSize;
 
@@ -122,7 +123,7 @@ inline constexpr EditorKnob kAutoWahKnobs[] = {
 };
 inline constexpr EditorDisplay kAutoWahDisplays[] = {
     {66, 60, 47, 12, 6, 2, 0, kUnitDb, true},  {149, 60, 47, 12, 4, 4, 0, kUnitHz, true},
-    {26, 139, 39, 10, 1, 4, 0, kUnitHz, true}, {199, 139, 39, 10, 5, 3, 0, kUnitHz, true},
+    {26, 139, 39, 10, 1, 4, 0, kUnitMs, true}, {199, 139, 39, 10, 5, 3, 0, kUnitHz, true},
     {23, 201, 44, 10, 2, 4, 0, kUnitMs, true}, {201, 202, 39, 10, 3, 3, 0, kUnitPercent, false},
 };
 inline constexpr EditorPlace kAutoWahToggles[] = {{126, 167}}; // envelope response, command 95
@@ -150,8 +151,8 @@ inline constexpr EditorKnob kCompressorKnobs[] = {
     {209, 211, Small, 1}, {34, 148, Small, 2}, {34, 210, Small, 5},
 };
 inline constexpr EditorDisplay kCompressorDisplays[] = {
-    {66, 56, 47, 12, 3, 3, 1, kUnitMs, false},   {150, 56, 47, 12, 4, 2, 1, kUnitDb, true},
-    {202, 134, 39, 10, 0, 2, 1, kUnitMs, false}, {199, 198, 48, 10, 1, 4, 1, kUnitMs, false},
+    {66, 56, 47, 12, 3, 3, 1, kUnitRatio, false}, {150, 56, 47, 12, 4, 2, 1, kUnitDb, true},
+    {202, 134, 39, 10, 0, 3, 1, kUnitMs, false},  {199, 198, 48, 10, 1, 4, 1, kUnitMs, false},
     {28, 135, 40, 10, 2, 2, 1, kUnitDb, true},   {29, 197, 39, 10, 5, 1, 1, kUnitMs, false},
 };
 struct EditorMeter {

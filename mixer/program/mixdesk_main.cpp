@@ -3,6 +3,8 @@
 
 #include "mixer/app/mixdesk_app.h"
 
+#include "platform/os/tool_convention.h"
+
 namespace {
 // The one application object, built before the framework starts.
 CMixdeskApp theApp;
@@ -10,5 +12,9 @@ CMixdeskApp theApp;
 
 int main(int argc, char** argv)
 {
+    // --help and a wrong command line are answered before the mixer starts.
+    if (const std::optional<int> answer = AnswerCommandLine(
+            "mixdesk", kMixdeskUsage, ProgramArguments(argc, argv), MixdeskCommandLineComplaint))
+        return *answer;
     return AfxWinMain(argc, argv);
 }

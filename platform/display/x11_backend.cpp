@@ -52,8 +52,27 @@ static LRESULT LinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     for (const auto& [target, r] : work.moves)
         SetWindowPos(target, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-    if (work.foreground == ForProgram::Foreground::Lost) win_input::LoseForeground();
-    if (work.foreground == ForProgram::Foreground::Gained && IsWindow(work.gainedAt))
+    // As a click on the caption's box would: the program may do otherwise.
+    for (const auto& [target, command] : work.systemCommands)
+        if (IsWindow(target)) SendMessage(target, WM_SYSCOMMAND, command, 0);
+    if (!work.systemCommands.empty()) {
+        {
+            std::lock_guard lock(state->mutex);
+            for (const auto& [target, command] : work.systemCommands) {
+                state->commandsCarriedOut.push_back(target);
+                state->changed.insert(target); // shown again as the program now has it
+            }
+        }
+        state->WakeUp();
+    }
+    // Unless the program has activated a window since the X focus moved.
+    bool newer;
+    {
+        std::lock_guard lock(state->mutex);
+        newer = state->activations != work.activationsWhenSeen;
+    }
+    if (work.foreground == ForProgram::Foreground::Lost && !newer) win_input::LoseForeground();
+    if (work.foreground == ForProgram::Foreground::Gained && !newer && IsWindow(work.gainedAt))
         win_input::GainForeground(work.gainedAt);
     for (const auto& [at, paths] : work.drops)
         win_shell::DropFiles(at, paths);
@@ -155,6 +174,10 @@ void X11Backend::DesktopChanged(DesktopChange change)
             break;
         case DesktopChange::Active:
             state_->activeChanged = true;
+            ++state_->activations;
+            break;
+        case DesktopChange::Stacking:
+            state_->stackingChanged = true;
             break;
         }
     }
@@ -214,26 +237,33 @@ void X11Backend::State::Run()
         while (read(wake[0], drain, sizeof drain) > 0) {
         }
         std::set<HWND> work;
+        std::vector<HWND> carriedOut;
         std::uint64_t ticket;
-        bool cursorNews, captureNews, trayNews, activeNews;
+        bool cursorNews, captureNews, trayNews, activeNews, stackingNews;
         int bells;
         {
             std::lock_guard lock(mutex);
             if (stopping) return;
             work.swap(changed);
+            carriedOut.swap(commandsCarriedOut);
             ticket = requested;
             cursorNews = std::exchange(cursorChanged, false);
             captureNews = std::exchange(captureChanged, false);
             trayNews = std::exchange(trayChanged, false);
             activeNews = std::exchange(activeChanged, false);
+            activationsTaken = activations;
+            stackingNews = std::exchange(stackingChanged, false);
             bells = std::exchange(bellsToRing, 0);
         }
         for (int i = 0; i < bells; ++i)
             XBell(display, 0);
+        for (HWND hwnd : carriedOut)
+            awaitingCommand.erase(hwnd);
         for (HWND hwnd : work)
             Bring(hwnd);
         // A capture taken before any window showed is grabbed once one does.
-        Desktop(cursorNews, captureNews || (!work.empty() && !grabbing), trayNews, activeNews);
+        Desktop(cursorNews, captureNews || (!work.empty() && !grabbing), trayNews, activeNews,
+                stackingNews || !work.empty());
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
@@ -259,10 +289,12 @@ void X11Backend::State::Bring(HWND hwnd)
     }
     RECT rect{};
     GetWindowRect(hwnd, &rect);
+    const bool visible = IsWindowVisible(hwnd) != FALSE;
+    const bool minimized = IsIconic(hwnd) != FALSE;
+    auto it = shown.find(hwnd);
+    if (it != shown.end() && minimized) rect = it->second.rect; // the X window keeps its place meanwhile
     const int width = std::max<int>(rect.right - rect.left, 1),
               height = std::max<int>(rect.bottom - rect.top, 1);
-    const bool visible = IsWindowVisible(hwnd) != FALSE;
-    auto it = shown.find(hwnd);
     if (it == shown.end()) {
         if (!visible) return;
         Shown s;
@@ -271,7 +303,8 @@ void X11Backend::State::Bring(HWND hwnd)
         attributes.override_redirect = s.overrideRedirect ? True : False;
         attributes.save_under = (ClassStyleOf(hwnd) & CS_SAVEBITS) ? True : False;
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+                                KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask |
+                                PropertyChangeMask;
         attributes.cursor = cursor;
         s.xwindow =
             XCreateWindow(display, root, rect.left, rect.top, static_cast<unsigned>(width),
@@ -287,18 +320,14 @@ void X11Backend::State::Bring(HWND hwnd)
     Shown& s = it->second;
     ShowTitleAndIcon(hwnd, s);
     if (!EqualRect(&rect, &s.rect)) {
+        // Notices of the X server older than this request are of places left behind.
+        s.configureSerial = NextRequest(display);
         XMoveResizeWindow(display, s.xwindow, rect.left, rect.top, static_cast<unsigned>(width),
                           static_cast<unsigned>(height));
         s.rect = rect;
     }
-    if (visible && !s.mapped) {
-        XMapWindow(display, s.xwindow);
-        // Override-redirect windows stay above the program's other windows.
-        if (s.overrideRedirect) XRaiseWindow(display, s.xwindow);
-    }
-    if (!visible && s.mapped) XUnmapWindow(display, s.xwindow);
-    s.mapped = visible;
-    if (visible) PutPicture(hwnd, s);
+    BringState(hwnd, s, visible, minimized);
+    if (s.mapped) PutPicture(hwnd, s);
 }
 
 void X11Backend::State::PutPicture(HWND hwnd, const Shown& s)
@@ -329,6 +358,7 @@ void X11Backend::State::Forget(HWND hwnd)
     XDestroyWindow(display, it->second.xwindow);
     byXWindow.erase(it->second.xwindow);
     shown.erase(it);
+    awaitingCommand.erase(hwnd);
     std::lock_guard lock(mutex);
     published.erase(hwnd);
 }
@@ -336,7 +366,8 @@ void X11Backend::State::Forget(HWND hwnd)
 // The desktop's news: the cursor shown on every window, the pointer grabbed
 // while a window holds the capture, the tray's icons, and the X focus
 // following the program's activation.
-void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews, bool activeNews)
+void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews, bool activeNews,
+                                bool stackingNews)
 {
     if (cursorNews) UpdateCursor();
     if (captureNews) {
@@ -360,17 +391,22 @@ void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews
         }
     }
     if (trayNews) BringTray();
+    bool raise = false;
     if (activeNews) {
         HWND active = GetActiveWindow();
         if (active != lastActive) {
+            // Brought forward, and given the keyboard once it is on the screen;
+            // what the X server says of the focus from before this choice is
+            // old news (a request marks the moment).
             lastActive = active;
-            auto it = shown.find(active);
-            if (it != shown.end() && it->second.mapped && !it->second.overrideRedirect) {
-                XRaiseWindow(display, it->second.xwindow);
-                XSetInputFocus(display, it->second.xwindow, RevertToParent, CurrentTime);
-            }
+            focusWanted = active;
+            raise = active != nullptr;
+            focusSerial = NextRequest(display);
+            XNoOp(display);
         }
     }
+    if (stackingNews || raise) Restack(raise);
+    GiveFocus();
 }
 
 void X11Backend::State::Handle(const XEvent& event)
@@ -441,15 +477,21 @@ void X11Backend::State::Handle(const XEvent& event)
         const auto& f = event.xfocus;
         if (f.mode != NotifyNormal && f.mode != NotifyWhileGrabbed) break;
         if (f.detail == NotifyPointer || f.detail == NotifyInferior) break;
+        // A focus that came before the program's last choice of it is old
+        // news, and the focus the program gave is no news to it.
+        if (event.type == FocusIn && (f.serial < focusSerial || f.window == focusGiven)) break;
         if (event.type == FocusOut) {
             // Lost to another program only when the focus now rests outside our windows.
             Window focus = 0;
             int revert = 0;
             XGetInputFocus(display, &focus, &revert);
             if (byXWindow.count(focus)) break;
+            focusGiven = 0; // coming back to it will be news
         }
         {
             std::lock_guard lock(mutex);
+            if (forProgram.foreground == ForProgram::Foreground::Unchanged)
+                forProgram.activationsWhenSeen = activationsTaken;
             forProgram.foreground =
                 event.type == FocusIn ? ForProgram::Foreground::Gained : ForProgram::Foreground::Lost;
             forProgram.gainedAt = hwnd;
@@ -458,13 +500,20 @@ void X11Backend::State::Handle(const XEvent& event)
         break;
     }
     case ConfigureNotify: {
-        // A move or resize made in X (by a window manager or the user).
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, event.xconfigure.window, root, 0, 0, &x, &y, &child);
-        RECT wanted{x, y, x + event.xconfigure.width, y + event.xconfigure.height};
+        // A move or resize made in X (by a window manager or the user); not
+        // the X server's notices of the program's own requests, nor of a
+        // minimized window.
         auto it = shown.find(hwnd);
-        if (it == shown.end() || EqualRect(&wanted, &rect)) break;
+        if (it == shown.end() || event.xconfigure.serial < it->second.configureSerial || !it->second.mapped)
+            break;
+        int x = event.xconfigure.x, y = event.xconfigure.y;
+        if (!event.xconfigure.send_event) {
+            // A window in a frame is told its place in the frame.
+            Window child = 0;
+            XTranslateCoordinates(display, event.xconfigure.window, root, 0, 0, &x, &y, &child);
+        }
+        RECT wanted{x, y, x + event.xconfigure.width, y + event.xconfigure.height};
+        if (EqualRect(&wanted, &it->second.rect) || EqualRect(&wanted, &rect)) break;
         it->second.rect = wanted;
         {
             std::lock_guard lock(mutex);
@@ -473,6 +522,12 @@ void X11Backend::State::Handle(const XEvent& event)
         HandToProgram();
         break;
     }
+    case MapNotify:
+    case UnmapNotify:
+    case ReparentNotify:
+    case PropertyNotify:
+        HandleState(event, hwnd);
+        break;
     case ClientMessage:
         if (event.xclient.message_type == atoms.protocols &&
             static_cast<Atom>(event.xclient.data.l[0]) == atoms.deleteWindow)

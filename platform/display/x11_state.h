@@ -1,8 +1,9 @@
 #pragma once
 // The X11 backend's state, shared by its parts: the windows it shows
-// (x11_backend.cpp), how they look to the window manager and the cursor
-// (x11_window_look.cpp), files dropped on them (x11_dnd.cpp) and the tray
-// (x11_tray.cpp). The backend's own thread owns the connection; the fields
+// (x11_backend.cpp), their stacking, minimized state and keyboard focus
+// (x11_window_states.cpp), how they look to the window manager and the
+// cursor (x11_window_look.cpp), files dropped on them (x11_dnd.cpp) and the
+// tray (x11_tray.cpp). The backend's own thread owns the connection; the fields
 // under "shared" are guarded by `mutex`.
 
 #include "platform/display/x11_backend.h"
@@ -30,13 +31,18 @@ struct Atoms {
     Atom xdndAware, xdndEnter, xdndPosition, xdndStatus, xdndLeave, xdndDrop, xdndFinished;
     Atom xdndSelection, xdndTypeList, xdndActionCopy, uriList, dropProperty;
     Atom trayOpcode, xembedInfo;
+    Atom wmState, wmChangeState, wmSelection;
 };
 
 struct Shown {
     Window xwindow = 0;
-    RECT rect{};
-    bool mapped = false;
+    RECT rect{};             // the place last asked of the X server
+    bool mapped = false;     // asked to show (not minimized)
+    bool iconic = false;     // minimized: iconified by the window manager, or unmapped without one
+    bool viewable = false;   // mapped on the screen, as the X server last said
+    bool reparented = false; // in a window manager's frame
     bool overrideRedirect = false;
+    unsigned long configureSerial = 0; // the request that last moved or sized it
     std::string title;
     HICON icon = nullptr;
 };
@@ -67,9 +73,15 @@ struct ShownTrayIcon {
 // thread.
 struct ForProgram {
     std::unordered_map<HWND, RECT> moves;
+    // Minimized or restored by the window manager: SC_MINIMIZE or SC_RESTORE.
+    std::unordered_map<HWND, WPARAM> systemCommands;
     std::vector<std::pair<POINT, std::vector<std::string>>> drops;
     enum class Foreground { Unchanged, Lost, Gained } foreground = Foreground::Unchanged;
     HWND gainedAt = nullptr;
+    // How many activations of the program the backend had taken in when the
+    // X focus changed: a program that has activated a window since made the
+    // newer choice.
+    std::uint64_t activationsWhenSeen = 0;
 };
 
 struct X11Backend::State {
@@ -84,7 +96,11 @@ struct X11Backend::State {
     std::mutex mutex;
     std::condition_variable synced;
     std::set<HWND> changed;
-    bool cursorChanged = false, captureChanged = false, trayChanged = false, activeChanged = false;
+    bool cursorChanged = false, captureChanged = false, trayChanged = false, activeChanged = false,
+         stackingChanged = false;
+    std::uint64_t activations = 0; // the program's changes of its active window
+    // System commands the program has carried out (see ForProgram).
+    std::vector<HWND> commandsCarriedOut;
     int bellsToRing = 0;
     std::uint64_t requested = 0, done = 0;
     bool stopping = false;
@@ -103,6 +119,12 @@ struct X11Backend::State {
     Cursor cursor = 0; // what every window shows now
     bool grabbing = false;
     HWND lastActive = nullptr;
+    std::uint64_t activationsTaken = 0; // of `activations`, when the backend last took them in
+    HWND focusWanted = nullptr;         // active, to get the X focus once it is on the screen
+    unsigned long focusSerial = 0;      // the request that marks the program's last choice of the focus
+    Window focusGiven = 0;              // the X window the program's choice last gave the focus to
+    std::vector<HWND> stacked;          // the order last given to the X server, top first
+    std::set<HWND> awaitingCommand;     // handed a system command not yet carried out
     DndSession dnd;
     std::vector<ShownTrayIcon> tray;
 
@@ -111,13 +133,26 @@ struct X11Backend::State {
     void PutPicture(HWND hwnd, const Shown& s);
     void Forget(HWND hwnd);
     void Handle(const XEvent& event);
-    void Desktop(bool cursor, bool capture, bool tray, bool active);
+    void Desktop(bool cursor, bool capture, bool tray, bool active, bool stacking);
     void HandToProgram(); // wakes the program's thread for the work in forProgram
     void WakeUp()
     {
         char byte = 1;
         [[maybe_unused]] auto n = write(wake[1], &byte, 1);
     }
+
+    // x11_window_states.cpp
+    bool ManagerRuns();
+    // Shows, iconifies or hides the X window as the window is (visible, minimized).
+    void BringState(HWND hwnd, Shown& s, bool visible, bool minimized);
+    // Gives the X server the program's stacking order; `raise` brings the
+    // program's windows in front of the others (an activation).
+    void Restack(bool raise);
+    // Gives the X focus to the active window once it is on the screen.
+    void GiveFocus();
+    // Map, unmap, reparent and WM_STATE news of one of our windows.
+    void HandleState(const XEvent& event, HWND hwnd);
+    void HandSystemCommand(HWND hwnd, WPARAM command);
 
     // x11_window_look.cpp
     void InternAtoms();

@@ -17,6 +17,7 @@
 #include <X11/cursorfont.h>
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace display_detail {
@@ -136,9 +137,13 @@ void X11Backend::State::InternAtoms()
         {&atoms.dropProperty, "ZARN_DROPPED_FILES"},
         {&atoms.trayOpcode, "_NET_SYSTEM_TRAY_OPCODE"},
         {&atoms.xembedInfo, "_XEMBED_INFO"},
+        {&atoms.wmState, "WM_STATE"},
+        {&atoms.wmChangeState, "WM_CHANGE_STATE"},
     };
     for (const auto& n : names)
         *n.atom = XInternAtom(display, n.name, False);
+    // Owned by the screen's window manager while one runs.
+    atoms.wmSelection = XInternAtom(display, ("WM_S" + std::to_string(screen)).c_str(), False);
 }
 
 bool X11Backend::State::WantsOverrideRedirect(HWND hwnd) const

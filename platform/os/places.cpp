@@ -62,6 +62,21 @@ std::size_t Depth(const fs::path& p)
     return n;
 }
 
+// A path as one word of a shell command: quoted when it holds anything but
+// letters, digits and / . _ - + , :
+std::string ShellWord(const std::string& text)
+{
+    const bool plain = !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                               "0123456789/._-+,:") == std::string::npos;
+    if (plain) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\' || c == '$' || c == '`') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 // Opens (making each missing folder 0700, whatever the umask) the folder dir
 // whose components from index firstStrict on are not followed when links,
 // and says why it may not hold the user's data ("" when it may): it must be
@@ -79,7 +94,9 @@ std::string PrivateFolderProblem(const fs::path& dir, std::size_t firstStrict, c
     if (::fstat(fd.get(), &st) != 0)
         return std::string("cannot check ") + what + " " + dir.string() + ": " + std::strerror(errno);
     if (st.st_uid != ::getuid()) return std::string(what) + " " + dir.string() + " belongs to another user";
-    if ((st.st_mode & 0077) != 0) return std::string(what) + " " + dir.string() + " is open to other users";
+    if ((st.st_mode & 0077) != 0)
+        return std::string(what) + " " + dir.string() + " is open to other users; chmod 700 " +
+               ShellWord(dir.string()) + " closes it";
     return {};
 }
 
@@ -107,7 +124,7 @@ fs::path Refused(const std::string& reason)
     static std::string last;
     std::lock_guard<std::mutex> lock(mutex);
     if (reason != last) {
-        std::fprintf(stderr, "zarn: %s; refusing to use it\n", reason.c_str());
+        std::fprintf(stderr, "zarn: refused: %s\n", reason.c_str());
         last = reason;
     }
     return "/dev/null/zarn-home-refused";

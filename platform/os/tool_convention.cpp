@@ -30,6 +30,29 @@ int ToolFailure(std::string_view tool, std::string_view reason)
     return kToolFailed;
 }
 
+std::string UnknownSwitch(std::string_view arg)
+{
+    return "unknown switch " + QuotedForMessage(arg);
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i] ? argv[i] : "");
+    return arguments;
+}
+
+std::optional<int> AnswerCommandLine(std::string_view program, std::string_view usage,
+                                     const std::vector<std::string>& arguments,
+                                     CommandLineComplaint complaint)
+{
+    if (arguments.size() == 1 && IsHelpSwitch(arguments[0])) return ToolHelp(usage);
+    const std::string refused = complaint ? complaint(arguments) : std::string();
+    if (!refused.empty()) return ToolUsageError(program, refused, usage);
+    return std::nullopt;
+}
+
 std::string OutputPathComplaint(std::string_view arg, std::string_view extension)
 {
     if (arg.empty()) return "the output path is empty";

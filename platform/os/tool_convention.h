@@ -1,6 +1,7 @@
 #pragma once
-// The convention every command-line program of the suite follows (zarn-card,
-// zarn-rc, fxhostsvr, the build's art generators):
+// The convention every program of the suite follows on its command line
+// (zarn-card, zarn-rc, fxhostsvr, the build's art generators, and the
+// programs with windows through AnswerCommandLine):
 //   --help (or -h)         the usage on standard output; exit status 0
 //   a wrong command line   "<tool>: <complaint>" and the usage line on
 //                          standard error; exit status 2
@@ -10,8 +11,10 @@
 // at all.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr int kToolOk = 0;
 constexpr int kToolFailed = 1;
@@ -26,6 +29,27 @@ int ToolHelp(std::string_view usage);
 int ToolUsageError(std::string_view tool, std::string_view complaint, std::string_view usage);
 // Prints "<tool>: <reason>" on standard error; returns kToolFailed.
 int ToolFailure(std::string_view tool, std::string_view reason);
+
+// "unknown switch \"<arg>\"": the complaint about a switch a program does not know.
+std::string UnknownSwitch(std::string_view arg);
+
+// The arguments after the program's name.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Judges a program's arguments: the complaint about them, empty when they
+// are fine.
+using CommandLineComplaint = std::string (*)(const std::vector<std::string>& arguments);
+
+// What a program with windows (mixdesk, mixcore, codecpanel, wavrate,
+// midiremote, and any program of the install folder that opens windows)
+// does with its command line first, before it touches the display, opens a
+// device or writes a setting: "--help" or "-h" alone prints the usage on
+// standard output (kToolOk); arguments the program's complaint refuses
+// print "<program>: <complaint>" and the usage on standard error
+// (kToolUsage). nullopt: the program runs with its arguments.
+std::optional<int> AnswerCommandLine(std::string_view program, std::string_view usage,
+                                     const std::vector<std::string>& arguments,
+                                     CommandLineComplaint complaint);
 
 // Checks the output argument of a build tool: a path (not a switch) whose
 // file name ends in `extension` (".bmp"). Empty when it is fine, else the

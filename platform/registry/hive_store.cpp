@@ -114,7 +114,7 @@ LONG HiveStore::Load()
         return Damaged("is damaged: larger than a hive may be");
     case ReadFileStatus::Failed:
         loaded_ = false;
-        SetErrorText(error);
+        SetFileErrorText(error);
         return ERROR_CANTREAD;
     case ReadFileStatus::Ok:
         break;
@@ -181,7 +181,7 @@ LONG HiveStore::LockAndApply(const Change& change, bool appliedToCurrentCopy)
     std::string why;
     if (!OpenFolder(file_.parent_path(), IfMissing::Create, &why)) {
         if (appliedToCurrentCopy) loaded_ = false; // holds a change the file does not
-        SetErrorText("cannot open the registry folder: " + why);
+        SetFileErrorText("cannot open the registry folder: " + why);
         return ERROR_CANTWRITE;
     }
     auto lock = std::make_unique<ExclusiveFileLock>(lockFile_);

@@ -73,7 +73,7 @@ std::optional<IniDocument> Load(const fs::path& file)
     case ReadFileStatus::Failed:
         break;
     }
-    SetErrorText(error);
+    SetFileErrorText(error);
     return std::nullopt;
 }
 
@@ -176,7 +176,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
 
     ExclusiveFileLock lock(LockFileFor(*path));
     if (!lock.ok()) {
-        SetErrorText(lock.error());
+        SetFileErrorText(lock.error());
         return FALSE;
     }
     RemoveStaleTemporariesOnce(*path); // under the file's lock
@@ -199,7 +199,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         places::FileModeFor(*path, ::lstat(path->c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
     std::string error;
     if (!AtomicReplaceFile(*path, text, &error, mode)) {
-        SetErrorText(error);
+        SetFileErrorText(error);
         return FALSE;
     }
     return TRUE;

@@ -2,6 +2,8 @@
 
 #include "platform/registry/registry.h"
 
+#include "platform/os/places.h"
+
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -21,6 +23,13 @@ void ClearErrorText()
 void SetErrorText(std::string text)
 {
     t_errorText = std::move(text);
+}
+
+void SetFileErrorText(std::string text)
+{
+    std::string refused;
+    if (!places::CheckedHome(&refused) && !refused.empty()) text = std::move(refused);
+    SetErrorText(std::move(text));
 }
 
 void ReportErrorOnce(std::string text)

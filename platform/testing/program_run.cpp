@@ -10,22 +10,32 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 extern char** environ;
 
 namespace testing_support {
 namespace {
 
 // Reads both pipes until both are closed, so neither child stream can fill up
-// and stall the child.
-void Collect(int outFd, int errFd, std::string* out, std::string* err)
+// and stall the child; false when the deadline came first.
+bool Collect(int outFd, int errFd, std::string* out, std::string* err,
+             std::chrono::steady_clock::time_point deadline)
 {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {out, err};
     int open = 2;
     while (open > 0) {
-        if (::poll(fds, 2, -1) < 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (ready < 0) {
             if (errno == EINTR) continue;
-            return;
+            return true;
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -38,6 +48,19 @@ void Collect(int outFd, int errFd, std::string* out, std::string* err)
                 --open;
             }
         }
+    }
+    return true;
+}
+
+// Waits for the child until the deadline; false when it has not ended.
+bool Reap(pid_t pid, int* status, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        const pid_t ended = ::waitpid(pid, status, WNOHANG);
+        if (ended == pid) return true;
+        if (ended < 0 && errno != EINTR) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
@@ -92,12 +115,21 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     if (!options.workingDir.empty())
         posix_spawn_file_actions_addchdir_np(&actions, options.workingDir.c_str());
+    // A group of its own, so that a program killed at its limit takes the
+    // processes it started along.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argp.data(), envp.data());
+    int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, argp.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
-    if (rc == 0) Collect(outPipe[0], errPipe[0], &run.out, &run.err);
+    const auto deadline = std::chrono::steady_clock::now() + options.limit;
+    bool ended = true;
+    if (rc == 0) ended = Collect(outPipe[0], errPipe[0], &run.out, &run.err, deadline);
     ::close(outPipe[0]);
     ::close(errPipe[0]);
     if (rc != 0) {
@@ -105,7 +137,13 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
         return run;
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (ended) ended = Reap(pid, &status, deadline);
+    if (!ended) {
+        ::kill(-pid, SIGKILL);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        run.exitCode = ProgramRun::kDidNotEnd;
+        return run;
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;

@@ -1,9 +1,10 @@
-// mixcore: the engine server program.
+// mixcore: the engine server program (mixcore --help says how it is run).
 
 #include "server/mixcore/server_program.h"
 
 #include "platform/com/module.h"
 #include "platform/display/display.h"
+#include "platform/os/tool_convention.h"
 
 #include <filesystem>
 #include <string>
@@ -16,6 +17,11 @@ ComModule& ThisModule()
 
 int main(int argc, char** argv)
 {
+    // --help and a wrong command line are answered before anything starts.
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    if (const std::optional<int> answer =
+            AnswerCommandLine("mixcore", mixcore::kUsage, arguments, mixcore::CommandLineComplaint))
+        return *answer;
     std::string commandLine;
     for (int i = 1; i < argc; ++i)
         commandLine += (i > 1 ? " " : "") + std::string(argv[i]);

@@ -10,11 +10,15 @@
 #include "engine/mixcore.h"
 
 #include "platform/base/ascii.h"
+#include "platform/base/message_text.h"
 #include "platform/com/com.h"
 #include "platform/os/errors.h"
 #include "platform/os/module.h"
+#include "platform/os/places.h"
 #include "platform/os/sync.h"
 #include "platform/os/thread.h"
+#include "platform/os/tool_convention.h"
+#include "platform/registry/registry.h"
 #include "platform/resources/module_resources.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/quit_signals.h"
@@ -37,6 +41,15 @@ std::string Hex(HRESULT result)
     char text[9];
     std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(result));
     return text;
+}
+
+// "<what> failed (0x800703F4): <the registry's reason>", the reason left out
+// when the registry gave none.
+std::string RegistryFailure(const std::string& what, HRESULT result)
+{
+    std::string line = what + " (0x" + Hex(result) + ")";
+    if (const char* why = RegLastErrorText(); why && *why) line += std::string(": ") + why;
+    return line;
 }
 
 // Mixcoreps, loaded to register its proxy and stub and kept for the run: the
@@ -100,7 +113,7 @@ int Serve(const std::string& programPath)
     const ProxyStubLibrary proxyStub;
     const HRESULT registered = varimix::UpdateServerRegistry(true, programPath);
     if (FAILED(registered)) {
-        ReportFailure("cannot register the server (0x" + Hex(registered) + ")");
+        ReportFailure(RegistryFailure("cannot register the server", registered));
         return kExitCannotRegister;
     }
     if (!proxyStub.Register()) {
@@ -145,6 +158,32 @@ int Serve(const std::string& programPath)
 
 } // namespace
 
+const char* const kUsage =
+    "usage: mixcore [-Embedding | -RegServer | -UnregServer]\n"
+    "The Zarn engine server: it runs the mixing engine on the card and offers it to every program\n"
+    "through the COM class ZarnVarimix. Started by hand it says that it runs and how to stop it;\n"
+    "clients start it themselves (-Embedding) when it does not run.\n"
+    "  -RegServer     register the server, its proxy and stub and its type library, then end\n"
+    "  -UnregServer   remove that registration, then end\n"
+    "  -Embedding     started by a client's activation: nothing said on standard output\n"
+    "The switches also begin with '/' and are read in any case.\n"
+    "Exit status: 0 a normal end, another server runs, or a switch done; 1 the registration could\n"
+    "not be written; 2 a wrong command line; 3 the server could not register itself at its start;\n"
+    "4 no card; 5 no hidden window; 6 no class object; 7 no single-instance lock.\n";
+
+std::string CommandLineComplaint(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments) {
+        const bool isSwitch = !argument.empty() && (argument[0] == '-' || argument[0] == '/');
+        if (!isSwitch) return "unexpected argument " + QuotedForMessage(argument);
+        const std::string_view name = std::string_view(argument).substr(1);
+        if (!AsciiEqualIgnoringCase(name, "Embedding") && !AsciiEqualIgnoringCase(name, "RegServer") &&
+            !AsciiEqualIgnoringCase(name, "UnregServer"))
+            return UnknownSwitch(argument);
+    }
+    return {};
+}
+
 Switch FindSwitch(const std::string& commandLine)
 {
     std::size_t at = commandLine.find_first_of("-/");
@@ -175,17 +214,26 @@ int RunServer(const std::string& commandLine, const std::string& programPath)
         const HRESULT result = varimix::UpdateServerRegistry(requested == Switch::RegServer, programPath,
                                                              varimix::TypeLibrary::Included);
         if (SUCCEEDED(result)) return kExitNormal;
-        ReportFailure(std::string(requested == Switch::RegServer ? "registration" : "unregistration") +
-                      " failed (0x" + Hex(result) + ")");
+        ReportFailure(
+            RegistryFailure(std::string(requested == Switch::RegServer ? "registration" : "unregistration") + " failed",
+                            result));
         return kExitRegistrationFailed;
     }
     ServerWindow().announce = !StartedByActivation(commandLine);
     HANDLE instance = CreateMutex(nullptr, TRUE, kInstanceMutex);
-    if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) {
+    if (!instance) {
+        // The lock lives in the runtime folder; a folder it cannot use is
+        // no sign of another server.
+        std::string why;
+        if (places::Runtime(&why)) why = "the lock file cannot be made";
+        ReportFailure("cannot take the single-instance lock: " + why);
+        return kExitNoInstanceLock;
+    }
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
         const DWORD other = GetNamedMutexOwnerProcessId(kInstanceMutex);
         ReportFailure("another engine server already runs" +
                       (other ? " (pid " + std::to_string(other) + ")" : std::string()) + "; this one ends");
-        if (instance) CloseHandle(instance);
+        CloseHandle(instance);
         return kExitNormal;
     }
     // From here a signal ends the run through the shutdown below.

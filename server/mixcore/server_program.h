@@ -5,8 +5,17 @@
 // message loop, and the shutdown in reverse order.
 
 #include <string>
+#include <vector>
 
 namespace mixcore {
+
+// The program's usage (tool_convention.h): its switches and exit codes.
+extern const char* const kUsage;
+
+// The complaint about the program's arguments, empty when each is one of its
+// switches (-Embedding, -RegServer, -UnregServer, after '-' or '/', in any
+// case).
+std::string CommandLineComplaint(const std::vector<std::string>& arguments);
 
 // The program's exit codes. An exit status has one byte, too narrow for an
 // HRESULT, so every failure has a code of its own and prints its HRESULT or
@@ -26,6 +35,9 @@ enum ExitCode : int {
     kExitNoWindow = 5,
     // The class object could not be registered (its socket taken by another listener).
     kExitNoClassObject = 6,
+    // The single-instance lock could not be taken (its runtime folder
+    // unusable, the reason on standard error).
+    kExitNoInstanceLock = 7,
 };
 
 // Runs the program for a command line (the arguments joined by spaces) with

@@ -17,7 +17,7 @@ bool WriteSplashSetting(DWORD show)
 std::optional<int> StartConfiguredProgram(Program program)
 {
     const char* value = program == Program::Mixer ? kMixerPathValue : kBankManagerPathValue;
-    std::optional<std::string> commandLine = RegGetString(HKEY_CURRENT_USER, kMixerKey, value);
+    std::optional<std::string> commandLine = RegGetString(HKEY_LOCAL_MACHINE, kMixerKey, value);
     if (!commandLine) return std::nullopt;
     if (commandLine->size() > 259) commandLine->resize(259); // the programs store at most 260 bytes
     std::vector<std::string> argv = SplitCommandLine(*commandLine);

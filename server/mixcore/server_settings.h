@@ -1,7 +1,8 @@
 #pragma once
 // The engine server's settings and the programs it starts: the splash
 // setting under the server key, and the command lines of the mixer and the
-// sound-bank manager that those programs store under the user's mixer key.
+// sound-bank manager that those programs store under the machine's mixer key
+// (HKEY_LOCAL_MACHINE, where the ASIO driver reads the mixer's too).
 
 #include "platform/base/types.h"
 

@@ -3,7 +3,9 @@
 // help on standard output with status 0, a complaint and the usage line on
 // standard error with status 2, the reason of a failure on standard error
 // with status 1; and a build tool that refuses its command line or fails
-// leaves no file behind.
+// leaves no file behind. Every program of the install folder, those with
+// windows too, answers help and an unknown switch so, before it opens a
+// window; the window programs' own switches keep their meaning.
 
 #include "platform/os/places.h"
 #include "platform/testing/file_text.h"
@@ -13,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -224,6 +229,108 @@ TEST(ToolConvention, HelpWrongCommandLinesAndFailuresAnswerAlike)
         // A refused command line or a failure writes nothing, and "--help" is no file name.
         EXPECT_EQ(Listing(workspace), planted);
     }
+}
+
+// The programs of the install folder: the executables of the product.
+std::vector<std::string> InstalledPrograms()
+{
+    const fs::path bin = fs::path(ZARN_BUILD_DIR) / "bin";
+    std::istringstream lines(testing_support::ReadFileText(fs::path(ZARN_BUILD_DIR) / "zarn-product.txt"));
+    std::vector<std::string> programs;
+    for (std::string name; std::getline(lines, name);) {
+        struct stat st {};
+        if (name.empty() || name.ends_with(".so") || ::stat((bin / name).c_str(), &st) != 0) continue;
+        if (S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR)) programs.push_back(name);
+    }
+    return programs;
+}
+
+// A run of a program of the install folder without a display, each window
+// it paints written to `pictures`.
+ProgramRun RunInstalled(const std::string& program, const std::vector<std::string>& args,
+                        const fs::path& pictures)
+{
+    ProgramOptions options;
+    options.workingDir = Workspace();
+    options.env["DISPLAY"] = std::nullopt;
+    options.env["ZARN_SCREENSHOTS"] = pictures.string();
+    options.limit = std::chrono::seconds(30);
+    return RunProgram(fs::path(ZARN_BUILD_DIR) / "bin" / program, args, options);
+}
+
+TEST(ToolConvention, EveryProgramOfTheInstallFolderAnswersHelpAndAnUnknownSwitchWithoutAWindow)
+{
+    const std::vector<std::string> programs = InstalledPrograms();
+    for (const char* expected : {"mixdesk", "mixcore", "codecpanel", "wavrate", "midiremote", "zarn-card"})
+        EXPECT_NE(std::find(programs.begin(), programs.end(), expected), programs.end()) << expected;
+    const fs::path pictures = testing_support::CurrentPlaces().root() / "pictures";
+    fs::create_directories(pictures);
+    for (const std::string& program : programs) {
+        SCOPED_TRACE(program);
+        const ProgramRun help = RunInstalled(program, {"--help"}, pictures);
+        EXPECT_EQ(help.exitCode, 0) << help.err;
+        EXPECT_EQ(help.out.rfind("usage: " + program, 0), 0u) << help.out;
+        EXPECT_EQ(help.err, "");
+
+        const ProgramRun wrong = RunInstalled(program, {"--no-such-switch"}, pictures);
+        EXPECT_EQ(wrong.exitCode, 2) << wrong.out << wrong.err;
+        EXPECT_EQ(wrong.out, "");
+        EXPECT_EQ(wrong.err.rfind(program + ": ", 0), 0u) << wrong.err;
+        EXPECT_NE(wrong.err.find("--no-such-switch"), std::string::npos) << wrong.err;
+        EXPECT_NE(wrong.err.find("\nusage: " + program), std::string::npos) << wrong.err;
+    }
+    // Not one window was made.
+    EXPECT_TRUE(fs::is_empty(pictures));
+}
+
+TEST(ToolConvention, TheWindowProgramsRefuseWhatTheirOwnSwitchesDoNotSay)
+{
+    const ToolCase cases[] = {
+        {"codecpanel", {"-M"}, 2, Stream::Err, "codecpanel: unknown switch \"-M\"\nusage: codecpanel"},
+        {"codecpanel",
+         {"-t", "5", "/x"},
+         2,
+         Stream::Err,
+         "codecpanel: unknown switch \"/x\"\nusage: codecpanel"},
+        {"codecpanel", {"-h"}, 0, Stream::Out, "usage: codecpanel [-m] [-t SECONDS]"},
+        {"mixdesk",
+         {"a.mxs", "b.mxs"},
+         2,
+         Stream::Err,
+         "mixdesk: expected at most one snapshot file\nusage: mixdesk"},
+        {"mixdesk", {"-x", "a.mxs"}, 2, Stream::Err, "mixdesk: unknown switch \"-x\""},
+        {"mixcore",
+         {"-Embedding", "-Quiet"},
+         2,
+         Stream::Err,
+         "mixcore: unknown switch \"-Quiet\"\nusage: mixcore"},
+        {"mixcore", {"RegServer"}, 2, Stream::Err, "mixcore: unexpected argument \"RegServer\""},
+        {"wavrate",
+         {"a.wav", "-v", "b.wav"},
+         2,
+         Stream::Err,
+         "wavrate: unknown switch \"-v\"\nusage: wavrate"},
+        {"midiremote",
+         {"page2"},
+         2,
+         Stream::Err,
+         "midiremote: unexpected argument \"page2\"\nusage: midiremote"},
+    };
+    const fs::path pictures = testing_support::CurrentPlaces().root() / "pictures";
+    fs::create_directories(pictures);
+    for (const ToolCase& c : cases) {
+        std::string line = c.tool;
+        for (const std::string& arg : c.args)
+            line += " " + arg;
+        SCOPED_TRACE(line);
+        const ProgramRun run = RunInstalled(c.tool, c.args, pictures);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        const std::string& carrier = c.stream == Stream::Out ? run.out : run.err;
+        const std::string& other = c.stream == Stream::Out ? run.err : run.out;
+        EXPECT_NE(carrier.find(c.text), std::string::npos) << "printed:\n" << carrier;
+        EXPECT_EQ(other, "");
+    }
+    EXPECT_TRUE(fs::is_empty(pictures));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "wavrate/app/wavrate_ids.h"
 #include "wavrate/app/wavrate_view.h"
 
+#include "platform/os/tool_convention.h"
 #include "platform/registry/registry.h"
 
 #include <cstdlib>
@@ -142,4 +143,20 @@ void CWavrateApp::OnAppAbout()
 {
     CWavrateAboutDlg about;
     about.DoModal();
+}
+
+const char* const kWavrateUsage =
+    "usage: wavrate [FILE.wav ...]\n"
+    "The batch WAV sample-rate converter: every listed file at 44100 Hz becomes 48000 Hz and the\n"
+    "other way round. Files named here are added to the list; an argument beginning with '|' ends\n"
+    "the list (it and the rest are not read). A file whose name begins with '-' is named as\n"
+    "./-name.wav.\n";
+
+std::string WavrateCommandLineComplaint(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments) {
+        if (!argument.empty() && argument.front() == '|') break;
+        if (!argument.empty() && argument.front() == '-') return UnknownSwitch(argument);
+    }
+    return {};
 }

@@ -12,6 +12,13 @@
 #include <string>
 #include <vector>
 
+// The program's usage, and the complaint about its arguments: the files to
+// list come first, up to an argument that begins with "|" (it and the rest
+// are not looked at); among them an argument that begins with "-" is a
+// switch the converter does not know. Empty when they are fine.
+extern const char* const kWavrateUsage;
+std::string WavrateCommandLineComplaint(const std::vector<std::string>& arguments);
+
 class CWavrateApp : public CWinApp {
   public:
     static const MessageMap& ThisMessageMap();

@@ -1,5 +1,6 @@
 // The windows the document opens by class name: the effects list (made once,
-// shown and hidden, its rows refreshed) and the effect editors (one per
+// shown and hidden, its rows refreshed, also when another program changes
+// an insert chain or a bus's send) and the effect editors (one per
 // effect 0-7, focused when open, forgotten when gone), and the hint that
 // reveals an inserted EQ.
 
@@ -7,6 +8,7 @@
 
 #include "mixer/app/mixdesk_windows.h"
 
+#include "server/interface/varimix_events.h"
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/message_entries.h"
 #include "platform/win/core/window.h"
@@ -101,6 +103,17 @@ TEST_F(DocWindowsTest, TheEffectsListIsMadeOnceThenShownAndHidden)
     doc->ShowEffectsList(TRUE);
     doc->LoadMixLevelsFromEngine();
     EXPECT_THAT(Trail(), ElementsAre("list created", "row 3", "row -1"));
+}
+
+TEST_F(DocWindowsTest, AnInsertOrABusSendChangedByAnotherProgramRefreshesTheEffectsListsUsage)
+{
+    RegisterStandIns();
+    doc->ShowEffectsList(TRUE);
+    Trail().clear();
+    CMixdeskDoc::DispatchVarimixEvent(VarimixInsertAdded, VarimixParamBytes(0, 1, 0, 0));
+    CMixdeskDoc::DispatchVarimixEvent(VarimixInsertRemoved, VarimixParamBytes(4, 0, 0, 0));
+    CMixdeskDoc::DispatchVarimixEvent(VarimixAuxBusRouting, VarimixParamWords(2, 0));
+    EXPECT_THAT(Trail(), ElementsAre("row -1", "row -1", "row -1"));
 }
 
 TEST_F(DocWindowsTest, TheEffectsListCommandIsCheckedWhileTheListShows)

@@ -6,6 +6,7 @@
 
 #include "mixer/app/mixdesk_doc.h"
 
+#include "server/interface/varimix_events.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/message_map.h"
 #include "platform/afx/wnd.h"
@@ -87,6 +88,22 @@ TEST_F(FileCommands, OpenAsksInTheRememberedFolderAndHandsTheFileToTheEngine)
     EXPECT_EQ(doc->GetPathName(), ""); // the framework's path is not used
     EXPECT_EQ(Title(), "Zarn Mixer - live set.mxs");
     EXPECT_EQ(app->Folders().snapshotOpen, folder.string());
+}
+
+TEST_F(FileCommands, OpeningASnapshotClearsTheModifiedMarkAlsoForTheFileOpenAlready)
+{
+    const std::string first = File("first.mxs"), second = File("second.mxs");
+    for (const std::string& file : {first, first, second, second}) {
+        doc->UpdateTitle(TRUE); // a change of the user's
+        win_script::AnswerFileDialog({file});
+        Command(ID_FILE_OPEN);
+        EXPECT_THAT(fake->TakeCalls(), ElementsAre("ZarnLoadMixerSnapShot(" + file + ")"));
+        // The engine reports the load; the document reads the mixer again.
+        CMixdeskDoc::DispatchVarimixEvent(VarimixMixerSnapshotLoaded, 0);
+        Pump();
+        fake->TakeCalls();
+        EXPECT_EQ(Title(), "Zarn Mixer - " + fs::path(file).filename().string());
+    }
 }
 
 TEST_F(FileCommands, ACancelledOpenChangesNothing)

@@ -1,7 +1,9 @@
 // The editors against the real engine server on the simulated card: an
 // effect's settings saved to a .FXS file through the Save button come back
 // through the Load button and through a dropped file, the controls following
-// the engine's notices.
+// the engine's notices; every value display holds its whole text, unit
+// included, over the whole range the engine gives its parameter, in the
+// unit the engine measures it in.
 
 #include "mixer/editors/tests/editor_fixture.h"
 #include "server/mixcore/tests/server_process_support.h"
@@ -9,8 +11,12 @@
 #include "mixer/app/effect_param_sets.h"
 #include "mixer/app/engine_link.h"
 
+#include "controls/numeric_control.h"
+#include "controls/testing/control_access.h"
 #include "platform/win/dialogs/ui_script.h"
+#include "platform/win/painting/window_picture.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -130,6 +136,66 @@ TEST_F(EditorOnMixcore, ReverbSettingsSavedToAFileComeBackByLoadAndByDrop)
     EXPECT_FALSE(view->LoadDroppedFile(bad.c_str()));
     Pump();
     EXPECT_EQ(ReverbKnobs(), cathedral);
+}
+
+TEST_F(EditorOnMixcore, EveryDisplayHoldsItsWholeTextOverItsParametersRange)
+{
+    StartOnEngine();
+    const char* names[kEditorEffectCount] = {"reverb",   "chorus",        "flanger",    "stereo_echo",
+                                             "auto_wah", "pitch_shifter", "distortion", "compressor"};
+    int x = 0;
+    for (WORD effect = 0; effect < kEditorEffectCount; ++effect, x += 30)
+        ASSERT_NE(Open(effect, x, 40 + x), nullptr) << effect;
+    for (WORD effect = 0; effect < kEditorEffectCount; ++effect) {
+        CEffectPanelView* view = ViewOf(effect);
+        ASSERT_NE(view, nullptr);
+        for (std::size_t i = 0; CNumericControl* display = view->GetDisplay(i); ++i) {
+            auto* parameter = dynamic_cast<CDoubleParameter*>(display->GetParameter());
+            ASSERT_NE(parameter, nullptr);
+            const double engineValue = parameter->GetValue();
+            const RECT area = ControlTestAccess::Part(*display, CNumericControl::kValuePart);
+            for (double value : {parameter->GetMin(), parameter->GetMax(), engineValue}) {
+                parameter->AssignFromEngine(value);
+                const RECT text = ControlTestAccess::TextRect(*display);
+                EXPECT_TRUE(text.left >= area.left && text.right <= area.right)
+                    << names[effect] << " display " << i << " shows \"" << display->DrawnText() << "\" over "
+                    << text.left << ".." << text.right << " in a value area of " << area.left << ".."
+                    << area.right;
+                // Every digit of the number is shown.
+                const NumericFormat format{display->GetStyle().digits, display->GetStyle().decimals, false,
+                                           true, false};
+                EXPECT_EQ(std::atof(display->ValueText().c_str()), ShownNumber(value, format))
+                    << names[effect] << " display " << i << " shows \"" << display->ValueText() << "\" for "
+                    << value;
+            }
+            parameter->AssignFromEngine(engineValue);
+        }
+    }
+    // The editors at the engine's start-up values, for a person to look at.
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        Pump();
+        for (WORD effect = 0; effect < kEditorEffectCount; ++effect)
+            EXPECT_TRUE(WriteWindowPng(doc->GetEffectEditor(effect)->GetSafeHwnd(),
+                                       std::string(folder) + "/editor_engine_" + names[effect] + ".png"));
+    }
+}
+
+TEST_F(EditorOnMixcore, DisplaysShowTheEnginesValuesInTheirOwnUnits)
+{
+    StartOnEngine();
+    ASSERT_NE(Open(4), nullptr);
+    ASSERT_NE(Open(7, 300), nullptr);
+    // The engine's start-up values: a 3:1 ratio, attacks of 10 and 40 ms.
+    EXPECT_EQ(ViewOf(7)->GetDisplay(0)->DrawnText(), "3.0:1");
+    EXPECT_EQ(ViewOf(7)->GetDisplay(2)->DrawnText(), "10.0 ms");
+    EXPECT_EQ(ViewOf(4)->GetDisplay(2)->DrawnText(), "+40 ms");
+    // The longest compressor attack keeps all its digits.
+    ViewOf(7)->ApplyPreset(33017);
+    ASSERT_TRUE(Eventually([&] {
+        Pump();
+        return ViewOf(7)->GetDisplay(2)->DrawnText() == "500.0 ms";
+    })) << ViewOf(7)->GetDisplay(2)->DrawnText();
+    EXPECT_EQ(ViewOf(7)->GetDisplay(0)->DrawnText(), "4.0:1");
 }
 
 } // namespace

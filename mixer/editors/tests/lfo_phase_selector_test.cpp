@@ -201,6 +201,26 @@ TEST_F(LfoPhaseSelector, SelectReleasesThePreviousButtonAndPressesTheNamedOne)
     EXPECT_EQ(Pressed(), "5");
 }
 
+// Two blank columns at least between two labels, so that "-180" and "-90"
+// read as two figures.
+TEST_F(LfoPhaseSelector, EveryLabelEndsClearOfTheNextAndWithinTheSelector)
+{
+    CreateSelector();
+    HDC dc = GetDC(selector_->GetSafeHwnd());
+    ASSERT_NE(dc, nullptr);
+    const HGDIOBJ previous = SelectObject(dc, CLfoPhaseSelector::LabelFont(dc));
+    for (std::size_t i = 0; i < CLfoPhaseSelector::kLabels.size(); ++i) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, CLfoPhaseSelector::kLabels[i], -1, &size);
+        const int end = CLfoPhaseSelector::kLabelX[i] + static_cast<int>(size.cx);
+        const int limit = i + 1 < CLfoPhaseSelector::kLabels.size() ? CLfoPhaseSelector::kLabelX[i + 1] - 2
+                                                                    : CLfoPhaseSelector::kWidth;
+        EXPECT_LE(end, limit) << CLfoPhaseSelector::kLabels[i];
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(selector_->GetSafeHwnd(), dc);
+}
+
 TEST_F(LfoPhaseSelector, PictureOverTheChorusPanel)
 {
     SetEngineValue(3); // "90"

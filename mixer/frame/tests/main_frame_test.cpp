@@ -15,12 +15,14 @@
 #include "controls/skin_drawing.h"
 #include "controls/testing/menu_owner_window.h"
 #include "platform/testing/temp_places.h"
-#include "platform/win/core/window.h"
 #include "platform/win/controls/common_controls.h"
+#include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
+#include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/shell/shell_testing.h"
+#include "platform/win/testing/caption_parts.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -210,6 +212,46 @@ TEST_F(MainFrameTest, AMinimisedFrameLeavesTheStoredPlaceAlone)
     const RECT stored = CRegistrySettings().LoadWindowRect(section);
     EXPECT_EQ(stored.left, -1);
     EXPECT_EQ(stored.top, -1);
+}
+
+TEST_F(MainFrameTest, TheCaptionMaximisesNothingAndAMinimiseTakesTheOwnedWindowsAlong)
+{
+    CMainFrame* frame = StartMixer();
+    ASSERT_NE(frame, nullptr);
+    HWND hwnd = frame->GetSafeHwnd();
+    // A window the frame owns, as the effects list and the editors are.
+    HWND owned = CreateWindowEx(WS_EX_TOOLWINDOW, "Static", "Effects", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                400, 40, 120, 300, hwnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(owned, nullptr);
+    SetActiveWindow(hwnd);
+    const RECT place = WindowRect(hwnd);
+    const auto parts = win_testing::CaptionParts(hwnd);
+    ASSERT_TRUE(parts.count(HTMAXBUTTON) && parts.count(HTMINBUTTON) && parts.count(HTCAPTION));
+
+    // The greyed maximise box and a double click on the caption leave the frame as it is.
+    win_input::Click(parts.at(HTMAXBUTTON));
+    Pump();
+    win_input::Click(parts.at(HTCAPTION));
+    Pump();
+    win_input::Click(parts.at(HTCAPTION));
+    Pump();
+    EXPECT_FALSE(IsZoomed(hwnd));
+    RECT now = WindowRect(hwnd);
+    EXPECT_TRUE(EqualRect(&now, &place));
+
+    // Minimised, the windows it owns go with it; restored (the tray, a second
+    // start), they come back.
+    win_input::Click(parts.at(HTMINBUTTON));
+    Pump();
+    EXPECT_TRUE(IsIconic(hwnd));
+    EXPECT_FALSE(IsWindowVisible(owned));
+    ShowWindow(hwnd, SW_RESTORE);
+    Pump();
+    EXPECT_FALSE(IsIconic(hwnd));
+    now = WindowRect(hwnd);
+    EXPECT_TRUE(EqualRect(&now, &place));
+    EXPECT_TRUE(IsWindowVisible(owned));
+    DestroyWindow(owned);
 }
 
 TEST_F(MainFrameTest, SystemIdsSixteenToThirtyOneShowTheCredits)

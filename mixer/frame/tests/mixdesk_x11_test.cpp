@@ -1,7 +1,11 @@
 // The mixdesk program as a user starts it on a real X display (a private
-// Xvfb): its main window appears there, and a click made with XTest on the
+// Xvfb): its main window appears there, a click made with XTest on the
 // command button panel's stereo-mix mute reaches the engine, as a second
-// client of the engine server reads back.
+// client of the engine server reads back, and the first click on the menu
+// bar opens the menu above the main window, where the keyboard reaches it
+// (the main window has the X focus from its start); the caption's minimise
+// box takes the main window off the screen (not to a corner of it) and a
+// second start of the program brings it back.
 
 #include "mixer/frame/command_buttons.h"
 #include "mixer/frame/tests/frame_fixture.h"
@@ -10,16 +14,22 @@
 
 #include "platform/com/com.h"
 #include "platform/display/testing/program_on_x.h"
+#include "platform/win/testing/caption_parts.h"
+#include "platform/win/testing/peer_process.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace frame_tests {
 namespace {
@@ -30,6 +40,36 @@ namespace {
 // whatever input strips show.
 class MixdeskOnX : public FrameTest {
   protected:
+    // The engine server registered, then the mixdesk program started on a
+    // private X display as a user starts it: its main window once it shows.
+    // Nullopt when it did not (the test has failed) or when no X server
+    // could be had here (the test is skipped).
+    std::optional<display_tests::TopLevel> StartOnX(mixcore_tests::RegisteredServer& server,
+                                                    display_tests::ProgramOnX& mixer)
+    {
+        std::string why;
+        if (!server.Register(&why)) {
+            ADD_FAILURE() << why;
+            return std::nullopt;
+        }
+        const auto started = mixer.Start("mixdesk", {}, &why);
+        if (started == display_tests::ProgramOnX::Started::NoXServer) {
+            [&] { GTEST_SKIP() << why; }();
+            return std::nullopt;
+        }
+        if (started != display_tests::ProgramOnX::Started::Running) {
+            ADD_FAILURE() << why;
+            return std::nullopt;
+        }
+        std::optional<display_tests::TopLevel> frame;
+        if (!mixer.WaitFor([&] { return (frame = mixer.FindTopLevel(MainWindow())).has_value(); }))
+            ADD_FAILURE() << "the main window did not show";
+        return frame;
+    }
+    static std::function<bool(const display_tests::TopLevel&)> MainWindow()
+    {
+        return display_tests::TitleBegins("Zarn Mixer");
+    }
     // Where the mute button's middle lies from the frame's bottom-right corner.
     std::optional<POINT> MuteFromBottomRight()
     {
@@ -46,6 +86,34 @@ class MixdeskOnX : public FrameTest {
         DropApp();
         return offset;
     }
+    // The middle of the caption's minimise box from the frame's top-right corner.
+    std::optional<POINT> MinimiseBoxFromTopRight()
+    {
+        if (!StartMixer()) return std::nullopt;
+        HWND frame = Frame()->GetSafeHwnd();
+        RECT window{};
+        GetWindowRect(frame, &window);
+        const auto parts = win_testing::CaptionParts(frame);
+        const auto box = parts.find(HTMINBUTTON);
+        if (box == parts.end()) return std::nullopt;
+        const POINT offset{window.right - box->second.x, box->second.y - window.top};
+        End();
+        DropApp();
+        return offset;
+    }
+    // The menu bar's first item ("File") from the frame's top-left corner.
+    std::optional<RECT> FileFromTopLeft()
+    {
+        if (!StartMixer()) return std::nullopt;
+        HWND frame = Frame()->GetSafeHwnd();
+        RECT window{}, item{};
+        GetWindowRect(frame, &window);
+        if (!GetMenuItemRect(frame, GetMenu(frame), 0, &item)) return std::nullopt;
+        OffsetRect(&item, -window.left, -window.top);
+        End();
+        DropApp();
+        return item;
+    }
 };
 
 TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
@@ -54,17 +122,12 @@ TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
     ASSERT_TRUE(offset);
 
     mixcore_tests::RegisteredServer server;
-    std::string why;
-    ASSERT_TRUE(server.Register(&why)) << why;
     display_tests::ProgramOnX mixer;
-    const auto started = mixer.Start("mixdesk", {}, &why);
-    if (started == display_tests::ProgramOnX::Started::NoXServer) GTEST_SKIP() << why;
-    ASSERT_EQ(started, display_tests::ProgramOnX::Started::Running) << why;
+    std::optional<display_tests::TopLevel> frame = StartOnX(server, mixer);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(frame);
     Display* x = mixer.X();
-
-    std::optional<display_tests::TopLevel> frame;
-    const auto mixerFrame = display_tests::TitleBegins("Zarn Mixer");
-    EXPECT_TRUE(mixer.WaitFor([&] { return (frame = mixer.FindTopLevel(mixerFrame)).has_value(); }));
+    const auto mixerFrame = MainWindow();
 
     CoInitialize(nullptr);
     {
@@ -103,14 +166,115 @@ TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
             }
-            EXPECT_TRUE(muted) << "the click at " << clickX << ", " << clickY << " (frame " << frame->x << ", "
-                               << frame->y << ", " << frame->width << " x " << frame->height
+            EXPECT_TRUE(muted) << "the click at " << clickX << ", " << clickY << " (frame " << frame->x
+                               << ", " << frame->y << ", " << frame->width << " x " << frame->height
                                << ") did not mute the stereo mix";
         }
         engine = nullptr;
     }
     EXPECT_EQ(mixer.End(), 0);
     CoUninitialize();
+}
+
+TEST_F(MixdeskOnX, TheFirstClickOnTheMenuBarOpensTheMenuAboveTheMainWindowAndEscapeClosesIt)
+{
+    const std::optional<RECT> file = FileFromTopLeft();
+    ASSERT_TRUE(file);
+
+    mixcore_tests::RegisteredServer server;
+    display_tests::ProgramOnX mixer;
+    const std::optional<display_tests::TopLevel> shown = StartOnX(server, mixer);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    Display* x = mixer.X();
+    const auto mixerFrame = MainWindow();
+
+    // The menu: a window that was not there before the click, right below
+    // the item, where the frame is now.
+    auto menuBelowFile = [&]() -> std::optional<display_tests::TopLevel> {
+        const auto frame = mixer.FindTopLevel(mixerFrame);
+        if (!frame) return std::nullopt;
+        return mixer.FindTopLevel([&](const display_tests::TopLevel& w) {
+            return w.window != frame->window && w.x == frame->x + file->left &&
+                   w.y >= frame->y + file->bottom - 2 && w.y <= frame->y + file->bottom + 2;
+        });
+    };
+    // A click that came while the program still placed its window may miss
+    // the item: a person clicks again.
+    std::optional<display_tests::TopLevel> menu;
+    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        const auto frame = mixer.FindTopLevel(mixerFrame);
+        ASSERT_TRUE(frame);
+        XTestFakeMotionEvent(x, 0, frame->x + (file->left + file->right) / 2,
+                             frame->y + (file->top + file->bottom) / 2, 0);
+        XTestFakeButtonEvent(x, 1, True, 0);
+        XTestFakeButtonEvent(x, 1, False, 0);
+        XSync(x, False);
+        mixer.WaitFor([&] { return (menu = menuBelowFile()).has_value(); }, std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(menu) << "no menu opened below \"File\"";
+    // Above the main window on the screen.
+    auto menuAboveFrame = [&] {
+        const std::vector<display_tests::TopLevel> windows = mixer.TopLevels();
+        const auto frame = mixer.FindTopLevel(mixerFrame);
+        int menuAt = -1, frameAt = -1;
+        for (int i = 0; i < static_cast<int>(windows.size()); ++i) {
+            if (windows[i].window == menu->window) menuAt = i;
+            if (frame && windows[i].window == frame->window) frameAt = i;
+        }
+        return menuAt > frameAt && frameAt >= 0;
+    };
+    EXPECT_TRUE(menuAboveFrame()) << "the menu opened behind the main window";
+    XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Escape), True, 0);
+    XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Escape), False, 0);
+    XSync(x, False);
+    EXPECT_TRUE(mixer.WaitFor([&] { return !menuBelowFile(); })) << "the menu did not close: no keyboard";
+    EXPECT_EQ(mixer.End(), 0);
+}
+
+TEST_F(MixdeskOnX, TheMinimiseBoxTakesTheMixerOffTheScreenAndASecondStartBringsItBack)
+{
+    const std::optional<POINT> box = MinimiseBoxFromTopRight();
+    ASSERT_TRUE(box);
+
+    mixcore_tests::RegisteredServer server;
+    display_tests::ProgramOnX mixer;
+    std::optional<display_tests::TopLevel> shown = StartOnX(server, mixer);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    Display* x = mixer.X();
+    const auto mixerFrame = MainWindow();
+
+    // A click that came while the program still placed its window may miss
+    // the box: a person clicks again.
+    bool minimised = false;
+    for (int attempt = 0; attempt < 3 && !minimised; ++attempt) {
+        if (const auto now = mixer.FindTopLevel(mixerFrame)) shown = now;
+        XTestFakeMotionEvent(x, 0, shown->x + static_cast<int>(shown->width) - box->x, shown->y + box->y, 0);
+        XTestFakeButtonEvent(x, 1, True, 0);
+        XTestFakeButtonEvent(x, 1, False, 0);
+        XSync(x, False);
+        minimised = mixer.WaitFor([&] { return !mixer.FindTopLevel(mixerFrame); }, std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(minimised) << "the main window is still on the screen";
+    // Off the screen as a whole, not left as a small window anywhere on it.
+    for (const display_tests::TopLevel& w : mixer.TopLevels())
+        EXPECT_FALSE(w.x < 0 || w.y < 0) << "a window at " << w.x << ", " << w.y << ": " << w.name;
+
+    // The second start hands over to the running program and ends.
+    win_testing::PeerProcess second("mixdesk", {}, {"DISPLAY=" + mixer.DisplayName()});
+    ASSERT_TRUE(second.started());
+    EXPECT_EQ(second.Wait(), 0);
+    std::optional<display_tests::TopLevel> back;
+    EXPECT_TRUE(mixer.WaitFor([&] { return (back = mixer.FindTopLevel(mixerFrame)).has_value(); }))
+        << "the second start did not bring the main window back";
+    if (back) {
+        EXPECT_EQ(back->x, shown->x);
+        EXPECT_EQ(back->y, shown->y);
+        EXPECT_EQ(back->width, shown->width);
+        EXPECT_EQ(back->height, shown->height);
+    }
+    EXPECT_EQ(mixer.End(), 0);
 }
 
 } // namespace

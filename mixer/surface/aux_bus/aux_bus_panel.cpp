@@ -431,6 +431,20 @@ BOOL CAuxBusPanel::ReleaseRecordSource(WORD bus)
     return TRUE;
 }
 
+void CAuxBusPanel::RestoreRecordSource(WORD bus)
+{
+    doc_->SetRecordSelectMode(kRecordSelectAuxBus, bus, 0);
+    if (CMainMixerView* view = View()) view->OnRecordSourceChanged(0, bus + kFirstBusSource);
+}
+
+template <class Send> BOOL CAuxBusPanel::SendReleasingRecord(WORD bus, Send send)
+{
+    const BOOL wasRecorded = ReleaseRecordSource(bus);
+    const BOOL sent = send();
+    if (!sent && wasRecorded) RestoreRecordSource(bus);
+    return sent;
+}
+
 void CAuxBusPanel::OnEffectDropped(WORD bus, const EffectDragRecord& record)
 {
     // Only the stereo effects can be a bus's send; the equalisers cannot.
@@ -448,9 +462,9 @@ void CAuxBusPanel::OnEffectDropped(WORD bus, const EffectDragRecord& record)
                 doc_->GetStripInsertedEffectInput(StripMonoAnalog, record.stripIndex, 0, record.detail);
         if (!RemoveDraggedInsert(*doc_, record)) return;
     }
-    // As from the send menu: a recorded bus stops being recorded first.
-    ReleaseRecordSource(bus);
-    if (doc_->AssignAuxBusToStereoEffect(bus, record.effect)) {
+    // As from the send menu: a recorded bus stops being recorded first (and
+    // is recorded again when the engine does not take the effect).
+    if (SendReleasingRecord(bus, [&] { return doc_->AssignAuxBusToStereoEffect(bus, record.effect); })) {
         RedrawEffectRow(record.effect);
         return;
     }
@@ -505,8 +519,8 @@ void CAuxBusPanel::OnSendEffect(UINT id)
     const std::optional<WORD> effect = EffectOfMenuCommand(id);
     if (!effect || currentBus_ < 0 || currentBus_ >= kAuxBuses || !doc_) return;
     const WORD bus = static_cast<WORD>(currentBus_);
-    ReleaseRecordSource(bus);
-    if (doc_->AssignAuxBusToStereoEffect(bus, *effect)) RedrawEffectRow(*effect);
+    if (SendReleasingRecord(bus, [&] { return doc_->AssignAuxBusToStereoEffect(bus, *effect); }))
+        RedrawEffectRow(*effect);
 }
 
 void CAuxBusPanel::OnSendOutput(UINT id)
@@ -536,8 +550,9 @@ void CAuxBusPanel::OnSendOutput(UINT id)
     }
     const WORD bus = static_cast<WORD>(currentBus_);
     const int before = SentEffect(bus);
-    ReleaseRecordSource(bus);
-    if (doc_->AssignAuxBusToPhysicalOutputPair(bus, digital, first, static_cast<WORD>(first + 1)))
+    if (SendReleasingRecord(bus, [&] {
+            return doc_->AssignAuxBusToPhysicalOutputPair(bus, digital, first, static_cast<WORD>(first + 1));
+        }))
         RedrawEffectRow(before);
 }
 

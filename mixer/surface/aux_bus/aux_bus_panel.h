@@ -93,6 +93,12 @@ class CAuxBusPanel : public CWnd, public IAuxBusPanelWindow {
     void ShowRoutingMenu(int bus, BOOL send);
     // The record source released when it is this bus; TRUE when it was.
     BOOL ReleaseRecordSource(WORD bus);
+    // The bus made the record source again (after a refused send).
+    void RestoreRecordSource(WORD bus);
+    // A new send of the bus: a recorded bus stops being recorded first,
+    // and is recorded again when the engine refuses the send. TRUE when
+    // the engine took it.
+    template <class Send> BOOL SendReleasingRecord(WORD bus, Send send);
     // The effect the bus sends to, or -1.
     int SentEffect(WORD bus);
     BOOL IsRecordSource(WORD bus);

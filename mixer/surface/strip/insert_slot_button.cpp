@@ -58,7 +58,6 @@ const MessageMap& CInsertSlotButton::ThisMessageMap()
 {
     static const MessageMap map(&COwnerDrawButton::ThisMessageMap,
                                 {
-                                    on::Create(&CInsertSlotButton::OnCreate),
                                     on::KillFocus(&CInsertSlotButton::OnKillFocus),
                                     on::EraseBkgnd(&CInsertSlotButton::OnEraseBkgnd),
                                 });
@@ -72,13 +71,13 @@ CInsertSlotButton::~CInsertSlotButton()
     if (dropTarget_) dropTarget_->Revoke();
 }
 
-int CInsertSlotButton::OnCreate(CREATESTRUCT* cs)
+BOOL CInsertSlotButton::Create(CWnd* owner, UINT id, int x, int y, DWORD style)
 {
-    if (COwnerDrawButton::OnCreate(cs) == -1) return -1;
+    if (!COwnerDrawButton::Create(owner, id, x, y, style)) return FALSE;
     dropTarget_ = std::make_unique<CEffectDropTarget>(this, strip_.GetDocument());
     dropTarget_->Register(this);
     dropTarget_->SetMode(EffectDropStripInsertButton, static_cast<IEffectDropWindow*>(this));
-    return 0;
+    return TRUE;
 }
 
 void CInsertSlotButton::OnEffectDropped(const EffectDragRecord* record)

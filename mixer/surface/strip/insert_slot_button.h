@@ -38,6 +38,11 @@ class CInsertSlotButton : public COwnerDrawButton, public IEffectDropWindow {
     // Revokes and deletes its drop target.
     ~CInsertSlotButton() override;
 
+    // The button's window, then its drop target (the button's own window
+    // procedure keeps WM_CREATE from the message map, so the target is made
+    // once the window exists).
+    BOOL Create(CWnd* owner, UINT id, int x, int y, DWORD style);
+
     // The drop target's handler (a checked record).
     void OnEffectDropped(const EffectDragRecord* record) override;
     // The effect into the strip's chain, then the editors' routing and the
@@ -46,7 +51,6 @@ class CInsertSlotButton : public COwnerDrawButton, public IEffectDropWindow {
     CEffectDropTarget* GetDropTarget() const { return dropTarget_.get(); }
 
   private:
-    int OnCreate(CREATESTRUCT* cs);
     void OnKillFocus(HWND next);
     BOOL OnEraseBkgnd(HDC) { return FALSE; }
 

@@ -437,8 +437,9 @@ void CMixerStrip::SetUserTag(const std::string& tag)
 
 void CMixerStrip::OnInsertEvent(LPARAM hint, DWORD param)
 {
-    if (!insertPopup_) return;
-    insertPopup_->OnInsertEvent(hint, param);
+    if (insertPopup_) insertPopup_->OnInsertEvent(hint, param);
+    // The button shows whether the chain holds inserts, with the popup
+    // closed too: another program may have changed the chain.
     RefreshInsertButton();
 }
 

@@ -1,6 +1,7 @@
 // Fonts and text: the stand-in faces' metrics and extents, DrawText's
 // layout, prefixes and clipping. Text is anti-aliased, so drawn text is
 // compared by where its ink lies, with a pixel of tolerance.
+#include "platform/gdi/fitting_font.h"
 #include "platform/gdi/tests/gdi_test_util.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,65 @@ TEST(Fonts, FaceNameReportsTheStandIn)
         ASSERT_GT(GetTextFaceW(canvas.dc(), LF_FACESIZE, name), 0);
         EXPECT_EQ(WideToUtf8(name), c.standIn);
     }
+}
+
+// The width of the widest text in the font, which stays selected as it was.
+LONG Widest(HDC dc, HFONT font, std::initializer_list<const char*> texts)
+{
+    const HGDIOBJ previous = SelectObject(dc, font);
+    LONG widest = 0;
+    for (const char* text : texts)
+        widest = std::max(widest, Extent(dc, text).cx);
+    SelectObject(dc, previous);
+    return widest;
+}
+
+LONG CellHeight(HDC dc, HFONT font)
+{
+    const HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, previous);
+    return tm.tmHeight;
+}
+
+TEST(Fonts, AFittingFontIsTheFontItselfOrTheLargestNarrowerFormThatHoldsTheTexts)
+{
+    TestCanvas canvas(4, 4);
+    HFONT small = MakeFont("Small Font", 10);
+    const auto texts = {"8000 Hz", "-20.0 dB"};
+    const std::vector<std::string> strings(texts.begin(), texts.end());
+    const LONG natural = Widest(canvas.dc(), small, texts);
+    // Room enough: the font itself.
+    EXPECT_EQ(FittingFont(canvas.dc(), small, strings, natural), small);
+    EXPECT_EQ(FittingFont(canvas.dc(), small, {}, 1), small);
+    EXPECT_EQ(FittingFont(canvas.dc(), nullptr, strings, 1), nullptr);
+    // Less room: a pixel lower first, then narrowed at its own height.
+    const HFONT lower = FittingFont(canvas.dc(), small, strings, natural - 1);
+    ASSERT_NE(lower, small);
+    EXPECT_EQ(CellHeight(canvas.dc(), lower), 9);
+    EXPECT_LE(Widest(canvas.dc(), lower, texts), natural - 1);
+    const HFONT narrowed = FittingFont(canvas.dc(), small, strings, Widest(canvas.dc(), lower, texts) - 1);
+    EXPECT_EQ(CellHeight(canvas.dc(), narrowed), 10);
+    EXPECT_LT(Widest(canvas.dc(), narrowed, texts), Widest(canvas.dc(), lower, texts));
+    WCHAR name[LF_FACESIZE];
+    const HGDIOBJ previous = SelectObject(canvas.dc(), narrowed);
+    GetTextFaceW(canvas.dc(), LF_FACESIZE, name);
+    SelectObject(canvas.dc(), previous);
+    EXPECT_EQ(WideToUtf8(name), "DejaVu Sans Condensed") << "the same face, narrowed";
+    // No form fits: the narrowest, made once and kept.
+    const HFONT narrowest = FittingFont(canvas.dc(), small, strings, 2);
+    EXPECT_EQ(narrowest, narrowed);
+    EXPECT_EQ(FittingFont(canvas.dc(), small, strings, natural - 1), lower);
+
+    // A row shares the font its most crowded text needs.
+    const LONG wide = Widest(canvas.dc(), small, {"-20.0 dB"});
+    const int pitch = static_cast<int>(wide) + 2;
+    EXPECT_EQ(FittingRowFont(canvas.dc(), small, {{0, "-20.0 dB"}, {pitch, "0"}}, 200, 2), small);
+    EXPECT_EQ(FittingRowFont(canvas.dc(), small, {{pitch, "0"}, {0, "-20.0 dB"}}, 200, 3), lower);
+    EXPECT_EQ(FittingRowFont(canvas.dc(), small, {{0, "0"}, {10, "-20.0 dB"}}, 10 + pitch - 2, 2), small);
+    EXPECT_EQ(FittingRowFont(canvas.dc(), small, {{0, "0"}, {10, "-20.0 dB"}}, 10 + 4, 2), narrowed);
+    DeleteObject(small);
 }
 
 struct AlignCase {

@@ -27,15 +27,26 @@ TEST(Places, RuntimeIsCreatedPrivate)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
-TEST(Places, RuntimeOpenToOthersIsRefused)
+TEST(Places, RuntimeOpenToOthersIsRefusedWithTheCommandThatClosesIt)
 {
-    fs::path dir = testing_support::CurrentPlaces().root() / "open-run";
-    fs::create_directory(dir);
-    ::chmod(dir.c_str(), 0777);
-    ::setenv("ZARN_RUNTIME", dir.c_str(), 1);
-    std::string why;
-    EXPECT_FALSE(places::Runtime(&why));
-    EXPECT_NE(why.find("open to other users"), std::string::npos);
+    const struct {
+        const char* name;
+        const char* fix; // after the test's root
+    } cases[] = {{"open-run", "chmod 700 %s/open-run closes it"},
+                 {"open run's $x", "chmod 700 \"%s/open run's \\$x\" closes it"}};
+    for (const auto& c : cases) {
+        const std::string root = testing_support::CurrentPlaces().root().string();
+        const fs::path dir = testing_support::CurrentPlaces().root() / c.name;
+        fs::create_directory(dir);
+        ::chmod(dir.c_str(), 0755);
+        ::setenv("ZARN_RUNTIME", dir.c_str(), 1);
+        std::string why;
+        EXPECT_FALSE(places::Runtime(&why));
+        EXPECT_NE(why.find("runtime folder " + dir.string() + " is open to other users"), std::string::npos) << why;
+        std::string fix = c.fix;
+        fix.replace(fix.find("%s"), 2, root);
+        EXPECT_NE(why.find(fix), std::string::npos) << why;
+    }
 }
 
 TEST(Places, InstallDirIsTheExecutablesFolder)

@@ -186,6 +186,17 @@ LRESULT Command(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam
         *reinterpret_cast<RECT*>(lParam) = r;
         return TRUE;
     }
+    case CB_GETCOMBOBOXINFO: {
+        auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
+        if (!info || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;
+        info->rcItem = s.edit ? FieldRect(hwnd, s) : FieldTextRect(hwnd, s);
+        info->rcButton = ButtonRect(hwnd, s);
+        info->stateButton = s.dropped ? STATE_SYSTEM_PRESSED : 0;
+        info->hwndCombo = hwnd;
+        info->hwndItem = s.edit;
+        info->hwndList = s.list;
+        return TRUE;
+    }
     case CB_SETDROPPEDWIDTH:
         if (static_cast<int>(wParam) < 0) return CB_ERR;
         s.droppedWidth = static_cast<int>(wParam);
@@ -362,7 +373,8 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     default:
-        if (msg >= CB_GETEDITSEL && msg <= CB_SETDROPPEDWIDTH) return Command(hwnd, *s, msg, wParam, lParam);
+        if ((msg >= CB_GETEDITSEL && msg <= CB_SETDROPPEDWIDTH) || msg == CB_GETCOMBOBOXINFO)
+            return Command(hwnd, *s, msg, wParam, lParam);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }

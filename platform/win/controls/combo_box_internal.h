@@ -30,6 +30,8 @@ enum class CloseHow { Choose, Cancel, Quietly };
 int ComboSelection(const ComboState& s);
 int WindowHeight(const ComboState& s);
 RECT FieldRect(HWND hwnd, const ComboState& s);
+// Where a drop-down list's field draws the selection's text.
+RECT FieldTextRect(HWND hwnd, const ComboState& s);
 RECT ButtonRect(HWND hwnd, const ComboState& s);
 
 std::string SelectedText(const ComboState& s);

@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kEdge = 2;
 constexpr int kMargin = 1;
+// The blank left and right of a drop-down list's text in its field.
+constexpr int kFieldTextInset = 2;
 
 void DrawOwnerField(HWND hwnd, const ComboState& s, HDC hdc, RECT field, bool enabled)
 {
@@ -41,7 +43,7 @@ void DrawPlainField(const ComboState& s, HDC hdc, RECT field, bool enabled, COLO
     if (!enabled) ink = GetSysColor(COLOR_GRAYTEXT);
     SetTextColor(hdc, highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
     std::string text = SelectedText(s);
-    RECT box{field.left + 2, field.top, field.right - 2, field.bottom};
+    RECT box{field.left + kFieldTextInset, field.top, field.right - kFieldTextInset, field.bottom};
     DrawText(hdc, text.c_str(), -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (s.focused && !s.dropped) DrawFocusRect(hdc, &field);
 }
@@ -75,6 +77,13 @@ RECT FieldRect(HWND hwnd, const ComboState& s)
     int inset = kEdge + kMargin;
     return RECT{client.left + inset, client.top + inset, std::max(client.left + inset, button.left - kMargin),
                 client.bottom - inset};
+}
+
+RECT FieldTextRect(HWND hwnd, const ComboState& s)
+{
+    RECT field = FieldRect(hwnd, s);
+    return RECT{field.left + kFieldTextInset, field.top,
+                std::max(field.left + kFieldTextInset, field.right - kFieldTextInset), field.bottom};
 }
 
 std::string SelectedText(const ComboState& s)

@@ -162,6 +162,9 @@ constexpr DWORD ES_NUMBER = 0x2000;
 
 constexpr UINT EM_GETSEL = 0x00B0;
 constexpr UINT EM_SETSEL = 0x00B1;
+// The formatting rectangle, where the text is laid out (inside the
+// margins), into the RECT lParam points to, in client coordinates.
+constexpr UINT EM_GETRECT = 0x00B2;
 // Scrolls the text so that the caret shows.
 constexpr UINT EM_SCROLLCARET = 0x00B7;
 constexpr UINT EM_GETMODIFY = 0x00B8;

@@ -438,6 +438,15 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case EM_SETMARGINS:
         SetMargins(hwnd, *s, wParam, lParam);
         return 0;
+    case EM_GETRECT: {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        if (!rect) return 0;
+        RECT client;
+        GetClientRect(hwnd, &client);
+        const int left = TextLeft(*s);
+        *rect = RECT{left, client.top + kInset, left + TextRoom(hwnd, *s), client.bottom - kInset};
+        return 0;
+    }
     case EM_GETMARGINS:
         return static_cast<LRESULT>(
             MAKELONG(static_cast<WORD>(LeftMargin(*s)), static_cast<WORD>(RightMargin(*s))));

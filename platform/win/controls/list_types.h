@@ -99,6 +99,25 @@ constexpr UINT CB_GETTOPINDEX = 0x015B;
 constexpr UINT CB_SETTOPINDEX = 0x015C;
 constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
 constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
+// Fills the COMBOBOXINFO that lParam points to (its cbSize set by the
+// caller); TRUE.
+constexpr UINT CB_GETCOMBOBOXINFO = 0x0164;
+
+// What CB_GETCOMBOBOXINFO tells of a combo box, in its client coordinates:
+// rcItem is the selection field (a drop-down combo's edit child, whose own
+// formatting rectangle EM_GETRECT gives; else the box its text is drawn in),
+// rcButton the drop-down button; hwndItem the edit child (null without one),
+// hwndList the drop-down list.
+struct COMBOBOXINFO {
+    DWORD cbSize = sizeof(COMBOBOXINFO);
+    RECT rcItem{};
+    RECT rcButton{};
+    DWORD stateButton = 0; // STATE_SYSTEM_PRESSED while dropped
+    HWND hwndCombo = nullptr;
+    HWND hwndItem = nullptr;
+    HWND hwndList = nullptr;
+};
+constexpr DWORD STATE_SYSTEM_PRESSED = 0x00000008;
 
 constexpr LRESULT CB_OKAY = 0;
 constexpr LRESULT CB_ERR = -1;

@@ -69,6 +69,8 @@ struct Window {
     HICON smallIcon = nullptr;
     // The rectangle to restore a minimized or maximized window to.
     RECT restoreRect{};
+    // Hidden because its owner was minimized (ShowOwnedPopups): shown again with it.
+    bool hiddenWithOwner = false;
     bool destroying = false;
     std::unique_ptr<WindowTableEntry> entry; // top-level windows only
     // Painting: the part of the client area to repaint (client coordinates,

@@ -61,18 +61,42 @@ HWND NextWindowToActivate(HWND leaving)
     return nullptr;
 }
 
+HWND EnabledPopupOf(HWND owner)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    for (HWND h : sys.desktop().zOrder) {
+        auto w = sys.FindLocked(h);
+        for (auto o = w; o && o->owner; o = sys.FindLocked(o->owner))
+            if (o->owner == owner) {
+                if ((w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && !w->destroying) return h;
+                break;
+            }
+    }
+    return nullptr;
+}
+
 void ActivateWindow(HWND topLevel, WORD how)
 {
     auto& sys = WindowSystem::Get();
     HWND old;
+    bool restacked = false;
     {
         std::lock_guard lock(sys.mutex());
         auto w = sys.FindLocked(topLevel);
         if (topLevel && (!w || w->destroying)) return;
         old = sys.desktop().active;
-        if (w) PlaceInZOrderLocked(sys, *w, HWND_TOP);
-        if (old == topLevel) return;
-        sys.desktop().active = topLevel;
+        if (w) {
+            const std::vector<HWND> before = sys.desktop().zOrder;
+            PlaceInZOrderLocked(sys, *w, HWND_TOP);
+            restacked = before != sys.desktop().zOrder;
+        }
+        if (old != topLevel) sys.desktop().active = topLevel;
+    }
+    if (old == topLevel) {
+        // Brought forward again, with the windows it owns.
+        if (restacked) NotifyDesktopWatcher(DesktopChange::Stacking);
+        return;
     }
     NotifyDesktopWatcher(DesktopChange::Active);
     const bool hadActive = old && IsWindow(old);

@@ -194,7 +194,9 @@ void DeliverMouse(MouseAction action, Button button)
         std::lock_guard lock(sys.mutex());
         auto& last = sys.desktop().lastClick;
         const std::uint64_t now = GetMessageClock();
-        const bool isDouble = dblClkClass && last.hwnd == target && last.button == static_cast<int>(button) &&
+        // A caption takes double clicks whatever its class (restore, maximize).
+        const bool isDouble = (dblClkClass || hit == HTCAPTION) && last.hwnd == target &&
+                              last.button == static_cast<int>(button) &&
                               now - last.timeMs <= g_doubleClickMs.load() &&
                               std::abs(pt.x - last.pt.x) * 2 <= GetSystemMetrics(SM_CXDOUBLECLK) &&
                               std::abs(pt.y - last.pt.y) * 2 <= GetSystemMetrics(SM_CYDOUBLECLK);
@@ -441,6 +443,8 @@ void LoseForeground()
 void GainForeground(HWND topLevel)
 {
     HWND top = GetAncestor(topLevel, GA_ROOT);
+    // A window disabled by a modal dialog it owns hands the foreground to that dialog.
+    if (top && !IsWindowEnabled(top)) top = EnabledPopupOf(top);
     if (top && GetActiveWindow() != top) ActivateWindow(top, WA_ACTIVE);
 }
 

@@ -17,9 +17,11 @@ TopLevelWatcher SetTopLevelWatcher(TopLevelWatcher watcher);
 // mouse capture (which a backend turns into a pointer grab, so that a click
 // outside the program still reaches an open menu), the tray's icons, and
 // which window is active (which a backend brings forward and gives the
-// keyboard). The watcher runs like the top-level watcher: on the changing
-// thread, without the window system's lock, taking note only.
-enum class DesktopChange { Cursor, Capture, Tray, Active };
+// keyboard), and the stacking order of the top-level windows when it changed
+// without a change of the active window. The watcher runs like the top-level
+// watcher: on the changing thread, without the window system's lock, taking
+// note only.
+enum class DesktopChange { Cursor, Capture, Tray, Active, Stacking };
 using DesktopWatcher = void (*)(DesktopChange change);
 DesktopWatcher SetDesktopWatcher(DesktopWatcher watcher);
 

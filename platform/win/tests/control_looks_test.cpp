@@ -1,8 +1,10 @@
 // Where the standard controls put what they draw: the edit's caret and
-// margins, and the buttons' label alignment, wrapping and push-like look.
+// margins, where an edit and a combo box say their text goes, and the
+// buttons' label alignment, wrapping and push-like look.
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/controls/control_types.h"
+#include "platform/win/controls/list_types.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/painting/window_picture.h"
@@ -121,6 +123,52 @@ TEST_F(ControlLooks, TheEditCaretStandsInTheMarginBeforeTheFirstCharacter)
     EXPECT_EQ(InkBox(Picture(edit), all).left, text.left + 12 - margin);
     SendMessage(edit, EM_SETMARGINS, EC_USEFONTINFO, 0);
     EXPECT_EQ(LOWORD(static_cast<DWORD>(SendMessage(edit, EM_GETMARGINS, 0, 0))), margin);
+}
+
+TEST_F(ControlLooks, AnEditAndAComboBoxSayWhereTheirTextIsLaidOut)
+{
+    // The edit: its formatting rectangle begins where its text's ink does
+    // and lies inside the margins.
+    HWND edit = Control(WC_EDIT, "Wg", 0, {10, 10, 110, 30});
+    RECT format{};
+    SendMessage(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    auto picture = Picture(edit);
+    const RECT text = InkBox(picture, RECT{0, 0, picture.width, picture.height});
+    const DWORD margins = static_cast<DWORD>(SendMessage(edit, EM_GETMARGINS, 0, 0));
+    EXPECT_LE(format.left, text.left);
+    EXPECT_GE(format.left, static_cast<LONG>(LOWORD(margins)));
+    EXPECT_LE(format.right, picture.width - static_cast<LONG>(HIWORD(margins)));
+    EXPECT_GT(format.right, format.left);
+
+    // A drop-down list: its text is drawn inside rcItem, left of the button.
+    HWND list = Control(WC_COMBOBOX, "", CBS_DROPDOWNLIST, {120, 10, 220, 110});
+    SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Wave & Midi"));
+    SendMessage(list, CB_SETCURSEL, 0, 0);
+    COMBOBOXINFO info{};
+    ASSERT_TRUE(SendMessage(list, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(info.hwndCombo, list);
+    EXPECT_EQ(info.hwndItem, nullptr);
+    EXPECT_NE(info.hwndList, nullptr);
+    EXPECT_LE(info.rcItem.right, info.rcButton.left);
+    picture = Picture(list);
+    // Searched from just inside the sunken edge up to the button.
+    const RECT shown =
+        InkBox(picture, RECT{info.rcItem.left - 2, info.rcItem.top, info.rcButton.left, info.rcItem.bottom});
+    ASSERT_LT(shown.left, shown.right);
+    EXPECT_GE(shown.left, info.rcItem.left);
+    EXPECT_LE(shown.right, info.rcItem.right);
+
+    // A drop-down combo: rcItem is its edit child's place.
+    HWND combo = Control(WC_COMBOBOX, "", CBS_DROPDOWN, {10, 40, 110, 140});
+    ASSERT_TRUE(SendMessage(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    ASSERT_NE(info.hwndItem, nullptr);
+    RECT child{};
+    GetWindowRect(info.hwndItem, &child);
+    MapWindowPoints(nullptr, combo, reinterpret_cast<POINT*>(&child), 2);
+    EXPECT_EQ(info.rcItem.left, child.left);
+    EXPECT_EQ(info.rcItem.right, child.right);
+    info.cbSize = 0;
+    EXPECT_FALSE(SendMessage(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
 }
 
 TEST_F(ControlLooks, ScrollCaretBringsTheCaretBackIntoView)

@@ -10,13 +10,6 @@ namespace {
 
 using Geometry = WinTest;
 
-RECT WindowRectOf(HWND hwnd)
-{
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    return r;
-}
-
 bool Same(const RECT& a, const RECT& b)
 {
     return EqualRect(&a, &b);

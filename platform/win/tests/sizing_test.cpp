@@ -15,13 +15,6 @@ namespace {
 
 using Sizing = WinTest;
 
-RECT WindowRectOf(HWND hwnd)
-{
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    return r;
-}
-
 ::testing::AssertionResult IsRect(const RECT& r, const RECT& wanted)
 {
     if (EqualRect(&r, &wanted)) return ::testing::AssertionSuccess();

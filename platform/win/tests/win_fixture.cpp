@@ -1,6 +1,7 @@
 #include "platform/win/tests/win_fixture.h"
 
 #include "platform/os/thread.h"
+#include "platform/win/windows/window_geometry.h"
 
 namespace win_tests {
 namespace {
@@ -57,6 +58,13 @@ void RegisterLogClass()
     wc.lpszClassName = kLogDblClass;
     wc.style = CS_DBLCLKS;
     ASSERT_NE(RegisterClass(&wc), 0);
+}
+
+RECT WindowRectOf(HWND hwnd)
+{
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
 }
 
 HWND CreateLoggedAt(WindowLog* log, const char* className, DWORD style, RECT place, HWND parent, UINT_PTR id,

@@ -50,6 +50,9 @@ HWND CreateLogged(WindowLog* log, HWND parent = nullptr, DWORD style = 0, const 
 HWND CreateLoggedAt(WindowLog* log, const char* className, DWORD style, RECT place, HWND parent = nullptr,
                     UINT_PTR id = 0, DWORD exStyle = 0);
 
+// The window's place on the screen (GetWindowRect).
+RECT WindowRectOf(HWND hwnd);
+
 // What a test does each time an open menu waits (the menu's WM_ENTERIDLE to
 // its owner), as a person acts on what the menu shows: one action a wait,
 // handed the innermost popup's window.

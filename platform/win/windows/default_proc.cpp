@@ -258,11 +258,14 @@ std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam
         case HTCLOSE:
             SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
             break;
+        // A greyed box (its style not asked for) does nothing.
         case HTMINBUTTON:
-            SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+            if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_MINIMIZEBOX)
+                SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
             break;
         case HTMAXBUTTON:
-            SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+            if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX)
+                SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
             break;
         case HTSYSMENU:
             SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
@@ -284,8 +287,14 @@ std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam
         }
         return 0;
     case WM_NCLBUTTONDBLCLK:
-        if (static_cast<LRESULT>(wParam) == HTCAPTION && (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX))
-            SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        // On the caption: a maximized or minimized window is restored, another
+        // one maximized when it has a maximize box.
+        if (static_cast<LRESULT>(wParam) == HTCAPTION) {
+            if (IsZoomed(hwnd) || IsIconic(hwnd))
+                SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
+            else if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX)
+                SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
+        }
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & (1 << 29))) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -26,8 +26,20 @@ void Line(HDC hdc, int x1, int y1, int x2, int y2)
     LineTo(hdc, x2, y2);
 }
 
+enum class Glyph { Close, Maximize, Restore, Minimize, Help };
+
+// A window outline of the caption glyphs: a frame with a thick top edge.
+void WindowOutline(HDC hdc, int l, int t, int r, int b)
+{
+    Line(hdc, l, t, r, t);
+    Line(hdc, l, t + 1, r, t + 1);
+    Line(hdc, l, t, l, b);
+    Line(hdc, r, t, r, b + 1);
+    Line(hdc, l, b, r, b);
+}
+
 // A caption button: a raised box with its glyph.
-void DrawCaptionButton(HDC hdc, RECT box, LRESULT kind, bool enabled)
+void DrawCaptionButton(HDC hdc, RECT box, Glyph glyph, bool enabled)
 {
     if (IsRectEmpty(&box)) return;
     FillRect(hdc, &box, GetSysColorBrush(COLOR_BTNFACE));
@@ -36,29 +48,34 @@ void DrawCaptionButton(HDC hdc, RECT box, LRESULT kind, bool enabled)
     HPEN pen = CreatePen(0, 1, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     HGDIOBJ old = SelectObject(hdc, pen);
     const int l = box.left + 4, t = box.top + 3, r = box.right - 5, b = box.bottom - 4;
-    switch (kind) {
-    case HTCLOSE:
+    switch (glyph) {
+    case Glyph::Close:
         Line(hdc, l, t, r + 1, b + 1);
         Line(hdc, r, t, l - 1, b + 1);
         break;
-    case HTMAXBUTTON: {
-        Line(hdc, l, t, r, t);
-        Line(hdc, l, t + 1, r, t + 1);
-        Line(hdc, l, t, l, b);
-        Line(hdc, r, t, r, b + 1);
-        Line(hdc, l, b, r, b);
+    case Glyph::Maximize:
+        WindowOutline(hdc, l, t, r, b);
+        break;
+    case Glyph::Restore: {
+        // Two windows, the front one lower left.
+        const int d = std::max(2, (r - l) / 3);
+        Line(hdc, l + d, t, r, t);
+        Line(hdc, r, t, r, b - d);
+        Line(hdc, l + d, t, l + d, t + d);
+        Line(hdc, r - d, b - d, r, b - d);
+        WindowOutline(hdc, l, t + d, r - d, b);
         break;
     }
-    case HTMINBUTTON:
+    case Glyph::Minimize:
         Line(hdc, l, b, r - 2, b);
         Line(hdc, l, b - 1, r - 2, b - 1);
         break;
-    case HTHELP: {
+    case Glyph::Help: {
         HGDIOBJ oldFont = SelectObject(hdc, CaptionFont());
         int oldMode = SetBkMode(hdc, TRANSPARENT);
         COLORREF oldColor = SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
-        RECT glyph = box;
-        DrawText(hdc, "?", -1, &glyph, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        RECT glyphBox = box;
+        DrawText(hdc, "?", -1, &glyphBox, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         SetTextColor(hdc, oldColor);
         SetBkMode(hdc, oldMode);
         SelectObject(hdc, oldFont);
@@ -155,10 +172,11 @@ void DrawFrame(HWND hwnd)
         SetTextColor(hdc, oldColor);
         SetBkMode(hdc, oldMode);
         SelectObject(hdc, oldFont);
-        DrawCaptionButton(hdc, parts.closeBox, HTCLOSE, true);
-        DrawCaptionButton(hdc, parts.maxBox, HTMAXBUTTON, (style & WS_MAXIMIZEBOX) != 0);
-        DrawCaptionButton(hdc, parts.minBox, HTMINBUTTON, (style & WS_MINIMIZEBOX) != 0);
-        DrawCaptionButton(hdc, parts.helpBox, HTHELP, true);
+        DrawCaptionButton(hdc, parts.closeBox, Glyph::Close, true);
+        DrawCaptionButton(hdc, parts.maxBox, (style & WS_MAXIMIZE) ? Glyph::Restore : Glyph::Maximize,
+                          (style & WS_MAXIMIZEBOX) != 0);
+        DrawCaptionButton(hdc, parts.minBox, Glyph::Minimize, (style & WS_MINIMIZEBOX) != 0);
+        DrawCaptionButton(hdc, parts.helpBox, Glyph::Help, true);
     }
     if (!IsRectEmpty(&parts.menuBar)) {
         FillRect(hdc, &parts.menuBar, GetSysColorBrush(COLOR_MENU));

@@ -70,6 +70,9 @@ void ActivateWindow(HWND topLevel, WORD how);
 // The next window to activate when `leaving` stops being active: the topmost
 // visible, enabled top-level window other than it; nullptr when none.
 HWND NextWindowToActivate(HWND leaving);
+// The topmost visible, enabled window that `owner` owns (directly or through
+// windows it owns): the modal dialog that disabled it. nullptr when none.
+HWND EnabledPopupOf(HWND owner);
 // Before a window and its descendants (subtree) are destroyed: capture,
 // focus and activation leave them, with the usual messages.
 void ReleaseDesktopStateOf(HWND root, const std::vector<HWND>& subtree);

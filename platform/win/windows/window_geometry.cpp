@@ -62,7 +62,11 @@ FrameParts FramePartsOf(const Window& w, const RECT& r)
         };
         if (w.style & WS_SYSMENU) {
             takeBox(&parts.closeBox);
-            if (w.style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
+            // A tool window's small caption holds the close box alone; other
+            // captions show both boxes when either is asked for, the one not
+            // asked for greyed.
+            if (w.exStyle & WS_EX_TOOLWINDOW) {
+            } else if (w.style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
                 takeBox(&parts.maxBox);
                 takeBox(&parts.minBox);
             } else if (w.exStyle & WS_EX_CONTEXTHELP) {
@@ -186,28 +190,6 @@ void PlaceNewWindowLocked(WindowSystem& sys, Window& w, int x, int y, int width,
     w.y = y;
     w.width = std::max(width, 0);
     w.height = std::max(height, 0);
-}
-
-void PlaceInZOrderLocked(WindowSystem& sys, Window& w, HWND insertAfter)
-{
-    auto& z = sys.desktop().zOrder;
-    std::erase(z, w.hwnd);
-    const bool topmost = (w.exStyle & WS_EX_TOPMOST) != 0;
-    auto isTopmost = [&](HWND h) {
-        auto o = sys.FindLocked(h);
-        return o && (o->exStyle & WS_EX_TOPMOST);
-    };
-    // The band of windows this one may stand among.
-    auto bandBegin = topmost ? z.begin() : std::find_if_not(z.begin(), z.end(), isTopmost);
-    auto bandEnd = topmost ? std::find_if_not(z.begin(), z.end(), isTopmost) : z.end();
-    auto at = bandBegin;
-    if (insertAfter == HWND_BOTTOM) {
-        at = bandEnd;
-    } else if (insertAfter != HWND_TOP && insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) {
-        auto it = std::find(bandBegin, bandEnd, insertAfter);
-        if (it != bandEnd) at = it + 1;
-    }
-    z.insert(at, w.hwnd);
 }
 
 void SendSizeAndMove(HWND hwnd, bool size, bool move)

@@ -49,6 +49,11 @@ HWND ChildWindowFromPoint(HWND parent, POINT client);
 // activates the next visible top-level window. A maximized top-level window
 // fills the work area (SPI_GETWORKAREA).
 BOOL ShowWindow(HWND hwnd, int command);
+// Hides the visible windows `owner` owns (WM_SHOWWINDOW with
+// SW_PARENTCLOSING), or shows again those it hid (SW_PARENTOPENING), without
+// activating them. ShowWindow does this when it minimizes and restores a
+// window.
+BOOL ShowOwnedPopups(HWND owner, BOOL show);
 BOOL IsWindowVisible(HWND hwnd); // the window and all its ancestors have WS_VISIBLE
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);

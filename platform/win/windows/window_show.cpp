@@ -188,6 +188,7 @@ BOOL ShowWindow(HWND hwnd, int command)
     std::optional<MINMAXINFO> maximized;
     if (command == SW_SHOWMAXIMIZED && IsTopLevel(hwnd)) maximized = MinMaxInfoOf(hwnd);
     bool wasVisible, wasMin, wasMax;
+    int kind = -1; // the new state: SW_MINIMIZE, SW_MAXIMIZE, SW_RESTORE, or -1 for unchanged
     RECT placement;
     {
         std::lock_guard lock(sys.mutex());
@@ -196,10 +197,10 @@ BOOL ShowWindow(HWND hwnd, int command)
         wasVisible = (w->style & WS_VISIBLE) != 0;
         wasMin = (w->style & WS_MINIMIZE) != 0;
         wasMax = (w->style & WS_MAXIMIZE) != 0;
+        w->hiddenWithOwner = false; // shown or hidden by the program itself now
         RECT current{w->x, w->y, w->x + w->width, w->y + w->height};
         if (!wasMin && !wasMax) w->restoreRect = current;
         placement = current;
-        int kind = -1; // the new state: SW_MINIMIZE, SW_MAXIMIZE, SW_RESTORE, or -1 for unchanged
         switch (command) {
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
@@ -236,7 +237,36 @@ BOOL ShowWindow(HWND hwnd, int command)
     if ((command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE) && GetActiveWindow() == hwnd)
         ActivateWindow(NextWindowToActivate(hwnd), WA_ACTIVE);
     if (hide && SubtreeHolds(hwnd, GetCapture())) ReleaseCapture();
+    // The windows it owns hide while it is minimized and come back with it.
+    if (kind == SW_MINIMIZE && !wasMin) ShowOwnedPopups(hwnd, FALSE);
+    if (kind != -1 && kind != SW_MINIMIZE && wasMin) ShowOwnedPopups(hwnd, TRUE);
     return wasVisible ? TRUE : FALSE;
+}
+
+BOOL ShowOwnedPopups(HWND owner, BOOL show)
+{
+    auto& sys = WindowSystem::Get();
+    std::vector<HWND> owned;
+    {
+        std::lock_guard lock(sys.mutex());
+        if (!sys.FindLockedOrFail(owner)) return FALSE;
+        for (HWND h : sys.desktop().zOrder) {
+            auto w = sys.FindLocked(h);
+            if (!w || w->owner != owner || w->destroying) continue;
+            const bool visible = (w->style & WS_VISIBLE) != 0;
+            if (show ? (!visible && w->hiddenWithOwner) : visible) {
+                w->hiddenWithOwner = !show;
+                owned.push_back(h);
+            }
+        }
+    }
+    for (HWND h : owned) {
+        SendMessage(h, WM_SHOWWINDOW, show, show ? SW_PARENTOPENING : SW_PARENTCLOSING);
+        SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                         (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    }
+    return TRUE;
 }
 
 BOOL IsWindowVisible(HWND hwnd)

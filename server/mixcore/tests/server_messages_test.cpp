@@ -54,7 +54,7 @@ TEST(MixcoreMessages, EachEarlyEndSaysWhyOnStandardErrorWithAnExitCodeOfItsOwn)
              SetCard(true, true);
              held = CreateMutex(nullptr, TRUE, "Qor Zarn Varimix");
          },
-         {"--help"},
+         {},
          mixcore::kExitNormal,
          {"mixcore: another engine server already runs (pid " + self + "); this one ends\n"}},
         {"registration refused",

@@ -101,10 +101,11 @@ class ServerWindowTest : public ::testing::Test {
 
 TEST_F(ServerWindowTest, TrayMenuStartsTheConfiguredProgramsAndTogglesTheSplashSetting)
 {
-    ASSERT_EQ(RegSetString(HKEY_CURRENT_USER, kMixerKey, kMixerPathValue,
+    // Where the mixer and the bank manager write their paths: the machine's mixer key.
+    ASSERT_EQ(RegSetString(HKEY_LOCAL_MACHINE, kMixerKey, kMixerPathValue,
                            "\"" + Recorder() + "\" -mixer \"two words\" C:\\x\\"),
               ERROR_SUCCESS);
-    ASSERT_EQ(RegSetString(HKEY_CURRENT_USER, kMixerKey, kBankManagerPathValue, Recorder() + " banks"),
+    ASSERT_EQ(RegSetString(HKEY_LOCAL_MACHINE, kMixerKey, kBankManagerPathValue, Recorder() + " banks"),
               ERROR_SUCCESS);
     FireTrayTimer();
     std::vector<win_shell::TrayIcon> icons = win_shell::TrayIcons();
@@ -151,7 +152,11 @@ TEST_F(ServerWindowTest, TrayMenuStartsTheConfiguredProgramsAndTogglesTheSplashS
 TEST_F(ServerWindowTest, WithoutAStoredPathNothingStarts)
 {
     EXPECT_EQ(StartConfiguredProgram(Program::Mixer), std::nullopt);
-    ASSERT_EQ(RegSetString(HKEY_CURRENT_USER, kMixerKey, kMixerPathValue, "/nonexistent/mixdesk -x"),
+    // A path under the user's own key is not the one the programs write.
+    ASSERT_EQ(RegSetString(HKEY_CURRENT_USER, kMixerKey, kMixerPathValue, Recorder() + " -user"),
+              ERROR_SUCCESS);
+    EXPECT_EQ(StartConfiguredProgram(Program::Mixer), std::nullopt);
+    ASSERT_EQ(RegSetString(HKEY_LOCAL_MACHINE, kMixerKey, kMixerPathValue, "/nonexistent/mixdesk -x"),
               ERROR_SUCCESS);
     EXPECT_EQ(StartConfiguredProgram(Program::Mixer), std::nullopt);
     EXPECT_EQ(StartConfiguredProgram(Program::BankManager), std::nullopt);

@@ -1,7 +1,8 @@
 // Effects dropped on an aux bus's send button: from the effects list on a
 // bus of every routing kind, and inserts taken out of their chains, put
-// back when the bus refuses the effect. The drop target has checked each
-// record against the engine before the button is handed it.
+// back when the bus refuses the effect, as is the recording of a recorded
+// bus. The drop target has checked each record against the engine before
+// the button is handed it.
 
 #include "mixer/surface/aux_bus/aux_bus_button.h"
 #include "mixer/surface/aux_bus/tests/aux_bus_fixture.h"
@@ -108,6 +109,25 @@ TEST_F(AuxBusDrops, AnInsertGoesBackWhereItWasWhenTheBusRefusesTheEffect)
     EXPECT_THAT(Edits(),
                 ElementsAre("ZarnRemoveStereoEffect(1, 1, 0)", "ZarnAssignAuxBusToStereoEffect(3, 4)",
                             "ZarnInsertStereoEffect(1, 1, 0, 4)"));
+}
+
+TEST_F(AuxBusDrops, ARecordedBusThatRefusesTheEffectIsRecordedAgain)
+{
+    Record(4, 3); // bus 3 is the record source
+    fake->SetReply("ZarnAssignAuxBusToStereoEffect", Keys({3, 4}), {E_FAIL, {}, {}});
+    FreeInputs(4, 2);
+    fake->SetValue("ZarnGetStripInsertedEffectInput", Keys({0, 0, 0, 1}), 0);
+    Drop(3, MakeInsertDragRecord(4, 1, StripMonoAnalog, 0));
+    EXPECT_THAT(Edits(), ElementsAre("ZarnRemoveInsertEffect(0, 0, 0, 1)", "ZarnSetRecordSelectMode(0, 3, 0)",
+                                     "ZarnAssignAuxBusToStereoEffect(3, 4)", "ZarnSetRecordSelectMode(4, 3, 0)",
+                                     "ZarnAddInsertEffect(0, 0, 0, 1, 4, 0, 0)"));
+    EXPECT_EQ(SendText(3), "Record");
+    EXPECT_TRUE(Panel()->GetLevelBar(3)->IsActive());
+    // From the effects list too.
+    Drop(3, MakeEffectsListDragRecord(4, 3, "Auto-Wah"));
+    EXPECT_THAT(Edits(), ElementsAre("ZarnSetRecordSelectMode(0, 3, 0)", "ZarnAssignAuxBusToStereoEffect(3, 4)",
+                                     "ZarnSetRecordSelectMode(4, 3, 0)"));
+    EXPECT_EQ(SendText(3), "Record");
 }
 
 TEST_F(AuxBusDrops, ARefusedRemovalLeavesTheBusAlone)

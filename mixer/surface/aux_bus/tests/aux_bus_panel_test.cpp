@@ -181,6 +181,25 @@ TEST_F(AuxBusTest, RecordingABusStopsItsSendAndAnyRoutingReleasesTheRecording)
                 ElementsAre("ZarnSetRecordSelectMode(0, 1, 0)", "ZarnAssignAuxBusToStereoEffect(1, 1)"));
 }
 
+TEST_F(AuxBusTest, ARecordedBusKeepsItsRecordingWhenTheEngineRefusesTheChosenSend)
+{
+    StartPanel();
+    Record(4, 1);
+    Announce(1, 0);
+    TakeCalls();
+    fake->SetReply("ZarnAssignAuxBusToStereoEffect", Keys({1, 1}), {E_FAIL, {}, {}});
+    Choose(true, 1, ID_EFFECT_CHORUS);
+    EXPECT_THAT(Changes(), ElementsAre("ZarnSetRecordSelectMode(0, 1, 0)", "ZarnAssignAuxBusToStereoEffect(1, 1)",
+                                       "ZarnSetRecordSelectMode(4, 1, 0)"));
+    EXPECT_EQ(SendText(1), "Record");
+    fake->SetReply("ZarnAssignAuxBusToPhysicalOutputPair", Keys({1, 0, 0, 1}), {E_FAIL, {}, {}});
+    Choose(true, 1, ID_SEND_ANALOG_12);
+    EXPECT_THAT(Changes(), ElementsAre("ZarnSetRecordSelectMode(0, 1, 0)",
+                                       "ZarnAssignAuxBusToPhysicalOutputPair(1, 0, 0, 1)",
+                                       "ZarnSetRecordSelectMode(4, 1, 0)"));
+    EXPECT_EQ(SendText(1), "Record");
+}
+
 TEST_F(AuxBusTest, ARecordSourceChosenElsewhereTakesTheBusesSend)
 {
     SendToOutputs(2, false, 0);

@@ -1,10 +1,12 @@
 // The effects list over the recording fake of the engine: its rows, the
 // editors it opens and the equalisers it reveals, drags from it onto an aux
-// bus button of the real panel, Escape, its place and its picture.
+// bus button of the real panel and onto a real strip's insert button,
+// Escape, its place and its picture.
 
 #include "mixer/surface/effects_list/effects_list_dlg.h"
 
 #include "mixer/surface/aux_bus/aux_bus_panel.h"
+#include "mixer/surface/strip/mixer_strip.h"
 #include "mixer/surface/tests/surface_fixture.h"
 
 #include "mixer/mixtext/mixdesk_command_ids.h"
@@ -75,6 +77,7 @@ class EffectsList : public SurfaceTest {
         EditorsOpened().clear();
         RegisterCreatableClass<CRecordingEditor>();
         RegisterCreatableClass<CAuxBusPanel>();
+        RegisterStrips();
         fake->SetValue("ZarnGetEffectCount", {}, 16);
         for (int effect = 0; effect < 16; ++effect)
             Available(effect, 3);
@@ -93,6 +96,9 @@ class EffectsList : public SurfaceTest {
         Pump();
         TakeCalls();
     }
+
+    // The strips the surface makes: its recording stand-ins here.
+    virtual void RegisterStrips() {}
 
     // The effect's free inputs (0: it takes no mono insert).
     void Available(int effect, int inputs)
@@ -150,6 +156,14 @@ class EffectsList : public SurfaceTest {
         win_input::MoveMouse(POINT{to.x + 1, to.y});
         win_input::ReleaseButton(win_input::Button::Left);
         Pump();
+    }
+    POINT InsertButtonOf(WORD type, WORD index)
+    {
+        auto* strip = dynamic_cast<CMixerStrip*>(surface_->GetStripWindow(type, index));
+        if (!strip) return POINT{-1, -1};
+        RECT rect{};
+        strip->GetInsertButton().GetWindowRect(&rect);
+        return CentreOf(rect);
     }
     POINT SendButtonOf(int bus)
     {
@@ -225,6 +239,27 @@ TEST_F(EffectsList, ARowDraggedOntoAnAuxBusSendsTheBusToTheEffect)
     DragRowTo(1, SendButtonOf(2));
     EXPECT_EQ(fake->CountCalls("ZarnAssignAuxBusToStereoEffect"), 1);
     EXPECT_THAT(fake->Calls(), ::testing::Contains("ZarnAssignAuxBusToStereoEffect(2, 1)"));
+}
+
+// The list beside the mixer's real strips.
+class EffectsListOnStrips : public EffectsList {
+  protected:
+    void RegisterStrips() override { RegisterCreatableClass<CMixerStrip>(); }
+    void TearDown() override
+    {
+        EffectsList::TearDown();
+        RegisterRecordingWindows();
+    }
+};
+
+TEST_F(EffectsListOnStrips, ARowDraggedOntoAStripsInsertButtonIsInsertedInItsChain)
+{
+    fake->SetValue("ZarnAddInsertEffect", Keys({0, 1, 0, 0, 5, 0, 0}), 1);
+    DragRowTo(5, InsertButtonOf(StripMonoAnalog, 1));
+    EXPECT_THAT(fake->Calls(), ::testing::Contains("ZarnAddInsertEffect(0, 1, 0, 0, 5, 0, 0)"));
+    TakeCalls();
+    DragRowTo(6, InsertButtonOf(StripWave, 0));
+    EXPECT_THAT(fake->Calls(), ::testing::Contains("ZarnInsertStereoEffect(2, 0, 0, 6)"));
 }
 
 TEST_F(EffectsList, AnEffectThatTakesNoMonoInsertCannotBeDragged)

@@ -329,6 +329,18 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"InputsOutOfRange", StripMonoAnalog, 0, 0, 4, 7, 0xFFFF, DropOutcome::Refused, {}, 0}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
+TEST_F(StripMenus, EveryInsertButtonIsADropTargetForItsStrip)
+{
+    StartStrips();
+    for (const auto& [type, index] : {std::pair<WORD, WORD>{StripMonoAnalog, 0}, {StripStereoDigital, 0},
+                                      {StripWave, 0}, {StripMidi, 0}, {StripUser, 2}}) {
+        CInsertSlotButton& button = Strip(type, index)->GetInsertButton();
+        ASSERT_NE(button.GetDropTarget(), nullptr) << type << " " << index;
+        EXPECT_EQ(button.GetDropTarget()->GetMode(), EffectDropStripInsertButton);
+        EXPECT_EQ(button.GetDropTarget()->RegisteredWindow(), button.GetSafeHwnd());
+    }
+}
+
 TEST_F(StripMenus, TipsNameEachControlAndHelpOpensItsContext)
 {
     StartStrips();

@@ -6,6 +6,7 @@
 #include "mixer/surface/strip/tests/strip_fixture.h"
 
 #include "mixer/app/engine_link.h"
+#include "mixer/app/mixdesk_doc.h"
 #include "mixer/mixtext/mixdesk_command_ids.h"
 #include "mixer/mixtext/mixtext_resource_ids.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
@@ -16,6 +17,7 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
+#include "server/interface/varimix_events.h"
 #include "server/interface/varimix_ids.h"
 
 namespace strip_tests {
@@ -109,6 +111,25 @@ TEST_F(StripState, OnAMissingFrontUnitTheInsertButtonGreysOnlyForTheFrontUnitsPa
     Pump();
     EXPECT_FALSE(Strip(StripMonoAnalog, 1)->ShowsGreyLook());
     EXPECT_EQ(Strip(StripMonoAnalog, 1)->GetInsertButtonPicture(), IDB_NO_INSERTS);
+}
+
+TEST_F(StripState, InsertsAddedAndRemovedElsewhereShowOnTheInsertButtonWithItsPopupClosed)
+{
+    StartStrips();
+    CMixerStrip* strip = Strip(StripMonoAnalog, 1);
+    ASSERT_EQ(strip->GetInsertButtonPicture(), IDB_NO_INSERTS);
+    // Another program inserts an effect on the strip: the engine's event.
+    fake->SetValue("ZarnGetStripInsertCount", {"0", "1", "0"}, 1);
+    fake->SetValue("ZarnGetStripInsertedEffectAt", {"0", "1", "0", "0"}, 7);
+    CMixdeskDoc::DispatchVarimixEvent(VarimixInsertAdded, VarimixParamBytes(0, 1, 0, 0));
+    Pump();
+    EXPECT_EQ(strip->GetInsertButtonPicture(), IDB_INSERTS);
+    EXPECT_EQ(Strip(StripMonoAnalog, 0)->GetInsertButtonPicture(), IDB_NO_INSERTS);
+    // And takes it out again.
+    fake->SetValue("ZarnGetStripInsertCount", {"0", "1", "0"}, 0);
+    CMixdeskDoc::DispatchVarimixEvent(VarimixInsertRemoved, VarimixParamBytes(0, 1, 0, 0));
+    Pump();
+    EXPECT_EQ(strip->GetInsertButtonPicture(), IDB_NO_INSERTS);
 }
 
 } // namespace

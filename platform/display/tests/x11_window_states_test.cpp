@@ -1,0 +1,425 @@
+// The program's windows on a real X server (a private Xvfb), without and with
+// a window manager (openbox): the X stacking order follows the program's (a
+// menu above its window, owned windows above their owner, also after the
+// owner came forward), a minimized window is iconified and comes back by the
+// program and by the window manager, a window activated before it shows has
+// the keyboard once it does, and the program's own quick moves and sizes are
+// never taken back.
+
+#include "platform/display/display_testing.h"
+#include "platform/display/testing/x11_test.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/dialogs/dialog_box.h"
+#include "platform/win/dialogs/dialogs.h"
+#include "platform/win/dialogs/real_dialogs.h"
+#include "platform/win/dialogs/ui_script.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/input/input_injector.h"
+#include "platform/win/menus/menu.h"
+#include "platform/win/painting/window_picture.h"
+#include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/window_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Last: Xlib's macros (None, Bool, Status) would clash with names above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using display_tests::PumpUntil;
+
+enum class Manager { Without, Openbox };
+
+struct StatesSaw {
+    std::vector<WPARAM> keys;     // WM_KEYDOWN of the key window
+    std::function<void()> atIdle; // run once, the first time a menu waits
+};
+StatesSaw statesSaw;
+
+LRESULT StatesProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_ENTERIDLE:
+        if (statesSaw.atIdle) std::exchange(statesSaw.atIdle, nullptr)();
+        return 0;
+    case WM_KEYDOWN:
+        statesSaw.keys.push_back(wParam);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+constexpr char kStatesClass[] = "ZarnX11States";
+
+class X11WindowStates : public display_tests::X11Test, public ::testing::WithParamInterface<Manager> {
+  protected:
+    void SetUp() override
+    {
+        X11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (GetParam() == Manager::Openbox && !StartWindowManager()) return;
+        statesSaw = StatesSaw{};
+        WNDCLASS wc{};
+        wc.lpfnWndProc = StatesProc;
+        wc.lpszClassName = kStatesClass;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
+        ASSERT_NE(RegisterClass(&wc), 0);
+    }
+    bool WithManager() const { return GetParam() == Manager::Openbox; }
+
+    HWND Open(DWORD style, RECT r, HWND owner = nullptr, DWORD exStyle = 0, const char* title = "Window")
+    {
+        HWND hwnd = CreateWindowEx(exStyle, kStatesClass, title, style, r.left, r.top, r.right - r.left,
+                                   r.bottom - r.top, owner, nullptr, nullptr, nullptr);
+        if (style & WS_VISIBLE) UpdateWindow(hwnd);
+        return hwnd;
+    }
+    // The root's child that holds a window of ours: its window manager's
+    // frame, or itself without one.
+    Window OnRoot(HWND hwnd)
+    {
+        Window w = display_testing::XWindowOf(hwnd);
+        for (;;) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!w || !XQueryTree(x_, w, &root, &parent, &children, &count)) return 0;
+            if (children) XFree(children);
+            if (parent == root) return w;
+            w = parent;
+        }
+    }
+    // Whether `upper` lies above `lower` on the X screen.
+    bool StandsAbove(HWND upper, HWND lower)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count)) return false;
+        std::vector<Window> bottomUp(children, children + count);
+        if (children) XFree(children);
+        auto at = [&](HWND h) {
+            return std::find(bottomUp.begin(), bottomUp.end(), OnRoot(h)) - bottomUp.begin();
+        };
+        const auto u = at(upper), l = at(lower);
+        return u < std::ssize(bottomUp) && l < std::ssize(bottomUp) && u > l;
+    }
+    bool Viewable(HWND hwnd)
+    {
+        XWindowAttributes a{};
+        const Window w = display_testing::XWindowOf(hwnd);
+        return w && XGetWindowAttributes(x_, w, &a) && a.map_state == IsViewable;
+    }
+    RECT XRect(HWND hwnd) { return display_tests::ScreenRectOf(x_, display_testing::XWindowOf(hwnd)); }
+    long WmState(HWND hwnd)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        long state = -1;
+        if (XGetWindowProperty(x_, display_testing::XWindowOf(hwnd), XInternAtom(x_, "WM_STATE", False), 0, 2,
+                               False, AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+            data && count >= 1 && format == 32)
+            state = reinterpret_cast<long*>(data)[0];
+        if (data) XFree(data);
+        return state;
+    }
+    // Waits, handling this thread's messages, until the X screen shows what `done` asks.
+    bool ScreenShows(const std::function<bool()>& done)
+    {
+        return PumpUntil([&] {
+            XSync(x_, False);
+            return done();
+        });
+    }
+    // A message to the root window as a task bar or pager sends it about one of our windows.
+    void AskTheWindowManager(HWND hwnd, const char* message, long l0, long l1 = 0)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = display_testing::XWindowOf(hwnd);
+        e.xclient.message_type = XInternAtom(x_, message, False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = l0;
+        e.xclient.data.l[1] = l1;
+        XSendEvent(x_, DefaultRootWindow(x_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(x_);
+    }
+    void ClickAt(POINT p)
+    {
+        XTestFakeMotionEvent(x_, 0, p.x, p.y, 0);
+        XTestFakeButtonEvent(x_, 1, True, 0);
+        XTestFakeButtonEvent(x_, 1, False, 0);
+        XFlush(x_);
+    }
+};
+
+constexpr DWORD kStatesFrame = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+constexpr DWORD kStatesTool = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+
+TEST_P(X11WindowStates, MenusAndOwnedWindowsStayAboveTheirOwnerOnTheScreen)
+{
+    HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 10, "&Open...");
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    SetMenu(mixer, bar);
+    HWND editor = Open(kStatesTool, {300, 60, 500, 260}, mixer, WS_EX_TOOLWINDOW, "Editor");
+    HWND list = Open(WS_POPUP | WS_BORDER | WS_VISIBLE, {40, 200, 140, 300}, mixer, 0, "List");
+    HWND other = Open(kStatesFrame, {60, 40, 460, 340}, nullptr, 0, "Other");
+    ASSERT_TRUE(ScreenShows([&] { return StandsAbove(other, mixer) && Viewable(list) && Viewable(editor); }));
+
+    // The first click on the menu's title, while another window is in front:
+    // the window comes forward and its menu opens above it.
+    RECT title{};
+    ASSERT_TRUE(GetMenuItemRect(mixer, bar, 0, &title));
+    bool menuAbove = false;
+    statesSaw.atIdle = [&] {
+        RECT item{};
+        GetMenuItemRect(nullptr, file, 0, &item);
+        HWND popup = WindowFromPoint(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            display_testing::Sync();
+            XSync(x_, False);
+            menuAbove = popup != mixer && StandsAbove(popup, mixer) && StandsAbove(mixer, other);
+        } while (!menuAbove && std::chrono::steady_clock::now() < deadline);
+        // The popup closed, then the menu bar left.
+        win_input::PressAndReleaseKey(VK_ESCAPE);
+        win_input::PressAndReleaseKey(VK_ESCAPE);
+    };
+    ClickAt(POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2});
+    ASSERT_TRUE(PumpUntil([] { return !statesSaw.atIdle; })) << "the menu never opened";
+    EXPECT_TRUE(menuAbove) << "the menu opened behind its window";
+    EXPECT_TRUE(ScreenShows(
+        [&] { return StandsAbove(editor, mixer) && StandsAbove(list, mixer) && StandsAbove(mixer, other); }));
+
+    // A window brought forward brings what it owns along.
+    SetActiveWindow(other);
+    ASSERT_TRUE(ScreenShows([&] { return StandsAbove(other, mixer); }));
+    SetActiveWindow(mixer);
+    EXPECT_TRUE(ScreenShows([&] {
+        return StandsAbove(editor, mixer) && StandsAbove(list, mixer) && StandsAbove(mixer, other);
+    })) << "owned windows left behind their owner";
+
+    // Closing an editor gives the owner back; its list stays above it.
+    SetActiveWindow(editor);
+    ASSERT_TRUE(ScreenShows([&] { return StandsAbove(editor, mixer); }));
+    DestroyWindow(editor);
+    EXPECT_EQ(GetActiveWindow(), mixer);
+    EXPECT_TRUE(ScreenShows([&] { return StandsAbove(list, mixer) && StandsAbove(mixer, other); }))
+        << "the owner covered its list";
+}
+
+TEST_P(X11WindowStates, AMinimizedWindowIsIconifiedAndComesBack)
+{
+    const RECT place{40, 30, 340, 230};
+    HWND mixer = Open(kStatesFrame, place, nullptr, 0, "Mixer");
+    HWND list = Open(kStatesTool, {360, 30, 460, 230}, mixer, WS_EX_TOOLWINDOW, "Effects");
+    ASSERT_TRUE(ScreenShows([&] { return Viewable(mixer) && Viewable(list); }));
+    const RECT shown = XRect(mixer);
+
+    auto minimize = [&] {
+        ShowWindow(mixer, SW_MINIMIZE);
+        ASSERT_TRUE(ScreenShows([&] {
+            return !Viewable(mixer) && !Viewable(list) && (!WithManager() || WmState(mixer) == IconicState);
+        })) << "still on the screen";
+        // Not parked off the screen as a small caption.
+        const RECT x = XRect(mixer);
+        EXPECT_EQ(x.right - x.left, shown.right - shown.left);
+        EXPECT_EQ(x.bottom - x.top, shown.bottom - shown.top);
+    };
+    auto isBack = [&] {
+        RECT r{};
+        GetWindowRect(mixer, &r);
+        const RECT x = XRect(mixer);
+        return !IsIconic(mixer) && IsWindowVisible(list) && Viewable(mixer) && Viewable(list) &&
+               EqualRect(&r, &place) && EqualRect(&x, &shown);
+    };
+
+    // By the program (its tray, a second start).
+    minimize();
+    ShowWindow(mixer, SW_RESTORE);
+    EXPECT_TRUE(ScreenShows(isBack)) << "the program's restore did not bring it back";
+    if (!WithManager()) return;
+
+    // By the window manager, as its window list restores a window.
+    minimize();
+    AskTheWindowManager(mixer, "_NET_ACTIVE_WINDOW", 2);
+    EXPECT_TRUE(ScreenShows(isBack)) << "the window manager's restore did not bring it back";
+    EXPECT_EQ(WmState(mixer), NormalState);
+
+    // Minimized by the window manager (its keys, its list): the program follows.
+    AskTheWindowManager(mixer, "WM_CHANGE_STATE", IconicState);
+    EXPECT_TRUE(ScreenShows([&] { return IsIconic(mixer) && !IsWindowVisible(list) && !Viewable(list); }));
+}
+
+TEST_P(X11WindowStates, AWindowActivatedBeforeItShowsHasTheKeyboard)
+{
+    // As a dialog opened from the tray of a program whose window is hidden:
+    // the dialog is activated while it is made, before it shows.
+    HWND hiddenPanel = Open(kStatesFrame & ~WS_VISIBLE, {20, 20, 300, 200}, nullptr, 0, "Panel");
+    HWND about = Open(kStatesTool & ~WS_VISIBLE, {100, 100, 340, 260}, hiddenPanel, 0, "About");
+    HWND button = CreateWindowEx(0, kStatesClass, "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, about, nullptr,
+                                 nullptr, nullptr);
+    // The pointer away from it, so that only the keyboard focus can carry a key there.
+    XTestFakeMotionEvent(x_, 0, 630, 470, 0);
+    XFlush(x_);
+    SetFocus(button);
+    ShowWindow(about, SW_SHOW);
+    UpdateWindow(about);
+    EXPECT_EQ(GetActiveWindow(), about);
+    ASSERT_TRUE(ScreenShows([&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x_, &focus, &revert);
+        return Viewable(about) && focus == display_testing::XWindowOf(about);
+    })) << "the X focus did not come to the window";
+    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Return), True, 0);
+    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Return), False, 0);
+    XFlush(x_);
+    EXPECT_TRUE(PumpUntil([] { return !statesSaw.keys.empty(); }));
+    EXPECT_EQ(statesSaw.keys, std::vector<WPARAM>{VK_RETURN});
+    EXPECT_EQ(GetActiveWindow(), about);
+}
+
+TEST_P(X11WindowStates, AnActivationStaysWithTheWindowTheProgramChose)
+{
+    HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
+    HWND dialog = Open(kStatesTool | WS_DLGFRAME, {100, 100, 340, 260}, mixer, 0, "Save Effect Settings");
+    // Shown, taken in by the window manager (which may give one of them the
+    // focus as it does), and the X focus where the program has its activation.
+    ASSERT_TRUE(ScreenShows([&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x_, &focus, &revert);
+        return Viewable(mixer) && Viewable(dialog) &&
+               (!WithManager() || (WmState(mixer) == NormalState && WmState(dialog) == NormalState)) &&
+               focus == display_testing::XWindowOf(GetActiveWindow());
+    }));
+    // Two activations in a row, each shown before the next: the X server's
+    // notice of the first does not take the second back.
+    SetActiveWindow(mixer);
+    display_testing::Sync();
+    SetActiveWindow(dialog);
+    display_testing::Sync();
+    Settle();
+    EXPECT_EQ(GetActiveWindow(), dialog);
+
+    // A modal dialog: its owner, disabled, given the X focus (a click on it
+    // under a window manager) leaves the activation with the dialog.
+    EnableWindow(mixer, FALSE);
+    XSetInputFocus(x_, display_testing::XWindowOf(mixer), RevertToParent, CurrentTime);
+    XSync(x_, False);
+    Settle();
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EnableWindow(mixer, TRUE);
+}
+
+TEST_P(X11WindowStates, AFileDialogIsActiveTakesTheKeyboardAndLeavesTheOwnedWindowsAbove)
+{
+    // Saving an editor's settings: the dialog belongs to the main window.
+    HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
+    HWND popup = Open(WS_POPUP | WS_BORDER | WS_VISIBLE, {40, 200, 140, 300}, mixer, 0, "Inserts");
+    HWND editor = Open(kStatesTool, {300, 60, 500, 260}, mixer, WS_EX_TOOLWINDOW, "Reverb");
+    SetActiveWindow(editor);
+    ASSERT_TRUE(
+        ScreenShows([&] { return Viewable(editor) && Viewable(popup) && StandsAbove(editor, mixer); }));
+    win_dialogs::RealDialogPresenter person;
+    win_script::SetDialogPresenter(&person);
+    bool active = false, keyboard = false;
+    int activeCaption = 0, inactiveCaption = 0;
+    win_script::ActInDialog([&](HWND dialog) {
+        active = GetActiveWindow() == dialog;
+        keyboard = ScreenShows([&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(x_, &focus, &revert);
+            return focus == display_testing::XWindowOf(dialog);
+        });
+        // The caption as the screen shows it.
+        const BitmapPixels picture = WindowPicture(dialog);
+        const int row = GetSystemMetrics(SM_CYDLGFRAME) + 3;
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint32_t p =
+                picture.pixels[static_cast<std::size_t>(row * picture.width + x)] & 0xFFFFFF;
+            const COLORREF c = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            activeCaption += c == GetSysColor(COLOR_ACTIVECAPTION);
+            inactiveCaption += c == GetSysColor(COLOR_INACTIVECAPTION);
+        }
+        // Escape, typed on the X keyboard, cancels it.
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Escape), True, 0);
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Escape), False, 0);
+        XSync(x_, False);
+        display_testing::Sync();
+        display_testing::Sync();
+    });
+    win_script::ActInDialog([](HWND dialog) {
+        ADD_FAILURE() << "Escape did not reach the dialog";
+        EndDialog(dialog, IDCANCEL);
+    });
+    char file[260] = "Hall.FXS";
+    OPENFILENAME ofn;
+    ofn.hwndOwner = mixer;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    EXPECT_FALSE(GetSaveFileName(&ofn));
+    win_script::SetDialogPresenter(nullptr);
+    win_script::Reset();
+    EXPECT_TRUE(active);
+    EXPECT_TRUE(keyboard) << "the X focus did not come to the dialog";
+    // Drawn in the active caption's colour (a pixel of the title or icon may match the other).
+    EXPECT_GT(activeCaption, 40);
+    EXPECT_LT(inactiveCaption, activeCaption / 20);
+    // What the main window owns stays above it once the dialog is gone.
+    EXPECT_TRUE(ScreenShows([&] { return StandsAbove(editor, mixer) && StandsAbove(popup, mixer); }));
+}
+
+TEST_P(X11WindowStates, TheProgramsOwnQuickChangesOfPlaceAndSizeStay)
+{
+    HWND mixer = Open(kStatesFrame, {40, 30, 340, 230}, nullptr, 0, "Mixer");
+    ASSERT_TRUE(ScreenShows([&] { return Viewable(mixer); }));
+    // Each change shown before the next is made, as a frame fitted in two steps is.
+    const RECT steps[] = {{40, 30, 400, 230}, {0, 30, 360, 260}, {0, 30, 420, 242}};
+    for (const RECT& r : steps) {
+        SetWindowPos(mixer, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        display_testing::Sync();
+    }
+    const RECT last = steps[std::size(steps) - 1];
+    ASSERT_TRUE(ScreenShows([&] {
+        const RECT x = XRect(mixer);
+        return EqualRect(&x, &last);
+    }));
+    // Whatever the X server reported meanwhile has been handled: nothing moved back.
+    Settle();
+    RECT r{};
+    GetWindowRect(mixer, &r);
+    EXPECT_TRUE(EqualRect(&r, &last))
+        << r.left << "," << r.top << " " << r.right - r.left << "x" << r.bottom - r.top;
+    const RECT x = XRect(mixer);
+    EXPECT_TRUE(EqualRect(&x, &last));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, X11WindowStates,
+                         ::testing::Values(Manager::Without, Manager::Openbox),
+                         [](const ::testing::TestParamInfo<Manager>& info) {
+                             return info.param == Manager::Without ? std::string("WithoutOne")
+                                                                   : std::string("UnderOpenbox");
+                         });
+
+} // namespace

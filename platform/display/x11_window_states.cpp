@@ -1,0 +1,179 @@
+// The states of the backend's X windows that follow the program's: shown,
+// minimized (iconified through the window manager, or simply unmapped where
+// none runs) or hidden; their stacking order, which the program decides (a
+// window's menus, lists, editors and dialogs above it); and the keyboard
+// focus, given to the active window once it is on the screen. What the window
+// manager does of its own (a window minimized or restored from its window
+// list) goes back to the program as the system command a person's click
+// would give.
+
+#include "platform/display/x11_state.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/windows/window_geometry.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+namespace display_detail {
+namespace {
+
+// The state a window manager keeps in WM_STATE (ICCCM); -1 when none is set.
+long WmStateOf(::Display* display, Window window, Atom wmState)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long state = -1;
+    if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32 && count >= 1)
+        state = reinterpret_cast<long*>(data)[0];
+    if (data) XFree(data);
+    return state;
+}
+
+// The state a window manager gives the window when it maps it.
+void SetInitialState(::Display* display, Window window, int state)
+{
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = state;
+    XSetWMHints(display, window, &hints);
+}
+
+} // namespace
+
+bool X11Backend::State::ManagerRuns()
+{
+    return XGetSelectionOwner(display, atoms.wmSelection) != None;
+}
+
+void X11Backend::State::BringState(HWND hwnd, Shown& s, bool visible, bool minimized)
+{
+    // The window manager minimized or restored it and the program has not yet
+    // followed: the X window stays as the window manager left it.
+    if (awaitingCommand.count(hwnd)) return;
+    if (!visible) {
+        if (s.mapped || s.iconic) XWithdrawWindow(display, s.xwindow, screen);
+        s.mapped = s.iconic = false;
+        return;
+    }
+    if (minimized) {
+        if (s.iconic) return;
+        if (!ManagerRuns()) {
+            // Nobody shows icons: out of sight until the program restores it.
+            if (s.mapped) XUnmapWindow(display, s.xwindow);
+        } else if (s.mapped) {
+            XIconifyWindow(display, s.xwindow, screen);
+        } else {
+            SetInitialState(display, s.xwindow, IconicState);
+            XMapWindow(display, s.xwindow);
+        }
+        s.iconic = true;
+        s.mapped = false;
+        return;
+    }
+    if (s.mapped) return;
+    // Shown, or restored: mapping an iconified window brings it back (ICCCM).
+    if (!s.overrideRedirect) SetInitialState(display, s.xwindow, NormalState);
+    XMapWindow(display, s.xwindow);
+    // Override-redirect windows stay above the program's other windows.
+    if (s.overrideRedirect) XRaiseWindow(display, s.xwindow);
+    s.mapped = true;
+    s.iconic = false;
+}
+
+void X11Backend::State::Restack(bool raise)
+{
+    HWND first = nullptr;
+    for (const auto& [hwnd, s] : shown)
+        if ((first = GetWindow(hwnd, GW_HWNDFIRST))) break;
+    // The program's stacking order of what shows, top first.
+    std::vector<HWND> order;
+    for (HWND h = first; h; h = GetWindow(h, GW_HWNDNEXT)) {
+        auto it = shown.find(h);
+        if (it != shown.end() && it->second.mapped) order.push_back(h);
+    }
+    if (order == stacked && !raise) return;
+    stacked = order;
+    // The X server stacks the windows that are children of the root; a window
+    // manager stacks those in its frames, keeping owned (transient) windows
+    // above their owner.
+    std::vector<Window> onRoot;
+    for (HWND h : order)
+        if (!shown[h].reparented) onRoot.push_back(shown[h].xwindow);
+    if (raise) {
+        if (auto it = shown.find(GetActiveWindow());
+            it != shown.end() && it->second.mapped && it->second.reparented)
+            XRaiseWindow(display, it->second.xwindow);
+        if (!onRoot.empty()) XRaiseWindow(display, onRoot.front());
+    }
+    if (onRoot.size() > 1) XRestackWindows(display, onRoot.data(), static_cast<int>(onRoot.size()));
+}
+
+void X11Backend::State::GiveFocus()
+{
+    if (!focusWanted) return;
+    auto it = shown.find(focusWanted);
+    if ((it != shown.end() && it->second.overrideRedirect) || !IsWindow(focusWanted)) {
+        focusWanted = nullptr; // nothing to focus (a popup takes no focus)
+        return;
+    }
+    if (it == shown.end() || !it->second.viewable) return; // once it shows
+    focusSerial = NextRequest(display);
+    focusGiven = it->second.xwindow;
+    XSetInputFocus(display, it->second.xwindow, RevertToParent, CurrentTime);
+    focusWanted = nullptr;
+}
+
+void X11Backend::State::HandSystemCommand(HWND hwnd, WPARAM command)
+{
+    awaitingCommand.insert(hwnd);
+    {
+        std::lock_guard lock(mutex);
+        forProgram.systemCommands[hwnd] = command;
+    }
+    HandToProgram();
+}
+
+void X11Backend::State::HandleState(const XEvent& event, HWND hwnd)
+{
+    auto it = shown.find(hwnd);
+    if (it == shown.end()) return;
+    Shown& s = it->second;
+    switch (event.type) {
+    case ReparentNotify:
+        s.reparented = event.xreparent.parent != root;
+        stacked.clear(); // stacked anew by the next restack
+        return;
+    case MapNotify:
+        s.viewable = true;
+        if (s.iconic && !awaitingCommand.count(hwnd)) {
+            // Mapped while minimized: the window manager restored it.
+            s.iconic = false;
+            s.mapped = true;
+            HandSystemCommand(hwnd, SC_RESTORE);
+        }
+        GiveFocus();
+        return;
+    case UnmapNotify:
+        s.viewable = false;
+        return;
+    case PropertyNotify:
+        if (event.xproperty.atom != atoms.wmState) return;
+        // Iconified by the window manager while the program shows it.
+        if (s.mapped && !awaitingCommand.count(hwnd) &&
+            WmStateOf(display, s.xwindow, atoms.wmState) == IconicState) {
+            s.mapped = false;
+            s.iconic = true;
+            HandSystemCommand(hwnd, SC_MINIMIZE);
+        }
+        return;
+    }
+}
+
+} // namespace display_detail

@@ -1,0 +1,86 @@
+// The start of the suite as `make run` does it: the tree is configured only
+// when it has not been, and a home or runtime folder the user made open to
+// others is named, with the command that closes it, by the programs the run
+// starts first.
+
+#include "platform/os/places.h"
+#include "platform/testing/program_run.h"
+#include "platform/testing/temp_places.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using testing_support::ProgramOptions;
+using testing_support::ProgramRun;
+using testing_support::RunProgram;
+
+namespace {
+
+// What `make run` would do for a build folder, as make prints it without
+// doing it (make -n).
+std::string RunRecipe(const fs::path& build)
+{
+    ProgramOptions options;
+    options.workingDir = ZARN_SOURCE_DIR;
+    const ProgramRun run = RunProgram("/usr/bin/make", {"-n", "run", "BUILD=" + build.string()}, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+}
+
+TEST(StartUp, MakeRunConfiguresTheTreeOnlyWhenItHasNotBeenConfigured)
+{
+    const fs::path build = testing_support::CurrentPlaces().root() / "build";
+    const std::string configure = "cmake -S . -B " + build.string() + " ";
+    const std::string make = "cmake --build " + build.string() + " ";
+    // A fresh folder: configured, then built.
+    std::string recipe = RunRecipe(build);
+    EXPECT_NE(recipe.find(configure), std::string::npos) << recipe;
+    EXPECT_LT(recipe.find(configure), recipe.find(make)) << recipe;
+    // A configured one (the build runs CMake again itself when a CMakeLists.txt changed).
+    fs::create_directories(build);
+    std::ofstream(build / "build.ninja") << "# configured\n";
+    recipe = RunRecipe(build);
+    EXPECT_EQ(recipe.find(configure), std::string::npos) << recipe;
+    EXPECT_NE(recipe.find(make), std::string::npos) << recipe;
+}
+
+struct OpenFolderCase {
+    const char* place; // the variable naming the folder
+    const char* kind;  // how the programs name it
+    const char* tool;
+    std::vector<std::string> args;
+};
+
+TEST(StartUp, AFolderOpenToOthersIsNamedWithTheCommandThatClosesIt)
+{
+    const OpenFolderCase cases[] = {
+        {"ZARN_HOME", "home folder", "mixcore", {"-RegServer"}},
+        {"ZARN_HOME", "home folder", "fxhostsvr", {"-RegServer"}},
+        {"ZARN_RUNTIME", "runtime folder", "zarn-card", {"plug"}},
+        {"ZARN_RUNTIME", "runtime folder", "mixcore", {}},
+    };
+    for (const OpenFolderCase& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " with " + c.place);
+        // A folder the user made with mode 755, as mkdir does under a usual umask.
+        const fs::path folder = testing_support::CurrentPlaces().root() / (std::string("open-") + c.place);
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+        ProgramOptions options;
+        options.env[c.place] = folder.string();
+        options.env["DISPLAY"] = std::nullopt;
+        const ProgramRun run = RunProgram(places::InstallDir() / c.tool, c.args, options);
+        EXPECT_NE(run.exitCode, 0);
+        const std::string said = std::string(c.kind) + " " + folder.string() + " is open to other users";
+        EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("chmod 700 " + folder.string()), std::string::npos) << run.err;
+        fs::remove_all(folder);
+    }
+}
+
+} // namespace
