@@ -2,11 +2,14 @@
 // refuses before anything is sent, the clock sources it copies, its callback
 // thread on the card's clock, and stopping it while it runs.
 
+#include "asio/asio_callback_thread.h"
 #include "asio/tests/asio_driver_fixture.h"
 #include "platform/card/tests/card_test_setup.h"
 #include "platform/com/classfactory.h"
+#include "platform/testing/patience.h"
 
 #include <filesystem>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -59,9 +62,7 @@ TEST_F(AsioDriverTest, InitOpensAnInstanceSendsTheLatencyAndStartsOneThread)
     driver.Release();
     EXPECT_TRUE(CardAsioOpenInstances().empty());
     // The thread has ended; the system may list it a moment longer.
-    for (int tries = 0; tries < 500 && ThreadsOfThisProcess() > threadsBefore; ++tries)
-        std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore);
+    EXPECT_TRUE(testing_support::Eventually([&] { return ThreadsOfThisProcess() == threadsBefore; }));
 }
 
 TEST_F(AsioDriverTest, InitFailsWithoutACardAndTheObjectThenSendsNothingAtItsEnd)
@@ -155,7 +156,8 @@ TEST_F(AsioDriverTest, TheHostsCallbacksFollowTheCardsClockInOrder)
     ASSERT_EQ(driver->init(nullptr), ASIOTrue);
     // An event before createBuffers finds no callback and is dropped.
     ASSERT_TRUE(CardAsioPostEvent(driver->Instance(), ASIOEV_ASIO_MESSAGE, 1, 1));
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(
+        testing_support::Eventually([&] { return CardAsioWaitsWithNothingQueued(driver->Instance()); }));
     Prepare(*driver, 480); // 10 ms at 48000 Hz
     ASSERT_EQ(driver->start(), ASE_OK);
     for (int i = 0; i < 4; ++i) {
@@ -186,15 +188,19 @@ TEST_F(AsioDriverTest, AFailedWaitPausesInsteadOfSpinningAndStoppingStillEndsIt)
     SetCardShape({.present = false});
     // Ends the wait when one is pending; every wait after it fails.
     ASSERT_TRUE(CardAsioPostEvent(driver->Instance(), ASIOEV_ASIO_MESSAGE, 1, 1));
-    std::this_thread::sleep_for(50ms);
+    // It keeps trying, one try a pause: of six tries begun from now on, at
+    // most one (the wait that took the event) is followed by no pause, so
+    // the first and the last lie at least four pauses apart; a spin would
+    // make them at once.
     CardDeviceClearRequests();
-    std::this_thread::sleep_for(200ms);
-    const size_t waits = Sent(ASIOFN_WAIT_EVENT).size();
-    EXPECT_GE(waits, 5u);  // it keeps trying
-    EXPECT_LE(waits, 40u); // about one try per pause, not a spin
-    auto start = std::chrono::steady_clock::now();
-    driver.Release();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(testing_support::Eventually([] { return Sent(ASIOFN_WAIT_EVENT).size() >= 6; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              4 * std::chrono::milliseconds(kAsioFailedWaitPauseMs));
+    // The pause ends at the stop: the release does not wait for the card.
+    auto released = std::async(std::launch::async, [&] { driver.Release(); });
+    EXPECT_EQ(released.wait_for(testing_support::kPatience), std::future_status::ready)
+        << "the release hangs";
     SetCardShape({});
 }
 

@@ -15,6 +15,7 @@
 #include "platform/os/places.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/file_text.h"
+#include "platform/testing/patience.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/controls/control_types.h"
 #include "platform/win/controls/list_types.h"
@@ -327,12 +328,9 @@ TEST_F(AsioPanelTest, ShowsTheLibrarysPicturesAtTheirSizes)
 std::string RecordedArgs()
 {
     const auto path = *places::Runtime() / "recorded_args";
-    for (int tries = 0; tries < 500; ++tries) {
-        std::string text = testing_support::ReadFileText(path);
-        if (!text.empty()) return text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return {};
+    std::string text;
+    testing_support::Eventually([&] { return !(text = testing_support::ReadFileText(path)).empty(); });
+    return text;
 }
 
 TEST_F(AsioPanelTest, LaunchMixdeskStartsTheStoredProgramAndTheDialogStaysOpen)

@@ -1,5 +1,6 @@
 #include "asio/tests/asio_device_fixture.h"
 #include "platform/card/tests/card_test_setup.h"
+#include "platform/testing/patience.h"
 
 #include <atomic>
 #include <cstring>
@@ -45,7 +46,7 @@ TEST_F(AsioServiceTest, ReleaseFromAnotherThreadEndsABlockedWait)
     auto wait = WaitAsync(instance);
     EXPECT_EQ(wait.wait_for(50ms), std::future_status::timeout); // nothing is due: it blocks
     Call(ASIOFN_RELEASE_WAIT, instance);
-    ASSERT_EQ(wait.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(wait.wait_for(testing_support::kPatience), std::future_status::ready);
     AsioDriverReply reply = wait.get();
     EXPECT_EQ(reply.status, ASE_OK);
     EXPECT_EQ(AsioReplyWord(reply, 8), DWORD(ASIOEV_NONE));
@@ -63,7 +64,7 @@ TEST_F(AsioServiceTest, ReleaseAndCloseNeedNoCard)
         AsioDriverReply refused;
         EXPECT_FALSE(Send(MakeAsioDriverRequest(ASIOFN_START, instance), refused).complete);
         Call(ASIOFN_RELEASE_WAIT, instance);
-        bool ended = wait.wait_for(10s) == std::future_status::ready;
+        bool ended = wait.wait_for(testing_support::kPatience) == std::future_status::ready;
         EXPECT_TRUE(ended);
         if (!ended) AsioQor::CloseDeviceDriver(); // ends the wait, so the test can end
         Call(ASIOFN_CLOSE_INSTANCE, instance);
@@ -104,7 +105,7 @@ TEST_F(AsioServiceTest, ReleaseBeforeTheWaitIsLatchedOnce)
     auto next = WaitAsync(instance);
     EXPECT_EQ(next.wait_for(50ms), std::future_status::timeout); // the latch was used up
     Call(ASIOFN_RELEASE_WAIT, instance);
-    EXPECT_EQ(next.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(next.wait_for(testing_support::kPatience), std::future_status::ready);
 }
 
 TEST_F(AsioServiceTest, TheClockFeedsBufferSwitchesAlternatingHalves)
@@ -117,7 +118,7 @@ TEST_F(AsioServiceTest, TheClockFeedsBufferSwitchesAlternatingHalves)
     CardAsioAdvanceClock(9'999'999);
     EXPECT_EQ(wait.wait_for(50ms), std::future_status::timeout);
     CardAsioAdvanceClock(1); // the first switch is due
-    ASSERT_EQ(wait.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(wait.wait_for(testing_support::kPatience), std::future_status::ready);
     AsioDriverReply first = wait.get();
     EXPECT_EQ(AsioReplyWord(first, 8), DWORD(ASIOEV_BUFFER_SWITCH));
     EXPECT_EQ(first.value0, 0u);
@@ -221,7 +222,7 @@ TEST_F(AsioServiceTest, ClosingTheDeviceClosesItsInstancesAndEndsTheirWaits)
     auto wait = WaitAsync(reopened);
     EXPECT_EQ(wait.wait_for(50ms), std::future_status::timeout);
     AsioQor::CloseDeviceDriver();
-    ASSERT_EQ(wait.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(wait.wait_for(testing_support::kPatience), std::future_status::ready);
     EXPECT_EQ(wait.get().status, ASE_InvalidMode);
     EXPECT_TRUE(CardAsioOpenInstances().empty());
 }
@@ -238,7 +239,7 @@ TEST_F(AsioServiceTest, ARateChangeReachesTheOtherInstancesAsAnEvent)
     auto wait = WaitAsync(setter); // its own change is no news to the setter
     EXPECT_EQ(wait.wait_for(50ms), std::future_status::timeout);
     Call(ASIOFN_RELEASE_WAIT, setter);
-    EXPECT_EQ(wait.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(wait.wait_for(testing_support::kPatience), std::future_status::ready);
 }
 
 } // namespace

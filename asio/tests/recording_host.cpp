@@ -1,5 +1,7 @@
 #include "asio/tests/recording_host.h"
 
+#include "platform/testing/patience.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -33,13 +35,13 @@ std::vector<std::string> RecordingHost::Calls()
 bool RecordingHost::WaitForCalls(size_t count)
 {
     std::unique_lock hold(mutex_);
-    return changed_.wait_for(hold, std::chrono::seconds(10), [&] { return calls_.size() >= count; });
+    return changed_.wait_for(hold, testing_support::kPatience, [&] { return calls_.size() >= count; });
 }
 
 bool RecordingHost::WaitForCall(const std::string& call)
 {
     std::unique_lock hold(mutex_);
-    return changed_.wait_for(hold, std::chrono::seconds(10),
+    return changed_.wait_for(hold, testing_support::kPatience,
                              [&] { return std::find(calls_.begin(), calls_.end(), call) != calls_.end(); });
 }
 

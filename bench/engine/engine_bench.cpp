@@ -1,8 +1,9 @@
-// Mixer snapshots: save and load of a full mixer (every strip of every kind
-// with tags and sends, MIDI routing, effect values) on the engine linked to
-// the in-memory effects host, against the baseline of writing and reading the
-// same bytes through the same file calls (temporary file, rename, whole-file
-// read); and an effect parameter put beside the bare register write it makes.
+// The engine's own work, in this process on the engine linked to the
+// in-memory effects host: a full mixer's snapshot (every strip of every kind
+// with tags and sends, MIDI routing, effect values) taken and applied in
+// memory, without the files; and an effect parameter put beside the bare
+// register write it makes. A snapshot saved and loaded as clients meet it,
+// through the engine server, is bench/server/snapshot_bench.cpp.
 // Runs in a private temporary ZARN_HOME and ZARN_RUNTIME.
 
 #include "engine/dsp/effect_binding.h"
@@ -17,7 +18,6 @@
 #include "platform/card/card_calllog.h"
 #include "platform/card/fxhost.h"
 #include "platform/com/com.h"
-#include "platform/os/files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,33 +62,6 @@ bool BuildFullMixer()
     ZarnSetEffectParam(EffectReverb, 0, 12.5, 1);
     return ZarnSaveMixerSnapShot(SnapshotPath().c_str()) == VarimixStatusOk;
 }
-
-void BM_SaveAndLoadFullMixer(benchmark::State& state)
-{
-    const std::string path = SnapshotPath();
-    for (auto _ : state) {
-        if (ZarnSaveMixerSnapShot(path.c_str()) != VarimixStatusOk ||
-            ZarnLoadMixerSnapShot(path.c_str(), 0) != VarimixStatusOk)
-            state.SkipWithError("save or load failed");
-    }
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
-}
-BENCHMARK(BM_SaveAndLoadFullMixer)->Unit(benchmark::kMicrosecond);
-
-// Baseline: the same bytes written and read back through the same file calls.
-void BM_WriteAndReadSameBytes(benchmark::State& state)
-{
-    const std::vector<std::uint8_t> image = MixerSnapshotImage();
-    const std::string bytes(image.begin(), image.end());
-    const std::string path = g_folder + "/copy.mxs";
-    std::string text, error;
-    for (auto _ : state) {
-        if (!AtomicReplaceFile(path, bytes, &error, 0644) ||
-            ReadWholeFile(path, 64 * 1024, &text, nullptr, &error) != ReadFileStatus::Ok)
-            state.SkipWithError("file calls failed");
-    }
-}
-BENCHMARK(BM_WriteAndReadSameBytes)->Unit(benchmark::kMicrosecond);
 
 // The snapshot work alone, in memory: the image taken and applied.
 void BM_ImageAndApplyInMemory(benchmark::State& state)

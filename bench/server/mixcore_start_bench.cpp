@@ -1,18 +1,24 @@
-// The engine server's cold start: from a client's CoCreateInstance of
-// ZarnVarimix, which starts mixcore (-Embedding), to the answer of its first
-// call, as the client program mixcore_start_client measures it. Two homes:
-//  - fresh: a new ZARN_HOME and ZARN_RUNTIME with only the installer's
-//    `mixcore -RegServer` done; the server's first start registers itself and
-//    Mixcoreps, builds the default mixer and writes the first backup.
-//    Goal: under 150 ms.
-//  - registered: a home where the server has run and ended before.
-//    Goal: under 30 ms.
-// Each run ends the server by disabling the card (`zarn-card disable`) and
-// reaps it (this program is the subreaper of the servers its clients start);
-// that is outside the measured time. Counters: the median and the mean start
-// in ms, and the median's ratio to the goal (below 1 meets it); a start as a
-// user meets it is the typical one, and one start held up by a busy machine
-// moves the mean but not the median.
+// The engine server's cold start as a user meets it, measured from outside:
+// from the start of a client program (mixcore_start_client), the server not
+// running, to the moment its first call has been answered (the client says
+// so on its standard output), the client's CoCreateInstance of ZarnVarimix
+// having started mixcore (-Embedding) on the way. Beside it, in the same
+// iterations: the same client while the server already runs, and /bin/true,
+// the least any program start costs.
+//  - BM_ColdStartRegisteredHome: a home where the server has run and ended
+//    before (the everyday start). Goals: under 30 ms, and no more than 2 x
+//    the same client with the server running.
+//  - BM_ColdStartFreshHome: a new ZARN_HOME and ZARN_RUNTIME with only the
+//    installer's `mixcore -RegServer` done; the server's first start
+//    registers itself and Mixcoreps, builds the default mixer and writes the
+//    first backup. Goal: under 150 ms.
+// Each iteration ends the server by disabling the card (`zarn-card disable`)
+// and reaps it (this program is the subreaper of the servers its clients
+// start); that is outside the measured times. Counters (medians, so that one
+// start held up by a busy machine moves nothing): cold_ms, warm_ms, true_ms,
+// client_ms (the cold start as the client itself sees it), ratio_to_warm
+// (cold / warm, goal 2 or less), ratio_to_goal (cold / goal, below 1 meets
+// it), and mean_cold_ms.
 
 #include "bench/common/engine_bench_places.h"
 
@@ -22,13 +28,17 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <numeric>
+#include <spawn.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -36,6 +46,55 @@ namespace {
 
 using bench_support::ReapAll;
 using bench_support::RunTool;
+using Clock = std::chrono::steady_clock;
+
+fs::path InstallDir()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+// One program run watched from outside.
+struct Watched {
+    double us = -1;   // from before its start to its first line (or its end, when it prints none)
+    std::string line; // that line, without its newline
+    int readEnd = -1; // its output's pipe, kept open while what it started may write there
+};
+
+// Starts program with its standard output on a pipe and times it to its
+// first line; the program itself is waited for.
+Watched WatchToFirstLine(const std::string& program)
+{
+    Watched watched;
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return watched;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = -1;
+    const auto start = Clock::now();
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return watched;
+    }
+    for (char c;;) {
+        const ssize_t n = ::read(out[0], &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || c == '\n') break;
+        watched.line += c;
+    }
+    watched.us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    watched.readEnd = out[0];
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) watched.us = -1;
+    return watched;
+}
 
 // A home and runtime folder pair, made the current one for the programs started.
 class Home {
@@ -59,24 +118,17 @@ class Home {
         return RunTool({"zarn-card", "plug"}) && RunTool({"zarn-card", "enable"}) && RunTool({"mixcore", "-RegServer"});
     }
 
-    // One client's start of the server and its first call, in microseconds;
-    // then the server is ended and the card enabled again. -1 on failure.
-    long long StartServer()
-    {
-        const fs::path result = root_ / "run" / "start_us";
-        fs::remove(result);
-        const bool answered = RunTool({"mixcore_start_client", result.string()});
-        RunTool({"zarn-card", "disable"});
-        ReapAll();
-        RunTool({"zarn-card", "enable"});
-        long long us = -1;
-        if (answered) std::ifstream(result) >> us;
-        return us;
-    }
-
   private:
     fs::path root_;
 };
+
+// Ends the server that the clients started, and makes the card ready for the next.
+void EndServer()
+{
+    RunTool({"zarn-card", "disable"});
+    ReapAll();
+    RunTool({"zarn-card", "enable"});
+}
 
 fs::path TempRoot()
 {
@@ -86,61 +138,83 @@ fs::path TempRoot()
     return folder;
 }
 
-void Report(benchmark::State& state, std::vector<double> startsUs, double goalMs)
+double Median(std::vector<double> v)
 {
-    if (startsUs.empty()) return;
-    std::sort(startsUs.begin(), startsUs.end());
-    const std::size_t n = startsUs.size();
-    const double medianMs = (startsUs[(n - 1) / 2] + startsUs[n / 2]) / 2000.0;
-    const double meanMs = std::accumulate(startsUs.begin(), startsUs.end(), 0.0) / 1000.0 / double(n);
-    state.counters["median_ms"] = medianMs;
-    state.counters["mean_ms"] = meanMs;
-    state.counters["goal_ms"] = goalMs;
-    state.counters["ratio_to_goal"] = medianMs / goalMs;
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
 }
+
+// The figures of the iterations run so far.
+struct Starts {
+    std::vector<double> cold, warm, bare, client;
+
+    // One iteration: the cold start, the same client again while the server
+    // runs, /bin/true; then the server is ended. False on a failure.
+    bool Run(benchmark::State& state)
+    {
+        const std::string program = (InstallDir() / "mixcore_start_client").string();
+        const Watched first = WatchToFirstLine(program);
+        const Watched again = WatchToFirstLine(program);
+        const Watched nothing = WatchToFirstLine("/bin/true");
+        EndServer();
+        for (const Watched* w : {&first, &again, &nothing})
+            if (w->readEnd >= 0) ::close(w->readEnd);
+        if (first.us < 0 || again.us < 0 || nothing.us < 0 || first.line.rfind("answered ", 0) != 0) {
+            state.SkipWithError("a start failed");
+            return false;
+        }
+        state.SetIterationTime(first.us / 1e6);
+        cold.push_back(first.us);
+        warm.push_back(again.us);
+        bare.push_back(nothing.us);
+        client.push_back(std::strtod(first.line.c_str() + 9, nullptr));
+        return true;
+    }
+
+    void Report(benchmark::State& state, double goalMs) const
+    {
+        if (cold.empty()) return;
+        const double coldMs = Median(cold) / 1000, warmMs = Median(warm) / 1000;
+        state.counters["cold_ms"] = coldMs;
+        state.counters["warm_ms"] = warmMs;
+        state.counters["true_ms"] = Median(bare) / 1000;
+        state.counters["client_ms"] = Median(client) / 1000;
+        state.counters["mean_cold_ms"] =
+            std::accumulate(cold.begin(), cold.end(), 0.0) / 1000 / double(cold.size());
+        state.counters["ratio_to_warm"] = warmMs > 0 ? coldMs / warmMs : 0;
+        state.counters["ratio_to_goal"] = coldMs / goalMs;
+    }
+};
 
 void BM_ColdStartFreshHome(benchmark::State& state)
 {
-    std::vector<double> starts;
+    Starts starts;
     for (auto _ : state) {
         Home home(TempRoot());
-        if (!home.Install()) {
-            state.SkipWithError("cannot install the server");
-            break;
-        }
-        const long long us = home.StartServer();
-        if (us < 0) {
-            state.SkipWithError("the first call failed");
-            break;
-        }
-        state.SetIterationTime(double(us) / 1e6);
-        starts.push_back(double(us));
+        if (!home.Install()) return state.SkipWithError("cannot install the server");
+        if (!starts.Run(state)) break;
     }
-    Report(state, std::move(starts), 150);
+    starts.Report(state, 150);
 }
 
 void BM_ColdStartRegisteredHome(benchmark::State& state)
 {
     Home home(TempRoot());
-    if (!home.Install() || home.StartServer() < 0) {
-        state.SkipWithError("cannot prepare the registered home");
-        return;
-    }
-    std::vector<double> starts;
-    for (auto _ : state) {
-        const long long us = home.StartServer();
-        if (us < 0) {
-            state.SkipWithError("the first call failed");
-            break;
-        }
-        state.SetIterationTime(double(us) / 1e6);
-        starts.push_back(double(us));
-    }
-    Report(state, std::move(starts), 30);
+    if (!home.Install()) return state.SkipWithError("cannot install the server");
+    // The first start registers everything and writes the backup.
+    const Watched first = WatchToFirstLine((InstallDir() / "mixcore_start_client").string());
+    EndServer();
+    if (first.readEnd >= 0) ::close(first.readEnd);
+    if (first.us < 0) return state.SkipWithError("cannot prepare the registered home");
+    Starts starts;
+    for (auto _ : state)
+        if (!starts.Run(state)) break;
+    starts.Report(state, 30);
 }
 
 BENCHMARK(BM_ColdStartFreshHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ColdStartRegisteredHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ColdStartRegisteredHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

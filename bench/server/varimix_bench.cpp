@@ -1,47 +1,41 @@
-// One IZarnVarimix call across two processes (the proxy, the socket, the
-// server process's message loop, the stub, the object, a trivial engine
-// function, and back) beside a raw Unix stream socket round trip of the same
-// sizes between two processes that only read and write. The goal: the call
-// costs at most 1.2 times the raw round trip.
+// One IZarnVarimix call across two processes to the real engine server
+// (mixcore on the simulated card, started by COM activation: the proxy, the
+// socket, the server's message loop, the stub, the object, the engine's
+// ZarnGetStripLevel, and back) beside a raw Unix stream socket round trip of
+// the same sizes between two processes that only read and write. The goal:
+// the call costs at most 1.2 times the raw round trip.
 //
-// BM_VarimixCallOverRawRoundTrip alternates the two round trips iteration by
-// iteration, so that both see the same load, and reports call_us, raw_us and
-// their ratio. As in the window layer's round-trip benchmark, the partners
-// run with fixed placements (both processes on one CPU: the software path
-// alone; each on a CPU of its own: every message also wakes the other CPU);
-// unpinned, the ratio would mostly tell where the scheduler put the
-// processes. The server process is varimix_bench_server. Runs in a private
-// temporary ZARN_RUNTIME and ZARN_HOME (TMPDIR or /tmp).
+// BM_VarimixCallOverRawRoundTrip runs the two in blocks (a block of calls,
+// then a block of raw round trips, each timed whole), so that both see the
+// same load while neither runs right behind the other kind; it reports
+// call_us, raw_us and their ratio. As in the window layer's round-trip
+// benchmark, the partners run with fixed placements (both processes on one
+// CPU: the software path alone; each on a CPU of its own: every message also
+// wakes the other CPU); unpinned, the ratio would mostly tell where the
+// scheduler put the processes. Each placement has a server of its own in a
+// private temporary ZARN_RUNTIME and ZARN_HOME (TMPDIR or /tmp), ended by
+// disabling the card (bench/common/engine_bench_places.h).
 
-#include "bench/common/alternate_round_trips.h"
+#include "bench/common/alternate_blocks.h"
 #include "bench/common/cpu_placement.h"
+#include "bench/common/engine_bench_places.h"
 #include "server/interface/izarnvarimix.h"
-#include "server/object/varimix_registration.h"
 
 #include "platform/com/com.h"
-#include "platform/com/rpc/local_client.h"
-#include "platform/os/module.h"
-#include "platform/os/places.h"
-#include "platform/win/testing/peer_process.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-ComModule& ThisModule()
-{
-    static ComModule module;
-    return module;
-}
 
 namespace {
 
 using bench_support::CpuPlacement;
 using bench_support::Placement;
+
+// Calls of each kind in one block.
+constexpr int kBlock = 256;
 
 // ZarnGetStripLevel's frames: a request of 16 bytes (length, call id, slot,
 // two WORDs), a reply of 14 (length, call id, HRESULT, one WORD).
@@ -106,81 +100,43 @@ class RawStreamEcho {
     unsigned char reply_[kReplyBytes] = {};
 };
 
-// The server process and a proxy connected to it through the client half of
-// the transport.
-class VarimixServer {
+// One call through the proxy of the real engine server.
+class VarimixCall {
   public:
-    // Call between CpuPlacement::PinForPeer and PinSelf.
-    VarimixServer() : server_("varimix_bench_server", {}) {}
-    ~VarimixServer()
-    {
-        varimix_ = nullptr;
-        server_.CloseInput();
-        server_.Wait();
-    }
-    VarimixServer(const VarimixServer&) = delete;
-    VarimixServer& operator=(const VarimixServer&) = delete;
-
-    bool Start()
-    {
-        if (!server_.started() || server_.ReadLine() != "ready") return false;
-        ComPtr<IClassFactory> factory;
-        return SUCCEEDED(local_client::GetClassObject(CLSID_ZarnVarimix, IID_IClassFactory,
-                                                      factory.ReceiveVoid())) &&
-               SUCCEEDED(factory->CreateInstance(nullptr, IID_IZarnVarimix, varimix_.ReceiveVoid()));
-    }
+    explicit VarimixCall(IZarnVarimix* engine) : engine_(engine) {}
 
     bool RoundTrip()
     {
         WORD level = 0;
-        return varimix_->ZarnGetStripLevel(2, 0, &level) == S_OK && level == 1234;
+        return engine_->ZarnGetStripLevel(2, 0, &level) == S_OK;
     }
 
   private:
-    win_testing::PeerProcess server_;
-    ComPtr<IZarnVarimix> varimix_;
+    IZarnVarimix* engine_;
 };
-
-// Mixcoreps and the class registered in the private home; the class's
-// program is the bench server (already running when a client connects).
-bool RegisterVarimix()
-{
-    HMODULE ps = LoadLibrary("Mixcoreps.dll");
-    auto registerServer =
-        ps ? reinterpret_cast<HRESULT (*)()>(GetProcAddress(ps, "DllRegisterServer")) : nullptr;
-    const bool registered = registerServer && SUCCEEDED(registerServer()) &&
-                            SUCCEEDED(varimix::UpdateServerRegistry(
-                                true, (places::InstallDir() / "varimix_bench_server").string()));
-    if (ps) FreeLibrary(ps);
-    return registered;
-}
 
 void BM_VarimixCallOverRawRoundTrip(benchmark::State& state, Placement placement)
 {
     CpuPlacement cpus(placement);
-    if (!cpus.possible()) {
-        state.SkipWithError("not enough CPUs for this placement");
-        return;
-    }
-    if (!RegisterVarimix()) {
-        state.SkipWithError("cannot register Mixcoreps and the class");
-        return;
-    }
+    if (!cpus.possible()) return state.SkipWithError("not enough CPUs for this placement");
+    bench_support::EngineBenchPlaces places("zarn-varimix-bench");
+    if (!places.Ready()) return state.SkipWithError("cannot install the engine server");
+    // The echo and the server start where the peer runs: the server, started
+    // by this activation, inherits this thread's CPUs. The echo first: forked
+    // later, it would hold the server's descriptors open.
     cpus.PinForPeer();
-    // The echo first: forked later, it would hold the server's pipes open.
     RawStreamEcho raw;
-    VarimixServer call;
+    ComPtr<IZarnVarimix> engine;
+    const HRESULT created = CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER,
+                                             IID_IZarnVarimix, engine.ReceiveVoid());
     cpus.PinSelf();
-    if (!raw.Start() || !call.Start()) {
-        state.SkipWithError("the server or the echoing process did not start");
-        return;
-    }
-    const bench_support::RoundTripTimes times = bench_support::AlternateRoundTrips(state, call, raw);
-    const double callUs = times.measuredUs;
-    const double rawUs = times.baselineUs;
-    state.counters["call_us"] = callUs;
-    state.counters["raw_us"] = rawUs;
-    state.counters["ratio"] = rawUs > 0 ? callUs / rawUs : 0;
+    if (!raw.Start() || FAILED(created))
+        return state.SkipWithError("the server or the echoing process did not start");
+    VarimixCall call(engine.Get());
+    const bench_support::RoundTripTimes times = bench_support::AlternateBlocks(state, call, raw, kBlock);
+    state.counters["call_us"] = times.measuredUs;
+    state.counters["raw_us"] = times.baselineUs;
+    state.counters["ratio"] = times.baselineUs > 0 ? times.measuredUs / times.baselineUs : 0;
 }
 
 BENCHMARK_CAPTURE(BM_VarimixCallOverRawRoundTrip, one_cpu, Placement::OneCpu)->UseRealTime();
@@ -190,16 +146,10 @@ BENCHMARK_CAPTURE(BM_VarimixCallOverRawRoundTrip, two_cpus, Placement::TwoCpus)-
 
 int main(int argc, char** argv)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/zarn-varimix-bench-XXXXXX";
-    if (!::mkdtemp(folder.data())) return 1;
-    ::setenv("ZARN_HOME", (folder + "/home").c_str(), 1);
-    ::setenv("ZARN_RUNTIME", (folder + "/run").c_str(), 1);
     CoInitialize(nullptr);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     CoUninitialize();
-    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -1,7 +1,8 @@
 // Stereo 16-bit conversion throughput, frames of input per second, in both
-// directions: the resampler driven as the conversion job drives it, the plain
-// whole-stream formula it must match bit for bit, and libsoxr at its HQ
-// setting as the anchor people would otherwise use, driven the same way.
+// directions: the resampler driven as the conversion job drives it beside
+// libsoxr at its HQ setting, the anchor people would otherwise use, driven as
+// its users drive it; and the plain whole-stream formula the resampler must
+// match bit for bit.
 
 #include "wavrate/core/polyphase_resampler.h"
 
@@ -9,6 +10,7 @@
 #include <soxr.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -36,35 +38,120 @@ float To(const benchmark::State& state)
     return state.range(0) ? 44100.0f : 48000.0f;
 }
 
-void BM_Polyphase(benchmark::State& state)
-{
-    const auto in = StereoTone();
-    const int capacity = 2048 / 2;
-    std::vector<std::int16_t> out(2 * capacity);
-    CPolyphaseResampler r[2];
-    const auto path = static_cast<FilterPath>(state.range(1));
-    for (auto& one : r)
-        if (!one.UseFilterPath(path)) {
-            state.SkipWithError("this processor lacks the filter path");
-            return;
-        }
-    for (auto _ : state) {
-        for (auto& one : r) {
-            one.SetRates(From(state), To(state));
+using Clock = std::chrono::steady_clock;
+
+// The resampler as the conversion job drives it: one per channel, each call
+// with room for one block of output (2048 samples, 1024 stereo frames).
+class PolyphasePass {
+  public:
+    PolyphasePass(const std::vector<std::int16_t>& in, float from, float to) : in_(in), from_(from), to_(to)
+    {
+    }
+    bool Use(FilterPath path)
+    {
+        for (auto& one : r_)
+            if (!one.UseFilterPath(path)) return false;
+        return true;
+    }
+    void Run()
+    {
+        for (auto& one : r_) {
+            one.SetRates(from_, to_);
             one.Reset();
         }
         int offset = 0;
         while (offset < kFrames) {
             int advance = 0;
             for (int c = 0; c < 2; ++c) {
-                int n = kFrames - offset, cap = capacity;
-                r[c].Process(in.data() + 2 * offset + c, out.data() + c, &n, &cap, 2);
+                int n = kFrames - offset, cap = kCapacity;
+                r_[c].Process(in_.data() + 2 * offset + c, out_.data() + c, &n, &cap, 2);
                 advance = n;
             }
-            benchmark::DoNotOptimize(out.data());
+            benchmark::DoNotOptimize(out_.data());
             offset += advance;
         }
     }
+
+  private:
+    static constexpr int kCapacity = 2048 / 2;
+    const std::vector<std::int16_t>& in_;
+    float from_, to_;
+    CPolyphaseResampler r_[2];
+    std::vector<std::int16_t> out_ = std::vector<std::int16_t>(2 * kCapacity);
+};
+
+// libsoxr as its users run it: one resampler for the whole stream, made
+// once, fed the input in blocks of 4096 stereo frames with room for all the
+// output a block makes. Each pass feeds the same input again as more of one
+// long stream, so no pass pays for making or flushing it.
+class SoxrPass {
+  public:
+    SoxrPass(const std::vector<std::int16_t>& in, double from, double to) : in_(in)
+    {
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+        soxr_ = soxr_create(from, to, 2, &error_, &io, &quality, &runtime);
+        room_ = static_cast<std::size_t>(std::ceil(kBlockFrames * to / from)) + 64;
+        out_.resize(2 * room_);
+    }
+    ~SoxrPass() { soxr_delete(soxr_); }
+    SoxrPass(const SoxrPass&) = delete;
+    SoxrPass& operator=(const SoxrPass&) = delete;
+
+    soxr_error_t Error() const { return error_; }
+    bool Run()
+    {
+        for (std::size_t offset = 0; offset < static_cast<std::size_t>(kFrames);) {
+            const std::size_t n = std::min(kBlockFrames, kFrames - offset);
+            std::size_t taken = 0, written = 0;
+            error_ = soxr_process(soxr_, in_.data() + 2 * offset, n, &taken, out_.data(), room_, &written);
+            if (!error_ && taken == 0 && written == 0) error_ = "soxr took and gave nothing";
+            if (error_) return false;
+            benchmark::DoNotOptimize(out_.data());
+            offset += taken;
+        }
+        return true;
+    }
+
+  private:
+    static constexpr std::size_t kBlockFrames = 4096;
+    const std::vector<std::int16_t>& in_;
+    soxr_t soxr_ = nullptr;
+    soxr_error_t error_ = nullptr;
+    std::size_t room_ = 0;
+    std::vector<std::int16_t> out_;
+};
+
+// The two passes over the same input, one after the other in each
+// iteration, so that both see the same load. The iteration's time is the
+// resampler's; counters: polyphase_ms, soxr_ms and ratio_to_soxr (below 1:
+// the resampler is faster).
+void BM_PolyphaseBesideSoxrHQ(benchmark::State& state)
+{
+    const auto in = StereoTone();
+    PolyphasePass polyphase(in, From(state), To(state));
+    if (!polyphase.Use(static_cast<FilterPath>(state.range(1))))
+        return state.SkipWithError("this processor lacks the filter path");
+    SoxrPass soxr(in, From(state), To(state));
+    if (soxr.Error()) return state.SkipWithError(soxr.Error());
+    Clock::duration polyphaseTime{}, soxrTime{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        polyphase.Run();
+        const auto middle = Clock::now();
+        const bool soxrRan = soxr.Run();
+        const auto end = Clock::now();
+        if (!soxrRan) return state.SkipWithError(soxr.Error());
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        polyphaseTime += middle - start;
+        soxrTime += end - middle;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["polyphase_ms"] = std::chrono::duration<double, std::milli>(polyphaseTime).count() / n;
+    state.counters["soxr_ms"] = std::chrono::duration<double, std::milli>(soxrTime).count() / n;
+    state.counters["ratio_to_soxr"] = std::chrono::duration<double>(polyphaseTime).count() /
+                                      std::chrono::duration<double>(soxrTime).count();
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 
@@ -102,51 +189,13 @@ void BM_PlainFormula(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 
-// libsoxr as its users run it: one resampler for the whole stream, created
-// before the timed loop, fed the input in the blocks the conversion job
-// moves (2048 output samples, 1024 stereo frames, a block) with room for one
-// block of output a call. Each iteration feeds the same input again as more
-// of one long stream, so no iteration pays for creating or flushing it.
-void BM_SoxrHQ(benchmark::State& state)
-{
-    const auto in = StereoTone();
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
-    soxr_error_t error = nullptr;
-    soxr_t soxr = soxr_create(From(state), To(state), 2, &error, &io, &quality, &runtime);
-    if (error) {
-        state.SkipWithError(error);
-        return;
-    }
-    constexpr std::size_t kBlockFrames = 2048 / 2;
-    // The input frames one output block takes.
-    const auto blockIn = static_cast<std::size_t>(std::lround(kBlockFrames * From(state) / To(state)));
-    std::vector<std::int16_t> out(2 * kBlockFrames);
-    for (auto _ : state) {
-        for (std::size_t offset = 0; offset < static_cast<std::size_t>(kFrames);) {
-            const std::size_t n = std::min(blockIn, kFrames - offset);
-            std::size_t taken = 0, written = 0;
-            error = soxr_process(soxr, in.data() + 2 * offset, n, &taken, out.data(), kBlockFrames, &written);
-            if (!error && taken == 0 && written == 0) error = "soxr took and gave nothing";
-            if (error) break;
-            benchmark::DoNotOptimize(out.data());
-            offset += taken;
-        }
-        if (error) {
-            state.SkipWithError(error);
-            break;
-        }
-    }
-    soxr_delete(soxr);
-    state.SetItemsProcessed(state.iterations() * kFrames);
-}
-
 } // namespace
 
 // Argument 0: 44100 -> 48000; 1: 48000 -> 44100. The resampler's second
 // argument is its filter path: 0 portable, 1 AVX2, 2 AVX-512.
-BENCHMARK(BM_Polyphase)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PolyphaseBesideSoxrHQ)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_PlainFormula)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SoxrHQ)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

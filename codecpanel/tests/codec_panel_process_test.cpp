@@ -9,32 +9,24 @@
 #include "platform/os/places.h"
 #include "platform/os/process.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/patience.h"
 #include "platform/win/core/window.h"
 #include "platform/win/windows/window_geometry.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <optional>
-#include <thread>
 
 namespace codecpanel_tests {
 namespace {
-
-using namespace std::chrono_literals;
 
 std::string Program()
 {
     return (places::InstallDir() / "codecpanel").string();
 }
 
-// Waits (up to ten seconds) until `done` holds.
 bool WaitFor(const std::function<bool()>& done)
 {
-    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
-        if (done()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return done();
+    return testing_support::Eventually(done);
 }
 
 CardCodecRegisters Codec()
@@ -57,7 +49,7 @@ struct Started {
     int Wait()
     {
         int code = -1;
-        EXPECT_TRUE(WaitProcess(pid, 20000, &code));
+        EXPECT_TRUE(WaitProcess(pid, static_cast<DWORD>(testing_support::kPatience.count()), &code));
         return code;
     }
 };
@@ -128,7 +120,7 @@ TEST_F(CodecPanelTest, WithoutTheDeviceTheWarningIsShownOnTheDisplayBeforeThePan
     const char* ownDisplay = std::getenv("DISPLAY");
     const std::optional<std::string> saved = ownDisplay ? std::optional<std::string>(ownDisplay) : std::nullopt;
     setenv("DISPLAY", x.Name().c_str(), 1);
-    Started run = Start({"-t", "2"});
+    Started run = Start({});
     if (saved)
         setenv("DISPLAY", saved->c_str(), 1);
     else
@@ -136,7 +128,9 @@ TEST_F(CodecPanelTest, WithoutTheDeviceTheWarningIsShownOnTheDisplayBeforeThePan
     ASSERT_TRUE(WaitFor([] { return FindWindow(nullptr, "AC97 VXD Handler") != nullptr; }));
     EXPECT_EQ(FindWindow(nullptr, "Orvane Mixer"), nullptr); // the panel waits for the answer
     PostMessage(FindWindow(nullptr, "AC97 VXD Handler"), WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(WaitFor([] { return FindWindow(nullptr, "Orvane Mixer") != nullptr; }));
+    ASSERT_TRUE(WaitFor([] { return FindWindow(nullptr, "Orvane Mixer") != nullptr; }));
+    // Ended as on Exit.
+    PostMessage(FindWindow(nullptr, "Orvane Mixer"), WM_COMMAND, IDOK, 0);
     EXPECT_EQ(run.Wait(), 0);
     EXPECT_EQ(Stored("Mute0"), 1u); // the panel ran as usual and stored its settings
 }

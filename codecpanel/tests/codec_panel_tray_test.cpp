@@ -3,6 +3,7 @@
 #include "codecpanel/codec_about_dlg.h"
 #include "codecpanel/codecpanel_ids.h"
 #include "codecpanel/tests/codec_panel_test_support.h"
+#include "platform/testing/patience.h"
 #include "platform/win/core/test_clock.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
@@ -23,9 +24,7 @@ namespace {
 
 bool WaitForFile(const std::filesystem::path& path)
 {
-    for (int i = 0; i < 1000 && !std::filesystem::exists(path); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return std::filesystem::exists(path);
+    return testing_support::Eventually([&] { return std::filesystem::exists(path); });
 }
 
 std::string ReadText(const std::filesystem::path& path)

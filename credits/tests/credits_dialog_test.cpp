@@ -3,15 +3,16 @@
 // closed), the soundtrack, the exchange of the user's mixer, one dialog per
 // session, and its picture at several scroll positions.
 
+#include "credits/creditroll_ids.h"
 #include "credits/credits_dialog.h"
 #include "credits/credits_session.h"
 #include "credits/credits_shared.h"
-#include "credits/creditroll_ids.h"
 #include "platform/media/virtual_midi.h"
 #include "platform/os/module.h"
-#include "platform/resources/icons.h"
 #include "platform/os/places.h"
+#include "platform/resources/icons.h"
 #include "platform/testing/file_text.h"
+#include "platform/testing/patience.h"
 #include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/controls/common_controls.h"
@@ -21,8 +22,8 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
-#include "platform/win/shell/shell_testing.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/shell/shell_testing.h"
 #include "platform/win/testing/win_testing.h"
 #include "platform/win/windows/window_geometry.h"
 #include "server/testing/recording_varimix.h"
@@ -119,7 +120,7 @@ TEST_F(CreditsDialog, WithoutAVideoTheCreditsRollAtOnceAndTheSoundtrackLoops)
     EXPECT_FALSE(dialog->FileVersionsWindow()->Scrolling());
     ASSERT_NE(dialog->LeftLinksWindow(), nullptr);
     EXPECT_FALSE(dialog->LeftLinksWindow()->Scrolling());
-    EXPECT_TRUE(synth.WaitForCount(1, std::chrono::seconds(5))) << "the soundtrack plays";
+    EXPECT_TRUE(synth.WaitForCount(1, testing_support::kPatience)) << "the soundtrack plays";
     const auto cursor = LoadCursorGroup(module_, IDC_CREDITS_LINK_CURSOR);
     ASSERT_TRUE(cursor.has_value()) << "the link cursor";
     EXPECT_TRUE(cursor->cursor);
@@ -293,8 +294,7 @@ TEST_F(CreditsDialog, AClickOnALinkOpensItsTargetAsOneArgument)
     ::ClientToScreen(*links, &at);
     win_input::Click(at);
     PumpCredits();
-    for (int wait = 0; wait < 1000 && !fs::exists(opened); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    testing_support::Eventually([&] { return fs::exists(opened); });
     EXPECT_EQ(testing_support::ReadFileText(opened), "https://zarn.example.org/drivers/|");
     win_shell::SetOpenerForTesting("");
 }

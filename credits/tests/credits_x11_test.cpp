@@ -56,8 +56,9 @@ TEST(CreditsOnX, TheMixersAboutOpensTheCreditsOnTheDisplayAndOkClosesThem)
 
     PostMessage(frame, WM_COMMAND, ID_APP_ABOUT, 0);
     EXPECT_TRUE(mixer.WaitFor(creditsShown)) << "no credits window on the display";
+    // The session's record of the open dialog is written once the dialog stands.
     HWND credits = nullptr, owner = nullptr;
-    EXPECT_TRUE(CreditsShared::FindOpenDialog(&credits, &owner));
+    EXPECT_TRUE(mixer.WaitFor([&] { return CreditsShared::FindOpenDialog(&credits, &owner); }));
     EXPECT_EQ(owner, frame);
 
     if (credits) {

@@ -26,29 +26,43 @@ void Report(const std::string& what, HRESULT hr)
     std::fprintf(stderr, "mixcore: %s (0x%08x)\n", what.c_str(), static_cast<unsigned>(hr));
 }
 
-// Loads a library of the install folder, calls its DllRegisterServer and
-// frees it. false when the library or its export is missing. A failing
+// A library of the install folder, loaded and registered through its
+// DllRegisterServer, and kept loaded while the link runs: the link's COM
+// creations then find it loaded instead of loading and relocating it anew.
+// ok() is false when the library or its export is missing. A failing
 // registration is reported; the link goes on, and a class that is then
 // missing fails the link where it is created.
-bool RegisterServerLibrary(const char* name)
-{
-    HMODULE module = LoadLibrary(name);
-    if (!module) {
-        std::fprintf(stderr, "mixcore: %s cannot be loaded: %s\n", name, LastLoadErrorText().c_str());
-        return false;
+class RegisteredLibrary {
+  public:
+    explicit RegisteredLibrary(const char* name) : module_(LoadLibrary(name))
+    {
+        if (!module_) {
+            std::fprintf(stderr, "mixcore: %s cannot be loaded: %s\n", name, LastLoadErrorText().c_str());
+            return;
+        }
+        auto registerServer =
+            reinterpret_cast<DllRegisterServerFunction>(GetProcAddress(module_, "DllRegisterServer"));
+        if (!registerServer) {
+            std::fprintf(stderr, "mixcore: %s has no DllRegisterServer\n", name);
+            FreeLibrary(module_);
+            module_ = nullptr;
+            return;
+        }
+        const HRESULT hr = registerServer();
+        if (FAILED(hr)) Report(std::string(name) + ": DllRegisterServer failed", hr);
     }
-    auto registerServer =
-        reinterpret_cast<DllRegisterServerFunction>(GetProcAddress(module, "DllRegisterServer"));
-    if (!registerServer) {
-        std::fprintf(stderr, "mixcore: %s has no DllRegisterServer\n", name);
-        FreeLibrary(module);
-        return false;
+    ~RegisteredLibrary()
+    {
+        if (module_) FreeLibrary(module_);
     }
-    const HRESULT hr = registerServer();
-    if (FAILED(hr)) Report(std::string(name) + ": DllRegisterServer failed", hr);
-    FreeLibrary(module);
-    return true;
-}
+    RegisteredLibrary(const RegisteredLibrary&) = delete;
+    RegisteredLibrary& operator=(const RegisteredLibrary&) = delete;
+
+    bool ok() const { return module_ != nullptr; }
+
+  private:
+    HMODULE module_;
+};
 
 // Starts "fxhostsvr -RegServer" without a console; its pid, or 0 when it
 // could not be started (reported; the interface library registers the host
@@ -162,11 +176,12 @@ int LinkEffectsHostFrom(const EffectsHostParts& parts)
     Engine().effectsLoaded = FALSE;
     g_lateRegistrations.ReapEnded();
 
-    if (!RegisterServerLibrary(parts.appletLibrary)) return 0;
+    const RegisteredLibrary applets(parts.appletLibrary);
+    if (!applets.ok()) return 0;
     const int registration = parts.hostRegistrationCurrent() ? 0 : StartHostRegistration(parts.hostProgram);
-    const bool interfaceRegistered = RegisterServerLibrary(parts.interfaceLibrary);
+    const RegisteredLibrary hostInterface(parts.interfaceLibrary);
     AwaitHostRegistration(registration, parts.registrationWaitMs);
-    if (!interfaceRegistered) return 0;
+    if (!hostInterface.ok()) return 0;
 
     CoInitialize(nullptr);
     ComPtr<IFxHost> host;

@@ -15,6 +15,7 @@
 #include "platform/os/places.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,15 @@ WORD ReadSnapshot(const char* path, std::string& data)
 std::span<const std::uint8_t> BytesOf(const std::string& data)
 {
     return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+}
+
+// Whether path names the backup snapshot's file.
+bool IsBackupFile(const char* path)
+{
+    const std::string& backup = Engine().backupPath;
+    if (backup.empty()) return false;
+    std::error_code error;
+    return backup == path || std::filesystem::equivalent(backup, path, error);
 }
 
 // The bypassed inserts, which a snapshot does not keep, with their flags as set.
@@ -132,15 +142,25 @@ bool ApplyMixerSnapshot(std::span<const std::uint8_t> data)
 WORD ZarnLoadMixerSnapShot(const char* path, int restoreOnError)
 {
     if (!path) return VarimixStatusNoPath;
-    WORD status = VarimixStatusOk;
     {
         NotificationHoldBack hold;
-        if (restoreOnError) ZarnSaveMixerSnapShotSystemBackup();
+        // With restoreOnError the mixer as it was becomes the backup. A load
+        // that fails leaves that mixer (ApplyMixerSnapshot brings it back),
+        // so the backup is written once the load has ended either way: with
+        // the mixer as it was after a failure, with the loaded one after a
+        // success, as the loaded mixer's own changes would rewrite it. Only
+        // a load of the backup file itself writes first, since that write
+        // is what it then loads.
+        const bool backupFirst = restoreOnError && IsBackupFile(path);
+        if (backupFirst) ZarnSaveMixerSnapShotSystemBackup();
         std::string data;
-        status = ReadSnapshot(path, data);
-        if (status != VarimixStatusOk) return status;
-        if (!Engine().modelBuilt || !ApplyMixerSnapshot(BytesOf(data)))
-            return VarimixStatusBadFileOrCannotCreate;
+        WORD status = ReadSnapshot(path, data);
+        if (status == VarimixStatusOk && (!Engine().modelBuilt || !ApplyMixerSnapshot(BytesOf(data))))
+            status = VarimixStatusBadFileOrCannotCreate;
+        if (status != VarimixStatusOk) {
+            if (restoreOnError && !backupFirst) ZarnSaveMixerSnapShotSystemBackup();
+            return status;
+        }
     }
     PostVarimixNotification(VarimixMixerSnapshotLoaded, 0);
     return VarimixStatusOk;

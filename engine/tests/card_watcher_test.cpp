@@ -13,6 +13,7 @@
 #include "platform/card/card_types.h"
 #include "platform/os/process.h"
 #include "platform/os/sync.h"
+#include "platform/testing/patience.h"
 
 #include <csignal>
 
@@ -130,7 +131,7 @@ TEST_F(CardWatcher, AfterAStopTheDriverReachesNobodyAndARestartFollowsItAgain)
 TEST_F(CardWatcher, TwoEnginesInOneRuntimeFolderStartAndStopWithoutAStall)
 {
     SetCard(true, true);
-    constexpr DWORD kGuardMs = 10000;
+    constexpr auto kGuardMs = static_cast<DWORD>(testing_support::kPatience.count());
     std::vector<int> engines;
     for (int n = 0; n < 2; ++n) {
         const ProcessResult started = StartProcess({"enginetest_watcher", "cycles", "50"});

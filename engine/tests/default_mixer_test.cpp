@@ -25,8 +25,16 @@ TEST_F(DefaultMixer, TheResetWritesNoBackupAndTheDefaultMixerAndALoadWriteItOnce
     EXPECT_EQ(backup.Take(), 1) << "the default mixer";
     EXPECT_EQ(Load(busy), VarimixStatusOk);
     EXPECT_EQ(backup.Take(), 1) << "a load";
+    ASSERT_EQ(ZarnInitialiseToDefaultMixer(), 1);
+    backup.Take();
+    // The mixer before it comes back only when the load fails; a load that
+    // succeeds leaves the backup on the loaded mixer, written once.
     EXPECT_EQ(Load(busy, 1), VarimixStatusOk);
-    EXPECT_EQ(backup.Take(), 2) << "a load that keeps the mixer before it";
+    EXPECT_EQ(backup.Take(), 1) << "a load that keeps the mixer before it";
+    EXPECT_EQ(ReadBytes(Path("backup.mxs")), busy);
+    EXPECT_EQ(Load(Bytes(busy.begin(), busy.begin() + 100), 1), VarimixStatusBadFileOrCannotCreate);
+    EXPECT_EQ(backup.Take(), 1) << "a failed load that keeps the mixer before it";
+    EXPECT_EQ(ReadBytes(Path("backup.mxs")), busy);
 }
 
 TEST_F(DefaultMixer, ABusyMixerGoesBackToTheDefaultWithOneEvent)

@@ -8,6 +8,7 @@
 
 #include "platform/os/places.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/patience.h"
 
 #include <chrono>
 #include <filesystem>
@@ -498,15 +499,7 @@ char ProcessStateOf(pid_t pid)
     return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
 }
 
-// Waits (bounded, 10 s) until done() holds.
-bool Eventually(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 2000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-}
+using testing_support::Eventually;
 
 } // namespace
 

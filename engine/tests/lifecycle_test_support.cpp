@@ -11,6 +11,7 @@
 #include "platform/card/card_store.h"
 #include "platform/os/process.h"
 #include "platform/os/thread.h"
+#include "platform/testing/patience.h"
 #include "platform/win/testing/win_testing.h"
 
 #include <algorithm>
@@ -125,13 +126,7 @@ int RunZarnCard(const std::vector<std::string>& args)
 
 bool WaitUntil(const std::function<bool()>& condition)
 {
-    // Only a guard: the watcher reacts in far less.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        Sleep(1);
-    }
-    return true;
+    return testing_support::Eventually(condition);
 }
 
 } // namespace engine_tests

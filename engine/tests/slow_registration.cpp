@@ -1,15 +1,14 @@
 // A stand-in host registration program that does not end in time, for the
 // link's bounded wait: started with "-RegServer", it writes its pid to
 // <runtime>/slow-registration.pid and runs on until
-// <runtime>/slow-registration.release exists (30 s at most).
+// <runtime>/slow-registration.release exists (a test's patience at most).
 
 #include "platform/os/files.h"
 #include "platform/os/places.h"
+#include "platform/testing/patience.h"
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -18,10 +17,8 @@ int main(int argc, char** argv)
     const auto runtime = places::Runtime();
     if (!runtime) return 2;
     if (!AtomicReplaceFile(*runtime / "slow-registration.pid", std::to_string(::getpid()), nullptr)) return 2;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::error_code ec;
-    while (!std::filesystem::exists(*runtime / "slow-registration.release", ec) &&
-           std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing_support::Eventually(
+        [&] { return std::filesystem::exists(*runtime / "slow-registration.release", ec); });
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "midiremote/tests/remote_test_support.h"
 
 #include "platform/media/virtual_midi.h"
+#include "platform/testing/patience.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
 #include "platform/win/testing/win_testing.h"
@@ -25,12 +26,7 @@ using ::testing::ElementsAre;
 
 bool WaitUntilHandled(const CMidiInPort& port, std::uint64_t count)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (port.MessagesHandled() < count) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return testing_support::Eventually([&] { return port.MessagesHandled() >= count; });
 }
 
 class RemotePorts : public ::testing::Test {

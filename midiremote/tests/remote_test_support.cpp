@@ -4,6 +4,7 @@
 
 #include "platform/os/places.h"
 #include "platform/testing/file_text.h"
+#include "platform/testing/patience.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/core/message_queue.h"
@@ -96,11 +97,9 @@ void RemoteDialogTest::Play(DWORD message)
 {
     const std::uint64_t before = dialog->State().midiIn.MessagesHandled();
     ASSERT_TRUE(keyboard->Feed(message));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (dialog->State().midiIn.MessagesHandled() <= before) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the input callback never ran";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(testing_support::Eventually([&] {
+        return dialog->State().midiIn.MessagesHandled() > before;
+    })) << "the input callback never ran";
     Settle();
 }
 

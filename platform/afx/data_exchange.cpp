@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -32,7 +33,20 @@ std::string TextOf(HWND control)
 // always has: an update of every field then repaints only what changed.
 void SetTextIfChanged(HWND control, const char* text)
 {
-    if (TextOf(control) != text) SetWindowText(control, text);
+    // One WM_GETTEXT into room for one character more than the new text
+    // tells whether the two differ (an update touches every control bound).
+    const std::size_t length = std::strlen(text);
+    constexpr std::size_t kShort = 64;
+    char shortRoom[kShort + 2];
+    std::string longRoom;
+    char* room = shortRoom;
+    if (length > kShort) {
+        longRoom.resize(length + 2);
+        room = longRoom.data();
+    }
+    const int got = GetWindowText(control, room, static_cast<int>(length + 2));
+    if (got < 0 || static_cast<std::size_t>(got) != length || std::memcmp(room, text, length) != 0)
+        SetWindowText(control, text);
 }
 
 // The text without blanks around it; empty when only blanks.

@@ -467,6 +467,13 @@ void AsioService::AdvanceClock(std::uint64_t ns)
     changed_.notify_all();
 }
 
+bool AsioService::WaitsWithNothingQueued(DWORD id)
+{
+    Lock lock(mutex_);
+    auto instance = Find(id);
+    return instance && instance->waiting > 0 && instance->events.empty();
+}
+
 std::vector<DWORD> AsioService::OpenInstances()
 {
     Lock lock(mutex_);
@@ -524,6 +531,11 @@ void CardAsioAdvanceClock(std::uint64_t ns)
 void CardAsioUseRealClock()
 {
     AsioService::Get().UseManualClock(false);
+}
+
+bool CardAsioWaitsWithNothingQueued(DWORD instance)
+{
+    return AsioService::Get().WaitsWithNothingQueued(instance);
 }
 
 std::vector<DWORD> CardAsioOpenInstances()

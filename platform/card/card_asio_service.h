@@ -63,6 +63,7 @@ class AsioService {
     bool PostEvent(DWORD instance, const AsioQueuedEvent& event);
     void UseManualClock(bool manual);
     void AdvanceClock(std::uint64_t ns);
+    bool WaitsWithNothingQueued(DWORD id);
     std::vector<DWORD> OpenInstances();
 
   private:

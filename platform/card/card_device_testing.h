@@ -70,6 +70,11 @@ void CardAsioConfigure(const CardAsioConfig& config);
 // instance is not open.
 bool CardAsioPostEvent(DWORD instance, AsioDriverEvent event, DWORD value0, DWORD value2);
 
+// True while a WAIT_EVENT of the open instance blocks with no event queued
+// for it: whoever took the events posted before has handled them and waits
+// again.
+bool CardAsioWaitsWithNothingQueued(DWORD instance);
+
 // The clock of the buffer switches: the monotonic clock, or a manual clock
 // that only CardAsioAdvanceClock moves (it wakes pending waits).
 void CardAsioUseManualClock();

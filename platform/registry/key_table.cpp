@@ -71,7 +71,11 @@ HiveStore& KeyTable::Store(const std::string& fileName, const std::string& title
         registryDir_ = places::RegistryDir();
         placesEnvironment_ = std::move(environment);
     }
-    std::string file = (registryDir_ / fileName).string();
+    // Joined as text: every registry call comes here, and a path object
+    // would take the folder's name apart again each time.
+    std::string file = registryDir_.native();
+    if (!file.empty() && file.back() != '/') file += '/';
+    file += fileName;
     auto it = stores_.find(file);
     if (it == stores_.end())
         it = stores_.emplace(file, std::make_unique<HiveStore>(file, title, std::move(ensured))).first;

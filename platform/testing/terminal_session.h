@@ -7,6 +7,8 @@
 // terminal. Keys are typed on the terminal for the body to read; what the body
 // writes to its standard output is collected.
 
+#include "platform/testing/patience.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -26,6 +28,6 @@ struct TerminalRun {
 // body has written something, and returns how it ended. The body's result
 // (0..249) is its exit status.
 TerminalRun RunAtTerminal(TerminalPlace place, const std::string& keys, const std::function<int()>& body,
-                          std::chrono::milliseconds limit = std::chrono::seconds(20));
+                          std::chrono::milliseconds limit = kPatience);
 
 } // namespace testing_support

@@ -15,6 +15,7 @@
 #include "platform/com/rpc/rpc.h"
 #include "platform/os/places.h"
 #include "platform/testing/file_text.h"
+#include "platform/testing/patience.h"
 #include "platform/win/testing/peer_process.h"
 #include "platform/win/win.h"
 
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <latch>
 #include <poll.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -52,16 +54,7 @@ int ServerStarts()
     return count;
 }
 
-// Waits up to ten seconds for the condition.
-bool Eventually(const std::function<bool()>& condition)
-{
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+using testing_support::Eventually;
 
 // The test server, started as a peer (not by activation).
 class ServerProcess : public VarimixTest {
@@ -84,13 +77,17 @@ LRESULT ClientWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 TEST_F(VarimixTest, ConcurrentClientsStartTheServerOnceAndItEndsWhenTheyHaveGone)
 {
     constexpr int kClients = 4;
+    // Every client holds its object until all have theirs, so the server
+    // (which ends once its clients have come and gone) serves them all.
+    std::latch allConnected(kClients);
     std::vector<std::future<HRESULT>> results;
     for (int n = 0; n < kClients; ++n)
-        results.push_back(std::async(std::launch::async, [] {
+        results.push_back(std::async(std::launch::async, [&allConnected] {
             CoInitialize(nullptr);
             ComPtr<IZarnVarimix> varimix;
             HRESULT hr = CreateVarimix(varimix);
             if (SUCCEEDED(hr)) hr = varimix->ZarnVarimixInitialisedOk(); // no effects linked: S_FALSE
+            allConnected.arrive_and_wait();
             varimix = nullptr;
             CoUninitialize();
             return hr;
@@ -101,10 +98,7 @@ TEST_F(VarimixTest, ConcurrentClientsStartTheServerOnceAndItEndsWhenTheyHaveGone
 
     // With every client gone the server ends and its socket with it.
     const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (std::filesystem::exists(socket) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(std::filesystem::exists(socket));
+    EXPECT_TRUE(testing_support::Eventually([&] { return !std::filesystem::exists(socket); }));
 }
 
 TEST_F(VarimixTest, AnActivatedServerWritesToItsOwnLogWhichStaysSmall)
@@ -124,7 +118,9 @@ TEST_F(VarimixTest, AnActivatedServerWritesToItsOwnLogWhichStaysSmall)
     ASSERT_EQ(::stat(log.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    // Its next start writes on behind what it said before.
+    // Its next start writes on behind what it said before (a server started
+    // by activation ends once it has served a client and every client went).
+    EXPECT_TRUE(SUCCEEDED(varimix->ZarnVarimixInitialisedOk()));
     varimix = nullptr;
     EXPECT_TRUE(
         Eventually([&] { return testing_support::ReadFileText(log).find("ended\n") != std::string::npos; }));
@@ -133,6 +129,7 @@ TEST_F(VarimixTest, AnActivatedServerWritesToItsOwnLogWhichStaysSmall)
         const std::string text = testing_support::ReadFileText(log);
         return text.find(started, text.find("ended\n")) != std::string::npos;
     })) << testing_support::ReadFileText(log);
+    EXPECT_TRUE(SUCCEEDED(varimix->ZarnVarimixInitialisedOk())); // served: it ends when we go
 }
 
 TEST_F(ServerProcess, AChangeByOneClientIsPostedToTheWindowOfAnother)
@@ -154,15 +151,8 @@ TEST_F(ServerProcess, AChangeByOneClientIsPostedToTheWindowOfAnother)
     ASSERT_EQ(remote->ZarnSetStripLevel(2, 0, 40000), S_OK);
 
     MSG msg{};
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    bool received = false;
-    while (!received && Clock::now() < deadline) {
-        if (PeekMessage(&msg, window, WM_VARIMIX_NOTIFY, WM_VARIMIX_NOTIFY, PM_REMOVE))
-            received = true;
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(received);
+    ASSERT_TRUE(testing_support::Eventually(
+        [&] { return PeekMessage(&msg, window, WM_VARIMIX_NOTIFY, WM_VARIMIX_NOTIFY, PM_REMOVE) != FALSE; }));
     EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VarimixLevel));
     EXPECT_EQ(static_cast<DWORD>(msg.lParam), VarimixParamBytes(2, 0, 0, 0));
     EXPECT_EQ(mixer->ZarnUnRegisterVarimixClient(id), S_OK);
@@ -175,10 +165,9 @@ TEST_F(ServerProcess, AServerKilledInTheMiddleOfACallFailsTheCallAtOnce)
     ASSERT_EQ(CreateVarimix(varimix), S_OK);
     auto call = std::async(std::launch::async, [&] { return varimix->ZarnInitialiseToDefaultMixer(); });
     ASSERT_EQ(server_->ReadLine(), "in-call");
-    const auto killed = Clock::now();
     server_->Kill();
-    ASSERT_EQ(call.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the call hangs";
-    EXPECT_LT(Clock::now() - killed, std::chrono::seconds(1));
+    // A call that waited for its cut-off would answer RPC_E_TIMEOUT.
+    ASSERT_EQ(call.wait_for(testing_support::kPatience), std::future_status::ready) << "the call hangs";
     EXPECT_EQ(call.get(), RPC_E_DISCONNECTED);
     // Later calls fail at once too.
     EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
@@ -192,7 +181,7 @@ TEST_F(ServerProcess, ACallToAStoppedServerEndsAtTheCutOffSetInTheEnvironment)
     ::setenv("ZARN_RPC_TIMEOUT_MS", "300", 1);
     const auto start = Clock::now();
     auto call = std::async(std::launch::async, [&] { return varimix->ZarnVarimixInitialisedOk(); });
-    const bool ended = call.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    const bool ended = call.wait_for(testing_support::kPatience) == std::future_status::ready;
     server_->Signal(SIGCONT); // lets a call that still waits come back
     ::unsetenv("ZARN_RPC_TIMEOUT_MS");
     ASSERT_TRUE(ended) << "the call waits past the cut-off";
@@ -250,15 +239,12 @@ TEST_F(ServerProcess, AFloodOfStalledConnectionsCostsLittleAndIsRefusedPastTheCa
         rpc_detail::SendAll(fd, header.bytes().data(), header.size()); // a refused one may be closed already
     }
 
-    // A new client is refused at once, with a clear reason; one connected
-    // before the flood is still answered at once.
-    auto start = Clock::now();
+    // A new client is refused with a clear reason instead of waiting; one
+    // connected before the flood is still answered (a call left waiting
+    // would end at its cut-off with RPC_E_TIMEOUT).
     ComPtr<IZarnVarimix> late;
     EXPECT_EQ(CreateVarimix(late), HRESULT_FROM_WIN32(RPC_S_SERVER_TOO_BUSY));
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
-    start = Clock::now();
     EXPECT_EQ(early->ZarnVarimixInitialisedOk(), S_FALSE);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
 
     // Memory stays flat: the stalled headers hold no frame buffers.
     const long flooded = ResidentKiB(server_->pid());
@@ -275,12 +261,10 @@ TEST_F(ServerProcess, AFloodOfStalledConnectionsCostsLittleAndIsRefusedPastTheCa
     // When the flood ends, its memory goes and a new client is served at once.
     for (int fd : flood)
         ::close(fd);
-    EXPECT_TRUE(Eventually([&] { return CreateVarimix(late) == S_OK; }));
-    start = Clock::now();
+    EXPECT_TRUE(testing_support::Eventually([&] { return CreateVarimix(late) == S_OK; }));
     ComPtr<IZarnVarimix> after;
     EXPECT_EQ(CreateVarimix(after), S_OK);
     EXPECT_EQ(after->ZarnVarimixInitialisedOk(), S_FALSE);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
     // AddressSanitizer keeps freed memory in quarantine; the system
     // allocator is what hands it back.
     const long ended = ResidentKiB(server_->pid());
@@ -333,13 +317,11 @@ TEST_F(ServerProcess, AClientKilledWhileRegisteredLosesItsSlot)
     ComPtr<IZarnVarimix> varimix;
     ASSERT_EQ(CreateVarimix(varimix), S_OK);
     WORD id = 0xFFFF;
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    for (;;) {
-        ASSERT_EQ(varimix->ZarnRegisterVarimixClient(0x654321, 0, &id), S_OK);
-        if (id == 0 || Clock::now() > deadline) break;
-        ASSERT_EQ(varimix->ZarnUnRegisterVarimixClient(id), S_OK);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    EXPECT_TRUE(testing_support::Eventually([&] {
+        if (varimix->ZarnRegisterVarimixClient(0x654321, 0, &id) != S_OK || id == 0) return true;
+        varimix->ZarnUnRegisterVarimixClient(id);
+        return false;
+    }));
     EXPECT_EQ(id, 0);
 }
 

@@ -6,11 +6,13 @@
 // Every start appends the pid to <runtime>/varimix_test_server.starts.
 //
 // With -Embedding (started by COM activation) it says "started (pid <pid>)"
-// and "ended" on standard error and runs until it has had no client for a
-// second; otherwise it prints "ready" and runs until its input closes.
+// and "ended" on standard error and runs until a client has called
+// ZarnVarimixInitialisedOk and every client has gone; otherwise it prints
+// "ready" and runs until its input closes.
 
 #include "server/object/varimix_host.h"
 
+#include "engine/mixcore.h"
 #include "engine/model/engine_model.h"
 #include "engine/model/engine_state.h"
 
@@ -45,14 +47,24 @@ int LongCall()
 
 // The server's own locks (its class object), held while no client is there.
 LONG g_ownLocks = 0;
+// Whether a client has been served: one seen by the timer below, or one that
+// called ZarnVarimixInitialisedOk (clients may come and go between two looks
+// of the timer, so a test that wants the server to end makes that call).
+bool g_served = false;
 
-// Ends the loop after a second without clients.
+int ServedInitialisedOk()
+{
+    g_served = true;
+    return ZarnVarimixInitialisedOk();
+}
+
+// Ends the loop once a client has been served and all have gone (looked at
+// every 50 ms: the server learns of a closed connection only in its loop).
 void EndWhenClientsAreGone(HWND, UINT, UINT_PTR, DWORD)
 {
-    static int idleTicks = 0;
     const bool idle = local_server::ConnectionCount() == 0 && ThisModule().LockCount() == g_ownLocks;
-    idleTicks = idle ? idleTicks + 1 : 0;
-    if (idleTicks > 20) PostQuitMessage(0);
+    if (!idle) g_served = true; // a client seen here has been served too
+    if (g_served && idle) PostQuitMessage(0);
 }
 
 } // namespace
@@ -67,6 +79,7 @@ int main(int argc, char** argv)
 
     varimix::EngineTable engine = varimix::RealEngine();
     base::Get<varimix::VarimixSlot::ZarnInitialiseToDefaultMixer>(engine) = &LongCall;
+    base::Get<varimix::VarimixSlot::ZarnVarimixInitialisedOk>(engine) = &ServedInitialisedOk;
 
     CoInitialize(nullptr);
     int code = 0;

@@ -12,11 +12,9 @@
 #include "platform/com/rpc/local_server.h"
 #include "platform/com/rpc/rpc.h"
 #include "platform/os/places.h"
+#include "platform/testing/patience.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/test_clock.h"
-
-#include <chrono>
-#include <thread>
 
 #include <poll.h>
 #include <sys/inotify.h>
@@ -29,6 +27,8 @@ using namespace varimix;
 using namespace varimix_tests;
 
 namespace {
+
+constexpr int kPatienceMs = static_cast<int>(testing_support::kPatience.count());
 
 // A connection that speaks frames by hand.
 class RawClient {
@@ -59,7 +59,7 @@ class RawClient {
         while (reply.state() == FrameAssembler::State::Header ||
                reply.state() == FrameAssembler::State::Body) {
             pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 5000) != 1) return std::nullopt;
+            if (::poll(&p, 1, kPatienceMs) != 1) return std::nullopt;
             ssize_t n = ::recv(fd_, reply.Space(), reply.Wanted(), 0);
             if (n <= 0) return std::nullopt;
             reply.Accepted(static_cast<std::size_t>(n));
@@ -71,7 +71,7 @@ class RawClient {
     {
         pollfd p{fd_, POLLIN, 0};
         char c;
-        return ::poll(&p, 1, 5000) == 1 && ::recv(fd_, &c, 1, 0) <= 0;
+        return ::poll(&p, 1, kPatienceMs) == 1 && ::recv(fd_, &c, 1, 0) <= 0;
     }
     std::optional<HRESULT> Activate()
     {
@@ -211,14 +211,13 @@ TEST_F(Transport, AConnectionManagesOnlyTheClientIdsItRegistered)
 
 // Lets the server's loop run until its lock count is back at `count`: the
 // loop notices a closed connection only when it next waits, which on a busy
-// machine can take many steps; gives up after ten seconds.
+// machine can take many steps.
 void WaitForServerLocks(ServerThread& server, LONG count)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server.ServerLocks() != count && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    testing_support::Eventually([&] {
         server.RunOnServer([] {});
-    }
+        return server.ServerLocks() == count;
+    });
 }
 
 std::size_t ServerConnections(ServerThread& server)
@@ -231,9 +230,8 @@ std::size_t ServerConnections(ServerThread& server)
 // Lets the server's loop run until it has accepted `count` connections.
 void WaitForServerConnections(ServerThread& server, std::size_t count)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ServerConnections(server) != count && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(testing_support::Eventually([&] { return ServerConnections(server) == count; }))
+        << "the server never had " << count << " connections";
 }
 
 TEST_F(Transport, AConnectionThatNeverSendsItsFirstFrameIsDroppedAfterAShortWhile)

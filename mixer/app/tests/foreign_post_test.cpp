@@ -5,6 +5,7 @@
 #include "mixer/app/mixdesk_messages.h"
 
 #include "platform/os/places.h"
+#include "platform/testing/patience.h"
 #include "platform/testing/program_run.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
@@ -12,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -40,15 +39,14 @@ TEST(ForeignPost, AnotherUsersHandOverNeverArrives)
     // Both datagrams were sent before the peer ended; the inbox takes them
     // in order, so once the first is in, the second has been judged.
     bool own = false, handOver = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!own && std::chrono::steady_clock::now() < deadline) {
+    testing_support::Eventually([&] {
         MSG msg;
         while (PeekMessage(&msg, window, 0, 0, PM_REMOVE)) {
             own = own || msg.message == WM_USER + 1;
             handOver = handOver || msg.message == WM_MIXDESK_OPEN_SHELL_FILE;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return own;
+    });
     MSG msg;
     while (PeekMessage(&msg, window, 0, 0, PM_REMOVE))
         handOver = handOver || msg.message == WM_MIXDESK_OPEN_SHELL_FILE;

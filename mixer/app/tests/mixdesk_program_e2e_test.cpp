@@ -26,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -35,7 +34,6 @@
 #include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -49,18 +47,6 @@ using mixcore_tests::ServerRuns;
 using mixcore_tests::SetCard;
 
 constexpr const char* kFrameClass = "ZarnMixerMainFrame";
-
-// Waits up to a minute for `done`: two programs and the engine server start
-// on the way, slowly under the sanitizers.
-template <typename Done> bool Within(Done done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 // How a run of a program with its standard output and error on one pipe
 // ended, and whether the pipe was still held open after it ended (by a
@@ -159,7 +145,7 @@ TEST_F(MixdeskProgram, ASecondInstanceHandsItsRelativeSnapshotToTheFirst)
     SetCard(true, true);
     win_testing::PeerProcess first("mixdesk", {});
     ASSERT_TRUE(first.started());
-    ASSERT_TRUE(Within([] { return FindWindow(kFrameClass, "Zarn Mixer") != nullptr; }));
+    ASSERT_TRUE(Eventually([] { return FindWindow(kFrameClass, "Zarn Mixer") != nullptr; }));
     const HWND window = FindWindow(kFrameClass, nullptr);
 
     // A snapshot of the engine's mixer, written by the engine itself.
@@ -173,7 +159,7 @@ TEST_F(MixdeskProgram, ASecondInstanceHandsItsRelativeSnapshotToTheFirst)
     run.workingDir = folder;
     const testing_support::ProgramRun second = testing_support::RunProgram(Program(), {"evening.mxs"}, run);
     EXPECT_EQ(second.exitCode, 0) << second.err;
-    EXPECT_TRUE(Within([] { return FindWindow(kFrameClass, "Zarn Mixer - evening.mxs") != nullptr; }));
+    EXPECT_TRUE(Eventually([] { return FindWindow(kFrameClass, "Zarn Mixer - evening.mxs") != nullptr; }));
     // Taken once by the first instance.
     const CRegistrySettings mixerKey;
     char left[CRegistrySettings::kStringCapacity] = {};
@@ -203,7 +189,7 @@ TEST_F(MixdeskProgram, AnEngineKilledUnderTheMixerIsToldAsLostAndItsLevelsOutliv
     engine = nullptr;
     // The engine keeps its backup up to date while it runs: shortly after the
     // changes it holds them, with no shutdown needed.
-    ASSERT_TRUE(Within([] { return BackupLevels() == std::make_pair(WORD{12345}, WORD{23456}); }));
+    ASSERT_TRUE(Eventually([] { return BackupLevels() == std::make_pair(WORD{12345}, WORD{23456}); }));
 
     const fs::path shots = testing_support::CurrentPlaces().root() / "shots";
     fs::create_directories(shots);
@@ -211,7 +197,7 @@ TEST_F(MixdeskProgram, AnEngineKilledUnderTheMixerIsToldAsLostAndItsLevelsOutliv
     std::future<testing_support::ProgramRun> mixer =
         std::async(std::launch::async, [&] { return testing_support::RunProgram(Program(), {}, run); });
     // Running: its window shown and painted.
-    ASSERT_TRUE(Within([&] { return fs::exists(shots / "Zarn_Mixer.png"); }));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(shots / "Zarn_Mixer.png"); }));
     const std::vector<int> servers = ServerPids();
     ASSERT_EQ(servers.size(), 1u);
     ASSERT_EQ(::kill(servers[0], SIGKILL), 0);
@@ -229,7 +215,7 @@ TEST_F(MixdeskProgram, AnEngineKilledUnderTheMixerIsToldAsLostAndItsLevelsOutliv
     // Started again, the mixer starts a new engine, which has the levels.
     win_testing::PeerProcess again("mixdesk", {});
     ASSERT_TRUE(again.started());
-    ASSERT_TRUE(Within([] { return FindWindow(kFrameClass, "Zarn Mixer") != nullptr; }));
+    ASSERT_TRUE(Eventually([] { return FindWindow(kFrameClass, "Zarn Mixer") != nullptr; }));
     ASSERT_EQ(CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
                                engine.ReceiveVoid()),
               S_OK);
@@ -255,12 +241,12 @@ TEST_F(MixdeskProgram, AnEngineServerStartedForAClientHoldsNoneOfItsStreamsAndWr
 
     // What the server says goes to its log, from its start to its end.
     const fs::path log = *places::Runtime() / "com" / "mixcore.log";
-    EXPECT_TRUE(Within([&] {
+    EXPECT_TRUE(Eventually([&] {
         return testing_support::ReadFileText(log).find("mixcore: the engine server runs (pid ") !=
                std::string::npos;
     })) << testing_support::ReadFileText(log);
     SetCard(true, false);
-    EXPECT_TRUE(Within([&] {
+    EXPECT_TRUE(Eventually([&] {
         return testing_support::ReadFileText(log).find("mixcore: the engine server has ended") !=
                std::string::npos;
     })) << testing_support::ReadFileText(log);

@@ -66,6 +66,21 @@ class EditorOnMixcore : public EditorTest {
         for (std::size_t i = 0; i < 7; ++i) values.push_back(ViewOf(0)->GetKnob(i)->GetParameter()->GetValue());
         return values;
     }
+    // The reverb's values in the engine, in the order of its knobs. The
+    // engine has taken a change when its call returns; the knobs follow
+    // once its notices have arrived, one by one.
+    std::vector<double> EngineReverbValues()
+    {
+        CEffectParamSet* set = doc->GetEffectParamSet(0);
+        std::vector<double> values;
+        for (std::size_t i = 0; i < 7; ++i) {
+            const CParameter* knob = ViewOf(0)->GetKnob(i)->GetParameter();
+            for (int member = 0; member < set->GetMemberCount(); ++member)
+                if (set->GetMember(member) == knob)
+                    values.push_back(doc->GetEffectParam(0, set->GetMemberParamIndex(member)));
+        }
+        return values;
+    }
     bool KnobsBecome(const std::vector<double>& values)
     {
         return Eventually([&] {
@@ -84,11 +99,10 @@ TEST_F(EditorOnMixcore, ReverbSettingsSavedToAFileComeBackByLoadAndByDrop)
     CEffectPanelView* view = ViewOf(0);
     // Cathedral: the knobs follow the engine's notices.
     view->ApplyPreset(32969);
-    ASSERT_TRUE(Eventually([&] {
-        Pump();
-        return ViewOf(0)->GetKnob(0)->GetParameter()->GetValue() == 25.3;
-    }));
-    const std::vector<double> cathedral = ReverbKnobs();
+    const std::vector<double> cathedral = EngineReverbValues();
+    ASSERT_EQ(cathedral.size(), 7u);
+    EXPECT_EQ(cathedral[0], 25.3);
+    ASSERT_TRUE(KnobsBecome(cathedral));
 
     const std::string file = (folder_ / "Cathedral.FXS").string();
     win_script::AnswerFileDialog({file});
@@ -100,10 +114,8 @@ TEST_F(EditorOnMixcore, ReverbSettingsSavedToAFileComeBackByLoadAndByDrop)
 
     // Another setting, then the file through the Load button.
     view->ApplyPreset(32970);
-    ASSERT_TRUE(Eventually([&] {
-        Pump();
-        return ReverbKnobs() != cathedral;
-    }));
+    ASSERT_TRUE(KnobsBecome(EngineReverbValues()));
+    ASSERT_NE(ReverbKnobs(), cathedral);
     win_script::AnswerFileDialog({file});
     view->SendMessage(WM_COMMAND, ID_EFFECT_LOAD_SETTINGS, 0);
     EXPECT_TRUE(KnobsBecome(cathedral));
@@ -111,10 +123,8 @@ TEST_F(EditorOnMixcore, ReverbSettingsSavedToAFileComeBackByLoadAndByDrop)
 
     // And dropped on the editor.
     view->ApplyPreset(32976);
-    ASSERT_TRUE(Eventually([&] {
-        Pump();
-        return ReverbKnobs() != cathedral;
-    }));
+    ASSERT_TRUE(KnobsBecome(EngineReverbValues()));
+    ASSERT_NE(ReverbKnobs(), cathedral);
     SetWindowText(doc->GetEffectEditor(0)->GetSafeHwnd(), "Reverb : Room");
     EXPECT_TRUE(view->LoadDroppedFile(file.c_str()));
     EXPECT_TRUE(KnobsBecome(cathedral));

@@ -5,6 +5,7 @@
 #include "platform/card/tests/card_test_tool.h"
 #include "platform/os/handle.h"
 #include "platform/os/sync.h"
+#include "platform/testing/patience.h"
 
 #include <thread>
 
@@ -13,7 +14,7 @@ namespace {
 constexpr DWORD kVxcHardware = CARD_HARDWARE_HANDLE;
 // Only a guard against a hang when something is broken; a working driver
 // signals long before.
-constexpr DWORD kGuardMs = 30000;
+constexpr auto kGuardMs = static_cast<DWORD>(testing_support::kPatience.count());
 
 class DriverEvent : public testing::Test {
   protected:

@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 int RpcCallTimeoutMs()
@@ -74,31 +74,56 @@ HRESULT CSocketChannel::Refusal()
     return reply_.callId() == 0 && FAILED(why) ? why : RPC_E_DISCONNECTED;
 }
 
+ssize_t CSocketChannel::ReceiveWithin(unsigned char* buffer, std::size_t size, int waitMs)
+{
+    if (waitMs != receiveTimeoutMs_) {
+        timeval limit{waitMs / 1000, (waitMs % 1000) * 1000};
+        if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0) return -1;
+        receiveTimeoutMs_ = waitMs;
+    }
+    const ssize_t n = ::recv(fd_, buffer, size, 0);
+    if (n > 0) return n;
+    if (n == 0) {
+        errno = ECONNRESET; // the server closed the connection
+        return -1;
+    }
+    // Timed out, or a signal came first: the caller looks at what is left.
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+}
+
 HRESULT CSocketChannel::ReadReply(std::uint32_t callId, HRESULT* result, std::vector<unsigned char>* outs)
 {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(RpcCallTimeoutMs());
+    const int cutOffMs = RpcCallTimeoutMs();
+    const auto deadline = Clock::now() + std::chrono::milliseconds(cutOffMs);
     reply_.Reset();
     unsigned char chunk[4096];
+    // The first wait is the call's whole cut-off, which stays set on the
+    // socket from call to call; only a reply that comes in pieces waits
+    // for the rest with what is left of it.
+    int waitMs = cutOffMs;
     while (reply_.state() != FrameAssembler::State::Ready) {
         if (reply_.state() == FrameAssembler::State::Malformed) return Break(RPC_E_INVALID_DATA);
-        // Wait for the server: a dead one closes the socket (we hear at
-        // once); a stuck one costs at most the call deadline.
-        // Rounded up: the call never gives up before its cut-off.
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return Break(RPC_E_TIMEOUT);
-        pollfd p{fd_, POLLIN, 0};
-        int ready = ::poll(&p, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return Break(RPC_E_DISCONNECTED);
-        if (ready == 0) continue;
-        ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) return Break(RPC_E_DISCONNECTED);
+        // A dead server closes the socket (we hear at once); a stuck one
+        // costs at most the call's cut-off.
+        const ssize_t n = ReceiveWithin(chunk, sizeof chunk, waitMs);
+        if (n < 0) return Break(RPC_E_DISCONNECTED);
+        if (n == 0) {
+            // Nothing within the wait: the cut-off has passed unless the
+            // timer of the receive was coarser than the clock.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return Break(RPC_E_TIMEOUT);
+            waitMs = static_cast<int>(left);
+            continue;
+        }
         // A reply never comes with anything behind it: the client has one
         // call outstanding.
         if (reply_.Accept(chunk, static_cast<std::size_t>(n)) != static_cast<std::size_t>(n))
             return Break(RPC_E_INVALID_DATA);
+        if (reply_.state() == FrameAssembler::State::Ready) break;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return Break(RPC_E_TIMEOUT);
+        waitMs = static_cast<int>(left);
     }
     if (reply_.callId() != callId) {
         // Call id 0: the server's word on the connection itself (too busy, or

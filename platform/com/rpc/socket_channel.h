@@ -12,6 +12,7 @@
 #include "platform/com/rpc/rpc.h"
 
 #include <mutex>
+#include <sys/types.h>
 
 // How long a call may take before the client gives up on it, unless
 // ZARN_RPC_TIMEOUT_MS says otherwise.
@@ -35,6 +36,11 @@ class CSocketChannel : public IRpcChannel, public ComObjectRoot {
 
   private:
     HRESULT ReadReply(std::uint32_t callId, HRESULT* result, std::vector<unsigned char>* outs);
+    // Receives what comes within `waitMs`: the socket's receive timeout is
+    // set to it when it differs from the one set before, so the usual wait
+    // for a reply is one system call. 0 when nothing came in time (or a
+    // signal came first), -1 when the connection failed, else the byte count.
+    ssize_t ReceiveWithin(unsigned char* buffer, std::size_t size, int waitMs);
     HRESULT Break(HRESULT why);
     // After a failed send: the reason of a server that refused the
     // connection, when it sent one, else RPC_E_DISCONNECTED.
@@ -44,6 +50,7 @@ class CSocketChannel : public IRpcChannel, public ComObjectRoot {
     int fd_ = -1;
     bool broken_ = false;
     std::uint32_t nextCallId_ = 1;
+    int receiveTimeoutMs_ = 0; // the socket's receive timeout as last set; 0: none
     WireWriter request_;
     FrameAssembler reply_;
 };

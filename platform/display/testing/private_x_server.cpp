@@ -1,6 +1,7 @@
 #include "platform/display/testing/private_x_server.h"
 
 #include "platform/display/display_testing.h"
+#include "platform/testing/patience.h"
 #include "platform/win/core/message_queue.h"
 
 #include <poll.h>
@@ -11,6 +12,10 @@
 #include <chrono>
 
 namespace display_tests {
+
+namespace {
+constexpr int kPatienceMs = static_cast<int>(testing_support::kPatience.count());
+} // namespace
 
 bool PrivateXServer::Start(std::string* why)
 {
@@ -34,7 +39,7 @@ bool PrivateXServer::Start(std::string* why)
     close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0) {
+    while (poll(&p, 1, kPatienceMs) > 0) {
         char c;
         if (read(fds[0], &c, 1) != 1 || c == '\n') break;
         number += c;
@@ -58,7 +63,7 @@ PrivateXServer::~PrivateXServer()
 
 bool PumpUntil(const std::function<bool()>& done)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         MSG msg;

@@ -22,7 +22,7 @@ class PrivateXServer {
 };
 
 // Handles this thread's messages, waiting for the backend each round, until
-// `done` holds or five seconds pass.
+// `done` holds or a test's patience (testing_support::kPatience) runs out.
 bool PumpUntil(const std::function<bool()>& done);
 
 } // namespace display_tests

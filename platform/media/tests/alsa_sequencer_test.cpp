@@ -1,5 +1,6 @@
 #include "platform/media/alsa_sequencer.h"
 #include "platform/media/midi.h"
+#include "platform/testing/patience.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 #include <mutex>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 template <typename Caps, typename GetCaps> UINT FindDevice(UINT count, GetCaps getCaps, const char* name)
 {
@@ -77,7 +76,8 @@ TEST(AlsaSequencer, OwnOutputPortConnectedToOwnInputPortDeliversThroughTheSequen
         EXPECT_EQ(midiOutShortMsg(hout, m), MMSYSERR_NOERROR);
     {
         std::unique_lock lock(received.mutex);
-        received.arrived.wait_for(lock, 5s, [&] { return received.messages.size() >= sent.size(); });
+        received.arrived.wait_for(lock, testing_support::kPatience,
+                                  [&] { return received.messages.size() >= sent.size(); });
     }
     EXPECT_EQ(received.messages, (std::vector<DWORD>{0x643C90, 0x003C80, 0x0507B3, 0x0AC4, 0x2000E1, 0xF8}));
     EXPECT_EQ(midiInClose(hin), MMSYSERR_NOERROR);

@@ -1,6 +1,7 @@
 #include "platform/media/midi.h"
 #include "platform/media/served_midi.h"
 #include "platform/media/virtual_midi.h"
+#include "platform/testing/patience.h"
 #include "platform/win/core/test_clock.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 #include <thread>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 struct Delivered {
     UINT msg;
@@ -30,7 +29,7 @@ struct InputLog {
     bool WaitFor(std::size_t n)
     {
         std::unique_lock lock(mutex);
-        return arrived.wait_for(lock, 5s, [&] { return data.size() >= n; });
+        return arrived.wait_for(lock, testing_support::kPatience, [&] { return data.size() >= n; });
     }
 
     static void Callback(HMIDIIN h, UINT msg, DWORD_PTR instance, DWORD_PTR p1, DWORD_PTR p2)

@@ -1,4 +1,5 @@
 #include "platform/media/mm_timer.h"
+#include "platform/testing/patience.h"
 #include "platform/win/core/test_clock.h"
 
 #include <gtest/gtest.h>
@@ -107,10 +108,7 @@ TEST_F(MultimediaTimer, RunsOnTheMonotonicClockWithoutATestClock)
     DWORD start = timeGetTime();
     timeSetEvent(20, 1, Record, 'R', TIME_ONESHOT);
     std::vector<Fired> fired;
-    for (int i = 0; i < 500 && fired.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        fired = log.Take();
-    }
+    testing_support::Eventually([&] { return !(fired = log.Take()).empty(); });
     ASSERT_EQ(fired.size(), 1u);
     EXPECT_GE(fired[0].time - start, 20u);
 }

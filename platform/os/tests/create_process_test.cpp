@@ -135,8 +135,7 @@ TEST(WinExec, StartsHiddenOrShownAndAnswersLikeTheOriginal)
     const std::string out = TempFile("stdio.out");
     EXPECT_GT(WinExec(("OsTestChild.exe stdio \"" + out + "\"").c_str(), SW_HIDE), 31u);
     // WinExec does not wait: the records appear once the program has run.
-    for (int i = 0; i < 3000 && ReadRecords(out).size() < 2; ++i)
-        ::usleep(10000);
+    testing_support::Eventually([&] { return ReadRecords(out).size() >= 2; });
     EXPECT_EQ(ReadRecords(out), (std::vector<std::string> {"/dev/null", "/dev/null"}));
 
     EXPECT_EQ(WinExec("NoSuchProgram.exe -RegServer", SW_HIDE), UINT(ERROR_FILE_NOT_FOUND));

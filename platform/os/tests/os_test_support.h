@@ -2,6 +2,7 @@
 // Shared bits of the platform/os tests: the helper program and its outputs.
 
 #include "platform/os/process.h"
+#include "platform/testing/patience.h"
 #include "platform/testing/temp_places.h"
 
 #include <filesystem>
@@ -13,8 +14,8 @@
 
 namespace os_test {
 
-// Generous limit for waits that must succeed; a failure reports instead of hanging.
-constexpr DWORD kPatienceMs = 30000;
+// The limit of waits that must succeed; a failure reports instead of hanging.
+constexpr DWORD kPatienceMs = static_cast<DWORD>(testing_support::kPatience.count());
 
 // The helper program's name as the system would write it.
 inline const char* const kChild = "OsTestChild.exe";

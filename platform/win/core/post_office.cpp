@@ -310,7 +310,10 @@ void PostOffice::Run()
             for (auto& [slot, outlet] : outlets_)
                 if (!outlet.pending.empty()) fds.push_back({outlet.fd, POLLOUT, 0});
         }
-        if (::poll(fds.data(), fds.size(), timeoutMs) < 0) {
+        sleepsWithoutTimeout_ = timeoutMs < 0;
+        const int polled = ::poll(fds.data(), fds.size(), timeoutMs);
+        sleepsWithoutTimeout_ = false;
+        if (polled < 0) {
             // Never give up: without this thread nothing reaches our windows
             // from other processes. Out of memory passes; wait a little.
             if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -94,6 +94,10 @@ class PostOffice {
     // How often the post-office thread has woken (tests).
     std::uint64_t WakeUps() const { return wakeUps_.load(); }
 
+    // True while the post-office thread sleeps with no timeout, until a
+    // datagram, a wake-up or room for a pending post comes (tests).
+    bool SleepsWithoutTimeout() const { return sleepsWithoutTimeout_.load(); }
+
     // Waits up to timeoutMs until every pending post has been sent (or dropped
     // because its receiver ended). Runs at process exit, so that a program
     // that posts and then ends does not lose what still waited.
@@ -140,6 +144,7 @@ class PostOffice {
     std::atomic<std::uint64_t> loopLeaves_{0};
     std::atomic<bool> handOverArmed_{false};
     std::atomic<std::uint64_t> wakeUps_{0};
+    std::atomic<bool> sleepsWithoutTimeout_{false};
     // One reader of the inbox at a time, so that datagrams are delivered in
     // the order they came; guards held_.
     std::mutex readMutex_;

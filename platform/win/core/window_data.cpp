@@ -88,6 +88,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
     case GWLP_USERDATA:
         return std::exchange(w->userData, value);
     case GWLP_ID:
+        sys.ChildrenChangedLocked();
         return std::exchange(w->id, value);
     case GWL_STYLE: {
         const DWORD old = std::exchange(w->style, static_cast<DWORD>(value));

@@ -126,6 +126,13 @@ std::shared_ptr<Window> WindowSystem::FindLocked(HWND hwnd) const
     return it == windows_.end() ? nullptr : it->second;
 }
 
+const Window* WindowSystem::PeekLocked(HWND hwnd) const
+{
+    if (!IsLocal(hwnd)) return nullptr;
+    auto it = windows_.find(IndexOfHandle(HwndValue(hwnd)));
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
 std::shared_ptr<Window> WindowSystem::FindLockedOrFail(HWND hwnd) const
 {
     auto window = FindLocked(hwnd);
@@ -157,7 +164,10 @@ Window::~Window()
 void WindowSystem::RemoveLocked(const std::shared_ptr<Window>& window)
 {
     if (window->parent) {
-        if (auto parent = FindLocked(window->parent)) std::erase(parent->children, window->hwnd);
+        if (auto parent = FindLocked(window->parent)) {
+            std::erase(parent->children, window->hwnd);
+            ChildrenChangedLocked();
+        }
     }
     auto it = windows_.find(IndexOfHandle(HwndValue(window->hwnd)));
     if (it == windows_.end() || it->second != window) return;

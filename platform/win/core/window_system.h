@@ -40,7 +40,13 @@ struct Window {
     WNDPROC proc = nullptr;
     HWND parent = nullptr; // nullptr for top-level and message-only windows
     bool messageOnly = false;
+    // In z-order, topmost first. Whoever changes the list or a child's id
+    // calls WindowSystem::ChildrenChangedLocked.
     std::vector<HWND> children;
+    // The children's ids beside their handles, in z-order: GetDlgItem's
+    // list, made again when the children's version has moved since.
+    std::vector<std::pair<LONG_PTR, HWND>> childIndex;
+    std::uint64_t childIndexVersion = 0;
     std::shared_ptr<ThreadQueue> queue;
     std::string text;
     DWORD style = 0;
@@ -106,6 +112,14 @@ class WindowSystem {
 
     // Locked: the mutex is held by the caller.
     std::shared_ptr<Window> FindLocked(HWND hwnd) const;
+    // The same without a reference of its own, for a look that ends before
+    // the caller lets go of the mutex (a walk over many windows then takes
+    // no reference count in and out for each).
+    const Window* PeekLocked(HWND hwnd) const;
+    // Counts a change of some window's children or of a child's id; indexes
+    // made of the children before it are then made again.
+    void ChildrenChangedLocked() { ++childrenVersion_; }
+    std::uint64_t ChildrenVersionLocked() const { return childrenVersion_; }
     // The same, setting ERROR_INVALID_WINDOW_HANDLE as the thread's last error
     // when there is no such window of this process.
     std::shared_ptr<Window> FindLockedOrFail(HWND hwnd) const;
@@ -139,6 +153,7 @@ class WindowSystem {
     mutable std::mutex mutex_;
     ClassRegistry classes_;
     std::unordered_map<DWORD, std::shared_ptr<Window>> windows_; // by local index
+    std::uint64_t childrenVersion_ = 1; // an index made at version 0 is never current
     std::unordered_map<DWORD, std::weak_ptr<ThreadQueue>> queues_;
     std::unique_ptr<RuntimeSlot> slot_;
     std::atomic<DWORD> slotNumber_{0}; // slot_'s number, 0 while none

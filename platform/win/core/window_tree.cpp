@@ -221,6 +221,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
             w->parent = parentWindow->hwnd;
             w->id = reinterpret_cast<LONG_PTR>(menu);
             parentWindow->children.push_back(w->hwnd);
+            sys.ChildrenChangedLocked();
         } else if (!messageOnly) {
             if (!PublishLocked(sys, *w)) {
                 sys.RemoveLocked(w);

@@ -156,15 +156,24 @@ void ShowDefaultLook(HWND dialog, HWND focus)
 
 HWND GetDlgItem(HWND dialog, int id)
 {
-    // One pass over the children under one hold of the window system's lock:
-    // a dialog's data exchange looks up every control it binds at each
-    // update, and a page of sliders has dozens of them.
+    // A dialog's data exchange looks up every control it binds at each
+    // update, and a page of sliders has dozens of them: the dialog keeps its
+    // children's ids beside their handles, in z-order, so that a look-up
+    // walks one small array instead of finding every child's window. The
+    // list is made again only after some window's children or ids changed.
     auto& sys = win_detail::WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     auto parent = sys.FindLockedOrFail(dialog);
     if (!parent) return nullptr;
-    for (HWND c : parent->children)
-        if (auto child = sys.FindLocked(c); child && static_cast<int>(child->id) == id) return c;
+    auto& index = parent->childIndex;
+    if (parent->childIndexVersion != sys.ChildrenVersionLocked()) {
+        index.clear();
+        for (HWND c : parent->children)
+            if (const auto* child = sys.PeekLocked(c)) index.emplace_back(child->id, c);
+        parent->childIndexVersion = sys.ChildrenVersionLocked();
+    }
+    for (const auto& [childId, child] : index)
+        if (static_cast<int>(childId) == id) return child;
     return nullptr;
 }
 

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -127,22 +129,38 @@ void PeerProcess::Kill()
 int PeerProcess::Wait(std::chrono::milliseconds limit)
 {
     if (pid_ <= 0) return -1;
+    // The peer's end wakes the wait through a process descriptor; the limit
+    // only ends the wait for a peer that is stuck.
+    const int exitFd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
+    int result = -1;
     for (;;) {
         const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
         if (ended == pid_) break;
-        if (ended < 0 && errno != EINTR) return -1;
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (ended < 0 && errno != EINTR) {
+            if (exitFd >= 0) ::close(exitFd);
+            return -1;
+        }
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            if (exitFd >= 0) ::close(exitFd);
             Kill();
             return kDidNotEnd;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (exitFd >= 0) {
+            pollfd exited{exitFd, POLLIN, 0};
+            ::poll(&exited, 1, static_cast<int>(left.count()));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
+    if (exitFd >= 0) ::close(exitFd);
     pid_ = -1;
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    if (WIFEXITED(status)) result = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result = 128 + WTERMSIG(status);
+    return result;
 }
 
 } // namespace win_testing

@@ -3,6 +3,8 @@
 // process with pipes on its standard input and output: the test reads what it
 // prints, ends it by closing its input, or stops, signals and kills it.
 
+#include "platform/testing/patience.h"
+
 #include <chrono>
 #include <string>
 #include <sys/types.h>
@@ -38,7 +40,7 @@ class PeerProcess {
     static constexpr int kDidNotEnd = -2;
     // Waits for the end: the exit status, or 128 + the signal that ended it;
     // kDidNotEnd after `limit`, -1 without a peer.
-    int Wait(std::chrono::milliseconds limit = std::chrono::seconds(60));
+    int Wait(std::chrono::milliseconds limit = testing_support::kPatience);
 
   private:
     pid_t pid_ = -1;

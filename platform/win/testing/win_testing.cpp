@@ -44,4 +44,9 @@ std::uint64_t PostOfficeWakeUps()
     return win_detail::WindowSystem::Get().postOffice().WakeUps();
 }
 
+bool PostOfficeSleeps()
+{
+    return win_detail::WindowSystem::Get().postOffice().SleepsWithoutTimeout();
+}
+
 } // namespace win_testing

@@ -27,6 +27,10 @@ bool InboxIsHolding();
 // How often this process's post-office thread has woken so far.
 std::uint64_t PostOfficeWakeUps();
 
+// True while this process's post-office thread sleeps with no timeout: with
+// every message quiet it wakes only for what comes next.
+bool PostOfficeSleeps();
+
 // Changes a system metric (SM_...) until the next reset.
 void SetSystemMetric(int index, int value);
 // Changes the screen size and the work area; top-level windows get WM_SETTINGCHANGE.

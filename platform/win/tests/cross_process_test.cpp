@@ -2,6 +2,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
+#include "platform/testing/patience.h"
 #include "platform/win/core/runtime_slot.h"
 #include "platform/win/core/window_enum.h"
 #include "platform/win/core/window_table.h"
@@ -99,13 +100,20 @@ struct WaitingThread {
 TEST_F(CrossProcess, AThreadWaitingQuietlyCostsThePostOfficeNoWakeUps)
 {
     WindowLog log;
+    std::atomic<bool> helloTaken{false};
+    log.handler = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == kPeerDone) helloTaken = true;
+        return std::nullopt;
+    };
     WaitingThread waiting(&log);
     ASSERT_NE(waiting.hwnd, nullptr);
     // A post from another process while the thread waits: the post office
-    // sees a waiting reader; then it settles.
+    // sees a waiting reader; once the thread has taken the post and waits
+    // again, the post office settles and sleeps.
     PeerProcess hello({"post", std::to_string(HwndValue(waiting.hwnd)), "0"});
     EXPECT_EQ(hello.Wait(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ASSERT_TRUE(testing_support::Eventually([&] { return helloTaken && win_testing::PostOfficeSleeps(); }));
+    // Asleep, it stays so: a while of watching sees no wake-up.
     const auto before = win_testing::PostOfficeWakeUps();
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
     EXPECT_EQ(win_testing::PostOfficeWakeUps(), before);
@@ -118,7 +126,9 @@ TEST_F(CrossProcess, PostsForAThreadThatStoppedWaitingAreStillTakenIn)
     WindowLog log;
     std::atomic<bool> busy{false};
     std::atomic<bool> release{false};
+    std::atomic<bool> helloTaken{false};
     log.handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (msg == kPeerDone && wParam == 0) helloTaken = true;
         if (msg == WM_USER + 50) {
             busy = true;
             while (!release)
@@ -132,18 +142,18 @@ TEST_F(CrossProcess, PostsForAThreadThatStoppedWaitingAreStillTakenIn)
     std::atomic<HWND> hwnd{nullptr};
     owner = std::thread([&] {
         HWND own = CreateLogged(&log, nullptr, 0, "Busy");
-        SetTimer(own, 1, 5000, nullptr);
+        SetTimer(own, 1, kGuardMs, nullptr);
         hwnd = own;
         RunLoop();
     });
     while (!hwnd)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // One post from another process while the thread waits, so the post
-    // office sees a waiting reader; then quiet for longer than two of its
-    // looks: it sleeps, armed.
+    // office sees a waiting reader; once the thread has taken it and waits
+    // again, the post office sleeps, armed.
     PeerProcess hello({"post", std::to_string(HwndValue(hwnd)), "0"});
     EXPECT_EQ(hello.Wait(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ASSERT_TRUE(testing_support::Eventually([&] { return helloTaken && win_testing::PostOfficeSleeps(); }));
     ASSERT_TRUE(PostMessage(hwnd, WM_USER + 50, 0, 0));
     while (!busy)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -321,9 +331,7 @@ TEST_F(CrossProcess, EnumWindowsSeesAnotherProcessesWindowAndWhatItIs)
 
     // Shown by its owner at our request: the table follows.
     ASSERT_TRUE(ShowWindow(target, SW_SHOWNORMAL));
-    for (int i = 0; i < 3000 && !IsWindowVisible(target); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(IsWindowVisible(target));
+    EXPECT_TRUE(testing_support::Eventually([&] { return IsWindowVisible(target) != FALSE; }));
 
     // The first FALSE ends the walk.
     int visited = 0;

@@ -1,5 +1,6 @@
 #include "platform/gdi/gdi.h"
 #include "platform/os/thread.h"
+#include "platform/testing/patience.h"
 #include "platform/win/core/test_clock.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/painting/window_picture.h"
@@ -108,14 +109,12 @@ TEST_F(Painting, APaintIsAskedForExactlyWhileAnUpdateRegionRemains)
     EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
 
     // Invalidated by another thread while this one waits: the wait ends in a
-    // paint (a post after two seconds ends it if the paint never comes).
+    // paint (a post ends it if the paint never comes).
     std::atomic<bool> woken{false};
     std::thread other([w, &woken] {
-        Sleep(20);
+        Sleep(20); // most likely this thread waits by now
         InvalidateRect(w, nullptr, FALSE);
-        for (int i = 0; i < 200 && !woken; ++i)
-            Sleep(10);
-        if (!woken) PostMessage(w, WM_APP, 0, 0);
+        if (!testing_support::Eventually([&] { return woken.load(); })) PostMessage(w, WM_APP, 0, 0);
     });
     ASSERT_EQ(GetMessage(&m, nullptr, 0, 0), TRUE);
     woken = true;

@@ -5,6 +5,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
+#include "platform/testing/patience.h"
 #include "platform/win/core/quit_signals.h"
 #include "platform/win/testing/wintest_peer_process.h"
 #include "platform/win/tests/win_fixture.h"
@@ -26,10 +27,10 @@ class QuitSignals : public WinTest {
         WinTest::TearDown();
     }
 
-    // Serves this thread's messages until `done` holds (ten seconds at most).
+    // Serves this thread's messages until `done` holds (a test's patience at most).
     template <typename Done> static bool LoopUntil(Done done)
     {
-        const DWORD deadline = GetMessageClock() + 10000;
+        const DWORD deadline = GetMessageClock() + static_cast<DWORD>(testing_support::kPatience.count());
         MSG msg;
         while (!done()) {
             if (static_cast<int>(GetMessageClock() - deadline) > 0) return false;

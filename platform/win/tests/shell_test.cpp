@@ -1,9 +1,10 @@
+#include "platform/testing/patience.h"
+#include "platform/testing/temp_places.h"
+#include "platform/win/dialogs/dialogs.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/shell/shell.h"
 #include "platform/win/shell/shell_execute.h"
 #include "platform/win/shell/shell_testing.h"
-#include "platform/testing/temp_places.h"
-#include "platform/win/dialogs/dialogs.h"
 #include "platform/win/tests/win_fixture.h"
 
 #include <chrono>
@@ -147,8 +148,7 @@ std::string RecordingOpener(const std::filesystem::path& folder, const std::file
 
 std::vector<std::string> AwaitLines(const std::filesystem::path& record)
 {
-    for (int i = 0; i < 3000 && !std::filesystem::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    testing_support::Eventually([&] { return std::filesystem::exists(record); });
     std::vector<std::string> lines;
     std::ifstream in(record);
     for (std::string line; std::getline(in, line);)

@@ -1,10 +1,12 @@
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
 #include "platform/testing/temp_places.h"
+#include "platform/win/dialogs/dialog_box.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/input/input_types.h"
 #include "platform/win/tests/win_fixture.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <cstdint>
 #include <cstring>
@@ -100,6 +102,45 @@ TEST_F(WindowTree, DestroyingAChildUnlinksItFromItsParent)
     ASSERT_TRUE(DestroyWindow(parent));
     EXPECT_EQ(log.MessagesOf(child), std::vector<UINT>{});
     EXPECT_EQ(log.MessagesOf(parent), (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+}
+
+TEST_F(WindowTree, GetDlgItemFollowsTheChildrenAndTheirIdsAsTheyChange)
+{
+    WindowLog log;
+    HWND parent = CreateLogged(&log);
+    const auto child = [&](int id) {
+        return CreateWindowEx(0, kLogClass, "", WS_CHILD, 0, 0, 10, 10, parent,
+                              reinterpret_cast<HMENU>(static_cast<LONG_PTR>(id)), nullptr, &log);
+    };
+    HWND a = child(10), b = child(20);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(GetDlgItem(parent, 10), a);
+    EXPECT_EQ(GetDlgItem(parent, 20), b);
+    EXPECT_EQ(GetDlgItem(parent, 30), nullptr);
+    // A new id is found at once, the old one no longer.
+    SetWindowLongPtr(b, GWLP_ID, 30);
+    EXPECT_EQ(GetDlgItem(parent, 20), nullptr);
+    EXPECT_EQ(GetDlgItem(parent, 30), b);
+    // Two children with one id: the one first in z-order, also after a move.
+    HWND c = child(10);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(GetDlgItem(parent, 10), a);
+    ASSERT_TRUE(SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    EXPECT_EQ(GetDlgItem(parent, 10), c);
+    // A destroyed child is found no more; a child of another parent never.
+    ASSERT_TRUE(DestroyWindow(c));
+    EXPECT_EQ(GetDlgItem(parent, 10), a);
+    ASSERT_TRUE(DestroyWindow(a));
+    EXPECT_EQ(GetDlgItem(parent, 10), nullptr);
+    HWND other = CreateLogged(&log);
+    ASSERT_NE(CreateWindowEx(0, kLogClass, "", WS_CHILD, 0, 0, 10, 10, other, reinterpret_cast<HMENU>(40),
+                             nullptr, &log),
+              nullptr);
+    EXPECT_EQ(GetDlgItem(parent, 40), nullptr);
+    EXPECT_NE(GetDlgItem(other, 40), nullptr);
+    DestroyWindow(other);
+    DestroyWindow(parent);
 }
 
 TEST_F(WindowTree, CreateAnsweringMinusOneFailsAndDestroysTheWindow)

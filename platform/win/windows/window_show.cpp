@@ -55,6 +55,7 @@ void ReorderChildLocked(WindowSystem& sys, Window& w, HWND insertAfter)
         if (it != c.end()) at = it + 1;
     }
     c.insert(at, w.hwnd);
+    sys.ChildrenChangedLocked();
 }
 
 bool IsTopLevel(HWND hwnd)

@@ -83,7 +83,9 @@ BackgroundMixcore::~BackgroundMixcore()
 int BackgroundMixcore::Wait()
 {
     int code = -1;
-    if (pid_ > 0 && !ended_ && WaitProcess(pid_, 10000, &code)) ended_ = true;
+    if (pid_ > 0 && !ended_ &&
+        WaitProcess(pid_, static_cast<DWORD>(testing_support::kPatience.count()), &code))
+        ended_ = true;
     return code;
 }
 

@@ -3,9 +3,9 @@
 // with its output caught, the card set, the test's own servers found and
 // waited for.
 
-#include <chrono>
+#include "platform/testing/patience.h"
+
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace mixcore_tests {
@@ -29,8 +29,8 @@ class BackgroundMixcore {
     BackgroundMixcore& operator=(const BackgroundMixcore&) = delete;
 
     int pid() const { return pid_; }
-    // Waits up to ten seconds for the end; the exit code, -1 when it runs on
-    // (or was waited for already).
+    // Waits for the end (up to testing_support::kPatience); the exit code, -1
+    // when it runs on (or was waited for already).
     int Wait();
     std::string Out() const;
     std::string Err() const;
@@ -69,15 +69,6 @@ class RegisteredServer {
     bool registered_ = false;
 };
 
-// Waits up to ten seconds for `done`.
-template <typename Done> bool Eventually(Done done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using testing_support::Eventually;
 
 } // namespace mixcore_tests

@@ -32,11 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <thread>
 
 ComModule& ThisModule()
 {
@@ -65,12 +63,12 @@ void PumpMessages()
 std::string RecordedArgs(int count)
 {
     const auto path = *places::Runtime() / "recorded_args";
-    for (int tries = 0; tries < 200; ++tries) {
-        std::string text = testing_support::ReadFileText(path);
-        if (std::count(text.begin(), text.end(), '\n') >= count) return text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return testing_support::ReadFileText(path);
+    std::string text;
+    mixcore_tests::Eventually([&] {
+        text = testing_support::ReadFileText(path);
+        return std::count(text.begin(), text.end(), '\n') >= count;
+    });
+    return text;
 }
 
 std::string Recorder()

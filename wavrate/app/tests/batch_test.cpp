@@ -7,9 +7,9 @@
 
 #include "platform/os/thread.h"
 #include "platform/testing/file_faults.h"
+#include "platform/testing/patience.h"
 #include "wavrate/core/wave_file.h"
 
-#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -326,9 +326,7 @@ TEST_F(BatchTest, AFileThatNoLongerHasItsRateIsRefusedByTheJob)
 // The worker waits at a step until the window has asked it to stop.
 void WaitForTheStop(const CConversionJob& job)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!job.StopRequested() && std::chrono::steady_clock::now() < deadline)
-        Sleep(1);
+    testing_support::Eventually([&] { return job.StopRequested(); });
 }
 
 TEST_F(BatchTest, CancelInTheProcessingDialogStopsTheJobAtAnyStepAndLeavesNoTrace)
@@ -356,12 +354,10 @@ TEST_F(BatchTest, CancelInTheProcessingDialogStopsTheJobAtAnyStepAndLeavesNoTrac
         TakeMessages();
         PressStart();
         // The batch runs until the worker is held, then Cancel is pressed.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!faults.Triggered() && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(testing_support::Eventually([&] {
             View().SendMessage(WM_TIMER, CWavrateView::kBatchTimer, 0);
-            Sleep(1);
-        }
-        ASSERT_TRUE(faults.Triggered());
+            return faults.Triggered();
+        }));
         HWND cancel = GetDlgItem(View().ProcessingDialog().GetSafeHwnd(), IDCANCEL);
         View().ProcessingDialog().SendMessage(WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED),
                                               reinterpret_cast<LPARAM>(cancel));

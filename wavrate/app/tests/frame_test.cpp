@@ -6,10 +6,9 @@
 
 #include "platform/os/thread.h"
 #include "platform/testing/file_faults.h"
+#include "platform/testing/patience.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/menus/menu.h"
-
-#include <chrono>
 
 namespace wavrate_window_test {
 namespace {
@@ -111,11 +110,8 @@ TEST_F(WavrateWindowTest, CommandsAreOnOnlyWhenTheyCanAct)
     // While a batch runs, the list and the modes stay as they are.
     testing_support::FileFaults faults;
     const CConversionJob* job = &View().Job();
-    faults.Before(testing_support::FileCall::Write, job_test::CasePath("long_48.wav.tmp-"), [job] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!job->StopRequested() && std::chrono::steady_clock::now() < deadline)
-            Sleep(1);
-    });
+    faults.Before(testing_support::FileCall::Write, job_test::CasePath("long_48.wav.tmp-"),
+                  [job] { testing_support::Eventually([&] { return job->StopRequested(); }); });
     Click(IDC_START);
     View().SendMessage(WM_TIMER, CWavrateView::kBatchTimer, 0);
     Pump();
