@@ -262,8 +262,12 @@ TEST_F(CreditsDialog, AnotherProgramsAboutBringsTheOpenDialogForward)
 
     const testing_support::ProgramRun peer = testing_support::RunProgram(places::InstallDir() / "credits_peer", {});
     EXPECT_EQ(peer.exitCode, 0) << peer.out << peer.err; // nothing opened there
-    PumpCredits();
-    EXPECT_EQ(GetForegroundWindow(), dialog->GetSafeHwnd());
+    // The peer's request is posted across processes: it may reach this queue
+    // after the peer has already ended.
+    EXPECT_TRUE(testing_support::Eventually([&] {
+        PumpCredits();
+        return GetForegroundWindow() == dialog->GetSafeHwnd();
+    })) << "the open dialog came forward";
     EXPECT_EQ(OpenCreditsDialog(), dialog);
     DestroyWindow(other);
 }
