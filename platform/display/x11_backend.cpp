@@ -267,6 +267,16 @@ void X11Backend::State::Run()
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
+            // A command the program carried out since this round began is
+            // done before the event is judged: the window manager may have
+            // acted on the window again after seeing the program's result.
+            std::vector<HWND> since;
+            {
+                std::lock_guard lock(mutex);
+                since.swap(commandsCarriedOut);
+            }
+            for (HWND hwnd : since)
+                awaitingCommand.erase(hwnd);
             Handle(event);
         }
         XSync(display, False);
