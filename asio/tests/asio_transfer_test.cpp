@@ -140,7 +140,7 @@ TEST_F(AsioDeviceTest, AReplyIsJudgedByItsByteCountThenByItsStatus)
         ASIOError status;
         DWORD lastError;
     };
-    CardDeviceFault shortReply, longReply, failedCall, refused, failedButWhole;
+    CardDeviceFault shortReply, longReply, failedCall, refused;
     shortReply.bytesReturned = 1687;
     longReply.bytesReturned = 1689;
     failedCall.failCall = true;

@@ -173,7 +173,7 @@ class ExportedNames : public ::testing::Test {
     }
     template <class Rows> void ExpectEveryRowExported(const Rows& rows)
     {
-        base::Apply([this](const auto&... row) { (ExpectPlainExport(row), ...); }, rows);
+        base::Apply([this](const auto&... row) { (this->ExpectPlainExport(row), ...); }, rows);
     }
 
     std::string library_;
