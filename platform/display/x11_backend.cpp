@@ -258,7 +258,7 @@ void X11Backend::State::Run()
         for (int i = 0; i < bells; ++i)
             XBell(display, 0);
         for (HWND hwnd : carriedOut)
-            awaitingCommand.erase(hwnd);
+            CommandCarriedOut(hwnd);
         for (HWND hwnd : work)
             Bring(hwnd);
         // A capture taken before any window showed is grabbed once one does.
@@ -276,7 +276,7 @@ void X11Backend::State::Run()
                 since.swap(commandsCarriedOut);
             }
             for (HWND hwnd : since)
-                awaitingCommand.erase(hwnd);
+                CommandCarriedOut(hwnd);
             Handle(event);
         }
         XSync(display, False);

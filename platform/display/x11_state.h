@@ -153,6 +153,9 @@ struct X11Backend::State {
     // Map, unmap, reparent and WM_STATE news of one of our windows.
     void HandleState(const XEvent& event, HWND hwnd);
     void HandSystemCommand(HWND hwnd, WPARAM command);
+    // The program carried out the command handed for hwnd; what the window
+    // manager did meanwhile (iconified the window again) is judged now.
+    void CommandCarriedOut(HWND hwnd);
 
     // x11_window_look.cpp
     void InternAtoms();

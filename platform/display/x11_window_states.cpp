@@ -140,6 +140,21 @@ void X11Backend::State::HandSystemCommand(HWND hwnd, WPARAM command)
     HandToProgram();
 }
 
+void X11Backend::State::CommandCarriedOut(HWND hwnd)
+{
+    if (!awaitingCommand.erase(hwnd)) return;
+    auto it = shown.find(hwnd);
+    if (it == shown.end()) return;
+    Shown& s = it->second;
+    // Iconified by the window manager while the program was still busy with
+    // the command before: its notice was put aside then.
+    if (s.mapped && WmStateOf(display, s.xwindow, atoms.wmState) == IconicState) {
+        s.mapped = false;
+        s.iconic = true;
+        HandSystemCommand(hwnd, SC_MINIMIZE);
+    }
+}
+
 void X11Backend::State::HandleState(const XEvent& event, HWND hwnd)
 {
     auto it = shown.find(hwnd);
