@@ -3,6 +3,8 @@
 // mixcore.h: the engine's own image of the mixer and the load of such bytes
 // (what ZarnLoadMixerSnapShot does once it has read the file). Main thread only.
 
+#include "platform/base/types.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
