@@ -71,8 +71,8 @@ class SnapshotSectionsTest : public ModelTest {
         synthSlot = std::make_unique<CSynthBankSlot>(*model);
         variationSlot = std::make_unique<CVariationBankSlot>(*model);
         userSlot = std::make_unique<CUserPresetSlot>(*model, *dialog);
-        ASSERT_TRUE(modeCombo.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_VISIBLE, RECT{20, 100, 200, 300}, &owner,
-                                     IDC_SYNTH_MODES));
+        ASSERT_TRUE(modeCombo.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_VISIBLE, RECT{20, 100, 200, 300},
+                                     &owner, IDC_SYNTH_MODES));
         ASSERT_TRUE(variationList.Create(kListStyle, RECT{20, 130, 200, 330}, &owner, IDC_VARIATION_BANKS));
         ASSERT_TRUE(userList.Create(kListStyle, RECT{20, 160, 200, 360}, &owner, IDC_USER_PRESETS));
         model->SetSources(synthSlot.get(), variationSlot.get(), userSlot.get(), nullptr);
@@ -92,24 +92,32 @@ class SnapshotSectionsTest : public ModelTest {
             controllers->SetEntry(index, StartEntry(index));
         for (int i = 0; i < 4; ++i) {
             ASSERT_TRUE(sliderLists[i].Create(CBS_DROPDOWNLIST | WS_VISIBLE | WS_VSCROLL,
-                                              RECT{220, 20 + 40 * i, 320, 200}, &owner, IDC_CONTROLLER_CHOICE_1 + i));
+                                              RECT{220, 20 + 40 * i, 320, 200}, &owner,
+                                              IDC_CONTROLLER_CHOICE_1 + i));
             ASSERT_TRUE(sliders[i].Create(WS_VISIBLE, RECT{330, 20 + 40 * i, 400, 34 + 40 * i}, &owner,
                                           IDC_CONTROLLER_SLIDER_1 + i));
             sliderSlots[i].AttachControllerState(controllers.get());
             sliderSlots[i].AttachCombo(&sliderLists[i]);
             sliderSlots[i].SetSlider(&sliders[i]);
         }
-        ASSERT_TRUE(sustainSwitch.Create("&OFF", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_VISIBLE, RECT{10, 10, 60, 30},
-                                         &owner, IDC_SUSTAIN));
+        ASSERT_TRUE(sustainSwitch.Create("&OFF", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_VISIBLE,
+                                         RECT{10, 10, 60, 30}, &owner, IDC_SUSTAIN));
         sustain.SetButton(&sustainSwitch);
         sustain.AttachControllerState(controllers.get());
         ASSERT_TRUE(octaveSlider.Create(WS_VISIBLE, RECT{420, 5, 438, 69}, &owner, IDC_OCTAVE_SLIDER));
         octave.AttachSlider(&octaveSlider, owner.GetSafeHwnd());
         ASSERT_TRUE(model->SetMidiOutput(TRUE));
         owner.TakeMidiOutOpened();
-        parts = std::make_unique<SnapshotParts>(SnapshotParts{
-            *dialog, *synthSlot, *variationSlot, *userSlot, *midiIn, *controllers,
-            {&sliderSlots[0], &sliderSlots[1], &sliderSlots[2], &sliderSlots[3]}, sustain, octave});
+        parts = std::make_unique<SnapshotParts>(
+            SnapshotParts{*dialog,
+                          *synthSlot,
+                          *variationSlot,
+                          *userSlot,
+                          *midiIn,
+                          *controllers,
+                          {&sliderSlots[0], &sliderSlots[1], &sliderSlots[2], &sliderSlots[3]},
+                          sustain,
+                          octave});
     }
     void TearDown() override
     {
@@ -148,7 +156,8 @@ class SnapshotSectionsTest : public ModelTest {
                             {9, WriteTestBank("pads.sf2", {{"Pad", 10, 90}})}};
         const std::string instruments = WriteTestBank("solo.sf2", {{"Flute", 0, 73}, {"Oboe", 0, 68}});
         s.userPresets = {{2, instruments, 0, 0, 68}, {7, WriteTestWave("Bell.wav"), 1, 0xFFFF, 0xFFFF}};
-        s.midiInput = {{static_cast<BYTE>(DeviceOf("Keys B")), static_cast<BYTE>(DeviceOf("Keys A"))}, 5, 1, 1};
+        s.midiInput = {
+            {static_cast<BYTE>(DeviceOf("Keys B")), static_cast<BYTE>(DeviceOf("Keys A"))}, 5, 1, 1};
         s.controllers.values = {20, 3, 9000, 5, 90, 111, 30, 7, 8, 9, 10, 11, 12, 13, 1};
         s.controllers.sliders = {{{0, 4, 90}, {1, 6, 30}, {2, 2, 9000}, {3, 0, 20}}};
         s.controllers.preset = 1;
@@ -226,7 +235,8 @@ TEST_F(SnapshotSectionsTest, EverySectionComesBackThroughSaveAndLoad)
     const std::string synth = SynthAsAnotherProcessSees("synth");
     for (const std::string& line :
          {"005  " + filled.variationBanks[0].path, "010  " + filled.variationBanks[1].path,
-          "002  Oboe - bank 0 preset 68 of " + filled.userPresets[0].path, "007  Bell - " + filled.userPresets[1].path})
+          "002  Oboe - bank 0 preset 68 of " + filled.userPresets[0].path,
+          "007  Bell - " + filled.userPresets[1].path})
         EXPECT_NE(synth.find(line), std::string::npos) << line << "\n" << synth;
     // The controllers and the pedal played on channel 5 alone: sustain on
     // (control change 64), the volume of the first slot (control change 7).
@@ -253,9 +263,9 @@ TEST_F(SnapshotSectionsTest, RefusedValuesAreLeftAsTheyAreAndValuesAreHeldInRang
     s.controllers.octave = 9;
     s.controllers.preset = 2;
     s.controllers.sliders[1] = {1, 6, 99};
-    decoded.skipped = {{SnapshotValue::MidiChannel, 0, 40},        {SnapshotValue::Sustain, 0, 0},
+    decoded.skipped = {{SnapshotValue::MidiChannel, 0, 40},           {SnapshotValue::Sustain, 0, 0},
                        {SnapshotValue::ControllerValue, Volume, 300}, {SnapshotValue::Octave, 0, 9},
-                       {SnapshotValue::ControllerPreset, 0, 2},    {SnapshotValue::SliderSlot, 1, 99}};
+                       {SnapshotValue::ControllerPreset, 0, 2},       {SnapshotValue::SliderSlot, 1, 99}};
     EXPECT_TRUE(ApplyBankSnapshot(*parts, decoded));
     const BankSnapshot after = CollectBankSnapshot(*parts);
     EXPECT_EQ(after.midiInput.channel, before.midiInput.channel);
@@ -267,7 +277,8 @@ TEST_F(SnapshotSectionsTest, RefusedValuesAreLeftAsTheyAreAndValuesAreHeldInRang
     // Values no check refused are still held inside their controller's
     // range: no data byte of any message reaches a status byte.
     decoded = Checked(Filled());
-    decoded.snapshot.controllers.values = {200, 200, 40000, 200, 300, 255, 128, 200, 200, 200, 200, 200, 200, 200, 200};
+    decoded.snapshot.controllers.values = {200, 200, 40000, 200, 300, 255, 128, 200,
+                                           200, 200, 200,   200, 200, 200, 200};
     decoded.snapshot.controllers.sliders = {{{0, 4, 70000}, {1, 6, 1000}, {2, 2, 99999}, {3, 0, 128}}};
     SynthForgetMidi();
     EXPECT_TRUE(ApplyBankSnapshot(*parts, decoded));
