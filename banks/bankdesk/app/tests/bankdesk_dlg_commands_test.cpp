@@ -37,13 +37,6 @@ bool SynthLocked()
     return state && state->lockedBy != 0;
 }
 
-void PressCtrl(char key)
-{
-    win_input::PressKey(VK_CONTROL);
-    win_input::PressAndReleaseKey(key);
-    win_input::ReleaseKey(VK_CONTROL);
-}
-
 std::vector<int> Selections(CBankdeskDlg& d)
 {
     std::vector<int> s;

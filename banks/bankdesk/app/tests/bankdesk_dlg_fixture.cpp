@@ -68,10 +68,12 @@ void BankdeskDialogTest::TearDown()
     win_testing::ResetWindowSystem();
 }
 
-INT_PTR BankdeskDialogTest::Run(const std::vector<Step>& steps)
+INT_PTR BankdeskDialogTest::Run(const std::vector<Step>& steps,
+                                const std::function<void(TestBankdeskDlg&)>& prepare)
 {
     dialog_ = std::make_unique<TestBankdeskDlg>(settings);
     TestBankdeskDlg* dialog = dialog_.get();
+    if (prepare) prepare(*dialog);
     app.SetMainWnd(dialog);
     for (const Step& step : steps)
         win_script::ActInDialog(step);
@@ -119,6 +121,19 @@ void BankdeskDialogTest::ClickMenuTitle(UINT position)
     RECT title{};
     ASSERT_TRUE(GetMenuItemRect(Dialog().GetSafeHwnd(), Dialog().GetMenu(), position, &title));
     win_input::Click({(title.left + title.right) / 2, (title.top + title.bottom) / 2});
+}
+
+bool BankdeskDialogTest::DropAt(POINT client, const std::vector<std::string>& paths)
+{
+    ::ClientToScreen(Dialog().GetSafeHwnd(), &client);
+    return win_shell::DropFiles(client, paths);
+}
+
+void BankdeskDialogTest::PressCtrl(char key)
+{
+    win_input::PressKey(VK_CONTROL);
+    win_input::PressAndReleaseKey(key);
+    win_input::ReleaseKey(VK_CONTROL);
 }
 
 void BankdeskDialogTest::Command(UINT id)

@@ -52,7 +52,8 @@ class BankdeskDialogTest : public ::testing::Test {
     // Makes the dialog (a fresh one each call) and runs it; each step runs
     // inside its loop once the input of the one before was handled. A last
     // step closes the dialog (the close box's WM_CLOSE) unless one did.
-    INT_PTR Run(const std::vector<Step>& steps);
+    // `prepare` acts on the dialog before it runs.
+    INT_PTR Run(const std::vector<Step>& steps, const std::function<void(TestBankdeskDlg&)>& prepare = {});
     TestBankdeskDlg& Dialog() { return *dialog_; }
 
     // Injected input at a control's middle (screen coordinates).
@@ -60,6 +61,8 @@ class BankdeskDialogTest : public ::testing::Test {
     void DoubleClick(UINT id);
     RECT ClientPlace(UINT id);
     RECT ScreenPlace(UINT id);
+    // Ctrl and a letter, as a person types an accelerator.
+    static void PressCtrl(char key);
     // The command as the menu or an accelerator sends it.
     void Command(UINT id);
     // Whether a switch shows the skin's on picture.
@@ -70,6 +73,8 @@ class BankdeskDialogTest : public ::testing::Test {
     static std::vector<Step> ChooseModeSteps(int row, const std::string& file = {});
     // The messages the synthesizer received since the last look, packed.
     static std::vector<DWORD> TakeMidi();
+    // The file manager drops files at a point of the dialog's client area.
+    bool DropAt(POINT client, const std::vector<std::string>& paths);
     // A click on the title of menu-bar item `position` (the menu opens once
     // the click is handled).
     void ClickMenuTitle(UINT position);
