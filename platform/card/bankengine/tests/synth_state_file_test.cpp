@@ -1,7 +1,11 @@
 #include "platform/card/bankengine/synth_state_file.h"
 
+#include "platform/card/bankengine/tests/synth_fixture.h"
+#include "platform/card/card_store.h"
+#include "platform/os/places.h"
 #include "platform/testing/file_faults.h"
 #include "platform/testing/file_text.h"
+#include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +153,29 @@ TEST(SynthStateFile, ForeignAndDamagedFilesAreReportedAndNeverOverwritten)
     EXPECT_NE(error.find("checksum"), std::string::npos) << error;
     EXPECT_EQ(ReadSynthStateFile(StatePath(), 10, &text, &error), SynthFileRead::Damaged);
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
+}
+
+TEST(SynthStateFile, TheSynthesizerMakesItsFilesAgainWhenTheyWereRemoved)
+{
+    using namespace synth_fixture;
+    WriteFactoryBank("VIRUREV.SF2", BankBytes({{"Piano A", 0, 0}}));
+    const std::string strings = WriteTestFile("strings.sf2", BankBytes({{"Strings", 0, 48}}));
+    const std::string pads = WriteTestFile("pads.sf2", BankBytes({{"Pads", 0, 90}}));
+    const DWORD h = OpenEngine();
+    PathBuffer first(strings), second(pads);
+    ASSERT_EQ(Call(h, ZMM_LOAD_USER_BANK, 12, &first.record), ZMR_OK);
+    // Removed as the damaged-file message advises, the lock file with it:
+    // the next change writes the whole state into new files.
+    const fs::path dir = *CardStateDir(nullptr);
+    ASSERT_TRUE(fs::remove(dir / "synth"));
+    ASSERT_TRUE(fs::remove(dir / "synth.lock"));
+    ASSERT_EQ(Call(h, ZMM_LOAD_USER_BANK, 13, &second.record), ZMR_OK);
+    EXPECT_TRUE(fs::exists(dir / "synth.lock"));
+
+    const testing_support::ProgramRun synth = testing_support::RunProgram(places::InstallDir() / "zarn-card", {"synth"});
+    EXPECT_EQ(synth.exitCode, 0) << synth.err;
+    for (const std::string& line : {"012  " + strings, "013  " + pads, std::string("engine handles:  1 open")})
+        EXPECT_NE(synth.out.find(line), std::string::npos) << line << "\n" << synth.out;
 }
 
 } // namespace
