@@ -98,6 +98,11 @@ std::optional<Header> DecodeHeader(const std::array<unsigned char, kHeaderBytes>
     for (const Region& r : h.regions)
         if (r.offset < kHeaderBytes || r.offset > fileSize || r.capacity > fileSize - r.offset) return std::nullopt;
     if (h.length > h.regions[h.active].capacity) return std::nullopt;
+    // Overlapping regions would let a text be written over the one in use.
+    const Region& a = h.regions[0];
+    const Region& b = h.regions[1];
+    if (a.capacity > 0 && b.capacity > 0 && a.offset < b.offset + b.capacity && b.offset < a.offset + a.capacity)
+        return std::nullopt;
     return h;
 }
 

@@ -123,6 +123,22 @@ TEST(SynthStateFile, AWriterKilledOrRefusedBeforeItsTextLeavesTheEarlierText)
     EXPECT_EQ(Read(), Text(500, 'a'));
 }
 
+// A file whose header names two regions that share bytes, the text in use
+// in the first.
+std::string OverlappingRegions()
+{
+    std::string file(64 + 200, ' ');
+    auto put = [&](std::size_t word, std::uint64_t value) {
+        for (std::size_t i = 0; i < 8; ++i)
+            file[8 * word + i] = static_cast<char>(value >> (8 * i));
+    };
+    file.replace(0, 8, "ZSYNTH01");
+    const std::uint64_t words[] = {0, 64, 100, 100, 100, 0, 0};
+    for (std::size_t i = 0; i < std::size(words); ++i)
+        put(i + 1, words[i]);
+    return file;
+}
+
 TEST(SynthStateFile, ForeignAndDamagedFilesAreReportedAndNeverOverwritten)
 {
     const struct {
@@ -132,6 +148,7 @@ TEST(SynthStateFile, ForeignAndDamagedFilesAreReportedAndNeverOverwritten)
         {"a text of an earlier form", "# The simulated card's synthesizer\nformat 1\n"},
         {"a cut header", "ZSYNTH01\x01"},
         {"a header naming regions outside the file", std::string("ZSYNTH01") + std::string(56, '\x7f')},
+        {"a header naming overlapping regions", OverlappingRegions()},
     };
     for (const auto& c : cases) {
         WriteFileText(StatePath(), c.content);
