@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 constexpr DWORD kListStyle = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_VISIBLE;
 
 // The main dialog as the sections see it, recording what they ask.
-class RecordingDialog : public ISnapshotSectionsDialog, public IUserPresetSlotOwner {
+class RecordingDialog final : public ISnapshotSectionsDialog, public IUserPresetSlotOwner {
   public:
     RecordingDialog(TestBankdeskOwner& owner, CSoundConfiguration& model) : owner_(owner), model_(model) {}
     int preset = 0;
