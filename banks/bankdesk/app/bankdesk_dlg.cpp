@@ -76,6 +76,7 @@ const MessageMap& CBankdeskDlg::ThisMessageMap()
             on::VScroll(&D::OnVScroll),
             on::Timer(&D::OnTimer),
             on::ActivateApp(&D::OnActivateApp),
+            on::Activate(&D::OnActivate),
             on::HScroll(&D::OnHScroll),
             on::Control(BN_CLICKED, IDC_MIDI_IN, &D::OnMidiInDevices),
             on::Control(CBN_SELENDOK, IDC_VARIATION_BANKS, &D::OnVariationSelected),
@@ -439,10 +440,19 @@ BOOL CBankdeskDlg::FilterDialogMessage(MSG* msg)
 
 void CBankdeskDlg::StartKeyFilter()
 {
-    if (t_filtering) return;
+    if (t_filtering && t_filtering != this) return;
     t_filtering = this;
-    t_nextFilter = SetMessageFilter(&MainDialogFilter);
     keyFilter_ = true;
+    // A window that turned its tooltips on since (the credits' texts) put
+    // the framework's filter in place of ours: ours goes before it again.
+    const MessageFilterProc previous = SetMessageFilter(&MainDialogFilter);
+    if (previous != &MainDialogFilter) t_nextFilter = previous;
+}
+
+void CBankdeskDlg::OnActivate(UINT state, HWND, BOOL)
+{
+    Default();
+    if (state != WA_INACTIVE && keyFilter_) StartKeyFilter();
 }
 
 void CBankdeskDlg::StopKeyFilter()
