@@ -79,7 +79,12 @@ void CVariationBankSlot::RebuildBankList()
         }
         std::string path;
         GetBankFile(bank - 1, path, TRUE);
-        if (!path.empty()) records_.push_back({bank - 1, path});
+        if (!path.empty()) {
+            records_.push_back({bank - 1, path});
+            // The engine describes a bank of its own by its file's path; the
+            // list names the file, the tool tip adds where it lies.
+            if (description == path) description = FileNameOfPath(path);
+        }
         itemTexts_.push_back(Format(format.c_str(), bank, description.c_str()));
         colours.push_back(used ? kUsedColour : kFreeColour);
         if (itemTexts_.back().size() > itemTexts_[longest].size()) longest = itemTexts_.size() - 1;

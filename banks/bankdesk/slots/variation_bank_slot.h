@@ -1,8 +1,10 @@
 #pragma once
 // CVariationBankSlot: the main dialog's list of the synthesizer's 127
 // variation banks (MIDI banks 1-127, owner-drawn combo 1008), each showing
-// its file's name, "* Not Used *" or the bank that uses it, red when a user
-// bank uses it and green otherwise. Browse (1000) or a dropped file loads a
+// its file's name, "* Not Used *" or the bank that uses it: red while a
+// user bank's file fills it (its own file, or another bank's that holds
+// presets of this bank too), green while it is free or filled by the synth
+// bank's file. Browse (1000) or a dropped file loads a
 // SoundFont bank into the selected bank; the Clear Bank menu (1018) clears
 // the selected bank or all of them. In a mode whose row takes no user
 // sounds (General MIDI, MT-32) the list shows why and is disabled. All
