@@ -99,7 +99,8 @@ class CBankEngine {
     int GetLastUserMode() const { return lastUserMode_; }
     void SetLastUserMode(int mode) { lastUserMode_ = static_cast<BYTE>(mode); }
 
-    // Variation banks 1-127.
+    // Variation banks 1-127. A file the engine refuses leaves the bank with
+    // the file it had (the refusal is raised).
     void LoadUserBank(BYTE bank, const std::string& path);
     void ClearUserBank(BYTE bank);
     void ClearAllUserBanks();

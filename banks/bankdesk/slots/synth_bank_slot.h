@@ -51,9 +51,10 @@ class CSynthBankSlot : public CBankFileSlot, public CBankNotifier {
     void OnBrowse();
     // TRUE while the user list is in force.
     int AcceptsDrop() override;
-    // A dropped or browsed file: the dialog of the user modes; Apply loads
-    // it for the chosen mode, which the synthesizer then plays. Nonzero
-    // when it was applied.
+    // A dropped or browsed file (user list only): a bank snapshot goes to
+    // the snapshot opener; any other file to the dialog of the user modes,
+    // whose Apply loads it for the chosen mode, which the synthesizer then
+    // plays. Nonzero when it was opened or applied.
     int DropFile(const std::string& path) override;
     // The dialog for switching to the factory (TRUE) or user list: the
     // chosen mode index, -1 when cancelled. In the user list a file chosen

@@ -24,13 +24,6 @@ CVariationBankSlot::CVariationBankSlot(CSoundConfiguration& model) : model_(mode
 
 CVariationBankSlot::~CVariationBankSlot() = default;
 
-void CVariationBankSlot::SetSnapshotOpener(IBankdeskDropOwner* opener,
-                                           std::function<bool(const std::string&)> isSnapshot)
-{
-    snapshotOpener_ = opener;
-    isSnapshot_ = std::move(isSnapshot);
-}
-
 void CVariationBankSlot::Initialise(CBankNotifier* synthBankSlot)
 {
     model_.AddListener(this);
@@ -199,7 +192,7 @@ int CVariationBankSlot::AcceptsDrop()
 
 int CVariationBankSlot::DropFile(const std::string& path)
 {
-    if (snapshotOpener_ && isSnapshot_ && isSnapshot_(path)) return snapshotOpener_->LoadDroppedFile(path);
+    if (int opened = 0; OpenedAsSnapshot(path, opened)) return opened;
     const int selected = Selection();
     if (!AcceptsDrop() || selected < 0) return 0;
     if (!LoadBank(selected, path)) {

@@ -14,7 +14,6 @@
 #include "banks/bankdesk/model/bank_notifier.h"
 #include "banks/bankdesk/slots/bank_file_slot.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,10 +37,6 @@ class CVariationBankSlot : public CBankFileSlot, public CBankNotifier, public IB
 
     void SetBrowseButton(CWnd* button) { browseButton_ = button; }
     void SetClearButton(CWnd* button) { clearButton_ = button; }
-    // Who opens a dropped bank snapshot (the main dialog) and how one is
-    // recognised; without them a dropped file is always taken as a bank.
-    void SetSnapshotOpener(IBankdeskDropOwner* opener, std::function<bool(const std::string&)> isSnapshot);
-
     // Listens to the model and the synth-bank slot, registers the drop
     // target and fills the list.
     void Initialise(CBankNotifier* synthBankSlot);
@@ -82,6 +77,4 @@ class CVariationBankSlot : public CBankFileSlot, public CBankNotifier, public IB
     std::string unavailableText_; // the one item of a mode without variation banks
     CWnd* browseButton_ = nullptr;
     CWnd* clearButton_ = nullptr;
-    IBankdeskDropOwner* snapshotOpener_ = nullptr;
-    std::function<bool(const std::string&)> isSnapshot_;
 };
