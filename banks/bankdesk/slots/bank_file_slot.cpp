@@ -98,6 +98,11 @@ bool CBankFileSlot::OpenedAsSnapshot(const std::string& path, int& result)
     return true;
 }
 
+void CBankFileSlot::SetOpenerMidiOutput(BOOL on)
+{
+    if (snapshotOpener_) snapshotOpener_->SetMidiOutput(on);
+}
+
 BOOL CBankFileSlot::RegisterDropTarget()
 {
     dropTarget_.SetOwnerSlot(this);

@@ -68,6 +68,8 @@ class CBankFileSlot : public IFileBrowser {
     // A dropped bank snapshot goes to the opener: true, with the opener's
     // answer in result. False for any other file (or without an opener).
     bool OpenedAsSnapshot(const std::string& path, int& result);
+    // The opener's MIDI output flag (nothing without an opener).
+    void SetOpenerMidiOutput(BOOL on);
 
     CComboBox* combo_ = nullptr;
     std::string toolTip_;

@@ -195,12 +195,13 @@ int CVariationBankSlot::DropFile(const std::string& path)
     if (int opened = 0; OpenedAsSnapshot(path, opened)) return opened;
     const int selected = Selection();
     if (!AcceptsDrop() || selected < 0) return 0;
-    if (!LoadBank(selected, path)) {
-        RebuildBankList();
-        return 0;
-    }
+    // Nothing goes to the synthesizer while the bank engine takes the file
+    // in, not even the audition selection that follows a load.
+    SetOpenerMidiOutput(FALSE);
+    const bool loaded = LoadBank(selected, path);
     RebuildBankList();
-    return 1;
+    SetOpenerMidiOutput(TRUE);
+    return loaded ? 1 : 0;
 }
 
 int CVariationBankSlot::OnNotify(UINT code, NotifyParam p1, NotifyParam)

@@ -34,7 +34,15 @@ class CDroppedSnapshotOpener : public IBankdeskDropOwner {
         opened.push_back(path);
         return 1;
     }
+    // As the main dialog: the flag the engine binding reads.
+    void SetMidiOutput(BOOL on) override
+    {
+        midiOutput.push_back(on);
+        if (main) main->midiOutput = on;
+    }
+    TestBankdeskOwner* main = nullptr;
     std::vector<std::string> opened;
+    std::vector<BOOL> midiOutput; // every change of the MIDI output flag
 };
 
 class SlotDropsTest : public ModelTest {
@@ -42,6 +50,7 @@ class SlotDropsTest : public ModelTest {
     void Open()
     {
         OpenModel();
+        opener.main = &owner;
         owner.SetWindowPos(nullptr, 40, 40, 480, 400, SWP_NOZORDER | SWP_SHOWWINDOW);
         ASSERT_TRUE(modes.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_VISIBLE, RECT{20, 100, 200, 300}, &owner,
                                  IDC_SYNTH_MODES));
@@ -133,23 +142,27 @@ TEST_F(SlotDropsTest, EachSlotTakesASnapshotASoundFont2AndASoundFont1File)
         Onto onto;
         std::string file;
         bool opened;          // handed to the main dialog as a snapshot
+        bool silent;          // the MIDI output off while the file went in
         int dialogRow;        // the row applied in Select Synthesizer Mode; -1: no dialog
         int refusal;          // the engine's code told in a box; 0: none
         std::string bank3;    // what variation bank 3 shows afterwards
         std::string modeFile; // the file of the synth bank in use afterwards
         WORD synthBank;       // the synth bank in use afterwards
     } rows[] = {
-        {"snapshot on the banks", kVariationBanks, snapshot, true, -1, 0, "003 - * Not Used *", factory2M, 0},
-        {"SoundFont 2 on the banks", kVariationBanks, sf2, false, -1, 0, "003 - Ensemble.sf2", factory2M, 0},
-        {"SoundFont 1 on the banks", kVariationBanks, sf1, false, -1, ZMR_BAD_FORMAT, "003 - Ensemble.sf2",
+        {"snapshot on the banks", kVariationBanks, snapshot, true, false, -1, 0, "003 - * Not Used *", factory2M, 0},
+        {"SoundFont 2 on the banks", kVariationBanks, sf2, false, true, -1, 0, "003 - Ensemble.sf2", factory2M, 0},
+        {"SoundFont 1 on the banks", kVariationBanks, sf1, false, true, -1, ZMR_BAD_FORMAT, "003 - Ensemble.sf2",
          factory2M, 0},
-        {"snapshot on the factory modes", kFactoryModes, snapshot, false, -1, 0, "003 - Ensemble.sf2", factory2M, 0},
-        {"SoundFont 2 on the factory modes", kFactoryModes, sf2, false, -1, 0, "003 - Ensemble.sf2", factory2M, 0},
-        {"SoundFont 1 on the factory modes", kFactoryModes, sf1, false, -1, 0, "003 - Ensemble.sf2", factory2M, 0},
-        {"snapshot on the user modes", kUserModes, snapshot, true, -1, 0, "003 - Ensemble.sf2", factory2M, 3},
-        {"SoundFont 1 on the user modes", kUserModes, sf1, false, 1, ZMR_UNRECOGNIZED_BANK, "003 - Ensemble.sf2",
-         factory2M, 3},
-        {"SoundFont 2 on the user modes", kUserModes, sf2, false, 1, 0, "003 - Ensemble.sf2", sf2, 4},
+        {"snapshot on the factory modes", kFactoryModes, snapshot, false, false, -1, 0, "003 - Ensemble.sf2",
+         factory2M, 0},
+        {"SoundFont 2 on the factory modes", kFactoryModes, sf2, false, false, -1, 0, "003 - Ensemble.sf2",
+         factory2M, 0},
+        {"SoundFont 1 on the factory modes", kFactoryModes, sf1, false, false, -1, 0, "003 - Ensemble.sf2",
+         factory2M, 0},
+        {"snapshot on the user modes", kUserModes, snapshot, true, false, -1, 0, "003 - Ensemble.sf2", factory2M, 3},
+        {"SoundFont 1 on the user modes", kUserModes, sf1, false, false, 1, ZMR_UNRECOGNIZED_BANK,
+         "003 - Ensemble.sf2", factory2M, 3},
+        {"SoundFont 2 on the user modes", kUserModes, sf2, false, false, 1, 0, "003 - Ensemble.sf2", sf2, 4},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -164,6 +177,8 @@ TEST_F(SlotDropsTest, EachSlotTakesASnapshotASoundFont2AndASoundFont1File)
         banks.SetCurSel(2);
         win_script::Reset();
         opener.opened.clear();
+        opener.midiOutput.clear();
+        TakeMidi();
         if (row.dialogRow >= 0) {
             win_script::ActInDialog([&](HWND hwnd) {
                 auto* dialog = dynamic_cast<CSelectSynthModeDlg*>(CWnd::FromHandlePermanent(hwnd));
@@ -182,6 +197,11 @@ TEST_F(SlotDropsTest, EachSlotTakesASnapshotASoundFont2AndASoundFont1File)
         for (const auto& box : win_script::MessageBoxesAsked()) boxes.push_back(box.text);
         EXPECT_EQ(boxes, row.refusal ? std::vector<std::string>{CCPVoskException(row.refusal).GetErrorMessage()}
                                      : std::vector<std::string>{});
+        const std::vector<BOOL> switched = row.silent ? std::vector<BOOL>{FALSE, TRUE} : std::vector<BOOL>{};
+        EXPECT_EQ(opener.midiOutput, switched);
+        if (row.silent) {
+            EXPECT_TRUE(TakeMidi().empty());
+        }
         EXPECT_EQ(variationSlot->GetItemTexts().at(2), row.bank3);
         EXPECT_EQ(BankFile(), row.modeFile);
         EXPECT_EQ(SynthBankInUse(), row.synthBank);
