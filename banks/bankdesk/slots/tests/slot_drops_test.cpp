@@ -81,14 +81,6 @@ class SlotDropsTest : public ModelTest {
         synthSlot.reset();
         ModelTest::TearDown();
     }
-    static void Pump()
-    {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
     // One file dragged from the file manager and let go over a control.
     static void Drop(const std::string& path, const CWnd& onto)
     {

@@ -116,6 +116,18 @@ class SynthBankSlotTest : public ModelTest {
         win_script::ActInDialog([](HWND hwnd) { ::PostMessage(hwnd, WM_COMMAND, IDOK, 0); });
     }
 
+    // The factory/user switch as the main dialog makes it, the dialog's
+    // first row applied.
+    void SwitchList(BOOL factory)
+    {
+        ApplyRowInDialog(0);
+        ASSERT_EQ(slot->ChooseMode(factory), 0);
+        model->GetEngine().SetFactoryMode(factory);
+        slot->FillModeCombo();
+        modeCombo.SetCurSel(0);
+        slot->OnModeSelected();
+    }
+
     CComboBox modeCombo;
     CButton browse;
     std::unique_ptr<CSynthBankSlot> slot;
@@ -191,24 +203,14 @@ TEST_F(SynthBankSlotTest, TheFactoryModesAreThoseOfTheBanksPresentFromTheStart)
         // The switch to the user list: its modes start from the 2M factory
         // bank, which a missing file cannot give; the refusal is told and
         // the mode is in use all the same, with no question.
-        ApplyRowInDialog(0);
-        ASSERT_EQ(slot->ChooseMode(FALSE), 0);
-        model->GetEngine().SetFactoryMode(FALSE);
-        slot->FillModeCombo();
-        modeCombo.SetCurSel(0);
-        slot->OnModeSelected();
+        SwitchList(FALSE);
         EXPECT_EQ(Shown(), "User Standard");
         EXPECT_EQ(SynthBankInUse(), 3);
         const bool has2M = c.banks == SynthSession::kBoth || c.banks == SynthSession::kOnly2M;
         EXPECT_EQ(BoxTexts(), has2M ? std::vector<std::string>{} : std::vector<std::string>{ErrorText(107)});
         // And back: the factory list again.
         win_script::Reset();
-        ApplyRowInDialog(0);
-        ASSERT_EQ(slot->ChooseMode(TRUE), 0);
-        model->GetEngine().SetFactoryMode(TRUE);
-        slot->FillModeCombo();
-        modeCombo.SetCurSel(0);
-        slot->OnModeSelected();
+        SwitchList(TRUE);
         EXPECT_EQ(Shown(), c.modes[0]);
     }
 }

@@ -44,14 +44,6 @@ class VariationStageTest : public ModelTest {
         DestroyGdiTables();
         ModelTest::TearDown();
     }
-    static void Pump()
-    {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
     // Loads a bank of one preset into bank index `index` (a drop on the list).
     std::string LoadInto(int index, const std::string& name)
     {
