@@ -126,6 +126,24 @@ TEST_F(VariationStageTest, TheClearBankMenuClearsTheSelectedBankOrAll)
     EXPECT_EQ(slot->GetItemTexts()[6], "007 - * Not Used *");
 }
 
+TEST_F(VariationStageTest, TheClearInstrumentMenuIsTheOtherPopup)
+{
+    Open();
+    win_script::ChooseMenuCommand(ID_CLEAR_ALL_PRESETS);
+    EXPECT_TRUE(TrackClearMenu(ClearMenu::Instrument, &stage, &stage.browse, &skin));
+    Pump();
+    const auto menus = win_script::TrackedMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    ASSERT_EQ(menus[0].items.size(), 2u);
+    EXPECT_EQ(menus[0].items[0].id, static_cast<UINT>(ID_CLEAR_CURRENT_PRESET));
+    EXPECT_EQ(menus[0].items[1].id, static_cast<UINT>(ID_CLEAR_ALL_PRESETS));
+    EXPECT_EQ(stage.commands, std::vector<UINT>{ID_CLEAR_ALL_PRESETS});
+    // Nothing to open it under, or for.
+    EXPECT_FALSE(TrackClearMenu(ClearMenu::Bank, &stage, nullptr, &skin));
+    EXPECT_FALSE(TrackClearMenu(ClearMenu::Bank, nullptr, &stage.restore, &skin));
+    EXPECT_EQ(win_script::TrackedMenus().size(), 1u);
+}
+
 TEST_F(VariationStageTest, TheOpenListShowsEachBankInItsColour)
 {
     Open();

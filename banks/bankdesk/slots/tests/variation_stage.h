@@ -141,6 +141,8 @@ class CVariationStage : public CWnd {
             commands.push_back(id);
             if (id == ID_CLEAR_SELECTED_BANK) slot_->ClearSelectedBank();
             else slot_->ClearAllBanks();
+        } else if (id == ID_CLEAR_CURRENT_PRESET || id == ID_CLEAR_ALL_PRESETS) {
+            commands.push_back(id); // the user instruments' row is not staged
         } else {
             return false;
         }
