@@ -36,9 +36,10 @@ constexpr DWORD kListStyle = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL 
 // The main dialog as the sections see it, recording what they ask.
 class RecordingDialog final : public ISnapshotSectionsDialog, public IUserPresetSlotOwner {
   public:
-    RecordingDialog(TestBankdeskOwner& owner, CSoundConfiguration& model) : owner_(owner), model_(model) {}
+    explicit RecordingDialog(TestBankdeskOwner& owner) : owner_(owner) {}
     int preset = 0;
     std::vector<int> presetsSelected;
+    std::vector<int> factoryFlags;
 
     int GetControllerPreset() const override { return preset; }
     void SelectControllerPreset(int p) override
@@ -50,14 +51,13 @@ class RecordingDialog final : public ISnapshotSectionsDialog, public IUserPreset
     {
         owner_.channel = channel;
         owner_.singleChannel = singleChannel;
-        model_.RefreshAuditionLists();
     }
+    void TakeFactoryFlag(int factory) override { factoryFlags.push_back(factory); }
     int LoadDroppedFile(const std::string&) override { return 0; }
     void SetMidiOutput(BOOL on) override { owner_.midiOutput = on; }
 
   private:
     TestBankdeskOwner& owner_;
-    CSoundConfiguration& model_;
 };
 
 class SnapshotSectionsTest : public ModelTest {
@@ -67,7 +67,7 @@ class SnapshotSectionsTest : public ModelTest {
         ModelTest::SetUp();
         OpenModel();
         owner.ShowWindow(SW_SHOW);
-        dialog = std::make_unique<RecordingDialog>(owner, *model);
+        dialog = std::make_unique<RecordingDialog>(owner);
         synthSlot = std::make_unique<CSynthBankSlot>(*model);
         variationSlot = std::make_unique<CVariationBankSlot>(*model);
         userSlot = std::make_unique<CUserPresetSlot>(*model, *dialog);
@@ -108,7 +108,7 @@ class SnapshotSectionsTest : public ModelTest {
         ASSERT_TRUE(model->SetMidiOutput(TRUE));
         owner.TakeMidiOutOpened();
         parts = std::make_unique<SnapshotParts>(SnapshotParts{
-            *dialog, *synthSlot, *variationSlot, *userSlot, *midiIn, *controllers,
+            *dialog, *model, *synthSlot, *variationSlot, *userSlot, *midiIn, *controllers,
             {&sliderSlots[0], &sliderSlots[1], &sliderSlots[2], &sliderSlots[3]}, sustain, octave});
     }
     void TearDown() override
@@ -234,6 +234,7 @@ TEST_F(SnapshotSectionsTest, EverySectionComesBackThroughSaveAndLoad)
     for (const char* message : {"0x7F40B4", "0x5A07B4"})
         EXPECT_NE(midi.find(message), std::string::npos) << message << "\n" << midi;
     EXPECT_EQ(dialog->presetsSelected, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(dialog->factoryFlags, (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(owner.channel, 5);
     EXPECT_TRUE(sustain.IsOn());
     EXPECT_EQ(octaveSlider.GetPos(), 2);
@@ -288,15 +289,17 @@ TEST_F(SnapshotSectionsTest, AMissingFileLoadsTheRestAndSaysSo)
     const struct {
         const char* name;
         std::string gone;
+        int factory; // the factory flag the dialog then takes
     } cases[] = {
-        {"the user mode's file", filled.synth.userGmOffFile},
-        {"a variation bank's file", filled.variationBanks[1].path},
-        {"an instrument's file", filled.userPresets[1].path},
+        {"the user mode's file", filled.synth.userGmOffFile, 1},
+        {"a variation bank's file", filled.variationBanks[1].path, 0},
+        {"an instrument's file", filled.userPresets[1].path, 0},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(ApplyBankSnapshot(*parts, Checked(Filled())));
         fs::remove(c.gone);
         EXPECT_FALSE(ApplyBankSnapshot(*parts, Checked(filled))) << c.name;
+        EXPECT_EQ(dialog->factoryFlags.back(), c.factory) << c.name;
         const BankSnapshot now = CollectBankSnapshot(*parts);
         // Everything else is there.
         EXPECT_EQ(now.midiInput, filled.midiInput) << c.name;
