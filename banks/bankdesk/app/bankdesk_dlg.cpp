@@ -51,6 +51,12 @@ BOOL MainDialogFilter(MSG* msg, int code)
     return dialog->FilterDialogMessage(msg);
 }
 
+// How the slots tell a dropped bank snapshot, which they hand to the dialog.
+bool IsSnapshotPath(const std::string& path)
+{
+    return IsBankSnapshotFile(path) != 0;
+}
+
 } // namespace
 
 const CRuntimeClass* CBankdeskDlg::Class()
@@ -249,14 +255,14 @@ void CBankdeskDlg::BindPanels()
     variationSlot_.AttachCombo(&variationCombo_);
     variationSlot_.SetBrowseButton(Item(IDC_VARIATION_BROWSE));
     variationSlot_.SetClearButton(Item(IDC_VARIATION_RESTORE));
-    variationSlot_.SetSnapshotOpener(this,
-                                     [](const std::string& path) { return IsBankSnapshotFile(path) != 0; });
+    variationSlot_.SetSnapshotOpener(this, IsSnapshotPath);
     variationSlot_.Initialise(&synthSlot_);
     userPresetSlot_.AttachCombo(&userPresetCombo_);
     userPresetSlot_.SetButtons(Item(IDC_USER_PRESET_BROWSE), Item(IDC_USER_PRESET_RESTORE));
     userPresetSlot_.Initialise(&synthSlot_);
     synthSlot_.AttachCombo(&synthCombo_);
     synthSlot_.SetBrowseButton(Item(IDC_SYNTH_BROWSE));
+    synthSlot_.SetSnapshotOpener(this, IsSnapshotPath);
     synthSlot_.Initialise();
 
     if (CWnd* memoryPlace = Item(IDC_MEMORY_PLACE)) {

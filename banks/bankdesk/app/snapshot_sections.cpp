@@ -8,6 +8,7 @@
 #include "banks/bankdesk/midi/midi_in_manager.h"
 #include "banks/bankdesk/midi/octave_selector.h"
 #include "banks/bankdesk/midi/sustain_button.h"
+#include "banks/bankdesk/model/sound_configuration.h"
 #include "banks/bankdesk/slots/synth_bank_slot.h"
 #include "banks/bankdesk/slots/user_preset_slot.h"
 #include "banks/bankdesk/slots/variation_bank_slot.h"
@@ -96,6 +97,7 @@ void ApplyMidiInput(SnapshotParts& parts, const SnapshotDecodeResult& decoded)
     if (!decoded.Skips(SnapshotValue::MidiChannel)) parts.midiInputs.SetChannel(stored.channel);
     if (!decoded.Skips(SnapshotValue::SingleChannel)) parts.midiInputs.SetSingleChannel(stored.singleChannel);
     parts.dialog.TakeMidiSettings(parts.midiInputs.GetChannel(), parts.midiInputs.GetSingleChannel());
+    parts.model.RefreshAuditionLists();
     if (!decoded.Skips(SnapshotValue::Sustain)) {
         // The switch's own toggle turns the pedal to the stored state and sends it.
         parts.controllers.SetSustain(stored.sustain ? 0 : 1);
@@ -111,14 +113,14 @@ void ApplyControllers(SnapshotParts& parts, const SnapshotDecodeResult& decoded)
             parts.controllers.SetValue(static_cast<int>(i), stored.values[i], kNoOriginControl);
     for (std::size_t i = 0; i < kSnapshotSliderSlots; ++i) {
         const SnapshotSliderSlot& record = stored.sliders[i];
-        if (decoded.Skips(SnapshotValue::SliderSlot, static_cast<int>(i)) ||
-            record.slot >= kSnapshotSliderSlots || record.controller >= kNamedControllerCount)
+        if (decoded.Skips(SnapshotValue::SliderSlot, static_cast<int>(i)) || record.slot >= kSnapshotSliderSlots ||
+            record.controller >= kNamedControllerCount)
             continue;
         CControllerSlot* slot = parts.sliderSlots[record.slot];
         if (slot == nullptr || !slot->SelectController(record.controller)) continue;
         // SetValue holds the position inside the controller's range.
-        parts.controllers.SetValue(
-            record.controller, static_cast<int>(std::min<DWORD>(record.position, 0xFFFF)), kNoOriginControl);
+        parts.controllers.SetValue(record.controller, static_cast<int>(std::min<DWORD>(record.position, 0xFFFF)),
+                                   kNoOriginControl);
         slot->Refresh();
     }
     if (!decoded.Skips(SnapshotValue::ControllerPreset) && stored.preset <= 2)
@@ -147,6 +149,7 @@ BOOL ApplyBankSnapshot(SnapshotParts& parts, const SnapshotDecodeResult& decoded
     parts.variationBanks.ClearAllBanks();
     parts.userPresets.ClearAll();
     const int synth = ApplySynth(parts.synthBank, decoded);
+    parts.dialog.TakeFactoryFlag(parts.model.GetEngine().IsFactoryMode() ? 1 : 0);
     const BOOL banks = ApplyVariationBanks(parts.variationBanks, decoded.snapshot.variationBanks);
     const BOOL instruments = parts.userPresets.ReadSnapshot(decoded.snapshot.userPresets);
     ApplyMidiInput(parts, decoded);
