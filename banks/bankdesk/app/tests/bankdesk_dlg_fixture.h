@@ -37,7 +37,14 @@ class TestBankdeskDlg : public CBankdeskDlg {
   public:
     using CBankdeskDlg::CBankdeskDlg;
     std::deque<std::function<void(HWND popup)>> atMenuIdle;
+    // Every value a slot gave the MIDI output flag.
+    std::vector<BOOL> midiOutputChanges;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void SetMidiOutput(BOOL on) override
+    {
+        midiOutputChanges.push_back(on);
+        CBankdeskDlg::SetMidiOutput(on);
+    }
 };
 
 // A step acts inside whichever modal dialog runs then: the main dialog, or

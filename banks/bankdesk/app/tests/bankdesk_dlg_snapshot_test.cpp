@@ -163,5 +163,34 @@ TEST_F(BankdeskDialogTest, AFileDroppedOnTheDialogIsOpenedAsASnapshot)
     EXPECT_EQ(afterTwo, snapshot);
 }
 
+// A bank dropped on the variation banks and a sample on the user
+// instruments go in with the MIDI output held off while the engine loads
+// them, and on again after.
+TEST_F(BankdeskDialogTest, FilesDroppedOnTheSlotsGoInWithMidiOutputHeldOff)
+{
+    const std::string bank = WriteTestBank("Brass.sf2", {{"Brass", 1, 61}});
+    const std::string wave = WriteTestWave("Clap.wav");
+    std::size_t banks = 0, presets = 0;
+    std::vector<BOOL> changes;
+    bool outputOn = false;
+    auto middle = [&](UINT id) {
+        const RECT r = ClientPlace(id);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    Run({[&](HWND) {
+        EXPECT_TRUE(DropAt(middle(IDC_VARIATION_BANKS), {bank}));
+        EXPECT_TRUE(DropAt(middle(IDC_USER_PRESETS), {wave}));
+        banks = Dialog().VariationSlot().GetRecords().size();
+        presets = Dialog().UserPresetSlot().GetRecords().size();
+        changes = Dialog().midiOutputChanges;
+        outputOn = Dialog().IsMidiOutputOn() != FALSE;
+    }});
+    EXPECT_EQ(banks, 1u);
+    EXPECT_EQ(presets, 1u);
+    EXPECT_EQ(changes, (std::vector<BOOL>{FALSE, TRUE, FALSE, TRUE}));
+    EXPECT_TRUE(outputOn);
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
 } // namespace
 } // namespace bankdesk_dialog_tests
