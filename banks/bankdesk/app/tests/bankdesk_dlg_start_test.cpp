@@ -9,6 +9,7 @@
 #include "banks/bankdesk/testing/test_sound_files.h"
 #include "banks/banktext/banktext_ids.h"
 #include "platform/card/bankengine/testing/bank_engine_testing.h"
+#include "platform/win/core/test_clock.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/shell/shell_testing.h"
@@ -174,6 +175,37 @@ TEST_F(BankdeskDialogTest, TheKeyboardPlaysTheSynthesizer)
     ASSERT_EQ(midi.size(), 2u);
     EXPECT_EQ(midi[0] & 0xFFFF, 0x9Fu | 36u << 8); // note on, C2, channel 16
     EXPECT_EQ(midi[1] & 0xFFFF, 0x8Fu | 36u << 8);
+}
+
+// The octave slider moved with a key held: the keyboard takes the new
+// range at once, and once the thumb has rested for 100 ms (the dialog's
+// timer 1) the range's name shows beside it until the key is let go.
+TEST_F(BankdeskDialogTest, TheOctaveSliderMovesTheKeyboardAndNamesTheRangeWhileItRests)
+{
+    TestClock clock(0);
+    int keyboardRange = -1;
+    bool shownAtOnce = true, shownLater = false, shownAfterRelease = true;
+    std::string hint;
+    Run({[&](HWND) {
+             Dialog().GetDlgItem(IDC_OCTAVE_SLIDER)->SetFocus();
+             win_input::PressKey(VK_UP);
+         },
+         [&](HWND) {
+             keyboardRange = Dialog().Keyboard().GetRange();
+             shownAtOnce = Dialog().Octave().Hint().IsShown();
+             clock.Advance(kOctaveHintDelay);
+         },
+         [&](HWND) {
+             shownLater = Dialog().Octave().Hint().IsShown();
+             hint = Dialog().Octave().Hint().GetText();
+             win_input::ReleaseKey(VK_UP);
+         },
+         [&](HWND) { shownAfterRelease = Dialog().Octave().Hint().IsShown(); }});
+    EXPECT_EQ(keyboardRange, 2);
+    EXPECT_FALSE(shownAtOnce);
+    EXPECT_TRUE(shownLater);
+    EXPECT_EQ(hint, "Octave C5 to G8");
+    EXPECT_FALSE(shownAfterRelease);
 }
 
 // A program change from MIDI input selects the audition preset and marks
