@@ -6,15 +6,17 @@
 // across processes and shows the value on the page on screen. Beside it, in
 // the same iterations and in blocks (a block of the measured kind, then a
 // block of the baseline's, each timed whole): one bare ZarnSetStripLevel on
-// the same connection.
+// the same connection. After each block the window thread's queue is
+// emptied outside the times (the painting a measured block left), so that
+// every block starts from an empty queue.
 //  - BM_Dispatch/PageShown, /PageHidden: the dispatcher alone (WM_MIDI_CC
 //    sent on the window thread, no thread hop), with the Wave strip's page on
-//    screen (its slider and value moved; the painting that follows a block is
-//    left out of the time) or another page on screen. Goal: within 1.3 x the
-//    bare call.
+//    screen (its slider and value moved, painted after the block) or another
+//    page on screen. Goal: within 1.3 x the bare call.
 //  - BM_ControlChangeFromKeyboard/PageShown, /PageHidden: the whole path from
 //    the keyboard, including the two thread wake-ups (the input thread's,
-//    then the window thread's) and, page shown, the painting in the loop.
+//    then the window thread's) and, page shown, the painting the loop does
+//    before the next message.
 // Counters: call_us (the bare call), dispatch_us or cc_us, ratio_to_bare_call.
 // What the wake-ups cost is cc_us - dispatch_us of the same page.
 // Runs in a private temporary ZARN_HOME and ZARN_RUNTIME (TMPDIR or /tmp);
@@ -88,13 +90,13 @@ void RunControlChanges(benchmark::State& state, CRemoteDlg* dialog, VirtualMidiI
             }
         }
         measured += Clock::now() - start;
-        // The dispatcher's page is painted between blocks, outside the times.
-        if (path == Path::Dispatch) Pump();
+        Pump();
         const auto bareStart = Clock::now();
         for (int n = 0; n < kBlock; ++n)
             benchmark::DoNotOptimize(
                 engine->ZarnSetStripLevel(2, 0, static_cast<WORD>(NextValue(bareV) * 500)));
         bare += Clock::now() - bareStart;
+        Pump();
     }
     if (!dialog->State().engine.IsConnected()) return state.SkipWithError("the engine went away");
     const double trips = state.iterations() ? static_cast<double>(state.iterations()) * kBlock : 1.0;
