@@ -24,13 +24,6 @@ CVariationBankSlot::CVariationBankSlot(CSoundConfiguration& model) : model_(mode
 
 CVariationBankSlot::~CVariationBankSlot() = default;
 
-void CVariationBankSlot::SetSnapshotOpener(IBankdeskDropOwner* opener,
-                                           std::function<bool(const std::string&)> isSnapshot)
-{
-    snapshotOpener_ = opener;
-    isSnapshot_ = std::move(isSnapshot);
-}
-
 void CVariationBankSlot::Initialise(CBankNotifier* synthBankSlot)
 {
     model_.AddListener(this);
@@ -79,7 +72,12 @@ void CVariationBankSlot::RebuildBankList()
         }
         std::string path;
         GetBankFile(bank - 1, path, TRUE);
-        if (!path.empty()) records_.push_back({bank - 1, path});
+        if (!path.empty()) {
+            records_.push_back({bank - 1, path});
+            // The engine describes a bank of its own by its file's path; the
+            // list names the file, the tool tip adds where it lies.
+            if (description == path) description = FileNameOfPath(path);
+        }
         itemTexts_.push_back(Format(format.c_str(), bank, description.c_str()));
         colours.push_back(used ? kUsedColour : kFreeColour);
         if (itemTexts_.back().size() > itemTexts_[longest].size()) longest = itemTexts_.size() - 1;
@@ -194,15 +192,16 @@ int CVariationBankSlot::AcceptsDrop()
 
 int CVariationBankSlot::DropFile(const std::string& path)
 {
-    if (snapshotOpener_ && isSnapshot_ && isSnapshot_(path)) return snapshotOpener_->LoadDroppedFile(path);
+    if (int opened = 0; OpenedAsSnapshot(path, opened)) return opened;
     const int selected = Selection();
     if (!AcceptsDrop() || selected < 0) return 0;
-    if (!LoadBank(selected, path)) {
-        RebuildBankList();
-        return 0;
-    }
+    // Nothing goes to the synthesizer while the bank engine takes the file
+    // in, not even the audition selection that follows a load.
+    SetOpenerMidiOutput(FALSE);
+    const bool loaded = LoadBank(selected, path);
     RebuildBankList();
-    return 1;
+    SetOpenerMidiOutput(TRUE);
+    return loaded ? 1 : 0;
 }
 
 int CVariationBankSlot::OnNotify(UINT code, NotifyParam p1, NotifyParam)
@@ -212,14 +211,21 @@ int CVariationBankSlot::OnNotify(UINT code, NotifyParam p1, NotifyParam)
     return 0;
 }
 
-void CVariationBankSlot::RestoreSnapshot(const std::vector<VariationBankRecord>& records)
+BOOL CVariationBankSlot::RestoreSnapshot(const std::vector<VariationBankRecord>& records)
 {
     try {
         Broadcast(BNC_CLEAR_VARIATION_BANK, 0, 1);
     } catch (const CCPVoskException& error) {
         error.ReportError();
     }
-    for (const VariationBankRecord& record : records)
-        if (record.bankIndex >= 0 && record.bankIndex < kVariationBanks) LoadBank(record.bankIndex, record.path);
+    BOOL complete = TRUE;
+    for (const VariationBankRecord& record : records) {
+        // A file that is gone is passed over without a question: the load
+        // as a whole says that parts were missing.
+        const bool loaded = record.bankIndex >= 0 && record.bankIndex < kVariationBanks &&
+                            FileExists(record.path) && LoadBank(record.bankIndex, record.path);
+        if (!loaded) complete = FALSE;
+    }
     RebuildBankList();
+    return complete;
 }

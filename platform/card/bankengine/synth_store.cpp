@@ -1,12 +1,16 @@
 #include "platform/card/bankengine/synth_store.h"
 
+#include "platform/card/bankengine/synth_open_files.h"
+#include "platform/card/bankengine/synth_state_file.h"
 #include "platform/card/card_shared_copy.h"
 #include "platform/card/card_store.h"
 #include "platform/os/files.h"
 #include "platform/os/safe_open.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <utility>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -27,74 +31,113 @@ card_detail::CardSharedCopy<SynthState>& SynthStateCopy()
     return *copy;
 }
 
+// Serialises this process's uses of the lock: its flock belongs to the one
+// descriptor this process keeps (synth_open_files.h), which two threads must
+// not lock and unlock over each other; and a copy remembered by one writer
+// is not taken for another's.
+std::mutex g_synthLockUsers;
+
 // An flock on the synthesizer's lock file, released on destruction.
 class SynthLock {
   public:
     static std::optional<SynthLock> Take(const fs::path& dir, int op, std::string* error)
     {
+        std::unique_lock users(g_synthLockUsers);
         const fs::path path = dir / kSynthLockName;
         std::string why;
-        int fd = OpenFile(path, O_RDWR | O_CREAT, 0600, &why).release();
+        const int fd = SynthOpenFile(path, SynthFileOpen::Create, &why);
         if (fd < 0) {
             if (error) *error = "cannot open the synthesizer's lock file: " + why;
             return std::nullopt;
         }
-        if (!LockWithinLimit(fd, op, path, error)) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        return SynthLock(fd);
+        if (!LockWithinLimit(fd, op, path, error)) return std::nullopt;
+        return SynthLock(fd, std::move(users));
     }
-    SynthLock(SynthLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    SynthLock(SynthLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)), users_(std::move(other.users_)) {}
     SynthLock& operator=(SynthLock&& other) noexcept
     {
-        std::swap(fd_, other.fd_);
+        if (this != &other) {
+            Release();
+            fd_ = std::exchange(other.fd_, -1);
+            users_ = std::move(other.users_);
+        }
         return *this;
     }
     SynthLock(const SynthLock&) = delete;
-    ~SynthLock()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
+    ~SynthLock() { Release(); }
 
   private:
-    explicit SynthLock(int fd) : fd_(fd) {}
+    SynthLock(int fd, std::unique_lock<std::mutex> users) : fd_(fd), users_(std::move(users)) {}
+    // The flock first, then this process's other users may take it.
+    void Release()
+    {
+        if (fd_ >= 0) ::flock(std::exchange(fd_, -1), LOCK_UN);
+        if (users_.owns_lock()) users_.unlock();
+    }
     int fd_;
+    std::unique_lock<std::mutex> users_;
 };
 
+// The state under either lock: the never-configured synthesizer while there
+// is no state file yet.
 std::optional<SynthState> ReadLocked(const fs::path& dir, std::string* error)
 {
     std::string text, why;
     const fs::path path = dir / kSynthStateName;
-    switch (ReadWholeFile(path, kMaxSynthStateBytes, &text, nullptr, &why)) {
-    case ReadFileStatus::Missing: {
+    const char* const restart = "; remove it to start again with the synthesizer as the card powers on";
+    const int fd = SynthOpenFile(path, SynthFileOpen::Existing, &why);
+    const SynthFileRead read = fd >= 0        ? ReadSynthStateFrom(fd, path, kMaxSynthStateBytes, &text, &why)
+                               : errno == ENOENT ? SynthFileRead::Missing
+                                                 : SynthFileRead::Failed;
+    switch (read) {
+    case SynthFileRead::Missing: {
         SynthState fresh;
         SynthStateCopy().Remember(dir, fresh);
         return fresh;
     }
-    case ReadFileStatus::TooLarge:
-        if (error) *error = "synthesizer state file " + path.string() + " is not a synthesizer state (too large)";
+    case SynthFileRead::Damaged:
+        if (error) *error = why + restart;
         return std::nullopt;
-    case ReadFileStatus::Failed:
+    case SynthFileRead::Failed:
         if (error) *error = "cannot read the synthesizer's state: " + why;
         return std::nullopt;
-    case ReadFileStatus::Ok:
+    case SynthFileRead::Ok:
         break;
     }
     auto state = ParseSynthState(text, &why);
     if (!state) {
-        if (error)
-            *error = "synthesizer state file " + path.string() + " is damaged (" + why +
-                     "); remove it to start again with the synthesizer as the card powers on";
+        if (error) *error = "synthesizer state file " + path.string() + " is damaged (" + why + ")" + restart;
         return std::nullopt;
     }
     SynthStateCopy().Remember(dir, *state);
     return state;
 }
 
-// Serialises this process's writers, so that a copy remembered by one is not
-// taken for another's.
-std::mutex g_synthWriters;
+bool WriteLocked(const fs::path& dir, const SynthState& state, std::string* error)
+{
+    const fs::path path = dir / kSynthStateName;
+    const int fd = SynthOpenFile(path, SynthFileOpen::Create, error);
+    return fd >= 0 && WriteSynthStateTo(fd, path, FormatSynthState(state), error);
+}
+
+// A change decided on this process's current copy without the lock: one that
+// is refused or changes nothing writes nothing, and while no process wrote
+// since the copy was taken its answer is the one the locked path would give.
+// The synthesizer's many idempotent requests (clearing every bank and
+// instrument before a snapshot is loaded) then cost no system call.
+std::optional<DWORD> DecideOnCopy(const fs::path& dir, const std::function<DWORD(SynthState&)>& change,
+                                  SynthState* after)
+{
+    std::uint64_t seen = 0;
+    const auto copy = SynthStateCopy().Lookup(dir, &seen);
+    if (!copy) return std::nullopt;
+    SynthState state = *copy;
+    const DWORD result = change(state);
+    if (result == ZMR_OK && state != *copy) return std::nullopt;
+    if (!SynthStateCopy().Unchanged(dir, seen)) return std::nullopt;
+    if (after) *after = *copy;
+    return result;
+}
 
 } // namespace
 
@@ -110,9 +153,10 @@ std::optional<SynthState> SynthReadState(std::string* error)
 
 DWORD SynthUpdateState(const std::function<DWORD(SynthState&)>& change, std::string* error, SynthState* after)
 {
-    std::lock_guard writers(g_synthWriters);
     std::string why;
-    auto dir = CardStateDir(&why);
+    const auto dir = CardStateDir(&why);
+    if (dir)
+        if (const auto decided = DecideOnCopy(*dir, change, after)) return *decided;
     std::optional<SynthLock> lock;
     if (dir) lock = SynthLock::Take(*dir, LOCK_EX, &why);
     std::optional<SynthState> before;
@@ -131,10 +175,7 @@ DWORD SynthUpdateState(const std::function<DWORD(SynthState&)>& change, std::str
     }
     if (state != *before) {
         SynthStateCopy().CountChange(*dir);
-        RemoveStaleTemporariesOnce(*dir / kSynthStateName);
-        ReplaceOptions options;
-        options.durable = false; // the runtime folder does not outlive the boot
-        if (!AtomicReplaceFile(*dir / kSynthStateName, FormatSynthState(state), &why, options)) {
+        if (!WriteLocked(*dir, state, &why)) {
             if (error) *error = why;
             return ZMR_NOT_INSTALLED;
         }
