@@ -63,23 +63,13 @@ void CMixdeskApp::LaunchBankManager()
     host_->StartProgram(*argv, SW_SHOWNORMAL, &error);
 }
 
-bool CMixdeskApp::ActivateOrStart(const std::string& path, int showCommand, DWORD* error)
-{
-    DWORD processId = 0;
-    if (host_->FindProcessByExePath(path, &processId)) {
-        host_->ActivateProcessWindow(processId);
-        return true;
-    }
-    return host_->StartProgram({path}, showCommand, error);
-}
-
 void CMixdeskApp::LaunchMediaPlayer()
 {
     const auto windows = host_->WindowsFolder();
     if (!windows) return;
     DWORD error = 0;
     // A media player that is not there: nothing happens.
-    ActivateOrStart(*windows + "/" + kMediaPlayerFile, SW_SHOWNORMAL, &error);
+    host_->ActivateOrStart({*windows + "/" + kMediaPlayerFile}, SW_SHOWNORMAL, &error);
 }
 
 void CMixdeskApp::LaunchMidiPlayer()
@@ -93,7 +83,7 @@ void CMixdeskApp::LaunchMidiPlayer()
     }
     if (program.empty()) return;
     DWORD error = 0;
-    if (ActivateOrStart(program, SW_SHOW, &error)) return;
+    if (host_->ActivateOrStart({program}, SW_SHOW, &error)) return;
     const std::string message = Format("Error #:%d, The MIDI files are registered with the %s program on your "
                                        "system. Please verify whether the program is installed on the system.",
                                        static_cast<int>(error), program);
@@ -103,12 +93,5 @@ void CMixdeskApp::LaunchMidiPlayer()
 
 void CMixdeskApp::LaunchMultimediaControl()
 {
-    const auto system = host_->SystemFolder();
-    if (!system) return;
-    const auto windows = host_->WindowsFolder();
-    const auto argv = MultimediaControlArgv(LoadResString(IDS_MULTIMEDIA_CONTROL_COMMAND),
-                                            windows.value_or(std::string()), *system);
-    if (!argv) return;
-    DWORD error = 0;
-    host_->StartProgram(*argv, SW_SHOW, &error);
+    host_->LaunchMultimediaControl(LoadResString(IDS_MULTIMEDIA_CONTROL_COMMAND));
 }
