@@ -19,36 +19,6 @@ constexpr const char* kMidiFileClassKey = ".mid";
 constexpr const char* kOpenCommandSubkey = "\\Shell\\Open\\Command";
 constexpr const char* kMidiPlayerCaption = "Mixer Application";
 
-// The settings object pointed at another place for the life of the scope.
-class SettingsPlace {
-  public:
-    SettingsPlace(CRegistrySettings& settings, HKEY root, const std::string& base)
-        : settings_(settings), root_(settings.GetRoot()), base_(settings.GetBasePath())
-    {
-        settings_.SetRoot(root);
-        settings_.SetBasePath(base);
-    }
-    ~SettingsPlace()
-    {
-        settings_.SetRoot(root_);
-        settings_.SetBasePath(base_);
-    }
-    SettingsPlace(const SettingsPlace&) = delete;
-    SettingsPlace& operator=(const SettingsPlace&) = delete;
-
-  private:
-    CRegistrySettings& settings_;
-    HKEY root_;
-    std::string base_;
-};
-
-std::string ReadDefaultValue(const CRegistrySettings& settings, const std::string& key)
-{
-    char text[CRegistrySettings::kStringCapacity] = {};
-    settings.GetString(key.c_str(), "", text);
-    return text;
-}
-
 } // namespace
 
 void CMixdeskApp::LaunchBankManager()
@@ -76,10 +46,10 @@ void CMixdeskApp::LaunchMidiPlayer()
 {
     std::string program;
     {
-        SettingsPlace classes(settings_, HKEY_CLASSES_ROOT, "");
-        const std::string fileClass = ReadDefaultValue(settings_, kMidiFileClassKey);
+        CRegistrySettingsPlace classes(settings_, HKEY_CLASSES_ROOT, "");
+        const std::string fileClass = settings_.GetString(kMidiFileClassKey, "");
         if (fileClass.empty()) return;
-        program = MidiPlayerProgram(ReadDefaultValue(settings_, fileClass + kOpenCommandSubkey));
+        program = MidiPlayerProgram(settings_.GetString((fileClass + kOpenCommandSubkey).c_str(), ""));
     }
     if (program.empty()) return;
     DWORD error = 0;
