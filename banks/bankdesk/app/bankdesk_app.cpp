@@ -1,5 +1,7 @@
 #include "banks/bankdesk/app/bankdesk_app.h"
 
+#include "banks/bankdesk/app/bankdesk_dlg.h"
+
 #include "banks/bankdesk/drawing/drawing_resources.h"
 #include "banks/bankdesk/engine/bankdesk_key.h"
 #include "banks/bankdesk/engine/bankdesk_owner.h"
@@ -98,17 +100,30 @@ BOOL CBankdeskApp::InitInstance()
         return FALSE;
     }
     AfxSetResourceHandle(resourceLibrary_);
+    // The about box's library, by its path in the install folder as well.
+    CBankdeskDlg::SetCreditsModuleName(InstalledModulePath("Creditroll.DLL"));
     WriteProgramPath();
     LoadSnapshotFolders();
     oleStarted_ = host_->OleInitialize();
     CreateGdiTables(BankFontFace);
     StoreShellFileName(CommandLineFile());
-    std::unique_ptr<CDialog> dialog = CreateMainDialog();
+    std::unique_ptr<CBankdeskDlg> dialog = CreateMainDialog();
     if (!dialog) return FALSE;
+    dialog->Snapshots().SetFolders(openFolder_, saveFolder_);
+    dialog_ = dialog.get();
+    QueuePendingShellFile();
     SetMainWnd(dialog.get());
     dialog->DoModal();
     SetMainWnd(nullptr);
+    dialog_ = nullptr;
+    openFolder_ = dialog->Snapshots().GetOpenFolder();
+    saveFolder_ = dialog->Snapshots().GetSaveFolder();
     return FALSE;
+}
+
+std::unique_ptr<CBankdeskDlg> CBankdeskApp::CreateMainDialog()
+{
+    return std::make_unique<CBankdeskDlg>(settings_);
 }
 
 BOOL CBankdeskApp::CheckRunningInstance()
@@ -146,19 +161,20 @@ int CBankdeskApp::StoreShellFileName(const std::string& name)
     return 1;
 }
 
-std::string CBankdeskApp::TakeShellFileName()
+void CBankdeskApp::QueuePendingShellFile()
 {
+    if (!dialog_ || !shellFilePending_) return;
+    dialog_->QueueShellFile(std::exchange(shellFileName_, std::string()));
     shellFilePending_ = false;
-    return std::exchange(shellFileName_, std::string());
 }
 
 void CBankdeskApp::OnShellFileHandedOver(const std::string& path)
 {
     StoreShellFileName(path);
-    CWnd* main = GetMainWnd();
-    const HWND window = main ? main->GetSafeHwnd() : nullptr;
-    // Before the main dialog runs, the path waits for the dialog's own
-    // request at the end of its initialisation.
+    QueuePendingShellFile();
+    const HWND window = dialog_ ? dialog_->GetSafeHwnd() : nullptr;
+    // A dialog not yet shown loads what is queued at the end of its
+    // initialisation, which asks for it itself.
     if (!window) return;
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
@@ -175,12 +191,8 @@ void CBankdeskApp::WriteProgramPath()
 void CBankdeskApp::LoadSnapshotFolders()
 {
     BankdeskKey key(settings_);
-    char folder[CRegistrySettings::kStringCapacity] = {};
-    settings_.GetString(kPreferencesKey, kOpenFolderValue, folder);
-    openFolder_ = folder;
-    char saveFolder[CRegistrySettings::kStringCapacity] = {};
-    settings_.GetString(kPreferencesKey, kSaveFolderValue, saveFolder);
-    saveFolder_ = saveFolder;
+    openFolder_ = settings_.GetString(kPreferencesKey, kOpenFolderValue);
+    saveFolder_ = settings_.GetString(kPreferencesKey, kSaveFolderValue);
     foldersRead_ = true;
 }
 

@@ -26,7 +26,9 @@
 //    5. The snapshot folders read.
 //    6. OLE; the drawing tables (Banktext's font faces).
 //    7. The command line's file made absolute and kept for the dialog.
-//    8. The main dialog made (CreateMainDialog), run modally, destroyed.
+//    8. The main dialog made (CreateMainDialog) with the snapshot folders
+//       and the file queued, run modally (it loads the file once it runs),
+//       the folders taken back, the dialog destroyed.
 // ExitInstance: the snapshot folders written (when they were read), OLE
 // ended, Banktext freed, the hand-over channel closed and this instance
 // counted out, then the framework's ExitInstance. The exit code is 1 after
@@ -40,7 +42,6 @@
 #include "banks/bankdesk/app/shell_file_channel.h"
 
 #include "controls/registry_settings.h"
-#include "platform/afx/dialog.h"
 #include "platform/afx/win_app.h"
 
 #include <memory>
@@ -50,6 +51,7 @@
 // The program's usage, and the complaint about its arguments: at most one
 // snapshot file and no switch (tool_convention.h). Empty when they are fine.
 extern const char* const kBankdeskUsage;
+class CBankdeskDlg;
 std::string BankdeskCommandLineComplaint(const std::vector<std::string>& arguments);
 
 // The message box shown when Banktext cannot be loaded (its caption is the
@@ -74,11 +76,8 @@ class CBankdeskApp : public CWinApp {
     int ExitInstance() override;
 
     // Keeps name (made absolute; "" for none) as the file the main dialog
-    // loads on WM_BANKDESK_OPEN_SHELL_FILE, replacing one not yet taken. 1.
+    // loads once it runs (it is queued there when the dialog is made). 1.
     int StoreShellFileName(const std::string& name);
-    // The main dialog's WM_BANKDESK_OPEN_SHELL_FILE: the file handed over
-    // (by the command line or a second start), taken once; "" when none.
-    std::string TakeShellFileName();
 
     // The Launch menu (commands 32779, 32787, 32788, 32790).
     void OnLaunchMixer();
@@ -102,15 +101,18 @@ class CBankdeskApp : public CWinApp {
     const CShellFileChannel& Channel() const { return channel_; }
 
   protected:
-    // The main dialog (template 102, no parent), made once Banktext is the
-    // resource module; nullptr ends the start.
-    virtual std::unique_ptr<CDialog> CreateMainDialog() = 0;
+    // The main dialog (template 102, no parent) on the application's
+    // registry settings, made once Banktext is the resource module; nullptr
+    // ends the start.
+    virtual std::unique_ptr<CBankdeskDlg> CreateMainDialog();
 
   private:
     // TRUE: another instance runs; the hand-over is done and this start ends.
     BOOL CheckRunningInstance();
-    // A path that came over the channel: kept, and the main dialog, when it
-    // exists, brought to the front and told.
+    // The file kept for the main dialog, queued there once it is made.
+    void QueuePendingShellFile();
+    // A path that came over the channel: queued in the main dialog, which is
+    // brought to the front and told (kept for it while it is not made yet).
     void OnShellFileHandedOver(const std::string& path);
     // The command line's file, absolute ("" for none).
     std::string CommandLineFile() const;
@@ -122,6 +124,7 @@ class CBankdeskApp : public CWinApp {
     HMODULE resourceLibrary_ = nullptr;
     std::string shellFileName_;
     bool shellFilePending_ = false;
+    CBankdeskDlg* dialog_ = nullptr; // while it runs
     std::string openFolder_;
     std::string saveFolder_;
     bool foldersRead_ = false;

@@ -17,45 +17,12 @@ constexpr const char* kMediaPlayerFile = "MPLAYER.EXE";
 constexpr const char* kMidiFileClassKey = ".mid";
 constexpr const char* kOpenCommandSubkey = "\\Shell\\Open\\Command";
 
-// The registry settings pointed at HKEY_CLASSES_ROOT for the life of the
-// scope, as the MIDI player's lookup needs them.
-class ClassesRoot {
-  public:
-    explicit ClassesRoot(CRegistrySettings& settings)
-        : settings_(settings), root_(settings.GetRoot()), base_(settings.GetBasePath())
-    {
-        settings_.SetRoot(HKEY_CLASSES_ROOT);
-        settings_.SetBasePath("");
-    }
-    ~ClassesRoot()
-    {
-        settings_.SetRoot(root_);
-        settings_.SetBasePath(base_);
-    }
-    ClassesRoot(const ClassesRoot&) = delete;
-    ClassesRoot& operator=(const ClassesRoot&) = delete;
-
-  private:
-    CRegistrySettings& settings_;
-    HKEY root_;
-    std::string base_;
-};
-
-std::string ReadDefaultValue(const CRegistrySettings& settings, const std::string& key)
-{
-    char text[CRegistrySettings::kStringCapacity] = {};
-    settings.GetString(key.c_str(), "", text);
-    return text;
-}
-
 } // namespace
 
 void CBankdeskApp::OnLaunchMixer()
 {
-    char path[CRegistrySettings::kStringCapacity] = {};
-    settings_.GetString("", kMixerPathValue, path);
     // The value is the mixer's own path: started as the program, whole.
-    const auto argv = StoredProgramArgv(path);
+    const auto argv = StoredProgramArgv(settings_.GetString("", kMixerPathValue));
     if (!argv) return;
     DWORD error = 0;
     host_->StartProgram(*argv, SW_SHOWNORMAL, &error);
@@ -70,10 +37,10 @@ void CBankdeskApp::OnLaunchMidiPlayer()
 {
     std::vector<std::string> argv;
     {
-        ClassesRoot classes(settings_);
-        const std::string fileClass = ReadDefaultValue(settings_, kMidiFileClassKey);
+        CRegistrySettingsPlace classes(settings_, HKEY_CLASSES_ROOT, "");
+        const std::string fileClass = settings_.GetString(kMidiFileClassKey, "");
         if (!fileClass.empty())
-            argv = OpenCommandArgv(ReadDefaultValue(settings_, fileClass + kOpenCommandSubkey));
+            argv = OpenCommandArgv(settings_.GetString((fileClass + kOpenCommandSubkey).c_str(), ""));
     }
     RunOrActivate(argv, SW_SHOW);
 }

@@ -4,14 +4,20 @@
 #include "platform/os/errors.h"
 #include "platform/os/places.h"
 
-HMODULE CBankdeskHost::LoadInstalledLibrary(const char* name)
+std::string InstalledModulePath(const char* name)
 {
     const auto file = ModuleFileNameFor(name);
-    if (!file) {
+    return file ? (places::InstallDir() / *file).string() : std::string();
+}
+
+HMODULE CBankdeskHost::LoadInstalledLibrary(const char* name)
+{
+    const std::string path = InstalledModulePath(name);
+    if (path.empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return ::LoadLibrary((places::InstallDir() / *file).string().c_str());
+    return ::LoadLibrary(path.c_str());
 }
 
 void* CBankdeskHost::GetProcAddress(HMODULE module, const char* name)

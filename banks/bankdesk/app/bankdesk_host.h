@@ -13,6 +13,10 @@
 
 #include <string>
 
+// The absolute path in the install folder of the module `name`
+// ("Creditroll.DLL"); empty for a name that is no module name.
+std::string InstalledModulePath(const char* name);
+
 class CBankdeskHost : public CProgramLauncher {
   public:
     // The module `name` ("Banktext.DLL") names, loaded from its absolute

@@ -5,9 +5,13 @@
 // forward.
 
 #include "banks/bankdesk/app/bankdesk_app.h"
+#include "banks/bankdesk/app/bankdesk_dlg.h"
 #include "banks/bankdesk/engine/bankdesk_key.h"
 #include "banks/bankdesk/engine/bankdesk_owner.h"
+#include "banks/bankdesk/snapshot/snapshot_file.h"
 #include "banks/bankdesk/testing/banktext_loaded.h"
+#include "banks/bankdesk/testing/snapshot_fixtures.h"
+#include "banks/bankdesk/testing/synth_session.h"
 
 #include "platform/afx/wnd.h"
 #include "platform/os/places.h"
@@ -67,11 +71,14 @@ class CRecordingLauncher : public CBankdeskHost {
     std::optional<std::string> SystemFolder() override { return systemFolder; }
 };
 
-// The main dialog's stand-in: a hidden window for the length of its modal
-// run, during which the test's step runs.
-class CStandInDialog : public CDialog {
+// The main dialog, whose modal run is a hidden window for the length of the
+// test's step: what the application hands it is read back from it.
+class CStandInDialog : public CBankdeskDlg {
   public:
-    explicit CStandInDialog(std::function<void(CWnd&)> step) : step_(std::move(step)) {}
+    CStandInDialog(CRegistrySettings& settings, std::function<void(CStandInDialog&)> step)
+        : CBankdeskDlg(settings), step_(std::move(step))
+    {
+    }
     INT_PTR DoModal() override
     {
         if (!CreateEx(0, AfxRegisterWndClass(0), "Bank Manager", WS_POPUP, RECT{0, 0, 100, 100}, nullptr, 0))
@@ -83,27 +90,49 @@ class CStandInDialog : public CDialog {
         }
         return IDCANCEL;
     }
+    // The snapshot the dialog holds once it has handled one
+    // WM_BANKDESK_OPEN_SHELL_FILE: the file queued first, when it loads.
+    std::string LoadQueued()
+    {
+        SendMessage(WM_BANKDESK_OPEN_SHELL_FILE);
+        return Snapshots().GetFileName();
+    }
 
   private:
-    std::function<void(CWnd&)> step_;
+    std::function<void(CStandInDialog&)> step_;
 };
 
 class CTestBankdeskApp : public CBankdeskApp {
   public:
     explicit CTestBankdeskApp(std::unique_ptr<CBankdeskHost> host) : CBankdeskApp(std::move(host)) {}
-    std::function<void(CWnd&)> whileRunning;
+    std::function<void(CStandInDialog&)> whileRunning;
     int dialogsMade = 0;
 
   protected:
-    std::unique_ptr<CDialog> CreateMainDialog() override
+    std::unique_ptr<CBankdeskDlg> CreateMainDialog() override
     {
         ++dialogsMade;
-        return std::make_unique<CStandInDialog>(whileRunning);
+        return std::make_unique<CStandInDialog>(Settings(), whileRunning);
     }
 };
 
 class BankdeskAppTest : public ::testing::Test {
   protected:
+    void SetUp() override
+    {
+        win_script::Reset();
+        ASSERT_TRUE(SynthSession::SetUp());
+    }
+    // A bank snapshot of a fresh configuration in the test's folder; its
+    // absolute path.
+    static std::string WriteSnapshot(const std::string& name)
+    {
+        const fs::path path = testing_support::CurrentPlaces().root() / name;
+        std::string error;
+        EXPECT_TRUE(WriteBankSnapshotFile(path, snapshot_fixtures::EmptySnapshot(), &error)) << error;
+        return path.string();
+    }
+
     void MakeApp(std::vector<std::string> arguments = {})
     {
         auto recording = std::make_unique<CRecordingLauncher>();
@@ -136,20 +165,24 @@ TEST_F(BankdeskAppTest, StartsWithBanktextAndGivesTheDialogItsFileFoldersAndSett
         BankdeskKey key(settings);
         settings.SetString("Preferences", "SBSOpenFileName", "/banks/opened");
     }
+    const std::string file = WriteSnapshot("piano set.sbs");
+    // Named as a user names it, from the folder the program starts in.
+    const fs::path startedIn = fs::current_path();
+    fs::current_path(testing_support::CurrentPlaces().root());
     MakeApp({"piano set.sbs"});
-    std::string handed, again, openFolder, title;
-    app->whileRunning = [&](CWnd&) {
-        handed = app->TakeShellFileName();
-        again = app->TakeShellFileName();
-        openFolder = app->SnapshotOpenFolder();
-        app->SnapshotSaveFolder() = "/banks/saved";
+    std::string loaded;
+    std::string openFolder;
+    app->whileRunning = [&](CStandInDialog& dialog) {
+        loaded = dialog.LoadQueued();
+        openFolder = dialog.Snapshots().GetOpenFolder();
+        dialog.Snapshots().SetFolders(openFolder, "/banks/saved");
         EXPECT_NE(app->ResourceLibrary(), nullptr);
         EXPECT_TRUE(app->Channel().IsOpen());
     };
     EXPECT_EQ(Run(), 0);
+    fs::current_path(startedIn);
     EXPECT_EQ(app->dialogsMade, 1);
-    EXPECT_EQ(handed, (fs::current_path() / "piano set.sbs").string());
-    EXPECT_EQ(again, "");
+    EXPECT_EQ(loaded, file);
     EXPECT_EQ(openFolder, "/banks/opened");
     EXPECT_EQ(MixerKeyValue("Zarn SF Manager Path"), places::ProgramFile().string());
     EXPECT_EQ(app->HelpFilePath(), (places::InstallDir() / "Help/VIZUZOR.ERU").string());
@@ -179,13 +212,14 @@ TEST_F(BankdeskAppTest, WithoutBanktextSaysSoAndEndsBeforeAnyWindow)
 
 TEST_F(BankdeskAppTest, AFileHandedOverWhileTheDialogRunsIsPostedToIt)
 {
+    const std::string file = WriteSnapshot("strings.sbs");
     MakeApp();
-    std::string taken;
-    app->whileRunning = [&](CWnd& dialog) {
-        app->TakeShellFileName();
+    std::string loaded;
+    app->whileRunning = [&](CStandInDialog& dialog) {
+        EXPECT_EQ(dialog.LoadQueued(), ""); // no file named at the start
         std::atomic<int> answer{-1};
         std::string why;
-        std::thread second([&] { answer = HandShellFileOver("/banks/strings.sbs", &why) ? 1 : 0; });
+        std::thread second([&] { answer = HandShellFileOver(file, &why) ? 1 : 0; });
         bool posted = false;
         EXPECT_TRUE(testing_support::Eventually([&] {
             MSG msg;
@@ -198,10 +232,10 @@ TEST_F(BankdeskAppTest, AFileHandedOverWhileTheDialogRunsIsPostedToIt)
         }));
         second.join();
         EXPECT_EQ(answer, 1) << why;
-        taken = app->TakeShellFileName();
+        loaded = dialog.LoadQueued();
     };
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(taken, "/banks/strings.sbs");
+    EXPECT_EQ(loaded, file);
 }
 
 // The launchers, reached through the application's command map.
@@ -209,6 +243,7 @@ class BankdeskLaunchTest : public BankdeskAppTest {
   protected:
     void SetUp() override
     {
+        BankdeskAppTest::SetUp();
         ASSERT_TRUE(banktext);
         MakeApp();
     }

@@ -1,0 +1,131 @@
+// The bankdesk program as a user starts it, headless, on the simulated card
+// with the bank engine registered: its command line answers, its own path
+// stored for the mixer's and the engine server's Launch menus (from which
+// it starts), and a second start that hands its file to the running one,
+// two real processes, while the path stays the first one's.
+
+#include "banks/bankdesk/app/shell_file_channel.h"
+#include "banks/bankdesk/app/tests/bank_manager_window.h"
+#include "banks/bankdesk/testing/synth_session.h"
+
+#include "controls/registry_settings.h"
+#include "platform/os/places.h"
+#include "platform/os/process.h"
+#include "platform/os/sync.h"
+#include "platform/testing/patience.h"
+#include "platform/testing/program_run.h"
+#include "platform/testing/temp_places.h"
+#include "platform/win/testing/peer_process.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using testing_support::Eventually;
+
+fs::path Program()
+{
+    return places::InstallDir() / "bankdesk";
+}
+
+std::string StoredProgramPath()
+{
+    char path[CRegistrySettings::kStringCapacity] = {};
+    CRegistrySettings().GetString("", "Zarn SF Manager Path", path);
+    return path;
+}
+
+class BankdeskProgram : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        for (const char* step : {"plug", "enable"})
+            ASSERT_EQ(testing_support::RunProgram(places::InstallDir() / "zarn-card", {step}).exitCode, 0);
+        ASSERT_TRUE(SynthSession::SetUp());
+    }
+    // A bank manager started headless; its main dialog once it shows.
+    HWND StartFirst(std::unique_ptr<win_testing::PeerProcess>& first)
+    {
+        first = std::make_unique<win_testing::PeerProcess>("bankdesk", std::vector<std::string>{});
+        EXPECT_TRUE(first->started());
+        HWND window = nullptr;
+        EXPECT_TRUE(Eventually([&] { return (window = FindBankManagerWindow()) != nullptr; }))
+            << "the bank manager's dialog never showed";
+        return window;
+    }
+};
+
+TEST_F(BankdeskProgram, AnswersItsCommandLineBeforeItStarts)
+{
+    const auto help = testing_support::RunProgram(Program(), {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.out, StartsWith("usage: bankdesk [SNAPSHOT.sbs]"));
+    const struct {
+        std::vector<std::string> args;
+        const char* complaint;
+    } wrong[] = {{{"-x"}, "unknown switch \"-x\""}, {{"a.sbs", "b.sbs"}, "at most one snapshot file"}};
+    for (const auto& w : wrong) {
+        const auto run = testing_support::RunProgram(Program(), w.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, HasSubstr(w.complaint));
+        EXPECT_THAT(run.err, HasSubstr("usage: bankdesk"));
+    }
+    EXPECT_EQ(StoredProgramPath(), ""); // nothing was started
+}
+
+TEST_F(BankdeskProgram, ASecondStartHandsItsFileToTheRunningOneAndEnds)
+{
+    std::unique_ptr<win_testing::PeerProcess> first;
+    const HWND window = StartFirst(first);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(StoredProgramPath(), Program().string());
+    ASSERT_TRUE(Eventually([] { return fs::exists(fs::symlink_status(*ShellFileChannelPath())); }));
+
+    // Only an instance that runs writes its path: the second start leaves it.
+    CRegistrySettings().SetString("", "Zarn SF Manager Path", "/kept");
+    const fs::path file = testing_support::CurrentPlaces().root() / "piano set.sbs";
+    {
+        std::ofstream(file) << "not a snapshot";
+    }
+    const auto second = testing_support::RunProgram(Program(), {file.string()});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(StoredProgramPath(), "/kept");
+    EXPECT_EQ(FindBankManagerWindow(), window) << "the running one stays the only one";
+
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->Wait(), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(*ShellFileChannelPath())));
+}
+
+TEST_F(BankdeskProgram, TheMixersLauncherStartsItFromItsStoredPath)
+{
+    std::unique_ptr<win_testing::PeerProcess> first;
+    ASSERT_NE(StartFirst(first), nullptr);
+    first->Signal(SIGTERM);
+    ASSERT_EQ(first->Wait(), 0);
+    ASSERT_EQ(FindBankManagerWindow(), nullptr);
+
+    // What the mixer and the engine server do with "Zarn SF Manager Path".
+    const auto argv = StoredProgramArgv(StoredProgramPath());
+    ASSERT_TRUE(argv);
+    ProcessOptions options;
+    options.allowOutsideInstallDir = true;
+    const ProcessResult started = StartProcess(*argv, options);
+    ASSERT_TRUE(started.started) << started.error;
+    HWND window = nullptr;
+    EXPECT_TRUE(Eventually([&] { return (window = FindBankManagerWindow()) != nullptr; }));
+    ::kill(started.pid, SIGTERM);
+    int code = -1;
+    EXPECT_TRUE(WaitProcess(started.pid, INFINITE, &code));
+    EXPECT_EQ(code, 0);
+}
+
+} // namespace
