@@ -50,25 +50,10 @@ class BankdeskOnX : public BankdeskDialogTest {
     }
     // The program on the display: its main dialog once it shows; nullopt
     // when it did not (failed) or no X server could be had (skipped).
-    std::optional<display_tests::TopLevel> StartOnX(display_tests::ProgramOnX& program)
+    static std::optional<display_tests::TopLevel> StartOnX(display_tests::ProgramOnX& program)
     {
-        std::string why;
-        const auto started = program.Start("bankdesk", {}, &why);
-        if (started == display_tests::ProgramOnX::Started::NoXServer) {
-            [&] { GTEST_SKIP() << why; }();
-            return std::nullopt;
-        }
-        if (started != display_tests::ProgramOnX::Started::Running) {
-            ADD_FAILURE() << why;
-            return std::nullopt;
-        }
-        std::optional<display_tests::TopLevel> dialog;
-        if (!program.WaitFor([&] {
-                return (dialog = program.FindTopLevel(display_tests::TitleBegins(kBankManagerTitle)))
-                    .has_value();
-            }))
-            ADD_FAILURE() << "the main dialog did not show";
-        return dialog;
+        return display_tests::StartAndWaitForWindow(program, "bankdesk", {},
+                                                    display_tests::TitleBegins(kBankManagerTitle));
     }
     // The status bytes of the messages the synthesizer received, as a second
     // process lists them ("<port> 0x<data2 data1 status>" a line).
