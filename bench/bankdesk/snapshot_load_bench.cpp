@@ -6,8 +6,10 @@
 // and a full one (127 banks, 128 instruments), each over small SoundFont
 // banks and WAVE samples of its own. The load's time is also given in its
 // two parts: reading and checking the file (read_check_ms), and the requests
-// to the synthesizer (apply_ms). Runs in private ZARN_HOME and
-// ZARN_RUNTIME folders, removed at its end.
+// to the synthesizer (apply_ms), and as ratios: to reading and checking
+// alone (load_per_read_check) and to the 5 ms goal (load_per_5ms_goal, below
+// 1 when met). Runs in private ZARN_HOME and ZARN_RUNTIME folders, removed
+// at its end.
 
 #include "banks/bankdesk/engine/bank_engine.h"
 #include "banks/bankdesk/slots/user_preset_snapshot.h"
@@ -66,6 +68,8 @@ fs::path WriteSnapshot(std::size_t banks, std::size_t presets)
     if (!WriteBankSnapshotFile(path, s, nullptr)) std::abort();
     return path;
 }
+
+constexpr double kLoadGoalMs = 5.0;
 
 class SnapshotLoad {
   public:
@@ -138,6 +142,10 @@ void BM_LoadSnapshotIntoTheSynthesizer(benchmark::State& state)
     state.counters["apply_ms"] = load.ApplyMs(trips);
     state.counters["read_us"] = times.baselineUs;
     state.counters["load_per_read"] = times.baselineUs > 0 ? times.measuredUs / times.baselineUs : 0;
+    const double checkMs = load.CheckMs(trips);
+    state.counters["load_per_read_check"] = checkMs > 0 ? times.measuredUs / 1000 / checkMs : 0;
+    // The goal: a studio's configuration loads in under 5 ms (below 1).
+    state.counters["load_per_5ms_goal"] = times.measuredUs / 1000 / kLoadGoalMs;
 }
 BENCHMARK(BM_LoadSnapshotIntoTheSynthesizer)
     ->Args({8, 16})

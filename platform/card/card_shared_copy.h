@@ -25,8 +25,9 @@ template <class State> class CardSharedCopy {
   public:
     explicit CardSharedCopy(const char* counterName) : counterName_(counterName) {}
 
-    // The copy, when the counter shows that nothing was written since it was taken.
-    std::optional<State> Lookup(const std::filesystem::path& dir)
+    // The copy, when the counter shows that nothing was written since it was
+    // taken; *seen (when not null) receives the count it was taken at.
+    std::optional<State> Lookup(const std::filesystem::path& dir, std::uint64_t* seen = nullptr)
     {
         std::lock_guard lock(mutex_);
         if (!copy_ || !counter_.IsOpen() || dir != dir_) return std::nullopt;
@@ -34,7 +35,16 @@ template <class State> class CardSharedCopy {
             copy_.reset();
             return std::nullopt;
         }
+        if (seen) *seen = seen_;
         return copy_;
+    }
+
+    // Whether nothing was written since a Lookup answered with count `seen`:
+    // what was decided on that copy is still true of the state.
+    bool Unchanged(const std::filesystem::path& dir, std::uint64_t seen)
+    {
+        std::lock_guard lock(mutex_);
+        return counter_.IsOpen() && dir == dir_ && counter_.Load() == seen;
     }
 
     // Keeps `state`, read or written by the caller, who holds a lock of the state in dir.

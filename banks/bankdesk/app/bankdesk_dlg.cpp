@@ -105,6 +105,7 @@ const MessageMap& CBankdeskDlg::ThisMessageMap()
             on::NotifyExRange(TTN_NEEDTEXT, 0, 0xFFFF, &D::OnToolTipNeedText),
             on::Control(BN_CLICKED, IDC_VARIATION_BROWSE, &D::OnVariationBrowse),
             on::Control(BN_CLICKED, IDC_VARIATION_RESTORE, &D::ShowClearBankMenu),
+            on::Control(BN_CLICKED, IDC_USER_PRESET_BROWSE, &D::OnUserPresetBrowse),
             on::Control(BN_CLICKED, IDC_USER_PRESET_RESTORE, &D::ShowClearInstrumentMenu),
             on::Control(BN_CLICKED, IDC_SYNTH_BROWSE, &D::OnSynthBrowse),
             on::Control(CBN_SELENDOK, IDC_SYNTH_MODES, &D::OnSynthModeSelected),

@@ -27,6 +27,7 @@
 // bankdesk_dlg_help.cpp (tooltips and help contexts),
 // bankdesk_dlg_snapshot.cpp (the snapshot host and the drop hooks).
 
+#include "banks/bankdesk/app/snapshot_sections.h"
 #include "banks/bankdesk/drawing/owner_draw_combo.h"
 #include "banks/bankdesk/drawing/skin_slider.h"
 #include "banks/bankdesk/engine/bankdesk_owner.h"
@@ -64,7 +65,8 @@ class CBankdeskDlg : public CDialog,
                      public IBankdeskOwner,
                      public IBankdeskDropOwner,
                      public IUserPresetSlotOwner,
-                     public ISnapshotHost {
+                     public ISnapshotHost,
+                     public ISnapshotSectionsDialog {
   public:
     static const CRuntimeClass* Class();
     const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
@@ -107,9 +109,13 @@ class CBankdeskDlg : public CDialog,
     // loads a dropped file.
     void SetMidiOutput(BOOL on) override { midiOutput_.store(on ? TRUE : FALSE); }
 
-    // ISnapshotHost.
+    // ISnapshotHost: the sections from and to the dialog's parts; a load
+    // takes the engine's factory flag and repaints the whole dialog.
     BankSnapshot CollectSnapshot() override;
     BOOL ApplySnapshot(const SnapshotDecodeResult& decoded) override;
+    // ISnapshotSectionsDialog.
+    void SelectControllerPreset(int preset) override;
+    void TakeMidiSettings(int channel, BOOL singleChannel) override;
 
     // The snapshot commands (File > Open, Save, Save As) and the load of a
     // snapshot file; they keep the current file, the modified flag and the
@@ -138,7 +144,7 @@ class CBankdeskDlg : public CDialog,
     int GetLockState() const { return lockCheck_; }
     int GetHelpContext() const { return helpContext_; }
     int IsAlwaysOnTop() const { return alwaysOnTop_; }
-    int GetControllerPreset() const; // 0 General MIDI, 1 enhancement, 2 user, -1 none
+    int GetControllerPreset() const override; // 0 General MIDI, 1 enhancement, 2 user, -1 none
     void SetMidiSettings(int channel, BOOL singleChannel);
     const std::string& GetToolTipText() const { return toolTipText_; }
     std::string GetControlToolTip(UINT id);
@@ -241,6 +247,7 @@ class CBankdeskDlg : public CDialog,
     void OnMidiReset();
     void OnVariationBrowse();
     void OnSynthBrowse();
+    void OnUserPresetBrowse();
     void OnSynthModeSelected();
     void OnAuditionBankSelected();
     void OnAuditionPresetSelected();
@@ -251,6 +258,7 @@ class CBankdeskDlg : public CDialog,
     void MarkModified() { snapshot_.SetModified(TRUE); }
 
   private:
+    SnapshotParts Parts();
     static bool IsEscapeKey(const MSG& msg);
     void StartKeyFilter();
     void StopKeyFilter();

@@ -312,6 +312,12 @@ void CBankdeskDlg::OnVariationBrowse()
     MarkModified();
 }
 
+void CBankdeskDlg::OnUserPresetBrowse()
+{
+    userPresetSlot_.OnBrowse();
+    MarkModified();
+}
+
 void CBankdeskDlg::OnSynthBrowse()
 {
     synthSlot_.OnBrowse();

@@ -1,8 +1,12 @@
 // The main dialog as the snapshot commands' host and as the owner of the
 // drop targets: a file dropped on the dialog (or a snapshot dropped on a
-// slot) is loaded as a bank snapshot.
+// slot) is loaded as a bank snapshot, whose sections the dialog's parts
+// give and take (snapshot_sections.h).
 
 #include "banks/bankdesk/app/bankdesk_dlg.h"
+
+#include "banks/bankdesk/app/snapshot_sections.h"
+#include "banks/banktext/banktext_ids.h"
 
 int CBankdeskDlg::AcceptsDrop()
 {
@@ -14,15 +18,55 @@ int CBankdeskDlg::LoadDroppedFile(const std::string& path)
     return LoadSnapshot(path);
 }
 
-// SNAPSHOT-SECTIONS: the sections are collected and applied by the section
-// functions over the dialog's parts, which are not there yet; until then a
-// save stores the empty configuration and a load applies nothing and says so.
-BankSnapshot CBankdeskDlg::CollectSnapshot()
+SnapshotParts CBankdeskDlg::Parts()
 {
-    return BankSnapshot{};
+    return SnapshotParts{
+        *this,
+        synthSlot_,
+        variationSlot_,
+        userPresetSlot_,
+        midiIn_,
+        controllerState_,
+        {&controllerSlots_[0], &controllerSlots_[1], &controllerSlots_[2], &controllerSlots_[3]},
+        sustain_,
+        octave_};
 }
 
-BOOL CBankdeskDlg::ApplySnapshot(const SnapshotDecodeResult&)
+BankSnapshot CBankdeskDlg::CollectSnapshot()
 {
-    return FALSE;
+    SnapshotParts parts = Parts();
+    return CollectBankSnapshot(parts);
+}
+
+BOOL CBankdeskDlg::ApplySnapshot(const SnapshotDecodeResult& decoded)
+{
+    SnapshotParts parts = Parts();
+    const BOOL complete = ApplyBankSnapshot(parts, decoded);
+    factory_ = model_.GetEngine().IsFactoryMode() ? 1 : 0;
+    InvalidateAll();
+    return complete;
+}
+
+void CBankdeskDlg::SelectControllerPreset(int preset)
+{
+    switch (preset) {
+    case 0:
+        OnGmControllers();
+        break;
+    case 1:
+        OnEnhancementControllers();
+        break;
+    case 2:
+        OnUserControllers();
+        break;
+    default:
+        break;
+    }
+}
+
+void CBankdeskDlg::TakeMidiSettings(int channel, BOOL singleChannel)
+{
+    SetMidiSettings(channel, singleChannel);
+    RepaintControl(IDC_DRUM_CHANNEL);
+    model_.RefreshAuditionLists();
 }

@@ -90,6 +90,11 @@ void CControllerSlot::Refresh()
     slider_->UpdateWindow();
 }
 
+int CControllerSlot::GetPosition() const
+{
+    return slider_ ? slider_->GetPos() : 0;
+}
+
 bool CControllerSlot::SelectController(int index)
 {
     if (index < 0 || index >= kNamedControllerCount || !Attached()) return false;

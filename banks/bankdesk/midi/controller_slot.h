@@ -50,6 +50,8 @@ class CControllerSlot : public IBankListener {
     int Detach();
 
     int Selection() const { return selection_.load(); }
+    // The slider's position (0 without a slider): what a bank snapshot stores.
+    int GetPosition() const;
     const CHintPopup& Hint() const { return hint_; }
     // The value shown to the user: centred for the pitch wheel and pan.
     static int ShownValue(int controller, int value);

@@ -47,6 +47,7 @@ void CUserPresetSlot::SetButtons(CWnd* browse, CWnd* clearMenu)
 
 void CUserPresetSlot::Initialise(CBankNotifier* synthBankSlot)
 {
+    RegisterDropTarget();
     modelListener_ = model_.AddListener(this);
     synthBankSlot_ = synthBankSlot;
     if (synthBankSlot_) synthListener_ = synthBankSlot_->AddListener(this);
@@ -62,17 +63,22 @@ int CUserPresetSlot::OnNotify(UINT code, NotifyParam p1, NotifyParam)
     return 0;
 }
 
+bool CUserPresetSlot::HasList() const
+{
+    return combo_ && combo_->GetSafeHwnd();
+}
+
 int CUserPresetSlot::SelectedSlot() const
 {
-    return list_ && list_->GetSafeHwnd() ? list_->GetCurSel() : CB_ERR;
+    return HasList() ? combo_->GetCurSel() : CB_ERR;
 }
 
 void CUserPresetSlot::Refill()
 {
     const int selected = std::max(SelectedSlot(), 0);
-    if (list_ && list_->GetSafeHwnd()) {
-        list_->SendMessage(WM_SETREDRAW, FALSE);
-        list_->ResetContent();
+    if (HasList()) {
+        combo_->SendMessage(WM_SETREDRAW, FALSE);
+        combo_->ResetContent();
     }
     records_.clear();
     CBankEngine& engine = model_.GetEngine();
@@ -90,13 +96,13 @@ void CUserPresetSlot::Refill()
         texts_[slot] = Format(format.c_str(), slot, name.c_str());
         items_[slot] = {texts_[slot].c_str(), loaded ? kLoadedColour : kFreeColour};
         if (texts_[slot].size() > texts_[longest].size()) longest = static_cast<std::size_t>(slot);
-        if (list_ && list_->GetSafeHwnd()) list_->AddString(reinterpret_cast<const char*>(&items_[slot]));
+        if (HasList()) combo_->AddString(reinterpret_cast<const char*>(&items_[slot]));
     }
-    if (list_ && list_->GetSafeHwnd()) {
-        list_->SetCurSel(selected);
+    if (HasList()) {
+        combo_->SetCurSel(selected);
         SetDroppedWidth(texts_[longest]);
-        list_->SendMessage(WM_SETREDRAW, TRUE);
-        list_->Invalidate();
+        combo_->SendMessage(WM_SETREDRAW, TRUE);
+        combo_->Invalidate();
     }
     DescribeSelection();
 }
@@ -105,15 +111,15 @@ void CUserPresetSlot::SetDroppedWidth(const std::string& longest)
 {
     int width = 0;
     if (metrics_) {
-        width = metrics_->TextWidth(*list_, longest);
+        width = metrics_->TextWidth(*combo_, longest);
     } else {
-        CClientDC dc(list_);
-        const auto font = reinterpret_cast<HFONT>(list_->SendMessage(WM_GETFONT));
+        CClientDC dc(combo_);
+        const auto font = reinterpret_cast<HFONT>(combo_->SendMessage(WM_GETFONT));
         const HFONT old = font ? dc.SelectObject(font) : nullptr;
         width = dc.GetTextExtent(longest.c_str(), static_cast<int>(longest.size())).cx;
         if (old) dc.SelectObject(old);
     }
-    list_->SetDroppedWidth(static_cast<UINT>(std::max(width, 0)));
+    combo_->SetDroppedWidth(static_cast<UINT>(std::max(width, 0)));
 }
 
 void CUserPresetSlot::DescribeSelection()
@@ -135,6 +141,17 @@ void CUserPresetSlot::EnableButtons(int mode)
         if (button && button->GetSafeHwnd()) button->EnableWindow(enable);
 }
 
+void CUserPresetSlot::OnBrowse()
+{
+    const int slot = SelectedSlot();
+    if (slot < 0) return;
+    std::string path;
+    GetSlotFile(slot, path);
+    if (!Browse(LoadResString(IDS_BANK_OR_WAVE_FILTER), path)) return;
+    Broadcast(BNC_LOAD_USER_PRESET, static_cast<NotifyParam>(slot), PointerParam(path.c_str()));
+    Refill();
+}
+
 void CUserPresetSlot::ClearCurrent()
 {
     const int slot = SelectedSlot();
@@ -148,7 +165,7 @@ void CUserPresetSlot::ClearAll()
     Refill();
 }
 
-BOOL CUserPresetSlot::DropFile(const std::string& path)
+int CUserPresetSlot::DropFile(const std::string& path)
 {
     if (IsBankSnapshotFile(path)) return owner_.LoadDroppedFile(path) != 0;
     const int slot = SelectedSlot();

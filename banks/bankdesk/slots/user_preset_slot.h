@@ -2,8 +2,10 @@
 // CUserPresetSlot: the "Sound Font Presets" row of the main dialog (list
 // 1022, "Browse..." 1002 and the Clear Instrument menu button 1020): the 128
 // user instrument slots of the card's synthesizer, each listed as "%03d -
-// name", red while it holds an instrument, green while free. It clears slots
-// and takes dropped files by notifications to the sound-configuration model
+// name", red while it holds an instrument, green while free. A file slot
+// (CBankFileSlot): Browse and a file dropped on the list load an instrument
+// into the selected slot. It clears slots and loads files by notifications
+// to the sound-configuration model
 // (BNC_LOAD_USER_PRESET 9, BNC_CLEAR_USER_PRESET 11), rebuilds its list from
 // the engine after every change and on BNC_SYNTH_CHANGED (28), enables its
 // buttons by the synthesizer mode shown (BNC_SYNTH_MODE_SHOWN 8), and writes
@@ -14,6 +16,7 @@
 
 #include "banks/bankdesk/drawing/owner_draw_combo.h"
 #include "banks/bankdesk/model/bank_notifier.h"
+#include "banks/bankdesk/slots/bank_file_slot.h"
 #include "banks/bankdesk/snapshot/bank_snapshot.h"
 
 #include <array>
@@ -36,17 +39,16 @@ class IUserPresetSlotOwner {
     ~IUserPresetSlotOwner() = default;
 };
 
-class CUserPresetSlot : public CBankNotifier, public IBankListener {
+class CUserPresetSlot : public CBankFileSlot, public CBankNotifier, public IBankListener {
   public:
     CUserPresetSlot(CSoundConfiguration& model, IUserPresetSlotOwner& owner);
     ~CUserPresetSlot() override;
 
-    void AttachCombo(COwnerDrawCombo* list) { list_ = list; }
     void SetButtons(CWnd* browse, CWnd* clearMenu);
     // Null: the list's own device context measures the drop-down width.
     void SetTextMetrics(const IComboTextMetrics* metrics) { metrics_ = metrics; }
-    // Subscribes to the model and to the synth-bank slot (when there is
-    // one), then fills the list.
+    // Registers the drop target on the list, subscribes to the model and to
+    // the synth-bank slot (when there is one), then fills the list.
     void Initialise(CBankNotifier* synthBankSlot);
 
     int OnNotify(UINT code, NotifyParam p1, NotifyParam p2) override;
@@ -60,14 +62,17 @@ class CUserPresetSlot : public CBankNotifier, public IBankListener {
     // and "2M MT-32" (mode 1 and 2).
     void EnableButtons(int mode);
 
+    // Button 1002: a file chosen for the selected slot (a SoundFont 1 bank
+    // once converted) is loaded into it. Nothing without a selection.
+    void OnBrowse();
     // Menu commands 32773 and 32774.
     void ClearCurrent();
     void ClearAll();
 
-    int AcceptsDrop() const { return 1; }
+    int AcceptsDrop() override { return 1; }
     // A bank snapshot is loaded whole by the main dialog; any other file is
     // loaded into the selected slot (TRUE when the slot then holds it).
-    BOOL DropFile(const std::string& path);
+    int DropFile(const std::string& path) override;
 
     // The file the engine reports loaded into a slot (empty: none).
     void GetSlotFile(int slot, std::string& path);
@@ -83,11 +88,11 @@ class CUserPresetSlot : public CBankNotifier, public IBankListener {
 
   private:
     int SelectedSlot() const;
+    bool HasList() const;
     void SetDroppedWidth(const std::string& longest);
 
     CSoundConfiguration& model_;
     IUserPresetSlotOwner& owner_;
-    COwnerDrawCombo* list_ = nullptr;
     CWnd* browse_ = nullptr;
     CWnd* clearMenu_ = nullptr;
     const IComboTextMetrics* metrics_ = nullptr;

@@ -212,14 +212,21 @@ int CVariationBankSlot::OnNotify(UINT code, NotifyParam p1, NotifyParam)
     return 0;
 }
 
-void CVariationBankSlot::RestoreSnapshot(const std::vector<VariationBankRecord>& records)
+BOOL CVariationBankSlot::RestoreSnapshot(const std::vector<VariationBankRecord>& records)
 {
     try {
         Broadcast(BNC_CLEAR_VARIATION_BANK, 0, 1);
     } catch (const CCPVoskException& error) {
         error.ReportError();
     }
-    for (const VariationBankRecord& record : records)
-        if (record.bankIndex >= 0 && record.bankIndex < kVariationBanks) LoadBank(record.bankIndex, record.path);
+    BOOL complete = TRUE;
+    for (const VariationBankRecord& record : records) {
+        // A file that is gone is passed over without a question: the load
+        // as a whole says that parts were missing.
+        const bool loaded = record.bankIndex >= 0 && record.bankIndex < kVariationBanks &&
+                            FileExists(record.path) && LoadBank(record.bankIndex, record.path);
+        if (!loaded) complete = FALSE;
+    }
     RebuildBankList();
+    return complete;
 }

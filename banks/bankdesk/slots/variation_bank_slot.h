@@ -64,9 +64,10 @@ class CVariationBankSlot : public CBankFileSlot, public CBankNotifier, public IB
 
     // The snapshot's variation section: the records to store, and
     // restoring them (every bank cleared, then each record's file loaded;
-    // a refused file is reported and the others still load).
+    // a missing file is passed over, a refused one reported, and the others
+    // still load). TRUE when every record was loaded.
     std::vector<VariationBankRecord> CaptureSnapshot() const { return records_; }
-    void RestoreSnapshot(const std::vector<VariationBankRecord>& records);
+    BOOL RestoreSnapshot(const std::vector<VariationBankRecord>& records);
 
   private:
     int Selection() const;

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <sys/stat.h>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -23,22 +26,65 @@ bool Readable(const std::string& path)
     return true;
 }
 
-} // namespace
+// What this process last read of each file, kept while the file is the same
+// one unchanged (device, inode, size, modification and change times): the
+// synthesizer takes the same banks again and again (a snapshot load clears
+// and reloads them, instruments come out of one bank), and the structure of
+// a bank that has not changed does not need reading again. Thread-safe.
+class SynthReadCache {
+  public:
+    static SynthReadCache& Instance()
+    {
+        static auto* cache = new SynthReadCache; // outlives every static destructor
+        return *cache;
+    }
 
-std::optional<std::string> SynthPathOf(const char* text, DWORD size)
-{
-    if (text == nullptr || size == 0) return std::nullopt;
-    const std::size_t length = strnlen(text, std::min<std::size_t>(size, kMaxPathBytes + 1));
-    if (length == 0 || length > kMaxPathBytes) return std::nullopt;
-    const std::string path(text, length);
-    if (SynthPrintable(path) != path) return std::nullopt;
-    std::error_code error;
-    const fs::path absolute = fs::absolute(path, error);
-    if (error) return std::nullopt;
-    return absolute.lexically_normal().string();
-}
+    // Answers `read` (path, out) from the cache while the file is unchanged;
+    // banks and samples are kept apart (`wave`).
+    template <class Reader> DWORD ReadThrough(const std::string& path, bool wave, SynthFile& out, Reader read)
+    {
+        const std::string key = (wave ? "wave:" : "bank:") + path;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return read(path, out);
+        const Identity identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
+                                st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+        {
+            std::lock_guard lock(mutex_);
+            const auto found = entries_.find(key);
+            if (found != entries_.end() && found->second.identity == identity) {
+                out = found->second.file;
+                return ZMR_OK;
+            }
+        }
+        const DWORD result = read(path, out);
+        if (result != ZMR_OK) return result;
+        std::lock_guard lock(mutex_);
+        if (entries_.size() >= kMaxEntries) entries_.clear();
+        entries_[key] = {identity, out};
+        return result;
+    }
 
-DWORD ReadSynthBank(const std::string& path, DWORD formatError, SynthFile& out)
+  private:
+    static constexpr std::size_t kMaxEntries = 256;
+    struct Identity {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        time_t modified;
+        long modifiedNs;
+        time_t changed;
+        long changedNs;
+        bool operator==(const Identity&) const = default;
+    };
+    struct Entry {
+        Identity identity;
+        SynthFile file;
+    };
+    std::mutex mutex_;
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+DWORD ReadBankFromFile(const std::string& path, DWORD formatError, SynthFile& out)
 {
     Sf2BankStructure bank;
     switch (ReadSf2Structure(path, bank)) {
@@ -59,7 +105,7 @@ DWORD ReadSynthBank(const std::string& path, DWORD formatError, SynthFile& out)
     return ZMR_OK;
 }
 
-DWORD ReadSynthSample(const std::string& path, SynthFile& out)
+DWORD ReadSampleFromFile(const std::string& path, SynthFile& out)
 {
     std::error_code error;
     if (!fs::is_regular_file(path, error)) return ZMR_BAD_PATH;
@@ -81,4 +127,31 @@ DWORD ReadSynthSample(const std::string& path, SynthFile& out)
     if (bytes == 0) return ZMR_BAD_SAMPLE;
     out = SynthFile{path, true, bytes, {}};
     return ZMR_OK;
+}
+
+} // namespace
+
+std::optional<std::string> SynthPathOf(const char* text, DWORD size)
+{
+    if (text == nullptr || size == 0) return std::nullopt;
+    const std::size_t length = strnlen(text, std::min<std::size_t>(size, kMaxPathBytes + 1));
+    if (length == 0 || length > kMaxPathBytes) return std::nullopt;
+    const std::string path(text, length);
+    if (SynthPrintable(path) != path) return std::nullopt;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    if (error) return std::nullopt;
+    return absolute.lexically_normal().string();
+}
+
+DWORD ReadSynthBank(const std::string& path, DWORD formatError, SynthFile& out)
+{
+    return SynthReadCache::Instance().ReadThrough(path, false, out, [&](const std::string& p, SynthFile& f) {
+        return ReadBankFromFile(p, formatError, f);
+    });
+}
+
+DWORD ReadSynthSample(const std::string& path, SynthFile& out)
+{
+    return SynthReadCache::Instance().ReadThrough(path, true, out, ReadSampleFromFile);
 }

@@ -7,10 +7,13 @@
 #include "platform/card/card_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -28,9 +31,19 @@ DWORD CardAvailable()
     return card->enabled ? ZMR_OK : ZMR_CARD_DISABLED;
 }
 
+// This process's id, asked of the system once (and again in a forked child):
+// every request checks the handles' owners against it.
 std::int64_t ThisProcess()
 {
-    return static_cast<std::int64_t>(::getpid());
+    static std::atomic<std::int64_t> pid{0};
+    static std::once_flag atFork;
+    std::call_once(atFork, [] { ::pthread_atfork(nullptr, nullptr, [] { pid.store(0); }); });
+    std::int64_t known = pid.load(std::memory_order_relaxed);
+    if (known == 0) {
+        known = static_cast<std::int64_t>(::getpid());
+        pid.store(known, std::memory_order_relaxed);
+    }
+    return known;
 }
 
 bool ProcessAlive(std::int64_t process)

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kSynthFormatVersion = 1;
+constexpr int kSynthFormatVersion = 2;
 constexpr std::size_t kMaxNameChars = 20;
 
 template <class T> bool ParseNumber(std::string_view word, T* out)
@@ -104,6 +104,8 @@ class SynthLineParser {
             return "the lock is held by no open handle";
         for (const SynthHandle& h : state_.handles)
             if (h.handle >= state_.nextHandle) return "handle " + std::to_string(h.handle) + " is not below next-handle";
+        for (SynthFile& file : files_)
+            state_.files.push_back(std::move(file));
         return {};
     }
 
@@ -120,7 +122,7 @@ class SynthLineParser {
 
     bool FileIndex(std::string_view word, int* index) const
     {
-        return ParseNumber(word, index) && *index >= 0 && static_cast<std::size_t>(*index) < state_.files.size();
+        return ParseNumber(word, index) && *index >= 0 && static_cast<std::size_t>(*index) < files_.size();
     }
 
     std::string ParseFile(std::string_view line)
@@ -130,27 +132,28 @@ class SynthLineParser {
         SynthFile file;
         if (!split.ok || !ParseNumber(split.words[1], &index) || !ParseNumber(split.words[3], &file.sampleBytes))
             return "bad file line";
-        if (index != state_.files.size()) return "file records out of order";
+        if (index != files_.size()) return "file records out of order";
         if (split.words[2] != "sf2" && split.words[2] != "wave") return "unknown file kind";
         file.wave = split.words[2] == "wave";
         if (split.rest.empty() || split.rest[0] != '/' || !IsPrintable(split.rest)) return "bad file path";
         file.path = std::string(split.rest);
-        state_.files.push_back(std::move(file));
+        files_.push_back(std::move(file));
         return {};
     }
 
+    // A preset belongs to the file line before it.
     std::string ParsePreset(std::string_view line)
     {
-        const Split split = SplitLine(line, 5, true);
-        int index = 0;
+        const Split split = SplitLine(line, 4, true);
         SynthPreset preset;
-        if (!split.ok || !FileIndex(split.words[1], &index) || !ParseNumber(split.words[2], &preset.bank) ||
-            !ParseNumber(split.words[3], &preset.preset) || !ParseNumber(split.words[4], &preset.sampleBytes))
+        if (!split.ok || !ParseNumber(split.words[1], &preset.bank) || !ParseNumber(split.words[2], &preset.preset) ||
+            !ParseNumber(split.words[3], &preset.sampleBytes))
             return "bad preset line";
-        if (state_.files[index].wave) return "a preset of a WAVE file";
+        if (files_.empty()) return "a preset before any file";
+        if (files_.back().wave) return "a preset of a WAVE file";
         if (split.rest.size() > kMaxNameChars || !IsPrintable(split.rest)) return "bad preset name";
         preset.name = std::string(split.rest);
-        state_.files[index].presets.push_back(std::move(preset));
+        files_.back().presets.push_back(std::move(preset));
         return {};
     }
 
@@ -163,7 +166,7 @@ class SynthLineParser {
             !FileIndex(split.words[2], &index))
             return std::string("bad ") + key + " line";
         if (!FirstTime(std::string(key) + " " + std::to_string(bank))) return std::string(key) + " given twice";
-        if (state_.files[index].wave) return std::string(key) + " of a WAVE file";
+        if (files_[index].wave) return std::string(key) + " of a WAVE file";
         banks[bank] = index;
         return {};
     }
@@ -178,7 +181,7 @@ class SynthLineParser {
             !ParseNumber(split.words[4], &user.sourcePreset))
             return "bad user line";
         if (!FirstTime("user " + std::to_string(slot))) return "user slot given twice";
-        const SynthFile& file = state_.files[user.file];
+        const SynthFile& file = files_[user.file];
         if (!file.wave && !file.Find(user.sourceBank, user.sourcePreset)) return "user preset not in its file";
         state_.userSlots[slot] = user;
         return {};
@@ -198,6 +201,7 @@ class SynthLineParser {
     }
 
     SynthState& state_;
+    std::vector<SynthFile> files_; // complete only at the end: then the state's
     std::set<std::string> seen_;
 };
 
@@ -252,13 +256,11 @@ void SynthState::DropUnusedFiles()
         mark(index);
     for (const SynthUserSlot& slot : userSlots)
         mark(slot.file);
-    std::vector<SynthFile> kept;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (renumbered[i] == kSynthNoFile) continue;
-        renumbered[i] = static_cast<int>(kept.size());
-        kept.push_back(std::move(files[i]));
-    }
-    files = std::move(kept);
+    std::vector<bool> keep(files.size());
+    int next = 0;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if ((keep[i] = renumbered[i] != kSynthNoFile)) renumbered[i] = next++;
+    files.KeepOnly(keep);
     auto renumber = [&](int& index) {
         if (index != kSynthNoFile) index = renumbered[index];
     };
@@ -272,12 +274,14 @@ void SynthState::DropUnusedFiles()
 
 std::uint64_t SynthState::SampleBytesInUse() const
 {
-    std::set<int> banks(synthBanks.begin(), synthBanks.end());
-    banks.insert(variationBanks.begin(), variationBanks.end());
-    banks.erase(kSynthNoFile);
+    std::vector<bool> bank(files.size());
+    for (int index : synthBanks)
+        if (index != kSynthNoFile) bank[index] = true;
+    for (int index : variationBanks)
+        if (index != kSynthNoFile) bank[index] = true;
     std::uint64_t bytes = 0;
-    for (int index : banks)
-        bytes += files[index].sampleBytes;
+    for (std::size_t index = 0; index < files.size(); ++index)
+        if (bank[index]) bytes += files[index].sampleBytes;
     for (const SynthUserSlot& slot : userSlots) {
         if (!slot.Loaded()) continue;
         const SynthFile& file = files[slot.file];
@@ -295,38 +299,107 @@ std::string SynthPrintable(std::string_view text)
     return out;
 }
 
+namespace {
+
+// Builds the text line by line without temporaries: the state is written
+// back after every change the synthesizer takes.
+class SynthTextWriter {
+  public:
+    explicit SynthTextWriter(std::string& text) : text_(text) {}
+
+    SynthTextWriter& Key(std::string_view key)
+    {
+        text_ += key;
+        return *this;
+    }
+    template <class T> SynthTextWriter& Number(T value)
+    {
+        char digits[24];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+        text_ += ' ';
+        text_.append(digits, end);
+        return *this;
+    }
+    SynthTextWriter& Text(std::string_view rest)
+    {
+        text_ += ' ';
+        text_ += rest;
+        return *this;
+    }
+    void End() { text_ += '\n'; }
+
+  private:
+    std::string& text_;
+};
+
+// A file record's part of the text form that does not depend on its place:
+// the rest of its "file" line and its "preset" lines.
+std::string FormatFileLines(const SynthFile& file)
+{
+    std::string text;
+    text.reserve(64 * (file.presets.size() + 1));
+    SynthTextWriter out(text);
+    out.Text(file.wave ? "wave" : "sf2").Number(file.sampleBytes).Text(file.path).End();
+    for (const SynthPreset& p : file.presets)
+        out.Key("preset").Number(p.bank).Number(p.preset).Number(p.sampleBytes).Text(p.name).End();
+    return text;
+}
+
+} // namespace
+
+SynthFileList::Item::Item(SynthFile f) : file(std::move(f)), lines(FormatFileLines(file)) {}
+
+void SynthFileList::push_back(SynthFile file)
+{
+    items_.push_back(std::make_shared<const Item>(std::move(file)));
+}
+
+void SynthFileList::KeepOnly(const std::vector<bool>& keep)
+{
+    std::vector<std::shared_ptr<const Item>> kept;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (keep[i]) kept.push_back(std::move(items_[i]));
+    items_ = std::move(kept);
+}
+
+bool SynthFileList::operator==(const SynthFileList& other) const
+{
+    if (items_.size() != other.items_.size()) return false;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i] != other.items_[i] && items_[i]->file != other.items_[i]->file) return false;
+    return true;
+}
+
 std::string FormatSynthState(const SynthState& state)
 {
     std::string text = "# The simulated card's synthesizer, kept by its bank engine.\n";
-    auto line = [&text](const std::string& s) { text += s + "\n"; };
-    line("format " + std::to_string(kSynthFormatVersion));
-    line(std::string("powered-on ") + (state.poweredOn ? "1" : "0"));
-    line("memory " + std::to_string(state.memoryBytes));
-    line("synth-bank-in-use " + std::to_string(state.synthBankInUse));
-    line("next-handle " + std::to_string(state.nextHandle));
-    line("lock " + std::to_string(state.lockedBy));
+    std::size_t fileBytes = 0;
+    for (std::size_t i = 0; i < state.files.size(); ++i)
+        fileBytes += state.files.Lines(i).size();
+    text.reserve(4096 + fileBytes);
+    SynthTextWriter out(text);
+    out.Key("format").Number(kSynthFormatVersion).End();
+    out.Key("powered-on").Number(state.poweredOn ? 1 : 0).End();
+    out.Key("memory").Number(state.memoryBytes).End();
+    out.Key("synth-bank-in-use").Number(state.synthBankInUse).End();
+    out.Key("next-handle").Number(state.nextHandle).End();
+    out.Key("lock").Number(state.lockedBy).End();
     for (std::size_t i = 0; i < state.files.size(); ++i) {
-        const SynthFile& file = state.files[i];
-        const std::string index = std::to_string(i);
-        line("file " + index + (file.wave ? " wave " : " sf2 ") + std::to_string(file.sampleBytes) + " " + file.path);
-        for (const SynthPreset& p : file.presets)
-            line("preset " + index + " " + std::to_string(p.bank) + " " + std::to_string(p.preset) + " " +
-                 std::to_string(p.sampleBytes) + " " + p.name);
+        out.Key("file").Number(i);
+        text += state.files.Lines(i);
     }
     for (std::size_t b = 0; b < state.synthBanks.size(); ++b)
-        if (state.synthBanks[b] != kSynthNoFile)
-            line("synth-bank " + std::to_string(b) + " " + std::to_string(state.synthBanks[b]));
+        if (state.synthBanks[b] != kSynthNoFile) out.Key("synth-bank").Number(b).Number(state.synthBanks[b]).End();
     for (std::size_t b = 1; b < state.variationBanks.size(); ++b)
         if (state.variationBanks[b] != kSynthNoFile)
-            line("variation " + std::to_string(b) + " " + std::to_string(state.variationBanks[b]));
+            out.Key("variation").Number(b).Number(state.variationBanks[b]).End();
     for (std::size_t s = 0; s < state.userSlots.size(); ++s) {
         const SynthUserSlot& slot = state.userSlots[s];
         if (slot.Loaded())
-            line("user " + std::to_string(s) + " " + std::to_string(slot.file) + " " +
-                 std::to_string(slot.sourceBank) + " " + std::to_string(slot.sourcePreset));
+            out.Key("user").Number(s).Number(slot.file).Number(slot.sourceBank).Number(slot.sourcePreset).End();
     }
     for (const SynthHandle& h : state.handles)
-        line("handle " + std::to_string(h.handle) + " " + std::to_string(h.device) + " " + std::to_string(h.process));
+        out.Key("handle").Number(h.handle).Number(h.device).Number(h.process).End();
     return text;
 }
 

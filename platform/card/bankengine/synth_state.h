@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,36 @@ struct SynthFile {
 
     const SynthPreset* Find(WORD bank, WORD preset) const;
     bool operator==(const SynthFile&) const = default;
+};
+
+// The files of a synthesizer state, shared between copies of the state.
+// A file record never changes once the synthesizer has taken it in, while
+// the rest of the state changes with every request: copies of a state share
+// their records, so that the copies each request makes cost no more than the
+// small part of the state. Each record keeps its part of the text form, so
+// that writing the state back does not format every preset again.
+class SynthFileList {
+  public:
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    const SynthFile& operator[](std::size_t index) const { return items_[index]->file; }
+    // The record's part of the text form: its "file" line after the index,
+    // and its "preset" lines.
+    const std::string& Lines(std::size_t index) const { return items_[index]->lines; }
+
+    void push_back(SynthFile file);
+    // Keeps the records whose keep[index] is true, in their order.
+    void KeepOnly(const std::vector<bool>& keep);
+
+    bool operator==(const SynthFileList& other) const;
+
+  private:
+    struct Item {
+        explicit Item(SynthFile f);
+        const SynthFile file;
+        const std::string lines;
+    };
+    std::vector<std::shared_ptr<const Item>> items_;
 };
 
 inline constexpr int kSynthNoFile = -1;
@@ -67,7 +98,7 @@ struct SynthState {
     bool poweredOn = false; // the factory sets were taken in once
     std::uint64_t memoryBytes = kSynthDefaultMemoryBytes;
     WORD synthBankInUse = 0;
-    std::vector<SynthFile> files;
+    SynthFileList files;
     std::array<int, kZarnSynthBanks> synthBanks;
     std::array<int, kZarnVariationBanks + 1> variationBanks; // [0] unused
     std::array<SynthUserSlot, kZarnUserSlots> userSlots{};

@@ -1,5 +1,6 @@
 #include "platform/card/bankengine/synth_store.h"
 
+#include "platform/card/bankengine/synth_state_file.h"
 #include "platform/card/card_shared_copy.h"
 #include "platform/card/card_store.h"
 #include "platform/os/files.h"
@@ -66,26 +67,25 @@ std::optional<SynthState> ReadLocked(const fs::path& dir, std::string* error)
 {
     std::string text, why;
     const fs::path path = dir / kSynthStateName;
-    switch (ReadWholeFile(path, kMaxSynthStateBytes, &text, nullptr, &why)) {
-    case ReadFileStatus::Missing: {
+    const char* const restart = "; remove it to start again with the synthesizer as the card powers on";
+    switch (ReadSynthStateFile(path, kMaxSynthStateBytes, &text, &why)) {
+    case SynthFileRead::Missing: {
         SynthState fresh;
         SynthStateCopy().Remember(dir, fresh);
         return fresh;
     }
-    case ReadFileStatus::TooLarge:
-        if (error) *error = "synthesizer state file " + path.string() + " is not a synthesizer state (too large)";
+    case SynthFileRead::Damaged:
+        if (error) *error = why + restart;
         return std::nullopt;
-    case ReadFileStatus::Failed:
+    case SynthFileRead::Failed:
         if (error) *error = "cannot read the synthesizer's state: " + why;
         return std::nullopt;
-    case ReadFileStatus::Ok:
+    case SynthFileRead::Ok:
         break;
     }
     auto state = ParseSynthState(text, &why);
     if (!state) {
-        if (error)
-            *error = "synthesizer state file " + path.string() + " is damaged (" + why +
-                     "); remove it to start again with the synthesizer as the card powers on";
+        if (error) *error = "synthesizer state file " + path.string() + " is damaged (" + why + ")" + restart;
         return std::nullopt;
     }
     SynthStateCopy().Remember(dir, *state);
@@ -108,8 +108,33 @@ std::optional<SynthState> SynthReadState(std::string* error)
     return ReadLocked(*dir, error);
 }
 
+namespace {
+
+// A change decided on this process's current copy without the lock: one that
+// is refused or changes nothing writes nothing, and while no process wrote
+// since the copy was taken its answer is the one the locked path would give.
+// The synthesizer's many idempotent requests (clearing every bank and
+// instrument before a snapshot is loaded) then cost no system call.
+std::optional<DWORD> DecideOnCopy(const fs::path& dir, const std::function<DWORD(SynthState&)>& change,
+                                  SynthState* after)
+{
+    std::uint64_t seen = 0;
+    const auto copy = SynthStateCopy().Lookup(dir, &seen);
+    if (!copy) return std::nullopt;
+    SynthState state = *copy;
+    const DWORD result = change(state);
+    if (result == ZMR_OK && state != *copy) return std::nullopt;
+    if (!SynthStateCopy().Unchanged(dir, seen)) return std::nullopt;
+    if (after) *after = *copy;
+    return result;
+}
+
+} // namespace
+
 DWORD SynthUpdateState(const std::function<DWORD(SynthState&)>& change, std::string* error, SynthState* after)
 {
+    if (auto dir = CardStateDir(nullptr))
+        if (const auto decided = DecideOnCopy(*dir, change, after)) return *decided;
     std::lock_guard writers(g_synthWriters);
     std::string why;
     auto dir = CardStateDir(&why);
@@ -131,10 +156,7 @@ DWORD SynthUpdateState(const std::function<DWORD(SynthState&)>& change, std::str
     }
     if (state != *before) {
         SynthStateCopy().CountChange(*dir);
-        RemoveStaleTemporariesOnce(*dir / kSynthStateName);
-        ReplaceOptions options;
-        options.durable = false; // the runtime folder does not outlive the boot
-        if (!AtomicReplaceFile(*dir / kSynthStateName, FormatSynthState(state), &why, options)) {
+        if (!WriteSynthStateFile(*dir / kSynthStateName, FormatSynthState(state), &why)) {
             if (error) *error = why;
             return ZMR_NOT_INSTALLED;
         }

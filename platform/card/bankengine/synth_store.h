@@ -2,12 +2,13 @@
 // The card's synthesizer in the simulated card's folder: <runtime>/card/synth.
 //
 // As with the card's own state (card_store.h): writers take an exclusive
-// flock on <card>/synth.lock, read the state, change it and write it back by
-// atomic replace; readers take the shared lock. A change counter in
-// <card>/synth.gen, mapped by every process, lets a process keep its copy of
-// the state as long as nobody has written since, so the many questions the
-// bank manager asks cost no file reads. A damaged file is reported with its
-// path and reason and never overwritten.
+// flock on <card>/synth.lock, read the state, change it and write it back in
+// place, in a way a crash never tears (synth_state_file.h); readers take the
+// shared lock. A change counter in <card>/synth.gen, mapped by every process,
+// lets a process keep its copy of the state as long as nobody has written
+// since, so the many questions the bank manager asks cost no file reads, and
+// a request that changes nothing on that copy takes no lock. A damaged file
+// is reported with its path and reason and never overwritten.
 //
 // Thread-safe; callable from any process of the user.
 

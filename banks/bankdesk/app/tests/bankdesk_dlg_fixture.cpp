@@ -10,6 +10,7 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
+#include "platform/win/menus/menu.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/shell/shell_testing.h"
 #include "platform/win/testing/win_testing.h"
@@ -24,6 +25,17 @@ const MessageMap& DialogTestApp::ThisMessageMap()
 {
     static const MessageMap map(&CWinApp::ThisMessageMap, {on::Command<CWinApp>(ID_HELP, &CWinApp::OnHelp)});
     return map;
+}
+
+LRESULT TestBankdeskDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_ENTERIDLE && wParam == MSGF_MENU && !atMenuIdle.empty()) {
+        auto next = std::move(atMenuIdle.front());
+        atMenuIdle.pop_front();
+        next(reinterpret_cast<HWND>(lParam));
+        return 0;
+    }
+    return CBankdeskDlg::WindowProc(msg, wParam, lParam);
 }
 
 void BankdeskDialogTest::SetUp()
@@ -56,10 +68,12 @@ void BankdeskDialogTest::TearDown()
     win_testing::ResetWindowSystem();
 }
 
-INT_PTR BankdeskDialogTest::Run(const std::vector<Step>& steps)
+INT_PTR BankdeskDialogTest::Run(const std::vector<Step>& steps,
+                                const std::function<void(TestBankdeskDlg&)>& prepare)
 {
-    dialog_ = std::make_unique<CBankdeskDlg>(settings);
-    CBankdeskDlg* dialog = dialog_.get();
+    dialog_ = std::make_unique<TestBankdeskDlg>(settings);
+    TestBankdeskDlg* dialog = dialog_.get();
+    if (prepare) prepare(*dialog);
     app.SetMainWnd(dialog);
     for (const Step& step : steps)
         win_script::ActInDialog(step);
@@ -68,6 +82,10 @@ INT_PTR BankdeskDialogTest::Run(const std::vector<Step>& steps)
     });
     const INT_PTR result = dialog->DoModal();
     app.SetMainWnd(nullptr);
+    // The main window's end posts WM_QUIT, which would end the next run.
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     return result;
 }
 
@@ -96,6 +114,26 @@ void BankdeskDialogTest::DoubleClick(UINT id)
 {
     Click(id);
     Click(id);
+}
+
+void BankdeskDialogTest::ClickMenuTitle(UINT position)
+{
+    RECT title{};
+    ASSERT_TRUE(GetMenuItemRect(Dialog().GetSafeHwnd(), Dialog().GetMenu(), position, &title));
+    win_input::Click({(title.left + title.right) / 2, (title.top + title.bottom) / 2});
+}
+
+bool BankdeskDialogTest::DropAt(POINT client, const std::vector<std::string>& paths)
+{
+    ::ClientToScreen(Dialog().GetSafeHwnd(), &client);
+    return win_shell::DropFiles(client, paths);
+}
+
+void BankdeskDialogTest::PressCtrl(char key)
+{
+    win_input::PressKey(VK_CONTROL);
+    win_input::PressAndReleaseKey(key);
+    win_input::ReleaseKey(VK_CONTROL);
 }
 
 void BankdeskDialogTest::Command(UINT id)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,15 @@ class DialogTestApp : public CWinApp {
     DialogTestApp() : CWinApp("Bankdesk Test") {}
 };
 
+// The main dialog with a hook for its menus: each time an open menu waits
+// (WM_ENTERIDLE), the next action runs, handed the innermost popup.
+class TestBankdeskDlg : public CBankdeskDlg {
+  public:
+    using CBankdeskDlg::CBankdeskDlg;
+    std::deque<std::function<void(HWND popup)>> atMenuIdle;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+};
+
 // A step acts inside whichever modal dialog runs then: the main dialog, or
 // one it opened (its window is the argument).
 using Step = std::function<void(HWND dialog)>;
@@ -42,14 +52,17 @@ class BankdeskDialogTest : public ::testing::Test {
     // Makes the dialog (a fresh one each call) and runs it; each step runs
     // inside its loop once the input of the one before was handled. A last
     // step closes the dialog (the close box's WM_CLOSE) unless one did.
-    INT_PTR Run(const std::vector<Step>& steps);
-    CBankdeskDlg& Dialog() { return *dialog_; }
+    // `prepare` acts on the dialog before it runs.
+    INT_PTR Run(const std::vector<Step>& steps, const std::function<void(TestBankdeskDlg&)>& prepare = {});
+    TestBankdeskDlg& Dialog() { return *dialog_; }
 
     // Injected input at a control's middle (screen coordinates).
     void Click(UINT id);
     void DoubleClick(UINT id);
     RECT ClientPlace(UINT id);
     RECT ScreenPlace(UINT id);
+    // Ctrl and a letter, as a person types an accelerator.
+    static void PressCtrl(char key);
     // The command as the menu or an accelerator sends it.
     void Command(UINT id);
     // Whether a switch shows the skin's on picture.
@@ -60,6 +73,11 @@ class BankdeskDialogTest : public ::testing::Test {
     static std::vector<Step> ChooseModeSteps(int row, const std::string& file = {});
     // The messages the synthesizer received since the last look, packed.
     static std::vector<DWORD> TakeMidi();
+    // The file manager drops files at a point of the dialog's client area.
+    bool DropAt(POINT client, const std::vector<std::string>& paths);
+    // A click on the title of menu-bar item `position` (the menu opens once
+    // the click is handled).
+    void ClickMenuTitle(UINT position);
     // Writes the dialog's window (and what lies over it) as <name>.png when
     // ZARN_SCREENSHOTS names a folder.
     void Look(const char* name, const RECT* area = nullptr);
@@ -69,7 +87,7 @@ class BankdeskDialogTest : public ::testing::Test {
     std::unique_ptr<BanktextLoaded> banktext;
     DialogTestApp app;
     CRegistrySettings settings;
-    std::unique_ptr<CBankdeskDlg> dialog_;
+    std::unique_ptr<TestBankdeskDlg> dialog_;
 };
 
 } // namespace bankdesk_dialog_tests

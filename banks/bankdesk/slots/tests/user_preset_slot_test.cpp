@@ -1,8 +1,8 @@
 // The user instrument slot on the card's synthesizer, through the model: its
 // list of 128 slots in their colours, the description of the selection,
-// drops (an instrument, a bank snapshot, nothing selected), clearing, the
-// buttons by synthesizer mode, its snapshot part, and a picture of the list
-// open.
+// Browse, drops (an instrument, a bank snapshot, nothing selected, a file
+// dropped on the list), clearing, the buttons by synthesizer mode, its
+// snapshot part, and a picture of the list open.
 
 #include "banks/bankdesk/slots/user_preset_slot.h"
 
@@ -21,7 +21,9 @@
 #include "platform/testing/file_text.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/dialogs/ui_script.h"
+#include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/shell/shell_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,15 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr DWORD kRecordList =
     WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+
+void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
 
 class RecordingSlotOwner : public IUserPresetSlotOwner {
   public:
@@ -148,6 +159,46 @@ TEST_F(UserPresetSlotTest, ADroppedWaveFillsTheSelectedSlotRedAndDescribesIt)
     list.SetCurSel(-1);
     EXPECT_FALSE(slot->DropFile(wave));
     EXPECT_EQ(slot->GetRecords().size(), 1u);
+}
+
+TEST_F(UserPresetSlotTest, BrowseAndAFileDroppedOnTheListLoadTheSelectedSlot)
+{
+    const std::string wave = WriteTestWave("Whistle.wav");
+    const std::string bell = WriteTestWave("Bell.wav");
+    list.SetCurSel(4);
+    win_script::AnswerFileDialog({wave});
+    slot->OnBrowse();
+    ASSERT_EQ(win_script::FileDialogsAsked().size(), 1u);
+    const win_script::FileDialogAsked asked = win_script::FileDialogsAsked()[0];
+    EXPECT_EQ(asked.initialFile, "");
+    EXPECT_EQ(asked.filters.size(), 3u);
+    EXPECT_EQ(std::string(Item(4).text), "004 - Whistle");
+    EXPECT_EQ(Item(4).colour, kRed);
+
+    // Browse again starts at the slot's file; a cancelled dialog changes nothing.
+    win_script::CancelFileDialog();
+    slot->OnBrowse();
+    ASSERT_EQ(win_script::FileDialogsAsked().size(), 2u);
+    EXPECT_EQ(win_script::FileDialogsAsked()[1].initialFile, "Whistle.wav");
+    EXPECT_EQ(std::string(Item(4).text), "004 - Whistle");
+
+    // Without a selection no dialog is shown.
+    list.SetCurSel(-1);
+    slot->OnBrowse();
+    EXPECT_EQ(win_script::FileDialogsAsked().size(), 2u);
+
+    // The slot's drop target is on its list: a file dropped there fills the selected slot.
+    list.SetCurSel(7);
+    POINT onList{30, 25};
+    ClientToScreen(owner.GetSafeHwnd(), &onList);
+    win_input::MoveMouse(onList);
+    win_input::PressButton(win_input::Button::Left);
+    PumpMessages();
+    win_shell::DropFiles(onList, {bell});
+    win_input::ReleaseButton(win_input::Button::Left);
+    PumpMessages();
+    EXPECT_EQ(std::string(Item(7).text), "007 - Bell");
+    EXPECT_EQ(Item(7).colour, kRed);
 }
 
 TEST_F(UserPresetSlotTest, ADroppedSnapshotIsLoadedWholeByTheMainDialog)

@@ -178,7 +178,8 @@ TEST_F(VariationBankSlotTest, ASnapshotSectionRestoresItsBanks)
     const std::string b = WriteTestBank("b.sf2", {{"B", 0, 2}});
     list.SetCurSel(0);
     ASSERT_EQ(slot->DropFile(a), 1);
-    slot->RestoreSnapshot({{6, b}, {126, a}, {9, a + ".gone"}});
+    EXPECT_FALSE(slot->RestoreSnapshot({{6, b}, {126, a}, {9, a + ".gone"}}));
+    EXPECT_TRUE(win_script::MessageBoxesAsked().empty()); // a missing file is no question
     const auto records = slot->CaptureSnapshot();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].bankIndex, 6);
@@ -186,6 +187,8 @@ TEST_F(VariationBankSlotTest, ASnapshotSectionRestoresItsBanks)
     EXPECT_EQ(records[1].bankIndex, 126);
     EXPECT_EQ(Item(0), "001 - * Not Used *");
     EXPECT_EQ(Item(126), "127 - " + a);
+    EXPECT_TRUE(slot->RestoreSnapshot({{2, a}}));
+    EXPECT_EQ(slot->CaptureSnapshot().size(), 1u);
 }
 
 } // namespace

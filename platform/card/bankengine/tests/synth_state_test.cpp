@@ -48,8 +48,8 @@ TEST(SynthState, DamagedTextsAreRefusedWhole)
         std::string text;
         const char* reason;
     } cases[] = {
-        {replaced("format 1\n", ""), "entry \"format\" is missing"},
-        {replaced("format 1\n", "format 2\n"), "bad format line"},
+        {replaced("format 2\n", ""), "entry \"format\" is missing"},
+        {replaced("format 2\n", "format 1\n"), "bad format line"},
         {good + "memory 5\n", "memory given twice"},
         {good + "tempo 120\n", "unknown entry \"tempo\""},
         {replaced("synth-bank 3 0", "synth-bank 3 7"), "bad synth-bank line"},
@@ -63,7 +63,9 @@ TEST(SynthState, DamagedTextsAreRefusedWhole)
         {replaced("Grand Piano", "A name of more than twenty"), "bad preset name"},
         {replaced("file 1 wave", "file 1 midi"), "unknown file kind"},
         {good.substr(0, good.size() - 1), "the text ends inside a line"},
-        {good + "preset 1 0 0 5 Ping\n", "a preset of a WAVE file"},
+        {good + "preset 0 0 5 Ping\n", "a preset of a WAVE file"},
+        {replaced("file 0", "preset 0 0 5 Ping\nfile 0"), "a preset before any file"},
+        {replaced("preset 0 0 1200", "preset 0 0 x"), "bad preset line"},
     };
     for (const auto& c : cases) {
         std::string error;
