@@ -6,9 +6,12 @@
 
 #include "banks/bankdesk/app/shell_file_channel.h"
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
+#include "banks/bankdesk/snapshot/snapshot_file.h"
+#include "banks/bankdesk/testing/snapshot_fixtures.h"
 #include "banks/bankdesk/testing/synth_session.h"
 
 #include "controls/registry_settings.h"
+#include "platform/card/bankengine/synth_midi.h"
 #include "platform/os/places.h"
 #include "platform/os/process.h"
 #include "platform/os/sync.h"
@@ -21,7 +24,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -29,6 +31,9 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing_support::Eventually;
+
+constexpr std::size_t kVolume = 4; // the controllers' row of the main volume (controller 7)
+constexpr DWORD kLoadedVolume = 77;
 
 fs::path Program()
 {
@@ -90,15 +95,26 @@ TEST_F(BankdeskProgram, ASecondStartHandsItsFileToTheRunningOneAndEnds)
 
     // Only an instance that runs writes its path: the second start leaves it.
     CRegistrySettings().SetString("", "Zarn SF Manager Path", "/kept");
+    // A snapshot whose volume the running one sends to the synthesizer once
+    // it has loaded it.
     const fs::path file = testing_support::CurrentPlaces().root() / "piano set.sbs";
-    {
-        std::ofstream(file) << "not a snapshot";
-    }
+    BankSnapshot snapshot = snapshot_fixtures::EmptySnapshot();
+    snapshot.controllers.values[kVolume] = kLoadedVolume;
+    std::string error;
+    ASSERT_TRUE(WriteBankSnapshotFile(file, snapshot, &error)) << error;
+    SynthForgetMidi();
     const auto second = testing_support::RunProgram(Program(), {file.string()});
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(second.err, "");
     EXPECT_EQ(StoredProgramPath(), "/kept");
     EXPECT_EQ(FindBankManagerWindow(), window) << "the running one stays the only one";
+    EXPECT_TRUE(Eventually([] {
+        for (const SynthMidiMessage& m : SynthReceivedMidi())
+            if ((m.message & 0xF0) == 0xB0 && (m.message >> 8 & 0xFF) == 7 &&
+                (m.message >> 16) == kLoadedVolume)
+                return true;
+        return false;
+    })) << "the running bank manager did not load the file handed over";
 
     first->Signal(SIGTERM);
     EXPECT_EQ(first->Wait(), 0);

@@ -3,7 +3,8 @@
 // the simulated card (plugged in and enabled, its factory banks in place,
 // the bank engine registered as the engine server registers it) in a
 // private ZARN_HOME and ZARN_RUNTIME, so nothing of the user's settings
-// shows, and pictures the main dialog as it opens.
+// shows, and pictures the main dialog as it opens and with its Launch menu
+// open.
 //
 //   bankdesk_tour <folder>    writes bankdesk_*.png there; exit 0 when the
 //                             main dialog was pictured, 1 otherwise
@@ -17,12 +18,15 @@
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/ui_script.h"
+#include "platform/win/input/input_injector.h"
+#include "platform/win/menus/menu.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,28 @@ void Settle()
     }
 }
 
+// The main dialog, which pictures the dialog with its open menu when the
+// menu waits for its person (WM_ENTERIDLE), then closes the menu.
+class CTourDlg : public CBankdeskDlg {
+  public:
+    CTourDlg(CRegistrySettings& settings, std::function<void(HWND dialog, HWND popup)> atMenu)
+        : CBankdeskDlg(settings), atMenu_(std::move(atMenu))
+    {
+    }
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_ENTERIDLE && wParam == MSGF_MENU && atMenu_) {
+            atMenu_(GetSafeHwnd(), reinterpret_cast<HWND>(lParam));
+            win_script::DismissMenu();
+            return 0;
+        }
+        return CBankdeskDlg::WindowProc(msg, wParam, lParam);
+    }
+
+  private:
+    std::function<void(HWND, HWND)> atMenu_;
+};
+
 class CTourApp : public CBankdeskApp {
   public:
     explicit CTourApp(fs::path folder) : folder_(std::move(folder)) {}
@@ -54,20 +80,39 @@ class CTourApp : public CBankdeskApp {
   protected:
     std::unique_ptr<CBankdeskDlg> CreateMainDialog() override
     {
-        // The steps run inside the dialog's modal loop once it stands.
+        // The steps run inside the dialog's modal loop once it stands: the
+        // dialog pictured, then its Launch menu opened by a click on its
+        // title, then the dialog closed.
         win_script::ActInDialog([this](HWND dialog) {
             Settle();
-            dialogPictured_ = Write(dialog, "bankdesk_main");
-            PostMessage(dialog, WM_CLOSE, 0, 0);
+            dialogPictured_ = Write(WindowArea(dialog), "bankdesk_main");
+            RECT title{};
+            if (GetMenuItemRect(dialog, GetMenu(dialog), kLaunchMenu, &title))
+                win_input::Click({(title.left + title.right) / 2, (title.top + title.bottom) / 2});
         });
-        return CBankdeskApp::CreateMainDialog();
+        win_script::ActInDialog([](HWND dialog) { PostMessage(dialog, WM_CLOSE, 0, 0); });
+        return std::make_unique<CTourDlg>(Settings(), [this](HWND dialog, HWND popup) {
+            RECT area = WindowArea(dialog);
+            const RECT menu = WindowArea(popup);
+            UnionRect(&area, &area, &menu);
+            Write(area, "bankdesk_launch_menu");
+        });
     }
 
   private:
-    bool Write(HWND window, const std::string& name)
+    static constexpr UINT kLaunchMenu = 2;
+
+    static RECT WindowArea(HWND window)
+    {
+        RECT area{};
+        GetWindowRect(window, &area);
+        return area;
+    }
+    // The screen's area as a person sees it.
+    bool Write(const RECT& area, const std::string& name)
     {
         const fs::path path = folder_ / (name + ".png");
-        if (!WriteWindowPng(window, path.string())) {
+        if (!WriteScreenPng(area, path.string())) {
             std::fprintf(stderr, "bankdesk_tour: %s could not be written\n", path.c_str());
             return false;
         }
