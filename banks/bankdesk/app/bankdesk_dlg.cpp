@@ -4,6 +4,7 @@
 #include "banks/bankdesk/snapshot/snapshot_file.h"
 #include "banks/banktext/banktext_ids.h"
 #include "controls/resource_strings.h"
+#include "controls/skinned_window_menus.h"
 #include "platform/afx/accelerator.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/win_app.h"
@@ -209,18 +210,8 @@ void CBankdeskDlg::BuildSystemMenu()
 {
     HMENU system = GetSystemMenu(FALSE);
     if (!system) return;
-    DeleteMenu(system, SC_MAXIMIZE, MF_BYCOMMAND);
-    DeleteMenu(system, SC_SIZE, MF_BYCOMMAND);
-    const std::string onTop = LoadResString(IDS_ALWAYS_ON_TOP);
-    if (!onTop.empty()) {
-        AppendMenu(system, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(system, MF_STRING, ID_ALWAYS_ON_TOP, onTop.c_str());
-    }
-    const std::string about = LoadResString(IDS_ABOUT_MENU_ITEM);
-    if (!about.empty()) {
-        AppendMenu(system, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(system, MF_STRING, ID_SYSTEM_ABOUT, about.c_str());
-    }
+    ExtendSkinnedSystemMenu(system, LoadResString(IDS_ALWAYS_ON_TOP), ID_ALWAYS_ON_TOP,
+                            LoadResString(IDS_ABOUT_MENU_ITEM), ID_SYSTEM_ABOUT);
     // The window keeps its system menu; the object only borrows it.
     systemMenu_ = std::make_unique<CQorOwnerDrawMenu>();
     systemMenu_->Attach(system);

@@ -10,6 +10,7 @@
 #include "banks/bankdesk/drawing/bank_skin_layout.h"
 #include "banks/bankdesk/engine/cpvosk_exception.h"
 #include "banks/banktext/banktext_ids.h"
+#include "controls/skinned_window_menus.h"
 #include "platform/afx/wait_cursor.h"
 #include "platform/afx/win_app.h"
 #include "platform/os/system_paths.h"
@@ -49,10 +50,7 @@ void CBankdeskDlg::OnAbout()
 void CBankdeskDlg::ToggleAlwaysOnTop()
 {
     alwaysOnTop_ = alwaysOnTop_ ? 0 : 1;
-    if (HMENU system = GetSystemMenu(FALSE))
-        CheckMenuItem(system, ID_ALWAYS_ON_TOP, MF_BYCOMMAND | (alwaysOnTop_ ? MF_CHECKED : MF_UNCHECKED));
-    ::SetWindowPos(GetSafeHwnd(), alwaysOnTop_ ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    PlaceAlwaysOnTop(GetSafeHwnd(), ID_ALWAYS_ON_TOP, alwaysOnTop_ != 0);
 }
 
 bool CBankdeskDlg::IsMediaPlayerInstalled()

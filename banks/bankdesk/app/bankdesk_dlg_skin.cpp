@@ -10,6 +10,7 @@
 #include "banks/banktext/banktext_ids.h"
 #include "controls/gdi_tables.h"
 #include "controls/resource_strings.h"
+#include "controls/skinned_window_menus.h"
 #include "platform/afx/dc.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/win/controls/control_types.h"
@@ -348,12 +349,8 @@ void CBankdeskDlg::BuildMenuBar()
     }
     auto bar = std::make_unique<CQorOwnerDrawMenu>();
     if (!bar->LoadMenu(IDR_BANKDESK_MENU)) return;
-    for (int i = 0; i < bar->GetMenuItemCount(); ++i) {
-        CQorOwnerDrawMenu::MakeItemOwnerDrawn(static_cast<UINT>(i), bar.get(), TRUE, &skin_, kMenuBarStrip.x,
-                                              kMenuBarStrip.y);
-        if (HMENU popup = ::GetSubMenu(bar->GetSafeHmenu(), i))
-            CQorOwnerDrawMenu::MakeOwnerDrawn(popup, &skin_, kMenuPopupStrip.x, kMenuPopupStrip.y, TRUE);
-    }
+    MakeSkinnedMenuBar(*bar, &skin_, POINT{kMenuBarStrip.x, kMenuBarStrip.y},
+                       POINT{kMenuPopupStrip.x, kMenuPopupStrip.y});
     SetMenu(bar->GetSafeHmenu());
     menuBar_ = std::move(bar);
 }

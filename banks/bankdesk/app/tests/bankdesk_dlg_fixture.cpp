@@ -47,7 +47,9 @@ void BankdeskDialogTest::SetUp()
     ASSERT_TRUE(*banktext) << LastLoadErrorText();
     DestroyGdiTables();
     ASSERT_TRUE(CreateGdiTables(BankFontFace));
-    ASSERT_TRUE(SynthSession::SetUp());
+    if (withEngine) {
+        ASSERT_TRUE(SynthSession::SetUp());
+    }
     // No credits library unless a test names one.
     CBankdeskDlg::SetCreditsModuleName("NoCredits.DLL");
     SynthForgetMidi();

@@ -84,6 +84,8 @@ class BankdeskDialogTest : public ::testing::Test {
     // A snapshot file in the test's home.
     static std::string HomePath(const std::string& name);
 
+    // False: the synthesizer's world is not set up (no bank engine registered).
+    bool withEngine = true;
     std::unique_ptr<BanktextLoaded> banktext;
     DialogTestApp app;
     CRegistrySettings settings;

@@ -8,6 +8,8 @@
 #include "banks/bankdesk/drawing/bank_skin_layout.h"
 #include "banks/bankdesk/testing/test_sound_files.h"
 #include "banks/banktext/banktext_ids.h"
+#include "platform/card/bankengine/testing/bank_engine_testing.h"
+#include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/shell/shell_testing.h"
 
@@ -90,18 +92,83 @@ TEST_F(BankdeskDialogTest, ItStartsWithThePanelsBoundAndTheControllerDefaultsSen
     EXPECT_NE(std::find(midi.begin(), midi.end(), 0xBFu | 7u << 8 | 100u << 16), midi.end());
 }
 
-TEST_F(BankdeskDialogTest, EnterAndEscapeLeaveItOpenAndTheCloseBoxEndsIt)
+// Enter and Escape leave it open; File > Exit and the close box end it,
+// unsaved changes or not, without a question.
+TEST_F(BankdeskDialogTest, EnterAndEscapeLeaveItOpenAndExitOrTheCloseBoxEndIt)
 {
-    bool openAfterKeys = false;
-    const INT_PTR result = Run({[&](HWND) { win_input::PressAndReleaseKey(VK_RETURN); },
-                                [&](HWND) { win_input::PressAndReleaseKey(VK_ESCAPE); },
-                                [&](HWND) {
-                                    CBankdeskDlg& d = Dialog();
-                                    openAfterKeys = d.IsWindowVisible() != FALSE;
-                                    Command(ID_FILE_EXIT);
-                                }});
+    bool openAfterKeys = false, modified = false;
+    const INT_PTR result =
+        Run({[&](HWND) { Click(IDC_SUSTAIN); }, [&](HWND) { win_input::PressAndReleaseKey(VK_RETURN); },
+             [&](HWND) { win_input::PressAndReleaseKey(VK_ESCAPE); },
+             [&](HWND) {
+                 openAfterKeys = Dialog().IsWindowVisible() != FALSE;
+                 modified = Dialog().IsModified() != FALSE;
+                 Command(ID_FILE_EXIT);
+             }});
     EXPECT_TRUE(openAfterKeys);
+    EXPECT_TRUE(modified);
     EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(win_script::MessageBoxesAsked().empty());
+    EXPECT_TRUE(win_script::FileDialogsAsked().empty());
+    // The close box.
+    EXPECT_EQ(Run({[&](HWND) { Dialog().SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }}), IDCANCEL);
+}
+
+class BankdeskWithoutEngineTest : public BankdeskDialogTest {
+  protected:
+    BankdeskWithoutEngineTest() { withEngine = false; }
+};
+
+// Without the bank engine the dialog ends at once, before any panel is
+// bound; the engine binding has told the user.
+TEST_F(BankdeskWithoutEngineTest, ItEndsAtOnce)
+{
+    ASSERT_TRUE(RegisterBankEngineDevice("Bankengine.DLL", "NoSuchEntry"));
+    bool stepRan = false;
+    const INT_PTR result = Run({[&](HWND) { stepRan = true; }});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(stepRan);
+    EXPECT_EQ(Dialog().Keyboard().GetSafeHwnd(), nullptr);
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The Qor Zarn Drivers are not properly installed.");
+}
+
+// A click on the keyboard plays a note on the synthesizer, on channel 16.
+TEST_F(BankdeskDialogTest, TheKeyboardPlaysTheSynthesizer)
+{
+    std::vector<DWORD> midi;
+    Run({[&](HWND) {
+             TakeMidi();
+             const RECT keys = ScreenPlace(IDC_KEYBOARD_PLACE);
+             win_input::Click({keys.left + 5, keys.bottom - 5});
+         },
+         [&](HWND) { midi = TakeMidi(); }});
+    ASSERT_EQ(midi.size(), 2u);
+    EXPECT_EQ(midi[0] & 0xFFFF, 0x9Fu | 36u << 8); // note on, C2, channel 16
+    EXPECT_EQ(midi[1] & 0xFFFF, 0x8Fu | 36u << 8);
+}
+
+// A program change from MIDI input selects the audition preset and marks
+// the configuration modified; the output port's opening retitles.
+TEST_F(BankdeskDialogTest, PostedMessagesFromTheMidiThreadsReachTheirParts)
+{
+    int preset = -1;
+    bool modified = false;
+    std::string title;
+    Run({[&](HWND) {
+             Dialog().PostMessage(WM_BANKDESK_PROGRAM_CHANGE, 5, 0xFFFF);
+             Dialog().SetWindowText("stale");
+             Dialog().PostMessage(WM_BANKDESK_MIDI_OUT_OPENED);
+         },
+         [&](HWND) {
+             preset = static_cast<int>(Dialog().GetDlgItem(IDC_AUDITION_PRESET)->SendMessage(CB_GETCURSEL));
+             modified = Dialog().IsModified() != FALSE;
+             title = Dialog().GetWindowText().c_str();
+         }});
+    EXPECT_EQ(preset, 5);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(title.rfind("Qor Zarn SoundFont Bank Manager : Using ", 0), 0u) << title;
 }
 
 // The factory modes as the program starts, then the user modes chosen
@@ -125,6 +192,23 @@ TEST_F(BankdeskDialogTest, ItLooksLikeTheSkinInFactoryAndUserModes)
     EXPECT_TRUE(factoryShown);
     EXPECT_TRUE(userShown);
     EXPECT_EQ(Dialog().GetFactoryFlag(), 0);
+}
+
+// Cancelling the mode choice changes nothing, not even the switch.
+TEST_F(BankdeskDialogTest, CancellingTheModeChoiceChangesNothing)
+{
+    bool shown = true;
+    int factory = -1, mode = -1;
+    Run({[&](HWND) { Click(IDC_FACTORY_USER); },
+         [](HWND chooser) { ::PostMessage(chooser, WM_COMMAND, IDCANCEL, 0); },
+         [&](HWND) {
+             shown = ShowsOn(IDC_FACTORY_USER);
+             factory = Dialog().GetFactoryFlag();
+             mode = Dialog().GetSelectedSynthMode();
+         }});
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(factory, 1);
+    EXPECT_EQ(mode, 0);
 }
 
 } // namespace
