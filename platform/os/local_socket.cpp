@@ -10,6 +10,8 @@
 
 namespace fs = std::filesystem;
 
+static_assert(kLocalSocketReadable == POLLIN);
+
 namespace {
 
 bool FillAddress(const fs::path& path, sockaddr_un* address)

@@ -12,6 +12,11 @@
 #include <string>
 #include <sys/types.h>
 
+// The poll events of a socket with something to read or a connection to
+// accept (POLLIN): what a message loop watches a local socket for
+// (WatchDescriptor of the window layer's message_queue.h).
+inline constexpr short kLocalSocketReadable = 0x0001;
+
 // Connects a stream socket to path (blocking). The descriptor, or -1 with
 // errno set (ENAMETOOLONG for a path that does not fit a socket address).
 int ConnectLocalSocket(const std::filesystem::path& path);

@@ -4,7 +4,6 @@
 #include "platform/win/core/message_queue.h"
 
 #include <algorithm>
-#include <poll.h>
 
 namespace fs = std::filesystem;
 
@@ -51,7 +50,7 @@ bool CShellFileChannel::Open(Receiver receiver, std::string* why)
     listener_ = LocalSocket::Listen(*path, why);
     if (!listener_.IsOpen()) return false;
     receiver_ = std::move(receiver);
-    if (!WatchDescriptor(listener_.Descriptor(), POLLIN, [this](int, short) { OnListenerReady(); })) {
+    if (!WatchDescriptor(listener_.Descriptor(), kLocalSocketReadable, [this](int, short) { OnListenerReady(); })) {
         if (why) *why = "the message loop cannot watch the channel";
         listener_.Close();
         return false;
@@ -77,7 +76,7 @@ void CShellFileChannel::OnListenerReady()
         if (connections_.size() >= kConnectionCap) continue;
         const int fd = socket.Descriptor();
         connections_[fd].socket = std::move(socket);
-        if (!WatchDescriptor(fd, POLLIN, [this](int ready, short) { OnConnectionReady(ready); }))
+        if (!WatchDescriptor(fd, kLocalSocketReadable, [this](int ready, short) { OnConnectionReady(ready); }))
             connections_.erase(fd);
     }
 }
