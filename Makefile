@@ -20,7 +20,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 
 DEB_PACKAGES := cmake ninja-build ccache g++ clang lld libgtest-dev libgmock-dev libbenchmark-dev pkg-config libclang-rt-14-dev \
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libxtst-dev xvfb libasound2-dev \
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libxtst-dev xvfb openbox libasound2-dev \
   libfluidsynth-dev libsndfile1-dev sox libsoxr-dev libsqlite3-dev
 
 .PHONY: all deps configure build test asan fuzz fuzz-smoke bench bench-smoke layering run screenshots clean

@@ -38,6 +38,11 @@ int IgnoreError(::Display*, XErrorEvent*)
     return 0;
 }
 
+bool SameSize(const RECT& a, const RECT& b)
+{
+    return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+}
+
 } // namespace
 
 static LRESULT LinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -321,7 +326,7 @@ void X11Backend::State::Bring(HWND hwnd)
                           static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                           CWOverrideRedirect | CWSaveUnder | CWEventMask | CWCursor, &attributes);
         Describe(hwnd, s.xwindow, s.overrideRedirect);
-        s.rect = rect;
+        s.rect = s.known = rect;
         it = shown.emplace(hwnd, s).first;
         byXWindow[s.xwindow] = hwnd;
         std::lock_guard lock(mutex);
@@ -332,6 +337,9 @@ void X11Backend::State::Bring(HWND hwnd)
     if (!EqualRect(&rect, &s.rect)) {
         // Notices of the X server older than this request are of places left behind.
         s.configureSerial = NextRequest(display);
+        const bool resized = rect.right - rect.left != s.rect.right - s.rect.left ||
+                             rect.bottom - rect.top != s.rect.bottom - s.rect.top;
+        s.asked.push_back({rect, resized});
         XMoveResizeWindow(display, s.xwindow, rect.left, rect.top, static_cast<unsigned>(width),
                           static_cast<unsigned>(height));
         s.rect = rect;
@@ -511,20 +519,34 @@ void X11Backend::State::Handle(const XEvent& event)
     }
     case ConfigureNotify: {
         // A move or resize made in X (by a window manager or the user); not
-        // the X server's notices of the program's own requests, nor of a
-        // minimized window.
+        // the answers to the program's own requests, nor the X server's
+        // notices from before its last one, nor those of a minimized window.
         auto it = shown.find(hwnd);
-        if (it == shown.end() || event.xconfigure.serial < it->second.configureSerial || !it->second.mapped)
-            break;
-        int x = event.xconfigure.x, y = event.xconfigure.y;
-        if (!event.xconfigure.send_event) {
-            // A window in a frame is told its place in the frame.
+        if (it == shown.end()) break;
+        Shown& s = it->second;
+        const auto& c = event.xconfigure;
+        // A real notice of a window in a frame tells its place in the frame:
+        // only its size says what changed.
+        const bool sizeOnly = !c.send_event && s.reparented;
+        int x = c.x, y = c.y;
+        if (sizeOnly) {
             Window child = 0;
-            XTranslateCoordinates(display, event.xconfigure.window, root, 0, 0, &x, &y, &child);
+            XTranslateCoordinates(display, c.window, root, 0, 0, &x, &y, &child);
         }
-        RECT wanted{x, y, x + event.xconfigure.width, y + event.xconfigure.height};
-        if (EqualRect(&wanted, &it->second.rect) || EqualRect(&wanted, &rect)) break;
-        it->second.rect = wanted;
+        RECT wanted{x, y, x + c.width, y + c.height};
+        if (AnswersAsked(s, wanted, sizeOnly)) break;
+        // The window manager tells some places more than once.
+        if (sizeOnly ? SameSize(wanted, s.known) : EqualRect(&wanted, &s.known) != FALSE) break;
+        if (c.serial < s.configureSerial || !s.mapped) break;
+        if (EqualRect(&wanted, &s.rect) || EqualRect(&wanted, &rect)) break;
+        if (!s.asked.empty()) {
+            // The window manager's own answer to the oldest request (placed or
+            // sized otherwise than asked): a move of its own only once no later
+            // request of the program awaits an answer.
+            s.asked.pop_front();
+            if (!s.asked.empty()) break;
+        }
+        s.rect = s.known = wanted;
         {
             std::lock_guard lock(mutex);
             forProgram.moves[hwnd] = wanted;
@@ -546,6 +568,21 @@ void X11Backend::State::Handle(const XEvent& event)
             HandleDnd(event.xclient);
         break;
     }
+}
+
+// Whether `place`, as a notice of the X server or the window manager tells it,
+// answers one of the requests the program is waiting on; if so, that request
+// and every older one are answered (requests are carried out in order).
+bool X11Backend::State::AnswersAsked(Shown& s, const RECT& place, bool sizeOnly)
+{
+    for (auto it = s.asked.begin(); it != s.asked.end(); ++it) {
+        if (sizeOnly ? it->resized && SameSize(it->rect, place) : EqualRect(&it->rect, &place) != FALSE) {
+            s.known = it->rect;
+            s.asked.erase(s.asked.begin(), it + 1);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace display_detail

@@ -14,6 +14,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -34,6 +35,15 @@ struct Atoms {
     Atom wmState, wmChangeState, wmSelection;
 };
 
+// A place and size the program asked of the X server that no notice has
+// answered yet. A window manager carries requests out in its own time, so
+// its notices of an earlier one may come after the program asked for the
+// next: those are answers, not moves of its own.
+struct AskedPlace {
+    RECT rect{};
+    bool resized = false; // the size changed (the only part a frame's real notice tells)
+};
+
 struct Shown {
     Window xwindow = 0;
     RECT rect{};             // the place last asked of the X server
@@ -43,6 +53,8 @@ struct Shown {
     bool reparented = false; // in a window manager's frame
     bool overrideRedirect = false;
     unsigned long configureSerial = 0; // the request that last moved or sized it
+    std::deque<AskedPlace> asked;      // oldest first
+    RECT known{};                      // the place the last notice taken in gave it
     std::string title;
     HICON icon = nullptr;
 };
@@ -143,6 +155,8 @@ struct X11Backend::State {
 
     // x11_window_states.cpp
     bool ManagerRuns();
+    void Iconified(HWND hwnd, Shown& s); // by the window manager
+    bool AnswersAsked(Shown& s, const RECT& place, bool sizeOnly);
     // Shows, iconifies or hides the X window as the window is (visible, minimized).
     void BringState(HWND hwnd, Shown& s, bool visible, bool minimized);
     // Gives the X server the program's stacking order; `raise` brings the

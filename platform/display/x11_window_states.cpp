@@ -79,7 +79,11 @@ void X11Backend::State::BringState(HWND hwnd, Shown& s, bool visible, bool minim
     }
     if (s.mapped) return;
     // Shown, or restored: mapping an iconified window brings it back (ICCCM).
-    if (!s.overrideRedirect) SetInitialState(display, s.xwindow, NormalState);
+    if (!s.overrideRedirect) {
+        SetInitialState(display, s.xwindow, NormalState);
+        // A window manager answers the first map with the place it gives.
+        if (!s.reparented && ManagerRuns()) s.asked.push_back({s.rect, true});
+    }
     XMapWindow(display, s.xwindow);
     // Override-redirect windows stay above the program's other windows.
     if (s.overrideRedirect) XRaiseWindow(display, s.xwindow);
@@ -148,11 +152,16 @@ void X11Backend::State::CommandCarriedOut(HWND hwnd)
     Shown& s = it->second;
     // Iconified by the window manager while the program was still busy with
     // the command before: its notice was put aside then.
-    if (s.mapped && WmStateOf(display, s.xwindow, atoms.wmState) == IconicState) {
-        s.mapped = false;
-        s.iconic = true;
-        HandSystemCommand(hwnd, SC_MINIMIZE);
-    }
+    if (s.mapped && WmStateOf(display, s.xwindow, atoms.wmState) == IconicState) Iconified(hwnd, s);
+}
+
+void X11Backend::State::Iconified(HWND hwnd, Shown& s)
+{
+    s.mapped = false;
+    s.iconic = true;
+    // A window manager iconifies a window's owned (transient) windows with it;
+    // the program hides those itself when it minimizes their owner.
+    if (!GetWindow(hwnd, GW_OWNER)) HandSystemCommand(hwnd, SC_MINIMIZE);
 }
 
 void X11Backend::State::HandleState(const XEvent& event, HWND hwnd)
@@ -164,14 +173,18 @@ void X11Backend::State::HandleState(const XEvent& event, HWND hwnd)
     case ReparentNotify:
         s.reparented = event.xreparent.parent != root;
         stacked.clear(); // stacked anew by the next restack
+        // A window manager may stack a window it takes in below the focused
+        // one: the program's active window is raised again in its frame.
+        if (s.reparented && s.mapped && hwnd == lastActive) XRaiseWindow(display, s.xwindow);
         return;
     case MapNotify:
         s.viewable = true;
         if (s.iconic && !awaitingCommand.count(hwnd)) {
-            // Mapped while minimized: the window manager restored it.
+            // Mapped while minimized: the window manager restored it (and an
+            // owned window with its owner).
             s.iconic = false;
             s.mapped = true;
-            HandSystemCommand(hwnd, SC_RESTORE);
+            if (!GetWindow(hwnd, GW_OWNER)) HandSystemCommand(hwnd, SC_RESTORE);
         }
         GiveFocus();
         return;
@@ -182,11 +195,8 @@ void X11Backend::State::HandleState(const XEvent& event, HWND hwnd)
         if (event.xproperty.atom != atoms.wmState) return;
         // Iconified by the window manager while the program shows it.
         if (s.mapped && !awaitingCommand.count(hwnd) &&
-            WmStateOf(display, s.xwindow, atoms.wmState) == IconicState) {
-            s.mapped = false;
-            s.iconic = true;
-            HandSystemCommand(hwnd, SC_MINIMIZE);
-        }
+            WmStateOf(display, s.xwindow, atoms.wmState) == IconicState)
+            Iconified(hwnd, s);
         return;
     }
 }

@@ -8,6 +8,7 @@
 #include "banks/bankdesk/midi/midi_in_manager.h"
 #include "banks/bankdesk/midi/octave_selector.h"
 #include "banks/bankdesk/midi/sustain_button.h"
+#include "banks/bankdesk/model/sound_configuration.h"
 #include "banks/bankdesk/slots/synth_bank_slot.h"
 #include "banks/bankdesk/slots/user_preset_slot.h"
 #include "banks/bankdesk/slots/variation_bank_slot.h"
@@ -96,6 +97,7 @@ void ApplyMidiInput(SnapshotParts& parts, const SnapshotDecodeResult& decoded)
     if (!decoded.Skips(SnapshotValue::MidiChannel)) parts.midiInputs.SetChannel(stored.channel);
     if (!decoded.Skips(SnapshotValue::SingleChannel)) parts.midiInputs.SetSingleChannel(stored.singleChannel);
     parts.dialog.TakeMidiSettings(parts.midiInputs.GetChannel(), parts.midiInputs.GetSingleChannel());
+    parts.model.RefreshAuditionLists();
     if (!decoded.Skips(SnapshotValue::Sustain)) {
         // The switch's own toggle turns the pedal to the stored state and sends it.
         parts.controllers.SetSustain(stored.sustain ? 0 : 1);
@@ -147,6 +149,7 @@ BOOL ApplyBankSnapshot(SnapshotParts& parts, const SnapshotDecodeResult& decoded
     parts.variationBanks.ClearAllBanks();
     parts.userPresets.ClearAll();
     const int synth = ApplySynth(parts.synthBank, decoded);
+    parts.dialog.TakeFactoryFlag(parts.model.GetEngine().IsFactoryMode() ? 1 : 0);
     const BOOL banks = ApplyVariationBanks(parts.variationBanks, decoded.snapshot.variationBanks);
     const BOOL instruments = parts.userPresets.ReadSnapshot(decoded.snapshot.userPresets);
     ApplyMidiInput(parts, decoded);

@@ -3,11 +3,11 @@
 // CollectBankSnapshot gathers every section from the parts when a snapshot
 // is saved, ApplyBankSnapshot puts a checked snapshot in force when one is
 // loaded. Applying follows the file's order: the MIDI inputs are closed, the
-// variation banks and user instruments cleared, then the synthesizer mode,
-// the variation banks, the user instruments, the MIDI inputs with their
-// channel settings and the sustain pedal, the controllers with the four
-// slider slots, the controller preset and the keyboard's octave range are
-// restored. A value the decoder refused (decoded.Skips) is left as it is; a
+// variation banks and user instruments cleared, then the synthesizer mode
+// (the dialog takes the factory flag), the variation banks, the user
+// instruments, the MIDI inputs with their channel settings (the audition
+// lists follow) and the sustain pedal, the controllers with the four slider
+// slots, the controller preset and the keyboard's octave range are restored. A value the decoder refused (decoded.Skips) is left as it is; a
 // controller value is always held inside its controller's range, so no value
 // of a file ever puts a status byte into a MIDI message.
 //
@@ -21,6 +21,7 @@ class CControllerSlot;
 class CMidiControllerState;
 class CMidiInManager;
 class COctaveSelector;
+class CSoundConfiguration;
 class CSustainButton;
 class CSynthBankSlot;
 class CUserPresetSlot;
@@ -35,8 +36,12 @@ class ISnapshotSectionsDialog {
     // Switches a controller preset on (0, 1 or 2), as its button does.
     virtual void SelectControllerPreset(int preset) = 0;
     // Takes a snapshot's MIDI channel (1-16) and single-channel setting as
-    // the keyboard's and the controllers', and refreshes the audition lists.
+    // the keyboard's and the controllers' (the audition lists are refreshed
+    // after it).
     virtual void TakeMidiSettings(int channel, BOOL singleChannel) = 0;
+    // Takes the engine binding's factory flag once the synthesizer section
+    // is restored (1 the factory modes are in use, 0 the user modes).
+    virtual void TakeFactoryFlag(int factory) = 0;
 
   protected:
     ~ISnapshotSectionsDialog() = default;
@@ -45,6 +50,7 @@ class ISnapshotSectionsDialog {
 // The main dialog's parts that hold a snapshot's sections.
 struct SnapshotParts {
     ISnapshotSectionsDialog& dialog;
+    CSoundConfiguration& model;
     CSynthBankSlot& synthBank;
     CVariationBankSlot& variationBanks;
     CUserPresetSlot& userPresets;

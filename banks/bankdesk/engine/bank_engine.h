@@ -78,6 +78,10 @@ class CBankEngine {
     void LoadSynthModeBank(int mode, const std::string& path);
     // Selects mode `mode` of the list in force (an index beyond it does nothing).
     void SelectSynthMode(BYTE mode);
+    // Makes mode `mode` of the list in force the one the synthesizer plays,
+    // with whatever file its synth bank holds now (nothing is loaded), and
+    // the list's last mode; raises. An index beyond the list does nothing.
+    void UseSynthMode(BYTE mode);
     // Switches between the factory (TRUE) and the user list and rebuilds the table.
     void SetFactoryMode(BOOL factory);
     BOOL IsFactoryMode() const { return factory_; }
@@ -95,7 +99,8 @@ class CBankEngine {
     int GetLastUserMode() const { return lastUserMode_; }
     void SetLastUserMode(int mode) { lastUserMode_ = static_cast<BYTE>(mode); }
 
-    // Variation banks 1-127.
+    // Variation banks 1-127. A file the engine refuses leaves the bank with
+    // the file it had (the refusal is raised).
     void LoadUserBank(BYTE bank, const std::string& path);
     void ClearUserBank(BYTE bank);
     void ClearAllUserBanks();

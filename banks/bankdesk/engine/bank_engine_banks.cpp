@@ -35,12 +35,22 @@ void CBankEngine::ClearUserBank(BYTE bank)
     Raise(Send(ZMM_CLEAR_USER_BANK, bank, 0));
 }
 
+// The bank is emptied before the new file goes in; a file the engine
+// refuses puts the bank's previous file back (its result ignored: the
+// refusal is what the caller hears), so a bad file loses nothing.
 void CBankEngine::LoadUserBank(BYTE bank, const std::string& path)
 {
     if (!entry_) return;
+    std::string previous;
+    GetBankFileIfOwn(bank, previous, TRUE);
     ClearUserBank(bank);
     PathRecord file(path);
-    Raise(Send(ZMM_LOAD_USER_BANK, bank, file.Param()));
+    const DWORD result = Send(ZMM_LOAD_USER_BANK, bank, file.Param());
+    if (result != ZMR_OK && !previous.empty()) {
+        PathRecord again(previous);
+        Send(ZMM_LOAD_USER_BANK, bank, again.Param());
+    }
+    Raise(result);
 }
 
 void CBankEngine::ClearAllUserBanks()

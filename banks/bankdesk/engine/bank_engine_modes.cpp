@@ -159,16 +159,19 @@ void CBankEngine::SelectSynthMode(BYTE mode)
     const SynthModeEntry row = modes_[mode];
     if (factory_) {
         if (row.loadsFile) LoadSynthModeBank(mode, row.file);
-        lastFactoryMode_ = mode;
-    } else {
-        if (row.loadsFile) {
-            try {
-                LoadSynthModeBank(mode, UserModeFile(mode));
-            } catch (const CCPVoskException& error) {
-                error.ReportError();
-            }
+    } else if (row.loadsFile) {
+        try {
+            LoadSynthModeBank(mode, UserModeFile(mode));
+        } catch (const CCPVoskException& error) {
+            error.ReportError();
         }
-        lastUserMode_ = mode;
     }
-    Raise(Send(ZMM_SET_SYNTH_BANK, static_cast<BYTE>(row.bank), 0));
+    UseSynthMode(mode);
+}
+
+void CBankEngine::UseSynthMode(BYTE mode)
+{
+    if (!entry_ || mode >= modes_.size()) return;
+    (factory_ ? lastFactoryMode_ : lastUserMode_) = mode;
+    Raise(Send(ZMM_SET_SYNTH_BANK, static_cast<BYTE>(modes_[mode].bank), 0));
 }

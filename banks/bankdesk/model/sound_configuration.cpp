@@ -107,8 +107,11 @@ int CSoundConfiguration::OnNotify(UINT code, NotifyParam p1, NotifyParam p2)
     }
     case BNC_LOAD_SYNTH_MODE_FILE: {
         CWaitCursor wait;
+        // The mode the file was chosen for is the one the synthesizer then
+        // plays: loading alone would leave it in the mode it was in.
         Reported([&] {
             engine_.LoadSynthModeBank(static_cast<int>(p1), TextParam(p2));
+            engine_.UseSynthMode(LowByte(p1));
             Broadcast(BNC_SYNTH_CHANGED, 0, 0);
         });
         RefreshAuditionLists();

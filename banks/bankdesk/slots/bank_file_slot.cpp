@@ -85,6 +85,24 @@ int CBankFileSlot::DropFile(const std::string&)
     return 0;
 }
 
+void CBankFileSlot::SetSnapshotOpener(IBankdeskDropOwner* opener, std::function<bool(const std::string&)> isSnapshot)
+{
+    snapshotOpener_ = opener;
+    isSnapshot_ = std::move(isSnapshot);
+}
+
+bool CBankFileSlot::OpenedAsSnapshot(const std::string& path, int& result)
+{
+    if (!snapshotOpener_ || !isSnapshot_ || !isSnapshot_(path)) return false;
+    result = snapshotOpener_->LoadDroppedFile(path);
+    return true;
+}
+
+void CBankFileSlot::SetOpenerMidiOutput(BOOL on)
+{
+    if (snapshotOpener_) snapshotOpener_->SetMidiOutput(on);
+}
+
 BOOL CBankFileSlot::RegisterDropTarget()
 {
     dropTarget_.SetOwnerSlot(this);

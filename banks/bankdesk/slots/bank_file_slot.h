@@ -17,6 +17,7 @@
 #include "banks/bankdesk/slots/file_drop_target.h"
 #include "platform/base/types.h"
 
+#include <functional>
 #include <string>
 
 class CComboBox;
@@ -52,6 +53,10 @@ class CBankFileSlot : public IFileBrowser {
     // the list window. FALSE without a list window or when it has a target.
     BOOL RegisterDropTarget();
 
+    // Who opens a dropped bank snapshot (the main dialog) and how one is
+    // recognised; without them every dropped file is taken as the slot's.
+    void SetSnapshotOpener(IBankdeskDropOwner* opener, std::function<bool(const std::string&)> isSnapshot);
+
     CComboBox* GetCombo() const { return combo_; }
     const std::string& GetToolTipText() const { return toolTip_; }
 
@@ -60,9 +65,19 @@ class CBankFileSlot : public IFileBrowser {
     static void SetConverterModuleName(const std::string& name);
 
   protected:
+    // A dropped bank snapshot goes to the opener: true, with the opener's
+    // answer in result. False for any other file (or without an opener).
+    bool OpenedAsSnapshot(const std::string& path, int& result);
+    // The opener's MIDI output flag (nothing without an opener).
+    void SetOpenerMidiOutput(BOOL on);
+
     CComboBox* combo_ = nullptr;
     std::string toolTip_;
     CFileDropTarget dropTarget_;
+
+  private:
+    IBankdeskDropOwner* snapshotOpener_ = nullptr;
+    std::function<bool(const std::string&)> isSnapshot_;
 };
 
 // 1 when something exists at path, else 0.

@@ -20,6 +20,10 @@ class IBankdeskDropOwner {
     virtual int AcceptsDrop() = 0;
     // Opens the dropped file; nonzero when it was taken.
     virtual int LoadDroppedFile(const std::string& path) = 0;
+    // The MIDI output flag, which a slot clears while the bank engine loads
+    // a dropped file (nothing is then sent to the synthesizer) and sets
+    // again afterwards. Nothing in the base.
+    virtual void SetMidiOutput(BOOL) {}
 
   protected:
     ~IBankdeskDropOwner() = default;

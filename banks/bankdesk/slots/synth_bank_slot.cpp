@@ -168,6 +168,9 @@ std::vector<SynthModeItem> CSynthBankSlot::ModeRows(BOOL factory)
 int CSynthBankSlot::DropFile(const std::string& path)
 {
     if (!AcceptsDrop()) return 0;
+    // A bank snapshot is opened as a whole, as on the other slots, rather
+    // than offered to the synthesizer as a mode's bank.
+    if (int opened = 0; OpenedAsSnapshot(path, opened)) return opened;
     CSelectSynthModeDlg dialog(ModeRows(FALSE), path, this, nullptr, MainSkin());
     if (dialog.DoModal() != IDOK || dialog.GetChosenMode() < 0) return 0;
     const std::string chosen = dialog.GetChosenPath();

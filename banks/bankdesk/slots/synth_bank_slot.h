@@ -9,7 +9,7 @@
 // Synthesizer Mode, where the user picks the user mode that takes it. In
 // the factory list Browse is off and drops are refused. A mode whose file
 // is missing (code 107) or not understood (102) asks whether to pick
-// another file. UI thread.
+// another file, which is then loaded for that mode and played. UI thread.
 
 #include "banks/bankdesk/dialogs/select_synth_mode_dlg.h"
 #include "banks/bankdesk/model/bank_notifier.h"
@@ -51,8 +51,10 @@ class CSynthBankSlot : public CBankFileSlot, public CBankNotifier {
     void OnBrowse();
     // TRUE while the user list is in force.
     int AcceptsDrop() override;
-    // A dropped or browsed file: the dialog of the user modes; Apply loads
-    // it for the chosen mode. Nonzero when it was applied.
+    // A dropped or browsed file (user list only): a bank snapshot goes to
+    // the snapshot opener; any other file to the dialog of the user modes,
+    // whose Apply loads it for the chosen mode, which the synthesizer then
+    // plays. Nonzero when it was opened or applied.
     int DropFile(const std::string& path) override;
     // The dialog for switching to the factory (TRUE) or user list: the
     // chosen mode index, -1 when cancelled. In the user list a file chosen

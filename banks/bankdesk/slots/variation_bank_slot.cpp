@@ -24,13 +24,6 @@ CVariationBankSlot::CVariationBankSlot(CSoundConfiguration& model) : model_(mode
 
 CVariationBankSlot::~CVariationBankSlot() = default;
 
-void CVariationBankSlot::SetSnapshotOpener(IBankdeskDropOwner* opener,
-                                           std::function<bool(const std::string&)> isSnapshot)
-{
-    snapshotOpener_ = opener;
-    isSnapshot_ = std::move(isSnapshot);
-}
-
 void CVariationBankSlot::Initialise(CBankNotifier* synthBankSlot)
 {
     model_.AddListener(this);
@@ -79,7 +72,12 @@ void CVariationBankSlot::RebuildBankList()
         }
         std::string path;
         GetBankFile(bank - 1, path, TRUE);
-        if (!path.empty()) records_.push_back({bank - 1, path});
+        if (!path.empty()) {
+            records_.push_back({bank - 1, path});
+            // The engine describes a bank of its own by its file's path; the
+            // list names the file, the tool tip adds where it lies.
+            if (description == path) description = FileNameOfPath(path);
+        }
         itemTexts_.push_back(Format(format.c_str(), bank, description.c_str()));
         colours.push_back(used ? kUsedColour : kFreeColour);
         if (itemTexts_.back().size() > itemTexts_[longest].size()) longest = itemTexts_.size() - 1;
@@ -194,15 +192,16 @@ int CVariationBankSlot::AcceptsDrop()
 
 int CVariationBankSlot::DropFile(const std::string& path)
 {
-    if (snapshotOpener_ && isSnapshot_ && isSnapshot_(path)) return snapshotOpener_->LoadDroppedFile(path);
+    if (int opened = 0; OpenedAsSnapshot(path, opened)) return opened;
     const int selected = Selection();
     if (!AcceptsDrop() || selected < 0) return 0;
-    if (!LoadBank(selected, path)) {
-        RebuildBankList();
-        return 0;
-    }
+    // Nothing goes to the synthesizer while the bank engine takes the file
+    // in, not even the audition selection that follows a load.
+    SetOpenerMidiOutput(FALSE);
+    const bool loaded = LoadBank(selected, path);
     RebuildBankList();
-    return 1;
+    SetOpenerMidiOutput(TRUE);
+    return loaded ? 1 : 0;
 }
 
 int CVariationBankSlot::OnNotify(UINT code, NotifyParam p1, NotifyParam)

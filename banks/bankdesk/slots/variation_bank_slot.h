@@ -1,8 +1,10 @@
 #pragma once
 // CVariationBankSlot: the main dialog's list of the synthesizer's 127
 // variation banks (MIDI banks 1-127, owner-drawn combo 1008), each showing
-// its file's name, "* Not Used *" or the bank that uses it, red when a user
-// bank uses it and green otherwise. Browse (1000) or a dropped file loads a
+// its file's name, "* Not Used *" or the bank that uses it: red while a
+// user bank's file fills it (its own file, or another bank's that holds
+// presets of this bank too), green while it is free or filled by the synth
+// bank's file. Browse (1000) or a dropped file loads a
 // SoundFont bank into the selected bank; the Clear Bank menu (1018) clears
 // the selected bank or all of them. In a mode whose row takes no user
 // sounds (General MIDI, MT-32) the list shows why and is disabled. All
@@ -12,7 +14,6 @@
 #include "banks/bankdesk/model/bank_notifier.h"
 #include "banks/bankdesk/slots/bank_file_slot.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,10 +37,6 @@ class CVariationBankSlot : public CBankFileSlot, public CBankNotifier, public IB
 
     void SetBrowseButton(CWnd* button) { browseButton_ = button; }
     void SetClearButton(CWnd* button) { clearButton_ = button; }
-    // Who opens a dropped bank snapshot (the main dialog) and how one is
-    // recognised; without them a dropped file is always taken as a bank.
-    void SetSnapshotOpener(IBankdeskDropOwner* opener, std::function<bool(const std::string&)> isSnapshot);
-
     // Listens to the model and the synth-bank slot, registers the drop
     // target and fills the list.
     void Initialise(CBankNotifier* synthBankSlot);
@@ -81,6 +78,4 @@ class CVariationBankSlot : public CBankFileSlot, public CBankNotifier, public IB
     std::string unavailableText_; // the one item of a mode without variation banks
     CWnd* browseButton_ = nullptr;
     CWnd* clearButton_ = nullptr;
-    IBankdeskDropOwner* snapshotOpener_ = nullptr;
-    std::function<bool(const std::string&)> isSnapshot_;
 };

@@ -98,6 +98,11 @@ std::optional<Header> DecodeHeader(const std::array<unsigned char, kHeaderBytes>
     for (const Region& r : h.regions)
         if (r.offset < kHeaderBytes || r.offset > fileSize || r.capacity > fileSize - r.offset) return std::nullopt;
     if (h.length > h.regions[h.active].capacity) return std::nullopt;
+    // Overlapping regions would let a text be written over the one in use.
+    const Region& a = h.regions[0];
+    const Region& b = h.regions[1];
+    if (a.capacity > 0 && b.capacity > 0 && a.offset < b.offset + b.capacity && b.offset < a.offset + a.capacity)
+        return std::nullopt;
     return h;
 }
 
@@ -157,28 +162,21 @@ std::string Reason(const std::filesystem::path& path, const char* what)
 
 } // namespace
 
-SynthFileRead ReadSynthStateFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* text,
+SynthFileRead ReadSynthStateFrom(int fd, const std::filesystem::path& path, std::size_t maxBytes, std::string* text,
                                  std::string* error)
 {
-    std::string why;
-    const UniqueFd fd = OpenFile(path, O_RDONLY | O_CLOEXEC, 0, &why);
-    if (!fd) {
-        if (errno == ENOENT) return SynthFileRead::Missing;
-        if (error) *error = why;
-        return SynthFileRead::Failed;
-    }
-    const std::uint64_t size = FileSize(fd.get());
+    const std::uint64_t size = FileSize(fd);
     std::array<unsigned char, kHeaderBytes> bytes{};
     const auto damaged = [&](const std::string& reason) {
         if (error) *error = "synthesizer state file " + path.string() + " is damaged (" + reason + ")";
         return SynthFileRead::Damaged;
     };
-    if (size < kHeaderBytes || !ReadAt(fd.get(), bytes.data(), bytes.size(), 0)) return damaged("no header");
+    if (size < kHeaderBytes || !ReadAt(fd, bytes.data(), bytes.size(), 0)) return damaged("no header");
     const auto header = DecodeHeader(bytes, size);
     if (!header) return damaged("not a synthesizer state file");
     if (header->length > maxBytes) return damaged("too large");
     text->assign(header->length, '\0');
-    if (!ReadAt(fd.get(), text->data(), text->size(), header->regions[header->active].offset)) {
+    if (!ReadAt(fd, text->data(), text->size(), header->regions[header->active].offset)) {
         if (error) *error = Reason(path, "read");
         return SynthFileRead::Failed;
     }
@@ -186,22 +184,15 @@ SynthFileRead ReadSynthStateFile(const std::filesystem::path& path, std::size_t 
     return SynthFileRead::Ok;
 }
 
-bool WriteSynthStateFile(const std::filesystem::path& path, std::string_view text, std::string* error)
+bool WriteSynthStateTo(int fd, const std::filesystem::path& path, std::string_view text, std::string* error)
 {
-    std::string why;
-    const UniqueFd fd = OpenFile(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600, &why);
-    if (!fd) {
-        if (error) *error = why;
-        return false;
-    }
-    const std::uint64_t size = FileSize(fd.get());
+    const std::uint64_t size = FileSize(fd);
     Header header;
     const bool fresh = size == 0;
     if (!fresh) {
         std::array<unsigned char, kHeaderBytes> bytes{};
-        const auto known = size >= kHeaderBytes && ReadAt(fd.get(), bytes.data(), bytes.size(), 0)
-                               ? DecodeHeader(bytes, size)
-                               : std::nullopt;
+        const auto known =
+            size >= kHeaderBytes && ReadAt(fd, bytes.data(), bytes.size(), 0) ? DecodeHeader(bytes, size) : std::nullopt;
         if (!known) {
             if (error) *error = "synthesizer state file " + path.string() + " is not one of ours; it is left alone";
             return false;
@@ -209,7 +200,7 @@ bool WriteSynthStateFile(const std::filesystem::path& path, std::string_view tex
         header = *known;
     }
     const Region region = PlaceText(header, fresh, text.size());
-    if (!WriteAt(fd.get(), text.data(), text.size(), region.offset)) {
+    if (!WriteAt(fd, text.data(), text.size(), region.offset)) {
         if (error) *error = Reason(path, "write");
         return false;
     }
@@ -221,14 +212,38 @@ bool WriteSynthStateFile(const std::filesystem::path& path, std::string_view tex
     header.checksum = Checksum(text);
     const auto bytes = EncodeHeader(header);
     // The region must lie inside the file before the header names it.
-    if (FileSize(fd.get()) < region.offset + region.capacity &&
-        ::ftruncate(fd.get(), static_cast<off_t>(region.offset + region.capacity)) != 0) {
+    if (FileSize(fd) < region.offset + region.capacity &&
+        ::ftruncate(fd, static_cast<off_t>(region.offset + region.capacity)) != 0) {
         if (error) *error = Reason(path, "extend");
         return false;
     }
-    if (!WriteAt(fd.get(), bytes.data(), bytes.size(), 0)) {
+    if (!WriteAt(fd, bytes.data(), bytes.size(), 0)) {
         if (error) *error = Reason(path, "write");
         return false;
     }
     return true;
+}
+
+SynthFileRead ReadSynthStateFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* text,
+                                 std::string* error)
+{
+    std::string why;
+    const UniqueFd fd = OpenFile(path, O_RDONLY | O_CLOEXEC, 0, &why);
+    if (!fd) {
+        if (errno == ENOENT) return SynthFileRead::Missing;
+        if (error) *error = why;
+        return SynthFileRead::Failed;
+    }
+    return ReadSynthStateFrom(fd.get(), path, maxBytes, text, error);
+}
+
+bool WriteSynthStateFile(const std::filesystem::path& path, std::string_view text, std::string* error)
+{
+    std::string why;
+    const UniqueFd fd = OpenFile(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600, &why);
+    if (!fd) {
+        if (error) *error = why;
+        return false;
+    }
+    return WriteSynthStateTo(fd.get(), path, text, error);
 }

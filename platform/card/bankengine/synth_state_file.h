@@ -21,13 +21,19 @@
 
 enum class SynthFileRead { Ok, Missing, Failed, Damaged };
 
-// Reads the state text of the file at path (at most maxBytes); the reason in
-// *error for Failed (cannot be read) and Damaged (not such a file, or a
-// region that does not match its checksum).
-SynthFileRead ReadSynthStateFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* text,
+// Reads the state text of the open file fd (shown as path in messages; at
+// most maxBytes); the reason in *error for Failed (cannot be read) and
+// Damaged (not such a file, or a region that does not match its checksum).
+SynthFileRead ReadSynthStateFrom(int fd, const std::filesystem::path& path, std::size_t maxBytes, std::string* text,
                                  std::string* error);
 
-// Writes text as the file's state, creating the file (mode 0600) when it is
-// missing. A file that is not one of ours is not overwritten. False with
-// the reason in *error, and the file's earlier state kept.
+// Writes text as the state of the open file fd (shown as path), which is
+// empty or one of ours: a file that is not one of ours is not overwritten.
+// False with the reason in *error, and the file's earlier state kept.
+bool WriteSynthStateTo(int fd, const std::filesystem::path& path, std::string_view text, std::string* error);
+
+// The same on the file at path: opened for the one call, Missing when it is
+// not there, created (mode 0600) for a write.
+SynthFileRead ReadSynthStateFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* text,
+                                 std::string* error);
 bool WriteSynthStateFile(const std::filesystem::path& path, std::string_view text, std::string* error);

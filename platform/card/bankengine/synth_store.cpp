@@ -1,13 +1,16 @@
 #include "platform/card/bankengine/synth_store.h"
 
+#include "platform/card/bankengine/synth_open_files.h"
 #include "platform/card/bankengine/synth_state_file.h"
 #include "platform/card/card_shared_copy.h"
 #include "platform/card/card_store.h"
 #include "platform/os/files.h"
 #include "platform/os/safe_open.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <utility>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -28,47 +31,65 @@ card_detail::CardSharedCopy<SynthState>& SynthStateCopy()
     return *copy;
 }
 
+// Serialises this process's uses of the lock: its flock belongs to the one
+// descriptor this process keeps (synth_open_files.h), which two threads must
+// not lock and unlock over each other; and a copy remembered by one writer
+// is not taken for another's.
+std::mutex g_synthLockUsers;
+
 // An flock on the synthesizer's lock file, released on destruction.
 class SynthLock {
   public:
     static std::optional<SynthLock> Take(const fs::path& dir, int op, std::string* error)
     {
+        std::unique_lock users(g_synthLockUsers);
         const fs::path path = dir / kSynthLockName;
         std::string why;
-        int fd = OpenFile(path, O_RDWR | O_CREAT, 0600, &why).release();
+        const int fd = SynthOpenFile(path, SynthFileOpen::Create, &why);
         if (fd < 0) {
             if (error) *error = "cannot open the synthesizer's lock file: " + why;
             return std::nullopt;
         }
-        if (!LockWithinLimit(fd, op, path, error)) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        return SynthLock(fd);
+        if (!LockWithinLimit(fd, op, path, error)) return std::nullopt;
+        return SynthLock(fd, std::move(users));
     }
-    SynthLock(SynthLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    SynthLock(SynthLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)), users_(std::move(other.users_)) {}
     SynthLock& operator=(SynthLock&& other) noexcept
     {
-        std::swap(fd_, other.fd_);
+        if (this != &other) {
+            Release();
+            fd_ = std::exchange(other.fd_, -1);
+            users_ = std::move(other.users_);
+        }
         return *this;
     }
     SynthLock(const SynthLock&) = delete;
-    ~SynthLock()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
+    ~SynthLock() { Release(); }
 
   private:
-    explicit SynthLock(int fd) : fd_(fd) {}
+    SynthLock(int fd, std::unique_lock<std::mutex> users) : fd_(fd), users_(std::move(users)) {}
+    // The flock first, then this process's other users may take it.
+    void Release()
+    {
+        if (fd_ >= 0) ::flock(std::exchange(fd_, -1), LOCK_UN);
+        if (users_.owns_lock()) users_.unlock();
+    }
     int fd_;
+    std::unique_lock<std::mutex> users_;
 };
 
+// The state under either lock: the never-configured synthesizer while there
+// is no state file yet.
 std::optional<SynthState> ReadLocked(const fs::path& dir, std::string* error)
 {
     std::string text, why;
     const fs::path path = dir / kSynthStateName;
     const char* const restart = "; remove it to start again with the synthesizer as the card powers on";
-    switch (ReadSynthStateFile(path, kMaxSynthStateBytes, &text, &why)) {
+    const int fd = SynthOpenFile(path, SynthFileOpen::Existing, &why);
+    const SynthFileRead read = fd >= 0        ? ReadSynthStateFrom(fd, path, kMaxSynthStateBytes, &text, &why)
+                               : errno == ENOENT ? SynthFileRead::Missing
+                                                 : SynthFileRead::Failed;
+    switch (read) {
     case SynthFileRead::Missing: {
         SynthState fresh;
         SynthStateCopy().Remember(dir, fresh);
@@ -92,23 +113,12 @@ std::optional<SynthState> ReadLocked(const fs::path& dir, std::string* error)
     return state;
 }
 
-// Serialises this process's writers, so that a copy remembered by one is not
-// taken for another's.
-std::mutex g_synthWriters;
-
-} // namespace
-
-std::optional<SynthState> SynthReadState(std::string* error)
+bool WriteLocked(const fs::path& dir, const SynthState& state, std::string* error)
 {
-    auto dir = CardStateDir(error);
-    if (!dir) return std::nullopt;
-    if (auto copy = SynthStateCopy().Lookup(*dir)) return copy;
-    auto lock = SynthLock::Take(*dir, LOCK_SH, error);
-    if (!lock) return std::nullopt;
-    return ReadLocked(*dir, error);
+    const fs::path path = dir / kSynthStateName;
+    const int fd = SynthOpenFile(path, SynthFileOpen::Create, error);
+    return fd >= 0 && WriteSynthStateTo(fd, path, FormatSynthState(state), error);
 }
-
-namespace {
 
 // A change decided on this process's current copy without the lock: one that
 // is refused or changes nothing writes nothing, and while no process wrote
@@ -131,13 +141,22 @@ std::optional<DWORD> DecideOnCopy(const fs::path& dir, const std::function<DWORD
 
 } // namespace
 
+std::optional<SynthState> SynthReadState(std::string* error)
+{
+    auto dir = CardStateDir(error);
+    if (!dir) return std::nullopt;
+    if (auto copy = SynthStateCopy().Lookup(*dir)) return copy;
+    auto lock = SynthLock::Take(*dir, LOCK_SH, error);
+    if (!lock) return std::nullopt;
+    return ReadLocked(*dir, error);
+}
+
 DWORD SynthUpdateState(const std::function<DWORD(SynthState&)>& change, std::string* error, SynthState* after)
 {
-    if (auto dir = CardStateDir(nullptr))
-        if (const auto decided = DecideOnCopy(*dir, change, after)) return *decided;
-    std::lock_guard writers(g_synthWriters);
     std::string why;
-    auto dir = CardStateDir(&why);
+    const auto dir = CardStateDir(&why);
+    if (dir)
+        if (const auto decided = DecideOnCopy(*dir, change, after)) return *decided;
     std::optional<SynthLock> lock;
     if (dir) lock = SynthLock::Take(*dir, LOCK_EX, &why);
     std::optional<SynthState> before;
@@ -156,7 +175,7 @@ DWORD SynthUpdateState(const std::function<DWORD(SynthState&)>& change, std::str
     }
     if (state != *before) {
         SynthStateCopy().CountChange(*dir);
-        if (!WriteSynthStateFile(*dir / kSynthStateName, FormatSynthState(state), &why)) {
+        if (!WriteLocked(*dir, state, &why)) {
             if (error) *error = why;
             return ZMR_NOT_INSTALLED;
         }

@@ -17,11 +17,14 @@ namespace {
 
 constexpr char kOpenbox[] = "/usr/bin/openbox";
 
-// Waits until a window manager manages windows on `display`: a probe window
-// asked to show is shown by it (it owns the screen's selection a little
-// before it takes the windows that ask to show, and forgets the ones that
-// asked meanwhile, so the probe asks again). False when `started` ends or
-// the limit passes first.
+// Waits until a window manager manages windows on `display`: probe windows
+// asked to show are taken into its frames. It owns the screen's selection a
+// little before it takes the windows that ask to show, and a probe that asked
+// in between may be shown by the X server alone (so only a probe in a frame
+// counts) or forgotten (so a probe asks again). The second probe asks only once
+// the first is in a frame: the window manager then answers requests as they
+// come, not only those it found at its start. False when `started` ends or the
+// limit passes first.
 bool WaitUntilManaged(const std::string& display, pid_t started)
 {
     Display* x = XOpenDisplay(display.c_str());
@@ -29,35 +32,37 @@ bool WaitUntilManaged(const std::string& display, pid_t started)
     const Window root = DefaultRootWindow(x);
     const std::string name = "WM_S" + std::to_string(DefaultScreen(x));
     const Atom selection = XInternAtom(x, name.c_str(), False);
-    const Window probe = XCreateSimpleWindow(x, root, 0, 0, 1, 1, 0, 0, 0);
-    XSelectInput(x, probe, StructureNotifyMask);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    bool managed = false;
-    while (!managed && std::chrono::steady_clock::now() < deadline &&
-           waitpid(started, nullptr, WNOHANG) == 0) {
+    int framed = 0;
+    while (framed < 2 && std::chrono::steady_clock::now() < deadline && waitpid(started, nullptr, WNOHANG) == 0) {
         if (XGetSelectionOwner(x, selection) == None) {
             pollfd wait{ConnectionNumber(x), POLLIN, 0};
             poll(&wait, 1, 100);
             continue;
         }
+        const Window probe = XCreateSimpleWindow(x, root, 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(x, probe, StructureNotifyMask);
         XMapWindow(x, probe);
         XFlush(x);
-        // Mapped by the window manager (a request of ours only asks it to).
+        bool inFrame = false, shown = false;
         const auto askedAt = std::chrono::steady_clock::now();
-        while (!managed && std::chrono::steady_clock::now() - askedAt < std::chrono::milliseconds(250)) {
+        while (!(inFrame && shown) && std::chrono::steady_clock::now() - askedAt < std::chrono::milliseconds(250)) {
             pollfd wait{ConnectionNumber(x), POLLIN, 0};
             if (!XPending(x)) poll(&wait, 1, 50);
             while (XPending(x)) {
                 XEvent event;
                 XNextEvent(x, &event);
-                managed = managed || event.type == MapNotify;
+                if (event.xany.window != probe) continue;
+                if (event.type == ReparentNotify) inFrame = event.xreparent.parent != root;
+                if (event.type == MapNotify) shown = true;
             }
         }
-        if (!managed) XUnmapWindow(x, probe);
+        framed = inFrame && shown ? framed + 1 : 0;
+        XDestroyWindow(x, probe);
+        XSync(x, True);
     }
-    XDestroyWindow(x, probe);
     XCloseDisplay(x);
-    return managed;
+    return framed == 2;
 }
 
 } // namespace

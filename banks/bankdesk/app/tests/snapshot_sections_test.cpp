@@ -34,11 +34,12 @@ namespace fs = std::filesystem;
 constexpr DWORD kListStyle = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_VISIBLE;
 
 // The main dialog as the sections see it, recording what they ask.
-class RecordingDialog : public ISnapshotSectionsDialog, public IUserPresetSlotOwner {
+class RecordingDialog final : public ISnapshotSectionsDialog, public IUserPresetSlotOwner {
   public:
-    RecordingDialog(TestBankdeskOwner& owner, CSoundConfiguration& model) : owner_(owner), model_(model) {}
+    explicit RecordingDialog(TestBankdeskOwner& owner) : owner_(owner) {}
     int preset = 0;
     std::vector<int> presetsSelected;
+    std::vector<int> factoryFlags;
 
     int GetControllerPreset() const override { return preset; }
     void SelectControllerPreset(int p) override
@@ -50,14 +51,13 @@ class RecordingDialog : public ISnapshotSectionsDialog, public IUserPresetSlotOw
     {
         owner_.channel = channel;
         owner_.singleChannel = singleChannel;
-        model_.RefreshAuditionLists();
     }
+    void TakeFactoryFlag(int factory) override { factoryFlags.push_back(factory); }
     int LoadDroppedFile(const std::string&) override { return 0; }
     void SetMidiOutput(BOOL on) override { owner_.midiOutput = on; }
 
   private:
     TestBankdeskOwner& owner_;
-    CSoundConfiguration& model_;
 };
 
 class SnapshotSectionsTest : public ModelTest {
@@ -67,12 +67,12 @@ class SnapshotSectionsTest : public ModelTest {
         ModelTest::SetUp();
         OpenModel();
         owner.ShowWindow(SW_SHOW);
-        dialog = std::make_unique<RecordingDialog>(owner, *model);
+        dialog = std::make_unique<RecordingDialog>(owner);
         synthSlot = std::make_unique<CSynthBankSlot>(*model);
         variationSlot = std::make_unique<CVariationBankSlot>(*model);
         userSlot = std::make_unique<CUserPresetSlot>(*model, *dialog);
-        ASSERT_TRUE(modeCombo.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_VISIBLE, RECT{20, 100, 200, 300},
-                                     &owner, IDC_SYNTH_MODES));
+        ASSERT_TRUE(modeCombo.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_VISIBLE, RECT{20, 100, 200, 300}, &owner,
+                                     IDC_SYNTH_MODES));
         ASSERT_TRUE(variationList.Create(kListStyle, RECT{20, 130, 200, 330}, &owner, IDC_VARIATION_BANKS));
         ASSERT_TRUE(userList.Create(kListStyle, RECT{20, 160, 200, 360}, &owner, IDC_USER_PRESETS));
         model->SetSources(synthSlot.get(), variationSlot.get(), userSlot.get(), nullptr);
@@ -92,32 +92,24 @@ class SnapshotSectionsTest : public ModelTest {
             controllers->SetEntry(index, StartEntry(index));
         for (int i = 0; i < 4; ++i) {
             ASSERT_TRUE(sliderLists[i].Create(CBS_DROPDOWNLIST | WS_VISIBLE | WS_VSCROLL,
-                                              RECT{220, 20 + 40 * i, 320, 200}, &owner,
-                                              IDC_CONTROLLER_CHOICE_1 + i));
+                                              RECT{220, 20 + 40 * i, 320, 200}, &owner, IDC_CONTROLLER_CHOICE_1 + i));
             ASSERT_TRUE(sliders[i].Create(WS_VISIBLE, RECT{330, 20 + 40 * i, 400, 34 + 40 * i}, &owner,
                                           IDC_CONTROLLER_SLIDER_1 + i));
             sliderSlots[i].AttachControllerState(controllers.get());
             sliderSlots[i].AttachCombo(&sliderLists[i]);
             sliderSlots[i].SetSlider(&sliders[i]);
         }
-        ASSERT_TRUE(sustainSwitch.Create("&OFF", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_VISIBLE,
-                                         RECT{10, 10, 60, 30}, &owner, IDC_SUSTAIN));
+        ASSERT_TRUE(sustainSwitch.Create("&OFF", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_VISIBLE, RECT{10, 10, 60, 30},
+                                         &owner, IDC_SUSTAIN));
         sustain.SetButton(&sustainSwitch);
         sustain.AttachControllerState(controllers.get());
         ASSERT_TRUE(octaveSlider.Create(WS_VISIBLE, RECT{420, 5, 438, 69}, &owner, IDC_OCTAVE_SLIDER));
         octave.AttachSlider(&octaveSlider, owner.GetSafeHwnd());
         ASSERT_TRUE(model->SetMidiOutput(TRUE));
         owner.TakeMidiOutOpened();
-        parts = std::make_unique<SnapshotParts>(
-            SnapshotParts{*dialog,
-                          *synthSlot,
-                          *variationSlot,
-                          *userSlot,
-                          *midiIn,
-                          *controllers,
-                          {&sliderSlots[0], &sliderSlots[1], &sliderSlots[2], &sliderSlots[3]},
-                          sustain,
-                          octave});
+        parts = std::make_unique<SnapshotParts>(SnapshotParts{
+            *dialog, *model, *synthSlot, *variationSlot, *userSlot, *midiIn, *controllers,
+            {&sliderSlots[0], &sliderSlots[1], &sliderSlots[2], &sliderSlots[3]}, sustain, octave});
     }
     void TearDown() override
     {
@@ -156,8 +148,7 @@ class SnapshotSectionsTest : public ModelTest {
                             {9, WriteTestBank("pads.sf2", {{"Pad", 10, 90}})}};
         const std::string instruments = WriteTestBank("solo.sf2", {{"Flute", 0, 73}, {"Oboe", 0, 68}});
         s.userPresets = {{2, instruments, 0, 0, 68}, {7, WriteTestWave("Bell.wav"), 1, 0xFFFF, 0xFFFF}};
-        s.midiInput = {
-            {static_cast<BYTE>(DeviceOf("Keys B")), static_cast<BYTE>(DeviceOf("Keys A"))}, 5, 1, 1};
+        s.midiInput = {{static_cast<BYTE>(DeviceOf("Keys B")), static_cast<BYTE>(DeviceOf("Keys A"))}, 5, 1, 1};
         s.controllers.values = {20, 3, 9000, 5, 90, 111, 30, 7, 8, 9, 10, 11, 12, 13, 1};
         s.controllers.sliders = {{{0, 4, 90}, {1, 6, 30}, {2, 2, 9000}, {3, 0, 20}}};
         s.controllers.preset = 1;
@@ -235,8 +226,7 @@ TEST_F(SnapshotSectionsTest, EverySectionComesBackThroughSaveAndLoad)
     const std::string synth = SynthAsAnotherProcessSees("synth");
     for (const std::string& line :
          {"005  " + filled.variationBanks[0].path, "010  " + filled.variationBanks[1].path,
-          "002  Oboe - bank 0 preset 68 of " + filled.userPresets[0].path,
-          "007  Bell - " + filled.userPresets[1].path})
+          "002  Oboe - bank 0 preset 68 of " + filled.userPresets[0].path, "007  Bell - " + filled.userPresets[1].path})
         EXPECT_NE(synth.find(line), std::string::npos) << line << "\n" << synth;
     // The controllers and the pedal played on channel 5 alone: sustain on
     // (control change 64), the volume of the first slot (control change 7).
@@ -244,6 +234,7 @@ TEST_F(SnapshotSectionsTest, EverySectionComesBackThroughSaveAndLoad)
     for (const char* message : {"0x7F40B4", "0x5A07B4"})
         EXPECT_NE(midi.find(message), std::string::npos) << message << "\n" << midi;
     EXPECT_EQ(dialog->presetsSelected, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(dialog->factoryFlags, (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(owner.channel, 5);
     EXPECT_TRUE(sustain.IsOn());
     EXPECT_EQ(octaveSlider.GetPos(), 2);
@@ -263,9 +254,9 @@ TEST_F(SnapshotSectionsTest, RefusedValuesAreLeftAsTheyAreAndValuesAreHeldInRang
     s.controllers.octave = 9;
     s.controllers.preset = 2;
     s.controllers.sliders[1] = {1, 6, 99};
-    decoded.skipped = {{SnapshotValue::MidiChannel, 0, 40},           {SnapshotValue::Sustain, 0, 0},
+    decoded.skipped = {{SnapshotValue::MidiChannel, 0, 40},        {SnapshotValue::Sustain, 0, 0},
                        {SnapshotValue::ControllerValue, Volume, 300}, {SnapshotValue::Octave, 0, 9},
-                       {SnapshotValue::ControllerPreset, 0, 2},       {SnapshotValue::SliderSlot, 1, 99}};
+                       {SnapshotValue::ControllerPreset, 0, 2},    {SnapshotValue::SliderSlot, 1, 99}};
     EXPECT_TRUE(ApplyBankSnapshot(*parts, decoded));
     const BankSnapshot after = CollectBankSnapshot(*parts);
     EXPECT_EQ(after.midiInput.channel, before.midiInput.channel);
@@ -277,8 +268,7 @@ TEST_F(SnapshotSectionsTest, RefusedValuesAreLeftAsTheyAreAndValuesAreHeldInRang
     // Values no check refused are still held inside their controller's
     // range: no data byte of any message reaches a status byte.
     decoded = Checked(Filled());
-    decoded.snapshot.controllers.values = {200, 200, 40000, 200, 300, 255, 128, 200,
-                                           200, 200, 200,   200, 200, 200, 200};
+    decoded.snapshot.controllers.values = {200, 200, 40000, 200, 300, 255, 128, 200, 200, 200, 200, 200, 200, 200, 200};
     decoded.snapshot.controllers.sliders = {{{0, 4, 70000}, {1, 6, 1000}, {2, 2, 99999}, {3, 0, 128}}};
     SynthForgetMidi();
     EXPECT_TRUE(ApplyBankSnapshot(*parts, decoded));
@@ -299,15 +289,17 @@ TEST_F(SnapshotSectionsTest, AMissingFileLoadsTheRestAndSaysSo)
     const struct {
         const char* name;
         std::string gone;
+        int factory; // the factory flag the dialog then takes
     } cases[] = {
-        {"the user mode's file", filled.synth.userGmOffFile},
-        {"a variation bank's file", filled.variationBanks[1].path},
-        {"an instrument's file", filled.userPresets[1].path},
+        {"the user mode's file", filled.synth.userGmOffFile, 1},
+        {"a variation bank's file", filled.variationBanks[1].path, 0},
+        {"an instrument's file", filled.userPresets[1].path, 0},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(ApplyBankSnapshot(*parts, Checked(Filled())));
         fs::remove(c.gone);
         EXPECT_FALSE(ApplyBankSnapshot(*parts, Checked(filled))) << c.name;
+        EXPECT_EQ(dialog->factoryFlags.back(), c.factory) << c.name;
         const BankSnapshot now = CollectBankSnapshot(*parts);
         // Everything else is there.
         EXPECT_EQ(now.midiInput, filled.midiInput) << c.name;

@@ -62,10 +62,16 @@ TEST_F(EngineBanks, AVariationBankIsDescribedByItsFileOrWhoSuppliesIt)
     EXPECT_EQ(own, strings);
     engine->GetBankFileIfOwn(9, own, TRUE); // supplied by bank 5: not its own
     EXPECT_EQ(own, "");
+    // A file the engine refuses leaves the bank as it was.
+    const std::string text = WriteTestWave("Ping.wav");
+    EXPECT_EQ(Raised([&] { engine->LoadUserBank(5, text); }), ZMR_BAD_FORMAT);
+    engine->GetBankFileIfOwn(5, own, TRUE);
+    EXPECT_EQ(own, strings);
+    EXPECT_TRUE(engine->IsBankUsedByUserBank(9));
     engine->ClearAllUserBanks();
-    std::string text;
-    engine->GetUserBankDescription(5, text);
-    EXPECT_EQ(text, "* Not Used *");
+    std::string description;
+    engine->GetUserBankDescription(5, description);
+    EXPECT_EQ(description, "* Not Used *");
 }
 
 TEST_F(EngineBanks, TheInstrumentListFollowsChannelTenAndTheModesRow)

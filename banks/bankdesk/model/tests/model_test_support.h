@@ -15,6 +15,7 @@
 #include "platform/card/bankengine/synth_midi.h"
 #include "platform/card/bankengine/testing/bank_engine_testing.h"
 #include "platform/win/controls/control_types.h"
+#include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/ui_script.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,15 @@ class ModelTest : public ::testing::Test {
         SynthForgetMidi();
     }
 
+    // Dispatches everything waiting in the thread's queue.
+    static void Pump()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
     // The messages the synthesizer received since the last look.
     std::vector<DWORD> TakeMidi()
     {

@@ -67,8 +67,11 @@ TEST_F(ModelTest, ReactionsToTheSlotsNotifications)
              const auto boxes = win_script::MessageBoxesAsked();
              return boxes.size() == 1 && boxes[0].text == CCPVoskException(ZMR_BAD_PATH).GetErrorMessage();
          }},
-        {"load the 8M Standard mode's file", 4, 4, PointerParam(synthBank.c_str()), {28, 0}, "000 - 2M Standard",
-         [&] { return true; }},
+        {"load the 8M Standard mode's file, which then plays", 4, 4, PointerParam(synthBank.c_str()), {28, 0},
+         "000 - 8M Standard", [&] {
+             model->GetBankFile(text);
+             return text == synthBank;
+         }},
         {"select 2M General MIDI", 7, 1, 0, {28, 0}, "000 - 2M General MIDI", [&] { return true; }},
         {"select 8M Standard, which loads its own file", 7, 4, 0, {28, 0}, "000 - 8M Standard", [&] {
              model->GetBankFile(text);

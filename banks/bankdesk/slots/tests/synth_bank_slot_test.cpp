@@ -6,6 +6,8 @@
 
 #include "banks/bankdesk/slots/synth_bank_slot.h"
 
+#include "banks/bankdesk/engine/cpvosk_exception.h"
+
 #include "banks/bankdesk/model/tests/model_test_support.h"
 #include "banks/bankdesk/testing/test_sound_files.h"
 #include "banks/banktext/banktext_ids.h"
@@ -42,6 +44,40 @@ class SynthBankSlotTest : public ModelTest {
         slot.reset();
         ModelTest::TearDown();
     }
+    // Everything made again from the start, with these factory banks and a
+    // synthesizer that was never set up.
+    void Reopen(SynthSession::FactoryBanks banks)
+    {
+        slot.reset();
+        model.reset();
+        for (CWnd* window : std::initializer_list<CWnd*>{&modeCombo, &browse, &bankCombo, &presetCombo, &drumButton})
+            window->DestroyWindow();
+        std::string error;
+        ASSERT_EQ(SynthUpdateState(
+                      [](SynthState& state) -> DWORD {
+                          state = SynthState{};
+                          return ZMR_OK;
+                      },
+                      &error),
+                  static_cast<DWORD>(ZMR_OK))
+            << error;
+        win_script::Reset();
+        Open(banks);
+    }
+    static WORD SynthBankInUse()
+    {
+        std::string error;
+        const auto state = SynthReadState(&error);
+        EXPECT_TRUE(state) << error;
+        return state ? state->synthBankInUse : 0xFFFF;
+    }
+    static std::vector<std::string> BoxTexts()
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : win_script::MessageBoxesAsked()) texts.push_back(box.text);
+        return texts;
+    }
+    static std::string ErrorText(int code) { return CCPVoskException(code).GetErrorMessage(); }
     std::string Shown() const { return modeCombo.GetCurSel() < 0 ? "" : Selected(modeCombo); }
     void Choose(const std::string& mode)
     {
@@ -80,6 +116,18 @@ class SynthBankSlotTest : public ModelTest {
         win_script::ActInDialog([](HWND hwnd) { ::PostMessage(hwnd, WM_COMMAND, IDOK, 0); });
     }
 
+    // The factory/user switch as the main dialog makes it, the dialog's
+    // first row applied.
+    void SwitchList(BOOL factory)
+    {
+        ApplyRowInDialog(0);
+        ASSERT_EQ(slot->ChooseMode(factory), 0);
+        model->GetEngine().SetFactoryMode(factory);
+        slot->FillModeCombo();
+        modeCombo.SetCurSel(0);
+        slot->OnModeSelected();
+    }
+
     CComboBox modeCombo;
     CButton browse;
     std::unique_ptr<CSynthBankSlot> slot;
@@ -107,45 +155,115 @@ TEST_F(SynthBankSlotTest, TheFactoryListShowsItsModesAndRefusesFiles)
     EXPECT_EQ(shown.back().p1, 4u);
 }
 
-TEST_F(SynthBankSlotTest, ARefusedFactoryFileAsksForANewOne)
+TEST_F(SynthBankSlotTest, TheFactoryModesAreThoseOfTheBanksPresentFromTheStart)
+{
+    using Banks = SynthSession::FactoryBanks;
+    const std::string only2M[] = {"2M Standard", "2M General MIDI", "2M MT-32", "2M GM - Off"};
+    const std::string only8M[] = {"8M Standard", "8M GM - Off"};
+    const struct {
+        Banks banks;
+        std::vector<std::string> modes;
+        std::vector<int> missing;     // the codes told at the start
+        std::vector<WORD> synthBanks; // what each mode selects
+        std::vector<bool> loadsFile;  // the 8M file, or the 2M file for "2M GM - Off"
+    } cases[] = {
+        {SynthSession::kBoth,
+         {only2M[0], only2M[1], only2M[2], only2M[3], only8M[0], only8M[1]},
+         {},
+         {0, 1, 2, 4, 3, 4},
+         {false, false, false, true, true, true}},
+        {SynthSession::kOnly2M, {only2M[0], only2M[1], only2M[2], only2M[3]}, {997}, {0, 1, 2, 4},
+         {false, false, false, true}},
+        {SynthSession::kOnly8M, {only8M[0], only8M[1]}, {998}, {3, 4}, {true, true}},
+        {SynthSession::kNone, {"Standard"}, {998, 997}, {0}, {false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.banks));
+        Reopen(c.banks);
+        std::vector<std::string> told;
+        for (int code : c.missing) told.push_back(ErrorText(code));
+        EXPECT_EQ(BoxTexts(), told);
+        EXPECT_EQ(ComboTexts(modeCombo), c.modes);
+        EXPECT_EQ(Shown(), c.modes[0]);
+        win_script::Reset();
+        // Each mode is chosen without a question; the rows that load a
+        // file load their own factory bank.
+        for (std::size_t i = c.modes.size(); i-- > 0;) {
+            SCOPED_TRACE(c.modes[i]);
+            Choose(c.modes[i]);
+            EXPECT_EQ(Shown(), c.modes[i]);
+            EXPECT_EQ(SynthBankInUse(), c.synthBanks[i]);
+            if (c.loadsFile[i]) {
+                EXPECT_EQ(BankFile(), FactoryBankPath(c.modes[i][0] == '8' ? kFactoryBank8M : kFactoryBank2M)
+                                          .string());
+            }
+        }
+        EXPECT_TRUE(win_script::MessageBoxesAsked().empty());
+
+        // The switch to the user list: its modes start from the 2M factory
+        // bank, which a missing file cannot give; the refusal is told and
+        // the mode is in use all the same, with no question.
+        SwitchList(FALSE);
+        EXPECT_EQ(Shown(), "User Standard");
+        EXPECT_EQ(SynthBankInUse(), 3);
+        const bool has2M = c.banks == SynthSession::kBoth || c.banks == SynthSession::kOnly2M;
+        EXPECT_EQ(BoxTexts(), has2M ? std::vector<std::string>{} : std::vector<std::string>{ErrorText(107)});
+        // And back: the factory list again.
+        win_script::Reset();
+        SwitchList(TRUE);
+        EXPECT_EQ(Shown(), c.modes[0]);
+    }
+}
+
+TEST_F(SynthBankSlotTest, ARefusedFactoryFileAsksForANewOneThatThenPlays)
 {
     const struct {
         const char* what;
-        bool remove; // the 8M file gone (else damaged)
-        UINT question;
+        SynthSession::FactoryBanks banks;
+        const char* file; // the factory bank that goes
+        bool remove;      // else damaged
+        const char* mode;
         int answer;
-    } cases[] = {{"gone, no", true, IDS_MODE_FILE_NOT_FOUND, IDNO},
-                 {"damaged, no", false, IDS_MODE_FILE_UNRECOGNIZED, IDNO},
-                 {"gone, yes", true, IDS_MODE_FILE_NOT_FOUND, IDYES}};
+        UINT question;
+        const char* shown; // the mode shown afterwards
+        WORD synthBank;
+    } cases[] = {
+        {"8M gone, no", SynthSession::kBoth, kFactoryBank8M, true, "8M Standard", IDNO, IDS_MODE_FILE_NOT_FOUND,
+         "2M Standard", 0},
+        {"8M damaged, no", SynthSession::kBoth, kFactoryBank8M, false, "8M Standard", IDNO,
+         IDS_MODE_FILE_UNRECOGNIZED, "2M Standard", 0},
+        {"8M gone, yes", SynthSession::kBoth, kFactoryBank8M, true, "8M GM - Off", IDYES, IDS_MODE_FILE_NOT_FOUND,
+         "8M GM - Off", 4},
+        {"only 8M, gone, yes", SynthSession::kOnly8M, kFactoryBank8M, true, "8M Standard", IDYES,
+         IDS_MODE_FILE_NOT_FOUND, "8M Standard", 3},
+        {"only 2M, gone, yes", SynthSession::kOnly2M, kFactoryBank2M, true, "2M GM - Off", IDYES,
+         IDS_MODE_FILE_NOT_FOUND, "2M GM - Off", 4},
+        {"only 2M, damaged, no", SynthSession::kOnly2M, kFactoryBank2M, false, "2M GM - Off", IDNO,
+         IDS_MODE_FILE_UNRECOGNIZED, "2M Standard", 0},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        slot.reset();
-        model.reset();
-        modeCombo.DestroyWindow();
-        browse.DestroyWindow();
-        bankCombo.DestroyWindow();
-        presetCombo.DestroyWindow();
-        drumButton.DestroyWindow();
+        Reopen(c.banks);
         win_script::Reset();
-        Open();
-        const auto bank8M = FactoryBankPath(kFactoryBank8M);
-        if (c.remove) std::filesystem::remove(bank8M);
-        else testing_support::WriteFileText(bank8M, "no longer a bank");
+        const auto factory = FactoryBankPath(c.file);
+        if (c.remove) std::filesystem::remove(factory);
+        else testing_support::WriteFileText(factory, "no longer a bank");
         const std::string replacement = WriteTestBank("big.sf2", {{"Big Piano", 0, 0}});
         win_script::AnswerMessageBox(c.answer);
         win_script::AnswerFileDialog({replacement});
-        Choose("8M Standard");
+        Choose(c.mode);
         const auto boxes = win_script::MessageBoxesAsked();
-        ASSERT_GE(boxes.size(), 1u);
+        ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, LoadResString(c.question));
+        EXPECT_EQ(boxes[0].caption, "Qor Zarn SoundFont Bank Manager");
         EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
         EXPECT_EQ(boxes[0].owner, owner.GetSafeHwnd());
-        if (c.answer == IDNO) {
-            EXPECT_EQ(Shown(), "2M Standard");
-            EXPECT_TRUE(win_script::FileDialogsAsked().empty());
-        } else {
-            ASSERT_EQ(win_script::FileDialogsAsked().size(), 1u);
-            EXPECT_TRUE(SynthBankHolds(replacement));
+        EXPECT_EQ(win_script::FileDialogsAsked().size(), c.answer == IDYES ? 1u : 0u);
+        // Yes: the chosen file is loaded for the mode, which then plays.
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(SynthBankInUse(), c.synthBank);
+        if (c.answer == IDYES) {
+            EXPECT_EQ(BankFile(), replacement);
         }
     }
 }
@@ -167,11 +285,12 @@ TEST_F(SynthBankSlotTest, InTheUserListADroppedFileGoesToTheChosenMode)
     model->GetEngine().GetUserModeFiles(pairs);
     ASSERT_EQ(pairs.size(), 2u);
     EXPECT_EQ(pairs[1].second, bank);
-    // Selecting the mode then plays it.
-    Choose("User GM - Off");
+    // The mode chosen in the dialog is the one that plays.
     EXPECT_EQ(Shown(), "User GM - Off");
+    EXPECT_EQ(SynthBankInUse(), 4);
     EXPECT_EQ(BankFile(), bank);
     EXPECT_EQ(slot->GetToolTipText(), "User GM - Off - " + bank);
+    EXPECT_EQ(model->GetEngine().GetLastUserMode(), 1);
 }
 
 TEST_F(SynthBankSlotTest, SwitchingToTheUserListTakesTheBrowsedFileFirst)

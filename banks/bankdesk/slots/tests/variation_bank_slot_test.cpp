@@ -70,44 +70,57 @@ TEST_F(VariationBankSlotTest, TheListShowsEachBankAndWhoUsesIt)
     EXPECT_TRUE(slot->GetRecords().empty());
     EXPECT_EQ(slot->GetToolTip(), "");
 
-    // A bank whose presets sit in banks 5 and 9, dropped on bank 5.
+    // A bank whose presets sit in banks 5 and 9, dropped on bank 5; another
+    // browsed into bank 2.
     const std::string strings = WriteTestBank("strings.sf2", {{"Warm Strings", 0, 48}, {"Nine Pad", 9, 90}});
     list.SetCurSel(4);
     EXPECT_EQ(slot->DropFile(strings), 1);
     EXPECT_EQ(list.GetCurSel(), 4);
-    ASSERT_EQ(slot->GetRecords().size(), 1u);
-    EXPECT_EQ(slot->GetRecords()[0].bankIndex, 4);
-    EXPECT_EQ(slot->GetRecords()[0].path, strings);
-    EXPECT_EQ(Item(4), "005 - " + strings);
-    EXPECT_EQ(slot->GetItemColour(4), CVariationBankSlot::kUsedColour);
-    EXPECT_EQ(slot->GetItemColour(5), CVariationBankSlot::kFreeColour);
-    EXPECT_EQ(Item(8), Format(LoadResString(IDS_SLOT_FORMAT).c_str(), 9,
-                              Format(LoadResString(IDS_USED_BY_USER_BANK_NUMBER).c_str(), 5).c_str()));
-    EXPECT_EQ(slot->GetItemColour(8), CVariationBankSlot::kUsedColour);
-    EXPECT_EQ(slot->GetToolTip(), strings + " - " + strings);
-
-    // Browse loads into the selected bank.
     const std::string brass = WriteTestBank("brass.sf2", {{"Brass", 0, 61}});
     list.SetCurSel(1);
     win_script::AnswerFileDialog({brass});
     slot->BrowseSelectedBank();
-    EXPECT_EQ(Item(1), "002 - " + brass);
-    EXPECT_EQ(slot->GetRecords().size(), 2u);
+    ASSERT_EQ(slot->GetRecords().size(), 2u);
+    EXPECT_EQ(slot->GetRecords()[0].bankIndex, 1);
+    EXPECT_EQ(slot->GetRecords()[0].path, brass);
+    EXPECT_EQ(slot->GetRecords()[1].bankIndex, 4);
+    EXPECT_EQ(slot->GetRecords()[1].path, strings);
 
-    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
-        (void)folder;
-        list.SetCurSel(4);
-        list.ShowDropDown(TRUE);
-        owner.ShowWindow(SW_SHOW);
-        RedrawWindow(owner.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        bank_drawing_tests::DrawingTest::Look(owner.GetSafeHwnd(), "bankdesk_variation_banks");
-        list.ShowDropDown(FALSE);
+    // A bank with a file of its own shows the file's name; one that another
+    // user bank's file fills names that bank. Both are red; a free bank, and
+    // one the synth bank's file fills (the factory set's variations of bank
+    // 8), are green.
+    const std::string usedBy5 = Format(LoadResString(IDS_USED_BY_USER_BANK_NUMBER).c_str(), 5);
+    const struct {
+        int index;
+        std::string text;
+        COLORREF colour;
+    } items[] = {{1, "002 - brass.sf2", CVariationBankSlot::kUsedColour},
+                 {2, "003 - * Not Used *", CVariationBankSlot::kFreeColour},
+                 {4, "005 - strings.sf2", CVariationBankSlot::kUsedColour},
+                 {5, "006 - * Not Used *", CVariationBankSlot::kFreeColour},
+                 {7, "008 - " + LoadResString(IDS_USED_BY_SYNTH_BANK), CVariationBankSlot::kFreeColour},
+                 {8, "009 - " + usedBy5, CVariationBankSlot::kUsedColour}};
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.index);
+        EXPECT_EQ(Item(item.index), item.text);
+        EXPECT_EQ(slot->GetItemColour(item.index), item.colour);
+        EXPECT_EQ(list.ItemText(item.index, list.GetItemData(item.index)), item.text);
     }
+    // The tool tip: the selected bank's description and its file's path.
+    EXPECT_EQ(slot->GetToolTip(), "brass.sf2 - " + brass);
+    list.SetCurSel(4);
+    slot->UpdateToolTip();
+    EXPECT_EQ(slot->GetToolTip(), "strings.sf2 - " + strings);
+    list.SetCurSel(8);
+    slot->UpdateToolTip();
+    EXPECT_EQ(slot->GetToolTip(), "");
 
     // Clearing the selected bank, then all.
     list.SetCurSel(1);
     slot->ClearSelectedBank();
     EXPECT_EQ(Item(1), "002 - * Not Used *");
+    EXPECT_EQ(slot->GetItemColour(1), CVariationBankSlot::kFreeColour);
     EXPECT_EQ(slot->GetRecords().size(), 1u);
     slot->ClearAllBanks();
     EXPECT_TRUE(slot->GetRecords().empty());
@@ -141,7 +154,7 @@ TEST_F(VariationBankSlotTest, DropsOfSnapshotsBanksAndSoundFont1Files)
     EXPECT_EQ(slot->DropFile(bank), 0);
     browse.EnableWindow(TRUE);
     EXPECT_EQ(slot->DropFile(bank), 1);
-    EXPECT_EQ(Item(2), "003 - " + bank);
+    EXPECT_EQ(Item(2), "003 - organ.sf2");
 }
 
 TEST_F(VariationBankSlotTest, ModesWithoutVariationBanksFollowTheirRow)
@@ -186,7 +199,7 @@ TEST_F(VariationBankSlotTest, ASnapshotSectionRestoresItsBanks)
     EXPECT_EQ(records[0].path, b);
     EXPECT_EQ(records[1].bankIndex, 126);
     EXPECT_EQ(Item(0), "001 - * Not Used *");
-    EXPECT_EQ(Item(126), "127 - " + a);
+    EXPECT_EQ(Item(126), "127 - a.sf2");
     EXPECT_TRUE(slot->RestoreSnapshot({{2, a}}));
     EXPECT_EQ(slot->CaptureSnapshot().size(), 1u);
 }

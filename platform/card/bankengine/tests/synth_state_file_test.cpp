@@ -1,7 +1,11 @@
 #include "platform/card/bankengine/synth_state_file.h"
 
+#include "platform/card/bankengine/tests/synth_fixture.h"
+#include "platform/card/card_store.h"
+#include "platform/os/places.h"
 #include "platform/testing/file_faults.h"
 #include "platform/testing/file_text.h"
+#include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +123,22 @@ TEST(SynthStateFile, AWriterKilledOrRefusedBeforeItsTextLeavesTheEarlierText)
     EXPECT_EQ(Read(), Text(500, 'a'));
 }
 
+// A file whose header names two regions that share bytes, the text in use
+// in the first.
+std::string OverlappingRegions()
+{
+    std::string file(64 + 200, ' ');
+    auto put = [&](std::size_t word, std::uint64_t value) {
+        for (std::size_t i = 0; i < 8; ++i)
+            file[8 * word + i] = static_cast<char>(value >> (8 * i));
+    };
+    file.replace(0, 8, "ZSYNTH01");
+    const std::uint64_t words[] = {0, 64, 100, 100, 100, 0, 0};
+    for (std::size_t i = 0; i < std::size(words); ++i)
+        put(i + 1, words[i]);
+    return file;
+}
+
 TEST(SynthStateFile, ForeignAndDamagedFilesAreReportedAndNeverOverwritten)
 {
     const struct {
@@ -128,6 +148,7 @@ TEST(SynthStateFile, ForeignAndDamagedFilesAreReportedAndNeverOverwritten)
         {"a text of an earlier form", "# The simulated card's synthesizer\nformat 1\n"},
         {"a cut header", "ZSYNTH01\x01"},
         {"a header naming regions outside the file", std::string("ZSYNTH01") + std::string(56, '\x7f')},
+        {"a header naming overlapping regions", OverlappingRegions()},
     };
     for (const auto& c : cases) {
         WriteFileText(StatePath(), c.content);
@@ -149,6 +170,29 @@ TEST(SynthStateFile, ForeignAndDamagedFilesAreReportedAndNeverOverwritten)
     EXPECT_NE(error.find("checksum"), std::string::npos) << error;
     EXPECT_EQ(ReadSynthStateFile(StatePath(), 10, &text, &error), SynthFileRead::Damaged);
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
+}
+
+TEST(SynthStateFile, TheSynthesizerMakesItsFilesAgainWhenTheyWereRemoved)
+{
+    using namespace synth_fixture;
+    WriteFactoryBank("VIRUREV.SF2", BankBytes({{"Piano A", 0, 0}}));
+    const std::string strings = WriteTestFile("strings.sf2", BankBytes({{"Strings", 0, 48}}));
+    const std::string pads = WriteTestFile("pads.sf2", BankBytes({{"Pads", 0, 90}}));
+    const DWORD h = OpenEngine();
+    PathBuffer first(strings), second(pads);
+    ASSERT_EQ(Call(h, ZMM_LOAD_USER_BANK, 12, &first.record), ZMR_OK);
+    // Removed as the damaged-file message advises, the lock file with it:
+    // the next change writes the whole state into new files.
+    const fs::path dir = *CardStateDir(nullptr);
+    ASSERT_TRUE(fs::remove(dir / "synth"));
+    ASSERT_TRUE(fs::remove(dir / "synth.lock"));
+    ASSERT_EQ(Call(h, ZMM_LOAD_USER_BANK, 13, &second.record), ZMR_OK);
+    EXPECT_TRUE(fs::exists(dir / "synth.lock"));
+
+    const testing_support::ProgramRun synth = testing_support::RunProgram(places::InstallDir() / "zarn-card", {"synth"});
+    EXPECT_EQ(synth.exitCode, 0) << synth.err;
+    for (const std::string& line : {"012  " + strings, "013  " + pads, std::string("engine handles:  1 open")})
+        EXPECT_NE(synth.out.find(line), std::string::npos) << line << "\n" << synth.out;
 }
 
 } // namespace
