@@ -51,6 +51,12 @@ BOOL MainDialogFilter(MSG* msg, int code)
     return dialog->FilterDialogMessage(msg);
 }
 
+// How the slots tell a dropped bank snapshot, which they hand to the dialog.
+bool IsSnapshotPath(const std::string& path)
+{
+    return IsBankSnapshotFile(path) != 0;
+}
+
 } // namespace
 
 const CRuntimeClass* CBankdeskDlg::Class()
@@ -76,6 +82,7 @@ const MessageMap& CBankdeskDlg::ThisMessageMap()
             on::VScroll(&D::OnVScroll),
             on::Timer(&D::OnTimer),
             on::ActivateApp(&D::OnActivateApp),
+            on::Activate(&D::OnActivate),
             on::HScroll(&D::OnHScroll),
             on::Control(BN_CLICKED, IDC_MIDI_IN, &D::OnMidiInDevices),
             on::Control(CBN_SELENDOK, IDC_VARIATION_BANKS, &D::OnVariationSelected),
@@ -248,14 +255,14 @@ void CBankdeskDlg::BindPanels()
     variationSlot_.AttachCombo(&variationCombo_);
     variationSlot_.SetBrowseButton(Item(IDC_VARIATION_BROWSE));
     variationSlot_.SetClearButton(Item(IDC_VARIATION_RESTORE));
-    variationSlot_.SetSnapshotOpener(this,
-                                     [](const std::string& path) { return IsBankSnapshotFile(path) != 0; });
+    variationSlot_.SetSnapshotOpener(this, IsSnapshotPath);
     variationSlot_.Initialise(&synthSlot_);
     userPresetSlot_.AttachCombo(&userPresetCombo_);
     userPresetSlot_.SetButtons(Item(IDC_USER_PRESET_BROWSE), Item(IDC_USER_PRESET_RESTORE));
     userPresetSlot_.Initialise(&synthSlot_);
     synthSlot_.AttachCombo(&synthCombo_);
     synthSlot_.SetBrowseButton(Item(IDC_SYNTH_BROWSE));
+    synthSlot_.SetSnapshotOpener(this, IsSnapshotPath);
     synthSlot_.Initialise();
 
     if (CWnd* memoryPlace = Item(IDC_MEMORY_PLACE)) {
@@ -439,10 +446,19 @@ BOOL CBankdeskDlg::FilterDialogMessage(MSG* msg)
 
 void CBankdeskDlg::StartKeyFilter()
 {
-    if (t_filtering) return;
+    if (t_filtering && t_filtering != this) return;
     t_filtering = this;
-    t_nextFilter = SetMessageFilter(&MainDialogFilter);
     keyFilter_ = true;
+    // A window that turned its tooltips on since (the credits' texts) put
+    // the framework's filter in place of ours: ours goes before it again.
+    const MessageFilterProc previous = SetMessageFilter(&MainDialogFilter);
+    if (previous != &MainDialogFilter) t_nextFilter = previous;
+}
+
+void CBankdeskDlg::OnActivate(UINT state, HWND, BOOL)
+{
+    Default();
+    if (state != WA_INACTIVE && keyFilter_) StartKeyFilter();
 }
 
 void CBankdeskDlg::StopKeyFilter()

@@ -110,12 +110,13 @@ class CBankdeskDlg : public CDialog,
     void SetMidiOutput(BOOL on) override { midiOutput_.store(on ? TRUE : FALSE); }
 
     // ISnapshotHost: the sections from and to the dialog's parts; a load
-    // takes the engine's factory flag and repaints the whole dialog.
+    // repaints the whole dialog.
     BankSnapshot CollectSnapshot() override;
     BOOL ApplySnapshot(const SnapshotDecodeResult& decoded) override;
     // ISnapshotSectionsDialog.
     void SelectControllerPreset(int preset) override;
     void TakeMidiSettings(int channel, BOOL singleChannel) override;
+    void TakeFactoryFlag(int factory) override;
 
     // The snapshot commands (File > Open, Save, Save As) and the load of a
     // snapshot file; they keep the current file, the modified flag and the
@@ -206,6 +207,8 @@ class CBankdeskDlg : public CDialog,
     void OnVScroll(UINT code, UINT position, HWND bar);
     void OnTimer(UINT_PTR id);
     void OnActivateApp(BOOL active, DWORD threadId);
+    // Not in the original's map: the key filter comes back with the focus.
+    void OnActivate(UINT state, HWND other, BOOL minimized);
     void OnHScroll(UINT code, UINT position, HWND bar);
     void OnInitMenuPopup(HMENU popup, UINT index, BOOL systemMenu);
     BOOL OnEraseBkgnd(HDC dc);
@@ -231,7 +234,6 @@ class CBankdeskDlg : public CDialog,
     bool IsMediaPlayerInstalled();
     void ShowClearBankMenu();
     void ShowClearInstrumentMenu();
-    void ShowClearMenu(int popup, UINT buttonId);
     void OnLockToggle();
     void OnFactoryUserToggle();
     void OnDrumChannelToggle();

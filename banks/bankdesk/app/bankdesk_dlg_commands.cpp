@@ -9,6 +9,7 @@
 #include "banks/bankdesk/dialogs/global_preferences_dlg.h"
 #include "banks/bankdesk/drawing/bank_skin_layout.h"
 #include "banks/bankdesk/engine/cpvosk_exception.h"
+#include "banks/bankdesk/slots/clear_menu.h"
 #include "banks/banktext/banktext_ids.h"
 #include "controls/skinned_window_menus.h"
 #include "platform/afx/wait_cursor.h"
@@ -87,29 +88,12 @@ void CBankdeskDlg::OnInitMenuPopup(HMENU popup, UINT, BOOL systemMenu)
 
 void CBankdeskDlg::ShowClearBankMenu()
 {
-    ShowClearMenu(0, IDC_VARIATION_RESTORE);
+    TrackClearMenu(ClearMenu::Bank, this, Item(IDC_VARIATION_RESTORE), &skin_);
 }
 
 void CBankdeskDlg::ShowClearInstrumentMenu()
 {
-    ShowClearMenu(1, IDC_USER_PRESET_RESTORE);
-}
-
-// Popup 0 ("Clear Bank") or 1 ("Clear Instrument") of menu 130 at the
-// pressed button's bottom-left corner; its command comes to the dialog.
-void CBankdeskDlg::ShowClearMenu(int popup, UINT buttonId)
-{
-    CWnd* button = Item(buttonId);
-    CQorOwnerDrawMenu menu;
-    if (!button || !menu.LoadMenu(IDR_CLEAR_MENUS)) return;
-    HMENU clear = ::GetSubMenu(menu.GetSafeHmenu(), popup);
-    if (!clear) return;
-    CQorOwnerDrawMenu::MakeOwnerDrawn(clear, &skin_, bank_layout::kMenuPopupStrip.x,
-                                      bank_layout::kMenuPopupStrip.y, FALSE);
-    RECT place{};
-    button->GetWindowRect(&place);
-    ::TrackPopupMenu(clear, TPM_LEFTALIGN | TPM_LEFTBUTTON, place.left, place.bottom, 0, GetSafeHwnd(),
-                     nullptr);
+    TrackClearMenu(ClearMenu::Instrument, this, Item(IDC_USER_PRESET_RESTORE), &skin_);
 }
 
 void CBankdeskDlg::OnLockToggle()

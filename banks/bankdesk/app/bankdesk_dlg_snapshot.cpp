@@ -22,6 +22,7 @@ SnapshotParts CBankdeskDlg::Parts()
 {
     return SnapshotParts{
         *this,
+        model_,
         synthSlot_,
         variationSlot_,
         userPresetSlot_,
@@ -42,7 +43,6 @@ BOOL CBankdeskDlg::ApplySnapshot(const SnapshotDecodeResult& decoded)
 {
     SnapshotParts parts = Parts();
     const BOOL complete = ApplyBankSnapshot(parts, decoded);
-    factory_ = model_.GetEngine().IsFactoryMode() ? 1 : 0;
     InvalidateAll();
     return complete;
 }
@@ -68,5 +68,10 @@ void CBankdeskDlg::TakeMidiSettings(int channel, BOOL singleChannel)
 {
     SetMidiSettings(channel, singleChannel);
     RepaintControl(IDC_DRUM_CHANNEL);
-    model_.RefreshAuditionLists();
+}
+
+void CBankdeskDlg::TakeFactoryFlag(int factory)
+{
+    factory_ = factory ? 1 : 0;
+    RepaintControl(IDC_FACTORY_USER);
 }

@@ -113,14 +113,14 @@ void ApplyControllers(SnapshotParts& parts, const SnapshotDecodeResult& decoded)
             parts.controllers.SetValue(static_cast<int>(i), stored.values[i], kNoOriginControl);
     for (std::size_t i = 0; i < kSnapshotSliderSlots; ++i) {
         const SnapshotSliderSlot& record = stored.sliders[i];
-        if (decoded.Skips(SnapshotValue::SliderSlot, static_cast<int>(i)) ||
-            record.slot >= kSnapshotSliderSlots || record.controller >= kNamedControllerCount)
+        if (decoded.Skips(SnapshotValue::SliderSlot, static_cast<int>(i)) || record.slot >= kSnapshotSliderSlots ||
+            record.controller >= kNamedControllerCount)
             continue;
         CControllerSlot* slot = parts.sliderSlots[record.slot];
         if (slot == nullptr || !slot->SelectController(record.controller)) continue;
         // SetValue holds the position inside the controller's range.
-        parts.controllers.SetValue(
-            record.controller, static_cast<int>(std::min<DWORD>(record.position, 0xFFFF)), kNoOriginControl);
+        parts.controllers.SetValue(record.controller, static_cast<int>(std::min<DWORD>(record.position, 0xFFFF)),
+                                   kNoOriginControl);
         slot->Refresh();
     }
     if (!decoded.Skips(SnapshotValue::ControllerPreset) && stored.preset <= 2)

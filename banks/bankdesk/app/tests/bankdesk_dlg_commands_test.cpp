@@ -369,3 +369,34 @@ TEST_F(BankdeskDialogTest, TheMidiDevicesAreLetGoWhileAnotherProgramIsActive)
 
 } // namespace
 } // namespace bankdesk_dialog_tests
+
+namespace bankdesk_dialog_tests {
+namespace {
+
+// A mode chosen in the synthesizer modes' list: the variation banks'
+// Browse is off in the modes without variation banks (1 and 2).
+TEST_F(BankdeskDialogTest, ChoosingASynthesizerModeEnablesTheVariationBrowseByTheMode)
+{
+    std::vector<bool> browse;
+    std::vector<int> modes;
+    auto choose = [&](int mode) {
+        CWnd* list = Dialog().GetDlgItem(IDC_SYNTH_MODES);
+        list->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(mode));
+        Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SYNTH_MODES, CBN_SELENDOK),
+                             reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
+        browse.push_back(Dialog().GetDlgItem(IDC_VARIATION_BROWSE)->IsWindowEnabled() != FALSE);
+        modes.push_back(Dialog().GetSelectedSynthMode());
+    };
+    bool modified = false;
+    Run({[&](HWND) {
+        for (int mode : {1, 2, 0})
+            choose(mode);
+        modified = Dialog().IsModified() != FALSE;
+    }});
+    EXPECT_EQ(browse, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(modes, (std::vector<int>{1, 2, 0}));
+    EXPECT_TRUE(modified);
+}
+
+} // namespace
+} // namespace bankdesk_dialog_tests

@@ -119,6 +119,33 @@ class BankdeskWithoutEngineTest : public BankdeskDialogTest {
     BankdeskWithoutEngineTest() { withEngine = false; }
 };
 
+// A window of the program that turns its tooltips on (the credits' texts)
+// takes the thread's message filter; once the dialog is active again its
+// keys are its own again: Escape still does not close it, Ctrl+N still works.
+TEST_F(BankdeskDialogTest, ItsKeysComeBackAfterAnotherWindowTookTheFilter)
+{
+    CWnd other;
+    bool open = false;
+    int channel = 0;
+    Run({[&](HWND) {
+             ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "Other", WS_POPUP | WS_VISIBLE,
+                                        RECT{0, 0, 80, 60}, nullptr, 0));
+             other.EnableToolTips(TRUE);
+             Click(IDC_DRUM_CHANNEL);
+         },
+         [&](HWND) { win_input::PressAndReleaseKey(VK_ESCAPE); },
+         [&](HWND) {
+             open = Dialog().IsWindowVisible() != FALSE;
+             PressCtrl('N');
+         },
+         [&](HWND) {
+             channel = Dialog().GetMidiChannel();
+             other.DestroyWindow();
+         }});
+    EXPECT_TRUE(open);
+    EXPECT_EQ(channel, 16);
+}
+
 // Without the bank engine the dialog ends at once, before any panel is
 // bound; the engine binding has told the user.
 TEST_F(BankdeskWithoutEngineTest, ItEndsAtOnce)
