@@ -14,10 +14,11 @@
 #include "platform/card/bankengine/synth_midi.h"
 #include "platform/os/places.h"
 #include "platform/os/process.h"
-#include "platform/os/sync.h"
 #include "platform/testing/patience.h"
 #include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/shell/program_launcher.h"
 #include "platform/win/testing/peer_process.h"
 
 #include <gmock/gmock.h>
@@ -129,19 +130,20 @@ TEST_F(BankdeskProgram, TheMixersLauncherStartsItFromItsStoredPath)
     ASSERT_EQ(first->Wait(), 0);
     ASSERT_EQ(FindBankManagerWindow(), nullptr);
 
-    // What the mixer and the engine server do with "Zarn SF Manager Path".
+    // What the mixer's Launch menu does with "Zarn SF Manager Path": its
+    // BankManagerArgv is StoredProgramArgv, and its host starts the program
+    // as CProgramLauncher does.
     const auto argv = StoredProgramArgv(StoredProgramPath());
     ASSERT_TRUE(argv);
-    ProcessOptions options;
-    options.allowOutsideInstallDir = true;
-    const ProcessResult started = StartProcess(*argv, options);
-    ASSERT_TRUE(started.started) << started.error;
+    DWORD error = 0;
+    ASSERT_TRUE(CProgramLauncher().StartProgram(*argv, SW_SHOWNORMAL, &error)) << error;
     HWND window = nullptr;
-    EXPECT_TRUE(Eventually([&] { return (window = FindBankManagerWindow()) != nullptr; }));
-    ::kill(started.pid, SIGTERM);
-    int code = -1;
-    EXPECT_TRUE(WaitProcess(started.pid, INFINITE, &code));
-    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(Eventually([&] { return (window = FindBankManagerWindow()) != nullptr; }));
+    // Closed by its close box, it ends: its window and its channel go.
+    PostMessage(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Eventually([] {
+        return FindBankManagerWindow() == nullptr && !fs::exists(fs::symlink_status(*ShellFileChannelPath()));
+    }));
 }
 
 } // namespace
