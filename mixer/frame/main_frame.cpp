@@ -14,6 +14,7 @@
 #include "controls/registry_settings.h"
 #include "controls/resource_strings.h"
 #include "controls/skin_drawing.h"
+#include "controls/skinned_window_menus.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/message_entries.h"
 #include "platform/afx/win_app.h"
@@ -150,18 +151,8 @@ void CMainFrame::BuildSystemMenu()
 {
     HMENU system = GetSystemMenu(FALSE);
     if (!system) return;
-    DeleteMenu(system, SC_MAXIMIZE, MF_BYCOMMAND);
-    DeleteMenu(system, SC_SIZE, MF_BYCOMMAND);
-    const std::string onTop = LoadResString(IDS_ALWAYS_ON_TOP);
-    if (!onTop.empty()) {
-        AppendMenu(system, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(system, MF_STRING, main_frame::kAlwaysOnTopCommand, onTop.c_str());
-    }
-    const std::string about = LoadResString(IDS_ABOUT_MENU_ITEM);
-    if (!about.empty()) {
-        AppendMenu(system, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(system, MF_STRING, main_frame::kAboutCommand, about.c_str());
-    }
+    ExtendSkinnedSystemMenu(system, LoadResString(IDS_ALWAYS_ON_TOP), main_frame::kAlwaysOnTopCommand,
+                            LoadResString(IDS_ABOUT_MENU_ITEM), main_frame::kAboutCommand);
     // The window keeps the system menu; the object only borrows it.
     systemMenu_.Attach(system);
     CQorOwnerDrawMenu::MakeOwnerDrawn(&systemMenu_, &skin_, kPopupSkinPoint.x, kPopupSkinPoint.y, FALSE);
@@ -174,12 +165,7 @@ BOOL CMainFrame::BuildMenuBar()
         DestroyMenu(current);
     }
     if (!menuBar_.LoadMenu(IDR_MAINFRAME)) return FALSE;
-    for (int i = 0; i < menuBar_.GetMenuItemCount(); ++i) {
-        CQorOwnerDrawMenu::MakeItemOwnerDrawn(static_cast<UINT>(i), &menuBar_, TRUE, &skin_, kMenuBarSkinPoint.x,
-                                              kMenuBarSkinPoint.y);
-        if (HMENU popup = ::GetSubMenu(menuBar_.GetSafeHmenu(), i))
-            CQorOwnerDrawMenu::MakeOwnerDrawn(popup, &skin_, kPopupSkinPoint.x, kPopupSkinPoint.y, TRUE);
-    }
+    MakeSkinnedMenuBar(menuBar_, &skin_, kMenuBarSkinPoint, kPopupSkinPoint);
     return SetMenu(menuBar_.GetSafeHmenu());
 }
 
@@ -199,11 +185,7 @@ void CMainFrame::OnSysCommand(UINT id, LPARAM)
 void CMainFrame::ToggleAlwaysOnTop()
 {
     alwaysOnTop_ = !alwaysOnTop_;
-    if (systemMenu_.GetSafeHmenu())
-        CheckMenuItem(systemMenu_.GetSafeHmenu(), main_frame::kAlwaysOnTopCommand,
-                      MF_BYCOMMAND | (alwaysOnTop_ ? MF_CHECKED : MF_UNCHECKED));
-    ::SetWindowPos(GetSafeHwnd(), alwaysOnTop_ ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    PlaceAlwaysOnTop(GetSafeHwnd(), main_frame::kAlwaysOnTopCommand, alwaysOnTop_);
 }
 
 void CMainFrame::OnDestroy()

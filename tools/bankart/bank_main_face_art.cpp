@@ -279,8 +279,8 @@ void DrawBankStack(Canvas& skin, double x, double y)
 // and the variation banks'.
 void DrawSoundSets(Canvas& skin)
 {
-    const SkinRect left{8, 313, 254, 419};
-    const SkinRect right{260, 313, 472, 419};
+    const SkinRect left = kDefaultSoundSetPlate;
+    const SkinRect right = kVariationSoundSetPlate;
     Groove(skin, 8, kBankSkinWidth - 8, 290, 0.8);
     DrawPlate(skin, left, 110);
     DrawPlate(skin, right, 111);

@@ -92,6 +92,12 @@ constexpr SkinRect kVariationRestore{364, 367, 407, 382};
 constexpr SkinRect kFactoryUserSwitch{80, 344, 94, 360};
 constexpr SkinRect kDrumSwitch{390, 155, 404, 170};
 
+// The plates of the two sound sets below their titles: the default set's
+// (modes, user set, lock, user presets) and the variation banks'. A title
+// too wide for its place beside the plate's edge is centred over its plate.
+constexpr SkinRect kDefaultSoundSetPlate{8, 313, 254, 419};
+constexpr SkinRect kVariationSoundSetPlate{260, 313, 472, 419};
+
 // The thumbs of the sliders (pixels along the slider) and the octave
 // slider's range, whose steps the skin marks beside its track.
 constexpr int kOctaveThumbSize = 15;

@@ -57,7 +57,8 @@ int CMemoryIndicator::OnNotify(UINT code, NotifyParam p1, NotifyParam p2)
     if (code != BNC_MEMORY_FIGURES) return 0;
     figure_ = Figure(p1);
     shown_ = Figure(p2);
-    if (GetSafeHwnd()) RedrawWindow(GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (GetSafeHwnd())
+        RedrawWindow(GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return 0;
 }
 
@@ -85,7 +86,15 @@ void CMemoryIndicator::OnPaint()
     SelectObject(dc, oldBrush);
     InflateRect(&box, -kTextInset, -kTextInset);
     const std::string text = GetDisplayText();
+    // A figure too wide for the box in the dialog's font (a card with much
+    // memory) takes the first smaller font that fits, never a cut number.
     const HGDIOBJ oldFont = SelectObject(dc, GetTableFont(kDialogFont));
+    for (int font : {kDialogFont, static_cast<int>(FontArial12), static_cast<int>(FontSmall8)}) {
+        SelectObject(dc, GetTableFont(font));
+        SIZE size{};
+        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        if (size.cx <= box.right - box.left) break;
+    }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 255, 0));
     DrawText(dc, text.c_str(), -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -1,0 +1,242 @@
+// The main dialog started on the card's synthesizer: its window, the places
+// of its controls over the skin, its title, the panels bound and the
+// controller defaults sent, how it closes (not by Enter or Escape, not while
+// the controller worker is busy), and its look in factory and user modes.
+
+#include "banks/bankdesk/app/tests/bankdesk_dlg_fixture.h"
+
+#include "banks/bankdesk/drawing/bank_skin_layout.h"
+#include "banks/bankdesk/testing/test_sound_files.h"
+#include "banks/banktext/banktext_ids.h"
+#include "platform/card/bankengine/testing/bank_engine_testing.h"
+#include "platform/win/dialogs/ui_script.h"
+#include "platform/win/input/input_injector.h"
+#include "platform/win/shell/shell_testing.h"
+
+namespace bankdesk_dialog_tests {
+namespace {
+
+std::vector<LONG> Sides(const RECT& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+std::vector<LONG> Sides(const SkinRect& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+TEST_F(BankdeskDialogTest, ItsWindowAndControlsSitWhereTheSkinHasThem)
+{
+    RECT window{}, client{};
+    std::vector<std::pair<UINT, RECT>> places;
+    bool powerVisible = true;
+    const INT_PTR result = Run({[&](HWND) {
+        CBankdeskDlg& d = Dialog();
+        d.GetWindowRect(&window);
+        d.GetClientRect(&client);
+        powerVisible = d.GetDlgItem(IDC_POWER)->IsWindowVisible() != FALSE;
+        for (UINT id : {IDC_MEMORY_PLACE, IDC_LOCK, IDC_SYNTH_MODES, IDC_AUDITION_BANK, IDC_KEYBOARD_PLACE,
+                        IDC_OCTAVE_SLIDER, IDC_CONTROLLER_SLIDER_3, IDC_CONTROLLER_CHOICE_4, IDC_SUSTAIN,
+                        IDC_QOR_CONTROLLERS, IDC_MIDI_IN, IDC_MIDI_RESET, IDC_VARIATION_RESTORE,
+                        IDC_FACTORY_USER, IDC_DRUM_CHANNEL})
+            places.emplace_back(id, ClientPlace(id));
+    }});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(window.right - window.left, bank_layout::kMainWindowWidth);
+    EXPECT_EQ(window.bottom - window.top, bank_layout::kMainWindowHeight);
+    EXPECT_FALSE(powerVisible);
+    const std::vector<SkinRect> expected = {
+        bank_layout::kMemoryPlace,          bank_layout::kLockSwitch,           bank_layout::kSynthModes,
+        bank_layout::kAuditionBank,         bank_layout::kKeyboardPlace,        bank_layout::kOctaveSlider,
+        bank_layout::kControllerSliders[2], bank_layout::kControllerChoices[3], bank_layout::kSustainSwitch,
+        bank_layout::kPresetSwitches[1],    bank_layout::kMidiInButton,         bank_layout::kMidiResetButton,
+        bank_layout::kVariationRestore,     bank_layout::kFactoryUserSwitch,    bank_layout::kDrumSwitch};
+    ASSERT_EQ(places.size(), expected.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        // A combo's place is its closed field's; its height may follow its item height.
+        const bool combo = places[i].first == IDC_SYNTH_MODES || places[i].first == IDC_AUDITION_BANK ||
+                           places[i].first == IDC_CONTROLLER_CHOICE_4;
+        auto got = Sides(places[i].second);
+        auto want = Sides(expected[i]);
+        if (combo) {
+            got.pop_back();
+            want.pop_back();
+        }
+        EXPECT_EQ(got, want) << places[i].first;
+    }
+}
+
+TEST_F(BankdeskDialogTest, ItStartsWithThePanelsBoundAndTheControllerDefaultsSent)
+{
+    std::string title;
+    int preset = -2, factory = -1, channel = 0;
+    bool keyboard = false, memory = false;
+    std::vector<DWORD> midi;
+    Run({[&](HWND) {
+        CBankdeskDlg& d = Dialog();
+        title = d.GetWindowText().c_str();
+        preset = d.GetControllerPreset();
+        factory = d.GetFactoryFlag();
+        channel = d.GetMidiChannel();
+        keyboard = d.Keyboard().GetSafeHwnd() != nullptr && d.Keyboard().IsWindowVisible();
+        memory = d.Memory().GetSafeHwnd() != nullptr;
+        midi = TakeMidi();
+    }});
+    EXPECT_EQ(title.rfind("Qor Zarn SoundFont Bank Manager : Using ", 0), 0u) << title;
+    EXPECT_EQ(preset, 0);
+    EXPECT_EQ(factory, 1);
+    EXPECT_EQ(channel, 16);
+    EXPECT_TRUE(keyboard);
+    EXPECT_TRUE(memory);
+    // Every controller's start value went out on channel 16, volume 100 among them.
+    EXPECT_NE(std::find(midi.begin(), midi.end(), 0xBFu | 7u << 8 | 100u << 16), midi.end());
+}
+
+// Enter and Escape leave it open; File > Exit and the close box end it,
+// unsaved changes or not, without a question.
+TEST_F(BankdeskDialogTest, EnterAndEscapeLeaveItOpenAndExitOrTheCloseBoxEndIt)
+{
+    bool openAfterKeys = false, modified = false;
+    const INT_PTR result =
+        Run({[&](HWND) { Click(IDC_SUSTAIN); }, [&](HWND) { win_input::PressAndReleaseKey(VK_RETURN); },
+             [&](HWND) { win_input::PressAndReleaseKey(VK_ESCAPE); },
+             [&](HWND) {
+                 openAfterKeys = Dialog().IsWindowVisible() != FALSE;
+                 modified = Dialog().IsModified() != FALSE;
+                 Command(ID_FILE_EXIT);
+             }});
+    EXPECT_TRUE(openAfterKeys);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(win_script::MessageBoxesAsked().empty());
+    EXPECT_TRUE(win_script::FileDialogsAsked().empty());
+    // The close box.
+    EXPECT_EQ(Run({[&](HWND) { Dialog().SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }}), IDCANCEL);
+}
+
+class BankdeskWithoutEngineTest : public BankdeskDialogTest {
+  protected:
+    BankdeskWithoutEngineTest() { withEngine = false; }
+};
+
+// A window of the program that turns its tooltips on (the credits' texts)
+// takes the thread's message filter; once the dialog is active again its
+// keys are its own again: Escape still does not close it, Ctrl+N still works.
+TEST_F(BankdeskDialogTest, ItsKeysComeBackAfterAnotherWindowTookTheFilter)
+{
+    CWnd other;
+    bool open = false;
+    int channel = 0;
+    Run({[&](HWND) {
+             ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "Other", WS_POPUP | WS_VISIBLE,
+                                        RECT{0, 0, 80, 60}, nullptr, 0));
+             other.EnableToolTips(TRUE);
+             Click(IDC_DRUM_CHANNEL);
+         },
+         [&](HWND) { win_input::PressAndReleaseKey(VK_ESCAPE); },
+         [&](HWND) {
+             open = Dialog().IsWindowVisible() != FALSE;
+             PressCtrl('N');
+         },
+         [&](HWND) {
+             channel = Dialog().GetMidiChannel();
+             other.DestroyWindow();
+         }});
+    EXPECT_TRUE(open);
+    EXPECT_EQ(channel, 16);
+}
+
+// Without the bank engine the dialog ends at once, before any panel is
+// bound; the engine binding has told the user.
+TEST_F(BankdeskWithoutEngineTest, ItEndsAtOnce)
+{
+    ASSERT_TRUE(RegisterBankEngineDevice("Bankengine.DLL", "NoSuchEntry"));
+    bool stepRan = false;
+    const INT_PTR result = Run({[&](HWND) { stepRan = true; }});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(stepRan);
+    EXPECT_EQ(Dialog().Keyboard().GetSafeHwnd(), nullptr);
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The Qor Zarn Drivers are not properly installed.");
+}
+
+// A click on the keyboard plays a note on the synthesizer, on channel 16.
+TEST_F(BankdeskDialogTest, TheKeyboardPlaysTheSynthesizer)
+{
+    std::vector<DWORD> midi;
+    Run({[&](HWND) {
+             TakeMidi();
+             const RECT keys = ScreenPlace(IDC_KEYBOARD_PLACE);
+             win_input::Click({keys.left + 5, keys.bottom - 5});
+         },
+         [&](HWND) { midi = TakeMidi(); }});
+    ASSERT_EQ(midi.size(), 2u);
+    EXPECT_EQ(midi[0] & 0xFFFF, 0x9Fu | 36u << 8); // note on, C2, channel 16
+    EXPECT_EQ(midi[1] & 0xFFFF, 0x8Fu | 36u << 8);
+}
+
+// A program change from MIDI input selects the audition preset and marks
+// the configuration modified; the output port's opening retitles.
+TEST_F(BankdeskDialogTest, PostedMessagesFromTheMidiThreadsReachTheirParts)
+{
+    int preset = -1;
+    bool modified = false;
+    std::string title;
+    Run({[&](HWND) {
+             Dialog().PostMessage(WM_BANKDESK_PROGRAM_CHANGE, 5, 0xFFFF);
+             Dialog().SetWindowText("stale");
+             Dialog().PostMessage(WM_BANKDESK_MIDI_OUT_OPENED);
+         },
+         [&](HWND) {
+             preset = static_cast<int>(Dialog().GetDlgItem(IDC_AUDITION_PRESET)->SendMessage(CB_GETCURSEL));
+             modified = Dialog().IsModified() != FALSE;
+             title = Dialog().GetWindowText().c_str();
+         }});
+    EXPECT_EQ(preset, 5);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(title.rfind("Qor Zarn SoundFont Bank Manager : Using ", 0), 0u) << title;
+}
+
+// The factory modes as the program starts, then the user modes chosen
+// with the factory/user switch (a bank browsed for the first user mode).
+TEST_F(BankdeskDialogTest, ItLooksLikeTheSkinInFactoryAndUserModes)
+{
+    const std::string bank = WriteTestBank("Studio Grand.sf2", {{"Studio Grand", 0, 0}});
+    bool factoryShown = false, userShown = true;
+    std::vector<Step> steps = {[&](HWND) {
+        factoryShown = !ShowsOn(IDC_FACTORY_USER);
+        Look("bankdesk_main_dialog_factory");
+        Click(IDC_FACTORY_USER);
+    }};
+    for (const Step& step : ChooseModeSteps(0, bank))
+        steps.push_back(step);
+    steps.push_back([&](HWND) {
+        userShown = ShowsOn(IDC_FACTORY_USER);
+        Look("bankdesk_main_dialog_user");
+    });
+    Run(steps);
+    EXPECT_TRUE(factoryShown);
+    EXPECT_TRUE(userShown);
+    EXPECT_EQ(Dialog().GetFactoryFlag(), 0);
+}
+
+// Cancelling the mode choice changes nothing, not even the switch.
+TEST_F(BankdeskDialogTest, CancellingTheModeChoiceChangesNothing)
+{
+    bool shown = true;
+    int factory = -1, mode = -1;
+    Run({[&](HWND) { Click(IDC_FACTORY_USER); },
+         [](HWND chooser) { ::PostMessage(chooser, WM_COMMAND, IDCANCEL, 0); },
+         [&](HWND) {
+             shown = ShowsOn(IDC_FACTORY_USER);
+             factory = Dialog().GetFactoryFlag();
+             mode = Dialog().GetSelectedSynthMode();
+         }});
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(factory, 1);
+    EXPECT_EQ(mode, 0);
+}
+
+} // namespace
+} // namespace bankdesk_dialog_tests
