@@ -1,8 +1,8 @@
 # Zarn: build, test and run on a Debian machine.
 #   make run    build what the suite's run needs (configuring the tree the first
 #               time), and start the mixer on the simulated card
-#   make screenshots  picture the mixer in a scripted headless session for the
-#               README (docs/screenshots/mixdesk_*.png)
+#   make screenshots  picture the mixer and the bank manager in scripted
+#               headless sessions for the README (docs/screenshots/*.png)
 #   make test   install missing build packages, build, run every test
 #   make asan   the tests under AddressSanitizer + UndefinedBehaviorSanitizer
 #   make fuzz   build the libFuzzer targets with clang, run each FUZZ_SECONDS from
@@ -114,8 +114,9 @@ run: deps $(BUILD)/build.ninja
 # Windows whose classes are not built yet are left out (the tour says which).
 SCREENSHOTS ?= docs/screenshots
 screenshots: configure
-	cmake --build $(BUILD) -j $(JOBS) --target mixdesk_tour
+	cmake --build $(BUILD) -j $(JOBS) --target mixdesk_tour bankdesk_tour
 	$(BUILD)/tests/mixdesk_tour $(SCREENSHOTS)
+	$(BUILD)/tests/bankdesk_tour $(SCREENSHOTS)
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -96,6 +96,13 @@ void CRegistrySettings::GetString(const char* subkey, const char* valueName,
     out[length] = '\0';
 }
 
+std::string CRegistrySettings::GetString(const char* subkey, const char* valueName) const
+{
+    char text[kStringCapacity] = {};
+    GetString(subkey, valueName, text);
+    return text;
+}
+
 void CRegistrySettings::GetDword(const char* subkey, const char* valueName, DWORD* out) const
 {
     if (!out) return;

@@ -48,6 +48,8 @@ class CRegistrySettings {
     // keeps its first 259 characters. Empty when the key or value is missing,
     // the value is longer than 260 bytes, or it is not a text.
     void GetString(const char* subkey, const char* valueName, char (&out)[kStringCapacity]) const;
+    // The same text as a string.
+    std::string GetString(const char* subkey, const char* valueName) const;
     // The value's bytes read into out's four, whatever its type (the mixer's
     // own values are REG_DWORD): out starts as kMissingDword, and a value
     // of fewer than four bytes replaces only its low bytes. kMissingDword
@@ -84,4 +86,30 @@ class CRegistrySettings {
 
     HKEY root_;
     std::string basePath_;
+};
+
+// Points a settings object at another root and base path for its own life
+// and puts the previous ones back when it goes: how a user of the
+// application's settings reaches a key of its own (file classes under
+// HKEY_CLASSES_ROOT, the bank manager's key).
+class CRegistrySettingsPlace {
+  public:
+    CRegistrySettingsPlace(CRegistrySettings& settings, HKEY root, const std::string& basePath)
+        : settings_(settings), root_(settings.GetRoot()), base_(settings.GetBasePath())
+    {
+        settings_.SetRoot(root);
+        settings_.SetBasePath(basePath);
+    }
+    ~CRegistrySettingsPlace()
+    {
+        settings_.SetRoot(root_);
+        settings_.SetBasePath(base_);
+    }
+    CRegistrySettingsPlace(const CRegistrySettingsPlace&) = delete;
+    CRegistrySettingsPlace& operator=(const CRegistrySettingsPlace&) = delete;
+
+  private:
+    CRegistrySettings& settings_;
+    HKEY root_;
+    std::string base_;
 };

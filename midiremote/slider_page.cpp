@@ -112,7 +112,10 @@ void CSliderPage::ShowControlValue(int row, int v)
     texts_[column] = ControlText(v);
     const auto maximum = static_cast<int>(SendDlgItemMessage(slider, TBM_GETRANGEMAX));
     SendDlgItemMessage(slider, TBM_SETPOS, TRUE, maximum - v);
-    UpdateData(FALSE);
+    // Only this column's value text changed: the page's other fields are not
+    // exchanged again for every incoming control change.
+    if (HWND label = ::GetDlgItem(GetSafeHwnd(), columns_[column].labelId))
+        ::SetWindowText(label, texts_[column].c_str());
 }
 
 void CSliderPage::EchoColumn(size_t column, int v)

@@ -3,16 +3,22 @@
 // card): the virtual keyboard's input thread runs the program's input
 // callback, which posts WM_MIDI_CC; the window thread takes it from its
 // queue, dispatches it over the controller map, calls ZarnSetStripLevel
-// across processes and shows the value on the page on screen. Beside it,
-// the baseline: one bare ZarnSetStripLevel on the same connection, and the
-// dispatcher alone (WM_MIDI_CC sent on the window thread, no thread hop; the
-// page on screen updated, its painting between messages left out of the
-// time). The control change from the keyboard runs with the Wave strip's
-// page on screen (painted in the same loop) and off screen; it includes the
-// two thread wake-ups (the input thread's, then the window thread's).
-// Goal: the control change within 1.3 x the bare call (the dispatcher
-// alone meets it; the wake-ups depend on the machine's load).
-// Counters: call_us; cc_us and ratio_to_bare_call; dispatch_us and its ratio.
+// across processes and shows the value on the page on screen. Beside it, in
+// the same iterations and in blocks (a block of the measured kind, then a
+// block of the baseline's, each timed whole): one bare ZarnSetStripLevel on
+// the same connection. After each block the window thread's queue is
+// emptied outside the times (the painting a measured block left), so that
+// every block starts from an empty queue.
+//  - BM_Dispatch/PageShown, /PageHidden: the dispatcher alone (WM_MIDI_CC
+//    sent on the window thread, no thread hop), with the Wave strip's page on
+//    screen (its slider and value moved, painted after the block) or another
+//    page on screen. Goal: within 1.3 x the bare call.
+//  - BM_ControlChangeFromKeyboard/PageShown, /PageHidden: the whole path from
+//    the keyboard, including the two thread wake-ups (the input thread's,
+//    then the window thread's) and, page shown, the painting the loop does
+//    before the next message.
+// Counters: call_us (the bare call), dispatch_us or cc_us, ratio_to_bare_call.
+// What the wake-ups cost is cc_us - dispatch_us of the same page.
 // Runs in a private temporary ZARN_HOME and ZARN_RUNTIME (TMPDIR or /tmp);
 // the server is ended by disabling the card (bench/common/engine_bench_places.h).
 
@@ -30,16 +36,13 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 constexpr BYTE kWaveVolumeController = 7;
-double g_callSeconds = 0; // the baseline's mean, once it has run
-
-double MeanSeconds(const benchmark::State& state, std::chrono::steady_clock::duration total)
-{
-    return state.iterations() ? std::chrono::duration<double>(total).count() / double(state.iterations()) : 0;
-}
+constexpr int kBlock = 32; // round trips of one kind in a row
 
 // Control values 1..126 in turn, so the engine never sees an unchanged level.
 int NextValue(int& v)
@@ -48,61 +51,60 @@ int NextValue(int& v)
     return v;
 }
 
-void BM_BareEngineCall(benchmark::State& state, CRemoteDlg* dialog)
+void Pump()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+}
+
+// The page on screen: 5 shows the Wave strip, whose slider the controller
+// moves; 1 (the master page) leaves it off screen.
+constexpr int kShown = 5, kHidden = 1;
+
+// The measured kind of round trip: one control change, by the dispatcher alone
+// or from the keyboard.
+enum class Path { Dispatch, Keyboard };
+
+void RunControlChanges(benchmark::State& state, CRemoteDlg* dialog, VirtualMidiInput* keyboard, Path path,
+                       int shownPage)
 {
     IZarnVarimix* engine = dialog->State().engine.Engine();
-    if (!engine) return state.SkipWithError("no engine");
-    int v = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(engine->ZarnSetStripLevel(2, 0, static_cast<WORD>(NextValue(v) * 500)));
-    g_callSeconds = MeanSeconds(state, std::chrono::steady_clock::now() - start);
-    state.counters["call_us"] = g_callSeconds * 1e6;
-}
-
-// shownPage: the page on screen while it runs (5 shows the moved slider,
-// which is then painted in the same loop; 1 leaves it off screen).
-void BM_ControlChangeFromKeyboard(benchmark::State& state, CRemoteDlg* dialog, VirtualMidiInput* keyboard,
-                                  int shownPage)
-{
-    if (!dialog->State().engine.IsConnected()) return state.SkipWithError("no engine");
+    if (!engine || !dialog->State().engine.IsConnected()) return state.SkipWithError("no engine");
     dialog->SelectPage(IDD_PAGE_MASTER + static_cast<UINT>(shownPage - 1));
-    int v = 0;
-    const auto start = std::chrono::steady_clock::now();
+    Pump();
+    int v = 0, bareV = 0;
+    Clock::duration measured{}, bare{};
     for (auto _ : state) {
-        keyboard->Feed(0xB0 | DWORD(kWaveVolumeController) << 8 | DWORD(NextValue(v)) << 16);
-        MSG msg;
-        while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-            DispatchMessage(&msg);
-            if (msg.message == WM_MIDI_CC) break;
+        const auto start = Clock::now();
+        for (int n = 0; n < kBlock; ++n) {
+            if (path == Path::Dispatch) {
+                dialog->SendMessage(WM_MIDI_CC, kWaveVolumeController, NextValue(v));
+                continue;
+            }
+            keyboard->Feed(0xB0 | DWORD(kWaveVolumeController) << 8 | DWORD(NextValue(v)) << 16);
+            MSG msg;
+            while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+                DispatchMessage(&msg);
+                if (msg.message == WM_MIDI_CC) break;
+            }
         }
+        measured += Clock::now() - start;
+        Pump();
+        const auto bareStart = Clock::now();
+        for (int n = 0; n < kBlock; ++n)
+            benchmark::DoNotOptimize(
+                engine->ZarnSetStripLevel(2, 0, static_cast<WORD>(NextValue(bareV) * 500)));
+        bare += Clock::now() - bareStart;
+        Pump();
     }
-    const double cc = MeanSeconds(state, std::chrono::steady_clock::now() - start);
     if (!dialog->State().engine.IsConnected()) return state.SkipWithError("the engine went away");
-    state.counters["cc_us"] = cc * 1e6;
-    if (g_callSeconds > 0) state.counters["ratio_to_bare_call"] = cc / g_callSeconds;
-}
-
-void BM_DispatchOnWindowThread(benchmark::State& state, CRemoteDlg* dialog)
-{
-    if (!dialog->State().engine.IsConnected()) return state.SkipWithError("no engine");
-    dialog->SelectPage(IDD_PAGE_WAVE_MIDI);
-    int v = 0;
-    const auto start = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration pumping{};
-    for (auto _ : state) {
-        dialog->SendMessage(WM_MIDI_CC, kWaveVolumeController, NextValue(v));
-        // The loop paints the moved slider before the next message comes;
-        // that is not part of the dispatch.
-        const auto pumpStart = std::chrono::steady_clock::now();
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessage(&msg);
-        pumping += std::chrono::steady_clock::now() - pumpStart;
-    }
-    const double dispatch = MeanSeconds(state, std::chrono::steady_clock::now() - start - pumping);
-    state.counters["dispatch_us"] = dispatch * 1e6;
-    if (g_callSeconds > 0) state.counters["ratio_to_bare_call"] = dispatch / g_callSeconds;
+    const double trips = state.iterations() ? static_cast<double>(state.iterations()) * kBlock : 1.0;
+    const double measuredUs = std::chrono::duration<double, std::micro>(measured).count() / trips;
+    const double bareUs = std::chrono::duration<double, std::micro>(bare).count() / trips;
+    state.counters[path == Path::Dispatch ? "dispatch_us" : "cc_us"] = measuredUs;
+    state.counters["call_us"] = bareUs;
+    state.counters["ratio_to_bare_call"] = bareUs > 0 ? measuredUs / bareUs : 0;
 }
 
 } // namespace
@@ -124,15 +126,14 @@ int main(int argc, char** argv)
                 MSG msg;
                 while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
                     DispatchMessage(&msg);
-                benchmark::RegisterBenchmark("BM_BareEngineCall", BM_BareEngineCall, dialog.get())->UseRealTime();
-                benchmark::RegisterBenchmark("BM_DispatchOnWindowThread", BM_DispatchOnWindowThread, dialog.get())
-                    ->UseRealTime();
-                benchmark::RegisterBenchmark("BM_ControlChangeFromKeyboard/PageShown", BM_ControlChangeFromKeyboard,
-                                             dialog.get(), keyboard.get(), 5)
-                    ->UseRealTime();
-                benchmark::RegisterBenchmark("BM_ControlChangeFromKeyboard/PageHidden", BM_ControlChangeFromKeyboard,
-                                             dialog.get(), keyboard.get(), 1)
-                    ->UseRealTime();
+                for (const auto& [name, path, page] :
+                     {std::tuple{"BM_Dispatch/PageShown", Path::Dispatch, kShown},
+                      std::tuple{"BM_Dispatch/PageHidden", Path::Dispatch, kHidden},
+                      std::tuple{"BM_ControlChangeFromKeyboard/PageShown", Path::Keyboard, kShown},
+                      std::tuple{"BM_ControlChangeFromKeyboard/PageHidden", Path::Keyboard, kHidden}})
+                    benchmark::RegisterBenchmark(name, RunControlChanges, dialog.get(), keyboard.get(), path,
+                                                 page)
+                        ->UseRealTime();
                 benchmark::RunSpecifiedBenchmarks();
                 status = 0;
             }

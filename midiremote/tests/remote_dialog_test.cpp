@@ -178,6 +178,21 @@ TEST_F(RemoteDialog, OneControllerMovesEveryControlThatLearnedIt)
     EXPECT_EQ(synth->Received().size(), sent);
 }
 
+TEST_F(RemoteDialog, AControlChangeShowsItsValueAndLeavesANumberBeingTypedAlone)
+{
+    WriteSettings(kCcMappingSection, {{"D1VolCC", 9}});
+    WriteSettings(kMidiOptionsSection, {{"DefaultMidiIn", 0}});
+    WriteSettings(kProgramOptionsSection, {{"ActivePage", 4}});
+    Start();
+    // Another column's controller number, typed but not yet taken.
+    const int edit = Page(4).Columns()[1].editId;
+    SetWindowText(PageItem(4, edit), "12");
+    Play(Pack(0xB0, 9, 64));
+    EXPECT_EQ(LabelShown(4, 0), "64");
+    EXPECT_EQ(SliderValueShown(4, 0), 64);
+    EXPECT_EQ(ItemText(4, edit), "12");
+}
+
 TEST_F(RemoteDialog, DataBytesAreClampedAndNumbersOutOfRangeNeverMatchNorEcho)
 {
     WriteSettings(kCcMappingSection, {{"Aux1CC", 500}, {"Aux2CC", 5}, {"VolLCC", 6}, {"RecGainCC", -7}});

@@ -122,9 +122,6 @@ class CMixdeskApp : public CWinApp {
     void AddMixerDocTemplate();
     // The start's last steps, from the shell command on.
     BOOL StartMainWindow(CCommandLineInfo& info);
-    // Brings the running program at path to the front, or starts it;
-    // false with the system error when the start failed.
-    bool ActivateOrStart(const std::string& path, int showCommand, DWORD* error);
     void OnAppAbout() { CallShowCredits(); }
 
     std::unique_ptr<CMixdeskHost> host_;

@@ -19,36 +19,6 @@ constexpr const char* kMidiFileClassKey = ".mid";
 constexpr const char* kOpenCommandSubkey = "\\Shell\\Open\\Command";
 constexpr const char* kMidiPlayerCaption = "Mixer Application";
 
-// The settings object pointed at another place for the life of the scope.
-class SettingsPlace {
-  public:
-    SettingsPlace(CRegistrySettings& settings, HKEY root, const std::string& base)
-        : settings_(settings), root_(settings.GetRoot()), base_(settings.GetBasePath())
-    {
-        settings_.SetRoot(root);
-        settings_.SetBasePath(base);
-    }
-    ~SettingsPlace()
-    {
-        settings_.SetRoot(root_);
-        settings_.SetBasePath(base_);
-    }
-    SettingsPlace(const SettingsPlace&) = delete;
-    SettingsPlace& operator=(const SettingsPlace&) = delete;
-
-  private:
-    CRegistrySettings& settings_;
-    HKEY root_;
-    std::string base_;
-};
-
-std::string ReadDefaultValue(const CRegistrySettings& settings, const std::string& key)
-{
-    char text[CRegistrySettings::kStringCapacity] = {};
-    settings.GetString(key.c_str(), "", text);
-    return text;
-}
-
 } // namespace
 
 void CMixdeskApp::LaunchBankManager()
@@ -63,37 +33,27 @@ void CMixdeskApp::LaunchBankManager()
     host_->StartProgram(*argv, SW_SHOWNORMAL, &error);
 }
 
-bool CMixdeskApp::ActivateOrStart(const std::string& path, int showCommand, DWORD* error)
-{
-    DWORD processId = 0;
-    if (host_->FindProcessByExePath(path, &processId)) {
-        host_->ActivateProcessWindow(processId);
-        return true;
-    }
-    return host_->StartProgram({path}, showCommand, error);
-}
-
 void CMixdeskApp::LaunchMediaPlayer()
 {
     const auto windows = host_->WindowsFolder();
     if (!windows) return;
     DWORD error = 0;
     // A media player that is not there: nothing happens.
-    ActivateOrStart(*windows + "/" + kMediaPlayerFile, SW_SHOWNORMAL, &error);
+    host_->ActivateOrStart({*windows + "/" + kMediaPlayerFile}, SW_SHOWNORMAL, &error);
 }
 
 void CMixdeskApp::LaunchMidiPlayer()
 {
     std::string program;
     {
-        SettingsPlace classes(settings_, HKEY_CLASSES_ROOT, "");
-        const std::string fileClass = ReadDefaultValue(settings_, kMidiFileClassKey);
+        CRegistrySettingsPlace classes(settings_, HKEY_CLASSES_ROOT, "");
+        const std::string fileClass = settings_.GetString(kMidiFileClassKey, "");
         if (fileClass.empty()) return;
-        program = MidiPlayerProgram(ReadDefaultValue(settings_, fileClass + kOpenCommandSubkey));
+        program = MidiPlayerProgram(settings_.GetString((fileClass + kOpenCommandSubkey).c_str(), ""));
     }
     if (program.empty()) return;
     DWORD error = 0;
-    if (ActivateOrStart(program, SW_SHOW, &error)) return;
+    if (host_->ActivateOrStart({program}, SW_SHOW, &error)) return;
     const std::string message = Format("Error #:%d, The MIDI files are registered with the %s program on your "
                                        "system. Please verify whether the program is installed on the system.",
                                        static_cast<int>(error), program);
@@ -103,12 +63,5 @@ void CMixdeskApp::LaunchMidiPlayer()
 
 void CMixdeskApp::LaunchMultimediaControl()
 {
-    const auto system = host_->SystemFolder();
-    if (!system) return;
-    const auto windows = host_->WindowsFolder();
-    const auto argv = MultimediaControlArgv(LoadResString(IDS_MULTIMEDIA_CONTROL_COMMAND),
-                                            windows.value_or(std::string()), *system);
-    if (!argv) return;
-    DWORD error = 0;
-    host_->StartProgram(*argv, SW_SHOW, &error);
+    host_->LaunchMultimediaControl(LoadResString(IDS_MULTIMEDIA_CONTROL_COMMAND));
 }

@@ -1,25 +1,23 @@
 #pragma once
 // CMixdeskHost: what the mixer application asks of the system at start-up,
 // at exit and in its launchers: its resource library and the credits
-// library, OLE and COM, the engine's creation, the running programs, their
-// windows, and starting programs. The application holds one and calls
-// nothing of these elsewhere, so a test can put a recording host with
-// failures of its choosing in its place. Every method is the real thing by
-// default. UI thread.
+// library, OLE and COM, the engine's creation, the main window of a running
+// instance, and (CProgramLauncher) the running programs, their windows and
+// starting programs. The application holds one and calls nothing of these
+// elsewhere, so a test can put a recording host with failures of its
+// choosing in its place. Every method is the real thing by default. UI
+// thread.
 
 #include "platform/base/hresult.h"
 #include "platform/base/types.h"
 #include "platform/os/module.h"
 #include "platform/win/core/window_types.h"
+#include "platform/win/shell/program_launcher.h"
 
-#include <optional>
 #include <string>
-#include <vector>
 
-class CMixdeskHost {
+class CMixdeskHost : public CProgramLauncher {
   public:
-    virtual ~CMixdeskHost() = default;
-
     // Mixtext, loaded and checked (mixtext_library.h); nullptr when it is
     // missing or damaged (the caller tells the user).
     virtual HMODULE OpenResourceLibrary();
@@ -37,16 +35,4 @@ class CMixdeskHost {
     // The first top-level window of the user's processes whose class name is
     // className, as GetClassName spells it; nullptr when none.
     virtual HWND FindWindowOfClass(const std::string& className);
-    // A running process whose program file is `path`, compared ignoring
-    // case; its id in *processId.
-    virtual bool FindProcessByExePath(const std::string& path, DWORD* processId);
-    // The first visible top-level window of the process is shown, brought
-    // to the front and activated; false when it has none.
-    virtual bool ActivateProcessWindow(DWORD processId);
-    // Starts argv[0] (a path, never through a shell) with the arguments,
-    // shown with showCommand; false with the system error in *error.
-    virtual bool StartProgram(const std::vector<std::string>& argv, int showCommand, DWORD* error);
-    // The Windows and system folders; nullopt when unknown.
-    virtual std::optional<std::string> WindowsFolder();
-    virtual std::optional<std::string> SystemFolder();
 };

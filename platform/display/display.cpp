@@ -1,7 +1,8 @@
 #include "platform/display/display.h"
 
+#include "platform/display/display_backend.h"
 #include "platform/display/display_testing.h"
-#include "platform/display/x11_backend.h"
+#include "platform/os/module.h"
 #include "platform/win/dialogs/real_dialogs.h"
 #include "platform/win/painting/display_link.h"
 #include "platform/win/shell/shell_execute.h"
@@ -12,11 +13,13 @@
 
 namespace {
 
+using display_detail::DisplayBackend;
+
 std::mutex backendMutex;
 // Shared so that a watcher call racing with StopDisplay finishes on a live backend.
-std::shared_ptr<display_detail::X11Backend> backend;
+std::shared_ptr<DisplayBackend> backend;
 
-std::shared_ptr<display_detail::X11Backend> Current()
+std::shared_ptr<DisplayBackend> Current()
 {
     std::lock_guard lock(backendMutex);
     return backend;
@@ -41,6 +44,23 @@ void RingBell()
     if (auto b = Current()) b->RingBell();
 }
 
+// Loads the X11 backend's module (once; it stays for the process, whose
+// backends run its code) and opens the display with it.
+std::shared_ptr<DisplayBackend> OpenX11Backend(std::string* error)
+{
+    static const HMODULE module = LoadLibrary(display_detail::kX11BackendModule);
+    auto open = module ? reinterpret_cast<display_detail::OpenBackendFunction>(
+                             GetProcAddress(module, display_detail::kOpenX11BackendSymbol))
+                       : nullptr;
+    if (!open) {
+        if (error)
+            *error = std::string("cannot load the X11 backend ") + display_detail::kX11BackendModule + ": " +
+                     (module ? "it has no entry point" : LastLoadErrorText());
+        return nullptr;
+    }
+    return std::shared_ptr<DisplayBackend>(open(error));
+}
+
 } // namespace
 
 DisplayKind StartDisplay(std::string* error)
@@ -49,7 +69,7 @@ DisplayKind StartDisplay(std::string* error)
     if (backend) return DisplayKind::X11;
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return DisplayKind::Headless;
-    auto opened = display_detail::X11Backend::Open(error);
+    auto opened = OpenX11Backend(error);
     if (!opened) return DisplayKind::Headless;
     backend = std::move(opened);
     SetTopLevelWatcher(Watch);
@@ -61,7 +81,7 @@ DisplayKind StartDisplay(std::string* error)
 
 void StopDisplay()
 {
-    std::shared_ptr<display_detail::X11Backend> stopping;
+    std::shared_ptr<DisplayBackend> stopping;
     {
         std::lock_guard lock(backendMutex);
         SetTopLevelWatcher(nullptr);

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace display_detail {
@@ -131,6 +132,17 @@ std::unique_ptr<X11Backend> X11Backend::Open(std::string* error)
 }
 
 X11Backend::X11Backend(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+} // namespace display_detail
+
+// The module's entry point (display_backend.h), found by name when the module is loaded.
+extern "C" display_detail::DisplayBackend* ZarnOpenX11Backend(std::string* error)
+{
+    static_assert(std::is_same_v<decltype(&ZarnOpenX11Backend), display_detail::OpenBackendFunction>);
+    return display_detail::X11Backend::Open(error).release();
+}
+
+namespace display_detail {
 
 X11Backend::~X11Backend()
 {

@@ -16,32 +16,28 @@
 // in a system tray where one runs (_NET_SYSTEM_TRAY), else shown as small
 // windows of its own at the screen's bottom-right corner.
 
-#include "platform/win/core/window_types.h"
-#include "platform/win/painting/display_link.h"
+#include "platform/display/display_backend.h"
 
 #include <memory>
 #include <string>
 
 namespace display_detail {
 
-class X11Backend {
+class X11Backend final : public DisplayBackend {
   public:
     // nullptr with the reason when the server cannot be used.
     static std::unique_ptr<X11Backend> Open(std::string* error);
-    ~X11Backend();
+    ~X11Backend() override;
     X11Backend(const X11Backend&) = delete;
     X11Backend& operator=(const X11Backend&) = delete;
 
-    void Changed(HWND topLevel);
-    void DesktopChanged(DesktopChange change);
-    // Rings the display's bell once (from any thread; done by the backend's thread).
-    void RingBell();
-    void Sync();
-    unsigned long XWindowOf(HWND topLevel);
-    // The X window of a tray icon; 0 when it has none.
-    unsigned long XWindowOfTrayIcon(HWND owner, UINT id);
-    // The X font cursor shape shown (XC_...); 0 for one made from bitmaps.
-    unsigned int ShownFontCursor();
+    void Changed(HWND topLevel) override;
+    void DesktopChanged(DesktopChange change) override;
+    void RingBell() override;
+    void Sync() override;
+    unsigned long XWindowOf(HWND topLevel) override;
+    unsigned long XWindowOfTrayIcon(HWND owner, UINT id) override;
+    unsigned int ShownFontCursor() override;
 
     struct State;
 

@@ -279,3 +279,20 @@ std::vector<std::string> SplitCommandLine(std::string_view line)
     }
     return args;
 }
+
+std::optional<std::vector<std::string>> StoredProgramArgv(const std::string& path, std::string* why)
+{
+    auto refuse = [why](std::string reason) -> std::optional<std::vector<std::string>> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    if (path.empty()) return refuse({});
+    const fs::path program(path);
+    if (!program.is_absolute()) return refuse("\"" + path + "\" is not an absolute path");
+    std::error_code error;
+    const fs::file_status status = fs::status(program, error);
+    if (error || !fs::is_regular_file(status)) return refuse("\"" + path + "\" is not a file");
+    const fs::perms exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    if ((status.permissions() & exec) == fs::perms::none) return refuse("\"" + path + "\" is not a program");
+    return std::vector<std::string>{path};
+}

@@ -87,3 +87,11 @@ int OpenProcessExitDescriptor(int pid);
 // up to the next space or tab outside quotes, with quotes removed and
 // backslashes literal, as the runtime does for the program name.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// The argument vector of a program path that another program stored for
+// starting it ("Zarn Mixer Path", "Zarn SF Manager Path"): the path alone,
+// when it is absolute and names an existing regular file that may be
+// executed, since the value is started as the program and never split at
+// blanks or handed to a shell. nullopt otherwise, with the reason in *why
+// (when not null); an empty value names no program (why stays empty).
+std::optional<std::vector<std::string>> StoredProgramArgv(const std::string& path, std::string* why = nullptr);

@@ -261,7 +261,7 @@ ProgramRun RunInstalled(const std::string& program, const std::vector<std::strin
 TEST(ToolConvention, EveryProgramOfTheInstallFolderAnswersHelpAndAnUnknownSwitchWithoutAWindow)
 {
     const std::vector<std::string> programs = InstalledPrograms();
-    for (const char* expected : {"mixdesk", "mixcore", "codecpanel", "wavrate", "midiremote", "zarn-card"})
+    for (const char* expected : {"mixdesk", "bankdesk", "mixcore", "codecpanel", "wavrate", "midiremote", "zarn-card"})
         EXPECT_NE(std::find(programs.begin(), programs.end(), expected), programs.end()) << expected;
     const fs::path pictures = testing_support::CurrentPlaces().root() / "pictures";
     fs::create_directories(pictures);

@@ -10,24 +10,10 @@
 
 inline constexpr char kBankdeskKey[] = "\\Software\\Qor Systems, Inc.\\Qor Zarn\\Mixdesk\\Zarn SF Manager\\";
 
-class BankdeskKey {
+class BankdeskKey : public CRegistrySettingsPlace {
   public:
     explicit BankdeskKey(CRegistrySettings& settings)
-        : settings_(settings), root_(settings.GetRoot()), base_(settings.GetBasePath())
+        : CRegistrySettingsPlace(settings, HKEY_LOCAL_MACHINE, kBankdeskKey)
     {
-        settings_.SetRoot(HKEY_LOCAL_MACHINE);
-        settings_.SetBasePath(kBankdeskKey);
     }
-    ~BankdeskKey()
-    {
-        settings_.SetRoot(root_);
-        settings_.SetBasePath(base_);
-    }
-    BankdeskKey(const BankdeskKey&) = delete;
-    BankdeskKey& operator=(const BankdeskKey&) = delete;
-
-  private:
-    CRegistrySettings& settings_;
-    HKEY root_;
-    std::string base_;
 };

@@ -52,19 +52,7 @@ class MixdeskOnX : public FrameTest {
             ADD_FAILURE() << why;
             return std::nullopt;
         }
-        const auto started = mixer.Start("mixdesk", {}, &why);
-        if (started == display_tests::ProgramOnX::Started::NoXServer) {
-            [&] { GTEST_SKIP() << why; }();
-            return std::nullopt;
-        }
-        if (started != display_tests::ProgramOnX::Started::Running) {
-            ADD_FAILURE() << why;
-            return std::nullopt;
-        }
-        std::optional<display_tests::TopLevel> frame;
-        if (!mixer.WaitFor([&] { return (frame = mixer.FindTopLevel(MainWindow())).has_value(); }))
-            ADD_FAILURE() << "the main window did not show";
-        return frame;
+        return display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, MainWindow());
     }
     static std::function<bool(const display_tests::TopLevel&)> MainWindow()
     {

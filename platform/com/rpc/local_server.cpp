@@ -7,6 +7,7 @@
 #include "platform/com/rpc/rpc.h"
 
 #include "platform/os/files.h"
+#include "platform/os/local_socket.h"
 #include "platform/win/core/message_queue.h"
 
 #include <algorithm>
@@ -392,35 +393,16 @@ HRESULT ErrnoResult()
     return HRESULT_FROM_WIN32(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT);
 }
 
-// Binds a listening socket at path, taking over a stale socket file that
-// nobody listens on any more. The socket listens under a name of its own in
-// the same folder and is renamed into place: a client woken by the name's
-// appearance connects at once, never between the bind and the listen.
+// Binds a listening socket at path (ListenLocalSocket), taking over a stale
+// socket file that nobody listens on any more.
 int BindListener(const fs::path& path, DWORD cookie, HRESULT* failure)
 {
-    int live = rpc_detail::ConnectUnixSocket(path);
-    if (live >= 0) {
-        ::close(live);
-        *failure = HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
-        return -1;
-    }
-    // Shorter than the class's name, so it fits wherever that does.
-    const fs::path listening =
-        path.parent_path() / (".listen-" + std::to_string(::getpid()) + "-" + std::to_string(cookie));
-    ::unlink(listening.c_str());
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, listening.c_str(), listening.native().size());
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(listening.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
-        ::rename(listening.c_str(), path.c_str()) != 0) {
-        *failure = ErrnoResult();
-        if (fd >= 0) ::close(fd);
-        ::unlink(listening.c_str());
-        return -1;
-    }
-    return fd;
+    int error = 0;
+    int fd = ListenLocalSocket(path, std::to_string(cookie), &error);
+    if (fd >= 0) return fd;
+    errno = error;
+    *failure = error == EEXIST ? HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS) : ErrnoResult();
+    return -1;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/display/testing/program_on_x.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <csignal>
 #include <poll.h>
@@ -176,6 +178,26 @@ int ProgramOnX::End()
     if (!program_) return -1;
     program_->Signal(SIGTERM);
     return program_->Wait();
+}
+
+std::optional<TopLevel> StartAndWaitForWindow(ProgramOnX& program, const std::string& name,
+                                              const std::vector<std::string>& args,
+                                              const std::function<bool(const TopLevel&)>& matches)
+{
+    std::string why;
+    const ProgramOnX::Started started = program.Start(name, args, &why);
+    if (started == ProgramOnX::Started::NoXServer) {
+        [&] { GTEST_SKIP() << why; }();
+        return std::nullopt;
+    }
+    if (started != ProgramOnX::Started::Running) {
+        ADD_FAILURE() << why;
+        return std::nullopt;
+    }
+    std::optional<TopLevel> window;
+    if (!program.WaitFor([&] { return (window = program.FindTopLevel(matches)).has_value(); }))
+        ADD_FAILURE() << name << "'s window did not show";
+    return window;
 }
 
 } // namespace display_tests

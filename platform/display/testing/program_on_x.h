@@ -86,4 +86,12 @@ class ProgramOnX {
     _XDisplay* x_ = nullptr;
 };
 
+// What a test of a program on X does first: Start, then waits for the
+// program's first top-level window that `matches`. When no X server can be
+// had the test is skipped (GTEST_SKIP: the caller returns on IsSkipped());
+// a program or window that does not come fails it. The window, else nullopt.
+std::optional<TopLevel> StartAndWaitForWindow(ProgramOnX& program, const std::string& name,
+                                              const std::vector<std::string>& args,
+                                              const std::function<bool(const TopLevel&)>& matches);
+
 } // namespace display_tests

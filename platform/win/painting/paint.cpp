@@ -100,8 +100,9 @@ HWND FirstToPaintLocked(WindowSystem& sys, const Window& w, const ThreadQueue* q
 {
     if (!(w.style & WS_VISIBLE)) return nullptr;
     if (w.queue.get() == queue && NeedsPaintLocked(w) && (!filter || filter == w.hwnd)) return w.hwnd;
+    // Looked at under the lock only: no reference is taken on the way down the tree.
     for (HWND h : w.children)
-        if (auto c = sys.FindLocked(h))
+        if (const Window* c = sys.PeekLocked(h))
             if (HWND found = FirstToPaintLocked(sys, *c, queue, filter)) return found;
     return nullptr;
 }
@@ -283,7 +284,7 @@ HWND NextWindowToPaint(const ThreadQueue* queue, HWND filterWindow)
     auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     for (HWND h : sys.desktop().zOrder)
-        if (auto w = sys.FindLocked(h))
+        if (const Window* w = sys.PeekLocked(h))
             if (HWND found = FirstToPaintLocked(sys, *w, queue, filterWindow)) return found;
     return nullptr;
 }

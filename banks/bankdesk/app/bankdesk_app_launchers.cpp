@@ -1,0 +1,59 @@
+// CBankdeskApp: the Launch menu. Every program starts from an argument
+// vector (a stored path as the program itself, an open command split into
+// program and arguments), never through a shell, and nothing is reported
+// when there is nothing to start or the start fails.
+
+#include "banks/bankdesk/app/bankdesk_app.h"
+#include "banks/bankdesk/app/open_command.h"
+#include "banks/banktext/banktext_ids.h"
+
+#include "controls/resource_strings.h"
+#include "platform/os/process.h"
+
+namespace {
+
+constexpr const char* kMixerPathValue = "Zarn Mixer Path";
+constexpr const char* kMediaPlayerFile = "MPLAYER.EXE";
+constexpr const char* kMidiFileClassKey = ".mid";
+constexpr const char* kOpenCommandSubkey = "\\Shell\\Open\\Command";
+
+} // namespace
+
+void CBankdeskApp::OnLaunchMixer()
+{
+    // The value is the mixer's own path: started as the program, whole.
+    const auto argv = StoredProgramArgv(settings_.GetString("", kMixerPathValue));
+    if (!argv) return;
+    DWORD error = 0;
+    host_->StartProgram(*argv, SW_SHOWNORMAL, &error);
+}
+
+void CBankdeskApp::OnLaunchMultimediaControl()
+{
+    host_->LaunchMultimediaControl(LoadResString(IDS_MULTIMEDIA_CONTROL_COMMAND));
+}
+
+void CBankdeskApp::OnLaunchMidiPlayer()
+{
+    std::vector<std::string> argv;
+    {
+        CRegistrySettingsPlace classes(settings_, HKEY_CLASSES_ROOT, "");
+        const std::string fileClass = settings_.GetString(kMidiFileClassKey, "");
+        if (!fileClass.empty())
+            argv = OpenCommandArgv(settings_.GetString((fileClass + kOpenCommandSubkey).c_str(), ""));
+    }
+    RunOrActivate(argv, SW_SHOW);
+}
+
+void CBankdeskApp::OnLaunchMediaPlayer()
+{
+    const auto windows = host_->WindowsFolder();
+    if (windows) RunOrActivate({*windows + "/" + kMediaPlayerFile}, SW_SHOW);
+}
+
+BOOL CBankdeskApp::RunOrActivate(const std::vector<std::string>& argv, int showCommand)
+{
+    if (argv.empty() || argv.front().empty()) return FALSE;
+    DWORD error = 0;
+    return host_->ActivateOrStart(argv, showCommand, &error);
+}

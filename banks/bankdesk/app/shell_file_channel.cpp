@@ -1,0 +1,154 @@
+#include "banks/bankdesk/app/shell_file_channel.h"
+
+#include "platform/os/places.h"
+#include "platform/win/core/message_queue.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kLengthBytes = 4;
+constexpr unsigned char kTaken = 1;
+constexpr unsigned char kRefused = 0;
+
+std::size_t ReadLength(const std::vector<unsigned char>& bytes)
+{
+    return std::size_t{bytes[0]} | std::size_t{bytes[1]} << 8 | std::size_t{bytes[2]} << 16 |
+           std::size_t{bytes[3]} << 24;
+}
+
+// A path the running instance may take: absolute, no zero byte.
+bool AcceptablePath(const std::string& path)
+{
+    return path.empty() || (path.find('\0') == std::string::npos && fs::path(path).is_absolute());
+}
+
+} // namespace
+
+std::optional<fs::path> ShellFileChannelPath()
+{
+    const std::optional<fs::path> runtime = places::Runtime();
+    if (!runtime) return std::nullopt;
+    return *runtime / "bankdesk-instance";
+}
+
+CShellFileChannel::~CShellFileChannel()
+{
+    Close();
+}
+
+bool CShellFileChannel::Open(Receiver receiver, std::string* why)
+{
+    Close();
+    const std::optional<fs::path> path = ShellFileChannelPath();
+    if (!path) {
+        if (why) *why = "the runtime folder cannot be used";
+        return false;
+    }
+    listener_ = LocalSocket::Listen(*path, why);
+    if (!listener_.IsOpen()) return false;
+    receiver_ = std::move(receiver);
+    if (!WatchDescriptor(listener_.Descriptor(), kLocalSocketReadable, [this](int, short) { OnListenerReady(); })) {
+        if (why) *why = "the message loop cannot watch the channel";
+        listener_.Close();
+        return false;
+    }
+    return true;
+}
+
+void CShellFileChannel::Close()
+{
+    for (auto& [fd, connection] : connections_)
+        UnwatchDescriptor(fd);
+    connections_.clear();
+    if (listener_.IsOpen()) UnwatchDescriptor(listener_.Descriptor());
+    listener_.Close();
+}
+
+void CShellFileChannel::OnListenerReady()
+{
+    for (;;) {
+        LocalSocket socket = listener_.Accept(&refusedPeers_);
+        if (!socket.IsOpen()) return;
+        // Past the cap the connection closes unanswered; its sender says so.
+        if (connections_.size() >= kConnectionCap) continue;
+        const int fd = socket.Descriptor();
+        connections_[fd].socket = std::move(socket);
+        if (!WatchDescriptor(fd, kLocalSocketReadable, [this](int ready, short) { OnConnectionReady(ready); }))
+            connections_.erase(fd);
+    }
+}
+
+void CShellFileChannel::OnConnectionReady(int fd)
+{
+    const auto it = connections_.find(fd);
+    if (it == connections_.end()) return;
+    Connection& connection = it->second;
+    unsigned char buffer[1024];
+    for (;;) {
+        std::size_t count = 0;
+        const LocalSocket::Received received = connection.socket.Receive(buffer, sizeof buffer, &count);
+        if (received == LocalSocket::Received::NothingYet) return;
+        const bool ended = received == LocalSocket::Received::Ended;
+        connection.bytes.insert(connection.bytes.end(), buffer, buffer + count);
+        if (Finish(connection, ended)) {
+            Drop(fd);
+            return;
+        }
+    }
+}
+
+bool CShellFileChannel::Finish(Connection& connection, bool ended)
+{
+    const std::vector<unsigned char>& bytes = connection.bytes;
+    if (bytes.size() < kLengthBytes) return ended;
+    const std::size_t length = ReadLength(bytes);
+    if (length > kHandOverPathCap || bytes.size() > kLengthBytes + length) {
+        connection.socket.Send(&kRefused, 1);
+        return true;
+    }
+    if (bytes.size() < kLengthBytes + length) return ended;
+    const std::string path(bytes.begin() + kLengthBytes, bytes.end());
+    if (!AcceptablePath(path)) {
+        connection.socket.Send(&kRefused, 1);
+        return true;
+    }
+    connection.socket.Send(&kTaken, 1);
+    if (receiver_) receiver_(path);
+    return true;
+}
+
+void CShellFileChannel::Drop(int fd)
+{
+    UnwatchDescriptor(fd);
+    connections_.erase(fd);
+}
+
+bool HandShellFileOver(const std::string& path, std::string* why)
+{
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (path.size() > kHandOverPathCap)
+        return fail("the path is longer than " + std::to_string(kHandOverPathCap));
+    const std::optional<fs::path> where = ShellFileChannelPath();
+    if (!where) return fail("the runtime folder cannot be used");
+    LocalSocket socket = LocalSocket::Connect(*where, why);
+    if (!socket.IsOpen()) return false;
+    std::vector<unsigned char> message(kLengthBytes + path.size());
+    for (std::size_t i = 0; i < kLengthBytes; ++i)
+        message[i] = static_cast<unsigned char>(path.size() >> (8 * i));
+    std::copy(path.begin(), path.end(), message.begin() + kLengthBytes);
+    if (!socket.Send(message.data(), message.size()))
+        return fail("the running bank manager closed the channel");
+    if (!socket.WaitReadable(kHandOverWaitMs)) return fail("the running bank manager did not answer");
+    unsigned char answer = kRefused;
+    std::size_t count = 0;
+    if (socket.Receive(&answer, 1, &count) != LocalSocket::Received::Data)
+        return fail("the running bank manager closed the channel without an answer");
+    if (answer != kTaken) return fail("the running bank manager refused the file");
+    return true;
+}

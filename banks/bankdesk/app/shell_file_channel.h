@@ -1,0 +1,81 @@
+#pragma once
+// The hand-over of a snapshot file from a second start of the bank manager
+// to the running instance: a per-user channel, a stream socket in the
+// user's runtime folder (mode 0600) on which the running instance listens,
+// every peer's user checked by the kernel's word (SO_PEERCRED), so no other
+// user's process can hand a file over even where file modes would let it
+// reach the socket. A hand-over is one message: a 32-bit little-endian
+// length and that many bytes of the file's absolute path (0: no file, only
+// "come to the front"); the running instance answers one byte, 1 when it
+// took the message, 0 when it refused it (a path too long, not absolute or
+// holding a zero byte).
+//
+// The running instance reads its connections from its message loop without
+// ever waiting on a peer; the second start waits for the answer at most
+// kHandOverWaitMs. UI thread.
+
+#include "platform/os/local_socket.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The longest path a hand-over carries.
+inline constexpr std::size_t kHandOverPathCap = 4096;
+// How long a second start waits for the running instance's answer.
+inline constexpr int kHandOverWaitMs = 10000;
+
+// <runtime folder>/bankdesk-instance: where the running instance listens;
+// nullopt when the runtime folder is refused.
+std::optional<std::filesystem::path> ShellFileChannelPath();
+
+// The running instance's end.
+class CShellFileChannel {
+  public:
+    // Called on the UI thread with each path handed over ("" for none).
+    using Receiver = std::function<void(const std::string& path)>;
+    // At most this many hand-overs are read at once; later connections are
+    // closed unanswered until one of them is done.
+    static constexpr std::size_t kConnectionCap = 8;
+
+    CShellFileChannel() = default;
+    ~CShellFileChannel();
+    CShellFileChannel(const CShellFileChannel&) = delete;
+    CShellFileChannel& operator=(const CShellFileChannel&) = delete;
+
+    // Listens at ShellFileChannelPath() (a stale socket there is taken
+    // over) and serves the channel from the calling thread's message loop.
+    // false with the reason in *why.
+    bool Open(Receiver receiver, std::string* why);
+    void Close();
+    bool IsOpen() const { return listener_.IsOpen(); }
+    // Peers of another user refused so far.
+    int RefusedPeers() const { return refusedPeers_; }
+
+  private:
+    struct Connection {
+        LocalSocket socket;
+        std::vector<unsigned char> bytes;
+    };
+
+    void OnListenerReady();
+    void OnConnectionReady(int fd);
+    // The message is complete or wrong: answered, handed on, closed.
+    // false while more is to come.
+    bool Finish(Connection& connection, bool ended);
+    void Drop(int fd);
+
+    LocalSocket listener_;
+    std::map<int, Connection> connections_;
+    Receiver receiver_;
+    int refusedPeers_ = 0;
+};
+
+// The second start's end: hands path ("" for none) to the running instance
+// and waits for its answer. false with the reason in *why when nobody
+// listens, the listener is another user's, or it refused or did not answer.
+bool HandShellFileOver(const std::string& path, std::string* why);

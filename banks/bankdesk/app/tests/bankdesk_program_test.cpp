@@ -1,0 +1,149 @@
+// The bankdesk program as a user starts it, headless, on the simulated card
+// with the bank engine registered: its command line answers, its own path
+// stored for the mixer's and the engine server's Launch menus (from which
+// it starts), and a second start that hands its file to the running one,
+// two real processes, while the path stays the first one's.
+
+#include "banks/bankdesk/app/shell_file_channel.h"
+#include "banks/bankdesk/app/tests/bank_manager_window.h"
+#include "banks/bankdesk/snapshot/snapshot_file.h"
+#include "banks/bankdesk/testing/snapshot_fixtures.h"
+#include "banks/bankdesk/testing/synth_session.h"
+
+#include "controls/registry_settings.h"
+#include "platform/card/bankengine/synth_midi.h"
+#include "platform/os/places.h"
+#include "platform/os/process.h"
+#include "platform/testing/patience.h"
+#include "platform/testing/program_run.h"
+#include "platform/testing/temp_places.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/shell/program_launcher.h"
+#include "platform/win/testing/peer_process.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using testing_support::Eventually;
+
+constexpr std::size_t kVolume = 4; // the controllers' row of the main volume (controller 7)
+constexpr DWORD kLoadedVolume = 77;
+
+fs::path Program()
+{
+    return places::InstallDir() / "bankdesk";
+}
+
+std::string StoredProgramPath()
+{
+    char path[CRegistrySettings::kStringCapacity] = {};
+    CRegistrySettings().GetString("", "Zarn SF Manager Path", path);
+    return path;
+}
+
+class BankdeskProgram : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        for (const char* step : {"plug", "enable"})
+            ASSERT_EQ(testing_support::RunProgram(places::InstallDir() / "zarn-card", {step}).exitCode, 0);
+        ASSERT_TRUE(SynthSession::SetUp());
+    }
+    // A bank manager started headless; its main dialog once it shows.
+    HWND StartFirst(std::unique_ptr<win_testing::PeerProcess>& first)
+    {
+        first = std::make_unique<win_testing::PeerProcess>("bankdesk", std::vector<std::string>{});
+        EXPECT_TRUE(first->started());
+        HWND window = nullptr;
+        EXPECT_TRUE(Eventually([&] { return (window = FindBankManagerWindow()) != nullptr; }))
+            << "the bank manager's dialog never showed";
+        return window;
+    }
+};
+
+TEST_F(BankdeskProgram, AnswersItsCommandLineBeforeItStarts)
+{
+    const auto help = testing_support::RunProgram(Program(), {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.out, StartsWith("usage: bankdesk [SNAPSHOT.sbs]"));
+    const struct {
+        std::vector<std::string> args;
+        const char* complaint;
+    } wrong[] = {{{"-x"}, "unknown switch \"-x\""}, {{"a.sbs", "b.sbs"}, "at most one snapshot file"}};
+    for (const auto& w : wrong) {
+        const auto run = testing_support::RunProgram(Program(), w.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, HasSubstr(w.complaint));
+        EXPECT_THAT(run.err, HasSubstr("usage: bankdesk"));
+    }
+    EXPECT_EQ(StoredProgramPath(), ""); // nothing was started
+}
+
+TEST_F(BankdeskProgram, ASecondStartHandsItsFileToTheRunningOneAndEnds)
+{
+    std::unique_ptr<win_testing::PeerProcess> first;
+    const HWND window = StartFirst(first);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(StoredProgramPath(), Program().string());
+    ASSERT_TRUE(Eventually([] { return fs::exists(fs::symlink_status(*ShellFileChannelPath())); }));
+
+    // Only an instance that runs writes its path: the second start leaves it.
+    CRegistrySettings().SetString("", "Zarn SF Manager Path", "/kept");
+    // A snapshot whose volume the running one sends to the synthesizer once
+    // it has loaded it.
+    const fs::path file = testing_support::CurrentPlaces().root() / "piano set.sbs";
+    BankSnapshot snapshot = snapshot_fixtures::EmptySnapshot();
+    snapshot.controllers.values[kVolume] = kLoadedVolume;
+    std::string error;
+    ASSERT_TRUE(WriteBankSnapshotFile(file, snapshot, &error)) << error;
+    SynthForgetMidi();
+    const auto second = testing_support::RunProgram(Program(), {file.string()});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(StoredProgramPath(), "/kept");
+    EXPECT_EQ(FindBankManagerWindow(), window) << "the running one stays the only one";
+    EXPECT_TRUE(Eventually([] {
+        for (const SynthMidiMessage& m : SynthReceivedMidi())
+            if ((m.message & 0xF0) == 0xB0 && (m.message >> 8 & 0xFF) == 7 &&
+                (m.message >> 16) == kLoadedVolume)
+                return true;
+        return false;
+    })) << "the running bank manager did not load the file handed over";
+
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->Wait(), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(*ShellFileChannelPath())));
+}
+
+TEST_F(BankdeskProgram, TheMixersLauncherStartsItFromItsStoredPath)
+{
+    std::unique_ptr<win_testing::PeerProcess> first;
+    ASSERT_NE(StartFirst(first), nullptr);
+    first->Signal(SIGTERM);
+    ASSERT_EQ(first->Wait(), 0);
+    ASSERT_EQ(FindBankManagerWindow(), nullptr);
+
+    // What the mixer's Launch menu does with "Zarn SF Manager Path": its
+    // BankManagerArgv is StoredProgramArgv, and its host starts the program
+    // as CProgramLauncher does.
+    const auto argv = StoredProgramArgv(StoredProgramPath());
+    ASSERT_TRUE(argv);
+    DWORD error = 0;
+    ASSERT_TRUE(CProgramLauncher().StartProgram(*argv, SW_SHOWNORMAL, &error)) << error;
+    HWND window = nullptr;
+    ASSERT_TRUE(Eventually([&] { return (window = FindBankManagerWindow()) != nullptr; }));
+    // Closed by its close box, it ends: its window and its channel go.
+    PostMessage(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Eventually([] {
+        return FindBankManagerWindow() == nullptr && !fs::exists(fs::symlink_status(*ShellFileChannelPath()));
+    }));
+}
+
+} // namespace

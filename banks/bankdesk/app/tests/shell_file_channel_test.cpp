@@ -1,0 +1,201 @@
+// The hand-over channel: a second start's path reaches the running
+// instance's receiver and is answered; malformed messages, a peer of
+// another user and a channel nobody listens on are refused; the socket is
+// private and a stale one is taken over.
+
+#include "banks/bankdesk/app/shell_file_channel.h"
+
+#include "platform/testing/patience.h"
+#include "platform/testing/temp_places.h"
+#include "platform/win/core/message_queue.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// Serves the channel from this thread's message loop until done() holds.
+template <typename Done> bool ServeUntil(Done&& done)
+{
+    return testing_support::Eventually([&] {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        return done();
+    });
+}
+
+class ShellFileChannelTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        std::string why;
+        ASSERT_TRUE(channel.Open([this](const std::string& path) { received.push_back(path); }, &why)) << why;
+    }
+
+    // Hands path over from another thread while this one serves the
+    // channel; the sender's answer.
+    bool HandOver(const std::string& path, std::string* why)
+    {
+        std::atomic<int> answer{-1};
+        std::thread sender([&] { answer = HandShellFileOver(path, why) ? 1 : 0; });
+        EXPECT_TRUE(ServeUntil([&] { return answer >= 0; }));
+        sender.join();
+        return answer == 1;
+    }
+
+    // Sends raw bytes as a peer and reads the answer: the byte, or -1 when
+    // the channel closed without one.
+    int SendRaw(const std::vector<unsigned char>& bytes, bool closeAfterSending = false)
+    {
+        std::atomic<int> answer{-2};
+        std::thread peer([&] {
+            std::string why;
+            LocalSocket socket = LocalSocket::Connect(*ShellFileChannelPath(), &why);
+            socket.Send(bytes.data(), bytes.size());
+            if (closeAfterSending) {
+                socket.Close();
+                answer = -1;
+                return;
+            }
+            unsigned char byte = 0;
+            std::size_t count = 0;
+            socket.WaitReadable(-1);
+            answer = socket.Receive(&byte, 1, &count) == LocalSocket::Received::Data ? byte : -1;
+        });
+        EXPECT_TRUE(ServeUntil([&] { return answer > -2; }));
+        peer.join();
+        return answer;
+    }
+
+    CShellFileChannel channel;
+    std::vector<std::string> received;
+};
+
+std::vector<unsigned char> Message(std::uint32_t length, const std::string& text)
+{
+    std::vector<unsigned char> bytes{
+        static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
+        static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+TEST_F(ShellFileChannelTest, HandsAPathOrJustTheCallToTheRunningInstance)
+{
+    std::string why;
+    EXPECT_TRUE(HandOver("/home/someone/My Banks/piano set.sbs", &why)) << why;
+    EXPECT_TRUE(HandOver("", &why)) << why;
+    EXPECT_THAT(received, ElementsAre("/home/someone/My Banks/piano set.sbs", ""));
+}
+
+TEST_F(ShellFileChannelTest, RefusesMessagesThatAreNotAnAbsolutePath)
+{
+    const std::string relative = "banks/piano.sbs";
+    const std::string withZero = std::string("/tmp/a\0b.sbs", 12);
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"relative", Message(static_cast<std::uint32_t>(relative.size()), relative)},
+        {"zero byte", Message(static_cast<std::uint32_t>(withZero.size()), withZero)},
+        {"too long", Message(kHandOverPathCap + 1, "/x")},
+        {"longer than it says", Message(2, "/abc")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendRaw(c.bytes), 0) << c.what;
+    // A message cut short by its sender's end gets no answer.
+    EXPECT_EQ(SendRaw(Message(10, "/ab"), true), -1);
+    EXPECT_THAT(received, IsEmpty());
+    // The channel still serves.
+    std::string why;
+    EXPECT_TRUE(HandOver("/tmp/after.sbs", &why)) << why;
+    EXPECT_THAT(received, ElementsAre("/tmp/after.sbs"));
+}
+
+TEST_F(ShellFileChannelTest, IsAPrivateSocketOfTheRuntimeFolderGoneWithTheChannel)
+{
+    const fs::path path = *ShellFileChannelPath();
+    EXPECT_EQ(path.parent_path(), testing_support::CurrentPlaces().runtime());
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A second listener is refused while this one listens.
+    CShellFileChannel second;
+    std::string why;
+    EXPECT_FALSE(second.Open({}, &why));
+    EXPECT_THAT(why, HasSubstr("already listens"));
+
+    channel.Close();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    EXPECT_FALSE(HandShellFileOver("/tmp/x.sbs", &why));
+    EXPECT_THAT(why, HasSubstr("cannot connect"));
+}
+
+TEST_F(ShellFileChannelTest, TakesOverTheSocketOfAnInstanceThatDied)
+{
+    channel.Close();
+    // A socket file nobody listens on, as a killed instance leaves it.
+    const fs::path path = *ShellFileChannelPath();
+    {
+        std::string why;
+        LocalSocket dead = LocalSocket::Listen(path, &why);
+        ASSERT_TRUE(dead.IsOpen()) << why;
+        const fs::path kept = path.string() + ".kept";
+        fs::create_hard_link(path, kept); // the file outlives the listener
+        dead.Close();
+        fs::rename(kept, path);
+    }
+    ASSERT_TRUE(fs::exists(fs::symlink_status(path)));
+    std::string why;
+    ASSERT_TRUE(channel.Open([this](const std::string& p) { received.push_back(p); }, &why)) << why;
+    EXPECT_TRUE(HandOver("/tmp/taken.sbs", &why)) << why;
+    EXPECT_THAT(received, ElementsAre("/tmp/taken.sbs"));
+}
+
+TEST_F(ShellFileChannelTest, APeerOfAnotherUserIsRefused)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can connect as another user";
+    // Let the other user reach the socket, so that only the channel's own
+    // check stands in its way.
+    const fs::path socket = *ShellFileChannelPath();
+    const fs::path dirs[] = {testing_support::CurrentPlaces().root(), socket.parent_path()};
+    for (const fs::path& dir : dirs)
+        ASSERT_EQ(::chmod(dir.c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(socket.c_str(), 0666), 0);
+    const std::vector<unsigned char> bytes = Message(11, "/tmp/x.sbs\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Exit code: 0 closed without an answer, 1 answered, 2 no connection.
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(2);
+        const int fd = ConnectLocalSocket(socket);
+        if (fd < 0) ::_exit(2);
+        SendAllBytes(fd, bytes.data(), bytes.size());
+        char c;
+        ::_exit(::recv(fd, &c, 1, 0) > 0 ? 1 : 0);
+    }
+    ASSERT_TRUE(ServeUntil([&] { return channel.RefusedPeers() == 1; }));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    for (const fs::path& dir : dirs)
+        ::chmod(dir.c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_THAT(received, IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "platform/os/local_socket.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+static_assert(kLocalSocketReadable == POLLIN);
+
+namespace {
+
+bool FillAddress(const fs::path& path, sockaddr_un* address)
+{
+    *address = {};
+    address->sun_family = AF_UNIX;
+    if (path.native().size() >= sizeof address->sun_path) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::memcpy(address->sun_path, path.c_str(), path.native().size());
+    return true;
+}
+
+} // namespace
+
+int ConnectLocalSocket(const fs::path& path)
+{
+    sockaddr_un address{};
+    if (!FillAddress(path, &address)) return -1;
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    while (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (errno == EINTR) continue;
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return -1;
+    }
+    return fd;
+}
+
+std::optional<pid_t> SameUserPeer(int fd)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return std::nullopt;
+    if (size != sizeof credentials || credentials.uid != ::geteuid()) return std::nullopt;
+    return credentials.pid;
+}
+
+bool SendAllBytes(int fd, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        ssize_t sent = ::send(fd, bytes, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        bytes += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+int ListenLocalSocket(const fs::path& path, const std::string& tag, int* error)
+{
+    int live = ConnectLocalSocket(path);
+    if (live >= 0) {
+        ::close(live);
+        *error = EEXIST;
+        return -1;
+    }
+    const fs::path listening = path.parent_path() / (".listen-" + std::to_string(::getpid()) + "-" + tag);
+    sockaddr_un address{};
+    // The name must fit as well as the temporary one (filled last).
+    if (!FillAddress(path, &address) || !FillAddress(listening, &address)) {
+        *error = errno;
+        return -1;
+    }
+    ::unlink(listening.c_str());
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(listening.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+        ::rename(listening.c_str(), path.c_str()) != 0) {
+        *error = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(listening.c_str());
+        return -1;
+    }
+    return fd;
+}
+
+LocalSocket::~LocalSocket()
+{
+    Close();
+}
+
+LocalSocket::LocalSocket(LocalSocket&& other) noexcept
+    : fd_(other.fd_), listening_(std::move(other.listening_)), inode_(other.inode_)
+{
+    other.fd_ = -1;
+    other.listening_.clear();
+}
+
+LocalSocket& LocalSocket::operator=(LocalSocket&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        listening_ = std::move(other.listening_);
+        inode_ = other.inode_;
+        other.fd_ = -1;
+        other.listening_.clear();
+    }
+    return *this;
+}
+
+LocalSocket LocalSocket::Listen(const fs::path& path, std::string* why)
+{
+    static unsigned counter = 0; // the temporary names of one process differ
+    int error = 0;
+    int fd =
+        ListenLocalSocket(path, std::to_string(__atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED)), &error);
+    if (fd < 0) {
+        if (why)
+            *why = error == EEXIST ? "another process already listens at " + path.string()
+                                   : "cannot listen at " + path.string() + ": " + std::strerror(error);
+        return {};
+    }
+    LocalSocket socket(fd);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) socket.inode_ = st.st_ino;
+    socket.listening_ = path;
+    return socket;
+}
+
+LocalSocket LocalSocket::Connect(const fs::path& path, std::string* why)
+{
+    int fd = ConnectLocalSocket(path);
+    if (fd < 0) {
+        if (why) *why = "cannot connect to " + path.string() + ": " + std::strerror(errno);
+        return {};
+    }
+    LocalSocket socket(fd);
+    if (!SameUserPeer(fd)) {
+        if (why) *why = "the process listening at " + path.string() + " runs as another user";
+        return {};
+    }
+    return socket;
+}
+
+void LocalSocket::Close()
+{
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    // Only our own socket file: a later listener may have taken the name.
+    struct stat st {};
+    if (!listening_.empty() && ::stat(listening_.c_str(), &st) == 0 && st.st_ino == inode_)
+        ::unlink(listening_.c_str());
+    listening_.clear();
+}
+
+LocalSocket LocalSocket::Accept(int* refused)
+{
+    while (fd_ >= 0) {
+        int fd = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return {};
+        }
+        if (SameUserPeer(fd)) return LocalSocket(fd);
+        ::close(fd);
+        if (refused) ++*refused;
+    }
+    return {};
+}
+
+LocalSocket::Received LocalSocket::Receive(void* buffer, std::size_t size, std::size_t* count)
+{
+    *count = 0;
+    if (fd_ < 0) return Received::Ended;
+    for (;;) {
+        ssize_t n = ::recv(fd_, buffer, size, MSG_DONTWAIT);
+        if (n > 0) {
+            *count = static_cast<std::size_t>(n);
+            return Received::Data;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Received::NothingYet;
+        return Received::Ended;
+    }
+}
+
+bool LocalSocket::WaitReadable(int timeoutMs) const
+{
+    if (fd_ < 0) return true;
+    pollfd p{fd_, POLLIN, 0};
+    for (;;) {
+        int n = ::poll(&p, 1, timeoutMs);
+        if (n < 0 && errno == EINTR) continue;
+        return n != 0;
+    }
+}

@@ -1,0 +1,145 @@
+#include "platform/win/shell/program_launcher.h"
+
+#include "platform/base/ascii.h"
+#include "platform/os/errors.h"
+#include "platform/os/places.h"
+#include "platform/os/process.h"
+#include "platform/os/process_snapshot.h"
+#include "platform/win/core/window.h"
+#include "platform/win/core/window_enum.h"
+#include "platform/win/input/focus.h"
+#include "platform/win/windows/window_geometry.h"
+
+#include <algorithm>
+
+namespace {
+
+// How many "%s" the text holds; -1 when it holds a '%' of any other kind.
+int CountStringConversions(const std::string& text)
+{
+    int count = 0;
+    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2)) {
+        if (at + 1 >= text.size() || text[at + 1] != 's') return -1;
+        ++count;
+    }
+    return count;
+}
+
+std::string ForwardSlashes(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+} // namespace
+
+bool CProgramLauncher::FindProcessByExePath(const std::string& path, DWORD* processId)
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32First(snapshot, &entry); more && !found;
+         more = Process32Next(snapshot, &entry)) {
+        if (AsciiLower(entry.szExeFile) == AsciiLower(path)) {
+            *processId = entry.th32ProcessID;
+            found = true;
+        }
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+bool CProgramLauncher::ActivateProcessWindow(DWORD processId)
+{
+    struct Search {
+        DWORD processId;
+        bool found = false;
+    } search{processId};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != s->processId || !IsWindowVisible(window)) return TRUE;
+            ShowWindow(window, SW_SHOWNORMAL);
+            SetForegroundWindow(window);
+            SetActiveWindow(window);
+            s->found = true;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool CProgramLauncher::StartProgram(const std::vector<std::string>& argv, int, DWORD* error)
+{
+    ProcessOptions options;
+    options.detach = true;
+    options.allowOutsideInstallDir = true;
+    const ProcessResult result = StartProcess(argv, options);
+    if (error) *error = result.started ? 0 : GetLastError();
+    return result.started;
+}
+
+std::optional<std::string> CProgramLauncher::WindowsFolder()
+{
+    return places::WindowsDir().string();
+}
+
+std::optional<std::string> CProgramLauncher::SystemFolder()
+{
+    return places::SystemDir().string();
+}
+
+bool CProgramLauncher::ActivateOrStart(const std::vector<std::string>& argv, int showCommand, DWORD* error)
+{
+    if (argv.empty()) return false;
+    DWORD processId = 0;
+    if (FindProcessByExePath(argv.front(), &processId)) {
+        ActivateProcessWindow(processId);
+        return true;
+    }
+    return StartProgram(argv, showCommand, error);
+}
+
+void CProgramLauncher::LaunchMultimediaControl(const std::string& commandTemplate)
+{
+    const auto system = SystemFolder();
+    if (!system) return;
+    const auto windows = WindowsFolder();
+    const auto argv = MultimediaControlArgv(commandTemplate, windows.value_or(std::string()), *system);
+    if (!argv) return;
+    DWORD error = 0;
+    StartProgram(*argv, SW_SHOW, &error);
+}
+
+std::optional<std::vector<std::string>> MultimediaControlArgv(const std::string& commandTemplate,
+                                                              const std::string& windowsFolder,
+                                                              const std::string& systemFolder)
+{
+    if (CountStringConversions(commandTemplate) != 2) return std::nullopt;
+    std::vector<std::string> argv = SplitCommandLine(commandTemplate);
+    if (argv.empty()) return std::nullopt;
+    const std::string* folders[] = {&windowsFolder, &systemFolder};
+    int next = 0;
+    for (std::string& argument : argv) {
+        if (argument.find("%s") == std::string::npos) continue;
+        // The template's own backslashes are Windows separators; the folders
+        // go in as they are.
+        std::string filled;
+        std::size_t from = 0;
+        for (std::size_t at = argument.find("%s"); at != std::string::npos; at = argument.find("%s", from)) {
+            filled += ForwardSlashes(argument.substr(from, at - from));
+            if (next < 2) filled += *folders[next];
+            ++next;
+            from = at + 2;
+        }
+        argument = filled + ForwardSlashes(argument.substr(from));
+    }
+    // A conversion the splitting took apart (a '%' and an 's' in two
+    // arguments) was not replaced: refused as any other.
+    if (next != 2) return std::nullopt;
+    return argv;
+}
