@@ -2,15 +2,21 @@
 
 #include "banks/bankdesk/drawing/drawing_resources.h"
 #include "platform/base/ascii.h"
+#include "platform/gdi/fitting_font.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
 
 constexpr int kItemHeight = 16;
 
+// A text wider than its line (a long preset name) is drawn in a narrower
+// form of the list's font rather than cut.
 void DrawItemText(HDC dc, const std::string& text, RECT box)
 {
+    const HFONT font = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
+    const HGDIOBJ old = SelectObject(dc, FittingFont(dc, font, {text}, box.right - box.left));
     DrawText(dc, text.c_str(), -1, &box, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SelectObject(dc, old);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the selection field, which is the edit child, the owner's drawing
 // (ODS_COMBOBOXEDIT) or the selected text, highlighted while focused.
 #include "platform/win/controls/combo_box_internal.h"
+#include "platform/gdi/fitting_font.h"
 
 #include "platform/win/painting/paint.h"
 #include "platform/win/windows/system_metrics.h"
@@ -44,7 +45,10 @@ void DrawPlainField(const ComboState& s, HDC hdc, RECT field, bool enabled, COLO
     SetTextColor(hdc, highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
     std::string text = SelectedText(s);
     RECT box{field.left + kFieldTextInset, field.top, field.right - kFieldTextInset, field.bottom};
+    // A choice wider than the field shows in a narrower form of the font, not cut.
+    const HGDIOBJ font = SelectObject(hdc, FittingFont(hdc, s.font, {text}, box.right - box.left));
     DrawText(hdc, text.c_str(), -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(hdc, font);
     if (s.focused && !s.dropped) DrawFocusRect(hdc, &field);
 }
 
