@@ -117,9 +117,13 @@ TEST_P(MainFrameOnX, TheFirstStripAddedRefitsTheFrameWithoutABandBelowTheSurface
     EXPECT_EQ(added.left, 0);
     EXPECT_EQ(added.top, 30);
     EXPECT_GT(added.right - added.left, before.right - before.left);
-    const RECT shown = XRect(frame);
-    EXPECT_TRUE(EqualRect(&shown, &added))
-        << "X shows " << DescribeRect(shown) << ", the frame is " << DescribeRect(added);
+    // A window manager carries the move out in its own time.
+    RECT shown{};
+    EXPECT_TRUE(display_tests::PumpUntil([&] {
+        XSync(x_, False);
+        shown = XRect(frame);
+        return EqualRect(&shown, &added) != FALSE;
+    })) << "X shows " << DescribeRect(shown) << ", the frame is " << DescribeRect(added);
 
     // A refit now finds nothing to change: no band of the frame below the surface.
     View()->RefitFrame();
