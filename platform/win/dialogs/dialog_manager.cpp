@@ -227,16 +227,26 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, D
             if (first) SetFocusToControl(hwnd, first);
         }
     }
+    // The dialog may be destroyed by anything its loop serves (a window it
+    // sent a message to, the program ending on a signal): its state goes
+    // with it, so the window is asked after every step.
+    auto gone = [&] {
+        if (IsWindow(hwnd)) return false;
+        if (ownerWasEnabled && IsWindow(top)) EnableWindow(top, TRUE);
+        return true;
+    };
     MSG msg{};
     while (!state->ended) {
         // A scripted person acts once the dialog has handled all it was sent.
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (gone()) return -1;
             if (std::function<void(HWND)> step = win_detail::TakeDialogStep()) {
                 step(hwnd);
-                if (!IsWindow(hwnd)) return -1;
+                if (gone()) return -1;
                 continue;
             }
         }
+        if (gone()) return -1;
         BOOL got = GetMessage(&msg, nullptr, 0, 0);
         if (got == 0) {
             PostQuitMessage(static_cast<int>(msg.wParam)); // for the caller's loop
@@ -247,8 +257,9 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, D
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
-        if (!IsWindow(hwnd)) return -1;
+        if (gone()) return -1;
     }
+    if (gone()) return -1;
     INT_PTR result = state->ended ? state->result : -1;
     if (ownerWasEnabled) EnableWindow(top, TRUE);
     DestroyWindow(hwnd);

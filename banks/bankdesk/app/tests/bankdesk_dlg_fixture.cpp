@@ -79,8 +79,8 @@ INT_PTR BankdeskDialogTest::Run(const std::vector<Step>& steps,
     app.SetMainWnd(dialog);
     for (const Step& step : steps)
         win_script::ActInDialog(step);
-    win_script::ActInDialog([dialog](HWND) {
-        if (dialog->GetSafeHwnd()) dialog->PostMessage(WM_CLOSE);
+    win_script::ActInDialog([this, run = ++runs_](HWND) {
+        if (run == runs_ && dialog_ && dialog_->GetSafeHwnd()) dialog_->PostMessage(WM_CLOSE);
     });
     const INT_PTR result = dialog->DoModal();
     app.SetMainWnd(nullptr);

@@ -97,6 +97,7 @@ class BankdeskDialogTest : public ::testing::Test {
     DialogTestApp app;
     CRegistrySettings settings;
     std::unique_ptr<TestBankdeskDlg> dialog_;
+    int runs_ = 0; // a closing step left over from an earlier run leaves this one alone
 };
 
 } // namespace bankdesk_dialog_tests
