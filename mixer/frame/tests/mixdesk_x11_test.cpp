@@ -58,21 +58,31 @@ class MixdeskOnX : public FrameTest {
     {
         return display_tests::TitleBegins("Zarn Mixer");
     }
-    // Where the mute button's middle lies from the frame's bottom-right corner.
-    std::optional<POINT> MuteFromBottomRight()
+    // Where the mute button's middle lies from the frame's bottom-right
+    // corner, and the frame's size, on the engine's first mixer (no input or
+    // user strips), once the frame has fitted the view after its first update.
+    struct MutePlace {
+        POINT fromBottomRight{};
+        unsigned width = 0, height = 0;
+    };
+    std::optional<MutePlace> MuteOnTheFirstMixer()
     {
-        ScriptedMixer noUserStrips = TypicalMixer();
-        noUserStrips.user.clear();
-        Script(*fake.Get(), noUserStrips);
+        ScriptedMixer first = TypicalMixer();
+        first.mono.clear();
+        first.digital.clear();
+        first.user.clear();
+        Script(*fake.Get(), first);
         if (!StartMixer() || !PanelButton(command_buttons::kStereoMixMute)) return std::nullopt;
         RECT frame{}, button{};
         GetWindowRect(Frame()->GetSafeHwnd(), &frame);
         GetWindowRect(PanelButton(command_buttons::kStereoMixMute), &button);
-        const POINT offset{frame.right - (button.left + button.right) / 2,
-                           frame.bottom - (button.top + button.bottom) / 2};
+        const MutePlace place{{frame.right - (button.left + button.right) / 2,
+                               frame.bottom - (button.top + button.bottom) / 2},
+                              static_cast<unsigned>(frame.right - frame.left),
+                              static_cast<unsigned>(frame.bottom - frame.top)};
         End();
         DropApp();
-        return offset;
+        return place;
     }
     // The middle of the caption's minimise box from the frame's top-right corner.
     std::optional<POINT> MinimiseBoxFromTopRight()
@@ -106,8 +116,8 @@ class MixdeskOnX : public FrameTest {
 
 TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
 {
-    const std::optional<POINT> offset = MuteFromBottomRight();
-    ASSERT_TRUE(offset);
+    const std::optional<MutePlace> mute = MuteOnTheFirstMixer();
+    ASSERT_TRUE(mute);
 
     mixcore_tests::RegisteredServer server;
     display_tests::ProgramOnX mixer;
@@ -125,38 +135,22 @@ TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
                   S_OK);
         ASSERT_EQ(engine->ZarnGetStereoMixMute(), S_FALSE) << "the stereo mix starts unmuted";
 
+        // The frame once it has fitted the view after its first update: the
+        // size the same mixer gives the frame here.
+        const auto fitted = [&, sameSize = display_tests::SizeIs(mute->width, mute->height)](
+                                const display_tests::TopLevel& w) { return mixerFrame(w) && sameSize(w); };
+        EXPECT_TRUE(mixer.WaitFor([&] { return (frame = mixer.FindTopLevel(fitted)).has_value(); }))
+            << "the frame never took the size " << mute->width << " x " << mute->height;
         if (frame) {
-            // The frame's place and size on the X screen, once it stands still
-            // (the view fits the frame's width after its first update).
-            auto measure = [&] {
-                if (const auto now = mixer.FindTopLevel(mixerFrame)) frame = now;
-                return std::tuple(frame->x, frame->y, frame->width, frame->height);
-            };
-            auto before = measure();
-            EXPECT_TRUE(mixer.WaitFor([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                return std::exchange(before, measure()) == before;
-            }));
-            const int clickX = frame->x + static_cast<int>(frame->width) - offset->x;
-            const int clickY = frame->y + static_cast<int>(frame->height) - offset->y;
-            // A click that came while the program still started may be lost:
-            // a person clicks again. The engine is asked often enough to see
-            // the mute even if a late first click is followed by the second.
-            bool muted = false;
-            for (int attempt = 0; attempt < 3 && !muted; ++attempt) {
-                XTestFakeMotionEvent(x, 0, clickX, clickY, 0);
-                XTestFakeButtonEvent(x, 1, True, 0);
-                XTestFakeButtonEvent(x, 1, False, 0);
-                XSync(x, False);
-                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-                while (!muted && std::chrono::steady_clock::now() < deadline) {
-                    muted = engine->ZarnGetStereoMixMute() == S_OK;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                }
-            }
-            EXPECT_TRUE(muted) << "the click at " << clickX << ", " << clickY << " (frame " << frame->x
-                               << ", " << frame->y << ", " << frame->width << " x " << frame->height
-                               << ") did not mute the stereo mix";
+            const int clickX = frame->x + static_cast<int>(frame->width) - mute->fromBottomRight.x;
+            const int clickY = frame->y + static_cast<int>(frame->height) - mute->fromBottomRight.y;
+            XTestFakeMotionEvent(x, 0, clickX, clickY, 0);
+            XTestFakeButtonEvent(x, 1, True, 0);
+            XTestFakeButtonEvent(x, 1, False, 0);
+            XSync(x, False);
+            EXPECT_TRUE(mixer.WaitFor([&] { return engine->ZarnGetStereoMixMute() == S_OK; }))
+                << "the click at " << clickX << ", " << clickY << " (frame " << frame->x << ", " << frame->y
+                << ", " << frame->width << " x " << frame->height << ") did not mute the stereo mix";
         }
         engine = nullptr;
     }
