@@ -181,6 +181,51 @@ TEST_F(Transport, FramesWithoutAnObjectOrWithABadLengthAreRefused)
     EXPECT_TRUE(engine_.TakeCalls().empty());
 }
 
+TEST_F(Transport, RequestsSentTogetherOrInPiecesAreEachServedInTurn)
+{
+    ServerThread server(engine_.Table());
+    RawClient client;
+    ASSERT_TRUE(client.connected());
+    EXPECT_EQ(client.Activate(), S_OK);
+    auto frameOf = [](std::uint32_t slot, const WireWriter& args) {
+        WireWriter frame;
+        BeginFrame(frame, 7, slot);
+        frame.Append(args.bytes().data(), args.size());
+        FinishFrame(frame);
+        return frame.bytes();
+    };
+    auto level = [&](WORD value) {
+        WireWriter args;
+        for (WORD v : {WORD(1), WORD(0), value})
+            args.Put(v);
+        return frameOf(VarimixSlot::ZarnSetStripLevel, args);
+    };
+    // A frame longer than one receive (text over its cap) and two small ones
+    // behind it, in one send: each is answered, in the order sent.
+    WireWriter longText;
+    const std::string path(kMaxWireArray + 1, 'p');
+    longText.PutBytes(path.data(), static_cast<std::uint32_t>(path.size()));
+    std::vector<unsigned char> together = frameOf(VarimixSlot::ZarnSaveMixerSnapShot, longText);
+    for (WORD value : {WORD(10), WORD(11)}) {
+        const std::vector<unsigned char> next = level(value);
+        together.insert(together.end(), next.begin(), next.end());
+    }
+    client.SendBytes(together);
+    EXPECT_EQ(client.Reply(), RPC_E_INVALID_DATA);
+    EXPECT_EQ(client.Reply(), S_OK);
+    EXPECT_EQ(client.Reply(), S_OK);
+    // One request cut in two, the cut inside its length field.
+    const std::vector<unsigned char> cut = level(12);
+    client.SendBytes({cut.begin(), cut.begin() + 2});
+    client.SendBytes({cut.begin() + 2, cut.end()});
+    EXPECT_EQ(client.Reply(), S_OK);
+
+    std::vector<std::string> levels;
+    for (const EngineCall& call : engine_.TakeCalls())
+        if (call.slot == VarimixSlot::ZarnSetStripLevel && call.args.size() == 3) levels.push_back(call.args[2]);
+    EXPECT_EQ(levels, (std::vector<std::string>{"10", "11", "12"}));
+}
+
 TEST_F(Transport, AConnectionManagesOnlyTheClientIdsItRegistered)
 {
     ServerThread server(engine_.Table());

@@ -11,6 +11,7 @@
 #include "platform/win/core/message_queue.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -38,8 +39,8 @@ class Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Reads what the socket has of the current frame and serves it once it is
-    // whole. False when the connection is to be closed.
+    // Reads what the socket has and serves each request once it is whole.
+    // False when the connection is to be closed.
     bool OnReadable();
 
     // The identity (IUnknown) of the object the connection serves, or null.
@@ -60,6 +61,7 @@ class Connection {
     DWORD acceptedAt_;
     bool spoke_ = false;
     FrameAssembler frame_;
+    std::vector<unsigned char> pending_; // received past the current frame
     ComPtr<IRpcStub> stub_;
     IUnknown* served_ = nullptr;
     ComPtr<IClassFactory> lockedFactory_;
@@ -150,25 +152,41 @@ Connection::~Connection()
 
 bool Connection::OnReadable()
 {
-    while (frame_.state() == FrameAssembler::State::Header || frame_.state() == FrameAssembler::State::Body) {
-        ssize_t n = ::recv(fd_, frame_.Space(), frame_.Wanted(), 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-        if (n <= 0) return false;
-        frame_.Accepted(static_cast<std::size_t>(n));
+    // One receive takes what the socket holds, up to a step's worth, so that
+    // a request costs one receive instead of one for its length and one for
+    // the rest. Bytes past the frame (a client's next request, sent already)
+    // wait in pending_ and are served before the socket is read again.
+    thread_local std::array<unsigned char, kFrameReadStep> received;
+    for (;;) {
+        if (!pending_.empty()) {
+            const std::size_t taken = frame_.Accept(pending_.data(), pending_.size());
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
+        }
+        const FrameAssembler::State state = frame_.state();
+        if (state == FrameAssembler::State::Header || state == FrameAssembler::State::Body) {
+            const ssize_t n = ::recv(fd_, received.data(), received.size(), 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+            if (n <= 0) return false;
+            const std::size_t taken = frame_.Accept(received.data(), static_cast<std::size_t>(n));
+            pending_.assign(received.data() + taken, received.data() + n);
+            continue;
+        }
+        if (state == FrameAssembler::State::Malformed) {
+            // The stream has lost its frame boundaries: say why, then close.
+            WireWriter reply;
+            BeginFrame(reply, 0, RPC_E_INVALID_DATA);
+            FinishFrame(reply);
+            rpc_detail::SendAll(fd_, reply.bytes().data(), reply.size());
+            return false;
+        }
+        spoke_ = true;
+        Serve();
+        frame_.Reset();
+        if (broken_) return false;
+        // Nothing kept: the socket tells when the next request comes.
+        if (pending_.empty()) return true;
     }
-    if (frame_.state() == FrameAssembler::State::Ready) spoke_ = true;
-    if (frame_.state() == FrameAssembler::State::Malformed) {
-        // The stream has lost its frame boundaries: say why, then close.
-        WireWriter reply;
-        BeginFrame(reply, 0, RPC_E_INVALID_DATA);
-        FinishFrame(reply);
-        rpc_detail::SendAll(fd_, reply.bytes().data(), reply.size());
-        return false;
-    }
-    Serve();
-    frame_.Reset();
-    return !broken_;
 }
 
 void Connection::Serve()
