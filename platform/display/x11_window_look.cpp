@@ -17,8 +17,10 @@
 #include <X11/cursorfont.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace display_detail {
 namespace {
@@ -140,10 +142,19 @@ void X11Backend::State::InternAtoms()
         {&atoms.wmState, "WM_STATE"},
         {&atoms.wmChangeState, "WM_CHANGE_STATE"},
     };
-    for (const auto& n : names)
-        *n.atom = XInternAtom(display, n.name, False);
     // Owned by the screen's window manager while one runs.
-    atoms.wmSelection = XInternAtom(display, ("WM_S" + std::to_string(screen)).c_str(), False);
+    std::string wmSelection = "WM_S" + std::to_string(screen);
+    // All asked in one round trip to the X server: one by one they were one
+    // each, which a program's start on a busy machine waited for in turn.
+    std::vector<char*> asked;
+    for (const auto& n : names)
+        asked.push_back(const_cast<char*>(n.name));
+    asked.push_back(wmSelection.data());
+    std::vector<Atom> got(asked.size(), None);
+    XInternAtoms(display, asked.data(), static_cast<int>(asked.size()), False, got.data());
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        *names[i].atom = got[i];
+    atoms.wmSelection = got.back();
 }
 
 bool X11Backend::State::WantsOverrideRedirect(HWND hwnd) const

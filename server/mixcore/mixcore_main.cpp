@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     // The server shows its splash and tray on the display like every program
-    // (headless without one); registering needs none.
-    if (mixcore::FindSwitch(commandLine) == mixcore::Switch::None) StartDisplay();
-    return mixcore::RunServer(commandLine, self.string());
+    // (headless without one), opened once it serves: the client that started
+    // it is not kept waiting for the X server. Registering needs no display.
+    return mixcore::RunServer(commandLine, self.string(), [] { StartDisplay(); });
 }

@@ -27,6 +27,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <sstream>
 #include <string_view>
 
@@ -206,7 +208,8 @@ bool StartedByActivation(const std::string& commandLine)
     return false;
 }
 
-int RunServer(const std::string& commandLine, const std::string& programPath)
+int RunServer(const std::string& commandLine, const std::string& programPath,
+              std::function<void()> startDisplay)
 {
     // Registration works whether or not a server runs.
     const Switch requested = FindSwitch(commandLine);
@@ -220,6 +223,7 @@ int RunServer(const std::string& commandLine, const std::string& programPath)
         return kExitRegistrationFailed;
     }
     ServerWindow().announce = !StartedByActivation(commandLine);
+    ServerWindow().startDisplay = std::move(startDisplay);
     HANDLE instance = CreateMutex(nullptr, TRUE, kInstanceMutex);
     if (!instance) {
         // The lock lives in the runtime folder; a folder it cannot use is

@@ -4,6 +4,7 @@
 // the server run: registration, engine start, hidden window, class object,
 // message loop, and the shutdown in reverse order.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,12 @@ enum ExitCode : int {
 // the server program's path for its registration; answers the exit code.
 // Started by hand (no -Embedding on the line) it says on standard output that
 // it runs and how to stop it (server_report.h). SIGINT and SIGTERM end the
-// run through its normal shutdown.
-int RunServer(const std::string& commandLine, const std::string& programPath);
+// run through its normal shutdown. startDisplay, when given, opens the
+// program's display at the first tick of the tray's timer, before the tray
+// icon and the splash: the clients that started the server are served
+// without waiting for the X server.
+int RunServer(const std::string& commandLine, const std::string& programPath,
+              std::function<void()> startDisplay = {});
 
 enum class Switch { None, RegServer, UnregServer };
 // The first "RegServer" or "UnregServer" that fills the rest of the line

@@ -20,6 +20,7 @@
 #include "platform/win/windows/system_metrics.h"
 
 #include <cstring>
+#include <utility>
 #include <optional>
 
 namespace mixcore {
@@ -56,6 +57,9 @@ void DeleteTrayIcon(HWND hwnd, ServerWindowState& s)
 void OnTrayTimer(HWND hwnd, ServerWindowState& s)
 {
     KillTimer(hwnd, kTrayTimer);
+    // The display opens now, once the server has listened a while, for the
+    // tray icon and the splash that need it.
+    if (s.startDisplay) std::exchange(s.startDisplay, nullptr)();
     if (s.trayIconAdded) return;
     s.trayIconAdded = AddTrayIcon(hwnd, s);
     if (!s.trayIconAdded) {

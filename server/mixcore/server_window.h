@@ -8,6 +8,8 @@
 
 #include "platform/win/core/window_types.h"
 
+#include <functional>
+
 namespace mixcore {
 
 constexpr const char* kServerWindowName = "Qor Zarn Varimix";
@@ -21,6 +23,7 @@ constexpr UINT kSplashMs = 3000;
 
 struct ServerWindowState {
     bool announce = false; // a person started the server: its lines go to standard output
+    std::function<void()> startDisplay; // run once, at the tray timer's first tick
     HWND window = nullptr;
     WORD primaryClient = 0xFFFF;
     DWORD showSplash = 1;

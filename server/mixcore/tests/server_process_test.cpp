@@ -30,7 +30,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <optional>
@@ -189,6 +192,81 @@ TEST_F(MixcoreClient, ClientsStartTheServerOnceShareItsObjectAndTheCardDisabledE
     EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
     other.CloseInput();
     EXPECT_EQ(other.Wait(), 0);
+}
+
+// An X display whose server takes connections and never answers them, as a
+// stuck X server does, until Close: then the connections waiting on it fail.
+class SilentXServer {
+  public:
+    SilentXServer()
+    {
+        for (int n = 700; n < 800 && fd_ < 0; ++n) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            // Xlib tries the abstract name of the display's socket first.
+            const std::string name = "/tmp/.X11-unix/X" + std::to_string(n);
+            std::memcpy(address.sun_path + 1, name.data(), name.size());
+            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(fd, 8) == 0) {
+                fd_ = fd;
+                display_ = ":" + std::to_string(n);
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    ~SilentXServer() { Close(); }
+    SilentXServer(const SilentXServer&) = delete;
+    SilentXServer& operator=(const SilentXServer&) = delete;
+
+    const std::string& display() const { return display_; }
+    void Close()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_ = -1;
+    std::string display_;
+};
+
+// The server opens its display only once it listens (the tray icon and the
+// splash need it, the clients do not): with an X server that does not
+// answer, the class socket still appears and the client that started the
+// server is served; once that X server has gone, the server goes on without
+// a display.
+TEST_F(MixcoreClient, TheServerListensBeforeItOpensItsDisplay)
+{
+    SetCard(true, true);
+    SilentXServer silent;
+    ASSERT_FALSE(silent.display().empty()) << "no free display number for the silent X server";
+    const char* display = std::getenv("DISPLAY");
+    const std::optional<std::string> saved = display ? std::optional<std::string>(display) : std::nullopt;
+    ::setenv("DISPLAY", silent.display().c_str(), 1);
+    // The client's activation starts the server with this environment.
+    auto client = std::async(std::launch::async, [] {
+        CoInitialize(nullptr);
+        ComPtr<IZarnVarimix> varimix;
+        HRESULT hr = Create(varimix);
+        if (SUCCEEDED(hr)) hr = varimix->ZarnTesselVxDEnabled();
+        varimix = nullptr;
+        CoUninitialize();
+        return hr;
+    });
+    const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    const bool listened = Eventually([&] { return std::filesystem::exists(socket); });
+    silent.Close();
+    const HRESULT answered = client.get();
+    if (saved)
+        ::setenv("DISPLAY", saved->c_str(), 1);
+    else
+        ::unsetenv("DISPLAY");
+    EXPECT_TRUE(listened) << "the server waited for the X server before it listened";
+    EXPECT_EQ(answered, S_OK);
+    SetCard(true, false);
+    EXPECT_TRUE(Eventually([&] { return ServerPids().empty(); })) << "the server still runs";
 }
 
 // Another listener on the class's socket makes the class-object registration
