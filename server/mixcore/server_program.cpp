@@ -28,9 +28,9 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
-#include <utility>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace mixcore {
 

@@ -20,8 +20,8 @@
 #include "platform/win/windows/system_metrics.h"
 
 #include <cstring>
-#include <utility>
 #include <optional>
+#include <utility>
 
 namespace mixcore {
 
