@@ -88,6 +88,15 @@ class EditorOnMixcore : public EditorTest {
             return ReverbKnobs() == values;
         });
     }
+    // The title follows the engine's notice that the settings were loaded,
+    // which may come after the notices of the values.
+    bool TitleBecomes(const std::string& title)
+    {
+        return Eventually([&] {
+            Pump();
+            return Title(0) == title;
+        });
+    }
 
     std::filesystem::path folder_;
 };
@@ -119,7 +128,7 @@ TEST_F(EditorOnMixcore, ReverbSettingsSavedToAFileComeBackByLoadAndByDrop)
     win_script::AnswerFileDialog({file});
     view->SendMessage(WM_COMMAND, ID_EFFECT_LOAD_SETTINGS, 0);
     EXPECT_TRUE(KnobsBecome(cathedral));
-    EXPECT_EQ(Title(0), "Reverb - Cathedral.FXS");
+    EXPECT_TRUE(TitleBecomes("Reverb - Cathedral.FXS")) << Title(0);
 
     // And dropped on the editor.
     view->ApplyPreset(32976);
@@ -128,7 +137,7 @@ TEST_F(EditorOnMixcore, ReverbSettingsSavedToAFileComeBackByLoadAndByDrop)
     SetWindowText(doc->GetEffectEditor(0)->GetSafeHwnd(), "Reverb : Room");
     EXPECT_TRUE(view->LoadDroppedFile(file.c_str()));
     EXPECT_TRUE(KnobsBecome(cathedral));
-    EXPECT_EQ(Title(0), "Reverb - Cathedral.FXS");
+    EXPECT_TRUE(TitleBecomes("Reverb - Cathedral.FXS")) << Title(0);
 
     // A file that holds no settings is refused and changes nothing.
     const std::string bad = (folder_ / "Broken.FXS").string();
@@ -189,13 +198,14 @@ TEST_F(EditorOnMixcore, DisplaysShowTheEnginesValuesInTheirOwnUnits)
     EXPECT_EQ(ViewOf(7)->GetDisplay(0)->DrawnText(), "3.0:1");
     EXPECT_EQ(ViewOf(7)->GetDisplay(2)->DrawnText(), "10.0 ms");
     EXPECT_EQ(ViewOf(4)->GetDisplay(2)->DrawnText(), "+40 ms");
-    // The longest compressor attack keeps all its digits.
+    // The longest compressor attack keeps all its digits. The preset's
+    // values come back as one notice each, in no set order.
     ViewOf(7)->ApplyPreset(33017);
-    ASSERT_TRUE(Eventually([&] {
+    EXPECT_TRUE(Eventually([&] {
         Pump();
-        return ViewOf(7)->GetDisplay(2)->DrawnText() == "500.0 ms";
-    })) << ViewOf(7)->GetDisplay(2)->DrawnText();
-    EXPECT_EQ(ViewOf(7)->GetDisplay(0)->DrawnText(), "4.0:1");
+        return ViewOf(7)->GetDisplay(2)->DrawnText() == "500.0 ms" &&
+               ViewOf(7)->GetDisplay(0)->DrawnText() == "4.0:1";
+    })) << ViewOf(7)->GetDisplay(2)->DrawnText() << ", " << ViewOf(7)->GetDisplay(0)->DrawnText();
 }
 
 } // namespace
