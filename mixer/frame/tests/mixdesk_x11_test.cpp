@@ -15,10 +15,12 @@
 #include "platform/com/com.h"
 #include "platform/display/testing/program_on_x.h"
 #include "platform/win/testing/caption_parts.h"
+#include "platform/win/painting/window_picture.h"
 #include "platform/win/testing/peer_process.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -33,6 +35,16 @@
 
 namespace frame_tests {
 namespace {
+
+// The colour the X screen shows at a point.
+COLORREF ScreenColorAt(Display* x, int at, int y)
+{
+    XImage* image = XGetImage(x, DefaultRootWindow(x), at, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return CLR_INVALID;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
 
 // The program on the display is measured against a frame made here on the
 // recording engine: with no user strips (the engine's first mixer has none)
@@ -59,11 +71,14 @@ class MixdeskOnX : public FrameTest {
         return display_tests::TitleBegins("Zarn Mixer");
     }
     // Where the mute button's middle lies from the frame's bottom-right
-    // corner, and the frame's size, on the engine's first mixer (no input or
-    // user strips), once the frame has fitted the view after its first update.
+    // corner, the frame's size, and the colours the button shows at a few
+    // points (from the same corner), on the engine's first mixer (no input
+    // or user strips), once the frame has fitted the view after its first
+    // update.
     struct MutePlace {
         POINT fromBottomRight{};
         unsigned width = 0, height = 0;
+        std::vector<std::pair<POINT, COLORREF>> look;
     };
     std::optional<MutePlace> MuteOnTheFirstMixer()
     {
@@ -72,14 +87,24 @@ class MixdeskOnX : public FrameTest {
         first.digital.clear();
         first.user.clear();
         Script(*fake.Get(), first);
-        if (!StartMixer() || !PanelButton(command_buttons::kStereoMixMute)) return std::nullopt;
+        HWND mute = StartMixer() ? PanelButton(command_buttons::kStereoMixMute) : nullptr;
+        if (!mute) return std::nullopt;
         RECT frame{}, button{};
         GetWindowRect(Frame()->GetSafeHwnd(), &frame);
-        GetWindowRect(PanelButton(command_buttons::kStereoMixMute), &button);
-        const MutePlace place{{frame.right - (button.left + button.right) / 2,
-                               frame.bottom - (button.top + button.bottom) / 2},
-                              static_cast<unsigned>(frame.right - frame.left),
-                              static_cast<unsigned>(frame.bottom - frame.top)};
+        GetWindowRect(mute, &button);
+        MutePlace place{{frame.right - (button.left + button.right) / 2,
+                         frame.bottom - (button.top + button.bottom) / 2},
+                        static_cast<unsigned>(frame.right - frame.left),
+                        static_cast<unsigned>(frame.bottom - frame.top),
+                        {}};
+        RECT client{};
+        GetClientRect(mute, &client);
+        for (const POINT at : {POINT{client.right / 2, client.bottom / 2}, POINT{client.right / 4, client.bottom / 4},
+                               POINT{3 * client.right / 4, 3 * client.bottom / 4}}) {
+            POINT onScreen = at;
+            ClientToScreen(mute, &onScreen);
+            place.look.push_back({{frame.right - onScreen.x, frame.bottom - onScreen.y}, WindowColorAt(mute, at.x, at.y)});
+        }
         End();
         DropApp();
         return place;
@@ -135,12 +160,21 @@ TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
                   S_OK);
         ASSERT_EQ(engine->ZarnGetStereoMixMute(), S_FALSE) << "the stereo mix starts unmuted";
 
-        // The frame once it has fitted the view after its first update: the
-        // size the same mixer gives the frame here.
+        // The frame once it has fitted the view after its first update (the
+        // size the same mixer gives the frame here) and shows the button as
+        // it shows here: from then on the program takes the click.
         const auto fitted = [&, sameSize = display_tests::SizeIs(mute->width, mute->height)](
                                 const display_tests::TopLevel& w) { return mixerFrame(w) && sameSize(w); };
-        EXPECT_TRUE(mixer.WaitFor([&] { return (frame = mixer.FindTopLevel(fitted)).has_value(); }))
-            << "the frame never took the size " << mute->width << " x " << mute->height;
+        const auto buttonShown = [&] {
+            for (const auto& [fromCorner, colour] : mute->look)
+                if (ScreenColorAt(x, frame->x + static_cast<int>(frame->width) - fromCorner.x,
+                                  frame->y + static_cast<int>(frame->height) - fromCorner.y) != colour)
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(mixer.WaitFor([&] { return (frame = mixer.FindTopLevel(fitted)).has_value() && buttonShown(); }))
+            << "the frame never took the size " << mute->width << " x " << mute->height
+            << " with the mute button shown";
         if (frame) {
             const int clickX = frame->x + static_cast<int>(frame->width) - mute->fromBottomRight.x;
             const int clickY = frame->y + static_cast<int>(frame->height) - mute->fromBottomRight.y;
