@@ -341,6 +341,14 @@ void PostOffice::Run()
     }
 }
 
+bool PostOffice::SleepsWithoutTimeout() const
+{
+    if (!sleepsWithoutTimeout_.load()) return false;
+    // A wake-up given before the thread went to sleep ends that sleep at once.
+    pollfd wake{wakeFd_, POLLIN, 0};
+    return ::poll(&wake, 1, 0) == 0;
+}
+
 bool PostOffice::ReadInbox(int fd)
 {
     InboxDatagram datagrams[kReadBatch];

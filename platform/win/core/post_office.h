@@ -95,8 +95,9 @@ class PostOffice {
     std::uint64_t WakeUps() const { return wakeUps_.load(); }
 
     // True while the post-office thread sleeps with no timeout, until a
-    // datagram, a wake-up or room for a pending post comes (tests).
-    bool SleepsWithoutTimeout() const { return sleepsWithoutTimeout_.load(); }
+    // datagram, a wake-up or room for a pending post comes, and no wake-up
+    // waits for it already (tests).
+    bool SleepsWithoutTimeout() const;
 
     // Waits up to timeoutMs until every pending post has been sent (or dropped
     // because its receiver ended). Runs at process exit, so that a program
