@@ -3,8 +3,9 @@
 // running, to the moment its first call has been answered (the client says
 // so on its standard output), the client's CoCreateInstance of ZarnVarimix
 // having started mixcore (-Embedding) on the way. Beside it, in the same
-// iterations: the same client while the server already runs, and /bin/true,
-// the least any program start costs.
+// iterations: the same client while the server already runs, the server
+// program's start alone (`mixcore --help`, answered before anything starts),
+// and /bin/true, the least any program start costs.
 //  - BM_ColdStartRegisteredHome: a home where the server has run and ended
 //    before (the everyday start). Goals: under 30 ms, and no more than 2 x
 //    the same client with the server running.
@@ -16,7 +17,9 @@
 // and reaps it (this program is the subreaper of the servers its clients
 // start); that is outside the measured times. Counters (medians, so that one
 // start held up by a busy machine moves nothing): cold_ms, warm_ms, true_ms,
-// client_ms (the cold start as the client itself sees it), ratio_to_warm
+// server_start_ms (`mixcore --help` to its answer: a floor under the
+// server's part of a cold start), client_ms (the cold start as the client
+// itself sees it), ratio_to_warm
 // (cold / warm, goal 2 or less), ratio_to_goal (cold / goal, below 1 meets
 // it), and mean_cold_ms.
 
@@ -60,9 +63,9 @@ struct Watched {
     int readEnd = -1; // its output's pipe, kept open while what it started may write there
 };
 
-// Starts program with its standard output on a pipe and times it to its
-// first line; the program itself is waited for.
-Watched WatchToFirstLine(const std::string& program)
+// Starts a program (argv[0] its path) with its standard output on a pipe and
+// times it to its first line; the program itself is waited for.
+Watched WatchToFirstLine(const std::vector<std::string>& command)
 {
     Watched watched;
     int out[2];
@@ -71,10 +74,13 @@ Watched WatchToFirstLine(const std::string& program)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = -1;
     const auto start = Clock::now();
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (spawned != 0) {
@@ -147,26 +153,30 @@ double Median(std::vector<double> v)
 
 // The figures of the iterations run so far.
 struct Starts {
-    std::vector<double> cold, warm, bare, client;
+    std::vector<double> cold, warm, serverStart, bare, client;
 
     // One iteration: the cold start, the same client again while the server
-    // runs, /bin/true; then the server is ended. False on a failure.
+    // runs, the server program's start alone, /bin/true; then the server is
+    // ended. False on a failure.
     bool Run(benchmark::State& state)
     {
         const std::string program = (InstallDir() / "mixcore_start_client").string();
-        const Watched first = WatchToFirstLine(program);
-        const Watched again = WatchToFirstLine(program);
-        const Watched nothing = WatchToFirstLine("/bin/true");
+        const Watched first = WatchToFirstLine({program});
+        const Watched again = WatchToFirstLine({program});
+        const Watched server = WatchToFirstLine({(InstallDir() / "mixcore").string(), "--help"});
+        const Watched nothing = WatchToFirstLine({"/bin/true"});
         EndServer();
-        for (const Watched* w : {&first, &again, &nothing})
+        for (const Watched* w : {&first, &again, &server, &nothing})
             if (w->readEnd >= 0) ::close(w->readEnd);
-        if (first.us < 0 || again.us < 0 || nothing.us < 0 || first.line.rfind("answered ", 0) != 0) {
+        if (first.us < 0 || again.us < 0 || server.us < 0 || nothing.us < 0 ||
+            first.line.rfind("answered ", 0) != 0) {
             state.SkipWithError("a start failed");
             return false;
         }
         state.SetIterationTime(first.us / 1e6);
         cold.push_back(first.us);
         warm.push_back(again.us);
+        serverStart.push_back(server.us);
         bare.push_back(nothing.us);
         client.push_back(std::strtod(first.line.c_str() + 9, nullptr));
         return true;
@@ -178,6 +188,7 @@ struct Starts {
         const double coldMs = Median(cold) / 1000, warmMs = Median(warm) / 1000;
         state.counters["cold_ms"] = coldMs;
         state.counters["warm_ms"] = warmMs;
+        state.counters["server_start_ms"] = Median(serverStart) / 1000;
         state.counters["true_ms"] = Median(bare) / 1000;
         state.counters["client_ms"] = Median(client) / 1000;
         state.counters["mean_cold_ms"] =
@@ -203,7 +214,7 @@ void BM_ColdStartRegisteredHome(benchmark::State& state)
     Home home(TempRoot());
     if (!home.Install()) return state.SkipWithError("cannot install the server");
     // The first start registers everything and writes the backup.
-    const Watched first = WatchToFirstLine((InstallDir() / "mixcore_start_client").string());
+    const Watched first = WatchToFirstLine({(InstallDir() / "mixcore_start_client").string()});
     EndServer();
     if (first.readEnd >= 0) ::close(first.readEnd);
     if (first.us < 0) return state.SkipWithError("cannot prepare the registered home");
