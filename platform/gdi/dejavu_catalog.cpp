@@ -1,43 +1,86 @@
 #include "platform/gdi/dejavu_catalog.h"
 
+#include "platform/gdi/on_demand_library.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
+// Fontconfig, opened at the first catalog made.
+struct FontconfigCalls {
+    decltype(FcInitLoadConfigAndFonts)* initLoadConfigAndFonts = nullptr;
+    decltype(FcConfigCreate)* configCreate = nullptr;
+    decltype(FcConfigDestroy)* configDestroy = nullptr;
+    decltype(FcConfigAppFontAddDir)* configAppFontAddDir = nullptr;
+    decltype(FcPatternCreate)* patternCreate = nullptr;
+    decltype(FcPatternDestroy)* patternDestroy = nullptr;
+    decltype(FcPatternGetString)* patternGetString = nullptr;
+    decltype(FcPatternGetInteger)* patternGetInteger = nullptr;
+    decltype(FcObjectSetBuild)* objectSetBuild = nullptr;
+    decltype(FcObjectSetDestroy)* objectSetDestroy = nullptr;
+    decltype(FcFontList)* fontList = nullptr;
+    decltype(FcFontSetDestroy)* fontSetDestroy = nullptr;
+};
+
+// Null when fontconfig cannot be used (said once: no face is found then).
+const FontconfigCalls* Fontconfig()
+{
+    static const std::optional<FontconfigCalls> calls = []() -> std::optional<FontconfigCalls> {
+        OnDemandLibrary fontconfig(ZARN_FONTCONFIG_SONAME);
+        FontconfigCalls c;
+        fontconfig.Find(c.initLoadConfigAndFonts, "FcInitLoadConfigAndFonts");
+        fontconfig.Find(c.configCreate, "FcConfigCreate");
+        fontconfig.Find(c.configDestroy, "FcConfigDestroy");
+        fontconfig.Find(c.configAppFontAddDir, "FcConfigAppFontAddDir");
+        fontconfig.Find(c.patternCreate, "FcPatternCreate");
+        fontconfig.Find(c.patternDestroy, "FcPatternDestroy");
+        fontconfig.Find(c.patternGetString, "FcPatternGetString");
+        fontconfig.Find(c.patternGetInteger, "FcPatternGetInteger");
+        fontconfig.Find(c.objectSetBuild, "FcObjectSetBuild");
+        fontconfig.Find(c.objectSetDestroy, "FcObjectSetDestroy");
+        fontconfig.Find(c.fontList, "FcFontList");
+        fontconfig.Find(c.fontSetDestroy, "FcFontSetDestroy");
+        if (!fontconfig.Complete("no font face is found and text is not drawn")) return std::nullopt;
+        return c;
+    }();
+    return calls ? &*calls : nullptr;
+}
+
 struct ConfigDeleter {
-    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+    void operator()(FcConfig* config) const { Fontconfig()->configDestroy(config); }
 };
 using ConfigPtr = std::unique_ptr<FcConfig, ConfigDeleter>;
 
 // Every DejaVu face the configuration lists, in file order.
-std::vector<DejaVuFace> ListFaces(FcConfig* config)
+std::vector<DejaVuFace> ListFaces(const FontconfigCalls& fc, FcConfig* config)
 {
     std::vector<DejaVuFace> faces;
     if (!config) return faces;
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
-    FcFontSet* set = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
+    FcPattern* pattern = fc.patternCreate();
+    FcObjectSet* objects = fc.objectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
+    FcFontSet* set = pattern && objects ? fc.fontList(config, pattern, objects) : nullptr;
     for (int i = 0; set && i < set->nfont; ++i) {
         FcPattern* font = set->fonts[i];
         DejaVuFace face;
         FcChar8* text = nullptr;
-        for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &text) == FcResultMatch; ++n)
+        for (int n = 0; fc.patternGetString(font, FC_FAMILY, n, &text) == FcResultMatch; ++n)
             face.families.emplace_back(reinterpret_cast<const char*>(text));
-        if (FcPatternGetString(font, FC_FILE, 0, &text) != FcResultMatch) continue;
+        if (fc.patternGetString(font, FC_FILE, 0, &text) != FcResultMatch) continue;
         face.file = reinterpret_cast<const char*>(text);
         if (face.families.empty() || face.families[0].rfind("DejaVu", 0) != 0) continue;
-        FcPatternGetInteger(font, FC_WEIGHT, 0, &face.weight);
-        FcPatternGetInteger(font, FC_SLANT, 0, &face.slant);
+        fc.patternGetInteger(font, FC_WEIGHT, 0, &face.weight);
+        fc.patternGetInteger(font, FC_SLANT, 0, &face.slant);
         face.width = FC_WIDTH_NORMAL;
-        FcPatternGetInteger(font, FC_WIDTH, 0, &face.width);
+        fc.patternGetInteger(font, FC_WIDTH, 0, &face.width);
         faces.push_back(std::move(face));
     }
-    if (set) FcFontSetDestroy(set);
-    if (objects) FcObjectSetDestroy(objects);
-    if (pattern) FcPatternDestroy(pattern);
+    if (set) fc.fontSetDestroy(set);
+    if (objects) fc.objectSetDestroy(objects);
+    if (pattern) fc.patternDestroy(pattern);
     std::sort(faces.begin(), faces.end(),
               [](const DejaVuFace& a, const DejaVuFace& b) { return a.file < b.file; });
     return faces;
@@ -49,8 +92,10 @@ const DejaVuCatalog& DejaVuCatalog::System()
 {
     static const DejaVuCatalog catalog = [] {
         DejaVuCatalog c;
-        ConfigPtr config(FcInitLoadConfigAndFonts());
-        c.faces_ = ListFaces(config.get());
+        if (const FontconfigCalls* fc = Fontconfig()) {
+            ConfigPtr config(fc->initLoadConfigAndFonts());
+            c.faces_ = ListFaces(*fc, config.get());
+        }
         return c;
     }();
     return catalog;
@@ -59,9 +104,11 @@ const DejaVuCatalog& DejaVuCatalog::System()
 DejaVuCatalog DejaVuCatalog::OfFolder(const std::filesystem::path& folder)
 {
     DejaVuCatalog c;
-    ConfigPtr config(FcConfigCreate());
-    if (config && FcConfigAppFontAddDir(config.get(), reinterpret_cast<const FcChar8*>(folder.c_str())))
-        c.faces_ = ListFaces(config.get());
+    const FontconfigCalls* fc = Fontconfig();
+    if (!fc) return c;
+    ConfigPtr config(fc->configCreate());
+    if (config && fc->configAppFontAddDir(config.get(), reinterpret_cast<const FcChar8*>(folder.c_str())))
+        c.faces_ = ListFaces(*fc, config.get());
     return c;
 }
 

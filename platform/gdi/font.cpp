@@ -1,6 +1,7 @@
 #include "platform/gdi/font.h"
 
 #include "platform/gdi/font_faces.h"
+#include "platform/gdi/on_demand_library.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,19 +12,49 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
 namespace {
 
-FT_Library Library()
+// FreeType, opened and started at the first font realised.
+struct FreeTypeCalls {
+    decltype(FT_New_Face)* newFace = nullptr;
+    decltype(FT_Done_Face)* doneFace = nullptr;
+    decltype(FT_Get_Sfnt_Table)* getSfntTable = nullptr;
+    decltype(FT_Set_Char_Size)* setCharSize = nullptr;
+    decltype(FT_Get_Char_Index)* getCharIndex = nullptr;
+    decltype(FT_Load_Glyph)* loadGlyph = nullptr;
+    decltype(FT_GlyphSlot_Oblique)* obliqueGlyph = nullptr;
+    decltype(FT_Render_Glyph)* renderGlyph = nullptr;
+    FT_Library library = nullptr;
+};
+
+// Null when FreeType cannot be used (said once: no text is drawn then).
+const FreeTypeCalls* FreeType()
 {
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
-        return lib;
+    static const std::optional<FreeTypeCalls> calls = []() -> std::optional<FreeTypeCalls> {
+        OnDemandLibrary freetype(ZARN_FREETYPE_SONAME);
+        FreeTypeCalls c;
+        decltype(FT_Init_FreeType)* initFreeType = nullptr;
+        freetype.Find(initFreeType, "FT_Init_FreeType");
+        freetype.Find(c.newFace, "FT_New_Face");
+        freetype.Find(c.doneFace, "FT_Done_Face");
+        freetype.Find(c.getSfntTable, "FT_Get_Sfnt_Table");
+        freetype.Find(c.setCharSize, "FT_Set_Char_Size");
+        freetype.Find(c.getCharIndex, "FT_Get_Char_Index");
+        freetype.Find(c.loadGlyph, "FT_Load_Glyph");
+        freetype.Find(c.obliqueGlyph, "FT_GlyphSlot_Oblique");
+        freetype.Find(c.renderGlyph, "FT_Render_Glyph");
+        if (!freetype.Complete("text is not drawn")) return std::nullopt;
+        if (initFreeType(&c.library) != 0) {
+            std::fprintf(stderr, "zarn: FreeType cannot start; text is not drawn\n");
+            return std::nullopt;
+        }
+        return c;
     }();
-    return library;
+    return calls ? &*calls : nullptr;
 }
 
 // The fields of a logical font that decide how it draws.
@@ -57,7 +88,7 @@ struct RealizedFont::Face {
     FT_Face ft = nullptr;
     ~Face()
     {
-        if (ft) FT_Done_Face(ft);
+        if (ft) FreeType()->doneFace(ft);
     }
 };
 
@@ -76,11 +107,12 @@ std::shared_ptr<RealizedFont> RealizedFont::For(const LOGFONTW& lf)
     auto found = cache.find(key);
     if (found != cache.end()) return found->second;
     FaceFile file = ChooseFaceFile(lf);
-    if (file.path.empty() || !Library()) return nullptr;
+    const FreeTypeCalls* freetype = FreeType();
+    if (file.path.empty() || !freetype) return nullptr;
 
     std::shared_ptr<RealizedFont> font(new RealizedFont());
     font->face_ = std::make_unique<Face>();
-    if (FT_Error error = FT_New_Face(Library(), file.path.c_str(), 0, &font->face_->ft);
+    if (FT_Error error = freetype->newFace(freetype->library, file.path.c_str(), 0, &font->face_->ft);
         error != 0 || !FT_IS_SCALABLE(font->face_->ft)) {
         // Said once per file: every later use of the face fails the same way.
         static std::set<std::string> reported;
@@ -105,11 +137,11 @@ std::shared_ptr<RealizedFont> RealizedFont::For(const LOGFONTW& lf)
         ascent = static_cast<LONG>(std::lround(asc * ppem / upem));
         descent = static_cast<LONG>(std::lround(desc * ppem / upem));
     }
-    TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    TT_OS2* os2 = static_cast<TT_OS2*>(freetype->getSfntTable(ft, FT_SFNT_OS2));
     double avgUnits = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem / 2;
     double ppemX = ppem;
     if (lf.lfWidth > 0) ppemX = lf.lfWidth * upem / avgUnits;
-    if (FT_Set_Char_Size(ft, static_cast<FT_F26Dot6>(std::lround(ppemX * 64)),
+    if (freetype->setCharSize(ft, static_cast<FT_F26Dot6>(std::lround(ppemX * 64)),
                          static_cast<FT_F26Dot6>(std::lround(ppem * 64)), 72, 72) != 0)
         return nullptr;
 
@@ -147,12 +179,14 @@ const GlyphImage& RealizedFont::Glyph(char32_t cp)
     auto found = glyphs_.find(cp);
     if (found != glyphs_.end()) return found->second;
     GlyphImage& g = glyphs_[cp];
+    // A realised font's face was made by FreeType: the library is in use.
+    const FreeTypeCalls& freetype = *FreeType();
     FT_Face ft = face_->ft;
-    FT_UInt index = FT_Get_Char_Index(ft, cp);
-    if (FT_Load_Glyph(ft, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return g;
-    if (slant_) FT_GlyphSlot_Oblique(ft->glyph);
+    FT_UInt index = freetype.getCharIndex(ft, cp);
+    if (freetype.loadGlyph(ft, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return g;
+    if (slant_) freetype.obliqueGlyph(ft->glyph);
     g.advance = static_cast<int>((ft->glyph->advance.x + 32) >> 6);
-    if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
+    if (freetype.renderGlyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
     const FT_Bitmap& bm = ft->glyph->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
     g.left = ft->glyph->bitmap_left;
