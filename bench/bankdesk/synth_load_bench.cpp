@@ -4,6 +4,10 @@
 // (the page cache holds it, as it does for the load). The synthesizer takes
 // in the bank's structure, not a copy of its samples, so the load should
 // cost a small part of the read: the ratio is reported as load_per_read.
+// Two lines: a first load, of a file changed since the last one (its
+// modification time moved on before each load, outside the timing), which
+// reads the bank's structure; and a load of the unchanged file, which the
+// engine's per-process cache of what it read answers.
 // Runs in private ZARN_HOME and ZARN_RUNTIME folders, removed at its end.
 
 #include "banks/bankconv/testing/sf2_builder.h"
@@ -17,6 +21,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +89,20 @@ class BankLoad {
     std::string path_;
 };
 
+// The same load of a file that changed since the last one: nothing of an
+// earlier read may answer it.
+class FirstBankLoad : public BankLoad {
+  public:
+    bool Prepare()
+    {
+        std::error_code error;
+        const auto modified = fs::last_write_time(LargeBank(), error);
+        if (error) return false;
+        fs::last_write_time(LargeBank(), modified + std::chrono::seconds(1), error);
+        return !error;
+    }
+};
+
 class FileRead {
   public:
     FileRead() : buffer_(1 << 20) {}
@@ -102,9 +121,9 @@ class FileRead {
     std::vector<char> buffer_;
 };
 
-void BM_LoadLargeBankIntoTheSynthesizer(benchmark::State& state)
+template <class Load> void MeasureLoads(benchmark::State& state)
 {
-    BankLoad load;
+    Load load;
     FileRead read;
     if (!load.Ready()) {
         state.SkipWithError("the bank engine cannot be loaded or opened");
@@ -117,7 +136,18 @@ void BM_LoadLargeBankIntoTheSynthesizer(benchmark::State& state)
     state.counters["load_per_read"] = times.baselineUs > 0 ? times.measuredUs / times.baselineUs : 0;
     state.counters["bank_MB"] = static_cast<double>(fs::file_size(LargeBank())) / (1 << 20);
 }
-BENCHMARK(BM_LoadLargeBankIntoTheSynthesizer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_FirstLoadOfALargeBank(benchmark::State& state)
+{
+    MeasureLoads<FirstBankLoad>(state);
+}
+BENCHMARK(BM_FirstLoadOfALargeBank)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_CachedLoadOfALargeBank(benchmark::State& state)
+{
+    MeasureLoads<BankLoad>(state);
+}
+BENCHMARK(BM_CachedLoadOfALargeBank)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

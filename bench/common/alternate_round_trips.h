@@ -16,13 +16,21 @@ struct RoundTripTimes {
 
 // Runs measured.RoundTrip() and baseline.RoundTrip() once per iteration (each
 // answers whether it worked); the first failure skips the benchmark with an
-// error. The means cover the iterations run.
+// error. A measured object with a Prepare() (answering whether it worked) has
+// it run before each of its round trips, outside the timing. The means cover
+// the iterations run.
 template <class Measured, class Baseline>
 RoundTripTimes AlternateRoundTrips(benchmark::State& state, Measured& measured, Baseline& baseline)
 {
     using Clock = std::chrono::steady_clock;
     Clock::duration measuredTime{}, baselineTime{};
     for (auto _ : state) {
+        if constexpr (requires { measured.Prepare(); }) {
+            if (!measured.Prepare()) {
+                state.SkipWithError("the preparation of a round trip failed");
+                break;
+            }
+        }
         const auto start = Clock::now();
         const bool measuredDone = measured.RoundTrip();
         const auto middle = Clock::now();

@@ -1,8 +1,8 @@
 // Any bytes as a bank snapshot file: the header check and the decoder. None
 // reads outside the bytes; a refused file hands nothing on; a decoded one
 // holds no more records than its counts allow, keeps no value the decoder
-// skipped as a record, and encodes back to the same bytes when nothing was
-// skipped.
+// skipped as a record, and encodes back to the bytes it was read from (what
+// follows its controller section is ignored) when nothing was skipped.
 
 #include "banks/bankdesk/snapshot/snapshot_codec.h"
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         if (decoded.fault.empty() || !(decoded.snapshot == BankSnapshot())) std::abort();
         return 0;
     }
-    if (!header || size > kSnapshotMaxSize) std::abort();
+    if (!header) std::abort();
     const BankSnapshot& s = decoded.snapshot;
     if (s.variationBanks.size() > kSnapshotVariationBanksMax ||
         s.userPresets.size() > kSnapshotUserPresetsMax)
@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     if ((decoded.status == SnapshotReadStatus::Complete) != decoded.skipped.empty()) std::abort();
     if (decoded.status == SnapshotReadStatus::Complete) {
         std::string again;
-        if (!EncodeBankSnapshot(s, again, nullptr) || again.size() != size ||
-            again.compare(0, size, reinterpret_cast<const char*>(data), size) != 0)
+        if (!EncodeBankSnapshot(s, again, nullptr) || again.size() > size ||
+            again.size() > kSnapshotMaxSize ||
+            again.compare(0, again.size(), reinterpret_cast<const char*>(data), again.size()) != 0)
             std::abort();
     }
     return 0;

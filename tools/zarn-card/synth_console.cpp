@@ -22,7 +22,8 @@ std::string Three(unsigned value)
 
 std::string FileText(const SynthFile& file)
 {
-    return file.path + (file.wave ? " (WAVE sample)" : " (" + std::to_string(file.presets.size()) + " presets)");
+    return SynthPrintable(file.path) +
+           (file.wave ? " (WAVE sample)" : " (" + std::to_string(file.presets.size()) + " presets)");
 }
 
 } // namespace
@@ -49,7 +50,7 @@ int ShowSynth(std::ostream& out, std::ostream& err)
         const SynthUserSlot& slot = state->userSlots[s];
         out << "  " << Three(s) << "  " << SynthUserSlotName(*state, s) << " - ";
         if (!file->wave) out << "bank " << slot.sourceBank << " preset " << slot.sourcePreset << " of ";
-        out << file->path << "\n";
+        out << SynthPrintable(file->path) << "\n";
     }
     out << "memory:          " << state->SampleBytesInUse() << " of " << state->memoryBytes << " bytes in use\n"
         << "lock:            " << (state->lockedBy ? "held by handle " + std::to_string(state->lockedBy) : "none") << "\n"

@@ -1,7 +1,7 @@
 // CBankdeskApp: the Launch menu. Every program starts from an argument
-// vector (a stored path as the program itself, an open command split into
-// program and arguments), never through a shell, and nothing is reported
-// when there is nothing to start or the start fails.
+// vector (a stored path as the program itself, the program of an open
+// command), never through a shell, and nothing is reported when there is
+// nothing to start or the start fails.
 
 #include "banks/bankdesk/app/bankdesk_app.h"
 #include "banks/bankdesk/app/open_command.h"
@@ -35,14 +35,14 @@ void CBankdeskApp::OnLaunchMultimediaControl()
 
 void CBankdeskApp::OnLaunchMidiPlayer()
 {
-    std::vector<std::string> argv;
+    std::string program;
     {
         CRegistrySettingsPlace classes(settings_, HKEY_CLASSES_ROOT, "");
         const std::string fileClass = settings_.GetString(kMidiFileClassKey, "");
         if (!fileClass.empty())
-            argv = OpenCommandArgv(settings_.GetString((fileClass + kOpenCommandSubkey).c_str(), ""));
+            program = OpenCommandProgram(settings_.GetString((fileClass + kOpenCommandSubkey).c_str(), ""));
     }
-    RunOrActivate(argv, SW_SHOW);
+    RunOrActivate({program}, SW_SHOW);
 }
 
 void CBankdeskApp::OnLaunchMediaPlayer()

@@ -4,20 +4,9 @@
 #include "platform/os/process.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-
-// "%1" to "%9", "%L"/"%l" and "%*": the places of the document and its
-// further arguments in an open command.
-bool HoldsDocumentPlaceholder(const std::string& argument)
-{
-    for (std::size_t at = argument.find('%'); at != std::string::npos && at + 1 < argument.size();
-         at = argument.find('%', at + 1)) {
-        const char next = argument[at + 1];
-        if ((next >= '0' && next <= '9') || next == 'L' || next == 'l' || next == '*') return true;
-    }
-    return false;
-}
 
 bool IsBlank(char c)
 {
@@ -43,21 +32,13 @@ std::size_t UnquotedProgramEnd(const std::string& command)
 
 } // namespace
 
-std::vector<std::string> OpenCommandArgv(const std::string& openCommand)
+std::string OpenCommandProgram(const std::string& openCommand)
 {
     std::size_t start = 0;
     while (start < openCommand.size() && IsBlank(openCommand[start]))
         ++start;
     const std::string command = openCommand.substr(start);
-    std::vector<std::string> argv;
-    if (const std::size_t end = UnquotedProgramEnd(command)) {
-        // The arguments after it, split as a command line's arguments are.
-        argv = SplitCommandLine("program" + command.substr(end));
-        argv.front() = command.substr(0, end);
-    } else {
-        argv = SplitCommandLine(command);
-    }
-    if (argv.empty() || argv.front().empty()) return {};
-    argv.erase(std::remove_if(argv.begin() + 1, argv.end(), HoldsDocumentPlaceholder), argv.end());
-    return argv;
+    if (const std::size_t end = UnquotedProgramEnd(command)) return command.substr(0, end);
+    const std::vector<std::string> argv = SplitCommandLine(command);
+    return argv.empty() ? std::string() : argv.front();
 }

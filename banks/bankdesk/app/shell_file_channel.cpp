@@ -4,6 +4,7 @@
 #include "platform/win/core/message_queue.h"
 
 #include <algorithm>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -23,6 +24,13 @@ std::size_t ReadLength(const std::vector<unsigned char>& bytes)
 bool AcceptablePath(const std::string& path)
 {
     return path.empty() || (path.find('\0') == std::string::npos && fs::path(path).is_absolute());
+}
+
+// The channel each running silence timer serves (UI thread).
+std::map<UINT_PTR, CShellFileChannel*>& SilenceTimerChannels()
+{
+    static std::map<UINT_PTR, CShellFileChannel*> channels;
+    return channels;
 }
 
 } // namespace
@@ -60,6 +68,7 @@ bool CShellFileChannel::Open(Receiver receiver, std::string* why)
 
 void CShellFileChannel::Close()
 {
+    StopSilenceTimer();
     for (auto& [fd, connection] : connections_)
         UnwatchDescriptor(fd);
     connections_.clear();
@@ -71,14 +80,75 @@ void CShellFileChannel::OnListenerReady()
 {
     for (;;) {
         LocalSocket socket = listener_.Accept(&refusedPeers_);
-        if (!socket.IsOpen()) return;
-        // Past the cap the connection closes unanswered; its sender says so.
-        if (connections_.size() >= kConnectionCap) continue;
+        if (!socket.IsOpen()) break;
+        if (connections_.size() >= kConnectionCap) DropLongestWaiting();
         const int fd = socket.Descriptor();
-        connections_[fd].socket = std::move(socket);
+        Connection& connection = connections_[fd];
+        connection.socket = std::move(socket);
+        connection.acceptedAt = GetMessageClock();
         if (!WatchDescriptor(fd, kLocalSocketReadable, [this](int ready, short) { OnConnectionReady(ready); }))
             connections_.erase(fd);
     }
+    WatchSilence();
+}
+
+void CShellFileChannel::DropLongestWaiting()
+{
+    const DWORD now = GetMessageClock();
+    const auto longest =
+        std::max_element(connections_.begin(), connections_.end(), [now](const auto& a, const auto& b) {
+            return now - a.second.acceptedAt < now - b.second.acceptedAt;
+        });
+    if (longest != connections_.end()) Drop(longest->first);
+}
+
+void CShellFileChannel::WatchSilence()
+{
+    const DWORD now = GetMessageClock();
+    std::optional<DWORD> due;
+    for (const auto& [fd, connection] : connections_) {
+        const DWORD waited = now - connection.acceptedAt;
+        const DWORD left = waited >= kHandOverSilenceLimitMs ? 0 : kHandOverSilenceLimitMs - waited;
+        due = std::min(due.value_or(left), left);
+    }
+    if (!due) {
+        StopSilenceTimer();
+        return;
+    }
+    const UINT_PTR timer = SetTimer(nullptr, silenceTimer_, std::max<UINT>(*due, USER_TIMER_MINIMUM),
+                                    &CShellFileChannel::OnSilenceTimer);
+    if (timer == silenceTimer_) return;
+    SilenceTimerChannels().erase(silenceTimer_);
+    silenceTimer_ = timer;
+    if (timer) SilenceTimerChannels()[timer] = this;
+}
+
+void CShellFileChannel::StopSilenceTimer()
+{
+    if (!silenceTimer_) return;
+    KillTimer(nullptr, silenceTimer_);
+    SilenceTimerChannels().erase(silenceTimer_);
+    silenceTimer_ = 0;
+}
+
+void CShellFileChannel::OnSilenceTimer(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    const auto found = SilenceTimerChannels().find(timer);
+    if (found != SilenceTimerChannels().end()) found->second->DropSilentConnections();
+}
+
+void CShellFileChannel::DropSilentConnections()
+{
+    const DWORD now = GetMessageClock();
+    std::vector<int> late;
+    for (const auto& [fd, connection] : connections_)
+        if (now - connection.acceptedAt >= kHandOverSilenceLimitMs) late.push_back(fd);
+    for (int fd : late) {
+        // A message that came while the loop was busy elsewhere is still taken.
+        OnConnectionReady(fd);
+        if (connections_.count(fd)) Drop(fd);
+    }
+    WatchSilence();
 }
 
 void CShellFileChannel::OnConnectionReady(int fd)

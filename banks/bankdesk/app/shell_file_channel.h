@@ -12,9 +12,13 @@
 //
 // The running instance reads its connections from its message loop without
 // ever waiting on a peer; the second start waits for the answer at most
-// kHandOverWaitMs. UI thread.
+// kHandOverWaitMs. A connection whose whole message has not come within
+// kHandOverSilenceLimitMs (on the message clock) is closed unanswered, and
+// so is the longest-waiting one when a new one would pass the cap: peers
+// that connect and say nothing neither stay nor keep a start out. UI thread.
 
 #include "platform/os/local_socket.h"
+#include "platform/win/core/window_types.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -28,6 +32,8 @@
 inline constexpr std::size_t kHandOverPathCap = 4096;
 // How long a second start waits for the running instance's answer.
 inline constexpr int kHandOverWaitMs = 10000;
+// How long the running instance waits for a connection's whole message.
+inline constexpr unsigned kHandOverSilenceLimitMs = 5000;
 
 // <runtime folder>/bankdesk-instance: where the running instance listens;
 // nullopt when the runtime folder is refused.
@@ -38,8 +44,8 @@ class CShellFileChannel {
   public:
     // Called on the UI thread with each path handed over ("" for none).
     using Receiver = std::function<void(const std::string& path)>;
-    // At most this many hand-overs are read at once; later connections are
-    // closed unanswered until one of them is done.
+    // At most this many hand-overs are read at once; a later connection
+    // takes the place of the one that has waited longest.
     static constexpr std::size_t kConnectionCap = 8;
 
     CShellFileChannel() = default;
@@ -55,11 +61,14 @@ class CShellFileChannel {
     bool IsOpen() const { return listener_.IsOpen(); }
     // Peers of another user refused so far.
     int RefusedPeers() const { return refusedPeers_; }
+    // The connections whose message is still awaited.
+    std::size_t ConnectionCount() const { return connections_.size(); }
 
   private:
     struct Connection {
         LocalSocket socket;
         std::vector<unsigned char> bytes;
+        DWORD acceptedAt = 0; // on the message clock
     };
 
     void OnListenerReady();
@@ -68,11 +77,22 @@ class CShellFileChannel {
     // false while more is to come.
     bool Finish(Connection& connection, bool ended);
     void Drop(int fd);
+    // The connection waited for longest, closed unanswered.
+    void DropLongestWaiting();
+    // Sets the silence timer to the moment the first connection runs out of
+    // time, or stops it when none waits.
+    void WatchSilence();
+    void StopSilenceTimer();
+    // Reads what the connections out of time have sent after all, and closes
+    // those still without a whole message.
+    void DropSilentConnections();
+    static void OnSilenceTimer(HWND, UINT, UINT_PTR timer, DWORD);
 
     LocalSocket listener_;
     std::map<int, Connection> connections_;
     Receiver receiver_;
     int refusedPeers_ = 0;
+    UINT_PTR silenceTimer_ = 0;
 };
 
 // The second start's end: hands path ("" for none) to the running instance

@@ -92,8 +92,12 @@ class CBankEngine {
     BOOL IsGmOffMode(int mode) const;
     BOOL ModeTakesUserPresets(int mode) const;
     void GetFactoryModeFiles(ModeFilePairs& pairs) const;
-    void GetUserModeFiles(ModeFilePairs& pairs);
-    // Sets the file of user mode 0 (GM on) or 1 (GM off).
+    // The user list's rows as Select Synthesizer Mode shows them: a mode
+    // without a file of its own shows the factory bank it would get.
+    void GetUserModeFiles(ModeFilePairs& pairs) const;
+    // The file of user mode 0 (GM on) or 1 (GM off): empty until the user
+    // list is first switched on, which gives an empty one the factory bank.
+    const std::string& UserModeFile(int mode) const;
     void SetUserModeFile(int mode, const std::string& path);
     int GetLastFactoryMode() const { return lastFactoryMode_; }
     int GetLastUserMode() const { return lastUserMode_; }
@@ -148,7 +152,6 @@ class CBankEngine {
     BOOL OpenMidiOutLocked(BOOL open);
     DWORD LoadPresetInto(BYTE slot, const std::string& path, WORD bank, WORD preset);
     DWORD LoadSampleInto(BYTE slot, const std::string& path);
-    const std::string& UserModeFile(int mode) const;
     void RememberUserPreset(BYTE slot, UserPresetSource source);
 
     IBankdeskOwner* owner_;

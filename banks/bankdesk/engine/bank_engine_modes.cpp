@@ -57,10 +57,12 @@ void CBankEngine::GetFactoryModeFiles(ModeFilePairs& pairs) const
         pairs.emplace_back(mode.name, mode.file);
 }
 
-void CBankEngine::GetUserModeFiles(ModeFilePairs& pairs)
+void CBankEngine::GetUserModeFiles(ModeFilePairs& pairs) const
 {
     pairs.clear();
-    for (const SynthModeEntry& mode : BuildUserModeTable(SystemDir(), userGmOnFile_, userGmOffFile_))
+    // Copies: showing the rows stores nothing.
+    std::string gmOnFile = userGmOnFile_, gmOffFile = userGmOffFile_;
+    for (const SynthModeEntry& mode : BuildUserModeTable(SystemDir(), gmOnFile, gmOffFile))
         pairs.emplace_back(mode.name, mode.file);
 }
 

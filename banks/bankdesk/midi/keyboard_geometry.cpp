@@ -17,8 +17,9 @@ constexpr int kShapeLeft = 2;
 constexpr int kShapeBoth = 4;
 // The white key at or below each semitone of an octave.
 constexpr std::array<int, 12> kWhiteOfSemitone = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
-constexpr std::array<bool, 12> kBlackSemitone = {false, true,  false, true,  false, true,
-                                                 false, false, true,  false, true,  false};
+// The sharps: C#, D#, F#, G# and A#.
+constexpr std::array<bool, 12> kBlackSemitone = {false, true,  false, true,  false, false,
+                                                 true,  false, true,  false, true,  false};
 constexpr int kKeyboardSpan = 43; // semitones from the first key to the last
 
 } // namespace
@@ -48,7 +49,8 @@ KeyboardGeometry KeyboardGeometry::ForClientSize(int width, int height)
 
 bool KeyboardGeometry::Contains(POINT point) const
 {
-    return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
+    // The keys' bottom edge is theirs: a press there plays at full velocity.
+    return point.x >= left && point.x < right && point.y >= top && point.y <= bottom;
 }
 
 int KeyboardGeometry::NoteAt(int x, int y, int lowestNote) const

@@ -40,7 +40,7 @@ struct KeyboardGeometry {
     // (the keys take the window shrunk by 2 pixels at top and bottom).
     static KeyboardGeometry ForClientSize(int width, int height);
 
-    // Whether a client point lies on the keys.
+    // Whether a client point lies on the keys (their bottom row included).
     bool Contains(POINT point) const;
     // The note under a client point in the range whose lowest note is given.
     int NoteAt(int x, int y, int lowestNote) const;

@@ -138,6 +138,7 @@ void CMidiControllerState::MidiReset()
 
 int CMidiControllerState::SendAuditionProgram(int program)
 {
+    if (program < 0) return 0; // no preset selected: no program to send
     return SendMidi(static_cast<WORD>(program & 0x7F), kAuditionProgramStatus);
 }
 

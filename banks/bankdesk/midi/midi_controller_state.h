@@ -71,6 +71,8 @@ class CMidiControllerState : public CBankNotifier, public IBankListener {
     // All sound off, sustain off (sent and announced), the start values of
     // every controller but BankSelect.
     void MidiReset();
+    // The audition program change (kAuditionProgramStatus); nothing, and 0,
+    // for a negative program (no preset selected).
     int SendAuditionProgram(int program);
 
     // Listens to the keyboard's and the MIDI input manager's notifications.

@@ -214,14 +214,8 @@ SynthModeSnapshot CSynthBankSlot::CaptureSnapshot()
     GetModeFile(section.modeIndex, section.synthBankFile);
     section.factory = engine.IsFactoryMode();
     section.lastUserMode = engine.GetLastUserMode();
-    ModeFilePairs pairs;
-    try {
-        engine.GetUserModeFiles(pairs);
-    } catch (const CCPVoskException& error) {
-        error.ReportError();
-    }
-    for (std::size_t i = 0; i < pairs.size() && i < section.userFiles.size(); ++i)
-        section.userFiles[i] = pairs[i].second;
+    for (std::size_t i = 0; i < section.userFiles.size(); ++i)
+        section.userFiles[i] = engine.UserModeFile(static_cast<int>(i));
     return section;
 }
 

@@ -9,8 +9,10 @@
 // integers little-endian, every text one length byte and that many bytes.
 //
 // Decoding checks the whole file before anything of it is used: every
-// length, count and the end of the file (a file that ends early or has bytes
-// past the controller section is no snapshot: BadStructure, error 996).
+// length and count against the end of the file (a file that ends early is no
+// snapshot: BadStructure, error 996). Bytes after the controller section are
+// ignored: bank managers that save over the old file without shortening it
+// leave a larger configuration's tail behind a smaller one.
 // Values out of their range are skipped (ValuesSkipped, error 995): a
 // variation bank, user instrument or MIDI device whose record is bad is left
 // out of the decoded lists; a bad field is named in `skipped` and must not be

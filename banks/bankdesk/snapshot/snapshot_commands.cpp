@@ -39,7 +39,9 @@ std::string FolderOf(const std::string& path)
 std::string AskForSnapshotFile(BOOL open, const std::string& folder)
 {
     const std::string filter = LoadResString(IDS_SNAPSHOT_FILTER);
-    const std::string extension = LoadResString(IDS_SNAPSHOT_EXTENSION);
+    // The dialog adds the default extension after a dot of its own.
+    std::string extension = LoadResString(IDS_SNAPSHOT_EXTENSION);
+    if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
     const DWORD flags = open ? OFN_FILEMUSTEXIST | OFN_HIDEREADONLY : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     CFileDialog dialog(open, extension.c_str(), nullptr, flags, filter.c_str(), AfxGetMainWnd());
     if (!folder.empty()) dialog.GetOFN().lpstrInitialDir = folder.c_str();

@@ -138,9 +138,7 @@ void ReadStructure(SnapshotReader& in, BankSnapshot& s)
     }
     controllers.preset = in.Word("the controller section");
     controllers.octave = in.Word("the controller section");
-
-    if (!in.failed() && in.left() != 0)
-        in.Fail(std::to_string(in.left()) + " bytes follow the controller section");
+    // Anything further is the tail of a larger snapshot saved over without shortening.
 }
 
 // The largest value of controller `index` (the pitch wheel is 14 bits wide).

@@ -137,7 +137,6 @@ std::optional<std::string> SynthPathOf(const char* text, DWORD size)
     const std::size_t length = strnlen(text, std::min<std::size_t>(size, kMaxPathBytes + 1));
     if (length == 0 || length > kMaxPathBytes) return std::nullopt;
     const std::string path(text, length);
-    if (SynthPrintable(path) != path) return std::nullopt;
     std::error_code error;
     const fs::path absolute = fs::absolute(path, error);
     if (error) return std::nullopt;

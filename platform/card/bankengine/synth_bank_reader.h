@@ -11,8 +11,8 @@
 #include <string>
 
 // The path a caller's buffer names (at most `size` bytes, up to the first
-// zero), made absolute; nullopt for no text, an empty one, or one with a
-// line break or another control character.
+// zero), made absolute; nullopt for no text or an empty one. Any other bytes
+// are a file name's.
 std::optional<std::string> SynthPathOf(const char* text, DWORD size);
 
 // A SoundFont 2 bank. ZMR_OK, ZMR_BAD_PATH (no such file, or it cannot be

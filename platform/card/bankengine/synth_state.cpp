@@ -8,8 +8,12 @@
 
 namespace {
 
-constexpr int kSynthFormatVersion = 2;
+// Version 3 escapes names and paths; version 2 (no escapes, no control
+// bytes) is still read, as the state of a card that ran an earlier build.
+constexpr int kSynthFormatVersion = 3;
+constexpr int kSynthFormatUnescaped = 2;
 constexpr std::size_t kMaxNameChars = 20;
+constexpr char kHexDigits[] = "0123456789abcdef";
 
 template <class T> bool ParseNumber(std::string_view word, T* out)
 {
@@ -49,9 +53,46 @@ Split SplitLine(std::string_view line, std::size_t count, bool withRest)
     return split;
 }
 
-bool IsPrintable(std::string_view text)
+bool IsControl(char c)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c != 0x7F; });
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+// In the text form a name or path keeps every byte but the control bytes and
+// the backslash, which are written as a backslash, 'x' and two hex digits.
+bool NeedsEscape(char c)
+{
+    return IsControl(c) || c == '\\';
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The bytes a name or path of the text form stands for; nullopt for an
+// escape that FormatSynthState does not write.
+std::optional<std::string> Unescaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsControl(text[i])) return std::nullopt;
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (text.size() - i < 4 || text[i + 1] != 'x') return std::nullopt;
+        const int high = HexValue(text[i + 2]), low = HexValue(text[i + 3]);
+        if (high < 0 || low < 0) return std::nullopt;
+        const char byte = static_cast<char>(high << 4 | low);
+        if (!NeedsEscape(byte)) return std::nullopt; // one text form per name
+        out += byte;
+        i += 3;
+    }
+    return out;
 }
 
 class SynthLineParser {
@@ -64,8 +105,8 @@ class SynthLineParser {
         const std::size_t blank = line.find(' ');
         const std::string_view key = line.substr(0, blank);
         if (key == "format") return Single(line, "format", [&](std::string_view w) {
-                   int version = 0;
-                   return ParseNumber(w, &version) && version == kSynthFormatVersion;
+                   return ParseNumber(w, &version_) &&
+                          (version_ == kSynthFormatVersion || version_ == kSynthFormatUnescaped);
                });
         if (key == "powered-on") return Single(line, "powered-on", [&](std::string_view w) {
                    if (w != "0" && w != "1") return false;
@@ -112,6 +153,14 @@ class SynthLineParser {
   private:
     bool FirstTime(const std::string& key) { return seen_.insert(key).second; }
 
+    // A name or path as the text's format writes it.
+    std::optional<std::string> TextOf(std::string_view text) const
+    {
+        if (version_ == kSynthFormatVersion) return Unescaped(text);
+        if (std::any_of(text.begin(), text.end(), IsControl)) return std::nullopt;
+        return std::string(text);
+    }
+
     template <class Check> std::string Single(std::string_view line, const char* key, Check check)
     {
         const Split split = SplitLine(line, 2, false);
@@ -135,8 +184,10 @@ class SynthLineParser {
         if (index != files_.size()) return "file records out of order";
         if (split.words[2] != "sf2" && split.words[2] != "wave") return "unknown file kind";
         file.wave = split.words[2] == "wave";
-        if (split.rest.empty() || split.rest[0] != '/' || !IsPrintable(split.rest)) return "bad file path";
-        file.path = std::string(split.rest);
+        if (!version_) return "a file before the format line";
+        std::optional<std::string> path = TextOf(split.rest);
+        if (!path || path->empty() || path->front() != '/') return "bad file path";
+        file.path = std::move(*path);
         files_.push_back(std::move(file));
         return {};
     }
@@ -151,8 +202,9 @@ class SynthLineParser {
             return "bad preset line";
         if (files_.empty()) return "a preset before any file";
         if (files_.back().wave) return "a preset of a WAVE file";
-        if (split.rest.size() > kMaxNameChars || !IsPrintable(split.rest)) return "bad preset name";
-        preset.name = std::string(split.rest);
+        std::optional<std::string> name = TextOf(split.rest);
+        if (!name || name->size() > kMaxNameChars) return "bad preset name";
+        preset.name = std::move(*name);
         files_.back().presets.push_back(std::move(preset));
         return {};
     }
@@ -201,6 +253,7 @@ class SynthLineParser {
     }
 
     SynthState& state_;
+    int version_ = 0;              // of the format line, 0 before it
     std::vector<SynthFile> files_; // complete only at the end: then the state's
     std::set<std::string> seen_;
 };
@@ -326,6 +379,26 @@ class SynthTextWriter {
         text_ += rest;
         return *this;
     }
+    // A name or path, escaped.
+    SynthTextWriter& Name(std::string_view name)
+    {
+        text_ += ' ';
+        if (std::none_of(name.begin(), name.end(), NeedsEscape)) {
+            text_ += name;
+            return *this;
+        }
+        for (char c : name) {
+            if (!NeedsEscape(c)) {
+                text_ += c;
+                continue;
+            }
+            const auto byte = static_cast<unsigned char>(c);
+            text_ += "\\x";
+            text_ += kHexDigits[byte >> 4];
+            text_ += kHexDigits[byte & 0xF];
+        }
+        return *this;
+    }
     void End() { text_ += '\n'; }
 
   private:
@@ -339,9 +412,9 @@ std::string FormatFileLines(const SynthFile& file)
     std::string text;
     text.reserve(64 * (file.presets.size() + 1));
     SynthTextWriter out(text);
-    out.Text(file.wave ? "wave" : "sf2").Number(file.sampleBytes).Text(file.path).End();
+    out.Text(file.wave ? "wave" : "sf2").Number(file.sampleBytes).Name(file.path).End();
     for (const SynthPreset& p : file.presets)
-        out.Key("preset").Number(p.bank).Number(p.preset).Number(p.sampleBytes).Text(p.name).End();
+        out.Key("preset").Number(p.bank).Number(p.preset).Number(p.sampleBytes).Name(p.name).End();
     return text;
 }
 

@@ -9,7 +9,9 @@
 // synth_store.h keeps it beside the simulated card's state so that every
 // process of the user sees one synthesizer and it outlives the programs that
 // use it. The text form is strict like the card's: anything unknown,
-// repeated, out of range or dangling makes the whole text invalid.
+// repeated, out of range or dangling makes the whole text invalid. Names and
+// paths keep their bytes whatever they are (UTF-8, Latin-1, a tab in a file
+// name): the text form writes control bytes and the backslash escaped.
 
 #include "platform/card/bankengine/bank_engine_protocol.h"
 
@@ -25,7 +27,7 @@ struct SynthPreset {
     WORD bank = 0;
     WORD preset = 0;
     std::uint64_t sampleBytes = 0;
-    std::string name; // printable, at most 20 characters
+    std::string name; // any bytes, at most 20
 
     bool operator==(const SynthPreset&) const = default;
 };
@@ -33,7 +35,7 @@ struct SynthPreset {
 // A file the synthesizer has taken in: a SoundFont 2 bank with its presets,
 // or a WAVE sample (no presets).
 struct SynthFile {
-    std::string path; // absolute, without line breaks
+    std::string path; // absolute; any bytes a file name may hold
     bool wave = false;
     std::uint64_t sampleBytes = 0; // the bank's whole sample data, or the sample's
     std::vector<SynthPreset> presets;
@@ -125,7 +127,7 @@ struct SynthState {
     bool operator==(const SynthState&) const = default;
 };
 
-// Text for a name or path: bytes below 0x20 and 0x7F become '?'.
+// Text for showing a name or path: bytes below 0x20 and 0x7F become '?'.
 std::string SynthPrintable(std::string_view text);
 
 std::string FormatSynthState(const SynthState& state);

@@ -285,11 +285,17 @@ TEST_F(BankdeskLaunchTest, TheMidiPlayerIsTheOpenCommandOfMidiFilesRunOrBroughtF
     SetClassesValue(".mid", "midfile");
     SetClassesValue("midfile\\Shell\\Open\\Command", "\"/opt/my player/play\" --loop \"%1\"");
     Command(ID_LAUNCH_MIDI_PLAYER);
-    EXPECT_THAT(host->started, ElementsAre(Argv{"/opt/my player/play", "--loop"}));
+    // The player starts without a document and without the command's switches.
+    EXPECT_THAT(host->started, ElementsAre(Argv{"/opt/my player/play"}));
     host->runningPrograms["/opt/my player/play"] = 4711;
     Command(ID_LAUNCH_MIDI_PLAYER);
     EXPECT_EQ(host->started.size(), 1u);
     EXPECT_THAT(host->activated, ElementsAre(4711u));
+    SetClassesValue("midfile\\Shell\\Open\\Command",
+                    "C:\\Program Files\\Player\\MPLAY32.EXE /play /close \"%L\"");
+    Command(ID_LAUNCH_MIDI_PLAYER);
+    EXPECT_THAT(host->started,
+                ElementsAre(Argv{"/opt/my player/play"}, Argv{"C:\\Program Files\\Player\\MPLAY32.EXE"}));
     // The settings service is back at the mixer's key.
     EXPECT_EQ(app->Settings().GetRoot(), HKEY_LOCAL_MACHINE);
     EXPECT_EQ(app->Settings().GetBasePath(), CRegistrySettings().GetBasePath());

@@ -8,6 +8,7 @@
 #include "platform/testing/patience.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/test_clock.h"
 
 #include <gmock/gmock.h>
 
@@ -123,6 +124,41 @@ TEST_F(ShellFileChannelTest, RefusesMessagesThatAreNotAnAbsolutePath)
     std::string why;
     EXPECT_TRUE(HandOver("/tmp/after.sbs", &why)) << why;
     EXPECT_THAT(received, ElementsAre("/tmp/after.sbs"));
+}
+
+// Peers that connect and say nothing: a start made while they wait is
+// served all the same, and each of them is dropped, unanswered, once it has
+// been silent for the limit (on the message clock, which the test moves).
+TEST_F(ShellFileChannelTest, SilentPeersNeitherKeepAStartOutNorStay)
+{
+    TestClock clock(1000);
+    std::vector<LocalSocket> silent;
+    for (std::size_t i = 0; i < CShellFileChannel::kConnectionCap + 2; ++i) {
+        std::string why;
+        silent.push_back(LocalSocket::Connect(*ShellFileChannelPath(), &why));
+        ASSERT_TRUE(silent.back().IsOpen()) << why;
+    }
+    ASSERT_TRUE(ServeUntil([&] { return channel.ConnectionCount() == CShellFileChannel::kConnectionCap; }));
+
+    std::string why;
+    EXPECT_TRUE(HandOver("/tmp/while they wait.sbs", &why)) << why;
+    EXPECT_THAT(received, ElementsAre("/tmp/while they wait.sbs"));
+    const std::size_t waiting = channel.ConnectionCount();
+    EXPECT_EQ(waiting, CShellFileChannel::kConnectionCap - 1);
+
+    clock.Advance(kHandOverSilenceLimitMs - 1);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_EQ(channel.ConnectionCount(), waiting) << "dropped too early";
+    clock.Advance(1);
+    ASSERT_TRUE(ServeUntil([&] { return channel.ConnectionCount() == 0; }));
+    for (LocalSocket& peer : silent) {
+        unsigned char byte = 0;
+        std::size_t count = 0;
+        EXPECT_EQ(peer.Receive(&byte, 1, &count), LocalSocket::Received::Ended);
+    }
+    EXPECT_THAT(received, ElementsAre("/tmp/while they wait.sbs"));
 }
 
 TEST_F(ShellFileChannelTest, IsAPrivateSocketOfTheRuntimeFolderGoneWithTheChannel)

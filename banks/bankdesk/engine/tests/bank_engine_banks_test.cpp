@@ -74,6 +74,18 @@ TEST_F(EngineBanks, AVariationBankIsDescribedByItsFileOrWhoSuppliesIt)
     EXPECT_EQ(description, "* Not Used *");
 }
 
+TEST_F(EngineBanks, AVariationBankIsClearedBeforeItsNewFileGoesIn)
+{
+    OpenEngine();
+    const std::string strings = WriteTestBank("strings.sf2", {{"Warm Strings", 0, 48}});
+    seams->ClearCalls();
+    engine->LoadUserBank(5, strings);
+    std::vector<std::string> changes;
+    for (const std::string& call : TakeCalls())
+        if (call.rfind("204 ", 0) == 0 || call.rfind("205 ", 0) == 0) changes.push_back(call.substr(0, 9));
+    EXPECT_EQ(changes, (std::vector<std::string>{"205 h=1 5", "204 h=1 5"}));
+}
+
 TEST_F(EngineBanks, TheInstrumentListFollowsChannelTenAndTheModesRow)
 {
     OpenEngine(SynthSession::kOnly8M);

@@ -111,6 +111,20 @@ TEST_F(EngineTest, TheLastChosenRowWinsAmongRowsOfOneBank)
     EXPECT_EQ(engine->GetCurrentSynthBank(name), 5);
 }
 
+TEST_F(EngineTest, AmongRowsOfOneBankNeitherChosenLastNorLoadedTheLaterRowIsTheAnswer)
+{
+    OpenEngine();
+    engine->SelectSynthMode(0); // the last factory mode: neither row 3 nor row 5
+    // Synth bank 4 in use, holding a file neither row names.
+    seams->ScriptAlways(ZMM_GET_SYNTH_BANK, {0, std::nullopt, 4, std::nullopt});
+    seams->ScriptAlways(ZMM_GET_BANK_FILE,
+                        {0, std::string("/elsewhere/other.sf2"), std::nullopt, std::nullopt});
+    std::string name;
+    EXPECT_EQ(engine->GetCurrentSynthBank(name), 5);
+    EXPECT_EQ(name, "8M GM - Off");
+    EXPECT_EQ(engine->FindModeByBank(4, name), 5);
+}
+
 TEST_F(EngineTest, ASynthBankNoFactoryRowHasPutsTheSynthesizerIntoMode0)
 {
     OpenEngine(SynthSession::kOnly2M);

@@ -144,6 +144,9 @@ TEST_F(MidiTest, ResendAllAndTheAuditionProgram)
     owner.singleChannel = FALSE;
     state->SendAuditionProgram(5);
     EXPECT_EQ(Sent(), SendsOf({Packed(0xCF, 5)}));
+    // No preset selected (the combo's index -1): no program at all.
+    EXPECT_EQ(state->SendAuditionProgram(-1), 0);
+    EXPECT_EQ(Sent(), SendsOf({}));
 }
 
 // An incoming message as the MIDI input manager hands it on.

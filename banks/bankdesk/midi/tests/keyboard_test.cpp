@@ -79,6 +79,52 @@ TEST(KeyboardGeometry, PointsPlayNotesAndVelocitiesByTheKeysShapes)
     EXPECT_EQ(ClampOctaveRange(7), 3);
 }
 
+// Every key of the lowest octave on the main dialog's keyboard (lowest note
+// 36; W 12, B 7, R 9, L 4, Y 23, keys from y 2 to 41): the black keys are the
+// sharps 1, 3, 6, 8 and 10 semitones up, each R right of the white key below
+// it, B wide, from the top down to Y; the white keys are W wide and full
+// height. A point on the key plays it, with the velocity of the quarter of
+// that key's height (a white key's quarter 9 rows, a black key's 5).
+TEST(KeyboardGeometry, EveryKeyOfAnOctaveHasItsPlaceItsNoteAndItsVelocities)
+{
+    const KeyboardGeometry g = KeyboardGeometry::ForClientSize(kPlace.Width(), kPlace.Height());
+    struct Key {
+        int note;
+        bool black;
+        std::vector<LONG> rect;
+        int x, y, velocity;
+    };
+    const Key keys[] = {
+        {36, false, {0, 2, 12, 41}, 4, 5, 32},     // C
+        {37, true, {9, 2, 16, 23}, 10, 3, 32},     // C sharp
+        {38, false, {12, 2, 24, 41}, 18, 14, 64},  // D
+        {39, true, {21, 2, 28, 23}, 22, 8, 64},    // D sharp
+        {40, false, {24, 2, 36, 41}, 30, 20, 96},  // E
+        {41, false, {36, 2, 48, 41}, 40, 20, 96},  // F
+        {42, true, {45, 2, 52, 23}, 46, 13, 96},   // F sharp
+        {43, false, {48, 2, 60, 41}, 54, 35, 127}, // G
+        {44, true, {57, 2, 64, 23}, 58, 20, 127},  // G sharp
+        {45, false, {60, 2, 72, 41}, 66, 30, 127}, // A
+        {46, true, {69, 2, 76, 23}, 70, 22, 127},  // A sharp, its bottom row
+        {47, false, {72, 2, 84, 41}, 80, 23, 96},  // B
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.note);
+        RECT r{};
+        EXPECT_EQ(g.KeyRect(k.note, 36, &r), !k.black);
+        EXPECT_EQ(Sides(r), k.rect);
+        EXPECT_EQ(KeyboardGeometry::IsBlack(k.note, 36), k.black);
+        EXPECT_EQ(KeyboardGeometry::IsBlack(k.note + 24, 36), k.black); // the same in the third octave
+        EXPECT_EQ(g.NoteAt(k.x, k.y, 36), k.note);
+        EXPECT_EQ(g.VelocityAt(k.y, k.note, 36), k.velocity);
+    }
+    // The black keys' line: their last row is above Y; at Y the white key below plays.
+    EXPECT_EQ(g.NoteAt(46, 22, 36), 42);
+    EXPECT_EQ(g.NoteAt(46, 23, 36), 41);
+    EXPECT_EQ(g.NoteAt(10, 22, 36), 37);
+    EXPECT_EQ(g.NoteAt(10, 23, 36), 36);
+}
+
 class KeyboardTest : public MidiTest {
   protected:
     void SetUp() override
@@ -153,6 +199,25 @@ TEST_F(KeyboardTest, APressPlaysTheNoteUnderItAndTheReleaseEndsIt)
     EXPECT_EQ(Sent(), (std::vector<DWORD>{Packed(0x92, 36, 32), Packed(0x82, 36, 127), Packed(0x92, 36, 127),
                                           Packed(0x82, 36, 127)}));
     EXPECT_EQ(keyboard.GetHeldNote(), kNoNote);
+}
+
+// A held F is drawn on the F and an F sharp on its black key; the very
+// bottom row of the keys plays at full velocity.
+TEST_F(KeyboardTest, APressOnFOrFSharpOrTheBottomRowPlaysThatKey)
+{
+    Down(40, 20); // F, third quarter
+    EXPECT_EQ(keyboard.GetHeldNote(), 41);
+    Look("bankdesk_keyboard_f_pressed.png");
+    Up();
+    Down(46, 13); // F sharp, third quarter of the black key
+    EXPECT_EQ(keyboard.GetHeldNote(), 42);
+    Look("bankdesk_keyboard_f_sharp_pressed.png");
+    Up();
+    Down(5, 41); // the keys' bottom row
+    Up();
+    EXPECT_EQ(Sent(),
+              (std::vector<DWORD>{Packed(0x9F, 41, 96), Packed(0x8F, 41, 127), Packed(0x9F, 42, 96),
+                                  Packed(0x8F, 42, 127), Packed(0x9F, 36, 127), Packed(0x8F, 36, 127)}));
 }
 
 TEST_F(KeyboardTest, ADragPlaysEachKeyWithTheFirstPresssVelocity)

@@ -340,4 +340,25 @@ TEST_F(SynthBankSlotTest, ASnapshotWhoseUserFileIsGoneRestoresAsFactoryList)
     EXPECT_EQ(captured.synthBankFile, kept);
 }
 
+// The user modes' files stay empty until the user list is first switched on,
+// which gives each empty one the factory bank: a fresh configuration's
+// snapshot and settings name no file for them.
+TEST_F(SynthBankSlotTest, AFreshConfigurationNamesNoUserModeFileUntilTheUserListIsOn)
+{
+    Open();
+    const std::string factory = FactoryBankPath(kFactoryBank2M).string();
+    const SynthModeSnapshot fresh = slot->CaptureSnapshot();
+    EXPECT_TRUE(fresh.factory);
+    EXPECT_EQ(fresh.userFiles, (std::array<std::string, 2>{"", ""}));
+    // Select Synthesizer Mode shows the factory bank beside both user rows,
+    // and showing them stores nothing.
+    ModeFilePairs pairs;
+    model->GetEngine().GetUserModeFiles(pairs);
+    EXPECT_EQ(pairs, (ModeFilePairs{{"User Standard", factory}, {"User GM - Off", factory}}));
+    EXPECT_EQ(slot->CaptureSnapshot().userFiles, (std::array<std::string, 2>{"", ""}));
+
+    model->GetEngine().SetFactoryMode(FALSE);
+    EXPECT_EQ(slot->CaptureSnapshot().userFiles, (std::array<std::string, 2>{factory, factory}));
+}
+
 } // namespace

@@ -98,7 +98,7 @@ TEST_F(SnapshotCommands, AnUnchangedConfigurationIsNeverWrittenAndSaveAsAlwaysWr
     EXPECT_EQ(asked[0].kind, win_script::FileDialogKind::Save);
     EXPECT_EQ(asked[0].initialDir, Place("save").string());
     EXPECT_EQ(asked[0].initialFile, "");
-    EXPECT_EQ(asked[0].defaultExt, LoadResString(IDS_SNAPSHOT_EXTENSION));
+    EXPECT_EQ("." + asked[0].defaultExt, LoadResString(IDS_SNAPSHOT_EXTENSION)); // without its dot
     EXPECT_EQ(asked[0].flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT),
               DWORD(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
     ASSERT_FALSE(asked[0].filters.empty());
@@ -122,6 +122,17 @@ TEST_F(SnapshotCommands, AnUnchangedConfigurationIsNeverWrittenAndSaveAsAlwaysWr
     EXPECT_FALSE(commands.SaveSnapshotAs());
     EXPECT_EQ(commands.GetFileName(), other.string());
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SnapshotCommands, ANameTypedWithoutExtensionGetsTheSnapshotsOne)
+{
+    win_script::AnswerFileDialog({(Place("save") / "conf1").string()});
+    EXPECT_TRUE(commands.SaveSnapshotAs());
+    const fs::path saved = Place("save") / "conf1.SBS";
+    EXPECT_EQ(commands.GetFileName(), saved.string());
+    EXPECT_EQ(ReadFileText(saved), Encoded(host.current));
+    std::vector<fs::path> files(fs::directory_iterator(Place("save")), fs::directory_iterator());
+    EXPECT_EQ(files, std::vector<fs::path>{saved});
 }
 
 TEST_F(SnapshotCommands, AFailedSaveSaysWhyKeepsTheOldFileAndStaysModified)
@@ -167,6 +178,7 @@ TEST_F(SnapshotCommands, ALoadHandsOnOnlyACheckedSnapshotAndReportsWhatWasLeftOu
     const std::string invalid = LoadResString(IDS_INVALID_SNAPSHOT);
     BankSnapshot skipped = FilledSnapshot();
     skipped.controllers.octave = 9;
+    const std::string large = Encoded(FilledSnapshot(20, 30));
     fs::create_directories(Place("folder.sbs"));
     const struct {
         const char* name;
@@ -177,6 +189,8 @@ TEST_F(SnapshotCommands, ALoadHandsOnOnlyACheckedSnapshotAndReportsWhatWasLeftOu
         std::string box; // the start of the box's text, empty for none
     } cases[] = {
         {"good", Encoded(FilledSnapshot()), TRUE, 1, true, ""},
+        {"saved over a larger one",
+         Encoded(FilledSnapshot()) + large.substr(Encoded(FilledSnapshot()).size()), TRUE, 1, true, ""},
         {"values out of range", Encoded(skipped), TRUE, 1, true, partly},
         {"files missing", Encoded(FilledSnapshot()), FALSE, 1, true, partly},
         {"not a snapshot", "plain words", TRUE, 0, false, invalid},

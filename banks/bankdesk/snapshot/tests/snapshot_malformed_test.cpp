@@ -1,6 +1,6 @@
 // Malformed snapshots: a wrong header, a file cut at any byte, bad lengths
-// and counts, trailing bytes (all refused whole, error 996), and every value
-// out of its range (skipped with error 995, the rest kept).
+// and counts (all refused whole, error 996), trailing bytes (ignored), and
+// every value out of its range (skipped with error 995, the rest kept).
 
 #include "banks/bankdesk/snapshot/snapshot_codec.h"
 
@@ -54,7 +54,7 @@ TEST(SnapshotMalformed, AWrongHeaderIsNoSnapshot)
     ExpectRefused(bytes, "version is not 1.0", "1.0000001");
 }
 
-TEST(SnapshotMalformed, AFileCutAtAnyByteIsRefusedAndOneWithTrailingBytesToo)
+TEST(SnapshotMalformed, AFileCutAtAnyByteIsRefused)
 {
     for (const BankSnapshot& s : {EmptySnapshot(), FilledSnapshot()}) {
         const std::string good = Encoded(s);
@@ -64,8 +64,23 @@ TEST(SnapshotMalformed, AFileCutAtAnyByteIsRefusedAndOneWithTrailingBytesToo)
             ExpectRefused(cut, size < kSnapshotHeaderSize ? "the header" : "the file ends inside",
                           "cut to " + std::to_string(size));
         }
-        ExpectRefused(good + '\0', "1 bytes follow the controller section", "one byte more");
-        ExpectRefused(good + good, "follow the controller section", "twice");
+    }
+}
+
+// A save writes over the old file without shortening it, so a smaller
+// configuration saved over a larger one leaves the larger one's tail behind
+// its controller section: the snapshot is what comes before it.
+TEST(SnapshotMalformed, BytesAfterTheControllerSectionAreIgnored)
+{
+    const std::string large = Encoded(FilledSnapshot(20, 30));
+    for (const BankSnapshot& s : {EmptySnapshot(), FilledSnapshot()}) {
+        const std::string good = Encoded(s);
+        ASSERT_LT(good.size(), large.size());
+        for (const std::string& bytes : {good + '\0', good + good, good + large.substr(good.size())}) {
+            const SnapshotDecodeResult decoded = DecodeBankSnapshot(Bytes(bytes));
+            EXPECT_EQ(decoded.status, SnapshotReadStatus::Complete) << decoded.fault;
+            EXPECT_EQ(decoded.snapshot, s);
+        }
     }
 }
 

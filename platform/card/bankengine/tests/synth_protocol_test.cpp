@@ -221,4 +221,42 @@ TEST_F(SynthProtocolTest, PowersOnWithTheFactoryBanksThatAreThere)
     EXPECT_EQ(state->SynthBankFile(4)->path, FactoryBankPath(kFactoryBank8M).string());
 }
 
+// Folders, files and preset names in other languages (UTF-8 or Latin-1), and
+// file names with a tab or a line break, go in and come back as they are; the
+// synthesizer stays readable for every later request, a new open included.
+TEST_F(SynthProtocolTest, FilesAndPresetsOfAnyNameKeepTheSynthesizerReadable)
+{
+    const std::string utf8 =
+        WriteTestFile("M\xc3\xbasica/b\xc3\xa1nk.sf2", BankBytes({{"Piano \xc3\xa9t\xc3\xa9", 0, 0}}));
+    const std::string latin1 = WriteTestFile("M\xfasica/b\xe1nk.sf2", BankBytes({{"Piano \xe9t\xe9", 0, 4}}));
+    const std::string odd = WriteTestFile("tab\there/line\nbreak\\x41.wav", WaveBytes(100));
+    ZarnPresetLocator slot7{0, 0, 7};
+    DWORD h = 0;
+    Run({
+        {"600 opens",
+         [&] {
+             h = OpenEngine(0);
+             return std::string(h ? "open" : "failed");
+         },
+         "open"},
+        {"204 loads the UTF-8 bank", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 5, utf8)); }, "0"},
+        {"204 loads the Latin-1 bank", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 6, latin1)); }, "0"},
+        {"206 loads a Latin-1 preset",
+         [&] { return R(Load(h, ZMM_LOAD_USER_PRESET, Param(&slot7), latin1, 4)); }, "0"},
+        {"209 loads a sample with a tab and a line break in its path",
+         [&] { return R(Load(h, ZMM_LOAD_USER_SAMPLE, 8, odd)); }, "0"},
+        {"306 gives the UTF-8 file", [&] { return UserBankFile(h, 5); }, "0 state=2 " + utf8},
+        {"306 gives the Latin-1 file", [&] { return UserBankFile(h, 6); }, "0 state=2 " + latin1},
+        {"307 names the UTF-8 preset", [&] { return PresetName(h, 5, 0); },
+         "0 state=2 Piano \xc3\xa9t\xc3\xa9"},
+        {"307 names the Latin-1 user instrument", [&] { return PresetName(h, 0, 7); },
+         "0 state=2 Piano \xe9t\xe9"},
+        {"601 gives the sample's file", [&] { return UserSlotFile(h, 8); }, "0 " + odd},
+        {"600 opens device 1 as well", [&] { return std::string(OpenEngine(1) ? "open" : "failed"); },
+         "open"},
+    });
+    std::string error;
+    EXPECT_TRUE(SynthReadState(&error)) << error;
+}
+
 } // namespace

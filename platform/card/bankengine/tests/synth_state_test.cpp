@@ -35,6 +35,60 @@ TEST(SynthState, TextFormRoundTripsEveryField)
     EXPECT_TRUE(ParseSynthState(FormatSynthState(SynthState{}), &error)) << error;
 }
 
+// "/" and every byte from 1 to 255: what a file name may hold.
+std::string EveryByteButZero()
+{
+    std::string path = "/";
+    for (int byte = 1; byte < 256; ++byte)
+        path += static_cast<char>(byte);
+    return path;
+}
+
+// File names and preset names hold whatever bytes their file system or
+// bank holds: letters of other languages in UTF-8 or Latin-1, and even
+// blanks, tabs, line breaks and backslashes, which the text form escapes.
+TEST(SynthState, NamesAndPathsOfAnyBytesRoundTrip)
+{
+    const struct {
+        std::string path, name;
+    } cases[] = {
+        {"/home/user/M\xc3\xbasica/b\xc3\xa1nk.sf2", "Piano \xc3\xa9t\xc3\xa9"}, // UTF-8
+        {"/home/user/M\xfasica/b\xe1nk.sf2", "Piano \xe9t\xe9"},                 // Latin-1
+        {"/banks/a\nline\tbreak\\and\x7f \\x41\r.sf2", "Tab\there\\x0a\x01\xff"},
+        {EveryByteButZero(), std::string(20, '\n')},
+    };
+    for (const auto& c : cases) {
+        SynthState state;
+        SynthFile bank{c.path, false, 100, {}};
+        bank.presets = {{0, 0, 10, c.name}};
+        state.variationBanks[1] = state.AddFile(bank);
+        state.userSlots[3] = {state.variationBanks[1], 0, 0};
+        const std::string text = FormatSynthState(state);
+        std::string error;
+        const auto parsed = ParseSynthState(text, &error);
+        ASSERT_TRUE(parsed) << error << "\n" << text;
+        EXPECT_EQ(*parsed, state);
+        EXPECT_EQ(parsed->files[0].path, c.path);
+        EXPECT_EQ(parsed->files[0].presets[0].name, c.name);
+    }
+}
+
+// A state written before names were escaped reads as it always did, its
+// names taken as they stand (backslashes too).
+TEST(SynthState, AnEarlierTextFormStillReads)
+{
+    const std::string text =
+        "format 2\npowered-on 1\nmemory 1000\nsynth-bank-in-use 0\nnext-handle 1\nlock 0\n"
+        "file 0 sf2 50 /old\\banks/b\xe1nk \\x41.sf2\npreset 0 0 5 Piano \xe9t\xe9 \\x41\n"
+        "variation 2 0\n";
+    std::string error;
+    const auto parsed = ParseSynthState(text, &error);
+    ASSERT_TRUE(parsed) << error;
+    ASSERT_EQ(parsed->files.size(), 1u);
+    EXPECT_EQ(parsed->files[0].path, "/old\\banks/b\xe1nk \\x41.sf2");
+    EXPECT_EQ(parsed->files[0].presets[0].name, "Piano \xe9t\xe9 \\x41");
+}
+
 TEST(SynthState, DamagedTextsAreRefusedWhole)
 {
     const std::string good = FormatSynthState(FullState());
@@ -48,8 +102,14 @@ TEST(SynthState, DamagedTextsAreRefusedWhole)
         std::string text;
         const char* reason;
     } cases[] = {
-        {replaced("format 2\n", ""), "entry \"format\" is missing"},
-        {replaced("format 2\n", "format 1\n"), "bad format line"},
+        {[] {
+             std::string empty = FormatSynthState(SynthState{});
+             return empty.replace(empty.find("format 3\n"), 9, "");
+         }(),
+         "entry \"format\" is missing"},
+        {replaced("format 3\n", ""), "a file before the format line"},
+        {replaced("format 3\n", "format 1\n"), "bad format line"},
+        {replaced("format 3\n", "") + "format 3\n", "a file before the format line"},
         {good + "memory 5\n", "memory given twice"},
         {good + "tempo 120\n", "unknown entry \"tempo\""},
         {replaced("synth-bank 3 0", "synth-bank 3 7"), "bad synth-bank line"},
@@ -61,6 +121,15 @@ TEST(SynthState, DamagedTextsAreRefusedWhole)
         {replaced("next-handle 9", "next-handle 8"), "handle 8 is not below next-handle"},
         {replaced("/banks/Two Words.sf2", "banks/relative.sf2"), "bad file path"},
         {replaced("Grand Piano", "A name of more than twenty"), "bad preset name"},
+        {replaced("Grand Piano",
+                  "Grand\\x09\\x09\\x09\\x09\\x09\\x09\\x09\\x09\\x09\\x09\\x09\\x09\\x09\\x09\\x09\\x09"),
+         "bad preset name"},                                             // 21 bytes once unescaped
+        {replaced("Grand Piano", "Grand\tPiano"), "bad preset name"},    // a raw control byte
+        {replaced("Grand Piano", "Grand\\x41Piano"), "bad preset name"}, // an escape of a plain letter
+        {replaced("Grand Piano", "Grand\\Piano"), "bad preset name"},
+        {replaced("Grand Piano", "Grand\\x0gPiano"), "bad preset name"},
+        {replaced("Grand Piano", "Grand\\x0A Piano"), "bad preset name"}, // capital hex digits are not ours
+        {replaced("Words.sf2", "Words.sf2\\x0"), "bad file path"},
         {replaced("file 1 wave", "file 1 midi"), "unknown file kind"},
         {good.substr(0, good.size() - 1), "the text ends inside a line"},
         {good + "preset 0 0 5 Ping\n", "a preset of a WAVE file"},
