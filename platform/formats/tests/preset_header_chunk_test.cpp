@@ -83,6 +83,11 @@ TEST(PresetHeaderChunk, FixturesGiveTheirPresetsOrLeaveTheListAlone)
                                            List("pdta", Chunk("phdr", two)));
     SetSize(oversizedList, "pdta", 0x7FFFFFF0);
     SetSize(oversizedChunk, "phdr", static_cast<std::uint32_t>(two.size() + 38));
+    // The same chunk with a list behind its own: what it claims beyond its
+    // list still lies within the file.
+    std::string overrunsListOnly = Riff("sfbk", List("pdta", Chunk("phdr", two)) +
+                                                    List("INFO", Chunk("INAM", std::string(80, 'x'))));
+    SetSize(overrunsListOnly, "phdr", static_cast<std::uint32_t>(two.size() + 38));
     SetSize(hugeChunk, "phdr", 0xFFFFFFF0);
     std::string riffOnly = PhdrBank(two).substr(0, 12);
     const struct {
@@ -101,6 +106,7 @@ TEST(PresetHeaderChunk, FixturesGiveTheirPresetsOrLeaveTheListAlone)
         {"odd-sized INFO chunk without a pad byte", oddInfo, {"Grand Piano 0:0", "Standard Kit 128:0"}},
         {"list overruns the file", oversizedList, kUntouched},
         {"chunk overruns its list", oversizedChunk, kUntouched},
+        {"chunk overruns its list but not the file", overrunsListOnly, kUntouched},
         {"chunk claims four gigabytes", hugeChunk, kUntouched},
         {"truncated inside phdr", PhdrBank(two).substr(0, PhdrBank(two).size() - 50), kUntouched},
         {"RIFF header alone", riffOnly, kUntouched},
