@@ -94,9 +94,10 @@ bench-smoke: build
 	@set -e; for b in $(BUILD)/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b --benchmark_min_time=0.01 > /dev/null; }; done
 
 # Only engine/ and server/ include engine/, only platform/ the system's and
-# the libraries' headers; the configured build names the tests, benchmarks
-# and build tools, which are aside (tools/check-layering.sh). The test
-# programs run the same check (tools_tests).
+# the libraries' headers, and platform/ nothing of the folders above it; the
+# configured build names the tests, benchmarks and build tools, which are
+# aside from the first two (tools/check-layering.sh). The test programs run
+# the same check (tools_tests).
 layering: configure
 	./tools/check-layering.sh . $(BUILD)/zarn-not-product-sources.txt
 

@@ -2,7 +2,7 @@
 # The layering check: every source of the suite keeps to its layer.
 #   tools/check-layering.sh <source folder> <list of sources that are not the product>
 #
-# Two rules, for every C and C++ source and header of the tree:
+# Three rules, for every C and C++ source and header of the tree:
 #   1. Only engine/ and server/ include anything of engine/: every other
 #      program reaches the engine through IZarnVarimix, whose vocabulary lives
 #      in server/interface.
@@ -10,12 +10,17 @@
 #      angle brackets names a header of the C++ standard library, of ISO C or
 #      a compiler intrinsic; POSIX and Linux, X11, ALSA, FreeType, fontconfig,
 #      libpng or any other library's header is refused.
-# Tests, benchmarks, fuzz targets and build tools are aside: files in a tests/
-# or testing/ folder, under bench/, fuzz/ or tools/, and the files the list
-# names (the build writes it: build/zarn-not-product-sources.txt, the sources
-# of the build tools and test programs elsewhere, one path from the source
-# folder a line). Every other folder, a new one too, is checked. Build folders
-# (a top folder with a CMakeCache.txt) and hidden folders are skipped.
+#   3. platform/ is the lowest layer: nothing under it, its tests and test
+#      helpers included, includes anything of the folders above it (a quoted
+#      include of a folder other than platform/). What the programs and the
+#      platform share lives in platform/ (file formats in platform/formats).
+# Tests, benchmarks, fuzz targets and build tools are aside from the first
+# two rules: files in a tests/ or testing/ folder, under bench/, fuzz/ or
+# tools/ (the build tools of every program live there), and the files the
+# list names (the build writes it: build/zarn-not-product-sources.txt, the
+# sources of the build tools and test programs elsewhere, one path from the
+# source folder a line). Every other folder, a new one too, is checked. Build
+# folders (a top folder with a CMakeCache.txt) and hidden folders are skipped.
 #
 # Prints one line per refused include, "file:line: #include ...: why", and
 # exits 1 when there is one, 0 when there is none, 2 on a wrong command line.
@@ -116,11 +121,20 @@ FNR == 1 {
     platform = FILENAME ~ /^platform\//
     skip = aside(FILENAME)
 }
-skip || !/^[ \t]*#[ \t]*include/ { next }
+!/^[ \t]*#[ \t]*include/ { next }
 {
     directive = $0
     sub(/^[ \t]*#[ \t]*include[ \t]*/, "", directive)
 }
+platform && directive ~ /^"/ {
+    split(directive, quoted, "\"")
+    target = resolve(FILENAME, quoted[2])
+    if (target ~ /\// && target !~ /^platform\//)
+        refuse("platform/ is the lowest layer and includes nothing of the folders above it (" \
+               substr(target, 1, index(target, "/")) ")")
+    next
+}
+skip { next }
 directive ~ /^"/ {
     split(directive, quoted, "\"")
     if (!engineAllowed && quoted[2] ~ /engine\// && resolve(FILENAME, quoted[2]) ~ /^engine\//)

@@ -1,7 +1,7 @@
 #include "banks/bankconv/sf1_reader.h"
 
 #include "banks/bankconv/bank_lists.h"
-#include "banks/bankconv/riff_bytes.h"
+#include "platform/formats/riff_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -199,7 +199,7 @@ ConvertStatus ReadPresetData(RiffSource& src, std::uint64_t begin, std::uint64_t
 ConvertStatus ReadLists(RiffSource& src, Sf1BankModel& bank)
 {
     BankLists lists;
-    if (const ConvertStatus status = ReadBankLists(src, lists); status != CONVERT_OK) return status;
+    if (!ReadBankLists(src, lists)) return CONVERT_BAD_CHUNK;
     if (lists.info.present)
         if (const ConvertStatus status = CheckInfo(src, lists.info.begin, lists.info.end);
             status != CONVERT_OK)

@@ -3,8 +3,8 @@
 #include "banks/bankconv/bank_lists.h"
 #include "banks/bankconv/bank_naming.h"
 #include "banks/bankconv/generator_amounts.h"
-#include "banks/bankconv/riff_bytes.h"
 #include "banks/bankconv/sf2_preset_data.h"
+#include "platform/formats/riff_bytes.h"
 #include "platform/os/file_copy.h"
 #include "platform/os/replacing_file.h"
 
@@ -165,7 +165,7 @@ ConvertStatus Sf2Writer::WriteSampleData(const ListSpan& sdta)
 ConvertStatus Sf2Writer::Write()
 {
     BankLists lists;
-    if (const ConvertStatus status = ReadBankLists(src_, lists); status != CONVERT_OK) return status;
+    if (!ReadBankLists(src_, lists)) return CONVERT_BAD_CHUNK;
     if (!lists.sdta.present) return CONVERT_BAD_CHUNK;
     PutHeader("RIFF", 0, "sfbk");
     if (const ConvertStatus status = WriteInfo(lists.info); status != CONVERT_OK) return status;

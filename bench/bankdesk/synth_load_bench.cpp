@@ -10,10 +10,10 @@
 // engine's per-process cache of what it read answers.
 // Runs in private ZARN_HOME and ZARN_RUNTIME folders, removed at its end.
 
-#include "banks/bankconv/testing/sf2_builder.h"
 #include "bench/common/alternate_round_trips.h"
 #include "bench/common/private_places.h"
 #include "platform/card/bankengine/bank_engine_protocol.h"
+#include "platform/formats/testing/sf2_builder.h"
 #include "platform/os/module.h"
 
 #include <benchmark/benchmark.h>

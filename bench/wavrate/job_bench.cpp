@@ -11,9 +11,9 @@
 // fair baseline) and ratio_to_sox_default. The files live in a folder of
 // their own below TMPDIR (or /tmp).
 
+#include "platform/formats/wave/wave_file.h"
 #include "platform/os/process.h"
 #include "platform/os/thread.h"
-#include "wavrate/core/wave_file.h"
 #include "wavrate/job/conversion_job.h"
 
 #include <benchmark/benchmark.h>

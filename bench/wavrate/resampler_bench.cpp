@@ -1,15 +1,22 @@
 // Stereo 16-bit conversion throughput, frames of input per second, in both
-// directions: the resampler driven as the conversion job drives it beside
-// libsoxr at its HQ setting, the anchor people would otherwise use, driven as
-// its users drive it; and the plain whole-stream formula the resampler must
-// match bit for bit.
+// directions: the resampler beside libsoxr at its HQ setting, the anchor
+// people would otherwise use; and the plain whole-stream formula the
+// resampler must match bit for bit.
+//
+// The two sides are driven alike: interleaved stereo 16-bit in and out, each
+// call with room for one block of output (1024 stereo frames, as the
+// conversion job gives the resampler) taking the input that block needs, and
+// neither dithers its 16-bit output. They run at their own qualities, which
+// differ: the resampler's filters have 24 taps (44100 to 48000 Hz) and 32
+// taps (48000 to 44100 Hz) with at least 75 and 77 dB of stopband
+// attenuation; soxr HQ computes at 20-bit precision and designs its filters
+// for 120 dB of rejection (20 bits of 6.02 dB) or more.
 
 #include "wavrate/core/polyphase_resampler.h"
 
 #include <benchmark/benchmark.h>
 #include <soxr.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -40,8 +47,11 @@ float To(const benchmark::State& state)
 
 using Clock = std::chrono::steady_clock;
 
+// Room for output in each call, in stereo frames, on both sides.
+constexpr std::size_t kBlockFrames = 1024;
+
 // The resampler as the conversion job drives it: one per channel, each call
-// with room for one block of output (2048 samples, 1024 stereo frames).
+// with room for one block of output.
 class PolyphasePass {
   public:
     PolyphasePass(const std::vector<std::int16_t>& in, float from, float to) : in_(in), from_(from), to_(to)
@@ -63,7 +73,7 @@ class PolyphasePass {
         while (offset < kFrames) {
             int advance = 0;
             for (int c = 0; c < 2; ++c) {
-                int n = kFrames - offset, cap = kCapacity;
+                int n = kFrames - offset, cap = static_cast<int>(kBlockFrames);
                 r_[c].Process(in_.data() + 2 * offset + c, out_.data() + c, &n, &cap, 2);
                 advance = n;
             }
@@ -73,27 +83,26 @@ class PolyphasePass {
     }
 
   private:
-    static constexpr int kCapacity = 2048 / 2;
     const std::vector<std::int16_t>& in_;
     float from_, to_;
     CPolyphaseResampler r_[2];
-    std::vector<std::int16_t> out_ = std::vector<std::int16_t>(2 * kCapacity);
+    std::vector<std::int16_t> out_ = std::vector<std::int16_t>(2 * kBlockFrames);
 };
 
 // libsoxr as its users run it: one resampler for the whole stream, made
-// once, fed the input in blocks of 4096 stereo frames with room for all the
-// output a block makes. Each pass feeds the same input again as more of one
-// long stream, so no pass pays for making or flushing it.
+// once, both channels interleaved in one call, without dither. Each call
+// offers the rest of the input with room for one block of output; soxr takes
+// the input that block needs. Each pass feeds the same input again as more
+// of one long stream, so no pass pays for making or flushing it.
 class SoxrPass {
   public:
     SoxrPass(const std::vector<std::int16_t>& in, double from, double to) : in_(in)
     {
-        const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+        soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+        io.flags |= SOXR_NO_DITHER;
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
         const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
         soxr_ = soxr_create(from, to, 2, &error_, &io, &quality, &runtime);
-        room_ = static_cast<std::size_t>(std::ceil(kBlockFrames * to / from)) + 64;
-        out_.resize(2 * room_);
     }
     ~SoxrPass() { soxr_delete(soxr_); }
     SoxrPass(const SoxrPass&) = delete;
@@ -103,9 +112,9 @@ class SoxrPass {
     bool Run()
     {
         for (std::size_t offset = 0; offset < static_cast<std::size_t>(kFrames);) {
-            const std::size_t n = std::min(kBlockFrames, kFrames - offset);
+            const std::size_t n = kFrames - offset;
             std::size_t taken = 0, written = 0;
-            error_ = soxr_process(soxr_, in_.data() + 2 * offset, n, &taken, out_.data(), room_, &written);
+            error_ = soxr_process(soxr_, in_.data() + 2 * offset, n, &taken, out_.data(), kBlockFrames, &written);
             if (!error_ && taken == 0 && written == 0) error_ = "soxr took and gave nothing";
             if (error_) return false;
             benchmark::DoNotOptimize(out_.data());
@@ -115,12 +124,10 @@ class SoxrPass {
     }
 
   private:
-    static constexpr std::size_t kBlockFrames = 4096;
     const std::vector<std::int16_t>& in_;
     soxr_t soxr_ = nullptr;
     soxr_error_t error_ = nullptr;
-    std::size_t room_ = 0;
-    std::vector<std::int16_t> out_;
+    std::vector<std::int16_t> out_ = std::vector<std::int16_t>(2 * kBlockFrames);
 };
 
 // The two passes over the same input, one after the other in each

@@ -5,7 +5,7 @@
 // writer work on paths; on a disk the writer's fsync per input would cost
 // milliseconds).
 
-#include "wavrate/core/wave_file.h"
+#include "platform/formats/wave/wave_file.h"
 
 #include "fuzz/fuzz_temp_folder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fixed-width integer names in the Windows style, so the system's code and our
-// platform layer read as one codebase. Sizes are those of the original's ABI,
-// except that every handle and message argument is pointer-sized.
+// platform layer read as one codebase. Sizes are those of the Windows ABI's
+// types, except that every handle and message argument is pointer-sized.
 
 #include <cstddef>
 #include <cstdint>

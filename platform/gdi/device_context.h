@@ -9,7 +9,7 @@
 // bitmap coordinates. Clip regions are kept in device coordinates; the
 // drawing code works in bitmap coordinates against Clip().
 //
-// A DC is used by one thread at a time, as with the original.
+// A DC is used by one thread at a time, as on Windows.
 
 #include "platform/gdi/gdi_objects.h"
 

@@ -357,8 +357,8 @@ void* GetProcAddress(HMODULE module, const char* symbol)
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    // Values below 64K are export ordinals in the original's calling convention;
-    // our libraries export by name only.
+    // Values below 64K are export ordinals on Windows; our libraries export by
+    // name only.
     if (reinterpret_cast<std::uintptr_t>(symbol) < 0x10000) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// The module loader. Modules are named by their original file names
+// The module loader. Modules are named by the file names the system gives them
 // ("Algolib.dll", "Fxhostsvr.exe", "CREDITROLL.DLL") and found ONLY in the
 // install folder (places::InstallDir()), never through a search path or the
 // working directory. Name mapping, case-insensitive:
@@ -49,7 +49,7 @@ std::optional<std::string> ModuleFileNameFor(std::string_view bareName);
 // first reference; FALSE from it unloads the library again and the load
 // fails with ERROR_DLL_INIT_FAILED. FreeLibrary calls it with
 // DLL_PROCESS_DETACH before the last reference goes. Both calls run under
-// the loader's lock, as the original loader's do: an entry point may load
+// the loader's lock, as Windows' loader calls them: an entry point may load
 // and free libraries itself, but must not wait for another thread that does.
 // A library still loaded when the process ends is not called again.
 constexpr DWORD DLL_PROCESS_DETACH = 0;
@@ -69,7 +69,7 @@ using DllEntryPoint = BOOL (*)(HMODULE module, DWORD reason, void* reserved);
 HMODULE LoadLibrary(const char* name);
 
 // The address of an export of the module itself (symbols of the libraries it
-// depends on are not found through it, as with the original loader). nullptr
+// depends on are not found through it, as with Windows' loader). nullptr
 // with ERROR_PROC_NOT_FOUND, or ERROR_INVALID_HANDLE for an unknown module.
 void* GetProcAddress(HMODULE module, const char* symbol);
 

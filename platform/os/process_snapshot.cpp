@@ -69,7 +69,7 @@ bool ReadStat(const std::string& dir, StatFields* out)
     return true;
 }
 
-// The original's priority classes by the process's nice value.
+// Windows' base priorities of its priority classes, by the process's nice value.
 LONG PriorityClassBase(long nice)
 {
     if (nice >= 10) return 4;  // idle

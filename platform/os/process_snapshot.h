@@ -8,8 +8,8 @@
 // reports it (/proc/<pid>/exe), so it compares equal to the path a program was
 // started from. A path that does not fit the field, and the executable of a
 // process whose link this user may not read (another user's, a kernel
-// thread), is given as the bare program name instead, as the original system
-// names processes: such an entry never equals an absolute path.
+// thread), is given as the bare program name instead, as Windows names
+// processes: such an entry never equals an absolute path.
 //
 // The snapshot is a kernel-object handle (handle.h). Thread-safe; the walk
 // position belongs to the handle, so two threads walking one snapshot share it.
@@ -25,11 +25,11 @@ constexpr DWORD TH32CS_INHERIT = 0x80000000;
 constexpr LONG ERROR_NO_MORE_FILES = 18;
 constexpr LONG ERROR_BAD_LENGTH = 24;
 
-// One process, in the layout of the original (296 bytes): callers set dwSize
+// One process, in Windows' layout of the record (296 bytes): callers set dwSize
 // to sizeof(PROCESSENTRY32) (or the literal 296) before the first call.
 struct PROCESSENTRY32 {
     DWORD dwSize;
-    DWORD cntUsage;            // always 0, as on the original
+    DWORD cntUsage;            // always 0, as on Windows
     DWORD th32ProcessID;
     DWORD th32DefaultHeapID;   // always 0
     DWORD th32ModuleID;        // always 0

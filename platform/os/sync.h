@@ -49,8 +49,8 @@ constexpr DWORD EVENT_MODIFY_STATE = 0x0002;
 constexpr DWORD EVENT_ALL_ACCESS = 0x001F0003;
 constexpr DWORD MUTEX_ALL_ACCESS = 0x001F0001;
 
-// A recursive lock inside one process. Plain struct, as the original's code
-// embeds it in its own records; must be initialised before use and deleted
+// A recursive lock inside one process. A plain struct, so that the programs
+// embed it in their own records; must be initialised before use and deleted
 // after.
 struct CRITICAL_SECTION {
     pthread_mutex_t mutex;

@@ -1,9 +1,9 @@
 #pragma once
 // Internal: the system's own module, "KERNEL32.DLL". Programs ask it for entry
 // points by name at run time (GetModuleHandle("KERNEL32.DLL"), then
-// GetProcAddress) where the original system offered them only on some
-// versions; here it is the platform's process layer, and its table names
-// each entry point it offers.
+// GetProcAddress) where Windows offered them only on some versions; here it
+// is the platform's process layer, and its table names each entry point it
+// offers.
 
 #include <string_view>
 

@@ -15,7 +15,8 @@ constexpr DWORD STILL_ACTIVE = 259;
 constexpr DWORD STACK_SIZE_PARAM_IS_A_RESERVATION = 0x00010000;
 
 // The smallest stack a thread gets, whatever its creator asks for: the
-// original's threads ask for small stacks that its platform rounded up.
+// programs' threads ask for small stacks, which on Windows only set what is
+// committed at first while the stack reserved stays the program's default.
 constexpr std::size_t kMinimumThreadStack = 256 * 1024;
 
 // Starts start(arg) on a new thread. stackSize is a minimum: 0 means the

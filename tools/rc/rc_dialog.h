@@ -11,7 +11,7 @@
 // In a dialogex the font may go on with [, <weight> [, <italic 0 or 1> [, <charset>]]]
 // and every control with [, <help id>] after its extended style.
 // The short statements give their class and default style (always with
-// WS_CHILD | WS_VISIBLE) as the original's resource compiler did; their style
+// WS_CHILD | WS_VISIBLE) as Windows' resource compiler gives them; their style
 // argument adds to it, "NOT <name>" takes bits away.
 
 #include "platform/resources/dialog_template.h"

@@ -5,7 +5,7 @@
 // with one voice per family; the 8M set at 44100 Hz with a low and a high
 // voice per family and four drum kits.
 
-#include "banks/bankconv/testing/sf2_builder.h"
+#include "platform/formats/testing/sf2_builder.h"
 
 namespace synthbank {
 

@@ -1,8 +1,10 @@
 // The layering check (tools/check-layering.sh) holds the tree to its layers:
 // nothing outside engine/ and server/ includes engine/, nothing outside
 // platform/ includes the system's or a library's headers, tests, benchmarks,
-// fuzz targets and build tools aside. Each case below is a tree of one file
-// the check reads; the last one is the suite's own tree as the build lists it.
+// fuzz targets and build tools aside; and nothing under platform/, its tests
+// included, includes the folders above it. Each case below is a tree of one
+// file the check reads; the last one is the suite's own tree as the build
+// lists it.
 
 #include "platform/testing/file_text.h"
 #include "platform/testing/program_run.h"
@@ -50,7 +52,7 @@ const LayeringCase kCases[] = {
     {"server/object/zarn_varimix.cpp", "#include \"engine/varimix_exports.h\"", false},
     {"engine/mixer/strips.cpp", "#include \"engine/model/engine_state.h\"", false},
     // Only platform/ includes the system's headers and the libraries'.
-    {"credits/art/credits_mixer.cpp", "#include <sys/wait.h>", true, "a POSIX or Linux header"},
+    {"credits/credits_shared.cpp", "#include <sys/wait.h>", true, "a POSIX or Linux header"},
     {"engine/files/snapshots.cpp", "  #  include <unistd.h>", true, "a POSIX or Linux header"},
     {"wavrate/job/job.cpp", "#include <pthread.h>", true, "a POSIX or Linux header"},
     {"server/mixcore/main.cpp", "#include <linux/limits.h>", true, "a POSIX or Linux header"},
@@ -70,7 +72,19 @@ const LayeringCase kCases[] = {
     {"bench/engine/engine_bench.cpp", "#include \"engine/model/engine_state.h\"", false},
     {"fuzz/engine/snapshot_fuzz.cpp", "#include \"engine/files/snapshots.h\"", false},
     {"tools/rc/rc_main.cpp", "#include <unistd.h>", false},
-    {"credits/art/credits_art.cpp", "#include \"engine/mixcore.h\"\n#include <sys/stat.h>", false}, // listed
+    {"midiremote/art/midiremote_art.cpp", "#include \"engine/mixcore.h\"\n#include <sys/stat.h>", false}, // listed
+    {"tools/creditsart/credits_mixer.cpp", "#include \"engine/mixcore.h\"\n#include <sys/wait.h>", false},
+    // platform/ is the lowest layer: nothing under it includes the folders
+    // above it, its tests and test helpers neither.
+    {"platform/card/bankengine/synth_bank_reader.cpp", "#include \"banks/bankdesk/soundfont/riff_probe.h\"", true,
+     "platform/ is the lowest layer and includes nothing of the folders above it (banks/)"},
+    {"platform/card/bankengine/synth_bank_reader.cpp", "#include \"wavrate/core/wave_file.h\"", true, "(wavrate/)"},
+    {"platform/card/bankengine/tests/synth_fixture.cpp", "#include \"banks/bankconv/testing/sf2_builder.h\"", true,
+     "(banks/)"},
+    {"platform/resources/tests/rc_test.cpp", "#include \"tools/rc/rc_compiler.h\"", true, "(tools/)"},
+    {"platform/gdi/dib.cpp", "#include \"../../controls/dib.h\"", true, "(controls/)"},
+    {"platform/card/bankengine/synth_bank_reader.cpp",
+     "#include \"platform/formats/riff_form.h\"\n#include \"synth_engine.h\"", false},
     // Build folders and hidden folders are not the tree's.
     {"build/CMakeFiles/check.cpp", "#include <unistd.h>", false},
     {".git/hooks/hook.c", "#include <unistd.h>", false},
@@ -91,7 +105,7 @@ TEST_P(LayeringCheck, RefusesAnIncludeOutsideItsLayer)
     const fs::path list = testing_support::CurrentPlaces().root() / "not-product.txt";
     WriteFile(tree / c.file, std::string("// a source\n") + c.include + "\nint x;\n");
     WriteFile(tree / "build/CMakeCache.txt", "");
-    WriteFile(list, "credits/art/credits_art.cpp\n");
+    WriteFile(list, "midiremote/art/midiremote_art.cpp\n");
 
     const ProgramRun run = CheckLayering(tree, list);
     EXPECT_EQ(run.err, "");

@@ -6,7 +6,7 @@
 #include "wavrate/app/wavrate_app.h"
 #include "wavrate/app/wavrate_ids.h"
 
-#include "wavrate/core/wave_file.h"
+#include "platform/formats/wave/wave_file.h"
 
 #include <filesystem>
 #include <system_error>

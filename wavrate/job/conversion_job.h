@@ -16,8 +16,8 @@
 // The same object converts file after file; the resamplers are rebuilt only
 // when the channel count changes.
 
+#include "platform/formats/wave/wave_file.h"
 #include "wavrate/core/polyphase_resampler.h"
-#include "wavrate/core/wave_file.h"
 #include "wavrate/job/sample_buffer.h"
 #include "wavrate/job/worker_thread.h"
 

@@ -18,8 +18,8 @@
 // Reused from file to file: Load replaces everything, Reset empties it. Used
 // by one thread at a time (the job's worker while a conversion runs).
 
-#include "wavrate/core/audio_file.h"
-#include "wavrate/core/audio_records.h"
+#include "platform/formats/wave/audio_file.h"
+#include "platform/formats/wave/audio_records.h"
 #include "wavrate/core/file_mapping.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 #include "banks/bankconv/testing/sf1_fixture.h"
-#include "banks/bankconv/testing/riff_build.h"
+#include "platform/formats/testing/riff_build.h"
 
 #include <algorithm>
 #include <cstring>

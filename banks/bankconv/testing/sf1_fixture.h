@@ -4,6 +4,8 @@
 // with names and sample data, INFO sub-chunks. Terminal records are added as
 // the format wants them; tests corrupt the bytes afterwards where they need to.
 
+#include "platform/formats/testing/soundfont_shape.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,31 +14,12 @@
 
 namespace sf1_fixture {
 
-struct Gen {
-    std::uint16_t oper;
-    std::uint16_t amount;
-};
-
-inline std::uint16_t Range(int lo, int hi)
-{
-    return static_cast<std::uint16_t>(lo | (hi << 8));
-}
-
-struct Zone {
-    std::vector<Gen> gens;
-};
-
-struct Preset {
-    std::string name;
-    std::uint16_t preset = 0;
-    std::uint16_t bank = 0;
-    std::vector<Zone> zones;
-};
-
-struct Instrument {
-    std::string name;
-    std::vector<Zone> zones;
-};
+// Generators, zones, presets and instruments as both formats shape them.
+using soundfont_shape::Gen;
+using soundfont_shape::Instrument;
+using soundfont_shape::Preset;
+using soundfont_shape::Range;
+using soundfont_shape::Zone;
 
 struct Sample {
     std::string name;

@@ -1,5 +1,5 @@
 #include "banks/bankconv/tests/sf2_fixture.h"
-#include "banks/bankconv/testing/riff_build.h"
+#include "platform/formats/testing/riff_build.h"
 
 #include <algorithm>
 

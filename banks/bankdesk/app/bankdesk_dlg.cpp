@@ -65,10 +65,10 @@ const CRuntimeClass* CBankdeskDlg::Class()
     return &cls;
 }
 
-// The entries in the order the dialog has always routed them. (A double
-// click on the sustain switch comes as two clicks from the platform's
-// buttons, so each press toggles it as the original's double-click entry
-// did.)
+// The entries in the order the dialog routes them. (A double click on the
+// sustain switch comes as two clicks from the platform's buttons, so each
+// press of a double click toggles the switch: it needs no double-click
+// entry.)
 const MessageMap& CBankdeskDlg::ThisMessageMap()
 {
     using D = CBankdeskDlg;

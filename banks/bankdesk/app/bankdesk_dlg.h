@@ -207,7 +207,7 @@ class CBankdeskDlg : public CDialog,
     void OnVScroll(UINT code, UINT position, HWND bar);
     void OnTimer(UINT_PTR id);
     void OnActivateApp(BOOL active, DWORD threadId);
-    // Not in the original's map: the key filter comes back with the focus.
+    // The key filter comes back with the focus.
     void OnActivate(UINT state, HWND other, BOOL minimized);
     void OnHScroll(UINT code, UINT position, HWND bar);
     void OnInitMenuPopup(HMENU popup, UINT index, BOOL systemMenu);

@@ -88,10 +88,10 @@ int TextWidth(HDC dc, int font, const std::string& text)
     return size.cx;
 }
 
-// Our stand-in faces are wider than the original's: the sound sets' titles
-// take the first font in which each fits over its plate (bold 14 when they
-// do), and one that would not end on its plate from its point is centred
-// over it.
+// The sound sets' titles take the first font in which each fits over its
+// plate (bold 14 when they do; the DejaVu faces that stand in for the
+// Windows faces are wider), and one that would not end on its plate from its
+// point is centred over it.
 int TitleFont(HDC dc)
 {
     for (int font : kTitleFonts) {

@@ -13,8 +13,8 @@ constexpr int kHeight = 295;
 constexpr SkinRect kList{10, 50, 272, 210};
 constexpr SkinPoint kOk{108, 250};
 constexpr SkinPoint kCancel{194, 250};
-// The prompt's line: wider than the original's 240 pixels, which our
-// stand-in for Arial does not fit.
+// The prompt's line: 272 pixels, so that the prompt fits in the DejaVu face
+// that stands in for Arial.
 constexpr SkinRect kPrompt{10, 20, 282, 50};
 constexpr int kNameColumnWidth = 130;
 constexpr int kPresetColumnWidth = 55;
@@ -34,8 +34,8 @@ constexpr SkinPoint kCancel{225, 90};
 constexpr SkinPoint kHelp{225, 120};
 constexpr SkinPoint kAdvanced{225, 150};
 constexpr SkinPoint kApply{225, 220};
-// The channel's edit and spin sit further right than the original's 120,
-// which our stand-in for Arial does not leave room for before them.
+// The channel's edit and spin sit at 175, behind the whole label in the
+// DejaVu face that stands in for Arial.
 constexpr SkinRect kChannelEdit{175, 197, 210, 217};
 constexpr SkinRect kChannelSpin{209, 197, 223, 217};
 constexpr SkinRect kModeSwitch{15, 225, 29, 241};

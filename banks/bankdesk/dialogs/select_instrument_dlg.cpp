@@ -163,7 +163,7 @@ BOOL CSelectInstrumentDlg::OnInitDialog()
 }
 
 // A column at least as wide as its heading in the list's font: the widths
-// were set for the original's narrower face.
+// the dialog asks for fit narrower faces than the DejaVu ones.
 void CSelectInstrumentDlg::InsertColumn(int column, UINT headingId, int format, int width)
 {
     const std::string heading = LoadResString(headingId);

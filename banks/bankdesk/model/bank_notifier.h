@@ -53,9 +53,8 @@ struct MidiMessageWords {
     WORD status = 0; // low byte channel 0-15, high byte message kind (0x90, 0xB0, ...)
 };
 
-// A pointer or integer as a notification parameter and back. Pointer
-// parameters cross a 32-bit parameter in the original interface; here they
-// are passed at full width.
+// A pointer or integer as a notification parameter and back. A pointer
+// parameter is passed at full width, never cut to 32 bits.
 using NotifyParam = DWORD_PTR;
 template <class T> NotifyParam PointerParam(T* pointer)
 {

@@ -1,12 +1,8 @@
 #pragma once
 // What kind of file the bank manager is about to hand to the bank engine: a
-// SoundFont bank, a WAVE sample or something else, told by the file's first
-// twelve bytes (a RIFF header and its form type). The file is only read.
-// Thread-safe.
+// SoundFont bank, a WAVE sample or something else, told by the file's RIFF
+// form (platform/formats/riff_form.h). The file is only read. Thread-safe.
 
-#include "platform/base/types.h"
-
-#include <span>
 #include <string>
 
 enum RiffFileKind : int {
@@ -17,6 +13,3 @@ enum RiffFileKind : int {
 
 // Opens the file for reading, reads its first 12 bytes, closes it.
 RiffFileKind ProbeRiffFile(const std::string& path);
-
-// The same for bytes already in memory (the start of a file).
-RiffFileKind ProbeRiffBytes(std::span<const BYTE> bytes);

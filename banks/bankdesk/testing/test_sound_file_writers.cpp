@@ -3,8 +3,8 @@
 
 #include "banks/bankdesk/testing/test_sound_files.h"
 
-#include "banks/bankconv/testing/riff_build.h"
-#include "banks/bankconv/testing/sf2_builder.h"
+#include "platform/formats/testing/riff_build.h"
+#include "platform/formats/testing/sf2_builder.h"
 
 #include <fstream>
 

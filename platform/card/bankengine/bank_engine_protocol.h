@@ -12,7 +12,7 @@
 // process of the user that calls it sees one synthesizer (the simulated
 // card's, kept in its runtime folder).
 //
-// Records without pointers keep the byte layout of the original protocol;
+// Records without pointers keep the protocol's fixed byte layout;
 // ZarnManagerBuffer carries a pointer and so has the pointer-sized layout of
 // this platform.
 

@@ -1,8 +1,8 @@
 #include "platform/card/bankengine/synth_bank_reader.h"
 
-#include "banks/bankdesk/soundfont/riff_probe.h"
-#include "banks/bankdesk/soundfont/sf2_structure.h"
-#include "wavrate/core/wave_file.h"
+#include "platform/formats/riff_form.h"
+#include "platform/formats/soundfont/sf2_structure.h"
+#include "platform/formats/wave/wave_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -109,12 +109,12 @@ DWORD ReadSampleFromFile(const std::string& path, SynthFile& out)
 {
     std::error_code error;
     if (!fs::is_regular_file(path, error)) return ZMR_BAD_PATH;
-    switch (ProbeRiffFile(path)) {
-    case RiffWave:
+    switch (ReadRiffForm(path)) {
+    case RiffForm::Wave:
         break;
-    case RiffSoundFont:
+    case RiffForm::SoundFont:
         return ZMR_BAD_FORMAT;
-    case RiffOther:
+    case RiffForm::Other:
         // A file that cannot be read probes as "other" too.
         return Readable(path) ? ZMR_BAD_FORMAT : ZMR_BAD_PATH;
     }

@@ -130,7 +130,7 @@ TEST(CreateProcess, RefusesWhatItCannotStart)
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 
-TEST(WinExec, StartsHiddenOrShownAndAnswersLikeTheOriginal)
+TEST(WinExec, StartsHiddenOrShownAndAnswersAsOnWindows)
 {
     const std::string out = TempFile("stdio.out");
     EXPECT_GT(WinExec(("OsTestChild.exe stdio \"" + out + "\"").c_str(), SW_HIDE), 31u);

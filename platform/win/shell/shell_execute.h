@@ -10,8 +10,8 @@
 // relative path is taken from `directory` (nullptr: the working directory),
 // which is also the opener's working directory; the target is handed over as
 // an absolute path, or unchanged when it is an address ("scheme:…", such as
-// "https://…" or "mailto:…"). `parameters` are not passed on, as for a
-// document on the original system. SW_HIDE starts the opener without a
+// "https://…" or "mailto:…"). `parameters` are not passed on: Windows takes
+// none for a document. SW_HIDE starts the opener without a
 // console. Answers a value above 32 once the opener runs, otherwise
 // SE_ERR_FNF (no such file), SE_ERR_PNF (no such folder), SE_ERR_NOASSOC
 // (another operation, or no opener on this machine) or 0, with the last error

@@ -5,10 +5,10 @@
 
 #include "wavrate/app/wavrate_ids.h"
 
+#include "platform/formats/wave/wave_file.h"
 #include "platform/os/thread.h"
 #include "platform/testing/file_faults.h"
 #include "platform/testing/patience.h"
-#include "wavrate/core/wave_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

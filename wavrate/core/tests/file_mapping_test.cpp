@@ -1,5 +1,5 @@
+#include "platform/formats/testing/wave_bytes.h"
 #include "wavrate/core/file_mapping.h"
-#include "wavrate/core/tests/riff_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-using namespace riff_bytes;
+using namespace wave_bytes;
 
 namespace {
 

@@ -3,12 +3,12 @@
 // another process cutting the file short in the middle of the conversion
 // makes it a read error of that file, and the program goes on.
 
+#include "platform/formats/testing/wave_bytes.h"
+#include "platform/formats/wave/wave_file.h"
 #include "platform/os/process.h"
 #include "platform/os/safe_open.h"
 #include "wavrate/core/file_mapping.h"
 #include "wavrate/core/polyphase_resampler.h"
-#include "wavrate/core/tests/riff_bytes.h"
-#include "wavrate/core/wave_file.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-using namespace riff_bytes;
+using namespace wave_bytes;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The conversion job on its worker thread: lengths, markers and loops at the
 // new rate, the refusals, cancelling, and a job that outlives nothing it uses.
 
+#include "platform/formats/wave/wave_file.h"
 #include "wavrate/core/polyphase_resampler.h"
-#include "wavrate/core/wave_file.h"
 #include "wavrate/job/conversion_job.h"
 #include "wavrate/job/tests/job_test_files.h"
 

@@ -3,8 +3,8 @@
 // sox reads the same rate, frames and samples as we do. Both are test-only
 // readers; a case skips when its tool is missing.
 
+#include "platform/formats/wave/wave_file.h"
 #include "platform/os/process.h"
-#include "wavrate/core/wave_file.h"
 #include "wavrate/job/conversion_job.h"
 #include "wavrate/job/tests/job_test_files.h"
 

@@ -1,9 +1,9 @@
 #include "wavrate/job/tests/job_test_files.h"
 
+#include "platform/formats/wave/wave_file.h"
 #include "platform/os/thread.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/temp_places.h"
-#include "wavrate/core/wave_file.h"
 #include "wavrate/job/conversion_job.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // WAV inputs for the job's tests, written through our own WAV file, and the
 // looks at folders and files the tests compare before and after a run.
 
-#include "wavrate/core/audio_records.h"
+#include "platform/formats/wave/audio_records.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // was, the target as it was, and no file that was not there before; a stop
 // during a long placement does the same.
 
-#include "wavrate/core/wave_file.h"
+#include "platform/formats/wave/wave_file.h"
 #include "wavrate/job/conversion_job.h"
 #include "wavrate/job/tests/job_test_files.h"
 

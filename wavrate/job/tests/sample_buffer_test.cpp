@@ -2,8 +2,8 @@
 // mapping, other files converted into anonymous memory, markers and the loop
 // taken whatever becomes of the samples.
 
+#include "platform/formats/wave/wave_file.h"
 #include "platform/os/process.h"
-#include "wavrate/core/wave_file.h"
 #include "wavrate/job/sample_buffer.h"
 #include "wavrate/job/tests/job_test_files.h"
 

@@ -129,7 +129,7 @@ TEST_F(SelectInstrument, ShowsThreeColumnsSortedByNameWithTheFirstRowSelected)
     }});
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(headings, (std::vector<std::string>{"Preset Name", "PresetID", "BankID"}));
-    // The widths of the original, or the heading's in our font where it needs more.
+    // The widths the dialog asks for, or the heading's in its font where it needs more.
     EXPECT_EQ(widths[0], 130);
     EXPECT_GE(widths[1], 55);
     EXPECT_GE(widths[2], 50);

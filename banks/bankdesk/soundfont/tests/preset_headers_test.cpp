@@ -1,6 +1,6 @@
 #include "banks/bankdesk/soundfont/preset_headers.h"
 
-#include "banks/bankconv/testing/riff_build.h"
+#include "platform/formats/testing/sf2_builder.h"
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
@@ -9,126 +9,30 @@
 
 namespace {
 
-using riff_build::Chunk;
-using riff_build::List;
-using riff_build::Put16;
-using riff_build::Put32;
-
-std::string Record(const std::string& name, int preset, int bank)
+// The bank manager's SoundFont file reads the presets of the bank at its
+// path (platform/formats/tests/preset_header_chunk_test.cpp holds the
+// chunk's cases).
+TEST(PresetHeaders, ReadTheBankAtTheFilesPath)
 {
-    std::string r = name.substr(0, 20);
-    r.resize(20, '\0');
-    Put16(r, preset);
-    Put16(r, bank);
-    r += std::string(14, '\x7F'); // bag index, library, genre, morphology: never read
-    return r;
-}
+    sf2_builder::Bank bank;
+    bank.info = sf2_builder::StandardInfo("Choirs");
+    bank.samples = {{"Aah", std::vector<std::int16_t>(64, 1)}};
+    bank.instruments = {{"Aah", {{{{sf2_builder::kGenSampleId, 0}}}}}};
+    bank.presets = {{"Choir Aahs", 52, 0, {{{{sf2_builder::kGenInstrument, 0}}}}},
+                    {"Voice Oohs", 53, 8, {{{{sf2_builder::kGenInstrument, 0}}}}}};
+    const auto path = testing_support::CurrentPlaces().root() / "choirs.sf2";
+    std::ofstream(path, std::ios::binary) << sf2_builder::Build(bank);
 
-std::string Terminal()
-{
-    return Record("EOP", 0, 0);
-}
-
-std::string Riff(const std::string& form, const std::string& body)
-{
-    std::string out = "RIFF";
-    Put32(out, static_cast<std::uint32_t>(body.size() + 4));
-    return out + form + body;
-}
-
-// A bank as SoundFont files lay it out, with the given phdr data.
-std::string PhdrBank(const std::string& phdr)
-{
-    return Riff("sfbk", List("INFO", Chunk("ifil", std::string("\2\0\1\0", 4))) +
-                            List("sdta", Chunk("smpl", std::string(8, '\0'))) +
-                            List("pdta", Chunk("phdr", phdr) + Chunk("pbag", std::string(4, '\0'))));
-}
-
-// The size field of the first header with this id (a chunk's or a list's type).
-void SetSize(std::string& bytes, const std::string& id, std::uint32_t size)
-{
-    std::size_t at = bytes.find(id);
-    if (id == "INFO" || id == "sdta" || id == "pdta") at -= 4; // behind the "LIST" size
-    else at += 4;
-    std::string field;
-    Put32(field, size);
-    bytes.replace(at, 4, field);
-}
-
-std::vector<std::string> ReadHeaders(const std::string& bytes, CPresetHeaderArray list = {})
-{
-    CSoundFontFile::ReadPresetHeadersFromBytes({reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()}, list);
-    std::vector<std::string> out;
-    for (const PresetHeaderEntry& e : list)
-        out.push_back(std::string(e.Name()) + " " + std::to_string(e.bank) + ":" + std::to_string(e.preset));
-    return out;
-}
-
-const std::vector<std::string> kUntouched{"Kept 9:9"};
-
-CPresetHeaderArray Prefilled()
-{
-    PresetHeaderEntry kept{9, 9, {'K', 'e', 'p', 't'}};
-    return {kept};
-}
-
-TEST(PresetHeaders, FixturesGiveTheirPresetsOrLeaveTheListAlone)
-{
-    const std::string two = Record("Grand Piano", 0, 0) + Record("Standard Kit", 0, 128) + Terminal();
-    std::string oversizedList = PhdrBank(two), oversizedChunk = PhdrBank(two), hugeChunk = PhdrBank(two),
-                oddInfo = Riff("sfbk", List("INFO", Chunk("INAM", "odd") + Chunk("ifil", "\2\0\1\0")) +
-                                           List("pdta", Chunk("phdr", two)));
-    SetSize(oversizedList, "pdta", 0x7FFFFFF0);
-    SetSize(oversizedChunk, "phdr", static_cast<std::uint32_t>(two.size() + 38));
-    SetSize(hugeChunk, "phdr", 0xFFFFFFF0);
-    std::string riffOnly = PhdrBank(two).substr(0, 12);
-    const struct {
-        const char* what;
-        std::string bytes;
-        std::vector<std::string> presets;
-    } cases[] = {
-        {"two presets", PhdrBank(two), {"Grand Piano 0:0", "Standard Kit 128:0"}},
-        {"exactly one preset", PhdrBank(Record("Solo", 5, 3) + Terminal()), {"Solo 3:5"}},
-        {"terminal record only", PhdrBank(Terminal()), {}},
-        {"duplicates in file order", PhdrBank(Record("B", 1, 0) + Record("A", 1, 0) + Terminal()), {"B 0:1", "A 0:1"}},
-        {"name of 20 characters", PhdrBank(Record("ABCDEFGHIJKLMNOPQRST", 7, 0) + Terminal()), {"ABCDEFGHIJKLMNOPQRST 0:7"}},
-        {"name cut by a zero", PhdrBank(Record(std::string("Flute\0Junk", 10), 73, 0) + Terminal()), {"Flute 0:73"}},
-        {"phdr not a multiple of 38", PhdrBank(two + "xyz"), {"Grand Piano 0:0", "Standard Kit 128:0"}},
-        {"phdr of 37 bytes", PhdrBank(Terminal().substr(0, 37)), kUntouched},
-        {"odd-sized INFO chunk without a pad byte", oddInfo, {"Grand Piano 0:0", "Standard Kit 128:0"}},
-        {"list overruns the file", oversizedList, kUntouched},
-        {"chunk overruns its list", oversizedChunk, kUntouched},
-        {"chunk claims four gigabytes", hugeChunk, kUntouched},
-        {"truncated inside phdr", PhdrBank(two).substr(0, PhdrBank(two).size() - 50), kUntouched},
-        {"RIFF header alone", riffOnly, kUntouched},
-        {"first top-level chunk not a LIST", Riff("sfbk", Chunk("junk", "abcd") + List("pdta", Chunk("phdr", two))),
-         kUntouched},
-        {"no RIFF", "RIFX" + PhdrBank(two).substr(4), kUntouched},
-        {"no phdr", Riff("sfbk", List("pdta", Chunk("pbag", std::string(4, '\0')))), kUntouched},
-        {"empty", "", kUntouched},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ReadHeaders(c.bytes, Prefilled()), c.presets) << c.what;
-}
-
-TEST(PresetHeaders, ReadAFileAtItsPath)
-{
-    const auto dir = testing_support::CurrentPlaces().root();
-    const std::string path = (dir / "bank.sf2").string();
-    std::ofstream(path, std::ios::binary) << PhdrBank(Record("Choir Aahs", 52, 0) + Terminal());
     CSoundFontFile file;
-    file.SetPath(path);
-    CPresetHeaderArray list = Prefilled();
+    file.SetPath(path.string());
+    EXPECT_EQ(file.Path(), path.string());
+    CPresetHeaderArray list;
     file.ReadPresetHeaders(list);
-    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].Name(), "Choir Aahs");
     EXPECT_EQ(list[0].preset, 52);
-
-    file.SetPath((dir / "missing.sf2").string());
-    list = Prefilled();
-    file.ReadPresetHeaders(list);
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].Name(), "Kept");
+    EXPECT_EQ(list[1].Name(), "Voice Oohs");
+    EXPECT_EQ(list[1].bank, 8);
 }
 
 } // namespace

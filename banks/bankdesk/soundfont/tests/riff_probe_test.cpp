@@ -8,40 +8,26 @@
 
 namespace {
 
-std::span<const BYTE> Bytes(const std::string& s)
+// The bank manager's kinds over the file's RIFF form: 0 a WAVE sample, 1 a
+// SoundFont bank, 2 anything else (platform/formats/tests/riff_form_test.cpp
+// holds the forms themselves).
+TEST(RiffProbe, GivesTheKindOfTheFileAtAPath)
 {
-    return {reinterpret_cast<const BYTE*>(s.data()), s.size()};
-}
-
-TEST(RiffProbe, TellsTheKindByTheFormTypeAlone)
-{
+    const auto dir = testing_support::CurrentPlaces().root();
     const struct {
+        const char* name;
         std::string bytes;
         RiffFileKind kind;
     } cases[] = {
-        {std::string("RIFF\x10\0\0\0sfbk", 12), RiffSoundFont},
-        {std::string("RIFF\x10\0\0\0SFBK", 12), RiffSoundFont},
-        {std::string("RIFF\x10\0\0\0Sfbk", 12), RiffOther},
-        {std::string("RIFF\x10\0\0\0WAVE", 12) + "fmt ", RiffWave},
-        {std::string("RIFF\x10\0\0\0wave", 12), RiffOther},
-        {std::string("RIFF\x10\0\0\0AVI ", 12), RiffOther},
-        {std::string("RIFX\x10\0\0\0sfbk", 12), RiffOther},
-        {std::string("RIFF\x10\0\0\0sfb", 11), RiffOther}, // one byte short
-        {"plain text", RiffOther},
-        {"", RiffOther},
+        {"a.wav", std::string("RIFF\x24\0\0\0WAVE", 12) + std::string(2000, 'x'), RiffWave},
+        {"a.sf2", std::string("RIFF\x24\0\0\0sfbk", 12) + std::string(30, 'x'), RiffSoundFont},
+        {"a.avi", std::string("RIFF\x24\0\0\0AVI ", 12), RiffOther},
+        {"a.txt", "short", RiffOther},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ProbeRiffBytes(Bytes(c.bytes)), c.kind) << c.bytes;
-}
-
-TEST(RiffProbe, ReadsOnlyTheStartOfAFile)
-{
-    const auto dir = testing_support::CurrentPlaces().root();
-    const std::string wave = (dir / "a.wav").string(), text = (dir / "a.txt").string();
-    std::ofstream(wave, std::ios::binary) << std::string("RIFF\x24\0\0\0WAVE", 12) << std::string(2000, 'x');
-    std::ofstream(text, std::ios::binary) << "short";
-    EXPECT_EQ(ProbeRiffFile(wave), RiffWave);
-    EXPECT_EQ(ProbeRiffFile(text), RiffOther);
+    for (const auto& c : cases) {
+        std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+        EXPECT_EQ(ProbeRiffFile((dir / c.name).string()), c.kind) << c.name;
+    }
     EXPECT_EQ(ProbeRiffFile((dir / "missing.sf2").string()), RiffOther);
     EXPECT_EQ(ProbeRiffFile(dir.string()), RiffOther); // a folder
 }

@@ -1,7 +1,7 @@
 #include "platform/card/bankengine/tests/synth_fixture.h"
 
-#include "banks/bankconv/testing/riff_build.h"
-#include "banks/bankconv/testing/sf2_builder.h"
+#include "platform/formats/testing/riff_build.h"
+#include "platform/formats/testing/sf2_builder.h"
 #include "platform/os/module.h"
 #include "platform/os/places.h"
 #include "platform/testing/file_text.h"

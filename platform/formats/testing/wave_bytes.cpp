@@ -1,0 +1,86 @@
+#include "platform/formats/testing/wave_bytes.h"
+
+#include "platform/testing/file_text.h"
+#include "platform/testing/temp_places.h"
+
+namespace wave_bytes {
+
+std::string U16(std::uint16_t v)
+{
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+
+std::string U32(std::uint32_t v)
+{
+    return U16(static_cast<std::uint16_t>(v)) + U16(static_cast<std::uint16_t>(v >> 16));
+}
+
+std::string RawChunk(std::string_view id, std::uint32_t declaredSize, std::string_view data)
+{
+    return std::string(id) + U32(declaredSize) + std::string(data);
+}
+
+std::string Chunk(std::string_view id, std::string_view data)
+{
+    std::string c = RawChunk(id, static_cast<std::uint32_t>(data.size()), data);
+    if (data.size() % 2) c.push_back('\0');
+    return c;
+}
+
+std::string List(std::string_view type, std::string_view children)
+{
+    return Chunk("LIST", std::string(type) + std::string(children));
+}
+
+std::string Form(std::string_view type, std::string_view children)
+{
+    return Chunk("RIFF", std::string(type) + std::string(children));
+}
+
+std::string Wave(std::string_view chunks)
+{
+    return Form("WAVE", chunks);
+}
+
+std::string Fmt(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, std::uint16_t blockAlign,
+                std::uint16_t tag)
+{
+    if (blockAlign == 0) blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
+    return Chunk("fmt ",
+                 U16(tag) + U16(channels) + U32(rate) + U32(rate * blockAlign) + U16(blockAlign) + U16(bits));
+}
+
+std::string IdText(std::uint32_t id)
+{
+    std::string s;
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>(id >> (8 * i)));
+    return s;
+}
+
+std::string Data16(std::initializer_list<std::int16_t> samples)
+{
+    std::string d;
+    for (std::int16_t s : samples)
+        d += U16(static_cast<std::uint16_t>(s));
+    return Chunk("data", d);
+}
+
+std::filesystem::path TestPath(std::string_view name)
+{
+    return testing_support::CurrentPlaces().root() / std::string(name);
+}
+
+std::filesystem::path WriteTestFile(std::string_view name, std::string_view bytes)
+{
+    std::filesystem::path p = TestPath(name);
+    testing_support::WriteFileText(p, bytes);
+    return p;
+}
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    return testing_support::ReadFileText(path);
+}
+
+} // namespace wave_bytes

@@ -1,0 +1,49 @@
+#include "platform/formats/riff_form.h"
+
+#include "platform/testing/temp_places.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+std::span<const BYTE> FormBytes(const std::string& s)
+{
+    return {reinterpret_cast<const BYTE*>(s.data()), s.size()};
+}
+
+TEST(RiffForm, IsToldByTheFormTypeAlone)
+{
+    const struct {
+        std::string bytes;
+        RiffForm form;
+    } cases[] = {
+        {std::string("RIFF\x10\0\0\0sfbk", 12), RiffForm::SoundFont},
+        {std::string("RIFF\x10\0\0\0SFBK", 12), RiffForm::SoundFont},
+        {std::string("RIFF\x10\0\0\0Sfbk", 12), RiffForm::Other},
+        {std::string("RIFF\x10\0\0\0WAVE", 12) + "fmt ", RiffForm::Wave},
+        {std::string("RIFF\x10\0\0\0wave", 12), RiffForm::Other},
+        {std::string("RIFF\x10\0\0\0AVI ", 12), RiffForm::Other},
+        {std::string("RIFX\x10\0\0\0sfbk", 12), RiffForm::Other},
+        {std::string("RIFF\x10\0\0\0sfb", 11), RiffForm::Other}, // one byte short
+        {"plain text", RiffForm::Other},
+        {"", RiffForm::Other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RiffFormOf(FormBytes(c.bytes)), c.form) << c.bytes;
+}
+
+TEST(RiffForm, ReadsOnlyTheStartOfAFile)
+{
+    const auto dir = testing_support::CurrentPlaces().root();
+    const std::string wave = (dir / "a.wav").string(), text = (dir / "a.txt").string();
+    std::ofstream(wave, std::ios::binary) << std::string("RIFF\x24\0\0\0WAVE", 12) << std::string(2000, 'x');
+    std::ofstream(text, std::ios::binary) << "short";
+    EXPECT_EQ(ReadRiffForm(wave), RiffForm::Wave);
+    EXPECT_EQ(ReadRiffForm(text), RiffForm::Other);
+    EXPECT_EQ(ReadRiffForm((dir / "missing.sf2").string()), RiffForm::Other);
+    EXPECT_EQ(ReadRiffForm(dir.string()), RiffForm::Other); // a folder
+}
+
+} // namespace
