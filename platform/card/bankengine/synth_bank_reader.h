@@ -1,8 +1,8 @@
 #pragma once
 // Taking a file into the synthesizer: a SoundFont 2 bank is read for its
-// presets and sample data with the bank manager's SoundFont reading
-// (banks/bankdesk/soundfont), a WAVE sample with the sample-rate converter's
-// WAV reading (wavrate/core). Only the structure is read: the sample data is
+// presets and sample data with the shared SoundFont reading
+// (platform/formats/soundfont), a WAVE sample with the shared WAV reading
+// (platform/formats/wave). Only the structure is read: the sample data is
 // measured, not copied, as the card's own loader would stream it. Thread-safe.
 
 #include "platform/card/bankengine/synth_state.h"
