@@ -3,8 +3,9 @@
 // menu above its window, owned windows above their owner, also after the
 // owner came forward), a minimized window is iconified and comes back by the
 // program and by the window manager, a window activated before it shows has
-// the keyboard once it does, and the program's own quick moves and sizes are
-// never taken back.
+// the keyboard once it does (a captionless dialog too, and a modal one whose
+// owner is given the X focus), and the program's own quick moves and sizes
+// are never taken back.
 
 #include "platform/display/display_testing.h"
 #include "platform/display/testing/x11_test.h"
@@ -387,6 +388,89 @@ TEST_P(X11WindowStates, AFileDialogIsActiveTakesTheKeyboardAndLeavesTheOwnedWind
     EXPECT_LT(inactiveCaption, activeCaption / 20);
     // What the main window owns stays above it once the dialog is gone.
     EXPECT_TRUE(ScreenShows([&] { return StandsAbove(editor, mixer) && StandsAbove(popup, mixer); }));
+}
+
+INT_PTR PlainDialogProc(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+TEST_P(X11WindowStates, ACaptionlessDialogHasTheKeyboardAndADialogOpenedAfterItStandsAboveIt)
+{
+    // An About box: a modeless dialog without a caption, owned by the main window.
+    HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
+    DialogTemplate plain;
+    plain.style = WS_POPUP | WS_VISIBLE;
+    plain.cx = 200;
+    plain.cy = 150;
+    HWND about = CreateDialogIndirectParam(nullptr, plain, mixer, PlainDialogProc, 0);
+    ASSERT_NE(about, nullptr);
+    SetWindowPos(about, nullptr, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    UpdateWindow(about);
+    SetActiveWindow(about);
+    const auto hasKeyboard = [&](HWND hwnd) {
+        return ScreenShows([&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(x_, &focus, &revert);
+            return Viewable(hwnd) && focus == display_testing::XWindowOf(hwnd);
+        });
+    };
+    EXPECT_TRUE(hasKeyboard(about)) << "the X focus did not come to the About box";
+
+    // File > Open while it shows: the dialog opens above it, with the keyboard.
+    win_dialogs::RealDialogPresenter person;
+    win_script::SetDialogPresenter(&person);
+    bool above = false, keyboard = false;
+    win_script::ActInDialog([&](HWND dialog) {
+        above = ScreenShows([&] { return StandsAbove(dialog, about) && StandsAbove(about, mixer); });
+        keyboard = hasKeyboard(dialog);
+        EndDialog(dialog, IDCANCEL);
+    });
+    char file[260] = "";
+    OPENFILENAME ofn;
+    ofn.hwndOwner = mixer;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    win_script::SetDialogPresenter(nullptr);
+    win_script::Reset();
+    EXPECT_TRUE(above) << "the file dialog opened behind the About box";
+    EXPECT_TRUE(keyboard) << "the X focus did not come to the file dialog";
+}
+
+TEST_P(X11WindowStates, AMessageBoxKeepsTheKeyboardWhenItsOwnerIsGivenTheFocus)
+{
+    // The box about a damaged file; the X focus then lands on its owner, as a
+    // window manager gives it when another program's window goes.
+    HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
+    ASSERT_TRUE(ScreenShows([&] { return Viewable(mixer); }));
+    win_dialogs::RealDialogPresenter person;
+    win_script::SetDialogPresenter(&person);
+    const auto hasKeyboard = [&](HWND hwnd) {
+        return ScreenShows([&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(x_, &focus, &revert);
+            return focus == display_testing::XWindowOf(hwnd);
+        });
+    };
+    bool first = false, back = false, active = false;
+    win_script::ActInDialog([&](HWND box) {
+        first = hasKeyboard(box);
+        XSetInputFocus(x_, display_testing::XWindowOf(mixer), RevertToParent, CurrentTime);
+        XSync(x_, False);
+        back = hasKeyboard(box);
+        active = GetActiveWindow() == box;
+        EndDialog(box, IDOK);
+    });
+    MessageBox(mixer, "The settings could not be loaded.", "Mixer", MB_OK | MB_ICONERROR);
+    win_script::SetDialogPresenter(nullptr);
+    win_script::Reset();
+    EXPECT_TRUE(first) << "the X focus did not come to the message box";
+    EXPECT_TRUE(back) << "the X focus stayed with the message box's owner";
+    EXPECT_TRUE(active);
 }
 
 TEST_P(X11WindowStates, TheProgramsOwnQuickChangesOfPlaceAndSizeStay)
