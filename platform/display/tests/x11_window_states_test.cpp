@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -157,6 +158,35 @@ class X11WindowStates : public display_tests::X11Test, public ::testing::WithPar
         e.xclient.data.l[1] = l1;
         XSendEvent(x_, DefaultRootWindow(x_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
         XFlush(x_);
+    }
+    // Waits until the window shows with the X focus, which takes the keys typed.
+    bool GetsTheKeyboard(HWND hwnd)
+    {
+        return ScreenShows([&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(x_, &focus, &revert);
+            return Viewable(hwnd) && focus == display_testing::XWindowOf(hwnd);
+        });
+    }
+    // Runs the real open or save dialog of `owner` (GetOpenFileName or
+    // GetSaveFileName), which what the test queued with ActInDialog answers
+    // as a person would; whether a file was chosen.
+    static bool AskForAFile(HWND owner, const char* name, DWORD flags, BOOL (*ask)(OPENFILENAME*))
+    {
+        win_dialogs::RealDialogPresenter person;
+        win_script::SetDialogPresenter(&person);
+        char file[260] = {};
+        std::snprintf(file, sizeof file, "%s", name);
+        OPENFILENAME ofn;
+        ofn.hwndOwner = owner;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = sizeof file;
+        ofn.Flags = flags;
+        const bool chosen = ask(&ofn) != FALSE;
+        win_script::SetDialogPresenter(nullptr);
+        win_script::Reset();
+        return chosen;
     }
     void ClickAt(POINT p)
     {
@@ -339,8 +369,6 @@ TEST_P(X11WindowStates, AFileDialogIsActiveTakesTheKeyboardAndLeavesTheOwnedWind
     SetActiveWindow(editor);
     ASSERT_TRUE(
         ScreenShows([&] { return Viewable(editor) && Viewable(popup) && StandsAbove(editor, mixer); }));
-    win_dialogs::RealDialogPresenter person;
-    win_script::SetDialogPresenter(&person);
     bool active = false, keyboard = false;
     int activeCaption = 0, inactiveCaption = 0;
     win_script::ActInDialog([&](HWND dialog) {
@@ -372,15 +400,7 @@ TEST_P(X11WindowStates, AFileDialogIsActiveTakesTheKeyboardAndLeavesTheOwnedWind
         ADD_FAILURE() << "Escape did not reach the dialog";
         EndDialog(dialog, IDCANCEL);
     });
-    char file[260] = "Hall.FXS";
-    OPENFILENAME ofn;
-    ofn.hwndOwner = mixer;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    EXPECT_FALSE(GetSaveFileName(&ofn));
-    win_script::SetDialogPresenter(nullptr);
-    win_script::Reset();
+    EXPECT_FALSE(AskForAFile(mixer, "Hall.FXS", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, GetSaveFileName));
     EXPECT_TRUE(active);
     EXPECT_TRUE(keyboard) << "the X focus did not come to the dialog";
     // Drawn in the active caption's colour (a pixel of the title or icon may match the other).
@@ -408,34 +428,16 @@ TEST_P(X11WindowStates, ACaptionlessDialogHasTheKeyboardAndADialogOpenedAfterItS
     SetWindowPos(about, nullptr, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     UpdateWindow(about);
     SetActiveWindow(about);
-    const auto hasKeyboard = [&](HWND hwnd) {
-        return ScreenShows([&] {
-            Window focus = 0;
-            int revert = 0;
-            XGetInputFocus(x_, &focus, &revert);
-            return Viewable(hwnd) && focus == display_testing::XWindowOf(hwnd);
-        });
-    };
-    EXPECT_TRUE(hasKeyboard(about)) << "the X focus did not come to the About box";
+    EXPECT_TRUE(GetsTheKeyboard(about)) << "the X focus did not come to the About box";
 
     // File > Open while it shows: the dialog opens above it, with the keyboard.
-    win_dialogs::RealDialogPresenter person;
-    win_script::SetDialogPresenter(&person);
     bool above = false, keyboard = false;
     win_script::ActInDialog([&](HWND dialog) {
         above = ScreenShows([&] { return StandsAbove(dialog, about) && StandsAbove(about, mixer); });
-        keyboard = hasKeyboard(dialog);
+        keyboard = GetsTheKeyboard(dialog);
         EndDialog(dialog, IDCANCEL);
     });
-    char file[260] = "";
-    OPENFILENAME ofn;
-    ofn.hwndOwner = mixer;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-    EXPECT_FALSE(GetOpenFileName(&ofn));
-    win_script::SetDialogPresenter(nullptr);
-    win_script::Reset();
+    EXPECT_FALSE(AskForAFile(mixer, "", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, GetOpenFileName));
     EXPECT_TRUE(above) << "the file dialog opened behind the About box";
     EXPECT_TRUE(keyboard) << "the X focus did not come to the file dialog";
 }
@@ -448,20 +450,12 @@ TEST_P(X11WindowStates, AMessageBoxKeepsTheKeyboardWhenItsOwnerIsGivenTheFocus)
     ASSERT_TRUE(ScreenShows([&] { return Viewable(mixer); }));
     win_dialogs::RealDialogPresenter person;
     win_script::SetDialogPresenter(&person);
-    const auto hasKeyboard = [&](HWND hwnd) {
-        return ScreenShows([&] {
-            Window focus = 0;
-            int revert = 0;
-            XGetInputFocus(x_, &focus, &revert);
-            return focus == display_testing::XWindowOf(hwnd);
-        });
-    };
     bool first = false, back = false, active = false;
     win_script::ActInDialog([&](HWND box) {
-        first = hasKeyboard(box);
+        first = GetsTheKeyboard(box);
         XSetInputFocus(x_, display_testing::XWindowOf(mixer), RevertToParent, CurrentTime);
         XSync(x_, False);
-        back = hasKeyboard(box);
+        back = GetsTheKeyboard(box);
         active = GetActiveWindow() == box;
         EndDialog(box, IDOK);
     });
