@@ -35,31 +35,38 @@ TEST_P(ProgramsOnX, ProgramsStartedOneAfterAnotherOpenAtPlacesOfTheirOwn)
         {"midiremote", "Midiremote"}, {"codecpanel", "Orvane mixer"}, {"wavrate", "Qor Systems Sample Rate Converter"}};
 
     ProgramOnX display;
-    std::vector<display_tests::TopLevel> shown;
     const auto first = display_tests::StartAndWaitForWindow(display, programs[0].program, {},
                                                             display_tests::TitleBegins(programs[0].title), GetParam());
     if (IsSkipped()) return;
     ASSERT_TRUE(first);
-    shown.push_back(*first);
     std::vector<std::unique_ptr<win_testing::PeerProcess>> others;
     for (const Started& next : {programs[1], programs[2]}) {
         others.push_back(display.StartAnother(next.program, {}));
         ASSERT_TRUE(others.back()) << next.program;
-        std::optional<display_tests::TopLevel> window;
-        ASSERT_TRUE(display.WaitFor(
-            [&] { return (window = display.FindTopLevel(display_tests::TitleBegins(next.title))).has_value(); }))
-            << next.program << "'s window did not show";
-        shown.push_back(*window);
     }
+    // Each window where it settles (a window manager places a window it
+    // takes in a moment after it shows): no two at the same place.
+    std::vector<std::optional<display_tests::TopLevel>> shown(std::size(programs));
+    const auto apart = [&] {
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (!(shown[i] = display.FindTopLevel(display_tests::TitleBegins(programs[i].title)))) return false;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                if (shown[i]->x == shown[j]->x && shown[i]->y == shown[j]->y) return false;
+        return true;
+    };
+    EXPECT_TRUE(display.WaitFor(apart)) << [&] {
+        std::string where;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            where += std::string(" ") + programs[i].program + (shown[i] ? " at " + std::to_string(shown[i]->x) + ", " +
+                                                                               std::to_string(shown[i]->y)
+                                                                         : " not shown");
+        return where;
+    }();
     if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
         EXPECT_TRUE(display.WriteScreenPng(std::string(folder) + "/programs_on_x" +
                                            (GetParam() == ProgramOnX::Manager::Openbox ? "_openbox" : "") + ".png"));
     }
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        for (std::size_t j = i + 1; j < shown.size(); ++j)
-            EXPECT_FALSE(shown[i].x == shown[j].x && shown[i].y == shown[j].y)
-                << programs[i].program << " and " << programs[j].program << " both at " << shown[i].x << ", "
-                << shown[i].y;
 
     for (auto& other : others) {
         other->Signal(SIGTERM);
