@@ -84,8 +84,10 @@ class CreditsOnXWith : public ::testing::TestWithParam<display_tests::ProgramOnX
 
 TEST_P(CreditsOnXWith, AFileDialogOpenedWhileTheCreditsShowStandsAboveThemWithTheKeyboard)
 {
+    // The engine server's splash would take the keys for a while.
     mixcore_tests::RegisteredServer server;
     std::string why;
+    ASSERT_TRUE(server.TurnSplashOff());
     ASSERT_TRUE(server.Register(&why)) << why;
     display_tests::ProgramOnX mixer;
     const auto shown =

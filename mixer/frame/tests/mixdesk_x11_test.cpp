@@ -351,8 +351,10 @@ TEST_F(MixdeskOnX, UnderAWindowManagerTheMessageBoxOfADamagedSnapshotIsActiveAnd
 {
     const std::optional<FrameLandmarks> marks = LandmarksOfTheFrame();
     ASSERT_TRUE(marks);
+    // The engine server's splash would take the keys for a while.
     mixcore_tests::RegisteredServer server;
     std::string why;
+    ASSERT_TRUE(server.TurnSplashOff());
     ASSERT_TRUE(server.Register(&why)) << why;
     display_tests::ProgramOnX mixer;
     const auto shown = display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, MainWindow(),
