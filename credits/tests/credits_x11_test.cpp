@@ -1,6 +1,8 @@
 // The About box as a user opens it: the mixer runs on a real X display (a
 // private Xvfb), its About command opens the credits dialog there as a
-// mapped 592 x 494 window, and OK closes it again while the mixer runs on.
+// mapped 592 x 494 window, and OK closes it again while the mixer runs on;
+// a file dialog opened while the credits show (without and with a window
+// manager) stands above them and takes the keys.
 
 #include "credits/credits_shared.h"
 #include "server/mixcore/tests/server_process_support.h"
@@ -15,7 +17,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
+
+// Last: Xlib's macros (None, Bool, Status) would clash with names above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -69,5 +79,77 @@ TEST(CreditsOnX, TheMixersAboutOpensTheCreditsOnTheDisplayAndOkClosesThem)
     EXPECT_TRUE(IsWindow(frame)) << "the mixer runs on";
     EXPECT_EQ(mixer.End(), 0);
 }
+
+class CreditsOnXWith : public ::testing::TestWithParam<display_tests::ProgramOnX::Manager> {};
+
+TEST_P(CreditsOnXWith, AFileDialogOpenedWhileTheCreditsShowStandsAboveThemWithTheKeyboard)
+{
+    // The engine server's splash would take the keys for a while.
+    mixcore_tests::RegisteredServer server;
+    std::string why;
+    ASSERT_TRUE(server.TurnSplashOff());
+    ASSERT_TRUE(server.Register(&why)) << why;
+    display_tests::ProgramOnX mixer;
+    const auto shown =
+        display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, display_tests::TitleBegins("Zarn Mixer"), GetParam());
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    ::Display* x = mixer.X();
+    HWND frame = nullptr;
+    ASSERT_TRUE(mixer.WaitFor([&] { return (frame = MixerFrame()) != nullptr; }));
+
+    const auto hasKeyboard = [&](unsigned long window) {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x, &focus, &revert);
+        return focus == window;
+    };
+    PostMessage(frame, WM_COMMAND, ID_APP_ABOUT, 0);
+    std::optional<display_tests::TopLevel> credits;
+    EXPECT_TRUE(mixer.WaitFor([&] {
+        credits = mixer.FindTopLevel(display_tests::SizeIs(kCreditsWidth, kCreditsHeight));
+        return credits && hasKeyboard(credits->window);
+    })) << "the credits did not take the keyboard";
+    ASSERT_TRUE(credits);
+
+    // File > Open while they show: the dialog above them, with the keyboard.
+    PostMessage(frame, WM_COMMAND, ID_FILE_OPEN, 0);
+    const auto fileDialog = [&] { return mixer.FindTopLevel(display_tests::TitleIs("Open")); };
+    const auto above = [&](unsigned long upper, unsigned long lower) {
+        const std::vector<display_tests::TopLevel> windows = mixer.TopLevels();
+        int upperAt = -1, lowerAt = -1;
+        for (int i = 0; i < static_cast<int>(windows.size()); ++i) {
+            if (windows[i].window == upper) upperAt = i;
+            if (windows[i].window == lower) lowerAt = i;
+        }
+        return upperAt > lowerAt && lowerAt >= 0;
+    };
+    std::optional<display_tests::TopLevel> dialog;
+    EXPECT_TRUE(mixer.WaitFor([&] {
+        dialog = fileDialog();
+        return dialog && hasKeyboard(dialog->window) && above(dialog->window, credits->window);
+    })) << (dialog ? "the file dialog is not above the credits with the keyboard" : "no file dialog showed");
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(mixer.WriteScreenPng(
+            std::string(folder) + "/credits_x11_file_dialog" +
+            (GetParam() == display_tests::ProgramOnX::Manager::Openbox ? "_openbox" : "") + ".png"));
+    }
+
+    // Escape, typed on the X keyboard, reaches the dialog and closes it.
+    XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Escape), True, 0);
+    XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Escape), False, 0);
+    XSync(x, False);
+    EXPECT_TRUE(mixer.WaitFor([&] { return !fileDialog(); })) << "Escape did not reach the file dialog";
+    EXPECT_EQ(mixer.End(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, CreditsOnXWith,
+                         ::testing::Values(display_tests::ProgramOnX::Manager::Without,
+                                           display_tests::ProgramOnX::Manager::Openbox),
+                         [](const ::testing::TestParamInfo<display_tests::ProgramOnX::Manager>& info) {
+                             return info.param == display_tests::ProgramOnX::Manager::Without
+                                        ? std::string("WithoutOne")
+                                        : std::string("UnderOpenbox");
+                         });
 
 } // namespace

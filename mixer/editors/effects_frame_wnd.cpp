@@ -58,6 +58,8 @@ const MessageMap& CEffectsFrameWnd::ThisMessageMap()
                                                                 on::Destroy(&CEffectsFrameWnd::OnDestroy),
                                                                 on::Moving(&CEffectsFrameWnd::OnMoving),
                                                                 on::SettingChange(&CEffectsFrameWnd::OnSettingChange),
+                                                                on::Message(WM_GETMINMAXINFO,
+                                                                            &CEffectsFrameWnd::OnGetMinMaxInfo),
                                                             });
     return map;
 }
@@ -156,6 +158,14 @@ void CEffectsFrameWnd::OnDestroy()
         const int nameId = GetEffectNameStringId(effect_);
         if (nameId > 0) settings.SetDword(section.c_str(), LoadResString(static_cast<UINT>(nameId)).c_str(), 1);
     }
+}
+
+LRESULT CEffectsFrameWnd::OnGetMinMaxInfo(WPARAM, LPARAM lParam)
+{
+    // The editor's layout has one size: maximised, it keeps it.
+    if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam); info && effect_ < kEditorEffectCount)
+        info->ptMaxSize = POINT{kEditorWidth, GetEditorHeight()};
+    return Default();
 }
 
 void CEffectsFrameWnd::OnMoving(UINT, RECT* rect)

@@ -69,6 +69,9 @@ class CEffectsFrameWnd : public CFrameWnd, public IEffectEditorFrame {
     // is closing), also the flag that reopens the editor at the next start.
     void OnDestroy();
     void OnMoving(UINT edge, RECT* rect);
+    // WM_GETMINMAXINFO: maximised, the editor keeps its own size (its place
+    // is the work area's corner).
+    LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
 
   private:
     // Creates the view registered for the effect as the frame's first pane,

@@ -78,8 +78,19 @@ static LRESULT LinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         newer = state->activations != work.activationsWhenSeen;
     }
     if (work.foreground == ForProgram::Foreground::Lost && !newer) win_input::LoseForeground();
-    if (work.foreground == ForProgram::Foreground::Gained && !newer && IsWindow(work.gainedAt))
+    if (work.foreground == ForProgram::Foreground::Gained && !newer && IsWindow(work.gainedAt)) {
         win_input::GainForeground(work.gainedAt);
+        // The X focus landed on a window that hands its activation on (an
+        // owner disabled by its message box, which a window manager may
+        // focus): the keyboard goes where the activation went.
+        if (GetActiveWindow() != GetAncestor(work.gainedAt, GA_ROOT)) {
+            {
+                std::lock_guard lock(state->mutex);
+                state->focusToActive = true;
+            }
+            state->WakeUp();
+        }
+    }
     for (const auto& [at, paths] : work.drops)
         win_shell::DropFiles(at, paths);
     return 0;
@@ -154,8 +165,13 @@ X11Backend::~X11Backend()
     state_->thread.join();
     if (IsWindow(state_->link)) DestroyWindow(state_->link);
     if (state_->grabbing) XUngrabPointer(state_->display, CurrentTime);
-    for (auto& [hwnd, s] : state_->shown)
+    for (auto& [hwnd, s] : state_->shown) {
+        if (s.mapped) state_->NoteLeaving(s.xwindow);
         XDestroyWindow(state_->display, s.xwindow);
+    }
+    state_->shown.clear();
+    state_->focusWanted = nullptr;
+    state_->GiveFocusBack();
     state_->ForgetTray();
     for (auto& [shape, c] : state_->fontCursors)
         XFreeCursor(state_->display, c);
@@ -256,7 +272,7 @@ void X11Backend::State::Run()
         std::set<HWND> work;
         std::vector<HWND> carriedOut;
         std::uint64_t ticket;
-        bool cursorNews, captureNews, trayNews, activeNews, stackingNews;
+        bool cursorNews, captureNews, trayNews, activeNews, stackingNews, refocus;
         int bells;
         {
             std::lock_guard lock(mutex);
@@ -270,6 +286,7 @@ void X11Backend::State::Run()
             activeNews = std::exchange(activeChanged, false);
             activationsTaken = activations;
             stackingNews = std::exchange(stackingChanged, false);
+            refocus = std::exchange(focusToActive, false);
             bells = std::exchange(bellsToRing, 0);
         }
         for (int i = 0; i < bells; ++i)
@@ -279,6 +296,11 @@ void X11Backend::State::Run()
         for (HWND hwnd : work)
             Bring(hwnd);
         // A capture taken before any window showed is grabbed once one does.
+        if (refocus && !focusWanted && GetActiveWindow()) {
+            focusWanted = GetActiveWindow();
+            focusSerial = NextRequest(display);
+            XNoOp(display);
+        }
         Desktop(cursorNews, captureNews || (!work.empty() && !grabbing), trayNews, activeNews,
                 stackingNews || !work.empty());
         while (XPending(display)) {
@@ -385,6 +407,7 @@ void X11Backend::State::Forget(HWND hwnd)
 {
     auto it = shown.find(hwnd);
     if (it == shown.end()) return;
+    if (it->second.mapped) NoteLeaving(it->second.xwindow);
     XDestroyWindow(display, it->second.xwindow);
     byXWindow.erase(it->second.xwindow);
     shown.erase(it);
@@ -437,6 +460,7 @@ void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews
     }
     if (stackingNews || raise) Restack(raise);
     GiveFocus();
+    GiveFocusBack();
 }
 
 void X11Backend::State::Handle(const XEvent& event)

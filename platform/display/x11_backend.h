@@ -10,8 +10,8 @@
 // manager is asked to add no decoration of its own (_MOTIF_WM_HINTS); it
 // still places, stacks and focuses it. Menus, drop-down lists, tool tips,
 // drag images and splash screens (captionless popups that are owned,
-// topmost or tool windows) are override-redirect windows: no frame, never
-// focused, above the others. Files dropped from other programs arrive by
+// topmost or tool windows, but no dialog) are override-redirect windows: no
+// frame, never focused, above the others. Files dropped from other programs arrive by
 // XDND as WM_DROPFILES (or at a registered drop target). The tray is docked
 // in a system tray where one runs (_NET_SYSTEM_TRAY), else shown as small
 // windows of its own at the screen's bottom-right corner.

@@ -110,6 +110,9 @@ struct X11Backend::State {
     std::set<HWND> changed;
     bool cursorChanged = false, captureChanged = false, trayChanged = false, activeChanged = false,
          stackingChanged = false;
+    // The X focus is to go to the program's active window again (it landed
+    // on a window that handed the activation on).
+    bool focusToActive = false;
     std::uint64_t activations = 0; // the program's changes of its active window
     // System commands the program has carried out (see ForProgram).
     std::vector<HWND> commandsCarriedOut;
@@ -135,6 +138,11 @@ struct X11Backend::State {
     HWND focusWanted = nullptr;         // active, to get the X focus once it is on the screen
     unsigned long focusSerial = 0;      // the request that marks the program's last choice of the focus
     Window focusGiven = 0;              // the X window the program's choice last gave the focus to
+    // Another client's window that had the X focus when the program last took
+    // it, to give it back when the program's window leaves the screen with it
+    // (0: none had it); and whether a window of ours left with the focus.
+    Window focusTakenFrom = 0;
+    bool focusLeftWithWindow = false;
     std::vector<HWND> stacked;          // the order last given to the X server, top first
     std::set<HWND> awaitingCommand;     // handed a system command not yet carried out
     DndSession dnd;
@@ -164,6 +172,13 @@ struct X11Backend::State {
     void Restack(bool raise);
     // Gives the X focus to the active window once it is on the screen.
     void GiveFocus();
+    // Called before a window of ours leaves the screen (hidden, minimized or
+    // destroyed): notes whether it takes the X focus with it.
+    void NoteLeaving(Window xwindow);
+    // Without a window manager nobody else gives the focus on: when a window of
+    // ours left with it and the program has no window of its own to give it
+    // to, it goes back to the other client's window that had it.
+    void GiveFocusBack();
     // Map, unmap, reparent and WM_STATE news of one of our windows.
     void HandleState(const XEvent& event, HWND hwnd);
     void HandSystemCommand(HWND hwnd, WPARAM command);

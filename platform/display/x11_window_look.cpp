@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi_surface.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
+#include "platform/win/dialogs/dialog_box.h"
 #include "platform/win/input/cursor.h"
 #include "platform/win/painting/icon_objects.h"
 #include "platform/win/windows/ui_internal.h"
@@ -162,6 +163,12 @@ bool X11Backend::State::WantsOverrideRedirect(HWND hwnd) const
     const auto style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
     const auto ex = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
     if (!(style & WS_POPUP) || (style & WS_CAPTION) == WS_CAPTION) return false;
+    // A dialog is worked in, with or without a caption (an About box): the
+    // window manager stacks it among the program's other windows and gives
+    // it the keyboard.
+    char cls[16] = {};
+    GetClassName(hwnd, cls, sizeof cls);
+    if (std::string_view(cls) == WC_DIALOG) return false;
     // A captionless popup that belongs to another window, stays on top or is
     // a tool window: a menu, a drop-down list, a tool tip, a splash.
     return GetWindow(hwnd, GW_OWNER) || (ex & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW));

@@ -5,7 +5,8 @@
 // focus, given to the active window once it is on the screen. What the window
 // manager does of its own (a window minimized or restored from its window
 // list) goes back to the program as the system command a person's click
-// would give.
+// would give. Without a window manager, the focus a window of ours took from
+// another program goes back to it when that window leaves the screen.
 
 #include "platform/display/x11_state.h"
 #include "platform/win/core/message_queue.h"
@@ -15,6 +16,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+
+#include <utility>
 
 namespace display_detail {
 namespace {
@@ -58,6 +61,7 @@ void X11Backend::State::BringState(HWND hwnd, Shown& s, bool visible, bool minim
     // followed: the X window stays as the window manager left it.
     if (awaitingCommand.count(hwnd)) return;
     if (!visible) {
+        if (s.mapped) NoteLeaving(s.xwindow);
         if (s.mapped || s.iconic) XWithdrawWindow(display, s.xwindow, screen);
         s.mapped = s.iconic = false;
         return;
@@ -66,7 +70,10 @@ void X11Backend::State::BringState(HWND hwnd, Shown& s, bool visible, bool minim
         if (s.iconic) return;
         if (!ManagerRuns()) {
             // Nobody shows icons: out of sight until the program restores it.
-            if (s.mapped) XUnmapWindow(display, s.xwindow);
+            if (s.mapped) {
+                NoteLeaving(s.xwindow);
+                XUnmapWindow(display, s.xwindow);
+            }
         } else if (s.mapped) {
             XIconifyWindow(display, s.xwindow, screen);
         } else {
@@ -128,10 +135,40 @@ void X11Backend::State::GiveFocus()
         return;
     }
     if (it == shown.end() || !it->second.viewable) return; // once it shows
+    Window had = 0;
+    int revert = 0;
+    XGetInputFocus(display, &had, &revert);
+    if (!byXWindow.count(had)) focusTakenFrom = had == root || had == PointerRoot ? 0 : had;
     focusSerial = NextRequest(display);
     focusGiven = it->second.xwindow;
     XSetInputFocus(display, it->second.xwindow, RevertToParent, CurrentTime);
     focusWanted = nullptr;
+}
+
+void X11Backend::State::NoteLeaving(Window xwindow)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == xwindow) focusLeftWithWindow = true;
+}
+
+void X11Backend::State::GiveFocusBack()
+{
+    if (!std::exchange(focusLeftWithWindow, false) || !focusTakenFrom || ManagerRuns()) return;
+    // The program gives it to a window of its own.
+    if (focusWanted) return;
+    if (auto it = shown.find(GetActiveWindow()); it != shown.end() && it->second.mapped) return;
+    // Unless another client has taken it meanwhile, or its window has gone.
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    XWindowAttributes a{};
+    if ((focus != root && focus != PointerRoot && focus != None) ||
+        !XGetWindowAttributes(display, focusTakenFrom, &a) || a.map_state != IsViewable)
+        return;
+    XSetInputFocus(display, focusTakenFrom, RevertToParent, CurrentTime);
+    focusTakenFrom = 0;
 }
 
 void X11Backend::State::HandSystemCommand(HWND hwnd, WPARAM command)

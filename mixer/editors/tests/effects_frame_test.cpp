@@ -1,14 +1,19 @@
 // The editor frame: its size per effect, its title, where it opens (first
 // start, stored places on and off the screen, the work area) with injected
-// screen metrics, what it stores when it closes, and the work-area rules on
-// a live frame.
+// screen metrics, what it stores when it closes, the work-area rules on
+// a live frame, and its maximised state.
 
 #include "mixer/editors/tests/editor_fixture.h"
 
 #include "mixer/editors/window_rules.h"
 
+#include <cstdlib>
+
 #include "controls/registry_settings.h"
 #include "controls/skin_layout.h"
+#include "platform/win/input/input_injector.h"
+#include "platform/win/painting/window_picture.h"
+#include "platform/win/testing/caption_parts.h"
 #include "platform/win/testing/win_testing.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
@@ -172,6 +177,41 @@ TEST_F(EditorFrame, DraggingKeepsTheTitleBelowTheWorkAreasTop)
     SendMessage(doc->GetEffectEditor(5)->GetSafeHwnd(), WM_MOVING, 0, reinterpret_cast<LPARAM>(&dragged));
     EXPECT_EQ(dragged.top, 30);
     EXPECT_EQ(dragged.bottom, 164);
+}
+
+TEST_F(EditorFrame, ADoubleClickOnTheCaptionMaximisesTheEditorAtItsOwnSizeAndItsBoxRestoresIt)
+{
+    // Each effect's editor, its size kept; the caption's box shows the state.
+    for (WORD effect : {0, 5}) {
+        SCOPED_TRACE(effect);
+        Open(effect, 300, 200);
+        const HWND frame = doc->GetEffectEditor(effect)->GetSafeHwnd();
+        const RECT before = FrameRect(effect);
+        const auto normal = win_testing::CaptionParts(frame);
+        ASSERT_TRUE(normal.count(HTCAPTION));
+        EXPECT_FALSE(normal.count(HTMAXBUTTON)); // a tool window's caption
+        win_input::MoveMouse(normal.at(HTCAPTION));
+        for (int click = 0; click < 2; ++click) {
+            win_input::PressButton(win_input::Button::Left);
+            win_input::ReleaseButton(win_input::Button::Left);
+        }
+        Pump();
+        ASSERT_TRUE(IsZoomed(frame));
+        const RECT maximised = FrameRect(effect);
+        EXPECT_EQ(maximised.right - maximised.left, before.right - before.left);
+        EXPECT_EQ(maximised.bottom - maximised.top, before.bottom - before.top);
+        if (const char* folder = std::getenv("ZARN_SCREENSHOTS"); folder && effect == 0) {
+            EXPECT_TRUE(WriteWindowPng(frame, std::string(folder) + "/editor_reverb_maximised.png"));
+        }
+
+        const auto zoomed = win_testing::CaptionParts(frame);
+        ASSERT_TRUE(zoomed.count(HTMAXBUTTON)) << "no restore box";
+        win_input::Click(zoomed.at(HTMAXBUTTON));
+        Pump();
+        EXPECT_FALSE(IsZoomed(frame));
+        const RECT restored = FrameRect(effect);
+        EXPECT_TRUE(EqualRect(&restored, &before));
+    }
 }
 
 } // namespace

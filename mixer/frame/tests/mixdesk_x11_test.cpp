@@ -3,9 +3,12 @@
 // command button panel's stereo-mix mute reaches the engine, as a second
 // client of the engine server reads back, and the first click on the menu
 // bar opens the menu above the main window, where the keyboard reaches it
-// (the main window has the X focus from its start); the caption's minimise
-// box takes the main window off the screen (not to a corner of it) and a
-// second start of the program brings it back.
+// (the main window has the X focus from its start), and a click on another
+// title of the bar leaves the caption active; when the engine server's
+// splash goes, the mixer has the keyboard again; the caption's minimise box
+// takes the main window off the screen (not to a corner of it) and a second
+// start of the program brings it back; under a window manager, the message
+// box about a damaged snapshot handed over is active and takes the keys.
 
 #include "mixer/frame/command_buttons.h"
 #include "mixer/frame/tests/frame_fixture.h"
@@ -14,9 +17,11 @@
 
 #include "platform/com/com.h"
 #include "platform/display/testing/program_on_x.h"
-#include "platform/win/testing/caption_parts.h"
+#include "platform/testing/temp_places.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/testing/caption_parts.h"
 #include "platform/win/testing/peer_process.h"
+#include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <X11/Xlib.h>
@@ -25,7 +30,10 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -109,8 +117,14 @@ class MixdeskOnX : public FrameTest {
         DropApp();
         return place;
     }
-    // The middle of the caption's minimise box from the frame's top-right corner.
-    std::optional<POINT> MinimiseBoxFromTopRight()
+    // Where a person finds the frame's caption and menu bar: the middle of
+    // the caption's minimise box from the frame's top-right corner, and the
+    // menu bar's items ("File", "View", "Strips"...) from its top-left corner.
+    struct FrameLandmarks {
+        POINT minimiseFromTopRight{};
+        std::vector<RECT> menuFromTopLeft;
+    };
+    std::optional<FrameLandmarks> LandmarksOfTheFrame()
     {
         if (!StartMixer()) return std::nullopt;
         HWND frame = Frame()->GetSafeHwnd();
@@ -119,23 +133,72 @@ class MixdeskOnX : public FrameTest {
         const auto parts = win_testing::CaptionParts(frame);
         const auto box = parts.find(HTMINBUTTON);
         if (box == parts.end()) return std::nullopt;
-        const POINT offset{window.right - box->second.x, box->second.y - window.top};
+        FrameLandmarks marks{{window.right - box->second.x, box->second.y - window.top}, {}};
+        for (int i = 0; i < GetMenuItemCount(GetMenu(frame)); ++i) {
+            RECT item{};
+            if (!GetMenuItemRect(frame, GetMenu(frame), static_cast<UINT>(i), &item)) return std::nullopt;
+            OffsetRect(&item, -window.left, -window.top);
+            marks.menuFromTopLeft.push_back(item);
+        }
         End();
         DropApp();
-        return offset;
+        return marks;
     }
-    // The menu bar's first item ("File") from the frame's top-left corner.
-    std::optional<RECT> FileFromTopLeft()
+    // A popup menu open right below a menu bar item of the frame as the
+    // screen shows it now.
+    static std::optional<display_tests::TopLevel> MenuBelow(const display_tests::ProgramOnX& mixer, const RECT& item)
     {
-        if (!StartMixer()) return std::nullopt;
-        HWND frame = Frame()->GetSafeHwnd();
-        RECT window{}, item{};
-        GetWindowRect(frame, &window);
-        if (!GetMenuItemRect(frame, GetMenu(frame), 0, &item)) return std::nullopt;
-        OffsetRect(&item, -window.left, -window.top);
-        End();
-        DropApp();
-        return item;
+        const auto frame = mixer.FindTopLevel(MainWindow());
+        if (!frame) return std::nullopt;
+        return mixer.FindTopLevel([&](const display_tests::TopLevel& w) {
+            return w.window != frame->window && w.x == frame->x + item.left && w.y >= frame->y + item.bottom - 2 &&
+                   w.y <= frame->y + item.bottom + 2;
+        });
+    }
+    // Whether a window's caption shows in the active caption's colour along
+    // its middle row, left of its boxes (a pixel of the title or the icon may
+    // show another).
+    static bool CaptionShowsActive(Display* x, const display_tests::TopLevel& window, POINT firstBoxFromTopRight)
+    {
+        const int width = static_cast<int>(window.width) - firstBoxFromTopRight.x - GetSystemMetrics(SM_CYCAPTION) / 2;
+        if (width <= 0) return false;
+        XImage* image = XGetImage(x, DefaultRootWindow(x), window.x, window.y + firstBoxFromTopRight.y,
+                                  static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
+        if (!image) return false;
+        const auto colour = [](COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
+        int active = 0, inactive = 0;
+        for (int at = 0; at < width; ++at) {
+            const unsigned long pixel = XGetPixel(image, at, 0) & 0xFFFFFF;
+            active += pixel == static_cast<unsigned long>(colour(GetSysColor(COLOR_ACTIVECAPTION)));
+            inactive += pixel == static_cast<unsigned long>(colour(GetSysColor(COLOR_INACTIVECAPTION)));
+        }
+        XDestroyImage(image);
+        return active > 40 && inactive < active / 20;
+    }
+    // Whether the X focus is on the frame, which then takes the keys typed.
+    static bool HasTheKeyboard(Display* x, const display_tests::TopLevel& frame)
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x, &focus, &revert);
+        return focus == frame.window;
+    }
+    static void Click(Display* x, int at, int y)
+    {
+        XTestFakeMotionEvent(x, 0, at, y, 0);
+        XTestFakeButtonEvent(x, 1, True, 0);
+        XTestFakeButtonEvent(x, 1, False, 0);
+        XSync(x, False);
+    }
+    static void Type(Display* x, std::initializer_list<KeySym> held, KeySym key)
+    {
+        for (KeySym k : held)
+            XTestFakeKeyEvent(x, XKeysymToKeycode(x, k), True, 0);
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, key), True, 0);
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, key), False, 0);
+        for (KeySym k : held)
+            XTestFakeKeyEvent(x, XKeysymToKeycode(x, k), False, 0);
+        XSync(x, False);
     }
 };
 
@@ -194,10 +257,13 @@ TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
 
 TEST_F(MixdeskOnX, TheFirstClickOnTheMenuBarOpensTheMenuAboveTheMainWindowAndEscapeClosesIt)
 {
-    const std::optional<RECT> file = FileFromTopLeft();
-    ASSERT_TRUE(file);
+    const std::optional<FrameLandmarks> marks = LandmarksOfTheFrame();
+    ASSERT_TRUE(marks);
+    const RECT file = marks->menuFromTopLeft.at(0);
 
+    // The engine server's splash would take the keys for a while.
     mixcore_tests::RegisteredServer server;
+    ASSERT_TRUE(server.TurnSplashOff());
     display_tests::ProgramOnX mixer;
     const std::optional<display_tests::TopLevel> shown = StartOnX(server, mixer);
     if (IsSkipped()) return;
@@ -207,26 +273,14 @@ TEST_F(MixdeskOnX, TheFirstClickOnTheMenuBarOpensTheMenuAboveTheMainWindowAndEsc
 
     // The menu: a window that was not there before the click, right below
     // the item, where the frame is now.
-    auto menuBelowFile = [&]() -> std::optional<display_tests::TopLevel> {
-        const auto frame = mixer.FindTopLevel(mixerFrame);
-        if (!frame) return std::nullopt;
-        return mixer.FindTopLevel([&](const display_tests::TopLevel& w) {
-            return w.window != frame->window && w.x == frame->x + file->left &&
-                   w.y >= frame->y + file->bottom - 2 && w.y <= frame->y + file->bottom + 2;
-        });
-    };
     // A click that came while the program still placed its window may miss
     // the item: a person clicks again.
     std::optional<display_tests::TopLevel> menu;
     for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
         const auto frame = mixer.FindTopLevel(mixerFrame);
         ASSERT_TRUE(frame);
-        XTestFakeMotionEvent(x, 0, frame->x + (file->left + file->right) / 2,
-                             frame->y + (file->top + file->bottom) / 2, 0);
-        XTestFakeButtonEvent(x, 1, True, 0);
-        XTestFakeButtonEvent(x, 1, False, 0);
-        XSync(x, False);
-        mixer.WaitFor([&] { return (menu = menuBelowFile()).has_value(); }, std::chrono::seconds(10));
+        Click(x, frame->x + (file.left + file.right) / 2, frame->y + (file.top + file.bottom) / 2);
+        mixer.WaitFor([&] { return (menu = MenuBelow(mixer, file)).has_value(); }, std::chrono::seconds(10));
     }
     ASSERT_TRUE(menu) << "no menu opened below \"File\"";
     // Above the main window on the screen.
@@ -241,17 +295,114 @@ TEST_F(MixdeskOnX, TheFirstClickOnTheMenuBarOpensTheMenuAboveTheMainWindowAndEsc
         return menuAt > frameAt && frameAt >= 0;
     };
     EXPECT_TRUE(menuAboveFrame()) << "the menu opened behind the main window";
-    XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Escape), True, 0);
-    XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Escape), False, 0);
-    XSync(x, False);
-    EXPECT_TRUE(mixer.WaitFor([&] { return !menuBelowFile(); })) << "the menu did not close: no keyboard";
+    Type(x, {}, XK_Escape);
+    EXPECT_TRUE(mixer.WaitFor([&] { return !MenuBelow(mixer, file); })) << "the menu did not close: no keyboard";
+
+    // The bar stays chosen: a click on another title opens its menu, and
+    // the caption stays active while its own menus are open.
+    const RECT strips = marks->menuFromTopLeft.at(2);
+    const auto frame = mixer.FindTopLevel(mixerFrame);
+    ASSERT_TRUE(frame);
+    Click(x, frame->x + (strips.left + strips.right) / 2, frame->y + (strips.top + strips.bottom) / 2);
+    EXPECT_TRUE(mixer.WaitFor([&] { return MenuBelow(mixer, strips).has_value(); })) << "no menu below \"Strips\"";
+    EXPECT_TRUE(mixer.WaitFor([&] { return CaptionShowsActive(x, *frame, marks->minimiseFromTopRight); }))
+        << "the caption turned inactive while its menu is open";
+    Type(x, {}, XK_Escape);
+    Type(x, {}, XK_Escape);
+    EXPECT_TRUE(mixer.WaitFor([&] { return !MenuBelow(mixer, strips); }));
+    EXPECT_EQ(mixer.End(), 0);
+}
+
+TEST_F(MixdeskOnX, WhenTheEnginesSplashGoesTheMixerHasTheKeyboardAgain)
+{
+    const std::optional<FrameLandmarks> marks = LandmarksOfTheFrame();
+    ASSERT_TRUE(marks);
+
+    mixcore_tests::RegisteredServer server;
+    display_tests::ProgramOnX mixer;
+    const std::optional<display_tests::TopLevel> shown = StartOnX(server, mixer);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    Display* x = mixer.X();
+
+    // The engine server the mixer started shows its splash once its tray
+    // icon is in place, and closes it by its own timer.
+    const auto splash = display_tests::TitleIs("VirUrevVarimixSplashWnd");
+    bool seen = false;
+    ASSERT_TRUE(mixer.WaitFor([&] {
+        seen = seen || mixer.FindTopLevel(splash).has_value();
+        return seen && !mixer.FindTopLevel(splash);
+    })) << (seen ? "the splash stayed" : "no splash showed");
+
+    std::optional<display_tests::TopLevel> frame;
+    EXPECT_TRUE(mixer.WaitFor([&] {
+        frame = mixer.FindTopLevel(MainWindow());
+        return frame && HasTheKeyboard(x, *frame) && CaptionShowsActive(x, *frame, marks->minimiseFromTopRight);
+    })) << "the mixer did not get the keyboard back";
+    // Alt+F opens the File menu.
+    const RECT file = marks->menuFromTopLeft.at(0);
+    Type(x, {XK_Alt_L}, XK_f);
+    EXPECT_TRUE(mixer.WaitFor([&] { return MenuBelow(mixer, file).has_value(); })) << "Alt+F opened no menu";
+    Type(x, {}, XK_Escape);
+    EXPECT_EQ(mixer.End(), 0);
+}
+
+TEST_F(MixdeskOnX, UnderAWindowManagerTheMessageBoxOfADamagedSnapshotIsActiveAndHasTheKeyboard)
+{
+    const std::optional<FrameLandmarks> marks = LandmarksOfTheFrame();
+    ASSERT_TRUE(marks);
+    // The engine server's splash would take the keys for a while.
+    mixcore_tests::RegisteredServer server;
+    std::string why;
+    ASSERT_TRUE(server.TurnSplashOff());
+    ASSERT_TRUE(server.Register(&why)) << why;
+    display_tests::ProgramOnX mixer;
+    const auto shown = display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, MainWindow(),
+                                                            display_tests::ProgramOnX::Manager::Openbox);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    Display* x = mixer.X();
+
+    // A second start hands a damaged snapshot to the running mixer.
+    const std::string damaged = (testing_support::CurrentPlaces().root() / "damaged.mxs").string();
+    {
+        std::ofstream file(damaged, std::ios::binary);
+        file << "not a mixer snapshot at all";
+    }
+    const auto second = mixer.StartAnother("mixdesk", {damaged});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Wait(), 0);
+
+    // The box: the mixer's dialog on the screen, active and with the keyboard.
+    // Its close box, the caption's only one, a caption's height from the right.
+    const POINT closeBox{GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2,
+                         GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    const auto messageBox = [&] {
+        return mixer.FindTopLevel([&](const display_tests::TopLevel& w) {
+            return w.window != shown->window && mixer.WindowTypeOf(w.window) == "_NET_WM_WINDOW_TYPE_DIALOG";
+        });
+    };
+    std::optional<display_tests::TopLevel> box, frame;
+    EXPECT_TRUE(mixer.WaitFor([&] {
+        box = messageBox();
+        frame = mixer.FindTopLevel([&](const display_tests::TopLevel& w) { return w.window == shown->window; });
+        return box && frame && HasTheKeyboard(x, *box) && CaptionShowsActive(x, *box, closeBox) &&
+               !CaptionShowsActive(x, *frame, marks->minimiseFromTopRight);
+    })) << (box ? "the message box is not the active window" : "no message box showed");
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(mixer.WriteScreenPng(std::string(folder) + "/mixdesk_x11_damaged_snapshot_openbox.png"));
+    }
+    // Enter, typed on the X keyboard, answers it.
+    Type(x, {}, XK_Return);
+    EXPECT_TRUE(mixer.WaitFor([&] { return !messageBox(); })) << "Enter did not reach the message box";
     EXPECT_EQ(mixer.End(), 0);
 }
 
 TEST_F(MixdeskOnX, TheMinimiseBoxTakesTheMixerOffTheScreenAndASecondStartBringsItBack)
 {
-    const std::optional<POINT> box = MinimiseBoxFromTopRight();
-    ASSERT_TRUE(box);
+    const std::optional<FrameLandmarks> marks = LandmarksOfTheFrame();
+    ASSERT_TRUE(marks);
+    const POINT* box = &marks->minimiseFromTopRight;
 
     mixcore_tests::RegisteredServer server;
     display_tests::ProgramOnX mixer;
@@ -266,10 +417,7 @@ TEST_F(MixdeskOnX, TheMinimiseBoxTakesTheMixerOffTheScreenAndASecondStartBringsI
     bool minimised = false;
     for (int attempt = 0; attempt < 3 && !minimised; ++attempt) {
         if (const auto now = mixer.FindTopLevel(mixerFrame)) shown = now;
-        XTestFakeMotionEvent(x, 0, shown->x + static_cast<int>(shown->width) - box->x, shown->y + box->y, 0);
-        XTestFakeButtonEvent(x, 1, True, 0);
-        XTestFakeButtonEvent(x, 1, False, 0);
-        XSync(x, False);
+        Click(x, shown->x + static_cast<int>(shown->width) - box->x, shown->y + box->y);
         minimised = mixer.WaitFor([&] { return !mixer.FindTopLevel(mixerFrame); }, std::chrono::seconds(10));
     }
     ASSERT_TRUE(minimised) << "the main window is still on the screen";

@@ -1,15 +1,19 @@
 #include "platform/display/testing/program_on_x.h"
 
+#include "platform/gdi/gdi.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <poll.h>
 #include <utility>
 
 // Last: Xlib's macros would clash with other names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace display_tests {
 
@@ -60,6 +64,31 @@ std::string NameOf(Display* x, Window w)
     return name;
 }
 
+// The program's window in a window manager's frame: the frame's descendant
+// that the window manager gave a state (WM_STATE); 0 for none.
+Window ClientIn(Display* x, Window frame)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x, frame, &root, &parent, &children, &count)) return 0;
+    const Atom wmState = XInternAtom(x, "WM_STATE", False);
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, children[i], wmState, 0, 0, False, AnyPropertyType, &type, &format, &n, &after,
+                               &data) == Success &&
+            type != None)
+            found = children[i];
+        if (data) XFree(data);
+        if (!found) found = ClientIn(x, children[i]);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
 // Every change of the screen's windows is an event on the test's connection:
 // the root's children made, mapped, moved and gone, and their names.
 void FollowTopLevels(Display* x)
@@ -102,9 +131,10 @@ ProgramOnX::~ProgramOnX()
 }
 
 ProgramOnX::Started ProgramOnX::Start(const std::string& program, const std::vector<std::string>& args,
-                                      std::string* why)
+                                      std::string* why, Manager manager)
 {
     if (!server_.Start(why)) return Started::NoXServer;
+    if (manager == Manager::Openbox && !manager_.Start(server_.Name(), why)) return Started::NoXServer;
     x_ = XOpenDisplay(server_.Name().c_str());
     if (!x_) {
         *why = "cannot connect to the private X server " + server_.Name();
@@ -121,6 +151,35 @@ ProgramOnX::Started ProgramOnX::Start(const std::string& program, const std::vec
     return Started::Running;
 }
 
+std::unique_ptr<win_testing::PeerProcess> ProgramOnX::StartAnother(const std::string& program,
+                                                                 const std::vector<std::string>& args) const
+{
+    auto another = std::make_unique<win_testing::PeerProcess>(program, args,
+                                                               std::vector<std::string>{"DISPLAY=" + server_.Name()});
+    if (!another->started()) return nullptr;
+    return another;
+}
+
+bool ProgramOnX::WriteScreenPng(const std::string& path) const
+{
+    if (!x_) return false;
+    const int width = DisplayWidth(x_, DefaultScreen(x_)), height = DisplayHeight(x_, DefaultScreen(x_));
+    XImage* image = XGetImage(x_, DefaultRootWindow(x_), 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    HBITMAP bitmap = CreateBitmap(width, height, 1, 32, pixels.data());
+    if (!bitmap) return false;
+    const bool written = WriteBitmapPng(bitmap, path);
+    DeleteObject(bitmap);
+    return written;
+}
+
 std::vector<TopLevel> ProgramOnX::TopLevels() const
 {
     std::vector<TopLevel> found;
@@ -132,11 +191,42 @@ std::vector<TopLevel> ProgramOnX::TopLevels() const
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(x_, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        found.push_back(TopLevel{children[i], NameOf(x_, children[i]), attributes.x, attributes.y,
-                                 static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)});
+        TopLevel w{children[i], NameOf(x_, children[i]), attributes.x, attributes.y,
+                   static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)};
+        // A window manager's frame stands for the program's window inside it.
+        if (const Window inside = w.name.empty() ? ClientIn(x_, children[i]) : 0;
+            inside && XGetWindowAttributes(x_, inside, &attributes)) {
+            Window child = 0;
+            w.window = inside;
+            w.name = NameOf(x_, inside);
+            XTranslateCoordinates(x_, inside, DefaultRootWindow(x_), 0, 0, &w.x, &w.y, &child);
+            w.width = static_cast<unsigned>(attributes.width);
+            w.height = static_cast<unsigned>(attributes.height);
+        }
+        found.push_back(w);
     }
     if (children) XFree(children);
     return found;
+}
+
+std::string ProgramOnX::WindowTypeOf(unsigned long window) const
+{
+    if (!x_) return {};
+    ExpectingGoneWindows guard(x_);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(x_, window, XInternAtom(x_, "_NET_WM_WINDOW_TYPE", False), 0, 1, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && count == 1)
+        if (char* text = XGetAtomName(x_, *reinterpret_cast<Atom*>(data))) {
+            name = text;
+            XFree(text);
+        }
+    if (data) XFree(data);
+    return name;
 }
 
 std::optional<TopLevel> ProgramOnX::FindTopLevel(const std::function<bool(const TopLevel&)>& matches) const
@@ -182,10 +272,11 @@ int ProgramOnX::End()
 
 std::optional<TopLevel> StartAndWaitForWindow(ProgramOnX& program, const std::string& name,
                                               const std::vector<std::string>& args,
-                                              const std::function<bool(const TopLevel&)>& matches)
+                                              const std::function<bool(const TopLevel&)>& matches,
+                                              ProgramOnX::Manager manager)
 {
     std::string why;
-    const ProgramOnX::Started started = program.Start(name, args, &why);
+    const ProgramOnX::Started started = program.Start(name, args, &why, manager);
     if (started == ProgramOnX::Started::NoXServer) {
         [&] { GTEST_SKIP() << why; }();
         return std::nullopt;

@@ -1,10 +1,11 @@
 #pragma once
 // A program of the install folder on a real X display, as a user starts it:
-// a private Xvfb, the program started with DISPLAY naming it (this process's
-// own environment untouched), and a connection of the test's own to the
-// display for looking at the screen and for XTest input. The tests of the
-// programs on X share it; everything ends with the object: the test's
-// connection closes, a program still running is killed, the server stops.
+// a private Xvfb (with a window manager where asked), the program started
+// with DISPLAY naming it (this process's own environment untouched), and a
+// connection of the test's own to the display for looking at the screen and
+// for XTest input. The tests of the programs on X share it; everything ends
+// with the object: the test's connection closes, a program still running is
+// killed, the window manager and the server stop.
 //
 //     display_tests::ProgramOnX mixer;
 //     std::string why;
@@ -14,6 +15,7 @@
 //     EXPECT_EQ(mixer.End(), 0);
 
 #include "platform/display/testing/private_x_server.h"
+#include "platform/display/testing/window_manager.h"
 #include "platform/win/testing/peer_process.h"
 
 #include <chrono>
@@ -27,7 +29,8 @@ struct _XDisplay; // Xlib's Display, without Xlib's macros in this header
 
 namespace display_tests {
 
-// A mapped top-level window of the screen as the test's connection sees it.
+// A mapped top-level window of the screen as the test's connection sees it;
+// under a window manager, the program's window in its frame.
 struct TopLevel {
     unsigned long window = 0; // the X window (Xlib's Window)
     std::string name;         // _NET_WM_NAME (UTF-8), else WM_NAME; empty when it has neither
@@ -45,9 +48,11 @@ class ProgramOnX {
   public:
     enum class Started {
         Running,   // the program runs on the display
-        NoXServer, // no Xvfb could be had here: the test skips
+        NoXServer, // no Xvfb (or no window manager asked for) could be had here: the test skips
         Failed,    // the display or the program did not start: the test fails
     };
+    // Whether the display has a window manager (openbox) before the program starts.
+    enum class Manager { Without, Openbox };
 
     ProgramOnX();
     ~ProgramOnX();
@@ -57,7 +62,12 @@ class ProgramOnX {
     // Starts the private X server, then <install folder>/<program> with
     // `args` on it, and opens the test's connection. Anything but Running
     // says why in *why.
-    Started Start(const std::string& program, const std::vector<std::string>& args, std::string* why);
+    Started Start(const std::string& program, const std::vector<std::string>& args, std::string* why,
+                  Manager manager = Manager::Without);
+    // Starts another program of the install folder on the same display, as
+    // a user starts a second one; null when it could not be started.
+    std::unique_ptr<win_testing::PeerProcess> StartAnother(const std::string& program,
+                                                           const std::vector<std::string>& args) const;
 
     // The test's connection to the display; null before Start.
     _XDisplay* X() const { return x_; }
@@ -65,10 +75,16 @@ class ProgramOnX {
     const std::string& DisplayName() const { return server_.Name(); }
     win_testing::PeerProcess& Program() { return *program_; }
 
-    // The mapped top-level windows of the screen, bottom to top.
+    // The mapped top-level windows of the screen, bottom to top (a window
+    // manager's frames by the program's windows in them).
     std::vector<TopLevel> TopLevels() const;
     // The topmost one that `matches`; nullopt when none does.
     std::optional<TopLevel> FindTopLevel(const std::function<bool(const TopLevel&)>& matches) const;
+
+    // The type a window gives the window manager (the name of its
+    // _NET_WM_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG" say); empty for none
+    // or a window gone.
+    std::string WindowTypeOf(unsigned long window) const;
 
     // Asks `done` again whenever the screen's top-level windows change (a
     // window made, mapped, moved, renamed or gone), and at least every 50 ms
@@ -76,12 +92,17 @@ class ProgramOnX {
     // `limit` passed first, which only a broken or stuck program lets happen.
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::minutes(1));
 
+    // Writes the whole screen as the display shows it to a PNG file, for a
+    // person to look at: false when it cannot.
+    bool WriteScreenPng(const std::string& path) const;
+
     // Ends the program as Ctrl-C or `kill` does (SIGTERM) and waits for it:
     // its exit status, as PeerProcess::Wait answers it.
     int End();
 
   private:
     PrivateXServer server_;
+    WindowManager manager_;
     std::unique_ptr<win_testing::PeerProcess> program_;
     _XDisplay* x_ = nullptr;
 };
@@ -92,6 +113,7 @@ class ProgramOnX {
 // a program or window that does not come fails it. The window, else nullopt.
 std::optional<TopLevel> StartAndWaitForWindow(ProgramOnX& program, const std::string& name,
                                               const std::vector<std::string>& args,
-                                              const std::function<bool(const TopLevel&)>& matches);
+                                              const std::function<bool(const TopLevel&)>& matches,
+                                              ProgramOnX::Manager manager = ProgramOnX::Manager::Without);
 
 } // namespace display_tests

@@ -3,8 +3,9 @@
 // menu above its window, owned windows above their owner, also after the
 // owner came forward), a minimized window is iconified and comes back by the
 // program and by the window manager, a window activated before it shows has
-// the keyboard once it does, and the program's own quick moves and sizes are
-// never taken back.
+// the keyboard once it does (a captionless dialog too, and a modal one whose
+// owner is given the X focus), and the program's own quick moves and sizes
+// are never taken back.
 
 #include "platform/display/display_testing.h"
 #include "platform/display/testing/x11_test.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -156,6 +158,35 @@ class X11WindowStates : public display_tests::X11Test, public ::testing::WithPar
         e.xclient.data.l[1] = l1;
         XSendEvent(x_, DefaultRootWindow(x_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
         XFlush(x_);
+    }
+    // Waits until the window shows with the X focus, which takes the keys typed.
+    bool GetsTheKeyboard(HWND hwnd)
+    {
+        return ScreenShows([&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(x_, &focus, &revert);
+            return Viewable(hwnd) && focus == display_testing::XWindowOf(hwnd);
+        });
+    }
+    // Runs the real open or save dialog of `owner` (GetOpenFileName or
+    // GetSaveFileName), which what the test queued with ActInDialog answers
+    // as a person would; whether a file was chosen.
+    static bool AskForAFile(HWND owner, const char* name, DWORD flags, BOOL (*ask)(OPENFILENAME*))
+    {
+        win_dialogs::RealDialogPresenter person;
+        win_script::SetDialogPresenter(&person);
+        char file[260] = {};
+        std::snprintf(file, sizeof file, "%s", name);
+        OPENFILENAME ofn;
+        ofn.hwndOwner = owner;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = sizeof file;
+        ofn.Flags = flags;
+        const bool chosen = ask(&ofn) != FALSE;
+        win_script::SetDialogPresenter(nullptr);
+        win_script::Reset();
+        return chosen;
     }
     void ClickAt(POINT p)
     {
@@ -338,8 +369,6 @@ TEST_P(X11WindowStates, AFileDialogIsActiveTakesTheKeyboardAndLeavesTheOwnedWind
     SetActiveWindow(editor);
     ASSERT_TRUE(
         ScreenShows([&] { return Viewable(editor) && Viewable(popup) && StandsAbove(editor, mixer); }));
-    win_dialogs::RealDialogPresenter person;
-    win_script::SetDialogPresenter(&person);
     bool active = false, keyboard = false;
     int activeCaption = 0, inactiveCaption = 0;
     win_script::ActInDialog([&](HWND dialog) {
@@ -371,15 +400,7 @@ TEST_P(X11WindowStates, AFileDialogIsActiveTakesTheKeyboardAndLeavesTheOwnedWind
         ADD_FAILURE() << "Escape did not reach the dialog";
         EndDialog(dialog, IDCANCEL);
     });
-    char file[260] = "Hall.FXS";
-    OPENFILENAME ofn;
-    ofn.hwndOwner = mixer;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    EXPECT_FALSE(GetSaveFileName(&ofn));
-    win_script::SetDialogPresenter(nullptr);
-    win_script::Reset();
+    EXPECT_FALSE(AskForAFile(mixer, "Hall.FXS", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, GetSaveFileName));
     EXPECT_TRUE(active);
     EXPECT_TRUE(keyboard) << "the X focus did not come to the dialog";
     // Drawn in the active caption's colour (a pixel of the title or icon may match the other).
@@ -387,6 +408,63 @@ TEST_P(X11WindowStates, AFileDialogIsActiveTakesTheKeyboardAndLeavesTheOwnedWind
     EXPECT_LT(inactiveCaption, activeCaption / 20);
     // What the main window owns stays above it once the dialog is gone.
     EXPECT_TRUE(ScreenShows([&] { return StandsAbove(editor, mixer) && StandsAbove(popup, mixer); }));
+}
+
+INT_PTR PlainDialogProc(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+TEST_P(X11WindowStates, ACaptionlessDialogHasTheKeyboardAndADialogOpenedAfterItStandsAboveIt)
+{
+    // An About box: a modeless dialog without a caption, owned by the main window.
+    HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
+    DialogTemplate plain;
+    plain.style = WS_POPUP | WS_VISIBLE;
+    plain.cx = 200;
+    plain.cy = 150;
+    HWND about = CreateDialogIndirectParam(nullptr, plain, mixer, PlainDialogProc, 0);
+    ASSERT_NE(about, nullptr);
+    SetWindowPos(about, nullptr, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    UpdateWindow(about);
+    SetActiveWindow(about);
+    EXPECT_TRUE(GetsTheKeyboard(about)) << "the X focus did not come to the About box";
+
+    // File > Open while it shows: the dialog opens above it, with the keyboard.
+    bool above = false, keyboard = false;
+    win_script::ActInDialog([&](HWND dialog) {
+        above = ScreenShows([&] { return StandsAbove(dialog, about) && StandsAbove(about, mixer); });
+        keyboard = GetsTheKeyboard(dialog);
+        EndDialog(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(AskForAFile(mixer, "", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, GetOpenFileName));
+    EXPECT_TRUE(above) << "the file dialog opened behind the About box";
+    EXPECT_TRUE(keyboard) << "the X focus did not come to the file dialog";
+}
+
+TEST_P(X11WindowStates, AMessageBoxKeepsTheKeyboardWhenItsOwnerIsGivenTheFocus)
+{
+    // The box about a damaged file; the X focus then lands on its owner, as a
+    // window manager gives it when another program's window goes.
+    HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
+    ASSERT_TRUE(ScreenShows([&] { return Viewable(mixer); }));
+    win_dialogs::RealDialogPresenter person;
+    win_script::SetDialogPresenter(&person);
+    bool first = false, back = false, active = false;
+    win_script::ActInDialog([&](HWND box) {
+        first = GetsTheKeyboard(box);
+        XSetInputFocus(x_, display_testing::XWindowOf(mixer), RevertToParent, CurrentTime);
+        XSync(x_, False);
+        back = GetsTheKeyboard(box);
+        active = GetActiveWindow() == box;
+        EndDialog(box, IDOK);
+    });
+    MessageBox(mixer, "The settings could not be loaded.", "Mixer", MB_OK | MB_ICONERROR);
+    win_script::SetDialogPresenter(nullptr);
+    win_script::Reset();
+    EXPECT_TRUE(first) << "the X focus did not come to the message box";
+    EXPECT_TRUE(back) << "the X focus stayed with the message box's owner";
+    EXPECT_TRUE(active);
 }
 
 TEST_P(X11WindowStates, TheProgramsOwnQuickChangesOfPlaceAndSizeStay)

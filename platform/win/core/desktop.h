@@ -31,8 +31,9 @@ struct Desktop {
         POINT pt{};
     };
     Click lastClick;
-    // Where the next CW_USEDEFAULT window goes.
-    int cascade = 0;
+    // The windows given the default place (CW_USEDEFAULT) so far, where the
+    // user's count (WindowSystem::CountDefaultPlaceLocked) cannot be had.
+    std::uint64_t defaultPlaces = 0;
 };
 
 } // namespace win_detail

@@ -212,6 +212,17 @@ std::optional<std::filesystem::path> WindowSystem::TableDir()
     return WinRuntimeDir(nullptr);
 }
 
+std::uint64_t WindowSystem::CountDefaultPlaceLocked()
+{
+    if (!defaultPlacesOpened_) {
+        defaultPlacesOpened_ = true;
+        const auto dir = slot_ ? std::optional(slot_->dir()) : WinRuntimeDir(nullptr);
+        if (dir) defaultPlaces_.Open(*dir / "default-places");
+    }
+    if (defaultPlaces_.IsOpen()) return defaultPlaces_.Increment() - 1;
+    return desktop_.defaultPlaces++;
+}
+
 std::optional<ListedWindow> ListedWindowOf(HWND hwnd)
 {
     auto raw = reinterpret_cast<std::uintptr_t>(hwnd);
@@ -277,6 +288,8 @@ void WindowSystem::ResetForTesting()
         slot = std::move(slot_);
         slotNumber_ = 0;
         desktop_ = Desktop{};
+        defaultPlaces_.Close();
+        defaultPlacesOpened_ = false;
     }
     for (auto& q : queues)
         q->Clear();

@@ -10,6 +10,7 @@
 // depends on the order of static destructors at exit).
 
 #include "platform/gdi/gdi_types.h"
+#include "platform/os/shared_counter.h"
 #include "platform/win/core/desktop.h"
 #include "platform/win/core/post_office.h"
 #include "platform/win/core/runtime_slot.h"
@@ -135,6 +136,14 @@ class WindowSystem {
     // the current runtime folder when this process has no session.
     std::optional<std::filesystem::path> TableDir();
 
+    // Counts a top-level window given the default place (CW_USEDEFAULT) and
+    // answers how many were given one before it. The count is the user's,
+    // shared by every program through a counter in the runtime "win" folder,
+    // as Windows keeps one count for the whole desktop: programs started one
+    // after another do not open on top of each other. Where that folder
+    // cannot be had, the count is this program's own. Locked.
+    std::uint64_t CountDefaultPlaceLocked();
+
     // Calls the procedure of a window of the calling thread (without the lock).
     // nullopt when hwnd is not such a window.
     std::optional<LRESULT> CallOwnWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -161,6 +170,8 @@ class WindowSystem {
     std::uint64_t creationCounter_ = 0;
     PostOffice postOffice_;
     Desktop desktop_;
+    SharedCounter defaultPlaces_; // opened at the first default place
+    bool defaultPlacesOpened_ = false;
 };
 
 // The table's entry of a live top-level window of another process (or of this

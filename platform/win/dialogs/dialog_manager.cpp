@@ -12,6 +12,7 @@
 #include "platform/win/input/focus.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/ui_internal.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
@@ -138,6 +139,15 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
     // in its parent's client area; a popup in screen coordinates.
     if (owner && !(style & WS_CHILD) && !(dialog.style & DS_ABSALIGN)) ClientToScreen(owner, &origin);
     int x = origin.x + place.left, y = origin.y + place.top;
+    if (!owner && !(style & WS_CHILD) && !(dialog.style & (DS_ABSALIGN | DS_CENTER)) && dialog.x == 0 &&
+        dialog.y == 0) {
+        // A program's own window whose template gives it no place: where a
+        // new overlapped window goes, so that programs started one after
+        // another do not open on top of each other.
+        const POINT at = win_detail::NextDefaultPlace();
+        x = at.x;
+        y = at.y;
+    }
     if (dialog.style & DS_CENTER) {
         RECT around{};
         if (owner)

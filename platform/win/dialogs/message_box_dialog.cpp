@@ -85,7 +85,7 @@ DialogItemTemplate Control(const char* cls, const std::string& text, int id, DWO
 DialogTemplate BoxTemplate(const BoxContext& box)
 {
     DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
     t.caption = W(box.request->caption.c_str());
     t.fontPointSize = 8;
     t.fontFace = W("MS Shell Dlg");

@@ -182,7 +182,10 @@ void DeliverMouse(MouseAction action, Button button)
     if (!captured && action != MouseAction::Up)
         SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                     MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
-    if (action == MouseAction::Down) {
+    // While a window holds the capture (a menu, a drag) the mouse is its:
+    // a press activates nothing, least of all the holder when it is a
+    // message-only window.
+    if (action == MouseAction::Down && !captured) {
         HWND top = GetAncestor(target, GA_ROOT);
         if (top && top != GetActiveWindow()) {
             LRESULT answer = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),

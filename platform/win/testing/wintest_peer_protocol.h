@@ -17,6 +17,10 @@
 //   wintest_peer front <hwnd value>
 //       shows the window (SW_SHOWNORMAL), brings it to the front
 //       (SetForegroundWindow), posts kPeerDone, and ends.
+//   wintest_peer place
+//       makes a window with the default place (CW_USEDEFAULT) and a dialog of
+//       its own whose template gives no place, prints "window <x> <y>\n" and
+//       "dialog <x> <y>\n" (their screen places), and ends.
 //   wintest_peer signals
 //       routes SIGINT and SIGTERM to its message loop (RouteQuitSignals),
 //       prints "routed\n", then "signal <n>\n" for each one served, and ends

@@ -63,20 +63,24 @@ TEST_F(CaptionBoxes, AMaximizedWindowIsRestoredByItsBoxItsCaptionAndItsSystemMen
         const char* name;
         DWORD style;
         Way way;
+        DWORD exStyle;
     } cases[] = {
-        {"its restore box", WS_OVERLAPPEDWINDOW, Way::Box},
-        {"a double click on its caption", WS_OVERLAPPEDWINDOW, Way::CaptionDoubleClick},
-        {"its system menu", WS_OVERLAPPEDWINDOW, Way::SystemMenu},
+        {"its restore box", WS_OVERLAPPEDWINDOW, Way::Box, 0},
+        // A tool window's small caption shows the box only while it is maximized.
+        {"a tool window's restore box", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, Way::Box,
+         WS_EX_TOOLWINDOW},
+        {"a double click on its caption", WS_OVERLAPPEDWINDOW, Way::CaptionDoubleClick, 0},
+        {"its system menu", WS_OVERLAPPEDWINDOW, Way::SystemMenu, 0},
         // Maximized by the program although it has no maximize box.
         {"a double click on the caption, no maximize box",
-         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, Way::CaptionDoubleClick},
+         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, Way::CaptionDoubleClick, 0},
         {"the system menu, no maximize box", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-         Way::SystemMenu},
+         Way::SystemMenu, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WindowLog log;
-        HWND w = CreateLoggedAt(&log, kLogClass, c.style | WS_VISIBLE, place);
+        HWND w = CreateLoggedAt(&log, kLogClass, c.style | WS_VISIBLE, place, nullptr, 0, c.exStyle);
         ShowWindow(w, SW_MAXIMIZE);
         ASSERT_TRUE(IsZoomed(w));
         const auto parts = CaptionParts(w);

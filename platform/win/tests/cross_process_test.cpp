@@ -14,6 +14,7 @@
 #include "platform/win/windows/window_geometry.h"
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -402,6 +403,38 @@ TEST_F(CrossProcess, AnotherProcessBringsAWindowOfOursToTheFront)
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_EQ(GetActiveWindow(), main);
     EXPECT_EQ(GetWindow(main, GW_HWNDFIRST), main); // on top
+}
+
+TEST_F(CrossProcess, ProgramsStartedOneAfterAnotherOpenTheirWindowsAtPlacesOfTheirOwn)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "ZarnPlacedHere";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    const auto defaultPlace = [] {
+        HWND hwnd = CreateWindowEx(0, "ZarnPlacedHere", "Placed", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 200,
+                                   100, nullptr, nullptr, nullptr, nullptr);
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        DestroyWindow(hwnd);
+        return POINT{r.left, r.top};
+    };
+    std::vector<POINT> places{defaultPlace()};
+    // Another program's window and its dialog without a place of its own.
+    PeerProcess peer({"place"});
+    for (const char* name : {"window", "dialog"}) {
+        const std::string line = peer.ReadLine();
+        long x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), (std::string(name) + " %ld %ld").c_str(), &x, &y), 2) << line;
+        places.push_back(POINT{static_cast<LONG>(x), static_cast<LONG>(y)});
+    }
+    EXPECT_EQ(peer.Wait(), 0);
+    places.push_back(defaultPlace());
+    // Each one further down the work area's diagonal.
+    for (std::size_t i = 1; i < places.size(); ++i) {
+        EXPECT_GT(places[i].x, places[i - 1].x) << i;
+        EXPECT_GT(places[i].y, places[i - 1].y) << i;
+    }
 }
 
 } // namespace

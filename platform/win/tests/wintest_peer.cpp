@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 using namespace win_tests;
 using win_testing::PostPatiently;
@@ -91,6 +92,37 @@ int Front(DWORD target)
     return PostPatiently(hwnd, kPeerDone, 0, 0) ? 0 : 2;
 }
 
+INT_PTR PlacedDialogProc(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// Makes a window with the default place and a dialog of its own whose
+// template gives it no place, as a program's first windows, and says where
+// each went: "window <x> <y>", "dialog <x> <y>".
+int Place()
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "ZarnPlacedPeer";
+    if (!RegisterClass(&wc)) return 3;
+    HWND window = CreateWindowEx(0, wc.lpszClassName, "Placed", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 200, 100, nullptr, nullptr, nullptr, nullptr);
+    DialogTemplate plain;
+    plain.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    plain.cx = 100;
+    plain.cy = 50;
+    HWND dialog = CreateDialogIndirectParam(nullptr, plain, nullptr, PlacedDialogProc, 0);
+    if (!window || !dialog) return 4;
+    for (const auto& [name, hwnd] : {std::pair{"window", window}, std::pair{"dialog", dialog}}) {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        std::printf("%s %ld %ld\n", name, static_cast<long>(r.left), static_cast<long>(r.top));
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
 // Routes the quit signals to a loop that prints "signal <n>" for each and
 // goes on; "routed" once they are. Ends when its input closes.
 int Signals()
@@ -117,12 +149,13 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "show") return Show(argv[2], argv[3]);
     if (argc == 4 && std::string(argv[1]) == "ask") return Ask(argv[2], argv[3]);
     if (argc == 2 && std::string(argv[1]) == "signals") return Signals();
+    if (argc == 2 && std::string(argv[1]) == "place") return Place();
     if (argc == 4 && std::string(argv[1]) == "post")
         return Post(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)),
                     std::strtoull(argv[3], nullptr, 10));
     std::fprintf(
         stderr,
         "usage: wintest_peer serve|show <class> <title> | ask <caption> <text> | post <hwnd> <count> | "
-        "front <hwnd> | signals\n");
+        "front <hwnd> | signals | place\n");
     return 64;
 }

@@ -62,10 +62,11 @@ FrameParts FramePartsOf(const Window& w, const RECT& r)
         };
         if (w.style & WS_SYSMENU) {
             takeBox(&parts.closeBox);
-            // A tool window's small caption holds the close box alone; other
-            // captions show both boxes when either is asked for, the one not
-            // asked for greyed.
+            // A tool window's small caption holds the close box alone, and
+            // while maximised the box that restores it; other captions show
+            // both boxes when either is asked for, the one not asked for greyed.
             if (w.exStyle & WS_EX_TOOLWINDOW) {
+                if ((w.style & WS_MAXIMIZEBOX) && (w.style & WS_MAXIMIZE)) takeBox(&parts.maxBox);
             } else if (w.style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
                 takeBox(&parts.maxBox);
                 takeBox(&parts.minBox);
@@ -167,17 +168,33 @@ std::shared_ptr<Window> WindowFromPointLocked(WindowSystem& sys, POINT screen)
     return nullptr;
 }
 
+POINT NextDefaultPlaceLocked(WindowSystem& sys)
+{
+    // Each one a caption lower and to the right, down the work area and back.
+    RECT area;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    const int n = static_cast<int>(sys.CountDefaultPlaceLocked() % 8);
+    return POINT{area.left + n * step, area.top + n * step};
+}
+
+POINT NextDefaultPlace()
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    return NextDefaultPlaceLocked(sys);
+}
+
 void PlaceNewWindowLocked(WindowSystem& sys, Window& w, int x, int y, int width, int height, bool child)
 {
     if (!child && !(w.style & WS_POPUP)) {
         // An overlapped window with default placement cascades down the work area.
         RECT area;
         SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-        int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
         if (x == CW_USEDEFAULT) {
-            int n = sys.desktop().cascade++ % 8;
-            x = area.left + n * step;
-            y = area.top + n * step;
+            const POINT at = NextDefaultPlaceLocked(sys);
+            x = at.x;
+            y = at.y;
         }
         if (width == CW_USEDEFAULT) {
             width = (area.right - area.left) * 3 / 4;

@@ -330,6 +330,11 @@ void CarryOutRemoteRequest(const MSG& msg)
     if (msg.wParam != 0 && msg.wParam <= SW_SHOWDEFAULT + 1)
         ShowWindow(msg.hwnd, static_cast<int>(msg.wParam - 1));
     if (msg.lParam != 0) SetForegroundWindow(msg.hwnd);
+    // Another program brought forward a window that its message box or
+    // dialog has disabled (a second start handing over a file that failed):
+    // the box is the one to answer, so it comes forward with the keyboard.
+    if (!IsWindowEnabled(msg.hwnd))
+        if (HWND popup = EnabledPopupOf(msg.hwnd)) SetForegroundWindow(popup);
 }
 
 BOOL PostForegroundRequest(HWND hwnd)

@@ -1,9 +1,12 @@
 #include "server/mixcore/tests/server_process_support.h"
 
+#include "server/mixcore/server_settings.h"
+
 #include "platform/card/card_store.h"
 #include "platform/os/places.h"
 #include "platform/os/process.h"
 #include "platform/os/sync.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/file_text.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +145,11 @@ bool RegisteredServer::Register(std::string* why)
     }
     registered_ = true;
     return true;
+}
+
+bool RegisteredServer::TurnSplashOff()
+{
+    return RegSetDword(HKEY_LOCAL_MACHINE, mixcore::kServerKey, mixcore::kSplashValue, 0) == ERROR_SUCCESS;
 }
 
 RegisteredServer::~RegisteredServer()

@@ -64,6 +64,9 @@ class RegisteredServer {
     // Plugs in and enables the card and registers the server. False with the
     // reason in *why when the registration fails.
     bool Register(std::string* why);
+    // Sets the server's splash off, as its tray menu does, for tests of
+    // another program that the splash would come in front of.
+    bool TurnSplashOff();
 
   private:
     bool registered_ = false;
