@@ -311,11 +311,24 @@ TEST_F(MidiInDialogTest, TheExpandedLayoutValidatesTheChannelAndApplyTakesTheSet
     EXPECT_TRUE(system.Take().empty()) << "Apply opens nothing";
 }
 
-TEST_F(MidiInDialogTest, WithoutDevicesOpenChangesNothing)
+// Without a device the list says so and Open and Close are disabled; an
+// Open that comes all the same (Enter) changes nothing.
+TEST_F(MidiInDialogTest, WithoutDevicesTheListSaysSoAndOpenChangesNothing)
 {
     keysA.reset();
     keysB.reset();
-    const int result = Run({[&](CMidiInDeviceDlg& d) { d.SendMessage(WM_COMMAND, IDOK, 0); }});
+    std::vector<std::string> lines;
+    bool openEnabled = true, closeEnabled = true;
+    const int result = Run({[&](CMidiInDeviceDlg& d) {
+        lines = Lines(d);
+        openEnabled = Enabled(d, IDOK);
+        closeEnabled = Enabled(d, IDC_MIDI_IN_CLOSE);
+        Picture(d, "bankdesk_midi_in_no_device.png");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    }});
+    EXPECT_EQ(lines, (std::vector<std::string>{"No MIDI input device was found."}));
+    EXPECT_FALSE(openEnabled);
+    EXPECT_FALSE(closeEnabled);
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(manager->OpenDevices().empty());
     EXPECT_TRUE(system.Take().empty());
