@@ -310,8 +310,8 @@
 
 // Launchers.
 #define IDS_MMSYS_CPL 2017                  // "Mmsys.cpl"
-#define IDS_MIXER_NOT_STARTED 3022          // Launch > Zarn Mixer without a program: %s why, %s the registration
-#define IDS_NO_MIXER_REGISTERED 3023        // the why when no path is stored
+#define IDS_MIXER_NOT_STARTED 3022   // Launch > Zarn Mixer without a program: %s why, %s the registration
+#define IDS_NO_MIXER_REGISTERED 3023 // the why when no path is stored
 #define IDS_MULTIMEDIA_CONTROL_COMMAND 2018 // first %s the Windows folder, second the system folder
 #define IDS_MEDIA_PLAYER_COMMAND 2019       // "%s\MPlayer.EXE %s"
 

@@ -38,8 +38,8 @@ void CMixdeskApp::LaunchBankManager()
         const std::string message =
             Format(LoadResString(IDS_BANK_MANAGER_NOT_STARTED).c_str(), why, registration);
         CWnd* main = GetMainWnd();
-        MessageBox(main ? main->GetSafeHwnd() : nullptr, message.c_str(), LoadResString(AFX_IDS_APP_TITLE).c_str(),
-                   MB_ICONWARNING);
+        MessageBox(main ? main->GetSafeHwnd() : nullptr, message.c_str(),
+                   LoadResString(AFX_IDS_APP_TITLE).c_str(), MB_ICONWARNING);
         return;
     }
     DWORD error = 0;

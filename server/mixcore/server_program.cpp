@@ -63,7 +63,8 @@ HRESULT UpdateRegistration(bool registering, const std::string& programPath, var
     const HRESULT result = varimix::UpdateServerRegistry(registering, programPath, typeLibrary);
     if (FAILED(result)) return result;
     if (registering)
-        if (const LONG written = WriteProgramPaths(); written != ERROR_SUCCESS) return HRESULT_FROM_WIN32(written);
+        if (const LONG written = WriteProgramPaths(); written != ERROR_SUCCESS)
+            return HRESULT_FROM_WIN32(written);
     const LONG committed = batch.Commit();
     return committed == ERROR_SUCCESS ? result : HRESULT_FROM_WIN32(committed);
 }

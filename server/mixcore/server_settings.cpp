@@ -19,8 +19,10 @@ bool WriteSplashSetting(DWORD show)
 LONG WriteProgramPaths()
 {
     RegBatch batch; // both values in one write
-    for (const auto& [value, file] : {std::pair{kMixerPathValue, "mixdesk"}, std::pair{kBankManagerPathValue, "bankdesk"}})
-        if (const LONG written = RegSetString(HKEY_LOCAL_MACHINE, kMixerKey, value, (places::InstallDir() / file).string());
+    for (const auto& [value, file] :
+         {std::pair{kMixerPathValue, "mixdesk"}, std::pair{kBankManagerPathValue, "bankdesk"}})
+        if (const LONG written =
+                RegSetString(HKEY_LOCAL_MACHINE, kMixerKey, value, (places::InstallDir() / file).string());
             written != ERROR_SUCCESS)
             return written;
     return batch.Commit();
@@ -34,7 +36,8 @@ std::optional<int> StartConfiguredProgram(Program program, std::string* why)
         return std::nullopt;
     };
     std::optional<std::string> commandLine = RegGetString(HKEY_LOCAL_MACHINE, kMixerKey, value);
-    if (commandLine && commandLine->size() > 259) commandLine->resize(259); // the programs store at most 260 bytes
+    if (commandLine && commandLine->size() > 259)
+        commandLine->resize(259); // the programs store at most 260 bytes
     std::vector<std::string> argv = commandLine ? SplitCommandLine(*commandLine) : std::vector<std::string>{};
     if (argv.empty()) return refuse(std::string("no program is registered as \"") + value + "\"");
     ProcessOptions options;

@@ -92,9 +92,11 @@ void StartFromTray(HWND hwnd, Program program)
 {
     std::string why;
     if (StartConfiguredProgram(program, &why)) return;
-    const std::string name = LoadText(g_module, program == Program::Mixer ? IDS_MIXER_NAME : IDS_BANK_MANAGER_NAME);
+    const std::string name =
+        LoadText(g_module, program == Program::Mixer ? IDS_MIXER_NAME : IDS_BANK_MANAGER_NAME);
     const std::string registration = "'" + (places::InstallDir() / "mixcore").string() + " -RegServer'";
-    const std::string text = Format(LoadText(g_module, IDS_PROGRAM_NOT_STARTED).c_str(), name, why, registration);
+    const std::string text =
+        Format(LoadText(g_module, IDS_PROGRAM_NOT_STARTED).c_str(), name, why, registration);
     MessageBox(hwnd, text.c_str(), kTrayTip, MB_ICONWARNING);
 }
 

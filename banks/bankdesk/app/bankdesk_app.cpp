@@ -49,12 +49,13 @@ std::string EngineOpenFailure(int code, const CBankEngine& engine)
     if (code == BDE_ENGINE_MISSING) {
         const std::string& why = engine.GetLibraryFailure();
         return "the card's synthesizer cannot be reached: " + (why.empty() ? "no bank engine" : why) +
-               "; start the engine server once: '" + install + "/mixcore' (make run does), which registers its " +
-               "bank engine, then start bankdesk again";
+               "; start the engine server once: '" + install +
+               "/mixcore' (make run does), which registers its bank engine, then start bankdesk again";
     }
     std::string message = CCPVoskException(code).GetErrorMessage();
     std::replace(message.begin(), message.end(), '\n', ' ');
-    std::string line = "the card's synthesizer cannot be opened: " + message + " (code " + std::to_string(code) + ")";
+    std::string line =
+        "the card's synthesizer cannot be opened: " + message + " (code " + std::to_string(code) + ")";
     if (code == ZMR_NO_CARD || code == ZMR_CARD_DISABLED)
         line += "; plug in and enable the card with '" + install + "/zarn-card plug' and '" + install +
                 "/zarn-card enable'";

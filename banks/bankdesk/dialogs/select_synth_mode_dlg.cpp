@@ -105,8 +105,9 @@ void CSelectSynthModeDlg::FitFileColumn()
     CClientDC dc(&list_);
     const HGDIOBJ old = dc.SelectObject(reinterpret_cast<HGDIOBJ>(list_.SendMessage(WM_GETFONT)));
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        list_.SetItemText(static_cast<int>(i), 1,
-                          PathCompactPath(dc.GetSafeHdc(), rows_[i].file, width - mode_layout::kCellPadding).c_str());
+        list_.SetItemText(
+            static_cast<int>(i), 1,
+            PathCompactPath(dc.GetSafeHdc(), rows_[i].file, width - mode_layout::kCellPadding).c_str());
     dc.SelectObject(old);
 }
 

@@ -16,7 +16,8 @@ void DrawItemText(HDC dc, const std::string& text, RECT box)
 {
     const HFONT font = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
     const HGDIOBJ old = SelectObject(dc, FittingFont(dc, font, {text}, box.right - box.left));
-    DrawText(dc, text.c_str(), -1, &box, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawText(dc, text.c_str(), -1, &box,
+             DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(dc, old);
 }
 

@@ -12,13 +12,13 @@
 
 // The bank manager's own codes.
 enum BankdeskErrorCode : int {
-    BDE_NOT_A_SOUND_FILE = 107,      // neither SoundFont nor WAVE, given as a user instrument
+    BDE_NOT_A_SOUND_FILE = 107,       // neither SoundFont nor WAVE, given as a user instrument
     BDE_SNAPSHOT_PARTLY_LOADED = 995, // some files of a bank snapshot were missing
-    BDE_BAD_SNAPSHOT = 996,          // not a bank snapshot
-    BDE_NO_FACTORY_8M_BANK = 997,    // VIRUREV8.SF2 is not in the system folder
-    BDE_NO_FACTORY_2M_BANK = 998,    // VIRUREV.SF2 is not in the system folder
+    BDE_BAD_SNAPSHOT = 996,           // not a bank snapshot
+    BDE_NO_FACTORY_8M_BANK = 997,     // VIRUREV8.SF2 is not in the system folder
+    BDE_NO_FACTORY_2M_BANK = 998,     // VIRUREV.SF2 is not in the system folder
     BDE_MIDI_DEVICE_UNAVAILABLE = 999,
-    BDE_ENGINE_MISSING = 1029,       // the engine library or its entry point is missing
+    BDE_ENGINE_MISSING = 1029,          // the engine library or its entry point is missing
     BDE_SOUNDFONT_OFF_THE_LISTS = 1030, // a SoundFont bank dropped on the dialog, not on a slot's list
 };
 

@@ -16,11 +16,11 @@
 #include "server/mixcore/tests/server_process_support.h"
 
 #include "platform/com/com.h"
+#include "platform/display/testing/program_on_x.h"
 #include "platform/os/places.h"
 #include "platform/testing/program_run.h"
-#include "platform/display/testing/program_on_x.h"
-#include "platform/win/testing/caption_parts.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/testing/caption_parts.h"
 #include "platform/win/testing/peer_process.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -308,7 +308,8 @@ TEST_F(MixdeskOnX, TheMinimiseBoxTakesTheMixerOffTheScreenAndASecondStartBringsI
 TEST_F(MixdeskOnX, LaunchSoundBankManagerOpensTheBankManagerInAFreshHome)
 {
     for (const char* step : {"plug", "enable"})
-        ASSERT_EQ(testing_support::RunProgram(places::InstallDir() / "zarn-card", {step}).exitCode, 0) << step;
+        ASSERT_EQ(testing_support::RunProgram(places::InstallDir() / "zarn-card", {step}).exitCode, 0)
+            << step;
     // The engine server opens the display too: it ends (the server object
     // goes first) while the display is still there.
     display_tests::ProgramOnX mixer;
@@ -328,9 +329,8 @@ TEST_F(MixdeskOnX, LaunchSoundBankManagerOpensTheBankManagerInAFreshHome)
     ASSERT_NE(frame, nullptr);
     PostMessage(frame, WM_COMMAND, ID_LAUNCH_BANK_MANAGER, 0);
     // Its main dialog: taller than any box it shows under the same caption.
-    const auto mainDialog = [title = display_tests::TitleBegins(kBankManagerTitle)](const display_tests::TopLevel& w) {
-        return title(w) && w.height >= 400;
-    };
+    const auto mainDialog = [title = display_tests::TitleBegins(kBankManagerTitle)](
+                                const display_tests::TopLevel& w) { return title(w) && w.height >= 400; };
     ASSERT_TRUE(mixer.WaitFor([&] { return mixer.FindTopLevel(mainDialog).has_value(); }))
         << "no bank manager on the display";
     const HWND banks = FindBankManagerWindow();
@@ -339,7 +339,8 @@ TEST_F(MixdeskOnX, LaunchSoundBankManagerOpensTheBankManagerInAFreshHome)
     GetWindowThreadProcessId(banks, &pid);
     ASSERT_NE(pid, 0u);
     PostMessage(banks, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(mixer.WaitFor([&] { return ::kill(static_cast<pid_t>(pid), 0) != 0; })) << "the bank manager runs on";
+    EXPECT_TRUE(mixer.WaitFor([&] { return ::kill(static_cast<pid_t>(pid), 0) != 0; }))
+        << "the bank manager runs on";
     EXPECT_EQ(mixer.End(), 0);
 }
 

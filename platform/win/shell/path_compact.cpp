@@ -26,7 +26,8 @@ std::string PathCompactPath(HDC dc, std::string_view path, int width)
     if (TextWidth(dc, path) <= width) return std::string(path);
     const std::size_t separator = path.find_last_of("/\\");
     // What stays whole at the end: the separator and the name, or nothing.
-    const std::string_view tail = separator == std::string_view::npos ? std::string_view() : path.substr(separator);
+    const std::string_view tail =
+        separator == std::string_view::npos ? std::string_view() : path.substr(separator);
     const std::string_view head = path.substr(0, path.size() - tail.size());
     for (std::size_t keep = head.size(); keep > 0; --keep) {
         if (!StartsCharacter(head, keep)) continue;

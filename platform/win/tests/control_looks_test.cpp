@@ -187,7 +187,8 @@ TEST_F(ControlLooks, AComboBoxsChoiceTooWideForItsFieldEndsInAnEllipsis)
     const RECT shown = InkBox(picture, field);
     ASSERT_GT(shown.right - shown.left, (field.right - field.left) / 2) << "the choice fills its field";
     const RECT end = InkBox(picture, RECT{shown.right - 6, field.top, shown.right, field.bottom});
-    EXPECT_LE(end.bottom - end.top, 2) << "rows " << end.top << " to " << end.bottom << " end it: a cut letter";
+    EXPECT_LE(end.bottom - end.top, 2)
+        << "rows " << end.top << " to " << end.bottom << " end it: a cut letter";
 }
 
 TEST_F(ControlLooks, ScrollCaretBringsTheCaretBackIntoView)

@@ -263,8 +263,8 @@ TEST(PathCompactPath, KeepsTheNameAndTheStartThatFits)
         {"cut in its folders", path, width("/home/u.../Strings.sf2"), "/home/u.../Strings.sf2"},
         {"too narrow even for the name", path, 1, ".../Strings.sf2"},
         {"no folder: cut at its end", "Wide Strings.sf2", width("Wide St..."), "Wide St..."},
-        {"a character is not cut in half", "/M\xC3\xBAsica/b.sf2", width("/M.../b.sf2") + width("\xC3\xBA") - 1,
-         "/M.../b.sf2"},
+        {"a character is not cut in half", "/M\xC3\xBAsica/b.sf2",
+         width("/M.../b.sf2") + width("\xC3\xBA") - 1, "/M.../b.sf2"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PathCompactPath(dc, c.path, c.width), c.shown) << c.what;

@@ -102,7 +102,8 @@ TEST(MixcoreProcess, RegistrationSwitchesWorkWhileAServerRunsAndASecondInstanceE
     const std::pair<const char*, const char*> paths[] = {{mixcore::kMixerPathValue, "mixdesk"},
                                                          {mixcore::kBankManagerPathValue, "bankdesk"}};
     for (const auto& [value, file] : paths)
-        EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, mixcore::kMixerKey, value), (places::InstallDir() / file).string())
+        EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, mixcore::kMixerKey, value),
+                  (places::InstallDir() / file).string())
             << value;
     EXPECT_EQ(RunMixcore({"-UnregServer"}), 0);
     EXPECT_FALSE(ClassRegistered());

@@ -172,7 +172,8 @@ TEST_F(ServerWindowTest, ATrayLaunchWithoutAStoredPathSaysSo)
         UINT command;
         const char* says;
     } launches[] = {
-        {ID_TRAY_START_MIXER, "The Mixer cannot be started: no program is registered as \"Zarn Mixer Path\"."},
+        {ID_TRAY_START_MIXER,
+         "The Mixer cannot be started: no program is registered as \"Zarn Mixer Path\"."},
         {ID_TRAY_START_BANK_MANAGER,
          "The Sound Bank Manager cannot be started: no program is registered as \"Zarn SF Manager Path\"."},
     };

@@ -184,8 +184,8 @@ TEST_F(BankdeskDialogTest, AFileDroppedOnTheDialogIsOpenedAsASnapshot)
          }});
     EXPECT_EQ(afterSnapshot, snapshot);
     EXPECT_EQ(channel, 10);
-    EXPECT_EQ(boxesAfterBank, (std::vector<std::string>{SoundFontOffTheLists(bank), SoundFontOffTheLists(bank),
-                                                         NoSnapshot(text)}));
+    EXPECT_EQ(boxesAfterBank, (std::vector<std::string>{SoundFontOffTheLists(bank),
+                                                        SoundFontOffTheLists(bank), NoSnapshot(text)}));
     EXPECT_EQ(afterBank, snapshot);
     EXPECT_EQ(banksAfterDrops, 0u);
     EXPECT_EQ(boxesAfterTwo, boxesAfterBank);

@@ -10,8 +10,8 @@
 #include "banks/bankdesk/drawing/tests/drawing_test.h"
 #include "banks/banktext/banktext_ids.h"
 #include "controls/resource_strings.h"
-#include "platform/gdi/testing/drawing_recorder.h"
 #include "platform/afx/win_app.h"
+#include "platform/gdi/testing/drawing_recorder.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
@@ -137,23 +137,25 @@ TEST_F(SelectSynthMode, ALongPathKeepsItsFileNameInTheList)
 {
     const std::string name = "Piano.sf2";
     const std::string longPath = "/home/someone/music/soundfonts/collected/" + name;
-    std::vector<SynthModeItem> rows = {{"User Standard", 0, TRUE, longPath}, {"User GM - Off", 1, FALSE, "/b/Organ.sf2"}};
+    std::vector<SynthModeItem> rows = {{"User Standard", 0, TRUE, longPath},
+                                       {"User GM - Off", 1, FALSE, "/b/Organ.sf2"}};
     CSelectSynthModeDlg dialog(rows, "", &browser, &parent, &skin);
     std::vector<DrawingCall> calls;
     HFONT font = nullptr;
     RECT client{};
     std::string first;
-    const INT_PTR result = Run(dialog, {[&] {
-                                            Look(dialog.GetSafeHwnd(), "bankdesk_select_synth_mode_long_path");
-                                            first = dialog.List().GetItemText(0, 1).c_str();
-                                            font = reinterpret_cast<HFONT>(dialog.List().SendMessage(WM_GETFONT));
-                                            dialog.List().GetClientRect(&client);
-                                            const HWND list = dialog.List().GetSafeHwnd();
-                                            DrawingRecorder recorder;
-                                            RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-                                            calls = recorder.Calls();
-                                            Click(dialog, IDCANCEL);
-                                        }});
+    const INT_PTR result =
+        Run(dialog, {[&] {
+                Look(dialog.GetSafeHwnd(), "bankdesk_select_synth_mode_long_path");
+                first = dialog.List().GetItemText(0, 1).c_str();
+                font = reinterpret_cast<HFONT>(dialog.List().SendMessage(WM_GETFONT));
+                dialog.List().GetClientRect(&client);
+                const HWND list = dialog.List().GetSafeHwnd();
+                DrawingRecorder recorder;
+                RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                calls = recorder.Calls();
+                Click(dialog, IDCANCEL);
+            }});
     EXPECT_EQ(result, IDCANCEL);
     HDC dc = CreateCompatibleDC(nullptr);
     const HGDIOBJ old = SelectObject(dc, font);

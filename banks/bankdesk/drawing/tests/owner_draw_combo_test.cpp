@@ -133,7 +133,9 @@ TEST_F(OwnerDrawComboTest, ATextTooLongForItsLineEndsInAnEllipsis)
     records.SetItemData(1, reinterpret_cast<ULONG_PTR>(&longName));
     const BitmapPixels drawn = Draw(records, 1, ODA_DRAWENTIRE, 0);
     // Text is every pixel off the black ground (its edges are smoothed).
-    auto text = [&](const RECT& r) { return (r.right - r.left) * (r.bottom - r.top) - CountColour(drawn, r, kBlack); };
+    auto text = [&](const RECT& r) {
+        return (r.right - r.left) * (r.bottom - r.top) - CountColour(drawn, r, kBlack);
+    };
     int last = -1;
     for (int x = 0; x < 120; ++x)
         if (text(RECT{x, 0, x + 1, 16}) > 0) last = x;

@@ -205,7 +205,8 @@ TEST_F(SnapshotCommands, ALoadHandsOnOnlyACheckedSnapshotAndReportsWhatWasLeftOu
         ASSERT_EQ(boxes.size(), c.box.empty() ? 0u : 1u) << c.name;
         if (!c.box.empty()) {
             std::string box = c.box;
-            if (const std::size_t file = box.find("%s"); file != std::string::npos) box.replace(file, 2, path.string());
+            if (const std::size_t file = box.find("%s"); file != std::string::npos)
+                box.replace(file, 2, path.string());
             EXPECT_EQ(boxes[0].rfind(box, 0), 0u) << c.name << ": " << boxes[0];
         }
     }
