@@ -229,6 +229,8 @@
 #define IDS_VIRUREV8_MISSING 61333
 #define IDS_INVALID_SNAPSHOT 61335
 #define IDS_SNAPSHOT_PARTLY_LOADED 61344
+// A SoundFont bank dropped on the dialog beside the slots' lists.
+#define IDS_SOUNDFONT_OFF_THE_LISTS 3020
 
 // Octave ranges of the keyboard, 116-119 in range order.
 #define IDS_OCTAVE_RANGE_1 116 // "Octave C1 to G2"
@@ -274,6 +276,7 @@
 #define IDS_MIDI_MULTI_CHANNEL_LABEL 61326  // "Multi-Channel Mode."
 #define IDS_MIDI_ADVANCED_NOTE 61327
 #define IDS_MIDI_DISPLAY_CHANNEL_LABEL 61338 // "Display MIDI Channel :"
+#define IDS_MIDI_NO_INPUT_DEVICE 3021        // the device list's one line when there is no device
 
 // "Global Preferences".
 #define IDS_PREFERENCE_RELEASE_MIDI 61328
@@ -307,6 +310,8 @@
 
 // Launchers.
 #define IDS_MMSYS_CPL 2017                  // "Mmsys.cpl"
+#define IDS_MIXER_NOT_STARTED 3022   // Launch > Zarn Mixer without a program: %s why, %s the registration
+#define IDS_NO_MIXER_REGISTERED 3023 // the why when no path is stored
 #define IDS_MULTIMEDIA_CONTROL_COMMAND 2018 // first %s the Windows folder, second the system folder
 #define IDS_MEDIA_PLAYER_COMMAND 2019       // "%s\MPlayer.EXE %s"
 

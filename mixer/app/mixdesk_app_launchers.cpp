@@ -7,8 +7,10 @@
 #include "mixer/mixtext/mixtext_text_ids.h"
 
 #include "controls/resource_strings.h"
+#include "platform/afx/command_ids.h"
 #include "platform/afx/wnd.h"
 #include "platform/base/format.h"
+#include "platform/os/places.h"
 #include "platform/win/dialogs/dialogs.h"
 
 namespace {
@@ -25,10 +27,21 @@ void CMixdeskApp::LaunchBankManager()
 {
     char path[CRegistrySettings::kStringCapacity] = {};
     settings_.GetString("", kBankManagerPathValue, path);
-    // Nothing to start, or a value that names no program of its own: the
-    // bank manager writes this value itself, so nothing is said.
-    const auto argv = BankManagerArgv(path);
-    if (!argv) return;
+    std::string why;
+    const auto argv = BankManagerArgv(path, &why);
+    if (!argv) {
+        // Nothing to start, or a value that names no program: the menu
+        // item would do nothing, so the box says why and what stores the
+        // path (the suite's registration, or the bank manager's own start).
+        if (why.empty()) why = LoadResString(IDS_NO_BANK_MANAGER_REGISTERED);
+        const std::string registration = "'" + (places::InstallDir() / "mixcore").string() + " -RegServer'";
+        const std::string message =
+            Format(LoadResString(IDS_BANK_MANAGER_NOT_STARTED).c_str(), why, registration);
+        CWnd* main = GetMainWnd();
+        MessageBox(main ? main->GetSafeHwnd() : nullptr, message.c_str(),
+                   LoadResString(AFX_IDS_APP_TITLE).c_str(), MB_ICONWARNING);
+        return;
+    }
     DWORD error = 0;
     host_->StartProgram(*argv, SW_SHOWNORMAL, &error);
 }

@@ -17,6 +17,9 @@
 #define IDS_SETTINGS_LOAD_FAILED 4147
 #define IDS_SNAPSHOT_SAVE_FAILED 4148
 #define IDS_DROP_ONE_SNAPSHOT 4150
+// Launch > Sound Bank Manager without a program to start: %s why, %s the registration's command.
+#define IDS_BANK_MANAGER_NOT_STARTED 4151
+#define IDS_NO_BANK_MANAGER_REGISTERED 4152 // the why when no path is stored
 #define IDS_SNAPSHOT_FILTER 57605       // file dialog filter of mixer snapshots (.mxs)
 #define IDS_EFFECT_SETTINGS_FILTER 4106 // file dialog filter of effect settings (.FXS)
 

@@ -2,6 +2,7 @@
 
 #include "server/mixcore/mixcore_ids.h"
 #include "server/mixcore/server_report.h"
+#include "server/mixcore/server_settings.h"
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/start_card_watch.h"
 #include "server/object/varimix_host.h"
@@ -52,6 +53,20 @@ std::string RegistryFailure(const std::string& what, HRESULT result)
     std::string line = what + " (0x" + Hex(result) + ")";
     if (const char* why = RegLastErrorText(); why && *why) line += std::string(": ") + why;
     return line;
+}
+
+// The server's registration and, registering, the suite's program paths
+// (WriteProgramPaths), in one write of the registry.
+HRESULT UpdateRegistration(bool registering, const std::string& programPath, varimix::TypeLibrary typeLibrary)
+{
+    RegBatch batch;
+    const HRESULT result = varimix::UpdateServerRegistry(registering, programPath, typeLibrary);
+    if (FAILED(result)) return result;
+    if (registering)
+        if (const LONG written = WriteProgramPaths(); written != ERROR_SUCCESS)
+            return HRESULT_FROM_WIN32(written);
+    const LONG committed = batch.Commit();
+    return committed == ERROR_SUCCESS ? result : HRESULT_FROM_WIN32(committed);
 }
 
 // Mixcoreps, loaded to register its proxy and stub and kept for the run: the
@@ -113,7 +128,7 @@ void RunLoop(HWND window, StartCardWatch& startWatch)
 int Serve(const std::string& programPath)
 {
     const ProxyStubLibrary proxyStub;
-    const HRESULT registered = varimix::UpdateServerRegistry(true, programPath);
+    const HRESULT registered = UpdateRegistration(true, programPath, varimix::TypeLibrary::Left);
     if (FAILED(registered)) {
         ReportFailure(RegistryFailure("cannot register the server", registered));
         return kExitCannotRegister;
@@ -165,8 +180,9 @@ const char* const kUsage =
     "The Zarn engine server: it runs the mixing engine on the card and offers it to every program\n"
     "through the COM class ZarnVarimix. Started by hand it says that it runs and how to stop it;\n"
     "clients start it themselves (-Embedding) when it does not run.\n"
-    "  -RegServer     register the server, its proxy and stub and its type library, then end\n"
-    "  -UnregServer   remove that registration, then end\n"
+    "  -RegServer     register the server, its proxy and stub and its type library, and where the\n"
+    "                 mixer and the bank manager are (for the launchers), then end\n"
+    "  -UnregServer   remove the server's registration, then end\n"
     "  -Embedding     started by a client's activation: nothing said on standard output\n"
     "The switches also begin with '/' and are read in any case.\n"
     "Exit status: 0 a normal end, another server runs, or a switch done; 1 the registration could\n"
@@ -214,8 +230,8 @@ int RunServer(const std::string& commandLine, const std::string& programPath,
     // Registration works whether or not a server runs.
     const Switch requested = FindSwitch(commandLine);
     if (requested != Switch::None) {
-        const HRESULT result = varimix::UpdateServerRegistry(requested == Switch::RegServer, programPath,
-                                                             varimix::TypeLibrary::Included);
+        const HRESULT result =
+            UpdateRegistration(requested == Switch::RegServer, programPath, varimix::TypeLibrary::Included);
         if (SUCCEEDED(result)) return kExitNormal;
         ReportFailure(
             RegistryFailure(std::string(requested == Switch::RegServer ? "registration" : "unregistration") + " failed",

@@ -3,6 +3,7 @@
 #include "server/mixcore/server_window.h"
 
 #include "platform/os/places.h"
+#include "platform/resources/resources.h"
 
 #include <cstdio>
 
@@ -18,6 +19,13 @@ void Announce(const std::string& line)
 void ReportFailure(const std::string& line)
 {
     std::fprintf(stderr, "mixcore: %s\n", line.c_str());
+}
+
+std::string LoadText(HINSTANCE module, UINT id)
+{
+    char buffer[260] = {};
+    LoadStringA(module, id, buffer, sizeof buffer);
+    return buffer;
 }
 
 std::string CardCommand(const char* arguments)

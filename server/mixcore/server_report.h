@@ -8,12 +8,18 @@
 // gives it as its log (<runtime>/com/mixcore.log), holding none of the
 // client's streams.
 
+#include "platform/resources/module_resources.h"
+
 #include <string>
 
 namespace mixcore {
 
 void Announce(const std::string& line);
 void ReportFailure(const std::string& line);
+
+// Text `id` of the program's string table (module: the program's own);
+// empty when it has none.
+std::string LoadText(HINSTANCE module, UINT id);
 
 // The console command of the simulated card with its arguments, by its place
 // in the install folder ("<install>/zarn-card enable").

@@ -24,10 +24,19 @@ bool WriteSplashSetting(DWORD show);
 
 enum class Program { Mixer, BankManager };
 
+// Writes the command paths of the suite's programs of the install folder
+// ("Zarn Mixer Path": its mixdesk, "Zarn SF Manager Path": its bankdesk),
+// which each program also writes at its own start: the server's
+// registration writes them so that the launchers (this server's tray, the
+// mixer's and the bank manager's Launch menus) find both programs before
+// either has run once. ERROR_SUCCESS or the registry's error.
+LONG WriteProgramPaths();
+
 // Reads the program's stored command line (at most 259 bytes, as the
 // programs store it), splits it into arguments and starts it without a shell.
 // The pid, or nothing when the value is missing or the program cannot start
-// (the reason goes to standard error).
-std::optional<int> StartConfiguredProgram(Program program);
+// (then *why, when given, says which; a start that failed also goes to
+// standard error).
+std::optional<int> StartConfiguredProgram(Program program, std::string* why = nullptr);
 
 } // namespace mixcore

@@ -8,10 +8,13 @@
 #include "engine/mixcore.h"
 #include "server/interface/varimix_events.h"
 
+#include "platform/base/format.h"
 #include "platform/gdi/gdi.h"
+#include "platform/os/places.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
 #include "platform/win/core/window_class.h"
+#include "platform/win/dialogs/dialogs.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/menus/menu_resources.h"
@@ -82,6 +85,21 @@ void OnTrayTimer(HWND hwnd, ServerWindowState& s)
     }
 }
 
+// A program of the tray menu started; one that cannot be is said in a box
+// (the menu item would otherwise do nothing), with the registration that
+// stores where the suite's programs are.
+void StartFromTray(HWND hwnd, Program program)
+{
+    std::string why;
+    if (StartConfiguredProgram(program, &why)) return;
+    const std::string name =
+        LoadText(g_module, program == Program::Mixer ? IDS_MIXER_NAME : IDS_BANK_MANAGER_NAME);
+    const std::string registration = "'" + (places::InstallDir() / "mixcore").string() + " -RegServer'";
+    const std::string text =
+        Format(LoadText(g_module, IDS_PROGRAM_NOT_STARTED).c_str(), name, why, registration);
+    MessageBox(hwnd, text.c_str(), kTrayTip, MB_ICONWARNING);
+}
+
 void ShowTrayMenu(HWND hwnd)
 {
     SetForegroundWindow(hwnd);
@@ -120,10 +138,10 @@ LRESULT ServerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (HIWORD(static_cast<DWORD>(wParam)) != 0) return 0;
         switch (LOWORD(static_cast<DWORD>(wParam))) {
         case ID_TRAY_START_MIXER:
-            StartConfiguredProgram(Program::Mixer);
+            StartFromTray(hwnd, Program::Mixer);
             break;
         case ID_TRAY_START_BANK_MANAGER:
-            StartConfiguredProgram(Program::BankManager);
+            StartFromTray(hwnd, Program::BankManager);
             break;
         case ID_TRAY_SPLASH_AT_START:
             s.showSplash = !s.showSplash;

@@ -1,6 +1,7 @@
 #include "server/mixcore/splash_window.h"
 
 #include "server/mixcore/mixcore_ids.h"
+#include "server/mixcore/server_report.h"
 
 #include "platform/resources/resource_image.h"
 #include "platform/resources/resources.h"
@@ -19,13 +20,6 @@ namespace {
 
 constexpr const char* kSplashClass = "VirUrevVarimixSplashWnd";
 constexpr UINT kLineFormat = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
-
-std::string LoadText(HINSTANCE module, UINT id)
-{
-    char buffer[260] = {};
-    LoadStringA(module, id, buffer, sizeof buffer);
-    return buffer;
-}
 
 const BITMAPINFOHEADER& Header(std::span<const BYTE> dib)
 {

@@ -3,8 +3,10 @@
 #include "banks/bankdesk/app/bankdesk_dlg.h"
 
 #include "banks/bankdesk/drawing/drawing_resources.h"
+#include "banks/bankdesk/engine/bank_engine.h"
 #include "banks/bankdesk/engine/bankdesk_key.h"
 #include "banks/bankdesk/engine/bankdesk_owner.h"
+#include "banks/bankdesk/engine/cpvosk_exception.h"
 #include "banks/banktext/banktext_ids.h"
 
 #include "platform/afx/ole_init.h"
@@ -16,6 +18,7 @@
 #include "platform/win/input/focus.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -36,6 +39,27 @@ std::string AbsolutePath(const std::string& path)
     std::error_code error;
     const fs::path absolute = fs::absolute(path, error);
     return error ? path : absolute.lexically_normal().string();
+}
+
+// Why the main dialog could not open the card's synthesizer (the code it
+// reported in its box), with what to do about it, for standard error.
+std::string EngineOpenFailure(int code, const CBankEngine& engine)
+{
+    const std::string install = places::InstallDir().string();
+    if (code == BDE_ENGINE_MISSING) {
+        const std::string& why = engine.GetLibraryFailure();
+        return "the card's synthesizer cannot be reached: " + (why.empty() ? "no bank engine" : why) +
+               "; start the engine server once: '" + install +
+               "/mixcore' (make run does), which registers its bank engine, then start bankdesk again";
+    }
+    std::string message = CCPVoskException(code).GetErrorMessage();
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    std::string line =
+        "the card's synthesizer cannot be opened: " + message + " (code " + std::to_string(code) + ")";
+    if (code == ZMR_NO_CARD || code == ZMR_CARD_DISABLED)
+        line += "; plug in and enable the card with '" + install + "/zarn-card plug' and '" + install +
+                "/zarn-card enable'";
+    return line;
 }
 
 } // namespace
@@ -116,6 +140,12 @@ BOOL CBankdeskApp::InitInstance()
     dialog->DoModal();
     SetMainWnd(nullptr);
     dialog_ = nullptr;
+    // The dialog ended at once: its box said why; the program fails, and
+    // says why with the fix where a terminal sees it.
+    if (const int code = dialog->Model().GetOpenError()) {
+        startFailed_ = true;
+        std::fprintf(stderr, "bankdesk: %s\n", EngineOpenFailure(code, dialog->Model().GetEngine()).c_str());
+    }
     openFolder_ = dialog->Snapshots().GetOpenFolder();
     saveFolder_ = dialog->Snapshots().GetSaveFolder();
     return FALSE;

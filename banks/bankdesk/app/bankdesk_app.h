@@ -28,12 +28,15 @@
 //    7. The command line's file made absolute and kept for the dialog.
 //    8. The main dialog made (CreateMainDialog) with the snapshot folders
 //       and the file queued, run modally (it loads the file once it runs),
-//       the folders taken back, the dialog destroyed.
+//       the folders taken back, the dialog destroyed. A dialog that could
+//       not open the card's synthesizer ends at once after its box: the
+//       reason and its fix (the engine server to start once, the card to
+//       plug in) go to standard error as well.
 // ExitInstance: the snapshot folders written (when they were read), OLE
 // ended, Banktext freed, the hand-over channel closed and this instance
 // counted out, then the framework's ExitInstance. The exit code is 1 after
 // a start that failed (Banktext missing, a hand-over the running instance
-// did not take), else the framework's.
+// did not take, the synthesizer not opened), else the framework's.
 //
 // Everything runs on the program's one UI thread.
 

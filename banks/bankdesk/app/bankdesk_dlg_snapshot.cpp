@@ -1,11 +1,15 @@
 // The main dialog as the snapshot commands' host and as the owner of the
 // drop targets: a file dropped on the dialog (or a snapshot dropped on a
 // slot) is loaded as a bank snapshot, whose sections the dialog's parts
-// give and take (snapshot_sections.h).
+// give and take (snapshot_sections.h); a SoundFont bank dropped on the
+// dialog is told to go on a slot's list.
 
 #include "banks/bankdesk/app/bankdesk_dlg.h"
 
 #include "banks/bankdesk/app/snapshot_sections.h"
+#include "banks/bankdesk/engine/cpvosk_exception.h"
+#include "banks/bankdesk/snapshot/snapshot_file.h"
+#include "banks/bankdesk/soundfont/riff_probe.h"
 #include "banks/banktext/banktext_ids.h"
 
 int CBankdeskDlg::AcceptsDrop()
@@ -15,6 +19,12 @@ int CBankdeskDlg::AcceptsDrop()
 
 int CBankdeskDlg::LoadDroppedFile(const std::string& path)
 {
+    // A SoundFont bank is taken on a slot's list; dropped anywhere else on
+    // the dialog it is said so rather than reported as a damaged snapshot.
+    if (!IsBankSnapshotFile(path) && ProbeRiffFile(path) == RiffSoundFont) {
+        CCPVoskException(BDE_SOUNDFONT_OFF_THE_LISTS).ReportError(path);
+        return 0;
+    }
     return LoadSnapshot(path);
 }
 

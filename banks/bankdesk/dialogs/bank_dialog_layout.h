@@ -11,8 +11,10 @@ namespace select_instrument {
 constexpr int kWidth = 291;
 constexpr int kHeight = 295;
 constexpr SkinRect kList{10, 50, 272, 210};
-constexpr SkinPoint kOk{108, 250};
-constexpr SkinPoint kCancel{194, 250};
+// Where OK and Cancel start; their row lies midway between the list and
+// the client area's bottom edge (the dialog's size is its window's).
+constexpr int kOkLeft = 108;
+constexpr int kCancelLeft = 194;
 // The prompt's line: 272 pixels, so that the prompt fits in the DejaVu face
 // that stands in for Arial.
 constexpr SkinRect kPrompt{10, 20, 282, 50};
@@ -78,7 +80,10 @@ constexpr SkinPoint kAssociateLabel{10, 5};
 constexpr SkinPoint kAssociateName{76, 5};
 constexpr SkinPoint kModesLabel{10, 25};
 constexpr int kModeColumnWidth = 100;
-constexpr int kFileColumnWidth = 200;
+constexpr int kFileColumnWidth = 200; // made as wide as the list leaves it once the list is placed
+// What a cell's text leaves of its column: the list draws it 6 pixels in
+// from either edge.
+constexpr int kCellPadding = 12;
 constexpr int kHelpContext = 234;
 } // namespace select_synth_mode
 

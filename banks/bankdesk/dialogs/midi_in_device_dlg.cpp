@@ -81,7 +81,13 @@ BOOL CMidiInDeviceDlg::OnInitDialog()
     CBankSkinDialog::OnInitDialog();
     for (const Device& device : devices_)
         SendDlgItemMessage(IDC_MIDI_IN_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(device.name.c_str()));
-    SendDlgItemMessage(IDC_MIDI_IN_LIST, LB_SETCURSEL, 0, 0);
+    if (devices_.empty()) {
+        // An empty list would not say why: its one line says, and names no device.
+        const std::string none = LoadResString(IDS_MIDI_NO_INPUT_DEVICE);
+        SendDlgItemMessage(IDC_MIDI_IN_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(none.c_str()));
+    } else {
+        SendDlgItemMessage(IDC_MIDI_IN_LIST, LB_SETCURSEL, 0, 0);
+    }
     SendDlgItemMessage(IDC_MIDI_CHANNEL, EM_LIMITTEXT, kChannelDigits, 0);
     UpdateButtons();
     ShowLayout(false);
@@ -166,7 +172,7 @@ void CMidiInDeviceDlg::UpdateButtons()
 {
     const bool open = IsLineOpen(SelectedLine());
     Enable(IDC_MIDI_IN_CLOSE, open);
-    Enable(IDOK, !open);
+    Enable(IDOK, SelectedDevice() >= 0 && !open);
 }
 
 void CMidiInDeviceDlg::OnSelectionChange()

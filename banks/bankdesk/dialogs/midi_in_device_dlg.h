@@ -6,6 +6,9 @@
 // Every control is placed over the skin at fixed pixels, in a compact layout
 // and an expanded ("advanced") one that enables the channel and the mode.
 //
+// Without a device the list's one line says that none was found, and Open
+// and Close stay disabled.
+//
 // Open ends with IDOK (device chosen, action open), Close with IDCANCEL
 // (device chosen, action close; channel and mode not taken), Apply with IDOK
 // (no device), Cancel with IDCANCEL. UI thread only.

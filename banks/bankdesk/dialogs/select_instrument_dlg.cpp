@@ -152,8 +152,14 @@ BOOL CSelectInstrumentDlg::OnInitDialog()
     PlaceCentred(layout::kWidth, layout::kHeight);
     list_.SetWindowPos(nullptr, layout::kList.left, layout::kList.top, layout::kList.Width(), layout::kList.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE);
-    PlaceButton(IDOK, layout::kOk.x, layout::kOk.y);
-    PlaceButton(IDCANCEL, layout::kCancel.x, layout::kCancel.y);
+    // The buttons' row midway between the list and the bottom edge: the
+    // dialog's size is its window's, and its caption and frame leave the
+    // client area too short for the buttons at their row of the layout.
+    RECT client{};
+    GetClientRect(&client);
+    const int row = (layout::kList.bottom + client.bottom - bank_layout::kLargeButtonHeight) / 2;
+    PlaceButton(IDOK, layout::kOkLeft, row);
+    PlaceButton(IDCANCEL, layout::kCancelLeft, row);
     if (CWnd* icon = GetDlgItem(IDC_INSTRUMENT_ICON)) icon->ShowWindow(SW_HIDE);
     list_.SetTextColor(RGB(0, 255, 0));
     list_.SetTextBkColor(RGB(0, 0, 0));

@@ -13,6 +13,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/controls/control_types.h"
 #include "platform/win/painting/paint.h"
+#include "platform/win/shell/path_compact.h"
 #include "platform/win/shell/shell.h"
 
 #include <algorithm>
@@ -70,26 +71,16 @@ BOOL CSelectSynthModeDlg::OnInitDialog()
     list_.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     list_.InsertColumn(0, "", LVCFMT_LEFT, mode_layout::kModeColumnWidth);
     list_.InsertColumn(1, "", LVCFMT_LEFT, mode_layout::kFileColumnWidth);
-    std::size_t longest = 0;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const int row = list_.InsertItem(static_cast<int>(i), rows_[i].name.c_str());
-        list_.SetItemText(row, 1, rows_[i].file.c_str());
         if (rows_[i].selected) list_.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-        longest = std::max(longest, rows_[i].file.size());
-    }
-    // The file column as wide as the longest path in "X"s of the list's font.
-    {
-        CClientDC dc(&list_);
-        const HGDIOBJ old = dc.SelectObject(font);
-        const int x = dc.GetTextExtent("X", 1).cx;
-        dc.SelectObject(old);
-        list_.SetColumnWidth(1, std::max(mode_layout::kFileColumnWidth, x * static_cast<int>(static_cast<WORD>(longest))));
     }
     EnableApply();
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     PlaceCentred(mode_layout::kWidth, mode_layout::kHeight);
     list_.SetWindowPos(nullptr, mode_layout::kList.left, mode_layout::kList.top, mode_layout::kList.Width(), mode_layout::kList.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE);
+    FitFileColumn();
     PlaceButton(IDOK, mode_layout::kApply.x, mode_layout::kApply.y);
     PlaceButton(IDCANCEL, mode_layout::kCancel.x, mode_layout::kCancel.y);
     PlaceButton(IDC_SYNTH_MODE_HELP, mode_layout::kHelp.x, mode_layout::kHelp.y);
@@ -100,6 +91,24 @@ BOOL CSelectSynthModeDlg::OnInitDialog()
     list_.SetBkColor(RGB(0, 0, 0));
     list_.SetFocus();
     return FALSE; // the focus is set
+}
+
+void CSelectSynthModeDlg::FitFileColumn()
+{
+    // A path cut at the list's edge would lose the file's name, the part
+    // that tells the banks apart: the column ends at the list's edge and a
+    // path too wide for it loses the middle of its folders instead.
+    RECT client{};
+    list_.GetClientRect(&client);
+    const int width = std::max<int>(client.right - mode_layout::kModeColumnWidth, 0);
+    list_.SetColumnWidth(1, width);
+    CClientDC dc(&list_);
+    const HGDIOBJ old = dc.SelectObject(reinterpret_cast<HGDIOBJ>(list_.SendMessage(WM_GETFONT)));
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        list_.SetItemText(
+            static_cast<int>(i), 1,
+            PathCompactPath(dc.GetSafeHdc(), rows_[i].file, width - mode_layout::kCellPadding).c_str());
+    dc.SelectObject(old);
 }
 
 void CSelectSynthModeDlg::EnableApply()

@@ -3,7 +3,9 @@
 // Lists the modes of one list (factory or user) with their files; the user
 // picks a mode and, in the user list, may browse for the file to associate
 // with it. Apply ends with the chosen row's mode index; the chosen path is
-// the one given, or the one browsed. UI thread only.
+// the one given, or the one browsed. A file's column fills the rest of the
+// list, and a path wider than it is shortened in its middle, so that the
+// file's name always shows. UI thread only.
 
 #include "banks/bankdesk/dialogs/bank_skin_dialog.h"
 #include "platform/afx/list_ctrl.h"
@@ -52,6 +54,8 @@ class CSelectSynthModeDlg : public CBankSkinDialog {
     LRESULT OnHelpInfo(WPARAM, LPARAM helpInfo);
     LRESULT OnCommandHelp(WPARAM, LPARAM);
     void EnableApply();
+    // The file column as wide as the list leaves it, each path fitted to it.
+    void FitFileColumn();
 
     CListCtrl list_;
     std::vector<SynthModeItem> rows_;

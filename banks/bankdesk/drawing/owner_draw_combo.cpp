@@ -10,12 +10,14 @@ namespace {
 constexpr int kItemHeight = 16;
 
 // A text wider than its line (a long preset name) is drawn in a narrower
-// form of the list's font rather than cut.
+// form of the list's font rather than cut; one too wide even for the
+// narrowest ends in an ellipsis, never in half a letter.
 void DrawItemText(HDC dc, const std::string& text, RECT box)
 {
     const HFONT font = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
     const HGDIOBJ old = SelectObject(dc, FittingFont(dc, font, {text}, box.right - box.left));
-    DrawText(dc, text.c_str(), -1, &box, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawText(dc, text.c_str(), -1, &box,
+             DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(dc, old);
 }
 

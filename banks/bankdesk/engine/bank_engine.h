@@ -49,6 +49,8 @@ class CBankEngine {
     BOOL LoadEngineLibrary();
     BOOL FreeEngineLibrary();
     BOOL IsBound() const { return entry_ != nullptr; }
+    // Why the binding found no engine (CBankEngineLibrary::Failure).
+    const std::string& GetLibraryFailure() const { return library_.Failure(); }
 
     // Opens engine device 0, else the first device that opens; builds the
     // mode table for the stored factory flag. Raises 1029 without the
@@ -108,7 +110,9 @@ class CBankEngine {
     void LoadUserBank(BYTE bank, const std::string& path);
     void ClearUserBank(BYTE bank);
     void ClearAllUserBanks();
-    void GetUserBankDescription(BYTE bank, std::string& text);
+    // The bank's file path when it has a file of its own (*isFile TRUE, when
+    // given), else which bank supplies it ("* Not Used *" and kin).
+    void GetUserBankDescription(BYTE bank, std::string& text, BOOL* isFile = nullptr);
     void GetBankFileIfOwn(int bank, std::string& text, BOOL check);
     BOOL IsBankUsedByUserBank(BYTE bank);
 

@@ -59,15 +59,17 @@ void CBankEngine::ClearAllUserBanks()
         ClearUserBank(static_cast<BYTE>(bank));
 }
 
-void CBankEngine::GetUserBankDescription(BYTE bank, std::string& text)
+void CBankEngine::GetUserBankDescription(BYTE bank, std::string& text, BOOL* isFile)
 {
     text.clear();
+    if (isFile) *isFile = FALSE;
     if (!entry_) return;
     TextRecord answer;
     const DWORD result = Send(ZMM_GET_USER_BANK_FILE, bank, answer.Param());
     if (result != ZMR_NO_BANK) Raise(result);
     if (answer.record.value > 1) {
         text = answer.Text();
+        if (isFile) *isFile = TRUE;
         return;
     }
     const WORD supplier = Supplier(entry_, handle_, bank);

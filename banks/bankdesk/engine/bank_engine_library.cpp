@@ -42,19 +42,31 @@ std::vector<EngineName> RegisteredEngines()
 BOOL CBankEngineLibrary::Load()
 {
     Free();
-    for (const EngineName& engine : RegisteredEngines()) {
+    const std::vector<EngineName> engines = RegisteredEngines();
+    failure_ = engines.empty() ? "no bank engine is registered" : std::string();
+    for (const EngineName& engine : engines) {
+        const std::string named = "the registered bank engine \"" + engine.library + "\"";
         const auto file = ModuleFileNameFor(engine.library);
-        if (!file) continue;
+        if (!file) {
+            failure_ = named + " names no library";
+            continue;
+        }
         const std::string path = (places::InstallDir() / *file).string();
         HMODULE module = LoadLibrary(path.c_str());
-        if (!module) continue;
+        if (!module) {
+            const std::string why = LastLoadErrorText();
+            failure_ = named + " cannot be loaded" + (why.empty() ? "" : ": " + why);
+            continue;
+        }
         auto entry = reinterpret_cast<VirUrevManagerProc>(GetProcAddress(module, engine.entry.c_str()));
         if (!entry) {
             FreeLibrary(module);
+            failure_ = named + " has no entry point \"" + engine.entry + "\"";
             continue;
         }
         module_ = module;
         entry_ = entry;
+        failure_.clear();
         return TRUE;
     }
     return FALSE;

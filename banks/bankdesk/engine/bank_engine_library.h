@@ -8,6 +8,8 @@
 #include "platform/card/bankengine/bank_engine_protocol.h"
 #include "platform/os/module.h"
 
+#include <string>
+
 class CBankEngineLibrary {
   public:
     CBankEngineLibrary() = default;
@@ -17,6 +19,9 @@ class CBankEngineLibrary {
 
     // TRUE when a registered engine's library and entry point were bound.
     BOOL Load();
+    // Why the last Load bound nothing: no engine registered, or the reason
+    // the registered ones could not be bound; empty after one that bound.
+    const std::string& Failure() const { return failure_; }
     // Frees the library; TRUE when one was loaded.
     BOOL Free();
 
@@ -25,4 +30,5 @@ class CBankEngineLibrary {
   private:
     HMODULE module_ = nullptr;
     VirUrevManagerProc entry_ = nullptr;
+    std::string failure_;
 };

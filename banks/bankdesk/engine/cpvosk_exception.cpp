@@ -43,6 +43,7 @@ constexpr CodeText kCodeTexts[] = {
     {BDE_NO_FACTORY_2M_BANK, IDS_VIRUREV_MISSING},
     {BDE_MIDI_DEVICE_UNAVAILABLE, IDS_MIDI_DEVICE_UNAVAILABLE},
     {BDE_ENGINE_MISSING, IDS_DRIVERS_NOT_INSTALLED},
+    {BDE_SOUNDFONT_OFF_THE_LISTS, IDS_SOUNDFONT_OFF_THE_LISTS},
 };
 
 // Whether code 999 was shown in this run of the program.
@@ -63,14 +64,14 @@ std::string CCPVoskException::GetErrorMessage() const
     return Format(LoadResString(IDS_ERROR_CODE).c_str(), code_);
 }
 
-void CCPVoskException::ReportError() const
+void CCPVoskException::ReportError(const std::string& file) const
 {
     if (code_ == BDE_MIDI_DEVICE_UNAVAILABLE && g_midiDeviceErrorShown.exchange(true)) return;
     CWnd* main = AfxGetMainWnd();
     auto* owner = dynamic_cast<IBankdeskOwner*>(main);
     // The box takes the focus from the application: that must release nothing.
     const BOOL release = owner ? owner->SetReleaseMidiDriver(FALSE) : FALSE;
-    MessageBox(main ? main->GetSafeHwnd() : nullptr, GetErrorMessage().c_str(), kBankdeskCaption,
-               MB_OK | MB_ICONERROR);
+    const std::string text = file.empty() ? GetErrorMessage() : file + "\n\n" + GetErrorMessage();
+    MessageBox(main ? main->GetSafeHwnd() : nullptr, text.c_str(), kBankdeskCaption, MB_OK | MB_ICONERROR);
     if (owner) owner->SetReleaseMidiDriver(release);
 }

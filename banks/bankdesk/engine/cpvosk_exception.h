@@ -12,13 +12,14 @@
 
 // The bank manager's own codes.
 enum BankdeskErrorCode : int {
-    BDE_NOT_A_SOUND_FILE = 107,      // neither SoundFont nor WAVE, given as a user instrument
+    BDE_NOT_A_SOUND_FILE = 107,       // neither SoundFont nor WAVE, given as a user instrument
     BDE_SNAPSHOT_PARTLY_LOADED = 995, // some files of a bank snapshot were missing
-    BDE_BAD_SNAPSHOT = 996,          // not a bank snapshot
-    BDE_NO_FACTORY_8M_BANK = 997,    // VIRUREV8.SF2 is not in the system folder
-    BDE_NO_FACTORY_2M_BANK = 998,    // VIRUREV.SF2 is not in the system folder
+    BDE_BAD_SNAPSHOT = 996,           // not a bank snapshot
+    BDE_NO_FACTORY_8M_BANK = 997,     // VIRUREV8.SF2 is not in the system folder
+    BDE_NO_FACTORY_2M_BANK = 998,     // VIRUREV.SF2 is not in the system folder
     BDE_MIDI_DEVICE_UNAVAILABLE = 999,
-    BDE_ENGINE_MISSING = 1029,       // the engine library or its entry point is missing
+    BDE_ENGINE_MISSING = 1029,          // the engine library or its entry point is missing
+    BDE_SOUNDFONT_OFF_THE_LISTS = 1030, // a SoundFont bank dropped on the dialog, not on a slot's list
 };
 
 class CCPVoskException {
@@ -36,9 +37,10 @@ class CCPVoskException {
 
     // Shows the message in an error box owned by the main window (none
     // before there is one), captioned kBankdeskCaption, with the main
-    // dialog's ReleaseMIDIDriver preference off while it is up. Code 999 is
-    // shown the first time only in a program's run. On the main thread.
-    void ReportError() const;
+    // dialog's ReleaseMIDIDriver preference off while it is up. A file the
+    // error is about (not empty) is named first, on a line of its own. Code
+    // 999 is shown the first time only in a program's run. On the main thread.
+    void ReportError(const std::string& file = {}) const;
 
     // The Banktext text id of a code's message; 0 for a code that has none.
     static UINT MessageTextId(int code);

@@ -11,6 +11,7 @@
 #include "platform/base/format.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -100,7 +101,12 @@ void CSoundConfiguration::RebuildBankList()
         const std::string notUsed = LoadResString(IDS_NOT_USED);
         for (int bank = 1; bank <= kMaxDataValue; ++bank) {
             std::string description;
-            engine_.GetUserBankDescription(static_cast<BYTE>(bank), description);
+            BOOL isFile = FALSE;
+            engine_.GetUserBankDescription(static_cast<BYTE>(bank), description, &isFile);
+            // A bank of its own file is named by the file's name, as the
+            // variation list names it: its folder would push the name out of
+            // the combo.
+            if (isFile) description = std::filesystem::path(description).filename().string();
             if (description != notUsed) add(bank, description);
         }
         bankCombo_->SetCurSel(previous < static_cast<int>(bankTexts_.size()) ? previous : 0);

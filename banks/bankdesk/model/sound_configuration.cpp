@@ -62,10 +62,12 @@ void CSoundConfiguration::SubscribeToSources()
 BOOL CSoundConfiguration::OpenEngine()
 {
     try {
+        openError_ = 0;
         engineOpen_ = engine_.Open();
         return engineOpen_;
     } catch (const CCPVoskException& error) {
         error.ReportError();
+        openError_ = error.GetCode();
         engineOpen_ = FALSE;
         return FALSE;
     }

@@ -71,6 +71,9 @@ class CSoundConfiguration : public CBankNotifier, public IBankListener {
     BOOL OpenEngine();
     void CloseEngine();
     BOOL IsEngineOpen() const { return engineOpen_; }
+    // The code the last OpenEngine failed with (reported then); 0 after one
+    // that opened, or before any.
+    int GetOpenError() const { return openError_; }
     CBankEngine& GetEngine() { return engine_; }
 
     // The audition lists.
@@ -120,6 +123,7 @@ class CSoundConfiguration : public CBankNotifier, public IBankListener {
     CComboBox* presetCombo_ = nullptr;
     IBankdeskOwner* owner_ = nullptr;
     BOOL engineOpen_ = FALSE;
+    int openError_ = 0;
     std::vector<std::string> bankTexts_;
     std::vector<std::string> presetTexts_;
     std::vector<BYTE> presetNumbers_;

@@ -99,7 +99,7 @@ int CSnapshotCommands::LoadSnapshot(const std::string& path)
         return 0;
     }
     if (read.decoded.status == SnapshotReadStatus::BadStructure) {
-        CCPVoskException(BDE_BAD_SNAPSHOT).ReportError();
+        CCPVoskException(BDE_BAD_SNAPSHOT).ReportError(path);
         return 0;
     }
     fileName_ = path;

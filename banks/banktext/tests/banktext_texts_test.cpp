@@ -13,7 +13,7 @@ struct TextCase {
     const char* text;
 };
 
-// The bank manager's 171 texts ("\n" a line break).
+// The bank manager's 175 texts ("\n" a line break).
 const std::vector<TextCase>& Texts()
 {
     static const std::vector<TextCase> texts = {
@@ -145,6 +145,14 @@ const std::vector<TextCase>& Texts()
         {3013, "Preset"},
         {3014, "SBSFileOpenDirectory"},
         {3015, "SBSFileSaveDirectory"},
+        {3020,
+         "This is a SoundFont bank, not a bank snapshot. To load it, drop it on the list of the variation "
+         "banks (it goes into the selected bank) or on the list of the user instruments."},
+        {3021, "No MIDI input device was found."},
+        {3022,
+         "The Zarn Mixer cannot be started: %s.\n\nThe suite's registration, %s, stores where it is; so does "
+         "the mixer's own first start."},
+        {3023, "no program is registered as the mixer"},
         {32807, "\nThis file is read-only.\n You must use a  different file name."},
         {32808, "\nThis file already exists.\nReplace ?"},
         {32828, "\nError Accessing this file.\nYou must use a different file name."},

@@ -7,6 +7,7 @@
 
 #include "controls/registry_settings.h"
 #include "platform/afx/wnd.h"
+#include "platform/os/places.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/dialogs/ui_script.h"
 
@@ -20,7 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 using Argv = std::vector<std::string>;
 
@@ -113,8 +116,12 @@ class Launchers : public MixdeskAppTest {
     }
 };
 
-TEST_F(Launchers, TheBankManagerStartsFromItsStoredPathOnly)
+// The bank manager starts from its stored path only; without a path, or
+// with one that names no program, nothing starts and a box says why and how
+// the suite's registration stores the path.
+TEST_F(Launchers, TheBankManagerStartsFromItsStoredPathOnlyAndABoxSaysWhyNot)
 {
+    const std::string registration = "'" + (places::InstallDir() / "mixcore").string() + " -RegServer'";
     app->LaunchBankManager();
     EXPECT_THAT(host->started, IsEmpty());
 
@@ -123,11 +130,21 @@ TEST_F(Launchers, TheBankManagerStartsFromItsStoredPathOnly)
     app->LaunchBankManager();
     EXPECT_THAT(host->started, ElementsAre(Argv{program}));
 
-    // A command line in the value is not a program: nothing starts, nothing is said.
+    // A command line in the value is not a program: nothing starts.
     app->Settings().SetString("", "Zarn SF Manager Path", (program + " & rm -rf /").c_str());
     app->LaunchBankManager();
     EXPECT_EQ(host->started.size(), 1u);
-    EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
+
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const auto& box : boxes) {
+        EXPECT_THAT(box.text, StartsWith("The Sound Bank Manager cannot be started: "));
+        EXPECT_THAT(box.text, HasSubstr(registration));
+        EXPECT_EQ(box.caption, "Zarn Mixer");
+        EXPECT_EQ(box.owner, app->GetMainWnd()->GetSafeHwnd());
+    }
+    EXPECT_THAT(boxes[0].text, HasSubstr("no program is registered as the Sound Bank Manager"));
+    EXPECT_THAT(boxes[1].text, HasSubstr("\"" + program + " & rm -rf /\" is not a file"));
 }
 
 TEST_F(Launchers, TheMediaPlayerIsBroughtForwardWhenItRunsElseStarted)

@@ -8,15 +8,21 @@
 // splash goes, the mixer has the keyboard again; the caption's minimise box
 // takes the main window off the screen (not to a corner of it) and a second
 // start of the program brings it back; under a window manager, the message
-// box about a damaged snapshot handed over is active and takes the keys.
+// box about a damaged snapshot handed over is active and takes the keys; in a
+// fresh home after the suite's registration its Launch > Sound Bank Manager
+// opens the bank manager.
 
+#include "banks/bankdesk/app/tests/bank_manager_window.h"
 #include "mixer/frame/command_buttons.h"
 #include "mixer/frame/tests/frame_fixture.h"
+#include "mixer/mixtext/mixdesk_command_ids.h"
 #include "server/interface/izarnvarimix.h"
 #include "server/mixcore/tests/server_process_support.h"
 
 #include "platform/com/com.h"
 #include "platform/display/testing/program_on_x.h"
+#include "platform/os/places.h"
+#include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/testing/caption_parts.h"
@@ -30,7 +36,9 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -438,6 +446,50 @@ TEST_F(MixdeskOnX, TheMinimiseBoxTakesTheMixerOffTheScreenAndASecondStartBringsI
         EXPECT_EQ(back->width, shown->width);
         EXPECT_EQ(back->height, shown->height);
     }
+    EXPECT_EQ(mixer.End(), 0);
+}
+
+// A fresh home after what make run does (the card plugged in and enabled,
+// which puts the synthesizer's factory banks into the system folder, and the
+// engine server registered, which stores where the mixer and the bank
+// manager are): the mixer's Launch > Sound Bank Manager opens the bank
+// manager's main dialog on the display, and its close box ends it.
+TEST_F(MixdeskOnX, LaunchSoundBankManagerOpensTheBankManagerInAFreshHome)
+{
+    for (const char* step : {"plug", "enable"})
+        ASSERT_EQ(testing_support::RunProgram(places::InstallDir() / "zarn-card", {step}).exitCode, 0)
+            << step;
+    // The engine server opens the display too: it ends (the server object
+    // goes first) while the display is still there.
+    display_tests::ProgramOnX mixer;
+    mixcore_tests::RegisteredServer server;
+    const std::optional<display_tests::TopLevel> shown = StartOnX(server, mixer);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    // The engine server the mixer started registers its bank engine, which
+    // the bank manager opens, once it has listened a while.
+    const std::filesystem::path devices = *places::Runtime() / "bankhost.devices";
+    ASSERT_TRUE(mixer.WaitFor([&] {
+        std::error_code error;
+        return std::filesystem::file_size(devices, error) >= 40 && !error;
+    })) << "the engine server registered no bank engine";
+
+    const HWND frame = FindWindow("ZarnMixerMainFrame", nullptr);
+    ASSERT_NE(frame, nullptr);
+    PostMessage(frame, WM_COMMAND, ID_LAUNCH_BANK_MANAGER, 0);
+    // Its main dialog: taller than any box it shows under the same caption.
+    const auto mainDialog = [title = display_tests::TitleBegins(kBankManagerTitle)](
+                                const display_tests::TopLevel& w) { return title(w) && w.height >= 400; };
+    ASSERT_TRUE(mixer.WaitFor([&] { return mixer.FindTopLevel(mainDialog).has_value(); }))
+        << "no bank manager on the display";
+    const HWND banks = FindBankManagerWindow();
+    ASSERT_NE(banks, nullptr);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(banks, &pid);
+    ASSERT_NE(pid, 0u);
+    PostMessage(banks, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(mixer.WaitFor([&] { return ::kill(static_cast<pid_t>(pid), 0) != 0; }))
+        << "the bank manager runs on";
     EXPECT_EQ(mixer.End(), 0);
 }
 

@@ -45,9 +45,11 @@ void DrawPlainField(const ComboState& s, HDC hdc, RECT field, bool enabled, COLO
     SetTextColor(hdc, highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
     std::string text = SelectedText(s);
     RECT box{field.left + kFieldTextInset, field.top, field.right - kFieldTextInset, field.bottom};
-    // A choice wider than the field shows in a narrower form of the font, not cut.
+    // A choice wider than the field shows in a narrower form of the font; one
+    // too wide even for the narrowest ends in an ellipsis, never in half a letter.
     const HGDIOBJ font = SelectObject(hdc, FittingFont(hdc, s.font, {text}, box.right - box.left));
-    DrawText(hdc, text.c_str(), -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawText(hdc, text.c_str(), -1, &box,
+             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(hdc, font);
     if (s.focused && !s.dropped) DrawFocusRect(hdc, &field);
 }

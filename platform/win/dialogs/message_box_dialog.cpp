@@ -124,9 +124,19 @@ void Layout(HWND dialog, const BoxContext& box)
     const int textTop = kMargin + (topHeight - text.cy) / 2;
     const int count = static_cast<int>(box.buttons.size());
     const int rowWidth = count * kButtonWidth + (count - 1) * kButtonGap;
-    const int width = std::max<int>(textLeft + text.cx + kMargin, rowWidth + 2 * kMargin);
+    int width = std::max<int>(textLeft + text.cx + kMargin, rowWidth + 2 * kMargin);
     const int rowTop = kMargin + topHeight + kMargin + 4;
     const int height = rowTop + kButtonHeight + kMargin;
+    const auto style = static_cast<DWORD>(GetWindowLongPtr(dialog, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtr(dialog, GWL_EXSTYLE));
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    // As wide as the caption needs as well (a short text under a long
+    // caption), but never wider than the work area.
+    RECT workArea{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
+    const int frameWidth = (frame.right - frame.left) - width;
+    width = std::max(width, std::min<int>(CaptionFitWidth(dialog), RectWidth(workArea)) - frameWidth);
     if (icon) MoveWindow(icon, kMargin, kMargin + (topHeight - iconSize) / 2, iconSize, iconSize, FALSE);
     MoveWindow(GetDlgItem(dialog, kMessageText), textLeft, textTop, text.cx + 1, text.cy, FALSE);
     int x = (width - rowWidth) / 2;
@@ -134,9 +144,8 @@ void Layout(HWND dialog, const BoxContext& box)
         MoveWindow(GetDlgItem(dialog, b.id), x, rowTop, kButtonWidth, kButtonHeight, FALSE);
         x += kButtonWidth + kButtonGap;
     }
-    RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtr(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtr(dialog, GWL_EXSTYLE)));
+    frame = RECT{0, 0, width, height};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     RECT around{};
     HWND owner = GetWindow(dialog, GW_OWNER);
     if (owner)

@@ -1,6 +1,7 @@
 // Where the standard controls put what they draw: the edit's caret and
-// margins, where an edit and a combo box say their text goes, and the
-// buttons' label alignment, wrapping and push-like look.
+// margins, where an edit and a combo box say their text goes, a combo box's
+// choice too wide for its field, and the buttons' label alignment, wrapping
+// and push-like look.
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/controls/control_types.h"
@@ -169,6 +170,25 @@ TEST_F(ControlLooks, AnEditAndAComboBoxSayWhereTheirTextIsLaidOut)
     EXPECT_EQ(info.rcItem.right, child.right);
     info.cbSize = 0;
     EXPECT_FALSE(SendMessage(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+}
+
+// A drop-down list's choice too wide for its field even in the narrowest
+// form of the font ends in three dots, not in a letter cut in half: the
+// last six columns of ink (two dots) lie on the baseline only.
+TEST_F(ControlLooks, AComboBoxsChoiceTooWideForItsFieldEndsInAnEllipsis)
+{
+    HWND list = Control(WC_COMBOBOX, "", CBS_DROPDOWNLIST, {10, 10, 110, 110});
+    SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("000 - Acoustic Grand Piano Concert Hall"));
+    SendMessage(list, CB_SETCURSEL, 0, 0);
+    COMBOBOXINFO info{};
+    ASSERT_TRUE(SendMessage(list, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    const auto picture = Picture(list);
+    const RECT field{info.rcItem.left, info.rcItem.top, info.rcButton.left, info.rcItem.bottom};
+    const RECT shown = InkBox(picture, field);
+    ASSERT_GT(shown.right - shown.left, (field.right - field.left) / 2) << "the choice fills its field";
+    const RECT end = InkBox(picture, RECT{shown.right - 6, field.top, shown.right, field.bottom});
+    EXPECT_LE(end.bottom - end.top, 2)
+        << "rows " << end.top << " to " << end.bottom << " end it: a cut letter";
 }
 
 TEST_F(ControlLooks, ScrollCaretBringsTheCaretBackIntoView)

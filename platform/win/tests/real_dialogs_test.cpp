@@ -1,10 +1,12 @@
 // The real message box and file dialogs, worked by injected keys and clicks
 // while their modal loops run, with the answers they give the program.
+#include "platform/gdi/testing/drawing_recorder.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/dialogs/dialog_box.h"
 #include "platform/win/dialogs/dialogs.h"
 #include "platform/win/dialogs/folder_listing.h"
 #include "platform/win/dialogs/real_dialogs.h"
+#include "platform/win/dialogs/ui_text.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/paint.h"
@@ -190,6 +192,33 @@ TEST_F(RealDialogs, MessageBoxShowsItsTextIconAndButtons)
     }});
     EXPECT_EQ(MessageBox(owner_, text.c_str(), "Save As", MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2),
               IDNO);
+}
+
+// A short text under a long caption: the box is as wide as its caption
+// needs, so the title is drawn whole between the icon and the close box.
+TEST_F(RealDialogs, MessageBoxIsWideEnoughForItsCaption)
+{
+    const std::string caption = "Qor Zarn SoundFont Bank Manager, a caption longer than its text";
+    RECT titleRoom{};
+    int titleWidth = 0;
+    Drive({[&](HWND d) {
+        Look(d, "message_box_long_caption");
+        DrawingRecorder recorder;
+        RedrawWindow(d, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        for (const DrawingCall& call : recorder.Calls())
+            if (call.text == caption && std::string(call.name) == "DrawText") titleRoom = call.rect;
+        HDC dc = GetDC(nullptr);
+        const HGDIOBJ old = SelectObject(dc, win_detail::CaptionFont());
+        RECT measured{};
+        DrawText(dc, caption.c_str(), -1, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        titleWidth = measured.right - measured.left;
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        win_input::PressAndReleaseKey(VK_RETURN);
+    }});
+    EXPECT_EQ(MessageBox(owner_, "Invalid file.", caption.c_str(), MB_OK | MB_ICONERROR), IDOK);
+    ASSERT_GT(titleRoom.right, titleRoom.left) << "the caption was not drawn";
+    EXPECT_GE(titleRoom.right - titleRoom.left, titleWidth);
 }
 
 } // namespace

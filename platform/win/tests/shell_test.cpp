@@ -1,7 +1,9 @@
+#include "platform/gdi/gdi.h"
 #include "platform/testing/patience.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/dialogs/dialogs.h"
 #include "platform/win/input/focus.h"
+#include "platform/win/shell/path_compact.h"
 #include "platform/win/shell/shell.h"
 #include "platform/win/shell/shell_execute.h"
 #include "platform/win/shell/shell_testing.h"
@@ -237,4 +239,35 @@ TEST_F(Shell, MessageBeepIsRecordedInOrder)
     EXPECT_EQ(win_shell::Beeps(), (std::vector<UINT> {0xFFFFFFFF, MB_ICONEXCLAMATION, MB_OK}));
     win_shell::Reset();
     EXPECT_TRUE(win_shell::Beeps().empty());
+}
+
+// A path too wide for its room keeps its file's name and as much of its
+// start as fits, "..." between; never cut inside a character.
+TEST(PathCompactPath, KeepsTheNameAndTheStartThatFits)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    auto width = [dc](const std::string& text) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    const std::string path = "/home/user/music/Strings.sf2";
+    const struct {
+        const char* what;
+        std::string path;
+        int width;
+        std::string shown;
+    } cases[] = {
+        {"fits", path, width(path), path},
+        {"cut in its folders", path, width("/home/u.../Strings.sf2"), "/home/u.../Strings.sf2"},
+        {"too narrow even for the name", path, 1, ".../Strings.sf2"},
+        {"no folder: cut at its end", "Wide Strings.sf2", width("Wide St..."), "Wide St..."},
+        {"a character is not cut in half", "/M\xC3\xBAsica/b.sf2",
+         width("/M.../b.sf2") + width("\xC3\xBA") - 1, "/M.../b.sf2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathCompactPath(dc, c.path, c.width), c.shown) << c.what;
+    SelectObject(dc, old);
+    DeleteDC(dc);
 }

@@ -103,6 +103,15 @@ void DrawMenuBarItems(HWND hwnd, HDC hdc, const RECT& windowScreen)
 
 namespace win_detail {
 
+RECT CaptionTitleRect(const FrameParts& parts)
+{
+    RECT title = parts.caption;
+    title.left = (IsRectEmpty(&parts.sysMenu) ? parts.caption.left : parts.sysMenu.right) + 3;
+    for (const RECT* box : {&parts.minBox, &parts.maxBox, &parts.closeBox, &parts.helpBox})
+        if (!IsRectEmpty(box)) title.right = std::min(title.right, box->left - 2);
+    return title;
+}
+
 void DrawFrame(HWND hwnd)
 {
     FrameParts parts;
@@ -159,11 +168,7 @@ void DrawFrame(HWND hwnd)
                 DrawEdge(hdc, &box, EDGE_RAISED, BF_RECT);
             }
         }
-        // The title, between the icon and the buttons.
-        RECT title = parts.caption;
-        title.left = (IsRectEmpty(&parts.sysMenu) ? parts.caption.left : parts.sysMenu.right) + 3;
-        for (const RECT* box : {&parts.minBox, &parts.maxBox, &parts.closeBox, &parts.helpBox})
-            if (!IsRectEmpty(box)) title.right = std::min(title.right, box->left - 2);
+        RECT title = CaptionTitleRect(parts);
         HGDIOBJ oldFont = SelectObject(hdc, CaptionFont());
         int oldMode = SetBkMode(hdc, TRANSPARENT);
         COLORREF oldColor =
@@ -186,3 +191,31 @@ void DrawFrame(HWND hwnd)
 }
 
 } // namespace win_detail
+
+int CaptionFitWidth(HWND hwnd)
+{
+    int width = 0, titleWidth = 0;
+    std::string text;
+    {
+        auto& sys = WindowSystem::Get();
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLocked(hwnd);
+        if (!w || w->parent) return 0;
+        // Everything but the title keeps its size whatever the window's
+        // width: measured on a wide one (the window may not be sized yet).
+        constexpr int kWide = 0x4000;
+        const FrameParts parts = FramePartsOf(*w, RECT{0, 0, kWide, kWide});
+        if (IsRectEmpty(&parts.caption)) return 0;
+        const RECT title = CaptionTitleRect(parts);
+        width = kWide;
+        titleWidth = title.right - title.left;
+        text = w->text;
+    }
+    HDC hdc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(hdc, CaptionFont());
+    RECT measured{0, 0, 0, 0};
+    DrawText(hdc, text.c_str(), -1, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(hdc, old);
+    ReleaseDC(nullptr, hdc);
+    return width - titleWidth + RectWidth(measured);
+}

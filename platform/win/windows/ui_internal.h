@@ -37,6 +37,9 @@ struct FrameParts {
     RECT menuBar{};
 };
 FrameParts FramePartsOf(const Window& w, const RECT& windowRect);
+// The part of the caption its title is drawn in: between the system-menu
+// icon and the caption's boxes.
+RECT CaptionTitleRect(const FrameParts& parts);
 
 RECT WindowRectScreenLocked(WindowSystem& sys, const Window& w);
 RECT ClientRectScreenLocked(WindowSystem& sys, const Window& w);

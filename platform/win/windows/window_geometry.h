@@ -31,6 +31,11 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 // rectangle (in and out: rect).
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL hasMenu, DWORD exStyle);
 
+// The width a top-level window needs for its caption to show its whole
+// title between the system-menu icon and the caption's boxes; 0 for a window
+// without a caption (a child, a popup without WS_CAPTION).
+int CaptionFitWidth(HWND hwnd);
+
 // The deepest visible window under a screen point: the topmost top-level
 // window that holds it, then its topmost visible child that holds it, and so
 // on. A disabled child does not take the point: its parent does; a top-level

@@ -97,6 +97,14 @@ TEST(MixcoreProcess, RegistrationSwitchesWorkWhileAServerRunsAndASecondInstanceE
     EXPECT_EQ(RegGetString(HKEY_CLASSES_ROOT, kClassServerKey.c_str(), nullptr), program);
     const char* typeLibrary = "TypeLib\\{8319D6CB-A90E-11D1-B853-0000E83B1DFD}\\1.0\\409\\win32";
     EXPECT_EQ(RegGetString(HKEY_CLASSES_ROOT, typeLibrary, nullptr), program) << "the type library's file";
+    // The suite's programs of the install folder, for the launchers that
+    // start them before either has run once.
+    const std::pair<const char*, const char*> paths[] = {{mixcore::kMixerPathValue, "mixdesk"},
+                                                         {mixcore::kBankManagerPathValue, "bankdesk"}};
+    for (const auto& [value, file] : paths)
+        EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, mixcore::kMixerKey, value),
+                  (places::InstallDir() / file).string())
+            << value;
     EXPECT_EQ(RunMixcore({"-UnregServer"}), 0);
     EXPECT_FALSE(ClassRegistered());
     EXPECT_EQ(RegGetString(HKEY_CLASSES_ROOT, typeLibrary, nullptr), std::nullopt);

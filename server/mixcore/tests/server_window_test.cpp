@@ -162,6 +162,38 @@ TEST_F(ServerWindowTest, WithoutAStoredPathNothingStarts)
     EXPECT_EQ(StartConfiguredProgram(Program::BankManager), std::nullopt);
 }
 
+// A tray launch that finds no program to start says so in a box, with the
+// registration that stores the programs' paths.
+TEST_F(ServerWindowTest, ATrayLaunchWithoutAStoredPathSaysSo)
+{
+    ServerWindow().showSplash = 0;
+    FireTrayTimer();
+    const struct {
+        UINT command;
+        const char* says;
+    } launches[] = {
+        {ID_TRAY_START_MIXER,
+         "The Mixer cannot be started: no program is registered as \"Zarn Mixer Path\"."},
+        {ID_TRAY_START_BANK_MANAGER,
+         "The Sound Bank Manager cannot be started: no program is registered as \"Zarn SF Manager Path\"."},
+    };
+    for (const auto& launch : launches) {
+        SCOPED_TRACE(launch.command);
+        win_script::Reset();
+        win_script::ChooseMenuCommand(launch.command);
+        ASSERT_TRUE(win_shell::ActOnTrayIcon(window_, kTrayIconId, WM_RBUTTONDOWN));
+        PumpMessages();
+        const auto boxes = win_script::MessageBoxesAsked();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text.rfind(launch.says, 0), 0u) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("'" + (places::InstallDir() / "mixcore").string() + " -RegServer'"),
+                  std::string::npos)
+            << boxes[0].text;
+        EXPECT_EQ(boxes[0].caption, kTrayTip);
+        EXPECT_EQ(boxes[0].owner, window_);
+    }
+}
+
 TEST_F(ServerWindowTest, BankEngineIsRegisteredOnceWithOrWithoutTheTray)
 {
     const BankEngineRecord expected = MakeBankEngineRecord();

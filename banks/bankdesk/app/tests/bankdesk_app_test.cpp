@@ -33,7 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 using Argv = std::vector<std::string>;
 
 class CRecordingLauncher : public CBankdeskHost {
@@ -268,15 +270,28 @@ class BankdeskLaunchTest : public BankdeskAppTest {
     BanktextLoaded banktext;
 };
 
+// The mixer starts from its stored path only; without a path, or with one
+// that names no program, nothing starts and a box says why and how the
+// suite's registration stores the path.
 TEST_F(BankdeskLaunchTest, TheMixerIsItsStoredPathStartedAsTheProgram)
 {
-    Command(ID_LAUNCH_MIXER); // no value: nothing
+    Command(ID_LAUNCH_MIXER); // no value
     const std::string mixer = MakeProgram("zarn mixer; echo");
     CRegistrySettings().SetString("", "Zarn Mixer Path", (mixer + " --other").c_str());
-    Command(ID_LAUNCH_MIXER); // no such file: nothing
+    Command(ID_LAUNCH_MIXER); // no such file
     CRegistrySettings().SetString("", "Zarn Mixer Path", mixer.c_str());
     Command(ID_LAUNCH_MIXER);
     EXPECT_THAT(host->started, ElementsAre(Argv{mixer}));
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 2u);
+    const std::string registration = "'" + (places::InstallDir() / "mixcore").string() + " -RegServer'";
+    for (const auto& box : boxes) {
+        EXPECT_THAT(box.text, StartsWith("The Zarn Mixer cannot be started: "));
+        EXPECT_THAT(box.text, HasSubstr(registration));
+        EXPECT_EQ(box.caption, "Qor Zarn SoundFont Bank Manager");
+    }
+    EXPECT_THAT(boxes[0].text, HasSubstr("no program is registered as the mixer"));
+    EXPECT_THAT(boxes[1].text, HasSubstr("\"" + mixer + " --other\" is not a file"));
 }
 
 TEST_F(BankdeskLaunchTest, TheMidiPlayerIsTheOpenCommandOfMidiFilesRunOrBroughtForward)

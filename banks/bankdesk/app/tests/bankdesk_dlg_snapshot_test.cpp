@@ -1,11 +1,13 @@
 // Bank snapshots through the main dialog: Save As, New Configuration and
 // Open bring the configuration back; files handed to the program (its own
 // command line, a second start) are loaded once the dialog runs; a file
-// dropped on the dialog's body is loaded as a snapshot, anything else is
-// reported as no snapshot and changes nothing.
+// dropped on the dialog's body is loaded as a snapshot, a SoundFont bank
+// there is said to belong on a slot's list, anything else is reported as no
+// snapshot (naming the file); neither changes anything.
 
 #include "banks/bankdesk/app/tests/bankdesk_dlg_fixture.h"
 
+#include "banks/bankdesk/drawing/bank_skin_layout.h"
 #include "banks/bankdesk/snapshot/snapshot_file.h"
 #include "banks/bankdesk/testing/test_sound_files.h"
 #include "banks/banktext/banktext_ids.h"
@@ -13,13 +15,28 @@
 #include "platform/win/input/input_injector.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace bankdesk_dialog_tests {
 namespace {
 
-// A place of the dialog's body with no control over it (the skin's title).
+// A place of the dialog's body with no control over it (the skin's title),
+// and one on the variation banks' panel beside their list and buttons.
 constexpr POINT kBody{300, 20};
-constexpr char kNoSnapshot[] = "Invalid Snapshot file format.";
+constexpr POINT kVariationPanel{bank_layout::kVariationSoundSetPlate.left + 10,
+                                bank_layout::kVariationSoundSetPlate.bottom - 10};
+
+// The box of a file that is no snapshot names the file.
+std::string NoSnapshot(const std::string& file)
+{
+    return file + "\n\nInvalid Snapshot file format.";
+}
+// A SoundFont bank dropped beside the slots' lists: it belongs on a list.
+std::string SoundFontOffTheLists(const std::string& file)
+{
+    return file + "\n\nThis is a SoundFont bank, not a bank snapshot. To load it, drop it on the list of the "
+                  "variation banks (it goes into the selected bank) or on the list of the user instruments.";
+}
 
 struct Configuration {
     int channel = 0, preset = 0, octave = 0;
@@ -121,18 +138,25 @@ TEST_F(BankdeskDialogTest, FilesHandedToTheProgramAreLoadedAsSnapshots)
     EXPECT_EQ(afterHandOver, second);
     EXPECT_EQ(channelAfter, 16);
     // The bank is no snapshot: reported, and the current file stays the last snapshot's.
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kNoSnapshot});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{NoSnapshot(bank)});
     EXPECT_EQ(afterBank, second);
 }
 
-// A file dropped on the dialog's body is opened as a snapshot; a bank there
-// is no snapshot (reported); a drag of two files is refused.
+// A file dropped on the dialog's body is opened as a snapshot; a bank there,
+// or on the variation banks' panel beside their list, is said to belong on
+// a slot's list and changes nothing; any other file is no snapshot
+// (reported); a drag of two files is refused.
 TEST_F(BankdeskDialogTest, AFileDroppedOnTheDialogIsOpenedAsASnapshot)
 {
     const std::string snapshot = HomePath("Dropped.sbs");
     const std::string bank = WriteTestBank("Piano.sf2", {{"Piano", 0, 0}});
+    const std::string text = HomePath("Notes.sbs");
+    {
+        std::ofstream(text) << "not a snapshot";
+    }
     std::string afterSnapshot, afterBank, afterTwo;
     int channel = 0;
+    std::size_t banksAfterDrops = 1;
     std::vector<std::string> boxesAfterBank, boxesAfterTwo;
     Run({[&](HWND) { Click(IDC_DRUM_CHANNEL); },
          [&](HWND) {
@@ -147,7 +171,10 @@ TEST_F(BankdeskDialogTest, AFileDroppedOnTheDialogIsOpenedAsASnapshot)
          },
          [&](HWND) {
              DropAt(kBody, {bank});
+             DropAt(kVariationPanel, {bank});
+             DropAt(kBody, {text});
              afterBank = Dialog().Snapshots().GetFileName();
+             banksAfterDrops = Dialog().VariationSlot().GetRecords().size();
              boxesAfterBank = BoxTexts();
          },
          [&](HWND) {
@@ -157,8 +184,10 @@ TEST_F(BankdeskDialogTest, AFileDroppedOnTheDialogIsOpenedAsASnapshot)
          }});
     EXPECT_EQ(afterSnapshot, snapshot);
     EXPECT_EQ(channel, 10);
-    EXPECT_EQ(boxesAfterBank, std::vector<std::string>{kNoSnapshot});
+    EXPECT_EQ(boxesAfterBank, (std::vector<std::string>{SoundFontOffTheLists(bank),
+                                                        SoundFontOffTheLists(bank), NoSnapshot(text)}));
     EXPECT_EQ(afterBank, snapshot);
+    EXPECT_EQ(banksAfterDrops, 0u);
     EXPECT_EQ(boxesAfterTwo, boxesAfterBank);
     EXPECT_EQ(afterTwo, snapshot);
 }

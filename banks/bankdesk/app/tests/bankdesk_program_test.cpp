@@ -1,8 +1,10 @@
 // The bankdesk program as a user starts it, headless, on the simulated card
-// with the bank engine registered: its command line answers, its own path
-// stored for the mixer's and the engine server's Launch menus (from which
-// it starts), and a second start that hands its file to the running one,
-// two real processes, while the path stays the first one's.
+// with the bank engine registered: its command line answers, a start that
+// cannot open the synthesizer (no engine registered, no card) ends with
+// status 1 and the reason, its own path stored for the mixer's and the
+// engine server's Launch menus (from which it starts), and a second start
+// that hands its file to the running one, two real processes, while the
+// path stays the first one's.
 
 #include "banks/bankdesk/app/shell_file_channel.h"
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
@@ -84,6 +86,38 @@ TEST_F(BankdeskProgram, AnswersItsCommandLineBeforeItStarts)
         EXPECT_THAT(run.err, HasSubstr("usage: bankdesk"));
     }
     EXPECT_EQ(StoredProgramPath(), ""); // nothing was started
+}
+
+// A bank manager that cannot open the card's synthesizer ends at once with
+// status 1 and says why and what to do on standard error: before the engine
+// server has ever run (no bank engine registered), and without a card.
+TEST(BankdeskWithoutTheSynthesizer, EndsWithStatusOneAndTheReasonWithItsFix)
+{
+    const fs::path card = places::InstallDir() / "zarn-card";
+    const struct {
+        const char* what;
+        std::vector<const char*> cardSteps;
+        bool engineRegistered;
+        std::string says;
+    } cases[] = {
+        {"no bank engine registered", {"plug", "enable"}, false,
+         "start the engine server once: '" + (places::InstallDir() / "mixcore").string() + "'"},
+        {"no card", {"unplug"}, true, "'" + card.string() + " plug'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* step : c.cardSteps) {
+            ASSERT_EQ(testing_support::RunProgram(card, {step}).exitCode, 0) << step;
+        }
+        if (c.engineRegistered) {
+            ASSERT_TRUE(SynthSession::SetUp());
+        }
+        const auto run = testing_support::RunProgram(Program(), {});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, StartsWith("bankdesk: "));
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 TEST_F(BankdeskProgram, ASecondStartHandsItsFileToTheRunningOneAndEnds)

@@ -227,11 +227,15 @@ TEST_F(SelectInstrument, AnEmptyBankOpensWithOkDisabled)
     EXPECT_EQ(result, IDCANCEL);
 }
 
+// The dialog's size and its list as the other skinned dialogs have them;
+// OK and Cancel whole inside the dialog, as far below the list as above the
+// dialog's bottom edge.
 TEST_F(SelectInstrument, LooksLikeTheBankManagersOtherDialogs)
 {
     dialog.SetPresets(kBank);
     BitmapPixels picture;
-    RECT window{}, list{};
+    RECT window{}, list{}, client{};
+    std::vector<RECT> buttons;
     Run({[&] {
         const HWND hwnd = dialog.GetSafeHwnd();
         picture = WindowPicture(hwnd);
@@ -239,7 +243,17 @@ TEST_F(SelectInstrument, LooksLikeTheBankManagersOtherDialogs)
             EXPECT_TRUE(WriteWindowPng(hwnd, std::string(folder) + "/bankdesk_select_instrument.png"));
         }
         dialog.GetWindowRect(&window);
+        dialog.GetClientRect(&client);
         dialog.List().GetWindowRect(&list);
+        ::ScreenToClient(hwnd, reinterpret_cast<POINT*>(&list.left));
+        ::ScreenToClient(hwnd, reinterpret_cast<POINT*>(&list.right));
+        for (int id : {IDOK, IDCANCEL}) {
+            RECT button{};
+            ::GetWindowRect(dialog.GetDlgItem(id)->GetSafeHwnd(), &button);
+            ::ScreenToClient(hwnd, reinterpret_cast<POINT*>(&button.left));
+            ::ScreenToClient(hwnd, reinterpret_cast<POINT*>(&button.right));
+            buttons.push_back(button);
+        }
         ClickButton(IDCANCEL);
     }});
     EXPECT_EQ(window.right - window.left, 291);
@@ -247,6 +261,16 @@ TEST_F(SelectInstrument, LooksLikeTheBankManagersOtherDialogs)
     EXPECT_EQ(list.right - list.left, 262);
     EXPECT_EQ(list.bottom - list.top, 160);
     EXPECT_GT(picture.width, 0);
+    ASSERT_EQ(buttons.size(), 2u);
+    for (const RECT& button : buttons) {
+        EXPECT_EQ(button.bottom - button.top, 24);
+        EXPECT_EQ(button.top, buttons[0].top) << "in one row";
+        EXPECT_GT(button.top, list.bottom);
+        EXPECT_LE(button.bottom, client.bottom) << "cut by the dialog's bottom edge";
+    }
+    EXPECT_LE(std::abs((buttons[0].top - list.bottom) - (client.bottom - buttons[0].bottom)), 1)
+        << "the band above the buttons is " << buttons[0].top - list.bottom << " pixels, below "
+        << client.bottom - buttons[0].bottom;
 }
 
 } // namespace

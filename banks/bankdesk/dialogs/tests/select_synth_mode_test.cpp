@@ -11,6 +11,7 @@
 #include "banks/banktext/banktext_ids.h"
 #include "controls/resource_strings.h"
 #include "platform/afx/win_app.h"
+#include "platform/gdi/testing/drawing_recorder.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
@@ -127,6 +128,52 @@ TEST_F(SelectSynthMode, WithoutASelectionApplyWaitsForAClickAndBrowseIsOffWithou
     CSelectSynthModeDlg cancelled(UserRows(1), "", &browser, &parent, &skin);
     EXPECT_EQ(Run(cancelled, {[&] { Click(cancelled, IDCANCEL); }}), IDCANCEL);
     EXPECT_EQ(cancelled.GetChosenMode(), -1);
+}
+
+// A file path longer than the list shows is shortened in its middle: what
+// the list draws of it fits the room it is drawn in and ends with the
+// file's name.
+TEST_F(SelectSynthMode, ALongPathKeepsItsFileNameInTheList)
+{
+    const std::string name = "Piano.sf2";
+    const std::string longPath = "/home/someone/music/soundfonts/collected/" + name;
+    std::vector<SynthModeItem> rows = {{"User Standard", 0, TRUE, longPath},
+                                       {"User GM - Off", 1, FALSE, "/b/Organ.sf2"}};
+    CSelectSynthModeDlg dialog(rows, "", &browser, &parent, &skin);
+    std::vector<DrawingCall> calls;
+    HFONT font = nullptr;
+    RECT client{};
+    std::string first;
+    const INT_PTR result =
+        Run(dialog, {[&] {
+                Look(dialog.GetSafeHwnd(), "bankdesk_select_synth_mode_long_path");
+                first = dialog.List().GetItemText(0, 1).c_str();
+                font = reinterpret_cast<HFONT>(dialog.List().SendMessage(WM_GETFONT));
+                dialog.List().GetClientRect(&client);
+                const HWND list = dialog.List().GetSafeHwnd();
+                DrawingRecorder recorder;
+                RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                calls = recorder.Calls();
+                Click(dialog, IDCANCEL);
+            }});
+    EXPECT_EQ(result, IDCANCEL);
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    int shown = 0;
+    for (const DrawingCall& call : calls) {
+        if (std::string(call.name) != "DrawText" || call.text.find(".sf2") == std::string::npos) continue;
+        ++shown;
+        SIZE size{};
+        GetTextExtentPoint32(dc, call.text.c_str(), static_cast<int>(call.text.size()), &size);
+        EXPECT_LE(size.cx, call.rect.right - call.rect.left) << call.text << " is cut at its end";
+        EXPECT_LE(call.rect.right, client.right) << call.text;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_EQ(shown, 2);
+    ASSERT_GT(first.size(), name.size() + 4);
+    EXPECT_EQ(first.substr(first.size() - name.size() - 4), ".../" + name);
+    EXPECT_EQ(first.rfind("/home/", 0), 0u);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The owner-drawn lists: an item drawn whole or on a selection change, on
 // black or, selected, on navy with a focus rectangle, its text in its
 // record's colour; a plain list's item (and a record list's item without a
-// record) in the lists' green, whatever its data holds; items 16 high, a
-// black ground; selecting by the start of a text; and a PNG of both kinds
-// of list open, as the user sees them.
+// record) in the lists' green, whatever its data holds; a text too long for
+// its line ends in an ellipsis; items 16 high, a black ground; selecting by
+// the start of a text; and a PNG of both kinds of list open, as the user
+// sees them.
 
 #include "banks/bankdesk/drawing/drawing_resources.h"
 #include "banks/bankdesk/drawing/owner_draw_combo.h"
@@ -13,6 +14,7 @@
 #include "platform/win/core/window_enum.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace bank_drawing_tests {
@@ -120,6 +122,31 @@ TEST_F(OwnerDrawComboTest, APlainListsItemIsItsTextInGreenWhateverItsData)
     // No item (an empty selection field).
     const BitmapPixels none = Draw(records, -1, ODA_DRAWENTIRE, ODS_SELECTED);
     EXPECT_EQ(none.ColorAt(60, 8), kNavy);
+}
+
+// A name too long for its line even in the narrowest form of the font ends
+// in three dots, not in a letter cut in half: the last six columns the text
+// reaches (two dots) hold dots on the baseline only.
+TEST_F(OwnerDrawComboTest, ATextTooLongForItsLineEndsInAnEllipsis)
+{
+    ComboItemData longName{"127 - Mellow Orchestral Strings Ensemble", kGreen};
+    records.SetItemData(1, reinterpret_cast<ULONG_PTR>(&longName));
+    const BitmapPixels drawn = Draw(records, 1, ODA_DRAWENTIRE, 0);
+    // Text is every pixel off the black ground (its edges are smoothed).
+    auto text = [&](const RECT& r) {
+        return (r.right - r.left) * (r.bottom - r.top) - CountColour(drawn, r, kBlack);
+    };
+    int last = -1;
+    for (int x = 0; x < 120; ++x)
+        if (text(RECT{x, 0, x + 1, 16}) > 0) last = x;
+    ASSERT_GT(last, 100) << "the text fills its line";
+    int top = 16, bottom = -1;
+    for (int y = 0; y < 16; ++y)
+        if (text(RECT{last - 5, y, last + 1, y + 1}) > 0) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    EXPECT_LE(bottom - top, 1) << "rows " << top << " to " << bottom << " end the text: a cut letter";
 }
 
 TEST_F(OwnerDrawComboTest, ItemsAreSixteenHighOnABlackGround)

@@ -227,6 +227,17 @@ class MidiInDialogTest : public MidiInTest {
             EXPECT_TRUE(WriteWindowPng(dialog.GetSafeHwnd(), std::string(folder) + "/" + name));
         }
     }
+    // What the dialog shows as it opens: its list's lines and whether Open
+    // and Close are enabled; its picture as `picture`.
+    struct Shown {
+        std::vector<std::string> lines;
+        bool open = false, close = false;
+    };
+    static Shown Showing(CMidiInDeviceDlg& dialog, const char* picture)
+    {
+        Picture(dialog, picture);
+        return {Lines(dialog), Enabled(dialog, IDOK), Enabled(dialog, IDC_MIDI_IN_CLOSE)};
+    }
 
     CDib skin;
 };
@@ -234,19 +245,13 @@ class MidiInDialogTest : public MidiInTest {
 TEST_F(MidiInDialogTest, APortWithoutCapabilitiesLeavesTheOthersOnTheirOwnIds)
 {
     system.unreadableCaps = {0};
-    std::vector<std::string> lines;
-    bool openEnabled = false, closeEnabled = true;
-    const int result = Run({[&](CMidiInDeviceDlg& d) {
-                                lines = Lines(d);
-                                openEnabled = Enabled(d, IDOK);
-                                closeEnabled = Enabled(d, IDC_MIDI_IN_CLOSE);
-                                Picture(d, "bankdesk_midi_in_compact.png");
-                            },
+    Shown shown;
+    const int result = Run({[&](CMidiInDeviceDlg& d) { shown = Showing(d, "bankdesk_midi_in_compact.png"); },
                             [&](CMidiInDeviceDlg& d) { Click(d, IDOK); }});
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Keys B"}));
-    EXPECT_TRUE(openEnabled);
-    EXPECT_FALSE(closeEnabled);
+    EXPECT_EQ(shown.lines, (std::vector<std::string>{"Keys B"}));
+    EXPECT_TRUE(shown.open);
+    EXPECT_FALSE(shown.close);
     EXPECT_EQ(system.Take(), (std::vector<std::string>{"open 1 flags 0x30020", "start 1"}));
 }
 
@@ -311,11 +316,20 @@ TEST_F(MidiInDialogTest, TheExpandedLayoutValidatesTheChannelAndApplyTakesTheSet
     EXPECT_TRUE(system.Take().empty()) << "Apply opens nothing";
 }
 
-TEST_F(MidiInDialogTest, WithoutDevicesOpenChangesNothing)
+// Without a device the list says so and Open and Close are disabled; an
+// Open that comes all the same (Enter) changes nothing.
+TEST_F(MidiInDialogTest, WithoutDevicesTheListSaysSoAndOpenChangesNothing)
 {
     keysA.reset();
     keysB.reset();
-    const int result = Run({[&](CMidiInDeviceDlg& d) { d.SendMessage(WM_COMMAND, IDOK, 0); }});
+    Shown shown;
+    const int result = Run({[&](CMidiInDeviceDlg& d) {
+        shown = Showing(d, "bankdesk_midi_in_no_device.png");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    }});
+    EXPECT_EQ(shown.lines, (std::vector<std::string>{"No MIDI input device was found."}));
+    EXPECT_FALSE(shown.open);
+    EXPECT_FALSE(shown.close);
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(manager->OpenDevices().empty());
     EXPECT_TRUE(system.Take().empty());

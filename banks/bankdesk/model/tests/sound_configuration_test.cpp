@@ -56,10 +56,10 @@ TEST_F(ModelTest, ReactionsToTheSlotsNotifications)
     };
     const std::vector<Row> rows = {
         {"load variation bank 5", 1, 5, PointerParam(strings.c_str()), {0}, "000 - 2M Standard",
-         [&] { return model->HasBank(5) && model->HasBank(9) && Selected(bankCombo) == "005 - " + strings; }},
+         [&] { return model->HasBank(5) && model->HasBank(9) && Selected(bankCombo) == "005 - strings.sf2"; }},
         {"clear variation bank 5", 3, 5, 0, {0}, "000 - 2M Standard", [&] { return !model->HasBank(5); }},
         {"load variation bank 7 again", 1, 7, PointerParam(strings.c_str()), {0}, "000 - 2M Standard",
-         [&] { return Selected(bankCombo) == "007 - " + strings; }},
+         [&] { return Selected(bankCombo) == "007 - strings.sf2"; }},
         {"clear every variation bank", 3, 1, 1, {0}, "000 - 2M Standard",
          [&] { return !model->HasBank(7) && !model->HasBank(9); }},
         {"a missing variation bank file is reported", 1, 6, PointerParam(missing.c_str()), {0},
@@ -177,12 +177,14 @@ TEST_F(ModelTest, TheBankListNamesTheSynthModeAndEveryUsedVariationBank)
     model->GetEngine().LoadUserBank(5, strings);
     model->GetEngine().SelectSynthMode(1);
     model->RefreshAuditionLists();
-    const std::vector<std::string> expected = {"000 - 2M General MIDI", "005 - " + strings, "008 - * Used by Synth Bank *",
+    // A bank of its own file is named by the file's name, as the variation
+    // list names it (its folder would push the name out of the combo).
+    const std::vector<std::string> expected = {"000 - 2M General MIDI", "005 - strings.sf2", "008 - * Used by Synth Bank *",
                                                "009 - * Used by User Bank 005 *"};
     EXPECT_EQ(ComboTexts(bankCombo), expected);
     EXPECT_EQ(model->GetBankTexts(), expected);
     EXPECT_EQ(model->GetBankNumbers(), (std::vector<BYTE>{0, 5, 8, 9}));
-    EXPECT_EQ(bankCombo.GetDroppedWidth(), kPixelsPerCharacter * static_cast<int>(expected[1].size()));
+    EXPECT_EQ(bankCombo.GetDroppedWidth(), kPixelsPerCharacter * static_cast<int>(expected[3].size()));
     size_t longestPreset = 0;
     for (const std::string& text : model->GetPresetTexts())
         longestPreset = std::max(longestPreset, text.size());
@@ -282,7 +284,7 @@ TEST_F(ModelTest, AReceivedProgramChangeSelectsWhatIsListed)
     };
     const Row rows[] = {
         {90, 9, "009 - * Used by User Bank 005 *", "090 - Nine Pad", {BankSelect(9), ProgramChange(90)}},
-        {48, 5, "005 - " + strings, "048 - Warm Strings", {BankSelect(5), ProgramChange(48)}},
+        {48, 5, "005 - strings.sf2", "048 - Warm Strings", {BankSelect(5), ProgramChange(48)}},
         {12, 5, "000 - 2M Standard", "012 - Marimba", {BankSelect(0), ProgramChange(12)}}, // neither 12 nor 0 in 5
         {90, 8, "008 - * Used by Synth Bank *", "000 - Wide Piano", {BankSelect(8), ProgramChange(0)}},
         {24, 40, "000 - 2M Standard", "024 - Nylon Guitar", {BankSelect(0), ProgramChange(24)}},

@@ -175,7 +175,8 @@ TEST_F(SnapshotCommands, AFailedSaveSaysWhyKeepsTheOldFileAndStaysModified)
 TEST_F(SnapshotCommands, ALoadHandsOnOnlyACheckedSnapshotAndReportsWhatWasLeftOut)
 {
     const std::string partly = LoadResString(IDS_SNAPSHOT_PARTLY_LOADED);
-    const std::string invalid = LoadResString(IDS_INVALID_SNAPSHOT);
+    // A file that is no snapshot is named in the box, on a line of its own.
+    const std::string invalid = "%s\n\n" + LoadResString(IDS_INVALID_SNAPSHOT);
     BankSnapshot skipped = FilledSnapshot();
     skipped.controllers.octave = 9;
     const std::string large = Encoded(FilledSnapshot(20, 30));
@@ -186,7 +187,7 @@ TEST_F(SnapshotCommands, ALoadHandsOnOnlyACheckedSnapshotAndReportsWhatWasLeftOu
         BOOL applyResult;
         int result;
         bool applied;
-        std::string box; // the start of the box's text, empty for none
+        std::string box; // the start of the box's text ("%s" the file), empty for none
     } cases[] = {
         {"good", Encoded(FilledSnapshot()), TRUE, 1, true, ""},
         {"saved over a larger one",
@@ -217,7 +218,10 @@ TEST_F(SnapshotCommands, ALoadHandsOnOnlyACheckedSnapshotAndReportsWhatWasLeftOu
         const std::vector<std::string> boxes = Boxes();
         ASSERT_EQ(boxes.size(), c.box.empty() ? 0u : 1u) << c.name;
         if (!c.box.empty()) {
-            EXPECT_EQ(boxes[0].rfind(c.box, 0), 0u) << c.name << ": " << boxes[0];
+            std::string box = c.box;
+            if (const std::size_t file = box.find("%s"); file != std::string::npos)
+                box.replace(file, 2, path.string());
+            EXPECT_EQ(boxes[0].rfind(box, 0), 0u) << c.name << ": " << boxes[0];
         }
     }
 }
