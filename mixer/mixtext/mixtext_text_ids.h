@@ -16,6 +16,7 @@
 #define IDS_MAIN_FRAME_CLASS 11395          // the main frame's window class, found by a second instance
 #define IDS_SETTINGS_LOAD_FAILED 4147
 #define IDS_SNAPSHOT_SAVE_FAILED 4148
+#define IDS_SNAPSHOT_OPEN_FAILED 4151 // format: the file (%s), the reason (%s)
 #define IDS_DROP_ONE_SNAPSHOT 4150
 #define IDS_SNAPSHOT_FILTER 57605       // file dialog filter of mixer snapshots (.mxs)
 #define IDS_EFFECT_SETTINGS_FILTER 4106 // file dialog filter of effect settings (.FXS)

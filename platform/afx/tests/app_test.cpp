@@ -266,7 +266,7 @@ TEST(WholeRun, AFailedStartEndsAtOnce)
     EXPECT_EQ(program.exitInstanceCalls, 1);
     auto asked = win_script::MessageBoxesAsked();
     ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.back().text, "Failed to open document.");
+    EXPECT_EQ(asked.back().text, "Failed to open document.\n\n/nonexistent/file.note\nNo such file or directory.");
     win_script::Reset();
     win_testing::ResetWindowSystem();
 }
