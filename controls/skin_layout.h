@@ -161,14 +161,14 @@ constexpr SkinRect SkinStereoRoutingButton{1099, 410, 1168, 422};
 constexpr SkinRect SkinStereoRecordIndicator{1168, 410, 1175, 422};
 constexpr SkinPoint SkinRecordKnobBackground{1104, 163};
 // Aux bus b (0-3): its return level bar's background (65 x 6) and its return
-// button (26 x 9).
+// button (26 x 10: its face holds the 10-pixel font inside the bevel).
 constexpr SkinRect SkinAuxReturnBar(int bus)
 {
     return {1113, 40 + 26 * bus, 1178, 46 + 26 * bus};
 }
 constexpr SkinRect SkinAuxReturnButton(int bus)
 {
-    return {1151, 46 + 26 * bus, 1177, 55 + 26 * bus};
+    return {1151, 46 + 26 * bus, 1177, 56 + 26 * bus};
 }
 
 // Menus: every owner-drawn item shows the same patch of the skin from its

@@ -112,8 +112,10 @@ BOOL CMixdeskApp::InitInstance()
     MixdeskEngine().RefreshHardware(true);
     // The snapshot goes straight to the engine: the document made next reads
     // whatever mixer the engine then holds, and a file the engine refuses
-    // costs nothing but its own mixer.
-    if (!commandLineSnapshot_.empty())
+    // costs nothing but its own mixer. A file that cannot be opened at all
+    // never reaches the engine and is told once the mixer shows.
+    CString unopened;
+    if (!commandLineSnapshot_.empty() && AfxCanOpenDocumentFile(commandLineSnapshot_.c_str(), &unopened))
         MixdeskEngine().Call(&IZarnVarimix::ZarnLoadMixerSnapShot, commandLineSnapshot_.c_str());
     if (!StartMainWindow(info)) {
         // An engine that died while the mixer started is told as lost.
@@ -121,6 +123,8 @@ BOOL CMixdeskApp::InitInstance()
         return FALSE;
     }
     startState_ = StartState::Running;
+    if (CMixdeskDoc* doc = CMixdeskDoc::Current(); doc && !unopened.empty())
+        doc->ReportOpenFailure(commandLineSnapshot_.c_str(), unopened);
     return TRUE;
 }
 

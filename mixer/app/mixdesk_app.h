@@ -30,7 +30,9 @@
 //   11. The command line: a file to open becomes commandLineSnapshot, made
 //       absolute; the shell command becomes "new document".
 //   12. The hardware facts (front unit, multi-out card).
-//   13. A command-line snapshot is loaded into the engine (result ignored).
+//   13. A command-line snapshot is loaded into the engine (result ignored);
+//       a file that cannot be opened is not, and is told after step 17
+//       (the document's ReportOpenFailure: the file and the reason).
 //   14. The shell command (main frame, view, document reading the engine's
 //       mixer); failed: FALSE.
 //   15. ZarnVarimixInitialisedOk; a failed HRESULT: FALSE.

@@ -189,12 +189,15 @@ class CMixdeskDoc : public CDocument, public CMixerEngineCalls, public IParamSin
     // files and modified flag are not used; the snapshot path is the
     // document's own (GetSnapshotPath).
     //
-    // Opens a snapshot: a file the framework cannot open is refused with its
-    // message and never reaches the engine; the engine's refusal shows text
-    // 4147 and keeps the path and the title. Always FALSE, so the framework
-    // takes nothing of it (views learn of the new mixer from the engine's
-    // event).
+    // Opens a snapshot: a file the framework cannot open is refused with
+    // ReportOpenFailure and never reaches the engine; the engine's refusal
+    // shows text 4147 and keeps the path and the title. Always FALSE, so
+    // the framework takes nothing of it (views learn of the new mixer from
+    // the engine's event).
     BOOL OnOpenDocument(const char* path) override;
+    // A snapshot file that cannot be opened: the mixer's message names the
+    // file and the reason, under the mixer's caption, over the main window.
+    void ReportOpenFailure(const char* path, const CString& reason) override;
     // Saves the mixer as path; a failure shows text 4148 with the path and
     // keeps the old path and the title's modified mark. Always TRUE.
     BOOL OnSaveDocument(const char* path) override;

@@ -13,6 +13,7 @@
 #include "platform/afx/command_ids.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"
+#include "platform/base/format.h"
 #include "platform/win/dialogs/dialogs.h"
 
 namespace {
@@ -50,6 +51,11 @@ BOOL CMixdeskDoc::OnOpenDocument(const char* path)
         ShowError(LoadResString(IDS_SETTINGS_LOAD_FAILED));
     }
     return FALSE;
+}
+
+void CMixdeskDoc::ReportOpenFailure(const char* path, const CString& reason)
+{
+    ShowError(Format(LoadResString(IDS_SNAPSHOT_OPEN_FAILED).c_str(), path ? path : "", reason));
 }
 
 BOOL CMixdeskDoc::OnSaveDocument(const char* path)

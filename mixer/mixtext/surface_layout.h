@@ -31,7 +31,9 @@ constexpr PanelPoint kDigitalSourceButtons{20, 4}; // digital strips, both butto
 constexpr PanelBox kNameButton{12, 30, 30, 10};
 constexpr PanelBox kRecordIndicator{42, 30, 7, 10};
 constexpr PanelBox kInsertButton{13, 41, 30, 19}; // the size of its pictures
-constexpr PanelBox kAuxBusButton[2] = {{13, 62, 36, 9}, {13, 82, 36, 9}};
+// The second bus name starts a row higher and is a row shorter than the
+// first, so that its text ends above the send bar below it.
+constexpr PanelBox kAuxBusButton[2] = {{13, 62, 36, 9}, {13, 81, 36, 8}};
 constexpr PanelBox kSendSlider[2] = {{13, 72, 31, 6}, {13, 89, 31, 6}}; // a 32-wide style, one pixel less
 constexpr PanelBox kLinkButtonMono{23, 109, 12, 12};
 constexpr PanelBox kLinkButton{33, 109, 12, 12};
@@ -44,6 +46,25 @@ constexpr PanelBox kUserTag{7, 396, 40, 12};
 constexpr PanelPoint kMuteButton{8, 411};
 constexpr PanelPoint kSoloButton{29, 411};
 constexpr PanelBox kFocusArea{3, 414, 49, 17};
+// The dark glass fields the skin draws behind the texts (inside their
+// borders, which lie one pixel around them): the name with the record
+// indicator, each send's bus name, the user tag. A text stays inside its
+// field.
+constexpr PanelBox kNameField{kNameButton.x - 1, kNameButton.y - 1,
+                              kRecordIndicator.Right() - kNameButton.x + 2, kNameButton.height + 2};
+constexpr PanelBox kAuxBusField[2] = {
+    {kAuxBusButton[0].x - 1, kAuxBusButton[0].y - 1, kAuxBusButton[0].width + 2,
+     kSendSlider[0].y - kAuxBusButton[0].y + 1},
+    {kAuxBusButton[1].x - 1, kAuxBusButton[1].y - 1, kAuxBusButton[1].width + 2,
+     kSendSlider[1].y - kAuxBusButton[1].y + 1},
+};
+constexpr PanelBox kUserTagField{kUserTag.x - 1, kUserTag.y - 1, kUserTag.width + 2, kUserTag.height + 2};
+// Where the skin prints the sends' letters A and B: left of their bars,
+// clear of the bus names' glass.
+constexpr PanelBox kSendLetter[2] = {
+    {2, kSendSlider[0].y - 2, kSendSlider[0].x - 4, 9},
+    {2, kSendSlider[1].y - 2, kSendSlider[1].x - 4, 9},
+};
 // The fader's thumb sits thumb-x pixels into the track (drawn one to the
 // left), 128 positions from the bottom.
 constexpr int kFaderThumbX = 5;
@@ -63,10 +84,19 @@ constexpr PanelBox kStereoMixStrip{0, 213, 116, 216};
 // The aux bus panel, bus b = 0..3 one row of 26 pixels each.
 namespace aux_layout {
 constexpr int kRowPitch = 26;
-constexpr PanelBox kSendButton{37, 31, 47, 10};
+// The send's name ends above the return bar, which paints over what lies
+// below its top.
+constexpr PanelBox kSendButton{37, 30, 47, 8};
 constexpr PanelBox kReturnBar{35, 38, 64, 6}; // a 65-wide style, one pixel less
-constexpr PanelBox kReturnButton{73, 44, 26, 9};
+constexpr PanelBox kReturnButton{73, 44, 26, 10};
 constexpr PanelPoint kLabel{25, 36};
+// The dark glass fields the skin draws behind the bus number and the send's
+// name (inside their borders); a text stays inside its field.
+constexpr PanelBox kLabelField{kLabel.x - 3, kLabel.y - 1, 12, 13};
+constexpr PanelBox kSendField = kSendButton;
+// The return key's face inside its one-pixel bevel.
+constexpr PanelBox kReturnKeyField{kReturnButton.x + 1, kReturnButton.y + 1, kReturnButton.width - 2,
+                                   kReturnButton.height - 2};
 constexpr int kFocusBandHeight = 20;
 constexpr PanelBox Row(const PanelBox& box, int bus)
 {
@@ -106,6 +136,11 @@ constexpr int kMeterGap = 1;
 constexpr PanelBox kMeter[2] = {{52, 42, 5, 130}, {61, 42, 5, 130}};
 constexpr PanelBox kRoutingButton{21, 195, 69, 12};
 constexpr PanelBox kRecordIndicator{90, 195, 7, 12};
+// The glass of the routing plate and of the record indicator: each button
+// whole, its border on the face around it, so that the 12-pixel face's
+// descenders stay on the glass. A text stays inside its field.
+constexpr PanelBox kRoutingField = kRoutingButton;
+constexpr PanelBox kRecordIndicatorField = kRecordIndicator;
 constexpr PanelBox kFocusArea{10, 212, 96, 13};
 } // namespace stereo_layout
 

@@ -6,17 +6,45 @@
 #include "platform/afx/win_app.h"
 #include "platform/os/files.h"
 #include "platform/os/places.h"
+#include "platform/os/safe_open.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
 // Documents are read whole; a larger file is refused as one that cannot be opened.
 constexpr std::size_t kMaxDocumentBytes = std::size_t{256} << 20;
 
+// Why the file at path cannot be opened as a document, in the system's
+// words; empty when it can.
+std::string DocumentFileProblem(const char* path)
+{
+    if (!path || !*path) return std::make_error_code(std::errc::no_such_file_or_directory).message();
+    std::string error;
+    UniqueFd file = OpenFileForReading(path, &error);
+    if (!file) {
+        // EINVAL: a FIFO or a device, which the open refuses.
+        if (errno == EINVAL) return "Not a regular file";
+        return std::generic_category().message(errno);
+    }
+    const std::optional<FileIdentity> identity = IdentityOfOpenFile(file.get());
+    if (!identity) return std::generic_category().message(errno);
+    if (identity->size > kMaxDocumentBytes) return std::make_error_code(std::errc::file_too_large).message();
+    return {};
+}
+
 } // namespace
+
+BOOL AfxCanOpenDocumentFile(const char* path, CString* reason)
+{
+    const std::string problem = DocumentFileProblem(path);
+    if (reason) *reason = problem;
+    return problem.empty();
+}
 
 UINT CArchive::Read(void* out, UINT count)
 {
@@ -69,7 +97,10 @@ BOOL CDocument::OnOpenDocument(const char* path)
     std::string error;
     if (!path || !*path ||
         ReadWholeFile(path, kMaxDocumentBytes, &bytes, nullptr, &error) != ReadFileStatus::Ok) {
-        AfxMessageBox("Failed to open document.", MB_OK | MB_ICONEXCLAMATION);
+        // Asked again for the reason in words (the read's own says more
+        // than a person needs); a file that changed meanwhile keeps the read's.
+        const std::string problem = DocumentFileProblem(path);
+        ReportOpenFailure(path ? path : "", problem.empty() ? error : problem);
         return FALSE;
     }
     DeleteContents();
@@ -77,6 +108,13 @@ BOOL CDocument::OnOpenDocument(const char* path)
     Serialize(archive);
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+void CDocument::ReportOpenFailure(const char* path, const CString& reason)
+{
+    const std::string text =
+        "Failed to open document.\n\n" + std::string(path ? path : "") + "\n" + reason + ".";
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CDocument::OnSaveDocument(const char* path)

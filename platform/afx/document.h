@@ -6,6 +6,8 @@
 // Files: OnOpenDocument reads the whole file and hands it to Serialize
 // (loading); OnSaveDocument has Serialize fill an archive (storing) and
 // replaces the file with it atomically. The base Serialize stores nothing.
+// A file that cannot be read is reported through ReportOpenFailure, with the
+// reason in the system's words.
 
 #include "platform/afx/afx_string.h"
 #include "platform/afx/cmd_target.h"
@@ -15,6 +17,12 @@
 
 class CView;
 class CDocTemplate;
+
+// Whether the file at `path` can be opened as a document, as OnOpenDocument
+// opens it: FALSE, with the reason in the system's words in *reason (when
+// not null), for a file that is missing, unreadable, not a regular file or
+// too large.
+BOOL AfxCanOpenDocumentFile(const char* path, CString* reason);
 
 // The bytes of a document file, read or written in order.
 class CArchive {
@@ -51,9 +59,14 @@ class CDocument : public CCmdTarget {
 
     // A fresh, empty document: contents deleted, not modified, no path.
     virtual BOOL OnNewDocument();
-    // Reads the file; when it cannot be opened, tells the user
-    // ("Failed to open document.") and answers FALSE.
+    // Reads the file; when it cannot be read, ReportOpenFailure tells the
+    // user and the answer is FALSE.
     virtual BOOL OnOpenDocument(const char* path);
+    // Tells the user that the file at `path` cannot be opened and why
+    // (`reason`, the system's words: "No such file or directory"): by default
+    // "Failed to open document." with both, in a box of the application.
+    // A program overrides it for its own words.
+    virtual void ReportOpenFailure(const char* path, const CString& reason);
     // Writes the file; a failure is told ("Failed to save document.") and FALSE.
     virtual BOOL OnSaveDocument(const char* path);
     // Closes the document: its views' frames are destroyed and the template

@@ -12,7 +12,9 @@
 #include "platform/win/core/window.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/menus/menu_resources.h"
+#include "platform/win/painting/icon_objects.h"
 #include "platform/win/shell/shell.h"
+#include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
@@ -57,6 +59,17 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     if (!Create(nullptr, title_.c_str(), style, place, parent, menu, 0, context)) {
         if (menu) DestroyMenu(menu);
         return FALSE;
+    }
+    // As the framework on Windows gives a frame the icon of its resource id
+    // (the program's icon), when there is one.
+    HINSTANCE module = nullptr;
+    if (AfxFindResourceHandle(resourceId, RT_GROUP_ICON, &module)) {
+        if (HICON big = LoadIcon(module, resourceId))
+            SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+        if (auto* small =
+                static_cast<HICON>(LoadImage(module, resourceId, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), 0)))
+            SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
     }
     return TRUE;
 }

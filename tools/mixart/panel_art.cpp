@@ -57,9 +57,8 @@ void DrawAuxSection(Canvas& skin)
     for (int bus = 0; bus < 4; ++bus) {
         const int dy = kRowPitch * bus;
         // The bus number, the send's name, the return bar's slot, the return key.
-        Well(skin, OnPanel(kLabel.x - 3, kLabel.y - 1 + dy, 12, 13), colour::kLcd);
-        LcdWindow(skin,
-                  OnPanel(kSendButton.x, kSendButton.y + dy, kSendButton.width, kSendButton.height - 3));
+        Well(skin, OnPanel(Row(kLabelField, bus)), colour::kLcd);
+        LcdWindow(skin, OnPanel(Row(kSendField, bus)));
         const int slot = kReturnBar.y + kReturnBar.height / 2 - 1 + dy;
         Well(skin, OnPanel(kReturnBar.x + 1, slot, kReturnBar.width - 2, 2), Rgb{10, 11, 13});
         SilverKey(skin, SkinAuxReturnButton(bus));
@@ -158,10 +157,8 @@ void DrawStereoSection(Canvas& skin)
                    kScaleFont, colour::kPrintDim);
     // The routing plate and the record indicator (their own pictures, cut
     // from here).
-    LcdWindow(skin, SkinRect{SkinStereoRoutingButton.left + 1, SkinStereoRoutingButton.top + 1,
-                             SkinStereoRoutingButton.right - 1, SkinStereoRoutingButton.bottom - 1});
-    LcdWindow(skin, SkinRect{SkinStereoRecordIndicator.left + 1, SkinStereoRecordIndicator.top + 1,
-                             SkinStereoRecordIndicator.right - 1, SkinStereoRecordIndicator.bottom - 1});
+    LcdWindow(skin, OnPanel(kRoutingField, 0, top));
+    LcdWindow(skin, OnPanel(kRecordIndicatorField, 0, top));
 }
 
 void DrawMasterTrack(Canvas& skin)

@@ -97,23 +97,18 @@ void DrawFace(Canvas& skin)
     Screw(skin, face.right - 6.5, face.top + 11.5, 2.6, 2.1);
     // The name and record indicator, the two aux bus names, the displays
     // and the user tag sit behind dark glass.
-    LcdWindow(skin, OnFace(kNameButton.x - 1, kNameButton.y - 1, kRecordIndicator.Right() - kNameButton.x + 2,
-                           kNameButton.height + 2));
-    LcdWindow(skin, OnFace(kAuxBusButton[0].x - 1, kAuxBusButton[0].y - 1, kAuxBusButton[0].width + 2,
-                           kSendSlider[0].y - kAuxBusButton[0].y + 1));
-    LcdWindow(skin, OnFace(kAuxBusButton[1].x - 1, kAuxBusButton[1].y - 1, kAuxBusButton[1].width + 2,
-                           kSendSlider[1].y - kAuxBusButton[1].y + 1));
+    LcdWindow(skin, OnFace(kNameField));
+    LcdWindow(skin, OnFace(kAuxBusField[0]));
+    LcdWindow(skin, OnFace(kAuxBusField[1]));
     Well(skin,
          OnFace(kPanDisplay.x, kPanDisplay.y, kPanDisplay.width, kLevelDisplay.Bottom() - kPanDisplay.y),
          colour::kLcd);
-    Well(skin, OnFace(kUserTag.x - 1, kUserTag.y - 1, kUserTag.width + 2, kUserTag.height + 2), colour::kLcd);
+    Well(skin, OnFace(kUserTagField), colour::kLcd);
     // The send bars' grooves, A and B.
     for (int send = 0; send < 2; ++send) {
         const PanelBox& bar = kSendSlider[send];
         Well(skin, OnFace(bar.x, bar.y + 1, bar.width, bar.height - 2), Rgb{14, 15, 17});
-        PrintText(skin, send == 0 ? "A" : "B",
-                  OnFace(bar.Right() + 1, bar.y - 2, kWidth - bar.Right() - 2, 9), kLabelFont,
-                  colour::kPrintDim);
+        PrintText(skin, send == 0 ? "A" : "B", OnFace(kSendLetter[send]), kLabelFont, colour::kPrintDim);
     }
     // Section lines: the input, the sends, pan, the fader, the tag.
     for (int y : {25, 99, 154, 228, 392})

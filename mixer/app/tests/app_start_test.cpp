@@ -243,6 +243,7 @@ TEST_F(AppStart, ACommandLineSnapshotIsLoadedMadeAbsoluteBeforeTheDocumentReads)
 {
     const fs::path folder = testing_support::CurrentPlaces().root() / "snapshots";
     fs::create_directories(folder / "sub");
+    { std::ofstream(folder / "mix 1.mxs") << "snapshot"; }
     InFolder in(folder / "sub");
     MakeApp({"../mix 1.mxs"});
     ASSERT_TRUE(Start());
@@ -257,6 +258,21 @@ TEST_F(AppStart, ACommandLineSnapshotIsLoadedMadeAbsoluteBeforeTheDocumentReads)
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetPathName(), "");
     EXPECT_EQ(document->GetSnapshotPath(), "");
+    EXPECT_EQ(WindowText(app->GetMainWnd()), "Zarn Mixer");
+}
+
+TEST_F(AppStart, AMissingCommandLineSnapshotIsNamedWithTheReasonOnceTheMixerRuns)
+{
+    const fs::path missing = testing_support::CurrentPlaces().root() / "gone.mxs";
+    MakeApp({missing.string()});
+    ASSERT_TRUE(Start());
+    EXPECT_THAT(host->steps, ::testing::Not(::testing::Contains(::testing::StartsWith("ZarnLoadMixerSnapShot"))));
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0].text, ::testing::HasSubstr(missing.string()));
+    EXPECT_THAT(boxes[0].text, ::testing::HasSubstr("No such file or directory"));
+    EXPECT_EQ(boxes[0].caption, "Zarn Mixer");
+    EXPECT_EQ(boxes[0].owner, app->GetMainWnd()->GetSafeHwnd());
     EXPECT_EQ(WindowText(app->GetMainWnd()), "Zarn Mixer");
 }
 

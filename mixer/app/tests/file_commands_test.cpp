@@ -133,13 +133,30 @@ TEST_F(FileCommands, ADamagedFileRefusedByTheEngineKeepsThePathAndTheTitle)
     EXPECT_EQ(Title(), "Zarn Mixer - good.mxs");
 }
 
-TEST_F(FileCommands, AFileThatCannotBeReadNeverReachesTheEngine)
+TEST_F(FileCommands, AFileThatCannotBeReadNeverReachesTheEngineAndTheBoxSaysWhichAndWhy)
 {
-    EXPECT_FALSE(doc->OnOpenDocument(File("gone.mxs", false).c_str()));
-    EXPECT_THAT(fake->TakeCalls(), IsEmpty());
-    const auto boxes = win_script::MessageBoxesAsked();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Failed to open document.");
+    const std::string folderPath = (folder / "a folder.mxs").string();
+    fs::create_directories(folderPath);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {{File("gone.mxs", false), "No such file or directory"},
+                 {(folder / "no folder" / "gone.mxs").string(), "No such file or directory"},
+                 {folderPath, "Is a directory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        win_script::Reset();
+        EXPECT_FALSE(doc->OnOpenDocument(c.path.c_str()));
+        EXPECT_THAT(fake->TakeCalls(), IsEmpty());
+        const auto boxes = win_script::MessageBoxesAsked();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_THAT(boxes[0].text, ::testing::HasSubstr(c.path));
+        EXPECT_THAT(boxes[0].text, ::testing::HasSubstr(c.reason));
+        EXPECT_EQ(boxes[0].caption, "Zarn Mixer");
+        EXPECT_EQ(boxes[0].type, MB_ICONERROR);
+        EXPECT_EQ(boxes[0].owner, app->GetMainWnd()->GetSafeHwnd());
+    }
+    EXPECT_EQ(doc->GetSnapshotPath(), "");
 }
 
 TEST_F(FileCommands, RelativePathsReachTheEngineAbsolute)

@@ -396,5 +396,23 @@ TEST_F(FrameDrops, ASnapshotHandedOverBySecondInstanceIsOpenedOnce)
     EXPECT_THAT(SnapshotLoads(fake->TakeCalls()), ::testing::ElementsAre("ZarnLoadMixerSnapShot(" + file + ")"));
 }
 
+TEST_F(FrameDrops, AMissingSnapshotHandedOverIsNamedWithTheReasonUnderTheMixersCaption)
+{
+    CMainFrame* frame = StartMixer();
+    ASSERT_NE(frame, nullptr);
+    const std::string file = File("handed.mxs") + ".gone";
+    CRegistrySettings settings;
+    WriteShellFileHandOver(settings, file);
+    fake->TakeCalls();
+    EXPECT_EQ(frame->SendMessage(WM_MIXDESK_OPEN_SHELL_FILE, 0, 0), 1);
+    EXPECT_THAT(SnapshotLoads(fake->TakeCalls()), ::testing::IsEmpty());
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0].text, ::testing::HasSubstr(file));
+    EXPECT_THAT(boxes[0].text, ::testing::HasSubstr("No such file or directory"));
+    EXPECT_EQ(boxes[0].caption, LoadResString(AFX_IDS_APP_TITLE));
+    EXPECT_EQ(boxes[0].owner, Frame()->GetSafeHwnd());
+}
+
 } // namespace
 } // namespace frame_tests

@@ -136,8 +136,8 @@ int CAuxBusPanel::OnCreate(CREATESTRUCT* cs)
     for (int bus = 0; bus < kAuxBuses; ++bus) {
         const auto at = static_cast<std::size_t>(bus);
         auto send = std::make_unique<CAuxBusButton>(this, static_cast<WORD>(bus));
-        // The skin's 10-pixel text boxes take the 8-pixel font; the 12-pixel
-        // face would lose its descenders.
+        // The names' eight rows of glass take the 8-pixel font whole, its
+        // descenders too; the 12-pixel face would lose them.
         const ButtonTextStyle sendStyle{"",         FontSmall8, ColorGreen,   ColorBlack, ColorDarkRed,
                                         ColorBlack, ColorGreen, ColorDarkRed, 0,          0};
         send->SetTextStyle(TRUE, &sendStyle);

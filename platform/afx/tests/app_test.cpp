@@ -143,6 +143,9 @@ TEST_F(NotesTest, TheFrameIsMadeFromTheTemplatesResources)
     EXPECT_TRUE(
         Frame()->GetActiveDocument()->GetDocTemplate()->GetDocString(name, CDocTemplate::regFileTypeName));
     EXPECT_EQ(name, "Notes Document");
+    // The icon of the same id, the program's, in both sizes.
+    EXPECT_NE(Frame()->SendMessage(WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(Frame()->SendMessage(WM_GETICON, ICON_SMALL, 0), 0);
 
     const char* shots = std::getenv("ZARN_SCREENSHOTS");
     std::filesystem::path png =
@@ -266,7 +269,8 @@ TEST(WholeRun, AFailedStartEndsAtOnce)
     EXPECT_EQ(program.exitInstanceCalls, 1);
     auto asked = win_script::MessageBoxesAsked();
     ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.back().text, "Failed to open document.");
+    EXPECT_EQ(asked.back().text,
+              "Failed to open document.\n\n/nonexistent/file.note\nNo such file or directory.");
     win_script::Reset();
     win_testing::ResetWindowSystem();
 }

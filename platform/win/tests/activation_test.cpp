@@ -1,5 +1,6 @@
 // The program as a whole gaining and losing the foreground (WM_ACTIVATEAPP),
-// the palette messages of activation, window icons, and the context-help mode.
+// the palette messages of activation, window icons and the caption's icon,
+// and the context-help mode.
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/input/cursor.h"
@@ -8,6 +9,7 @@
 #include "platform/win/painting/icon_objects.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/testing/caption_parts.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
@@ -144,6 +146,89 @@ TEST_F(Activation, WindowIconsAreSetReadAndShownInTheCaption)
     DestroyWindow(w);
     for (HICON i : {classIcon, big, small})
         DestroyIcon(i);
+}
+
+// The left end of a window's caption as shown while it is active: its
+// frame, its icon (if any) and where its title would start.
+std::vector<COLORREF> CaptionStart(HWND w)
+{
+    SetForegroundWindow(w);
+    const BitmapPixels picture = WindowPicture(w);
+    std::vector<COLORREF> colours;
+    for (LONG y = 0; y < GetSystemMetrics(SM_CYCAPTION) + 4; ++y)
+        for (LONG x = 0; x < 48; ++x)
+            colours.push_back(picture.ColorAt(x, y));
+    return colours;
+}
+
+TEST_F(Activation, ACaptionWithoutAnIconShowsTheProgramsAndADialogFrameShowsNoneUnlessGivenOne)
+{
+    HICON program = SolidIcon(RGB(200, 0, 200));
+    HICON standard = LoadIcon(nullptr, IDI_APPLICATION);
+    for (auto [name, icon] :
+         {std::pair{"ZarnProgramIconClass", program}, {"ZarnStandardIconClass", standard}}) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = name;
+        wc.hIcon = icon;
+        ASSERT_NE(RegisterClass(&wc), 0);
+    }
+    WindowLog log;
+    // The program's main window, with the program's icon.
+    HWND main = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 300, 200});
+    SendMessage(main, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(program));
+    constexpr DWORD kPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    struct Made {
+        const char* className;
+        DWORD style, exStyle;
+        bool owned;
+        HICON ownIcon;
+    };
+    const struct {
+        const char* name;
+        Made shown, lookAlike; // the window, and one made to look as it must
+        bool systemMenuBox;
+    } cases[] = {
+        {"a dialog frame without an icon shows none",
+         {kLogClass, kPopup, WS_EX_DLGMODALFRAME, false, nullptr},
+         {kLogClass, kPopup & ~WS_SYSMENU, WS_EX_DLGMODALFRAME, false, nullptr},
+         false},
+        {"nor when its owner has one",
+         {kLogClass, kPopup, WS_EX_DLGMODALFRAME, true, nullptr},
+         {kLogClass, kPopup & ~WS_SYSMENU, WS_EX_DLGMODALFRAME, true, nullptr},
+         false},
+        {"a dialog frame given an icon shows it",
+         {kLogClass, kPopup, WS_EX_DLGMODALFRAME, true, program},
+         {"ZarnProgramIconClass", kPopup, WS_EX_DLGMODALFRAME, false, nullptr},
+         true},
+        {"another window without an icon shows its owner's, the program's",
+         {kLogClass, kPopup, 0, true, nullptr},
+         {"ZarnProgramIconClass", kPopup, 0, false, nullptr},
+         true},
+        {"and without an owner that has one, the standard one",
+         {kLogClass, kPopup, 0, false, nullptr},
+         {"ZarnStandardIconClass", kPopup, 0, false, nullptr},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<COLORREF> starts[2];
+        for (int which = 0; which < 2; ++which) {
+            const Made& made = which == 0 ? c.shown : c.lookAlike;
+            HWND w = CreateWindowEx(made.exStyle, made.className, "", made.style, 40, 40, 200, 120,
+                                    made.owned ? main : nullptr, nullptr, nullptr, &log);
+            ASSERT_NE(w, nullptr);
+            if (made.ownIcon) SendMessage(w, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made.ownIcon));
+            starts[which] = CaptionStart(w);
+            if (which == 0) {
+                EXPECT_EQ(win_testing::CaptionParts(w).count(HTSYSMENU) == 1, c.systemMenuBox);
+            }
+            DestroyWindow(w);
+        }
+        EXPECT_TRUE(starts[0] == starts[1]);
+    }
+    DestroyWindow(main);
+    DestroyIcon(program);
 }
 
 struct HelpSeen {

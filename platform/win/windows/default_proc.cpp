@@ -12,6 +12,7 @@
 #include "platform/win/painting/display_link.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/painting/paint_internal.h"
+#include "platform/win/painting/system_icons.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/ui_internal.h"
 #include "platform/win/windows/window_geometry.h"
@@ -159,18 +160,41 @@ HICON IconOf(HWND hwnd, WPARAM size)
 
 namespace win_detail {
 
+HICON OwnIconLocked(const Window& w, bool small)
+{
+    const std::array<HICON, 4> choices =
+        small ? std::array{w.smallIcon, w.cls->smallIcon, w.bigIcon, w.cls->icon}
+              : std::array{w.bigIcon, w.cls->icon, w.smallIcon, w.cls->smallIcon};
+    for (HICON icon : choices)
+        if (icon) return icon;
+    return nullptr;
+}
+
 HICON ShownIconOf(HWND hwnd, bool small)
 {
     auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
     auto w = sys.FindLocked(hwnd);
-    if (!w) return nullptr;
-    const std::array<HICON, 4> choices =
-        small ? std::array{w->smallIcon, w->cls->smallIcon, w->bigIcon, w->cls->icon}
-              : std::array{w->bigIcon, w->cls->icon, w->smallIcon, w->cls->smallIcon};
-    for (HICON icon : choices)
-        if (icon) return icon;
-    return nullptr;
+    return w ? OwnIconLocked(*w, small) : nullptr;
+}
+
+HICON CaptionIconOf(HWND hwnd)
+{
+    {
+        auto& sys = WindowSystem::Get();
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLocked(hwnd);
+        if (!w) return nullptr;
+        if (HICON own = OwnIconLocked(*w, true)) return own;
+        // As on Windows, a dialog frame shows no icon unless it was given one.
+        if (w->exStyle & WS_EX_DLGMODALFRAME) return nullptr;
+        // Any other window shows the program's: that of the window it belongs to.
+        constexpr int kMostOwners = 64; // a bound, should owners ever form a loop
+        auto owner = sys.FindLocked(w->owner);
+        for (int step = 0; owner && step < kMostOwners; ++step, owner = sys.FindLocked(owner->owner))
+            if (HICON icon = OwnIconLocked(*owner, true)) return icon;
+    }
+    return SystemIcon(IDI_APPLICATION);
 }
 
 HBRUSH DefaultControlColors(UINT message, HDC hdc)

@@ -136,7 +136,7 @@ void DrawFrame(HWND hwnd)
         text = w->text;
     }
     if (EqualRect(&window, &client)) return;
-    HICON icon = IsRectEmpty(&parts.sysMenu) ? nullptr : ShownIconOf(hwnd, true);
+    HICON icon = IsRectEmpty(&parts.sysMenu) ? nullptr : CaptionIconOf(hwnd);
     HDC hdc = GetWindowDC(hwnd);
     if (!hdc) return;
     // Everything but the client area.
@@ -155,18 +155,12 @@ void DrawFrame(HWND hwnd)
     }
     if (!child && !IsRectEmpty(&parts.caption)) {
         FillRect(hdc, &parts.caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-        if (!IsRectEmpty(&parts.sysMenu)) {
-            // The window's small icon opens the system menu; a plain box stands in without one.
-            RECT box = parts.sysMenu;
-            if (icon) {
-                const int side = std::min(RectWidth(box), RectHeight(box));
-                DrawIconEx(hdc, box.left + (RectWidth(box) - side) / 2,
-                           box.top + (RectHeight(box) - side) / 2, icon, side, side, 0, nullptr, 0);
-            } else {
-                InflateRect(&box, -2, -2);
-                FillRect(hdc, &box, GetSysColorBrush(COLOR_BTNFACE));
-                DrawEdge(hdc, &box, EDGE_RAISED, BF_RECT);
-            }
+        if (icon) {
+            // The icon opens the system menu.
+            const RECT box = parts.sysMenu;
+            const int side = std::min(RectWidth(box), RectHeight(box));
+            DrawIconEx(hdc, box.left + (RectWidth(box) - side) / 2, box.top + (RectHeight(box) - side) / 2,
+                       icon, side, side, 0, nullptr, 0);
         }
         RECT title = CaptionTitleRect(parts);
         HGDIOBJ oldFont = SelectObject(hdc, CaptionFont());

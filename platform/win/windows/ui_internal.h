@@ -140,6 +140,12 @@ void RedrawMenuBarItem(HWND hwnd, std::size_t position);
 // The icon a window shows: WM_SETICON's, else its class's (for the small
 // one the big one will do). Read without asking the window; any thread.
 HICON ShownIconOf(HWND hwnd, bool small);
+// The same, of a window at hand.
+HICON OwnIconLocked(const Window& w, bool small);
+// The icon its caption shows: its own small one; without one, none in a
+// dialog frame (WS_EX_DLGMODALFRAME), else the program's (that of the first
+// owner with one) or the standard application icon.
+HICON CaptionIconOf(HWND hwnd);
 // Drops the menus a window owns (its menu bar and system menu copy).
 void DestroyMenusOfLocked(Window& w);
 // Moves a window with the mouse while the left button stays down (the

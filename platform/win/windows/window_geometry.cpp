@@ -73,7 +73,10 @@ FrameParts FramePartsOf(const Window& w, const RECT& r)
             } else if (w.exStyle & WS_EX_CONTEXTHELP) {
                 takeBox(&parts.helpBox);
             }
-            if (!(w.exStyle & WS_EX_TOOLWINDOW))
+            // The icon opens the system menu; a tool window has none, nor has
+            // a dialog frame not given one (CaptionIconOf).
+            const bool iconless = (w.exStyle & WS_EX_DLGMODALFRAME) && !OwnIconLocked(w, true);
+            if (!(w.exStyle & WS_EX_TOOLWINDOW) && !iconless)
                 parts.sysMenu = RECT{parts.caption.left + 2, top + 1, parts.caption.left + 2 + height - 2,
                                      top + height - 1};
         }

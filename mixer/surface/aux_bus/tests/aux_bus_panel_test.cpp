@@ -4,6 +4,7 @@
 
 #include "mixer/surface/aux_bus/tests/aux_bus_fixture.h"
 #include "mixer/surface/tests/menu_help_probe.h"
+#include "mixer/surface/tests/text_clearance.h"
 
 #include "mixer/mixtext/mixdesk_command_ids.h"
 
@@ -11,6 +12,7 @@
 #include "platform/win/painting/window_picture.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace surface_tests {
 namespace {
@@ -229,6 +231,66 @@ TEST_F(AuxBusTest, Picture)
         EXPECT_TRUE(WriteWindowPng(frame, std::string(folder) + "/aux_bus_panel.png"));
     }
     EXPECT_FALSE(WindowPicture(frame).pixels.empty());
+}
+
+// Every text of the panel, over routings that show every name a send or a
+// return can take: each inside the field the skin draws for it and under no
+// other window (the return bar below the send's name paints over it).
+TEST_F(AuxBusTest, EveryTextIsDrawnWholeInsideItsField)
+{
+    using namespace aux_layout;
+    using Routing = std::function<void(AuxBusTest&)>;
+    const Routing routings[] = {
+        [](AuxBusTest& t) {
+            for (int bus = 0; bus < kAuxBuses; ++bus)
+                t.SendToEffect(bus, bus);
+        },
+        [](AuxBusTest& t) {
+            for (int bus = 0; bus < kAuxBuses; ++bus)
+                t.SendToEffect(bus, bus + 4);
+        },
+        [](AuxBusTest& t) {
+            t.SendToOutputs(0, false, 0);
+            t.SendToOutputs(1, false, 2);
+            t.SendToOutputs(2, false, 4);
+            t.SendToOutputs(3, true, 0);
+            t.ReturnFromInputs(0, false, 0);
+            t.ReturnFromInputs(1, false, 2);
+            t.ReturnFromInputs(2, true, 0);
+            t.ReturnFromInputs(3, true, 2);
+        },
+        [](AuxBusTest& t) {
+            t.SetHardware(true, true);
+            t.SendToOutputs(0, true, 2);
+            t.Record(4, 2);
+        },
+    };
+    StartPanel();
+    const HWND panel = Panel()->GetSafeHwnd();
+    for (const Routing& routing : routings) {
+        for (int bus = 0; bus < kAuxBuses; ++bus) {
+            SendNowhere(bus);
+            ReturnNowhere(bus);
+        }
+        Record(0, 0);
+        SetHardware(false, false);
+        routing(*this);
+        Hint(HintMixerReloaded, 0);
+        Pump();
+        for (int bus = 0; bus < kAuxBuses; ++bus) {
+            COwnerDrawButton* send = Panel()->GetSendButton(bus);
+            COwnerDrawButton* back = Panel()->GetReturnButton(bus);
+            const DrawnText texts[] = {
+                {"send " + SendText(bus), ButtonTextInk(*send, panel), RectOf(Row(kSendField, bus)),
+                 send->GetSafeHwnd()},
+                {"return " + ReturnText(bus), ButtonTextInk(*back, panel), RectOf(Row(kReturnKeyField, bus)),
+                 back->GetSafeHwnd()},
+            };
+            for (const DrawnText& text : texts)
+                for (const std::string& fault : ClearanceFaults(panel, text))
+                    ADD_FAILURE() << "bus " << bus << ": " << fault;
+        }
+    }
 }
 
 TEST_F(AuxBusTest, F1InTheSendAndReturnMenusAsksForTheirContexts)

@@ -3,6 +3,9 @@
 // folder, for a person to look at; the checks are of what each must show.
 
 #include "mixer/surface/master/tests/master_fixture.h"
+#include "mixer/surface/tests/text_clearance.h"
+
+#include "mixer/mixtext/mixdesk_command_ids.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialogs/ui_script.h"
@@ -82,6 +85,41 @@ TEST_F(MasterPictures, TheRoutingMenuAsItOpens)
         HBITMAP bitmap = CreateBitmap(picture.width, picture.height, 1, 32, picture.pixels.data());
         EXPECT_TRUE(WriteBitmapPng(bitmap, std::string(folder) + "/master_routing_menu.png"));
         DeleteObject(bitmap);
+    }
+}
+
+// The routing plate's every text and the record indicator's mark inside
+// the glass the skin draws for them and under no other window.
+TEST_F(MasterPictures, EveryTextIsDrawnWholeInsideItsField)
+{
+    using namespace stereo_layout;
+    StoredRecordSelection(11, 0, 0);
+    StartSurface(TypicalMixer());
+    const struct {
+        BOOL routed, digital;
+        WORD left;
+        bool multiOut;
+    } routings[] = {{FALSE, FALSE, 0, false}, {TRUE, FALSE, 0, false}, {TRUE, FALSE, 2, false},
+                    {TRUE, FALSE, 4, false},  {TRUE, TRUE, 0, false},  {TRUE, TRUE, 2, false},
+                    {TRUE, TRUE, 2, true}};
+    const HWND strip = Strip()->GetSafeHwnd();
+    for (const auto& routing : routings) {
+        Hardware(true, routing.multiOut);
+        fake->SetValue("ZarnIsStereoMixRoutedToAnything", {}, routing.routed);
+        fake->SetValue("ZarnIsStereoMixRoutedToDigitalOutputs", {}, routing.digital);
+        fake->SetValue("ZarnGetStereoMixLeftPhysicalOutput", {}, routing.left);
+        // A routing command reads the engine's routing back.
+        Strip()->SendMessage(WM_COMMAND, ID_STEREO_ANALOG_12, 0);
+        COwnerDrawButton& button = Strip()->RoutingButton();
+        COwnerDrawButton& indicator = Strip()->RecordIndicator();
+        const DrawnText texts[] = {
+            {button.GetText(), ButtonTextInk(button, strip), RectOf(kRoutingField), button.GetSafeHwnd()},
+            {"record mark " + indicator.GetText(), ButtonTextInk(indicator, strip),
+             RectOf(kRecordIndicatorField), indicator.GetSafeHwnd()},
+        };
+        for (const DrawnText& text : texts)
+            for (const std::string& fault : ClearanceFaults(strip, text))
+                ADD_FAILURE() << fault;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "mixer/surface/strip/tests/strip_fixture.h"
 
 #include "mixer/surface/strip/solo_mute_logic.h"
+#include "mixer/surface/tests/text_clearance.h"
 
 #include "mixer/mixtext/surface_layout.h"
 
@@ -86,6 +87,53 @@ TEST_F(StripPictures, EveryKindNormalMutedSoloedAndFocused)
     const int fx = strip_layout::kFocusArea.x, fy = strip_layout::kFocusArea.y + 8;
     EXPECT_NE(PixelOf(normal, StripStereoDigital, 0, fx, fy),
               PixelOf(focused, StripStereoDigital, 0, fx, fy));
+}
+
+// Every strip's texts (its name, record mark and bus names) inside the
+// glass the skin draws for them and under no other window, and the letters
+// the skin prints beside the send bars clear of every control.
+TEST_F(StripPictures, EveryTextIsDrawnWholeInsideItsField)
+{
+    using namespace strip_layout;
+    ScriptRouting();
+    // Both sends of a user strip on buses whose names reach below the line.
+    fake->SetValue("ZarnIsAuxBusConnectedToNothing", {"2"}, 0);
+    fake->SetValue("ZarnIsAuxBusConnectedToEffect", {"2"}, 1);
+    fake->SetValue("ZarnGetAuxBusEffect", {"2"}, 2);
+    fake->SetValue("ZarnIsAuxBusConnectedToNothing", {"3"}, 0);
+    fake->SetReply("ZarnIsAuxBusConnectedToPhysicalOutput", {"3"}, {S_OK, {1, 0, 1}, {}});
+    fake->SetValue("ZarnGetStripAuxBusSelect", {"4", "0", "0"}, 2);
+    fake->SetValue("ZarnGetStripAuxBusSelect", {"4", "0", "1"}, 3);
+    StartSurface(TypicalMixer());
+    Pump();
+    struct Text {
+        UINT id;
+        PanelBox field;
+    } const buttons[] = {
+        {strip_ids::kNameButton, kNameField},
+        {strip_ids::kRecordIndicator, kNameField},
+        {strip_ids::kAuxBusButton0, kAuxBusField[0]},
+        {strip_ids::kAuxBusButton1, kAuxBusField[1]},
+    };
+    for (auto [type, index] : kAllStrips) {
+        const HWND strip = Strip(type, index)->GetSafeHwnd();
+        std::vector<DrawnText> texts;
+        for (const Text& text : buttons) {
+            auto* button =
+                dynamic_cast<COwnerDrawButton*>(CWnd::FromHandlePermanent(Control(type, index, text.id)));
+            ASSERT_NE(button, nullptr) << text.id;
+            if (button->GetText().empty()) continue;
+            texts.push_back({button->GetText(), ButtonTextInk(*button, strip), RectOf(text.field),
+                             button->GetSafeHwnd()});
+        }
+        for (int send = 0; send < 2; ++send) {
+            const RECT letter = RectOf(kSendLetter[send]);
+            texts.push_back({send == 0 ? "letter A" : "letter B", letter, letter, nullptr});
+        }
+        for (const DrawnText& text : texts)
+            for (const std::string& fault : ClearanceFaults(strip, text))
+                ADD_FAILURE() << "strip " << type << " " << index << ": " << fault;
+    }
 }
 
 TEST_F(StripPictures, StripsOnAMissingFrontUnitAreGrey)
