@@ -16,7 +16,7 @@
 #define IDS_MAIN_FRAME_CLASS 11395          // the main frame's window class, found by a second instance
 #define IDS_SETTINGS_LOAD_FAILED 4147
 #define IDS_SNAPSHOT_SAVE_FAILED 4148
-#define IDS_SNAPSHOT_OPEN_FAILED 4151 // format: the file (%s), the reason (%s)
+#define IDS_SNAPSHOT_OPEN_FAILED 4153 // format: the file (%s), the reason (%s)
 #define IDS_DROP_ONE_SNAPSHOT 4150
 // Launch > Sound Bank Manager without a program to start: %s why, %s the registration's command.
 #define IDS_BANK_MANAGER_NOT_STARTED 4151

@@ -45,7 +45,7 @@ const std::vector<UINT> kTextIds = Ids({
     {4113, 4113},
     {4142, 4143},
     {4145, 4148},
-    {4150, 4151},
+    {4150, 4153},
     {4261, 4262},
     {4264, 4265},
     {11395, 11395},
@@ -200,7 +200,8 @@ TEST_F(MixtextTest, FormatTextsTakeExactlyTheArgumentsTheirCallersPass)
         const char* conversions;
     } const formats[] = {
         {2018, "ss"}, // Windows folder, system folder
-        {4151, "ss"}, // the snapshot file, why it cannot be opened
+        {4151, "ss"}, // why the bank manager cannot start, the registration's command
+        {4153, "ss"}, // the snapshot file, why it cannot be opened
         {4013, "sd"}, // strip type name, physical input
         {4107, "sd"}, // the same for the insert popup
         {4124, "sd"}, // MIDI device letter, channel
