@@ -69,6 +69,8 @@ TEST(StartUp, AFolderOpenToOthersIsNamedWithTheCommandThatClosesIt)
         {"ZARN_HOME", "home folder", "mixcore", {"-RegServer"}, false},
         {"ZARN_HOME", "home folder", "fxhostsvr", {"-RegServer"}, false},
         {"ZARN_HOME", "home folder", "zarn-card", {"plug"}, false},
+        {"ZARN_HOME", "home folder", "zarn-asiohost", {"list"}, false},
+        {"ZARN_HOME", "home folder", "mixcore", {}, false},
         {"ZARN_HOME", "home folder", "mixdesk", {}, true},
         {"ZARN_HOME", "home folder", "bankdesk", {}, true},
         {"ZARN_HOME", "home folder", "midiremote", {}, true},
