@@ -26,14 +26,18 @@ namespace fs = std::filesystem;
 using testing_support::ReadFileText;
 
 // A snapshot call on a path, failing when either its HRESULT or the status
-// it hands back says so (the status is read once the call has written it).
+// it hands back says so.
 struct PathCall {
     const char* name;
     std::function<HRESULT(IZarnVarimix*, const char*)> call;
 };
 
-HRESULT StatusResult(HRESULT hr, WORD status)
+// An effect snapshot method on effect 0, its status read once the call has written it.
+HRESULT EffectSnapshotCall(HRESULT (IZarnVarimix::*method)(WORD, const char*, WORD*), IZarnVarimix* engine,
+                           const char* path)
 {
+    WORD status = 0xFFFF;
+    const HRESULT hr = (engine->*method)(0, path, &status);
     return SUCCEEDED(hr) && status != 0 ? E_FAIL : hr;
 }
 
@@ -41,18 +45,14 @@ const PathCall kSaveCalls[] = {
     {"mixer snapshot", [](IZarnVarimix* e, const char* p) { return e->ZarnSaveMixerSnapShot(p); }},
     {"effect snapshot",
      [](IZarnVarimix* e, const char* p) {
-         WORD status = 0xFFFF;
-         const HRESULT hr = e->ZarnSaveEffectSnapshot(0, p, &status);
-         return StatusResult(hr, status);
+         return EffectSnapshotCall(&IZarnVarimix::ZarnSaveEffectSnapshot, e, p);
      }},
 };
 const PathCall kLoadCalls[] = {
     {"mixer snapshot", [](IZarnVarimix* e, const char* p) { return e->ZarnLoadMixerSnapShot(p); }},
     {"effect snapshot",
      [](IZarnVarimix* e, const char* p) {
-         WORD status = 0xFFFF;
-         const HRESULT hr = e->ZarnLoadEffectSnapshot(0, p, &status);
-         return StatusResult(hr, status);
+         return EffectSnapshotCall(&IZarnVarimix::ZarnLoadEffectSnapshot, e, p);
      }},
 };
 const std::span<const PathCall> kSaves(kSaveCalls), kLoads(kLoadCalls);
