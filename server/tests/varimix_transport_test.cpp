@@ -6,6 +6,7 @@
 #include "server/tests/recording_engine.h"
 #include "server/tests/varimix_test_support.h"
 
+#include "platform/com/com.h"
 #include "platform/com/rpc/class_socket.h"
 #include "platform/com/rpc/frames.h"
 #include "platform/com/rpc/local_client.h"
