@@ -328,9 +328,9 @@ BOOL AfxWinInit()
         if (refused.empty()) return true;
         const std::string program = places::ProgramFile().filename().string();
         std::fprintf(stderr, "%s: %s\n", program.c_str(), refused.c_str());
-        // Windows live in the runtime folder: with it refused, no box can show.
         std::string sentence = refused + ".";
         sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+        // Windows live in the runtime folder: with it refused, no box can show.
         if (places::Runtime()) MessageBox(nullptr, sentence.c_str(), program.c_str(), MB_OK | MB_ICONSTOP);
         return false;
     }();

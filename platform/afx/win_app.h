@@ -180,10 +180,10 @@ HINSTANCE AfxGetInstanceHandle();
 BOOL AfxWinInit();
 
 // Runs the current application as described above; the program's exit code.
-// -1 when there is no application object, 1 when AfxWinInit refuses. The display runs and SIGINT and
-// SIGTERM are routed (OnTerminationSignal) from InitInstance on, so a
-// program that runs a modal dialog in InitInstance shows it and ends it on
-// those signals as it would from Run.
+// -1 when there is no application object, 1 when AfxWinInit refuses. The
+// display runs and SIGINT and SIGTERM are routed (OnTerminationSignal) from
+// InitInstance on, so a program that runs a modal dialog in InitInstance
+// shows it and ends it on those signals as it would from Run.
 int AfxWinMain(int argc, char** argv, int showCommand = SW_SHOWNORMAL);
 
 // A message box owned by the main window with the application's name as
