@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     if (const std::optional<int> answer = AnswerCommandLine(
             "codecpanel", kCodecPanelUsage, ProgramArguments(argc, argv), CodecPanelCommandLineComplaint))
         return *answer;
-    AfxWinInit();
+    if (!AfxWinInit()) return kToolFailed; // a refused folder, said already
     CCodecPanelApp app;
     return AfxWinMain(argc, argv);
 }

@@ -9,7 +9,7 @@ int main(int argc, char** argv)
     if (const std::optional<int> answer = AnswerCommandLine(
             "midiremote", kRemoteUsage, ProgramArguments(argc, argv), RemoteCommandLineComplaint))
         return *answer;
-    AfxWinInit();
+    if (!AfxWinInit()) return kToolFailed; // a refused folder, said already
     CRemoteApp app;
     return AfxWinMain(argc, argv);
 }

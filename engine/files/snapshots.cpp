@@ -12,7 +12,7 @@
 #include "engine/model/engine_state.h"
 
 #include "platform/os/files.h"
-#include "platform/os/places.h"
+#include "platform/os/replacing_file.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -99,17 +99,18 @@ void RestoreMixer(const std::vector<std::uint8_t>& image, const std::vector<Bypa
 
 WORD WriteSnapshotFile(const char* path, const std::vector<std::uint8_t>& bytes)
 {
-    // A save killed half-way leaves its temporary unlocked; this one removes it.
+    // A snapshot saved where the user chose is a document, written as editors
+    // write one: through a link to the file it leads to, keeping the mode of
+    // the file it replaces, and never in place of a FIFO or a folder. The
+    // backup, below the suite's home, stays private and is no link.
     std::string error;
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    RemoveUnlockedTemporaries(path);
-    ReplaceOptions options;
-    // A snapshot saved where the user chose is a document: it keeps the mode
-    // of the file it replaces; the backup and anything else below the
-    // suite's home stays private.
-    options.mode = places::DocumentModeFor(path);
-    options.locked = true;
-    if (AtomicReplaceFile(path, text, &error, options)) return VarimixStatusOk;
+    ReplacingFile file;
+    if (file.Begin(path, &error)) {
+        // A save killed half-way left its temporary unlocked; ours is locked.
+        RemoveUnlockedTemporaries(file.Target());
+        file.Write(bytes.data(), bytes.size()); // a failure here makes the commit refuse
+        if (file.Commit(&error)) return VarimixStatusOk;
+    }
     std::fprintf(stderr, "mixcore: the snapshot %s cannot be written: %s\n", path, error.c_str());
     return VarimixStatusBadFileOrCannotCreate;
 }

@@ -20,7 +20,8 @@ bool ApplyMixerSnapshot(std::span<const std::uint8_t> data);
 
 // Writes bytes as the snapshot file at path, through a locked temporary file
 // renamed into place (a save killed half-way leaves the old file, and the
-// next save removes its temporary); a file replaced keeps its mode, a new one
-// below the suite's home is private. VarimixStatusOk, or
+// next save removes its temporary); a link is written through to the file it
+// leads to, anything but a regular file is refused, a file replaced keeps its
+// mode, and a new one below the suite's home is private. VarimixStatusOk, or
 // VarimixStatusBadFileOrCannotCreate with the reason on standard error.
 WORD WriteSnapshotFile(const char* path, const std::vector<std::uint8_t>& bytes);

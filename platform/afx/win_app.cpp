@@ -8,6 +8,7 @@
 #include "platform/afx/wnd.h"
 #include "platform/base/wide.h"
 #include "platform/display/display.h"
+#include "platform/os/places.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/quit_signals.h"
@@ -16,6 +17,8 @@
 #include "platform/win/windows/window_geometry.h"
 
 #include <atomic>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -307,7 +310,7 @@ int AfxWinMain(int argc, char** argv, int showCommand)
         arguments.emplace_back(argv[i]);
     app->SetStartArguments(std::move(arguments), showCommand);
     app->InitApplicationNames();
-    AfxWinInit();
+    if (!AfxWinInit()) return 1;
     RouteQuitSignals([app](int signal) { app->OnTerminationSignal(signal); });
     if (!app->InitInstance()) {
         if (CWnd* main = app->GetMainWnd()) main->DestroyWindow();
@@ -317,9 +320,21 @@ int AfxWinMain(int argc, char** argv, int showCommand)
     return app->Run();
 }
 
-void AfxWinInit()
+BOOL AfxWinInit()
 {
-    StartDisplay();
+    static const bool usable = [] {
+        StartDisplay();
+        const std::string refused = places::RefusedUserFolder();
+        if (refused.empty()) return true;
+        const std::string program = places::ProgramFile().filename().string();
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), refused.c_str());
+        std::string sentence = refused + ".";
+        sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+        // Windows live in the runtime folder: with it refused, no box can show.
+        if (places::Runtime()) MessageBox(nullptr, sentence.c_str(), program.c_str(), MB_OK | MB_ICONSTOP);
+        return false;
+    }();
+    return usable ? TRUE : FALSE;
 }
 
 int AfxMessageBox(const char* text, UINT type, UINT)

@@ -170,16 +170,20 @@ HINSTANCE AfxGetInstanceHandle();
 // Readies the platform for the program's own start-up: starts the display
 // backend, so that what the program shows before InitInstance (a message
 // box from its application object's constructor) reaches the person at the
-// display. A program whose application object does such work calls it
-// first thing in main, before constructing the object; AfxWinMain calls it
-// too. Calling it again does nothing more.
-void AfxWinInit();
+// display, and checks the user's folders (places::RefusedUserFolder). FALSE
+// when one is refused: the reason is then said on standard error and in a
+// message box (when windows can be made: they live in the runtime folder),
+// and the program ends without starting. A program whose application object
+// does such work calls it first thing in main, before constructing the
+// object; AfxWinMain calls it too. Calling it again does nothing more and
+// gives the same answer.
+BOOL AfxWinInit();
 
 // Runs the current application as described above; the program's exit code.
-// -1 when there is no application object. The display runs and SIGINT and
-// SIGTERM are routed (OnTerminationSignal) from InitInstance on, so a
-// program that runs a modal dialog in InitInstance shows it and ends it on
-// those signals as it would from Run.
+// -1 when there is no application object, 1 when AfxWinInit refuses. The
+// display runs and SIGINT and SIGTERM are routed (OnTerminationSignal) from
+// InitInstance on, so a program that runs a modal dialog in InitInstance
+// shows it and ends it on those signals as it would from Run.
 int AfxWinMain(int argc, char** argv, int showCommand = SW_SHOWNORMAL);
 
 // A message box owned by the main window with the application's name as

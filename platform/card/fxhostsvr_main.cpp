@@ -67,8 +67,10 @@ int Unregister()
 int main(int argc, char** argv)
 {
     if (argc == 2 && IsHelpSwitch(argv[1])) return ToolHelp(kUsage);
-    if (argc == 2 && IsSwitch(argv[1], "RegServer")) return Register();
-    if (argc == 2 && IsSwitch(argv[1], "UnregServer")) return Unregister();
     if (argc != 2) return ToolUsageError(kTool, "expected one switch", kUsage);
-    return ToolUsageError(kTool, "unknown switch " + QuotedForMessage(argv[1]), kUsage);
+    const bool registers = IsSwitch(argv[1], "RegServer");
+    if (!registers && !IsSwitch(argv[1], "UnregServer"))
+        return ToolUsageError(kTool, "unknown switch " + QuotedForMessage(argv[1]), kUsage);
+    if (const std::optional<int> refused = RefuseUnusableFolders(kTool)) return *refused;
+    return registers ? Register() : Unregister();
 }

@@ -195,6 +195,13 @@ std::optional<fs::path> Runtime(std::string* error)
     return dir;
 }
 
+std::string RefusedUserFolder()
+{
+    std::string why;
+    if (!CheckedHome(&why) || !Runtime(&why)) return why.empty() ? "the user's folders cannot be used" : why;
+    return {};
+}
+
 mode_t FileModeFor(const fs::path& path, mode_t elsewhere)
 {
     std::error_code ec;

@@ -52,6 +52,14 @@ inline std::filesystem::path TempDir()
 // *error) when the folder belongs to another user or is open to group or others.
 std::optional<std::filesystem::path> Runtime(std::string* error = nullptr);
 
+// Makes (when missing) and checks both of the user's folders, ZARN_HOME and
+// then ZARN_RUNTIME: why the first of them that is refused may not be used
+// (naming it, and the command that closes it when it is open to others);
+// empty when both may be used. A program asks first thing, so that it
+// refuses to start once, with the reason, instead of failing later in
+// whatever first touches the folder.
+std::string RefusedUserFolder();
+
 // The mode of a new file the suite writes at path: 0600 below ZARN_HOME or
 // ZARN_RUNTIME, where everything is the user's private state; `elsewhere`
 // outside them (a document saved where the user chose). Compared by the

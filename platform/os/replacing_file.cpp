@@ -2,6 +2,7 @@
 
 #include "platform/os/file_copy.h"
 #include "platform/os/file_replacement.h"
+#include "platform/os/places.h"
 #include "platform/os/safe_open.h"
 
 #include <algorithm>
@@ -104,7 +105,8 @@ bool ResolveDestination(const fs::path& target, Destination* out, std::string* e
         out->folder = std::move(folder);
         out->name = name;
         out->path = current;
-        out->mode = st.st_mode & 07777;
+        // Below the user's roots everything is private, whatever was there.
+        out->mode = places::FileModeFor(current, st.st_mode & 07777);
         out->replaces = exists;
         out->owner = st.st_uid;
         out->group = st.st_gid;

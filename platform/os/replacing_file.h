@@ -15,7 +15,7 @@
 // file (a folder, a FIFO, a device), or that is read-only (no write
 // permission for anyone, or none for this user), is refused. The new file
 // keeps the permissions of the file it replaces; a new file gets 0666 less
-// the umask.
+// the umask. Below the user's roots every file it writes is 0600.
 //
 // Writes are buffered; the stream has a position that Seek moves (patching
 // a header written earlier), and a write past the end leaves a hole of

@@ -69,6 +69,11 @@ std::string OpenProblem(int folder, const std::string& name, const fs::path& sho
     return std::string("cannot open ") + kind + " " + shown.string() + ": " + std::strerror(err);
 }
 
+std::string NotRegularProblem(const fs::path& shown)
+{
+    return "file " + shown.string() + " is not a regular file (a folder, FIFO or device)";
+}
+
 // Opens the folder `part` of the open folder `above` with flags; with
 // IfMissing::Create a missing folder is made 0700 whatever the umask.
 // `shown` names it in *error.
@@ -252,22 +257,26 @@ UniqueFd OpenFolder(const fs::path& dir, IfMissing ifMissing, std::string* error
 }
 
 UniqueFd OpenFileIn(int folder, const std::string& name, int flags, mode_t mode, const fs::path& shownAs,
-                    std::string* error)
+                    std::string* error, LinkAtName link)
 {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return Failed(error, "'" + name + "' is not a file name (in " + shownAs.string() + ")", EINVAL);
+    const int noFollow = link == LinkAtName::Refuse ? O_NOFOLLOW : 0;
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
-    int fd = ::openat(folder, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+    int fd = ::openat(folder, name.c_str(), flags | noFollow | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
     if (fd < 0) {
         int err = errno;
-        return Failed(error, OpenProblem(folder, name, shownAs, "file", err), err);
+        if (err == ENXIO) // a FIFO without a reader, opened for writing
+            return Failed(error, NotRegularProblem(shownAs), EINVAL);
+        const std::string why = noFollow ? OpenProblem(folder, name, shownAs, "file", err)
+                                         : "cannot open file " + shownAs.string() + ": " + std::strerror(err);
+        return Failed(error, why, err);
     }
     UniqueFd file(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0) return Failed(error, "cannot read the status of " + shownAs.string(), errno);
     if (!S_ISREG(st.st_mode))
-        return Failed(error, "file " + shownAs.string() + " is not a regular file (a folder, FIFO or device)",
-                      S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return Failed(error, NotRegularProblem(shownAs), S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     if ((flags & O_NONBLOCK) == 0) {
         // F_SETFL sets only the status flags (O_APPEND, O_ASYNC, O_DIRECT,
         // O_NOATIME, O_NONBLOCK) and ignores the rest of `flags`: the
@@ -284,7 +293,9 @@ UniqueFd OpenFile(const fs::path& path, int flags, mode_t mode, std::string* err
     UniqueFd folder =
         OpenFolder(path.has_parent_path() ? path.parent_path() : fs::path("."), IfMissing::Fail, error);
     if (!folder) return folder;
-    return OpenFileIn(folder.get(), name, flags, mode, path, error);
+    // A file the user named is opened as editors open it: through its link.
+    const LinkAtName link = os_detail::IsBelowUserRoots(path) ? LinkAtName::Refuse : LinkAtName::Follow;
+    return OpenFileIn(folder.get(), name, flags, mode, path, error, link);
 }
 
 UniqueFd OpenFileForReading(const fs::path& path, std::string* error)

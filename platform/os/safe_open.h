@@ -51,16 +51,25 @@ enum class IfMissing { Fail, Create };
 // link was refused) and *error (when not null) names the folder and reason.
 UniqueFd OpenFolder(const std::filesystem::path& dir, IfMissing ifMissing, std::string* error);
 
+// What OpenFileIn does with a link at the file's name: below the user's
+// roots it is refused; a file the user named elsewhere is the file its link
+// leads to.
+enum class LinkAtName { Refuse, Follow };
+
 // Opens the file `name` (one path component) in the open folder `folder`:
 // flags as for open (O_RDONLY, O_RDWR, O_CREAT, O_EXCL, O_TRUNC ...) with
-// `mode` for a file it creates. A link at name, or anything but a regular
-// file, is refused without blocking; the descriptor comes back blocking
-// unless O_NONBLOCK was asked for. On failure errno tells why (ENOENT: no such
-// file) and *error names `shownAs` and the reason.
+// `mode` for a file it creates. A link at name is refused or followed as
+// `link` says; anything but a regular file (where a followed link leads too)
+// is refused without blocking; the descriptor comes back blocking unless
+// O_NONBLOCK was asked for. On failure errno tells why (ENOENT: no such file)
+// and *error names `shownAs` and the reason.
 UniqueFd OpenFileIn(int folder, const std::string& name, int flags, mode_t mode,
-                    const std::filesystem::path& shownAs, std::string* error);
+                    const std::filesystem::path& shownAs, std::string* error,
+                    LinkAtName link = LinkAtName::Refuse);
 
-// OpenFolder (nothing created) of path's folder, then OpenFileIn of its name.
+// OpenFolder (nothing created) of path's folder, then OpenFileIn of its name:
+// a link at the name is refused below the user's roots and followed outside
+// them (with O_CREAT, a link that leads nowhere yet creates its target).
 UniqueFd OpenFile(const std::filesystem::path& path, int flags, mode_t mode, std::string* error);
 
 // OpenFile of path for reading.

@@ -1,6 +1,7 @@
 #include "platform/os/tool_convention.h"
 
 #include "platform/os/files.h"
+#include "platform/os/places.h"
 
 #include "platform/base/message_text.h"
 
@@ -28,6 +29,13 @@ int ToolFailure(std::string_view tool, std::string_view reason)
 {
     std::cerr << tool << ": " << reason << "\n";
     return kToolFailed;
+}
+
+std::optional<int> RefuseUnusableFolders(std::string_view tool)
+{
+    const std::string refused = places::RefusedUserFolder();
+    if (refused.empty()) return std::nullopt;
+    return ToolFailure(tool, refused);
 }
 
 std::string UnknownSwitch(std::string_view arg)

@@ -21,7 +21,7 @@ template <class T> struct Out { // written by the call (a reference pointer)
 template <class T> struct InOut { // read and written by the call
     using Param = T*;
 };
-struct Text { // NUL-terminated 8-bit text (a snapshot path); may be null
+struct Text { // NUL-terminated 8-bit text (a snapshot's absolute path); may be null
     using Param = const char*;
 };
 struct SizeIn { // the character count of the InChars that follows it

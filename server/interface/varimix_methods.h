@@ -15,8 +15,10 @@
 // pans are 0..65535, strip types StripType, effects EffectId, client ids
 // 0-9 or 0xFFFF; kinds and rules are in varimix_kinds.h. Every method runs on
 // the server's main thread and returns an HRESULT; beyond the rule, the only
-// failures are the transport's (a dead server, a malformed call) and, for a
-// client id the calling connection did not register, E_ACCESSDENIED.
+// failures are the transport's (a dead server, a malformed call), for a
+// client id the calling connection did not register, E_ACCESSDENIED, and for
+// a path that is not absolute (a relative one would name a file of the
+// server's working folder), E_INVALIDARG.
 
 #include "server/interface/varimix_kinds.h"
 

@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     if (const std::optional<int> answer =
             AnswerCommandLine("mixcore", mixcore::kUsage, arguments, mixcore::CommandLineComplaint))
         return *answer;
+    if (const std::optional<int> refused = RefuseUnusableFolders("mixcore")) return *refused;
     std::string commandLine;
     for (int i = 1; i < argc; ++i)
         commandLine += (i > 1 ? " " : "") + std::string(argv[i]);

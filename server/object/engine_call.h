@@ -3,7 +3,8 @@
 // kinds turn the method's arguments into the engine's (a Getter's last out
 // receives the result instead, a SizeIn is dropped, a SizeOut moves behind
 // its buffer, Fixed values are appended), and the row's rule turns the
-// engine's result into the HRESULT.
+// engine's result into the HRESULT. A Text that is not an absolute path is
+// refused with E_INVALIDARG before the engine is called.
 
 #include "server/interface/izarnvarimix.h"
 
@@ -34,13 +35,41 @@ auto EngineArgs(const Params& params, std::index_sequence<I...>)
     return std::tuple_cat(EngineArgAt<RowT, I>(params)..., FixedOf<typename RowT::Facts>::values);
 }
 
+template <class Kind, class T> const char* RelativeIfText(T value)
+{
+    if constexpr (std::is_same_v<Kind, Text>)
+        return value && value[0] != '/' ? value : nullptr;
+    else
+        return nullptr;
+}
+
+// The first Text argument that is not an absolute path; null when none is.
+template <class RowT, class Params, std::size_t... I>
+const char* RelativeText(const Params& params, std::index_sequence<I...>)
+{
+    const char* relative = nullptr;
+    ((relative = relative
+                     ? relative
+                     : RelativeIfText<std::tuple_element_t<I, typename RowT::KindList>>(std::get<I>(params))),
+     ...);
+    return relative;
+}
+
 } // namespace engine_call_detail
+
+// Says on standard error that the path was refused; E_INVALIDARG.
+HRESULT RefuseRelativePath(const char* path);
 
 // Calls `engine` for the method of RowT with the method's arguments.
 template <class RowT, class Function, class... P> HRESULT CallEngine(Function* engine, P... p)
 {
     using namespace engine_call_detail;
     const std::tuple<P...> params{p...};
+    // A path is the engine server's file: a relative one would count from
+    // the server's working folder, which is no client's, so it never reaches
+    // the engine (a null one does, and gets the engine's own answer).
+    if (const char* relative = RelativeText<RowT>(params, std::index_sequence_for<P...>{}))
+        return RefuseRelativePath(relative);
     constexpr std::size_t passed = RowT::rule == Rule::Getter ? sizeof...(P) - 1 : sizeof...(P);
     auto args = EngineArgs<RowT>(params, std::make_index_sequence<passed>{});
     using Result = decltype(std::apply(engine, args));

@@ -1,5 +1,8 @@
 #include "server/object/zarn_varimix.h"
 
+#include "platform/base/message_text.h"
+
+#include <cstdio>
 #include <string_view>
 
 namespace varimix {
@@ -14,6 +17,13 @@ static_assert(
         return true;
     }(),
     "the interface table and engine/varimix_exports.h disagree");
+
+HRESULT RefuseRelativePath(const char* path)
+{
+    std::fprintf(stderr, "mixcore: refused the path %s: a file is named by its absolute path\n",
+                 QuotedForMessage(path).c_str());
+    return E_INVALIDARG;
+}
 
 HRESULT CZarnVarimix::QueryInterface(REFIID riid, void** ppv)
 {

@@ -34,7 +34,7 @@ static_assert(kRules.size() == kSlotCount);
 // What the engine receives for the methods that do not pass their arguments
 // straight through (argument values as ArgumentHolder makes them).
 const std::map<std::size_t, std::vector<std::string>> kAdaptedCalls{
-    {VarimixSlot::ZarnLoadMixerSnapShot, {"path-9", "1"}},
+    {VarimixSlot::ZarnLoadMixerSnapShot, {"/sets/path-9", "1"}},
     {VarimixSlot::ZarnLoadMixerSnapShotSystemBackup, {"0"}},
     {VarimixSlot::ZarnCreateUserInputStrip, {"65535", "65535"}},
     {VarimixSlot::ZarnSetStripUserTag, {"5700", "5701", "Guitar"}},
@@ -88,7 +88,7 @@ template <class T> struct ArgumentHolder<InOut<T>> {
 };
 template <> struct ArgumentHolder<Text> {
     std::string value;
-    ArgumentHolder(std::size_t s, std::size_t) : value("path-" + std::to_string(s)) {}
+    ArgumentHolder(std::size_t s, std::size_t) : value("/sets/path-" + std::to_string(s)) {}
     const char* Param() { return value.c_str(); }
     std::string Seen() const { return value; }
 };

@@ -6,6 +6,7 @@
 #include "server/tests/recording_engine.h"
 #include "server/tests/varimix_test_support.h"
 
+#include "platform/com/com.h"
 #include "platform/com/rpc/class_socket.h"
 #include "platform/com/rpc/frames.h"
 #include "platform/com/rpc/local_client.h"
@@ -16,10 +17,13 @@
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/test_clock.h"
 
+#include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -384,6 +388,55 @@ TEST_F(Transport, APeerOfAnotherUserIsRefused)
         ::chmod(dir.c_str(), 0700);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(engine_.TakeCalls().empty());
+}
+
+// A socket of another user at the class's path is no server of ours: the
+// client refuses it before it sends a byte and fails at once with a message
+// that names the socket, rather than hand it the activation and wait for an
+// answer. Nothing is started in its place.
+TEST_F(Transport, AListenerOfAnotherUserIsRefusedByTheClientBeforeItSpeaks)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can listen as another user";
+    const std::filesystem::path socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    // Bound at the class's path here; the other user's process listens on it,
+    // and the kernel takes the listener's user from the process that listens.
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listening, 0);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Exit code: 0 the client closed without a byte, 1 it sent something, 2 a failure here.
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(2);
+        if (::listen(listening, 4) != 0 || ::write(ready[1], "+", 1) != 1) ::_exit(2);
+        const int client = ::accept(listening, nullptr, nullptr);
+        if (client < 0) ::_exit(2);
+        char c;
+        ::_exit(::recv(client, &c, 1, 0) > 0 ? 1 : 0);
+    }
+    ::close(ready[1]);
+    char listens = 0;
+    ASSERT_EQ(::read(ready[0], &listens, 1), 1);
+    ::close(ready[0]);
+
+    ComPtr<IZarnVarimix> proxy;
+    ::testing::internal::CaptureStderr();
+    const HRESULT hr = CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
+                                        proxy.ReceiveVoid());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(listening);
+    ::unlink(socket.c_str());
+    EXPECT_EQ(hr, E_ACCESSDENIED) << std::hex << hr;
+    EXPECT_NE(said.find(socket.string()), std::string::npos) << said;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's process received the activation";
     EXPECT_TRUE(engine_.TakeCalls().empty());
 }
 

@@ -1,7 +1,7 @@
 // The start of the suite as `make run` does it: the tree is configured only
 // when it has not been, and a home or runtime folder the user made open to
-// others is named, with the command that closes it, by the programs the run
-// starts first.
+// others is named, with the command that closes it, by every program at its
+// start.
 
 #include "platform/os/places.h"
 #include "platform/testing/program_run.h"
@@ -54,16 +54,34 @@ struct OpenFolderCase {
     const char* kind;  // how the programs name it
     const char* tool;
     std::vector<std::string> args;
+    // Shows the refusal in a message box too: a program with windows, where
+    // windows can be made (they live in the runtime folder).
+    bool box;
 };
 
+// Every program refuses to start in a home or runtime folder the user made
+// open to others: it says so once, naming the folder and the command that
+// closes it, and says nothing that would mislead (a sound card to install,
+// settings it could not write, a placeholder path of its own).
 TEST(StartUp, AFolderOpenToOthersIsNamedWithTheCommandThatClosesIt)
 {
     const OpenFolderCase cases[] = {
-        {"ZARN_HOME", "home folder", "mixcore", {"-RegServer"}},
-        {"ZARN_HOME", "home folder", "fxhostsvr", {"-RegServer"}},
-        {"ZARN_RUNTIME", "runtime folder", "zarn-card", {"plug"}},
-        {"ZARN_RUNTIME", "runtime folder", "mixcore", {}},
+        {"ZARN_HOME", "home folder", "mixcore", {"-RegServer"}, false},
+        {"ZARN_HOME", "home folder", "fxhostsvr", {"-RegServer"}, false},
+        {"ZARN_HOME", "home folder", "zarn-card", {"plug"}, false},
+        {"ZARN_HOME", "home folder", "zarn-asiohost", {"list"}, false},
+        {"ZARN_HOME", "home folder", "mixcore", {}, false},
+        {"ZARN_HOME", "home folder", "mixdesk", {}, true},
+        {"ZARN_HOME", "home folder", "bankdesk", {}, true},
+        {"ZARN_HOME", "home folder", "midiremote", {}, true},
+        {"ZARN_HOME", "home folder", "wavrate", {}, true},
+        {"ZARN_HOME", "home folder", "codecpanel", {}, true},
+        {"ZARN_RUNTIME", "runtime folder", "zarn-card", {"plug"}, false},
+        {"ZARN_RUNTIME", "runtime folder", "mixcore", {}, false},
+        {"ZARN_RUNTIME", "runtime folder", "mixdesk", {}, false},
+        {"ZARN_RUNTIME", "runtime folder", "codecpanel", {}, false},
     };
+    const fs::path shots = testing_support::CurrentPlaces().root() / "shots";
     for (const OpenFolderCase& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " with " + c.place);
         // A folder the user made with mode 755, as mkdir does under a usual umask.
@@ -71,15 +89,26 @@ TEST(StartUp, AFolderOpenToOthersIsNamedWithTheCommandThatClosesIt)
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                     fs::perms::others_read | fs::perms::others_exec);
+        fs::create_directories(shots);
         ProgramOptions options;
         options.env[c.place] = folder.string();
         options.env["DISPLAY"] = std::nullopt;
+        options.env["ZARN_SCREENSHOTS"] = shots.string();
         const ProgramRun run = RunProgram(places::InstallDir() / c.tool, c.args, options);
         EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.exitCode, ProgramRun::kDidNotEnd) << "it ran on";
         const std::string said = std::string(c.kind) + " " + folder.string() + " is open to other users";
-        EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+        const std::size_t first = run.err.find(said);
+        EXPECT_NE(first, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(said, first + 1), std::string::npos) << "said more than once:\n" << run.err;
         EXPECT_NE(run.err.find("chmod 700 " + folder.string()), std::string::npos) << run.err;
+        for (const char* misleading :
+             {"/dev/null", "sound card", "could not be written", "not properly installed"})
+            EXPECT_EQ(run.err.find(misleading), std::string::npos) << run.err;
+        // At a display the refusal shows in a box, pictured here.
+        EXPECT_EQ(fs::exists(shots / (std::string(c.tool) + "_message.png")), c.box);
         fs::remove_all(folder);
+        fs::remove_all(shots);
     }
 }
 

@@ -115,7 +115,7 @@ TEST(ToolConvention, HelpWrongCommandLinesAndFailuresAnswerAlike)
          {"-RegServer"},
          1,
          Stream::Err,
-         "fxhostsvr: registering FxHost failed (0x",
+         "fxhostsvr: home folder ",
          "ZARN_HOME"},
 
         {"mixcore_splash_art", {"--help"}, 0, Stream::Out, "usage: mixcore_splash_art <file.bmp>"},

@@ -7,6 +7,7 @@
 #include "platform/com/com.h"
 #include "platform/display/display.h"
 #include "platform/os/places.h"
+#include "platform/os/tool_convention.h"
 #include "tools/zarn-asiohost/asio_host.h"
 
 #include <charconv>
@@ -133,11 +134,13 @@ int main(int argc, char** argv)
     }
     if (command == "install" || command == "uninstall" || command == "list") {
         if (args.size() != 1) return Usage(command + " takes no options");
+        if (const std::optional<int> refused = RefuseUnusableFolders("zarn-asiohost")) return *refused;
         return command == "list" ? List() : Install(command == "install");
     }
     if (command != "run" && command != "panel") return Usage("unknown command: " + command);
     RunOptions options;
     if (auto complaint = ParseOptions(args, command == "panel", &options)) return Usage(*complaint);
+    if (const std::optional<int> refused = RefuseUnusableFolders("zarn-asiohost")) return *refused;
     ComScope com;
     if (!com.Ok()) {
         std::cerr << "zarn-asiohost: COM cannot be initialised\n";

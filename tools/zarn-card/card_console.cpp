@@ -4,9 +4,12 @@
 
 #include "platform/base/message_text.h"
 #include "platform/card/card_store.h"
+#include "platform/os/places.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -157,6 +160,32 @@ int SetEnabled(std::ostream& out, std::ostream& err, bool on)
         on ? "card enabled" : "card disabled", on ? "card already enabled" : "card already disabled");
 }
 
+// Plugs the card in and puts the synthesizer's factory banks into the home
+// folder's system folder: a home that is refused is said first (with the
+// command that mends it), and then nothing changes.
+int Plug(std::ostream& out, std::ostream& err)
+{
+    std::string refused;
+    if (!places::CheckedHome(&refused)) {
+        err << "zarn-card: " << refused << "\n";
+        return kCardConsoleFailed;
+    }
+    // A runtime folder whose card was never changed holds no state file: its
+    // card is the default one, which is plugged in.
+    const std::optional<std::filesystem::path> dir = CardStateDir(nullptr);
+    const bool fresh = dir && !std::filesystem::exists(std::filesystem::symlink_status(*dir / "state"));
+    const int plugged = Change(
+        out, err,
+        [](CardState& state) {
+            state.present = true;
+            return CARD_OK;
+        },
+        "card plugged in",
+        fresh ? "card plugged in: a new runtime folder starts with the card plugged in"
+              : "card already plugged in");
+    return plugged == kCardConsoleOk ? SetUpSynthBanks(out, err) : plugged;
+}
+
 // "on" or "off" for the optional hardware commands.
 int OnOff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool CardState::*flag,
           const std::string& name)
@@ -196,11 +225,7 @@ int RunCardConsole(const std::vector<std::string>& args, std::ostream& out, std:
         {"codec", [&] { return ShowCodec(out, err); }},
         {"synth", [&] { return ShowSynth(out, err); }},
         {"synth-midi", [&] { return ShowSynthMidi(out, err); }},
-        {"plug",
-         [&] {
-             const int plugged = SetFlag(out, err, &CardState::present, true, "card", "plugged in", "unplugged");
-             return plugged == kCardConsoleOk ? SetUpSynthBanks(out, err) : plugged;
-         }},
+        {"plug", [&] { return Plug(out, err); }},
         {"unplug",
          [&] { return SetFlag(out, err, &CardState::present, false, "card", "plugged in", "unplugged"); }},
         {"enable", [&] { return SetEnabled(out, err, true); }},

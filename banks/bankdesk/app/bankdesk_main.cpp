@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     if (const std::optional<int> answer = AnswerCommandLine(
             "bankdesk", kBankdeskUsage, ProgramArguments(argc, argv), BankdeskCommandLineComplaint))
         return *answer;
-    AfxWinInit();
+    if (!AfxWinInit()) return kToolFailed; // a refused folder, said already
     CBankdeskApp app;
     return AfxWinMain(argc, argv);
 }

@@ -33,6 +33,7 @@
 #include <future>
 #include <optional>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,6 +169,49 @@ TEST_F(MixdeskProgram, ASecondInstanceHandsItsRelativeSnapshotToTheFirst)
 
     ASSERT_TRUE(PostMessage(window, WM_CLOSE, 0, 0));
     EXPECT_EQ(first.Wait(), 0);
+}
+
+// The snapshot its command line names through a link is the file the link
+// leads to, as editors read it, and the link stays; a FIFO is refused and
+// left as it was, and the mixer runs on with the engine's mixer as it was.
+TEST_F(MixdeskProgram, LoadsTheSnapshotALinkOnItsCommandLineLeadsToAndRefusesAFifo)
+{
+    SetCard(true, true);
+    const fs::path folder = testing_support::CurrentPlaces().root() / "sets";
+    fs::create_directories(folder / "kept");
+    ASSERT_EQ(CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
+                               engine.ReceiveVoid()),
+              S_OK);
+    ASSERT_EQ(engine->ZarnSetStripLevel(2, 0, 11111), S_OK);
+    ASSERT_EQ(engine->ZarnSaveMixerSnapShot((folder / "kept" / "evening.mxs").c_str()), S_OK);
+    fs::create_symlink("kept/evening.mxs", folder / "evening.mxs");
+    ASSERT_EQ(::mkfifo((folder / "pipe.mxs").c_str(), 0600), 0);
+    ASSERT_EQ(engine->ZarnSetStripLevel(2, 0, 22222), S_OK);
+
+    auto waveLevel = [&] {
+        WORD level = 0;
+        EXPECT_EQ(engine->ZarnGetStripLevel(2, 0, &level), S_OK);
+        return level;
+    };
+    {
+        win_testing::PeerProcess linked("mixdesk", {(folder / "evening.mxs").string()});
+        ASSERT_TRUE(linked.started());
+        // The file went to the engine before the window was made.
+        ASSERT_TRUE(Eventually([] { return FindWindow(kFrameClass, nullptr) != nullptr; }));
+        EXPECT_EQ(waveLevel(), 11111);
+        ASSERT_TRUE(PostMessage(FindWindow(kFrameClass, nullptr), WM_CLOSE, 0, 0));
+        EXPECT_EQ(linked.Wait(), 0);
+    }
+    EXPECT_TRUE(fs::is_symlink(folder / "evening.mxs"));
+
+    ASSERT_EQ(engine->ZarnSetStripLevel(2, 0, 22222), S_OK);
+    win_testing::PeerProcess piped("mixdesk", {(folder / "pipe.mxs").string()});
+    ASSERT_TRUE(piped.started());
+    ASSERT_TRUE(Eventually([] { return FindWindow(kFrameClass, "Zarn Mixer") != nullptr; }));
+    EXPECT_EQ(waveLevel(), 22222);
+    ASSERT_TRUE(PostMessage(FindWindow(kFrameClass, nullptr), WM_CLOSE, 0, 0));
+    EXPECT_EQ(piped.Wait(), 0);
+    EXPECT_EQ(fs::symlink_status(folder / "pipe.mxs").type(), fs::file_type::fifo);
 }
 
 TEST_F(MixdeskProgram, EndsWithItsMessageWhenTheEngineServerCannotStart)

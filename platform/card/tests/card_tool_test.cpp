@@ -77,6 +77,9 @@ TEST(CardTool, CommandsChangeTheSharedCard)
         {{"unplug"}, "card unplugged", [](const CardState& s) { return !s.present && s.statusChanges == 3; }},
         {{"unplug"}, "card already unplugged", [](const CardState& s) { return !s.present; }},
         {{"plug"}, "card plugged in", [](const CardState& s) { return s.present && s.statusChanges == 4; }},
+        {{"plug"},
+         "card already plugged in",
+         [](const CardState& s) { return s.present && s.statusChanges == 4; }},
     };
     for (const Case& c : cases) {
         CardToolRun run = RunCardTool(c.args);
@@ -87,13 +90,18 @@ TEST(CardTool, CommandsChangeTheSharedCard)
     }
 }
 
+// A new runtime folder starts with the card plugged in, and plugging it in
+// there says so.
+constexpr const char* kPluggedInFresh =
+    "card plugged in: a new runtime folder starts with the card plugged in\n";
+
 TEST(CardTool, PlugPutsTheSynthesizersFactoryBanksIntoTheSystemFolder)
 {
     const std::filesystem::path system = places::SystemDir();
     CardToolRun run = RunCardTool({"plug"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "card already plugged in\nfactory bank VIRUREV.SF2 put into " + system.string() +
-                           "\nfactory bank VIRUREV8.SF2 put into " + system.string() + "\n");
+    EXPECT_EQ(run.out, kPluggedInFresh + ("factory bank VIRUREV.SF2 put into " + system.string() +
+                                          "\nfactory bank VIRUREV8.SF2 put into " + system.string() + "\n"));
     for (const char* name : {"VIRUREV.SF2", "VIRUREV8.SF2"})
         EXPECT_EQ(testing_support::ReadFileText(system / name),
                   testing_support::ReadFileText(places::InstallDir() / name))
@@ -101,7 +109,7 @@ TEST(CardTool, PlugPutsTheSynthesizersFactoryBanksIntoTheSystemFolder)
     // A bank that is there already stays as it is.
     testing_support::WriteFileText(system / "VIRUREV.SF2", "the user's own");
     run = RunCardTool({"plug"});
-    EXPECT_EQ(run.out, "card already plugged in\n");
+    EXPECT_EQ(run.out, kPluggedInFresh);
     EXPECT_EQ(testing_support::ReadFileText(system / "VIRUREV.SF2"), "the user's own");
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -27,6 +28,31 @@ namespace {
 bool NobodyListens(int error)
 {
     return error == ECONNREFUSED || error == ENOENT;
+}
+
+// How a connection to the class's socket went.
+enum class Reached { Server, Nobody, Failed, Stranger };
+
+// Connects to the class's socket and checks that the listener runs as this
+// user, as the server checks its clients: a socket of another user's process
+// at the class's path is no server of ours and is never spoken to.
+Reached ConnectToOwnServer(const fs::path& path, int* fd)
+{
+    *fd = rpc_detail::ConnectUnixSocket(path);
+    if (*fd < 0) return NobodyListens(errno) ? Reached::Nobody : Reached::Failed;
+    if (rpc_detail::SameUserPeerProcess(*fd)) return Reached::Server;
+    ::close(*fd);
+    *fd = -1;
+    std::fprintf(stderr,
+                 "zarn: the socket %s belongs to a process of another user, which is no server of ours\n",
+                 path.c_str());
+    return Reached::Stranger;
+}
+
+// The result of a connection that did not reach the server.
+HRESULT NotReached(Reached reached)
+{
+    return reached == Reached::Stranger ? E_ACCESSDENIED : CO_E_SERVER_EXEC_FAILURE;
 }
 
 // Wakes the waiting client when a name appears in the class sockets' folder
@@ -106,16 +132,17 @@ HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd,
 {
     std::optional<fs::path> path = rpc_detail::ClassSocketPath(clsid);
     if (!path) return CO_E_SERVER_EXEC_FAILURE;
-    *fd = rpc_detail::ConnectUnixSocket(*path);
-    if (*fd >= 0) return S_OK;
-    if (!NobodyListens(errno)) return CO_E_SERVER_EXEC_FAILURE;
+    Reached reached = ConnectToOwnServer(*path, fd);
+    if (reached == Reached::Server) return S_OK;
+    if (reached != Reached::Nobody) return NotReached(reached);
 
     // One client at a time starts the server; the others find it listening
     // once they hold the lock.
     ExclusiveFileLock starting(rpc_detail::ClassLockPath(clsid, ".start"));
     if (!starting.ok()) return CO_E_SERVER_EXEC_FAILURE;
-    *fd = rpc_detail::ConnectUnixSocket(*path);
-    if (*fd >= 0) return S_OK;
+    reached = ConnectToOwnServer(*path, fd);
+    if (reached == Reached::Server) return S_OK;
+    if (reached != Reached::Nobody) return NotReached(reached);
 
     ServerStartWatch watch(path->parent_path());
     const ProcessResult server = StartProcess({program, "-Embedding"}, ServerStartOptions(program));
@@ -137,9 +164,9 @@ HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd,
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kServerStartTimeoutMs);
     for (;;) {
-        *fd = rpc_detail::ConnectUnixSocket(*path);
-        if (*fd >= 0) return S_OK;
-        if (!NobodyListens(errno)) break;
+        reached = ConnectToOwnServer(*path, fd);
+        if (reached == Reached::Server) return S_OK;
+        if (reached != Reached::Nobody) return NotReached(reached);
         int exitCode = 0;
         if (running && WaitProcess(server.pid, 0, &exitCode)) {
             running = false;

@@ -22,6 +22,11 @@
 // While the program starts, the client loads the proxy/stub library of the
 // interface it will ask for. Clients that race serialise on a lock file, so
 // the program is started once.
+//
+// Each connection's listener must run as this user (SO_PEERCRED), as the
+// server demands of its clients: a socket of another user's process at the
+// class's path is closed before a byte is sent, said on standard error with
+// its path, and the call fails at once with E_ACCESSDENIED.
 
 #include "platform/base/unknown.h"
 
@@ -31,7 +36,8 @@ namespace local_client {
 
 // A class object for a class registered under HKCR\CLSID\{clsid}\LocalServer32.
 // REGDB_E_CLASSNOTREG without that key; CO_E_SERVER_EXEC_FAILURE when the
-// server cannot be reached or started. instanceIid (may be null): the
+// server cannot be reached or started; E_ACCESSDENIED when another user's
+// process listens at the class's socket. instanceIid (may be null): the
 // interface the caller will create the object for (CoCreateInstance's), whose
 // proxy is made ready while a started server comes up.
 HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** ppv, const IID* instanceIid = nullptr);

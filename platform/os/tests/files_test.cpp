@@ -1,4 +1,5 @@
 #include "platform/os/files.h"
+#include "platform/os/places.h"
 #include "platform/os/sync.h"
 #include "platform/os/tests/os_test_support.h"
 #include "platform/os/thread.h"
@@ -244,7 +245,8 @@ TEST(ExclusiveFileLock, HoldsTheLockFileUntilItGoes)
 
 namespace {
 
-// What may sit where a file is expected; none of it is read, none blocks.
+// What may sit where a file of the user's folders is expected; none of it is
+// read, none blocks.
 struct Planted {
     const char* name;
     void (*plant)(const fs::path& at, const fs::path& outside);
@@ -260,7 +262,7 @@ class PlantedInsteadOfAFile : public ::testing::TestWithParam<Planted> {};
 
 TEST_P(PlantedInsteadOfAFile, IsRefusedAtOnce)
 {
-    const fs::path dir = Folder(), at = dir / "state", outside = dir / "outside";
+    const fs::path dir = *places::Runtime(), at = dir / "state", outside = Folder() / "outside";
     testing_support::WriteFileText(outside, "outside");
     GetParam().plant(at, outside);
     std::string text, error;

@@ -3,6 +3,7 @@
 // content to the file it names and stays a link.
 
 #include "platform/os/files.h"
+#include "platform/os/places.h"
 #include "platform/os/replacing_file.h"
 #include "platform/os/tests/os_test_support.h"
 #include "platform/testing/file_text.h"
@@ -165,6 +166,21 @@ TEST(ReplacingFile, KeepsThePermissionsAndOwnerOfTheFileItReplaces)
     ::umask(mask);
     ASSERT_TRUE(made);
     EXPECT_EQ(ModeOf(fresh), 0640u); // 0666 less the umask, as creating it would give
+}
+
+// Below the user's roots everything is the user's private state: a file it
+// writes there is 0600, whatever the umask and whatever the file it replaces.
+TEST(ReplacingFile, BelowTheUsersRootsEveryFileItWritesIsPrivate)
+{
+    const fs::path fresh = places::SystemDir() / "fresh", kept = *places::Runtime() / "kept";
+    WriteFileText(kept, "old");
+    ::chmod(kept.c_str(), 0644);
+    const mode_t mask = ::umask(022);
+    const bool made = Replace(fresh, "new"), replaced = Replace(kept, "new");
+    ::umask(mask);
+    ASSERT_TRUE(made && replaced);
+    EXPECT_EQ(ModeOf(fresh), 0600u);
+    EXPECT_EQ(ModeOf(kept), 0600u);
 }
 
 struct LinkCase {

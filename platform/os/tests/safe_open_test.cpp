@@ -111,9 +111,37 @@ TEST(OpenFolder, PathsOutsideTheRootsAreTheCallersOwnAndFollowLinks)
     std::string error;
     UniqueFd fd = OpenFile(elsewhere / "state", O_RDONLY, 0, &error);
     EXPECT_TRUE(fd) << error;
-    // The file itself is still opened only when it is not a link.
-    fs::create_symlink(outside.dir / "state", outside.dir / "alias");
-    EXPECT_FALSE(OpenFile(outside.dir / "alias", O_RDONLY, 0, &error));
+}
+
+// A file the user names outside the roots is opened as editors open it: a
+// link (or a chain of links, relative or absolute) leads to its target, for
+// reading and for writing, and stays a link; what it leads to is still
+// opened only when it is a regular file, and never blocks.
+TEST(OpenFile, ALinkOutsideTheRootsLeadsToItsTargetWhichMustBeARegularFile)
+{
+    Outside outside;
+    const fs::path mine = testing_support::CurrentPlaces().root() / "mine";
+    fs::create_directories(mine);
+    fs::create_symlink(outside.dir / "state", mine / "alias");
+    fs::create_symlink("alias", mine / "alias of alias");
+    std::string error, text;
+    EXPECT_EQ(ReadWholeFile(mine / "alias of alias", 100, &text, nullptr, &error), ReadFileStatus::Ok)
+        << error;
+    EXPECT_EQ(text, "outside");
+    EXPECT_TRUE(AppendToFile(mine / "alias", "+", &error)) << error;
+    EXPECT_EQ(ReadFileText(outside.dir / "state"), "outside+");
+    EXPECT_TRUE(fs::is_symlink(mine / "alias"));
+
+    ASSERT_EQ(::mkfifo((mine / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(mine / "pipe", mine / "to pipe");
+    fs::create_directory(mine / "folder");
+    fs::create_symlink(mine / "folder", mine / "to folder");
+    for (const char* name : {"to pipe", "to folder"})
+        for (int flags : {O_RDONLY, O_WRONLY, O_RDWR}) {
+            EXPECT_FALSE(OpenFile(mine / name, flags, 0, &error)) << name; // and returns
+            EXPECT_NE(error.find((mine / name).string()), std::string::npos) << error;
+        }
+    EXPECT_EQ(fs::symlink_status(mine / "pipe").type(), fs::file_type::fifo);
 }
 
 TEST(OpenFileIn, OnlyRegularFilesAreOpenedAndAFifoNeverBlocks)

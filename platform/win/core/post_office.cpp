@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
@@ -110,7 +111,10 @@ bool PostOffice::OpenInbox(const fs::path& winDir, DWORD slot, std::string* erro
     // The kernel then attaches each sender's credentials to its datagrams.
     ::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
     ::unlink(path.c_str()); // a dead owner's socket file; the slot is ours now
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    // Bound with the umask's mode; private (0600) like every file of the
+    // runtime folder, which itself lets nobody else in meanwhile.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::chmod(path.c_str(), 0600) != 0) {
         if (error) *error = "cannot bind " + path.string() + ": " + std::strerror(errno);
         ::close(fd);
         return false;

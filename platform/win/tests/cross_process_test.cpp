@@ -3,6 +3,7 @@
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
 #include "platform/testing/patience.h"
+#include "platform/testing/temp_places.h"
 #include "platform/win/core/runtime_slot.h"
 #include "platform/win/core/window_enum.h"
 #include "platform/win/core/window_table.h"
@@ -17,10 +18,13 @@
 #include <cstdio>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace win_tests;
 using win_testing::PostPatiently;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -379,6 +383,31 @@ TEST_F(CrossProcess, TheSlotOfADeadProcessIsTakenOverCleanly)
     RunLoop();
     EXPECT_EQ(sender.Wait(), 0);
     EXPECT_EQ(Received(kPeerSequence).size(), 10u);
+}
+
+// What a process with a window makes in the user's folders (its slot's lock
+// file, its inbox socket, its window table entry, and the folders that hold
+// them) is the user's alone, whatever the umask.
+TEST_F(CrossProcess, EverythingAProcessWithAWindowMakesInTheUsersFoldersIsPrivate)
+{
+    const mode_t umask = ::umask(0022);
+    CreateReceiver();
+    ::umask(umask);
+    const auto dir = win_detail::WinRuntimeDir(nullptr);
+    ASSERT_TRUE(dir);
+    ASSERT_TRUE(fs::exists(fs::symlink_status(*dir / ("inbox-" + std::to_string(win_testing::OwnSlot())))));
+    const fs::path roots[] = {testing_support::CurrentPlaces().runtime(),
+                              testing_support::CurrentPlaces().home()};
+    for (const fs::path& root : roots) {
+        std::error_code missing; // a root nothing was made in yet
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root, missing)) {
+            const fs::file_status status = entry.symlink_status();
+            const fs::perms mode = status.permissions() & fs::perms::all;
+            EXPECT_EQ(mode, fs::is_directory(status) ? fs::perms::owner_all
+                                                     : fs::perms::owner_read | fs::perms::owner_write)
+                << entry.path();
+        }
+    }
 }
 
 } // namespace

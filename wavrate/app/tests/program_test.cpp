@@ -111,6 +111,30 @@ TEST(WavrateProgram, ConvertsTheFileItsCommandLineNamesRelativeToWhereItStarted)
     EXPECT_EQ(program->Wait(), 0);
 }
 
+// A name on the command line that is a link is read as the file it leads
+// to, as editors read it: the converted file comes beside the link, under the
+// link's name, and the link and the recording it leads to stay as they were.
+TEST(WavrateProgram, ConvertsTheFileALinkOnItsCommandLineLeadsTo)
+{
+    const fs::path here = job_test::CasePath("linked/x").parent_path();
+    const fs::path recordings = job_test::CasePath("recordings/x").parent_path();
+    ASSERT_TRUE(job_test::WriteTone(recordings / "take.wav", job_test::Tone{}));
+    const std::string recorded = job_test::Bytes(recordings / "take.wav");
+    fs::create_symlink(recordings / "take.wav", here / "song.wav");
+
+    ProgramIn program(here, {"song.wav"});
+    ASSERT_TRUE(program->started());
+    ASSERT_TRUE(Within([] { return MainWindow() != nullptr; }));
+    ASSERT_TRUE(PostMessage(MainWindow(), WM_COMMAND, ID_CONVERT_START, 0));
+    const fs::path wanted = here / "song_48.wav";
+    EXPECT_TRUE(Within([&] { return fs::exists(wanted); }));
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(wanted)));
+    EXPECT_TRUE(fs::is_symlink(here / "song.wav"));
+    EXPECT_EQ(job_test::Bytes(recordings / "take.wav"), recorded);
+}
+
 // A FIFO named as a file is refused at once (it is no WAV file), and the
 // program goes on: it shows its window and ends when it is told to.
 TEST(WavrateProgram, RefusesAFifoAndStaysResponsive)

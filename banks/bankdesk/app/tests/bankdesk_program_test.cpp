@@ -27,6 +27,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -154,6 +155,49 @@ TEST_F(BankdeskProgram, ASecondStartHandsItsFileToTheRunningOneAndEnds)
     first->Signal(SIGTERM);
     EXPECT_EQ(first->Wait(), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(*ShellFileChannelPath())));
+}
+
+// Whether the synthesizer received the main volume a loaded snapshot sends.
+bool LoadedVolumeSent()
+{
+    for (const SynthMidiMessage& m : SynthReceivedMidi())
+        if ((m.message & 0xF0) == 0xB0 && (m.message >> 8 & 0xFF) == 7 && (m.message >> 16) == kLoadedVolume)
+            return true;
+    return false;
+}
+
+// The snapshot its command line names through a link is the file the link
+// leads to, as editors read it; a FIFO is refused, left as it was, and the
+// bank manager runs on.
+TEST_F(BankdeskProgram, ReadsTheSnapshotALinkOnItsCommandLineLeadsToAndRefusesAFifo)
+{
+    const fs::path folder = testing_support::CurrentPlaces().root() / "sets";
+    fs::create_directories(folder / "kept");
+    BankSnapshot snapshot = snapshot_fixtures::EmptySnapshot();
+    snapshot.controllers.values[kVolume] = kLoadedVolume;
+    std::string error;
+    ASSERT_TRUE(WriteBankSnapshotFile(folder / "kept" / "piano.sbs", snapshot, &error)) << error;
+    fs::create_symlink("kept/piano.sbs", folder / "piano.sbs");
+    ASSERT_EQ(::mkfifo((folder / "pipe.sbs").c_str(), 0600), 0);
+
+    SynthForgetMidi();
+    {
+        win_testing::PeerProcess linked("bankdesk", {(folder / "piano.sbs").string()});
+        ASSERT_TRUE(linked.started());
+        EXPECT_TRUE(Eventually(LoadedVolumeSent)) << "the snapshot behind the link was not loaded";
+        linked.Signal(SIGTERM);
+        EXPECT_EQ(linked.Wait(), 0);
+    }
+    EXPECT_TRUE(fs::is_symlink(folder / "piano.sbs"));
+
+    SynthForgetMidi();
+    win_testing::PeerProcess piped("bankdesk", {(folder / "pipe.sbs").string()});
+    ASSERT_TRUE(piped.started());
+    ASSERT_TRUE(Eventually([] { return FindBankManagerWindow() != nullptr; }));
+    piped.Signal(SIGTERM);
+    EXPECT_EQ(piped.Wait(), 0);
+    EXPECT_EQ(fs::symlink_status(folder / "pipe.sbs").type(), fs::file_type::fifo);
+    EXPECT_FALSE(LoadedVolumeSent());
 }
 
 TEST_F(BankdeskProgram, TheMixersLauncherStartsItFromItsStoredPath)

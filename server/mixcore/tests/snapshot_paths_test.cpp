@@ -1,0 +1,179 @@
+// The snapshot files a client names through IZarnVarimix, against the real
+// engine server: a link is written through to the file it leads to and read
+// through it, as editors do, and stays a link; a FIFO or a folder is refused
+// and left as it was; a relative path is refused, since it would name a file
+// of the server's own working folder, which no client knows.
+
+#include "server/mixcore/tests/server_process_support.h"
+
+#include "server/interface/izarnvarimix.h"
+
+#include "platform/com/com.h"
+#include "platform/os/places.h"
+#include "platform/testing/file_text.h"
+#include "platform/testing/temp_places.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFileText;
+
+// A snapshot call on a path, failing when either its HRESULT or the status
+// it hands back says so.
+struct PathCall {
+    const char* name;
+    std::function<HRESULT(IZarnVarimix*, const char*)> call;
+};
+
+// An effect snapshot method on effect 0, its status read once the call has written it.
+HRESULT EffectSnapshotCall(HRESULT (IZarnVarimix::*method)(WORD, const char*, WORD*), IZarnVarimix* engine,
+                           const char* path)
+{
+    WORD status = 0xFFFF;
+    const HRESULT hr = (engine->*method)(0, path, &status);
+    return SUCCEEDED(hr) && status != 0 ? E_FAIL : hr;
+}
+
+const PathCall kSaveCalls[] = {
+    {"mixer snapshot", [](IZarnVarimix* e, const char* p) { return e->ZarnSaveMixerSnapShot(p); }},
+    {"effect snapshot",
+     [](IZarnVarimix* e, const char* p) {
+         return EffectSnapshotCall(&IZarnVarimix::ZarnSaveEffectSnapshot, e, p);
+     }},
+};
+const PathCall kLoadCalls[] = {
+    {"mixer snapshot", [](IZarnVarimix* e, const char* p) { return e->ZarnLoadMixerSnapShot(p); }},
+    {"effect snapshot",
+     [](IZarnVarimix* e, const char* p) {
+         return EffectSnapshotCall(&IZarnVarimix::ZarnLoadEffectSnapshot, e, p);
+     }},
+};
+const std::span<const PathCall> kSaves(kSaveCalls), kLoads(kLoadCalls);
+const std::span<const PathCall> kEveryCall[] = {kSaves, kLoads};
+
+class SnapshotPaths : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        std::string why;
+        ASSERT_TRUE(server_.Register(&why)) << why;
+        fs::create_directories(Folder() / "kept");
+        fs::create_directories(ServerFolder());
+        // The server started by activation works in the folder its client
+        // worked in when it started it.
+        const fs::path before = fs::current_path();
+        fs::current_path(ServerFolder());
+        CoInitialize(nullptr);
+        const HRESULT created = CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER,
+                                                 IID_IZarnVarimix, engine_.ReceiveVoid());
+        fs::current_path(before);
+        ASSERT_EQ(created, S_OK);
+    }
+    void TearDown() override
+    {
+        engine_ = nullptr;
+        CoUninitialize();
+    }
+    static fs::path Folder() { return testing_support::CurrentPlaces().root() / "sets"; }
+    static fs::path ServerFolder() { return testing_support::CurrentPlaces().root() / "server works here"; }
+    static std::string ServerLog() { return ReadFileText(*places::Runtime() / "com" / "mixcore.log"); }
+    WORD WaveLevel()
+    {
+        WORD level = 0;
+        EXPECT_EQ(engine_->ZarnGetStripLevel(2, 0, &level), S_OK);
+        return level;
+    }
+    double ReverbParam()
+    {
+        double value = 0;
+        EXPECT_EQ(engine_->ZarnGetEffectParam(0, 0, &value), S_OK);
+        return value;
+    }
+
+    mixcore_tests::RegisteredServer server_;
+    ComPtr<IZarnVarimix> engine_;
+};
+
+TEST_F(SnapshotPaths, ALinkIsWrittenThroughToTheFileItLeadsToAndReadThroughIt)
+{
+    double range[2] = {};
+    ASSERT_EQ(engine_->ZarnGetEffectParamRange(0, 0, &range[0], &range[1]), S_OK);
+    for (const PathCall& save : kSaves) {
+        SCOPED_TRACE(save.name);
+        const fs::path target = Folder() / "kept" / "target", link = Folder() / "link",
+                       reference = Folder() / "reference";
+        ASSERT_EQ(engine_->ZarnSetStripLevel(2, 0, 11111), S_OK);
+        ASSERT_EQ(engine_->ZarnSetEffectParam(0, 0, range[0]), S_OK);
+        ASSERT_EQ(save.call(engine_.Get(), target.c_str()), S_OK) << ServerLog();
+        fs::create_symlink("kept/target", link); // relative to the link's folder
+        ::chmod(target.c_str(), 0640);
+
+        ASSERT_EQ(engine_->ZarnSetStripLevel(2, 0, 22222), S_OK);
+        ASSERT_EQ(engine_->ZarnSetEffectParam(0, 0, range[1]), S_OK);
+        EXPECT_EQ(save.call(engine_.Get(), link.c_str()), S_OK);
+        EXPECT_TRUE(fs::is_symlink(link));
+        ASSERT_EQ(save.call(engine_.Get(), reference.c_str()), S_OK);
+        EXPECT_EQ(ReadFileText(target), ReadFileText(reference));
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        fs::remove(link);
+        fs::remove(target);
+        fs::remove(reference);
+    }
+
+    // Read through a link: what the file it leads to holds comes back.
+    const fs::path mixer = Folder() / "kept" / "mixer", effect = Folder() / "kept" / "effect";
+    ASSERT_EQ(engine_->ZarnSaveMixerSnapShot(mixer.c_str()), S_OK);
+    ASSERT_EQ(kSaves[1].call(engine_.Get(), effect.c_str()), S_OK);
+    fs::create_symlink(mixer, Folder() / "to mixer");
+    fs::create_symlink(effect, Folder() / "to effect");
+    ASSERT_EQ(engine_->ZarnSetStripLevel(2, 0, 33333), S_OK);
+    EXPECT_EQ(kLoads[0].call(engine_.Get(), (Folder() / "to mixer").c_str()), S_OK);
+    EXPECT_EQ(WaveLevel(), 22222);
+    ASSERT_EQ(engine_->ZarnSetEffectParam(0, 0, range[0]), S_OK);
+    EXPECT_EQ(kLoads[1].call(engine_.Get(), (Folder() / "to effect").c_str()), S_OK) << ServerLog();
+    EXPECT_EQ(ReverbParam(), range[1]);
+}
+
+TEST_F(SnapshotPaths, AFifoOrAFolderIsRefusedAtOnceAndLeftAsItWas)
+{
+    const fs::path fifo = Folder() / "pipe", folder = Folder() / "kept";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {fifo, folder}) {
+        for (std::span<const PathCall> calls : kEveryCall)
+            for (const PathCall& c : calls) {
+                SCOPED_TRACE(std::string(c.name) + " at " + path.string());
+                EXPECT_TRUE(FAILED(c.call(engine_.Get(), path.c_str()))); // and returns
+            }
+    }
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(WaveLevel(), 30000) << "the default mixer stays";
+}
+
+TEST_F(SnapshotPaths, ARelativePathIsRefusedWithoutTouchingTheServersFolder)
+{
+    // A snapshot of that name lies in the server's folder, so a load that
+    // took the name as the server's own file would succeed.
+    ASSERT_EQ(engine_->ZarnSaveMixerSnapShot((ServerFolder() / "night.mxs").c_str()), S_OK);
+    const std::string kept = ReadFileText(ServerFolder() / "night.mxs");
+    ASSERT_EQ(engine_->ZarnSetStripLevel(2, 0, 12345), S_OK);
+    for (const char* path : {"night.mxs", "./night.mxs", "sub/../night.mxs", ""})
+        for (std::span<const PathCall> calls : kEveryCall)
+            for (const PathCall& c : calls) {
+                SCOPED_TRACE(std::string(c.name) + " at \"" + path + "\"");
+                EXPECT_EQ(c.call(engine_.Get(), path), E_INVALIDARG);
+            }
+    EXPECT_EQ(WaveLevel(), 12345);
+    EXPECT_EQ(ReadFileText(ServerFolder() / "night.mxs"), kept);
+    EXPECT_EQ(std::distance(fs::directory_iterator(ServerFolder()), fs::directory_iterator()), 1);
+}
+
+} // namespace
