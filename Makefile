@@ -5,6 +5,8 @@
 #               headless sessions for the README (docs/screenshots/*.png)
 #   make test   install missing build packages, build, run every test
 #   make asan   the tests under AddressSanitizer + UndefinedBehaviorSanitizer
+#               (build-asan holds the tests and what they run, and runs the
+#               Release tree's build tools)
 #   make fuzz   build the libFuzzer targets with clang, run each FUZZ_SECONDS from
 #               its committed seeds (fuzz/<folder>/seeds/<target>) with its .dict
 #               where there is one (finds go to build-fuzz/corpus/<target>), then
@@ -12,6 +14,7 @@
 #   make fuzz-smoke  the same for CI, each target FUZZ_SMOKE_SECONDS
 #   make bench  build and run the Google Benchmark programs
 #   make layering  check that every include keeps to its layer (no build needed)
+#   make build, asan-build, fuzz-build  only the build of test, asan and fuzz
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -23,15 +26,18 @@ DEB_PACKAGES := cmake ninja-build ccache g++ clang lld libgtest-dev libgmock-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libxtst-dev xvfb openbox libasound2-dev \
   libfluidsynth-dev libsndfile1-dev sox libsoxr-dev libsqlite3-dev
 
-.PHONY: all deps configure build test asan fuzz fuzz-smoke bench bench-smoke layering run screenshots clean
+.PHONY: all deps configure release-configured build test asan-build asan fuzz-build fuzz fuzz-smoke bench bench-smoke \
+  layering run screenshots clean
 
 all: build
 
 # Installs only what is missing, without the packages they merely recommend,
-# and says what it installs before it asks for root.
+# and says what it installs before it asks for root. One query asks for all.
 deps:
-	@missing=""; for p in $(DEB_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	@installed=" $$(dpkg-query -W -f='$${Package} $${Status}\n' $(DEB_PACKAGES) 2>/dev/null | \
+	  awk '/ install ok installed$$/ { printf "%s ", $$1 }')"; \
+	missing=""; for p in $(DEB_PACKAGES); do \
+	  case "$$installed" in *" $$p "*) ;; *) missing="$$missing $$p" ;; esac; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  pulled=$$(apt-get -s -qq install --no-install-recommends $$missing 2>/dev/null | grep -c '^Inst ' || true); \
@@ -45,10 +51,28 @@ deps:
 	fi
 
 # One Release tree holds the product, the tests and the benchmarks.
-configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON $(CMAKE_FLAGS)
+RELEASE_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON $(CMAKE_FLAGS)
+# The sanitizer tree: the build tools it runs are the Release tree's.
+ASAN_CONFIGURE = cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARN_SANITIZE=ON -DZARN_BENCH=OFF \
+  -DZARN_BUILD_TOOLS_FROM=$(abspath $(BUILD))
+FUZZ_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_FUZZ=ON \
+  -DZARN_BENCH=OFF
 
-build: configure
+# $(call configured,<folder>,<name of its configure line>): configures the
+# folder unless it was configured with exactly that line; from then on its
+# build runs CMake again itself whenever a CMakeLists.txt changed.
+configured = [ -f $(1)/build.ninja ] && [ "$$(cat $(1)/zarn-configured-with 2>/dev/null)" = '$($(2))' ] || \
+  { echo '$($(2))'; $($(2)) && echo '$($(2))' > $(1)/zarn-configured-with; }
+
+# Configures the Release tree again (after a package came in, say).
+configure: deps
+	$(RELEASE_CONFIGURE)
+	@echo '$(RELEASE_CONFIGURE)' > $(BUILD)/zarn-configured-with
+
+release-configured: deps
+	@$(call configured,$(BUILD),RELEASE_CONFIGURE)
+
+build: release-configured
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Each skipped test is listed afterwards with the reason it gave.
@@ -56,16 +80,24 @@ test: build
 	@status=0; ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 300 || status=$$?; \
 	  ./tools/skipped-tests.sh $(BUILD); exit $$status
 
-asan: deps
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARN_SANITIZE=ON -DZARN_BENCH=OFF
-	cmake --build build-asan -j $(JOBS)
+# The sanitizer tree builds the test programs with all they start and load,
+# nothing else; the Release tree's build tools (made first) draw, compile and
+# write its pictures, resources and banks.
+asan-build: release-configured
+	cmake --build $(BUILD) -j $(JOBS) --target zarn_build_tools
+	@$(call configured,build-asan,ASAN_CONFIGURE)
+	cmake --build build-asan -j $(JOBS) --target zarn_tests
+
+asan: asan-build
 	@status=0; ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600 || status=$$?; \
 	  ./tools/skipped-tests.sh build-asan; exit $$status
 
-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_FUZZ=ON -DZARN_BENCH=OFF
+fuzz-build: deps
+	@$(call configured,build-fuzz,FUZZ_CONFIGURE)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
+
+fuzz: fuzz-build
 	@set -e; for f in build-fuzz/fuzzers/*_fuzz; do \
 	  [ -x "$$f" ] || continue; \
 	  name=$$(basename $$f); \
@@ -104,7 +136,8 @@ layering: configure
 # Configured when the build folder has not been yet; from then on the build
 # runs CMake again itself whenever a CMakeLists.txt changed.
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON $(CMAKE_FLAGS)
+	$(RELEASE_CONFIGURE)
+	@echo '$(RELEASE_CONFIGURE)' > $(BUILD)/zarn-configured-with
 
 run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target zarn_run

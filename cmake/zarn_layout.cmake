@@ -34,19 +34,64 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
 
-# Every file of the product (bin/): what `cmake --install` ships. And every
-# benchmark program: the Release tree builds the two, not the tests.
+# Every file of the product (bin/): what `cmake --install` ships. Every
+# benchmark program. And every test program with all it starts and loads:
+# what the sanitizer tree builds (`make asan`), nothing it would not run.
 add_custom_target(zarn_product)
 add_custom_target(zarn_benchmarks)
+add_custom_target(zarn_tests)
 
 # The place of a target made by one of the project's functions.
 function(zarn_set_place target place)
   set_target_properties(${target} PROPERTIES ZARN_PLACE ${place})
 endfunction()
 
+# A tree may run the build tools of another build folder of the same sources
+# instead of building its own: ZARN_BUILD_TOOLS_FROM names that folder (a
+# Release tree). The sanitizer tree does, so it compiles no second, slower
+# copy of the resource compiler, the art generators and the bank synthesiser;
+# what they draw, compile and write is the same. The tools stay in that
+# tree's buildtools/ beside the product they load, and a build tool that runs
+# the product (credits_mixer) is given that tree's install folder,
+# ZARN_BUILD_TOOLS_BIN_DIR.
+set(ZARN_BUILD_TOOLS_FROM "" CACHE PATH
+  "A build folder of the same sources whose build tools this tree runs instead of building its own")
+if(ZARN_BUILD_TOOLS_FROM)
+  get_filename_component(_from ${ZARN_BUILD_TOOLS_FROM} ABSOLUTE)
+  if(NOT EXISTS ${_from}/CMakeCache.txt)
+    message(FATAL_ERROR "ZARN_BUILD_TOOLS_FROM: ${_from} is not a configured build folder")
+  endif()
+  load_cache(${_from} READ_WITH_PREFIX _from_ CMAKE_HOME_DIRECTORY ZARN_SANITIZE ZARN_FUZZ ZARN_BUILD_TOOLS_FROM)
+  if(NOT _from_CMAKE_HOME_DIRECTORY STREQUAL CMAKE_SOURCE_DIR OR _from_ZARN_SANITIZE OR _from_ZARN_FUZZ
+     OR _from_ZARN_BUILD_TOOLS_FROM)
+    message(FATAL_ERROR "ZARN_BUILD_TOOLS_FROM: ${_from} is not a build folder of ${CMAKE_SOURCE_DIR} "
+      "that builds its own build tools without sanitizers")
+  endif()
+  set(ZARN_BUILD_TOOLS_FROM ${_from})
+  set(ZARN_BUILD_TOOLS_BIN_DIR ${_from}/bin)
+else()
+  set(ZARN_BUILD_TOOLS_BIN_DIR ${ZARN_BIN_DIR})
+endif()
+
+# Every build tool, so that another tree can have them made: `cmake --build
+# <tree> --target zarn_build_tools`.
+add_custom_target(zarn_build_tools)
+
 # zarn_build_tool(<target> SOURCES ... [LIBS ...]): a program the build runs.
 function(zarn_build_tool target)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(ZARN_BUILD_TOOLS_FROM)
+    add_executable(${target} IMPORTED GLOBAL)
+    set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${ZARN_BUILD_TOOLS_FROM}/buildtools/${target}
+      ZARN_PLACE buildtools)
+    set_property(GLOBAL APPEND PROPERTY ZARN_IMPORTED_BUILD_TOOLS ${target})
+    # Its sources stay aside from the product's layering all the same.
+    foreach(source IN LISTS B_SOURCES)
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      set_property(GLOBAL APPEND PROPERTY ZARN_NOT_PRODUCT_SOURCES ${path})
+    endforeach()
+    return()
+  endif()
   add_executable(${target} ${B_SOURCES})
   target_link_libraries(${target} PRIVATE ${B_LIBS})
   zarn_set_place(${target} buildtools)
@@ -109,6 +154,7 @@ endfunction()
 # static libraries too) and those it was made to depend on (modules it loads,
 # programs it starts), and theirs in turn.
 function(_zarn_needed_targets target out)
+  get_property(imported_tools GLOBAL PROPERTY ZARN_IMPORTED_BUILD_TOOLS)
   set(seen)
   set(queue ${target})
   while(queue)
@@ -122,7 +168,10 @@ function(_zarn_needed_targets target out)
         endif()
         get_target_property(imported ${item} IMPORTED)
         get_target_property(aliased ${item} ALIASED_TARGET)
-        if(imported OR aliased)
+        if(item IN_LIST imported_tools)
+          list(APPEND seen ${item}) # another tree's build tool, made there
+          continue()
+        elseif(imported OR aliased)
           continue()
         endif()
         list(APPEND seen ${item})
@@ -156,14 +205,22 @@ function(_zarn_file_name target out)
 endfunction()
 
 # Hard-links the file of `target` into `folder` (a place) before `user` is
-# built; one link step per target and folder.
+# built; one link step per target and folder. Another tree's build tool is
+# linked symbolically: it then runs from its own folder, beside the product
+# of its own tree, which it loads.
 function(_zarn_link_into target place user)
   set(step zarn_link_${target}_into_${place})
   if(NOT TARGET ${step})
     _zarn_file_name(${target} name)
     set(file ${CMAKE_BINARY_DIR}/${place}/${name})
+    get_target_property(imported ${target} IMPORTED)
+    if(imported)
+      set(link ln -sfn)
+    else()
+      set(link ln -f)
+    endif()
     add_custom_command(OUTPUT ${file}
-      COMMAND ln -f $<TARGET_FILE:${target}> ${file}
+      COMMAND ${link} $<TARGET_FILE:${target}> ${file}
       DEPENDS ${target} $<TARGET_FILE:${target}>
       VERBATIM)
     add_custom_target(${step} DEPENDS ${file})
@@ -204,6 +261,9 @@ function(zarn_place_artefacts)
       endif()
     else()
       set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/../bin")
+      if(place STREQUAL "buildtools")
+        add_dependencies(zarn_build_tools ${target})
+      endif()
     endif()
   endforeach()
 
@@ -219,6 +279,10 @@ function(zarn_place_artefacts)
     endforeach()
   endforeach()
 
+  get_property(tests GLOBAL PROPERTY ZARN_TEST_TARGETS)
+  if(tests)
+    add_dependencies(zarn_tests ${tests})
+  endif()
   add_dependencies(zarn_product ${product})
   install(TARGETS ${product} RUNTIME DESTINATION ${ZARN_INSTALL_DIR} LIBRARY DESTINATION ${ZARN_INSTALL_DIR})
   get_property(data_files GLOBAL PROPERTY ZARN_PRODUCT_DATA)
@@ -235,7 +299,7 @@ function(zarn_place_artefacts)
   foreach(target IN LISTS product)
     list(APPEND product_files $<TARGET_FILE_NAME:${target}>)
   endforeach()
-  set(other_files)
+  get_property(other_files GLOBAL PROPERTY ZARN_IMPORTED_BUILD_TOOLS)
   foreach(target IN LISTS targets)
     _zarn_is_runtime_artefact(${target} runtime)
     get_target_property(place ${target} ZARN_PLACE)

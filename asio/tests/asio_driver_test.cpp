@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <future>
 #include <random>
-#include <thread>
 
 namespace {
 
@@ -204,19 +203,22 @@ TEST_F(AsioDriverTest, AFailedWaitPausesInsteadOfSpinningAndStoppingStillEndsIt)
     SetCardShape({});
 }
 
-// Stop and release at any moment of the callback thread's round, on the
-// real clock with 64-sample buffers (a switch every 1.3 ms): never a hang.
+// Stop and release while the callback thread runs its rounds, on the real
+// clock with 64-sample buffers (a switch every 1.3 ms): at once, or as soon
+// as the host has had one or two more calls, when the thread has just left
+// the host and goes on with its round: never a hang.
 TEST_F(AsioDriverTest, StopAndReleaseRaceTheCallbackThreadWithoutAHang)
 {
     CardAsioUseRealClock();
     std::mt19937 random(58);
-    std::uniform_int_distribution<int> pause(0, 2000);
+    std::uniform_int_distribution<size_t> callsFirst(0, 2);
     size_t switches = 0;
     for (int round = 0; round < 1000; ++round) {
         Driver driver;
         Prepare(*driver, 64);
+        const size_t before = host_.Calls().size();
         ASSERT_EQ(driver->start(), ASE_OK);
-        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        ASSERT_TRUE(host_.WaitForCalls(before + callsFirst(random))) << round;
         if (round % 2 == 0) driver->stop();
         if (round % 4 == 0) driver->disposeBuffers();
         driver.Release();

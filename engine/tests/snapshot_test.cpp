@@ -17,11 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -412,6 +410,33 @@ TEST_F(LinkedSnapshotTest, EffectSnapshotsCarryOneEffectsValues)
     EXPECT_TRUE(TakeEvents().empty());
 }
 
+// A child process saves the mixer to path over and over, telling each save
+// it finishes; once it has finished `saves` of them it is killed (SIGKILL, as
+// a user's kill -9 would), in the middle of the next one.
+void KillASaverAfter(const std::string& path, int saves)
+{
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(told[0]);
+        const char saved = 1;
+        for (;;) {
+            ZarnSaveMixerSnapShot(path.c_str());
+            if (::write(told[1], &saved, 1) != 1) ::_exit(1);
+        }
+    }
+    ::close(told[1]);
+    char saved = 0;
+    for (int n = 0; n < saves && ::read(told[0], &saved, 1) == 1; ++n) {
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ::close(told[0]);
+}
+
 TEST_F(UnlinkedSnapshotTest, AKilledSaveLeavesTheOldFileOrTheNewOneNeverATornOne)
 {
     const std::string path = Path("killed.mxs");
@@ -421,16 +446,7 @@ TEST_F(UnlinkedSnapshotTest, AKilledSaveLeavesTheOldFileOrTheNewOneNeverATornOne
     const Bytes next = Image();
     for (int round = 0; round < 5; ++round) {
         WriteBytes(path, old);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;)
-                ZarnSaveMixerSnapShot(path.c_str());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * round));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        KillASaverAfter(path, round);
         const Bytes now = ReadBytes(path);
         EXPECT_TRUE(now == old || now == next) << "round " << round << ": " << now.size() << " bytes";
     }
@@ -453,16 +469,7 @@ TEST_F(UnlinkedSnapshotTest, ASaveRemovesTheTemporaryOfAKilledSaveButNotOneBeing
     // Saves killed in the middle, by another process, as a user's kill -9 would.
     int killedWithATemporary = 0;
     for (int round = 0; round < 20 && killedWithATemporary < 2; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;)
-                ZarnSaveMixerSnapShot(path.c_str());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(3 + round));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        KillASaverAfter(path, round + 1);
         if (!TemporariesOf(path).empty()) ++killedWithATemporary;
     }
     // And two planted by hand: one a dead writer left, one a live writer holds.

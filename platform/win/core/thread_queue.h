@@ -90,6 +90,8 @@ class ThreadQueue {
     // the window system's lock.
     void CountWindowsToPaint(int delta) { windowsToPaint_.fetch_add(delta); }
     bool HasWindowsToPaint() const { return windowsToPaint_.load() != 0; }
+    // The owner found nothing and waits, or is about to: what comes now wakes it.
+    bool OwnerWaits() const { return waiting_.load(); }
 
   private:
     struct Timer {

@@ -49,4 +49,10 @@ bool PostOfficeSleeps()
     return win_detail::WindowSystem::Get().postOffice().SleepsWithoutTimeout();
 }
 
+bool ThreadWaitsForMessages(DWORD threadId)
+{
+    const auto queue = win_detail::WindowSystem::Get().QueueOfThread(threadId);
+    return queue && queue->OwnerWaits();
+}
+
 } // namespace win_testing

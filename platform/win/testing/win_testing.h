@@ -31,6 +31,10 @@ std::uint64_t PostOfficeWakeUps();
 // every message quiet it wakes only for what comes next.
 bool PostOfficeSleeps();
 
+// True while the thread waits for messages (or is about to) with nothing to
+// take, so that whatever comes for it now must wake it.
+bool ThreadWaitsForMessages(DWORD threadId);
+
 // Changes a system metric (SM_...) until the next reset.
 void SetSystemMetric(int index, int value);
 // Changes the screen size and the work area; top-level windows get WM_SETTINGCHANGE.

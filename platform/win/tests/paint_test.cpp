@@ -111,9 +111,10 @@ TEST_F(Painting, APaintIsAskedForExactlyWhileAnUpdateRegionRemains)
     // Invalidated by another thread while this one waits: the wait ends in a
     // paint (a post ends it if the paint never comes).
     std::atomic<bool> woken{false};
-    std::thread other([w, &woken] {
-        Sleep(20); // most likely this thread waits by now
-        InvalidateRect(w, nullptr, FALSE);
+    const DWORD self = GetCurrentThreadId();
+    std::thread other([w, self, &woken] {
+        if (testing_support::Eventually([&] { return win_testing::ThreadWaitsForMessages(self); }))
+            InvalidateRect(w, nullptr, FALSE);
         if (!testing_support::Eventually([&] { return woken.load(); })) PostMessage(w, WM_APP, 0, 0);
     });
     ASSERT_EQ(GetMessage(&m, nullptr, 0, 0), TRUE);
