@@ -440,6 +440,7 @@ TEST_P(X11WindowStates, ACaptionlessDialogHasTheKeyboardAndADialogOpenedAfterItS
     EXPECT_FALSE(AskForAFile(mixer, "", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, GetOpenFileName));
     EXPECT_TRUE(above) << "the file dialog opened behind the About box";
     EXPECT_TRUE(keyboard) << "the X focus did not come to the file dialog";
+    DestroyWindow(about);
 }
 
 TEST_P(X11WindowStates, AMessageBoxKeepsTheKeyboardWhenItsOwnerIsGivenTheFocus)

@@ -120,6 +120,8 @@ int Place()
         std::printf("%s %ld %ld\n", name, static_cast<long>(r.left), static_cast<long>(r.top));
     }
     std::fflush(stdout);
+    DestroyWindow(dialog);
+    DestroyWindow(window);
     return 0;
 }
 
