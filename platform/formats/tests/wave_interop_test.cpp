@@ -4,7 +4,7 @@
 
 #include "platform/formats/testing/wave_bytes.h"
 #include "platform/formats/wave/wave_file.h"
-#include "platform/os/process.h"
+#include "platform/formats/testing/sox_run.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,11 @@
 #endif
 
 using namespace wave_bytes;
+using sox_run::kSox;
+using sox_run::RunSox;
 
 namespace {
 
-constexpr const char* kSox = "/usr/bin/sox";
 
 std::vector<std::int16_t> Pattern(std::uint32_t frames, std::uint16_t channels)
 {
@@ -92,17 +93,6 @@ std::vector<std::int16_t> ReadOurs(const std::filesystem::path& p, CWaveFile& r)
     return s;
 }
 
-bool RunSox(const std::vector<std::string>& args)
-{
-    std::vector<std::string> argv{kSox};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ProcessOptions o;
-    o.wait = true;
-    o.hidden = true;
-    o.allowOutsideInstallDir = true;
-    ProcessResult r = StartProcess(argv, o);
-    return r.started && r.exitCode == 0;
-}
 
 // The file's samples as sox decodes them, as signed 16-bit.
 std::vector<std::int16_t> ReadWithSox(const std::filesystem::path& p)

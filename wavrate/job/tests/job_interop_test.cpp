@@ -4,7 +4,7 @@
 // readers; a case skips when its tool is missing.
 
 #include "platform/formats/wave/wave_file.h"
-#include "platform/os/process.h"
+#include "platform/formats/testing/sox_run.h"
 #include "wavrate/job/conversion_job.h"
 #include "wavrate/job/tests/job_test_files.h"
 
@@ -15,11 +15,11 @@
 #endif
 
 using namespace job_test;
+using sox_run::kSox;
+using sox_run::RunSox;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kSox = "/usr/bin/sox";
 
 struct Case {
     const char* what;
@@ -70,17 +70,6 @@ std::vector<std::int16_t> OurSamples(const fs::path& p)
     return s;
 }
 
-bool RunSox(const std::vector<std::string>& args)
-{
-    std::vector<std::string> argv{kSox};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ProcessOptions o;
-    o.wait = true;
-    o.hidden = true;
-    o.allowOutsideInstallDir = true;
-    const ProcessResult r = StartProcess(argv, o);
-    return r.started && r.exitCode == 0;
-}
 
 } // namespace
 
