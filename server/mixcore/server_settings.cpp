@@ -38,7 +38,15 @@ std::optional<int> StartConfiguredProgram(Program program, std::string* why)
     std::optional<std::string> commandLine = RegGetString(HKEY_LOCAL_MACHINE, kMixerKey, value);
     if (commandLine && commandLine->size() > 259)
         commandLine->resize(259); // the programs store at most 260 bytes
-    std::vector<std::string> argv = commandLine ? SplitCommandLine(*commandLine) : std::vector<std::string>{};
+    // The suite stores the program's bare path, whose folder may hold blanks;
+    // a value that names no program file as a whole is a command line.
+    std::vector<std::string> argv;
+    if (commandLine) {
+        if (auto program = StoredProgramArgv(*commandLine))
+            argv = std::move(*program);
+        else
+            argv = SplitCommandLine(*commandLine);
+    }
     if (argv.empty()) return refuse(std::string("no program is registered as \"") + value + "\"");
     ProcessOptions options;
     options.detach = true;

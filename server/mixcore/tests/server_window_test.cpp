@@ -149,6 +149,20 @@ TEST_F(ServerWindowTest, TrayMenuStartsTheConfiguredProgramsAndTogglesTheSplashS
     }
 }
 
+TEST_F(ServerWindowTest, AStoredProgramPathWithABlankInItsFolderStarts)
+{
+    // As the suite writes it at registration: the bare path, in an install
+    // folder whose name holds a blank.
+    const auto folder = *places::Runtime() / "Zarn Suite";
+    std::filesystem::create_directories(folder);
+    const auto program = folder / "bankdesk";
+    std::filesystem::create_symlink(Recorder(), program);
+    ASSERT_EQ(RegSetString(HKEY_LOCAL_MACHINE, kMixerKey, kBankManagerPathValue, program.string()), ERROR_SUCCESS);
+    std::string why;
+    EXPECT_NE(StartConfiguredProgram(Program::BankManager, &why), std::nullopt) << why;
+    EXPECT_EQ(RecordedArgs(1), "\n");
+}
+
 TEST_F(ServerWindowTest, WithoutAStoredPathNothingStarts)
 {
     EXPECT_EQ(StartConfiguredProgram(Program::Mixer), std::nullopt);
