@@ -1,5 +1,7 @@
 #include "platform/formats/riff_form.h"
 
+#include "platform/os/safe_open.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -23,7 +25,7 @@ RiffForm RiffFormOf(std::span<const BYTE> bytes)
 
 RiffForm ReadRiffForm(const std::string& path)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFileStream(path, false, "rb"), &std::fclose);
     if (!file) return RiffForm::Other;
     BYTE header[kHeaderBytes];
     const std::size_t read = std::fread(header, 1, sizeof header, file.get());

@@ -1,6 +1,7 @@
 #include "platform/formats/soundfont/preset_header_chunk.h"
 
 #include "platform/formats/riff_bytes.h"
+#include "platform/os/safe_open.h"
 
 #include <cstring>
 #include <memory>
@@ -85,7 +86,7 @@ PresetHeaderEntry DecodePresetHeader(const BYTE* record)
 
 void ReadPresetHeaderChunk(const std::string& path, std::vector<PresetHeaderEntry>& list)
 {
-    FilePtr file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    FilePtr file(OpenFileStream(path, false, "rb"), &std::fclose);
     if (file) ReadFrom(file.get(), list);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/formats/riff_form.h"
 #include "platform/formats/soundfont/preset_header_chunk.h"
 #include "platform/formats/soundfont/soundfont_lists.h"
+#include "platform/os/safe_open.h"
 
 #include <algorithm>
 #include <memory>
@@ -200,9 +201,8 @@ Sf2ReadResult ReadFrom(std::FILE* file, Sf2BankStructure& out)
 Sf2ReadResult ReadSf2Structure(const std::filesystem::path& path, Sf2BankStructure& out)
 {
     out = Sf2BankStructure{};
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return Sf2ReadResult::CannotOpen;
-    FilePtr file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    // Only a regular file opens, and a FIFO or device never holds the reader.
+    FilePtr file(OpenFileStream(path, false, "rb"), &std::fclose);
     if (!file) return Sf2ReadResult::CannotOpen;
     return ReadFrom(file.get(), out);
 }

@@ -1,10 +1,14 @@
 #include "platform/formats/riff_form.h"
+#include "platform/formats/soundfont/preset_header_chunk.h"
+#include "platform/formats/soundfont/sf2_structure.h"
 
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +48,20 @@ TEST(RiffForm, ReadsOnlyTheStartOfAFile)
     EXPECT_EQ(ReadRiffForm(text), RiffForm::Other);
     EXPECT_EQ(ReadRiffForm((dir / "missing.sf2").string()), RiffForm::Other);
     EXPECT_EQ(ReadRiffForm(dir.string()), RiffForm::Other); // a folder
+}
+
+TEST(RiffForm, EveryReaderOfAUserNamedFileRefusesAFifoWithoutWaitingForAWriter)
+{
+    // A bank named in a snapshot may be anything: a FIFO without a writer
+    // would hold the reader (and the bank manager) for good.
+    const auto fifo = testing_support::CurrentPlaces().root() / "bank.sf2";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadRiffForm(fifo.string()), RiffForm::Other);
+    std::vector<PresetHeaderEntry> presets;
+    ReadPresetHeaderChunk(fifo.string(), presets);
+    EXPECT_TRUE(presets.empty());
+    Sf2BankStructure structure;
+    EXPECT_EQ(ReadSf2Structure(fifo, structure), Sf2ReadResult::CannotOpen);
 }
 
 } // namespace
