@@ -434,6 +434,35 @@ TEST_F(CrossProcess, AnotherProcessBringsAWindowOfOursToTheFront)
     EXPECT_EQ(GetWindow(main, GW_HWNDFIRST), main); // on top
 }
 
+TEST_F(CrossProcess, AWindowItsBoxDisabledHandsTheBoxOnlyARequestToComeForward)
+{
+    // Another program brings forward a window whose box is up: the box comes
+    // forward. Another program hiding it brings nothing forward.
+    const struct {
+        const char* request;
+        bool boxActive;
+    } cases[] = {{"front", true}, {"hide", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        WindowLog log;
+        HWND main = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 100});
+        HWND box = CreateLoggedAt(&log, kLogClass, WS_POPUP | WS_VISIBLE, {20, 20, 120, 80}, main);
+        EnableWindow(main, FALSE);
+        HWND other = CreateLoggedAt(&log, kLogClass, WS_POPUP | WS_VISIBLE, {300, 0, 400, 100});
+        ASSERT_EQ(GetActiveWindow(), other);
+        PeerProcess peer({c.request, std::to_string(HwndValue(main))});
+        MSG msg;
+        while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+            DispatchMessage(&msg);
+            if (msg.message == kPeerDone) break;
+        }
+        EXPECT_EQ(peer.Wait(), 0);
+        EXPECT_EQ(GetActiveWindow(), c.boxActive ? box : other);
+        for (HWND hwnd : {other, box, main})
+            DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(CrossProcess, ProgramsStartedOneAfterAnotherOpenTheirWindowsAtPlacesOfTheirOwn)
 {
     WNDCLASS wc{};

@@ -92,6 +92,14 @@ int Front(DWORD target)
     return PostPatiently(hwnd, kPeerDone, 0, 0) ? 0 : 2;
 }
 
+// Hides the window, as another program may without bringing it forward.
+int Hide(DWORD target)
+{
+    HWND hwnd = HwndFromValue(target);
+    if (!ShowWindow(hwnd, SW_HIDE)) return 2;
+    return PostPatiently(hwnd, kPeerDone, 0, 0) ? 0 : 2;
+}
+
 INT_PTR PlacedDialogProc(HWND, UINT msg, WPARAM, LPARAM)
 {
     return msg == WM_INITDIALOG ? TRUE : FALSE;
@@ -147,6 +155,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "front")
         return Front(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)));
+    if (argc == 3 && std::string(argv[1]) == "hide")
+        return Hide(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)));
     if (argc == 4 && std::string(argv[1]) == "serve") return Serve(argv[2], argv[3]);
     if (argc == 4 && std::string(argv[1]) == "show") return Show(argv[2], argv[3]);
     if (argc == 4 && std::string(argv[1]) == "ask") return Ask(argv[2], argv[3]);
@@ -158,6 +168,6 @@ int main(int argc, char** argv)
     std::fprintf(
         stderr,
         "usage: wintest_peer serve|show <class> <title> | ask <caption> <text> | post <hwnd> <count> | "
-        "front <hwnd> | signals | place\n");
+        "front|hide <hwnd> | signals | place\n");
     return 64;
 }

@@ -329,12 +329,14 @@ void CarryOutRemoteRequest(const MSG& msg)
     if (!IsTopLevel(msg.hwnd)) return;
     if (msg.wParam != 0 && msg.wParam <= SW_SHOWDEFAULT + 1)
         ShowWindow(msg.hwnd, static_cast<int>(msg.wParam - 1));
-    if (msg.lParam != 0) SetForegroundWindow(msg.hwnd);
+    if (msg.lParam == 0) return;
     // Another program brought forward a window that its message box or
     // dialog has disabled (a second start handing over a file that failed):
     // the box is the one to answer, so it comes forward with the keyboard.
-    if (!IsWindowEnabled(msg.hwnd))
-        if (HWND popup = EnabledPopupOf(msg.hwnd)) SetForegroundWindow(popup);
+    HWND front = msg.hwnd;
+    if (!IsWindowEnabled(front))
+        if (HWND popup = EnabledPopupOf(front)) front = popup;
+    SetForegroundWindow(front);
 }
 
 BOOL PostForegroundRequest(HWND hwnd)
