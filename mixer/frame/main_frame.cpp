@@ -118,10 +118,6 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs)
     if (!CreateHiddenToolBar()) return -1;
     if (!LoadSkin()) return -1;
     SetWindowText(LoadResString(AFX_IDS_APP_TITLE).c_str());
-    if (HICON icon = LoadIcon(AfxGetResourceHandle(), IDR_MAINFRAME)) {
-        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    }
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetTableFont(kFrameFont)), FALSE);
     BuildSystemMenu();
     if (!BuildMenuBar()) return -1;
