@@ -130,7 +130,7 @@ bench-smoke: build
 # configured build names the tests, benchmarks and build tools, which are
 # aside from the first two (tools/check-layering.sh). The test programs run
 # the same check (tools_tests).
-layering: configure
+layering: release-configured
 	./tools/check-layering.sh . $(BUILD)/zarn-not-product-sources.txt
 
 # Configured when the build folder has not been yet; from then on the build
@@ -147,7 +147,7 @@ run: deps $(BUILD)/build.ninja
 # real engine server in a private home, each window written as it opens.
 # Windows whose classes are not built yet are left out (the tour says which).
 SCREENSHOTS ?= docs/screenshots
-screenshots: configure
+screenshots: release-configured
 	cmake --build $(BUILD) -j $(JOBS) --target mixdesk_tour bankdesk_tour
 	$(BUILD)/tests/mixdesk_tour $(SCREENSHOTS)
 	$(BUILD)/tests/bankdesk_tour $(SCREENSHOTS)
