@@ -163,14 +163,18 @@ void CShellFileChannel::OnConnectionReady(int fd)
         if (received == LocalSocket::Received::NothingYet) return;
         const bool ended = received == LocalSocket::Received::Ended;
         connection.bytes.insert(connection.bytes.end(), buffer, buffer + count);
-        if (Finish(connection, ended)) {
+        std::optional<std::string> taken;
+        if (Finish(connection, ended, &taken)) {
+            // Closed before the receiver runs: a loop the receiver runs
+            // meets the connection no more.
             Drop(fd);
+            if (taken && receiver_) receiver_(*taken);
             return;
         }
     }
 }
 
-bool CShellFileChannel::Finish(Connection& connection, bool ended)
+bool CShellFileChannel::Finish(Connection& connection, bool ended, std::optional<std::string>* taken)
 {
     const std::vector<unsigned char>& bytes = connection.bytes;
     if (bytes.size() < kLengthBytes) return ended;
@@ -186,7 +190,7 @@ bool CShellFileChannel::Finish(Connection& connection, bool ended)
         return true;
     }
     connection.socket.Send(&kTaken, 1);
-    if (receiver_) receiver_(path);
+    *taken = path;
     return true;
 }
 

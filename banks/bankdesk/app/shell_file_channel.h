@@ -73,9 +73,10 @@ class CShellFileChannel {
 
     void OnListenerReady();
     void OnConnectionReady(int fd);
-    // The message is complete or wrong: answered, handed on, closed.
+    // The message is complete or wrong: answered, and true (with the path
+    // taken in *taken, for the receiver once the connection is closed).
     // false while more is to come.
-    bool Finish(Connection& connection, bool ended);
+    bool Finish(Connection& connection, bool ended, std::optional<std::string>* taken);
     void Drop(int fd);
     // The connection waited for longest, closed unanswered.
     void DropLongestWaiting();
