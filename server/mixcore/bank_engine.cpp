@@ -21,7 +21,7 @@ bool RegisterBankEngine()
     HMODULE host = LoadLibrary("Bankhost.DLL");
     if (!host) return false;
     auto registerDevice = reinterpret_cast<SfRegisterDevice>(GetProcAddress(host, "SF_RegisterDevice"));
-    if (registerDevice) registerDevice(&record);
+    if (registerDevice) registerDevice(reinterpret_cast<const std::uint8_t*>(&record));
     FreeLibrary(host);
     return registerDevice != nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace mixcore {
 
@@ -13,7 +14,8 @@ struct BankEngineRecord {
 };
 static_assert(sizeof(BankEngineRecord) == 40 && offsetof(BankEngineRecord, entryName) == 20);
 
-using SfRegisterDevice = int (*)(BankEngineRecord* record);
+// The host reads the record as its 40 bytes.
+using SfRegisterDevice = int (*)(const std::uint8_t* record);
 
 BankEngineRecord MakeBankEngineRecord();
 

@@ -26,6 +26,11 @@ std::string GeneratedSource(const std::vector<BYTE>& image, const fs::path& scri
         << "// The module's resource image, found by the loader in the \"" << kResourceSectionName
         << "\" section.\n\n"
         << "namespace {\n"
+        // clang's AddressSanitizer would pad the array with a red zone inside
+        // the section; the image must fill its section alone.
+        << "#if defined(__clang__)\n"
+        << "__attribute__((no_sanitize(\"address\")))\n"
+        << "#endif\n"
         << "__attribute__((used, section(\"" << kResourceSectionName << "\"), aligned(16)))\n"
         << "const unsigned char kResourceImage[" << image.size() << "] = {";
     static const char digits[] = "0123456789abcdef";
