@@ -5,8 +5,8 @@
 #               headless sessions for the README (docs/screenshots/*.png)
 #   make test   install missing build packages, build, run every test
 #   make asan   the tests under AddressSanitizer + UndefinedBehaviorSanitizer
-#               (build-asan holds the tests and what they run, and runs the
-#               Release tree's build tools)
+#               (build-asan, built with clang, holds the tests and what they
+#               run, and runs the Release tree's build tools)
 #   make fuzz   build the libFuzzer targets with clang, run each FUZZ_SECONDS from
 #               its committed seeds (fuzz/<folder>/seeds/<target>) with its .dict
 #               where there is one (finds go to build-fuzz/corpus/<target>), then
@@ -52,9 +52,11 @@ deps:
 
 # One Release tree holds the product, the tests and the benchmarks.
 RELEASE_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BENCH=ON $(CMAKE_FLAGS)
-# The sanitizer tree: the build tools it runs are the Release tree's.
-ASAN_CONFIGURE = cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARN_SANITIZE=ON -DZARN_BENCH=OFF \
-  -DZARN_BUILD_TOOLS_FROM=$(abspath $(BUILD))
+# The sanitizer tree: built with clang, which builds it in little more than
+# half the time g++ takes (the Release tree keeps g++, so both compilers build
+# the whole suite warning-free); the build tools it runs are the Release tree's.
+ASAN_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARN_SANITIZE=ON \
+  -DZARN_BENCH=OFF -DZARN_BUILD_TOOLS_FROM=$(abspath $(BUILD))
 FUZZ_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_FUZZ=ON \
   -DZARN_BENCH=OFF
 
