@@ -84,6 +84,7 @@ class AsioPanelTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
+        win_script::Reset(); // boxes asked by a test before this one
         CardAsioUseManualClock();
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ASSERT_EQ(InstallAsioDriver(places::InstallDir() / kAsioDriverLibrary), ERROR_SUCCESS);

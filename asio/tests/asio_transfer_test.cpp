@@ -218,6 +218,7 @@ TEST(AsioDevice, WithoutACardEveryTransferIsIncomplete)
 
 TEST(AsioDevice, AModuleWithoutTheDeviceNameOpensNothing)
 {
+    CardDeviceClearRequests();
     AsioQor::OpenDeviceDriver(nullptr); // the test program carries no string table
     EXPECT_EQ(AsioQor::DeviceHandle(), INVALID_HANDLE_VALUE);
     EXPECT_TRUE(CardDeviceOpenAttempts().empty());

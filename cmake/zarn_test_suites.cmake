@@ -1,0 +1,36 @@
+# Test suites as ctest entries. In the sanitizer tree a test program's tests
+# run one process per test suite instead of one per test case: a sanitized
+# process costs about a tenth of a second to start and to check for leaks at
+# its end, more than most of the tests themselves, and a suite's tests already
+# run between fresh ZARN_HOME and ZARN_RUNTIME folders each (test_main.cpp).
+# Each entry is named "<suite>.*" and has 120 s per test of the suite.
+#
+# A suite whose code under test keeps process-wide state by design (one open
+# card device, one server window) is named in the test program's APART list
+# and keeps one process per test case.
+#
+# The entries are written after each link of the program, from what it lists
+# (zarn_list_test_suites.cmake), as gtest_discover_tests does for its own.
+
+set(ZARN_LIST_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/zarn_list_test_suites.cmake)
+
+# zarn_add_test_suites(<target> LABEL <label> [SERIAL] [APART <suite>...])
+function(zarn_add_test_suites target)
+  cmake_parse_arguments(S "SERIAL" "LABEL" "APART" ${ARGN})
+  set(_tests ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+  list(JOIN S_APART "," _apart)
+  add_custom_command(TARGET ${target} POST_BUILD
+    BYPRODUCTS ${_tests}
+    COMMAND ${CMAKE_COMMAND} -D "PROGRAM=$<TARGET_FILE:${target}>" -D "OUTPUT=${_tests}"
+            -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}" -D "LABEL=${S_LABEL}" -D "SERIAL=${S_SERIAL}"
+            -D "APART=${_apart}" -P ${ZARN_LIST_TEST_SUITES_SCRIPT}
+    VERBATIM)
+  file(WRITE ${_include}
+    "if(EXISTS \"${_tests}\")\n"
+    "  include(\"${_tests}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
+endfunction()
