@@ -38,6 +38,9 @@ set(_skip_property [==[ SKIP_REGULAR_EXPRESSION [===[\[  SKIPPED \]]===]]==])
 # the tests <name> matches.
 function(add_entry name count skip)
   math(EXPR _timeout "120 * ${count}")
+  if(_timeout GREATER 600)
+    set(_timeout 600)
+  endif()
   string(APPEND _out
     "add_test([==[${name}]==] \"${PROGRAM}\" [==[--gtest_filter=${name}]==] --gtest_also_run_disabled_tests)\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"${WORKING_DIRECTORY}\""

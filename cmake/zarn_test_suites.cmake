@@ -3,7 +3,8 @@
 # process costs about a tenth of a second to start and to check for leaks at
 # its end, more than most of the tests themselves, and a suite's tests already
 # run between fresh ZARN_HOME and ZARN_RUNTIME folders each (test_main.cpp).
-# Each entry is named "<suite>.*" and has 120 s per test of the suite.
+# Each entry is named "<suite>.*" and has 120 s per test of the suite, 600 s
+# at the most (a hung test ends its suite's run as it would its own).
 #
 # A suite whose code under test keeps process-wide state by design (one open
 # card device, one server window) is named in the test program's APART list
