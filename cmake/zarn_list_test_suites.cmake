@@ -34,27 +34,30 @@ set(_out "# Written by zarn_list_test_suites.cmake from ${PROGRAM} --gtest_list_
 # suite passes when its tests pass or skip (tools/skipped-tests.sh names the
 # skipped ones from the log).
 set(_skip_property [==[ SKIP_REGULAR_EXPRESSION [===[\[  SKIPPED \]]===]]==])
-# add_entry(<name> <test count> <skip property>): one ctest entry that runs
-# the tests <name> matches.
-function(add_entry name count skip)
+# add_entry(<name> <filter> <test count> <skip property>): one ctest entry
+# that runs the tests the filter matches.
+function(add_entry name filter count skip)
   math(EXPR _timeout "120 * ${count}")
   if(_timeout GREATER 600)
     set(_timeout 600)
   endif()
   string(APPEND _out
-    "add_test([==[${name}]==] \"${PROGRAM}\" [==[--gtest_filter=${name}]==] --gtest_also_run_disabled_tests)\n"
+    "add_test([==[${name}]==] \"${PROGRAM}\" [==[--gtest_filter=${filter}]==] --gtest_also_run_disabled_tests)\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"${WORKING_DIRECTORY}\""
     " LABELS \"${LABEL}\" TIMEOUT ${_timeout}${_serial}${skip})\n")
   set(_out "${_out}" PARENT_SCOPE)
 endfunction()
+# A suite's entry names its program too: programs of different folders can
+# have suites of one name.
+get_filename_component(_program_name "${PROGRAM}" NAME)
 foreach(_suite IN LISTS _suites)
   if(_suite IN_LIST _apart)
     foreach(_test IN LISTS _tests_of_${_suite})
-      add_entry("${_suite}.${_test}" 1 "${_skip_property}")
+      add_entry("${_suite}.${_test}" "${_suite}.${_test}" 1 "${_skip_property}")
     endforeach()
   else()
     list(LENGTH _tests_of_${_suite} _count)
-    add_entry("${_suite}.*" ${_count} "")
+    add_entry("${_suite}.* (${_program_name})" "${_suite}.*" ${_count} "")
   endif()
 endforeach()
 file(WRITE "${OUTPUT}" "${_out}")

@@ -3,8 +3,9 @@
 # process costs about a tenth of a second to start and to check for leaks at
 # its end, more than most of the tests themselves, and a suite's tests already
 # run between fresh ZARN_HOME and ZARN_RUNTIME folders each (test_main.cpp).
-# Each entry is named "<suite>.*" and has 120 s per test of the suite, 600 s
-# at the most (a hung test ends its suite's run as it would its own).
+# Each entry is named "<suite>.* (<program>)" and has 120 s per test of the
+# suite, 600 s at the most (a hung test ends its suite's run as it would its
+# own).
 #
 # A suite whose code under test keeps process-wide state by design (one open
 # card device, one server window) is named in the test program's APART list
@@ -15,9 +16,9 @@
 
 set(ZARN_LIST_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/zarn_list_test_suites.cmake)
 
-# zarn_add_test_suites(<target> LABEL <label> [SERIAL] [APART <suite>...])
+# zarn_add_test_suites(<target> LABEL <label> SERIAL <TRUE|FALSE> [APART <suite>...])
 function(zarn_add_test_suites target)
-  cmake_parse_arguments(S "SERIAL" "LABEL" "APART" ${ARGN})
+  cmake_parse_arguments(S "" "LABEL;SERIAL" "APART" ${ARGN})
   set(_tests ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(_include ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
   list(JOIN S_APART "," _apart)
