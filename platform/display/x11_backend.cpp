@@ -534,6 +534,11 @@ void X11Backend::State::Handle(const XEvent& event)
         // A focus that came before the program's last choice of it is old
         // news, and the focus the program gave is no news to it.
         if (event.type == FocusIn && (f.serial < focusSerial || f.window == focusGiven)) break;
+        // A window manager that focuses each window as it manages it may
+        // focus one of ours after the program chose another that is still on
+        // its way to the screen: the program's choice stands, and takes the
+        // focus once it shows.
+        if (const Window wanted = FocusOnItsWay(); event.type == FocusIn && wanted && f.window != wanted) break;
         if (event.type == FocusOut) {
             // Lost to another program only when the focus now rests outside our windows.
             Window focus = 0;

@@ -172,6 +172,9 @@ struct X11Backend::State {
     void Restack(bool raise);
     // Gives the X focus to the active window once it is on the screen.
     void GiveFocus();
+    // The X window of the active window while it waits to show before it
+    // gets the X focus; 0 when there is none.
+    Window FocusOnItsWay();
     // Called before a window of ours leaves the screen (hidden, minimized or
     // destroyed): notes whether it takes the X focus with it.
     void NoteLeaving(Window xwindow);

@@ -145,6 +145,14 @@ void X11Backend::State::GiveFocus()
     focusWanted = nullptr;
 }
 
+Window X11Backend::State::FocusOnItsWay()
+{
+    auto it = shown.find(focusWanted);
+    if (!focusWanted || it == shown.end()) return 0;
+    const Shown& s = it->second;
+    return s.mapped && !s.viewable && !s.overrideRedirect ? s.xwindow : 0;
+}
+
 void X11Backend::State::NoteLeaving(Window xwindow)
 {
     Window focus = 0;
