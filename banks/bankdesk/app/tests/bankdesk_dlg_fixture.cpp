@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace bankdesk_dialog_tests {
 
@@ -79,9 +80,7 @@ INT_PTR BankdeskDialogTest::Run(const std::vector<Step>& steps,
     app.SetMainWnd(dialog);
     for (const Step& step : steps)
         win_script::ActInDialog(step);
-    win_script::ActInDialog([this, run = ++runs_](HWND) {
-        if (run == runs_ && dialog_ && dialog_->GetSafeHwnd()) dialog_->PostMessage(WM_CLOSE);
-    });
+    QueueClose(++runs_);
     const INT_PTR result = dialog->DoModal();
     app.SetMainWnd(nullptr);
     // The main window's end posts WM_QUIT, which would end the next run.
@@ -89,6 +88,18 @@ INT_PTR BankdeskDialogTest::Run(const std::vector<Step>& steps,
     while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
     return result;
+}
+
+void BankdeskDialogTest::QueueClose(int run)
+{
+    win_script::ActInDialog([this, run](HWND) {
+        if (run != runs_ || !dialog_ || !dialog_->GetSafeHwnd()) return;
+        // The dialog refuses its close box while its MIDI worker is busy (a
+        // person tries again): the close is asked again until it is taken.
+        if (!dialog_->Controllers().IsBusy()) dialog_->PostMessage(WM_CLOSE);
+        else std::this_thread::yield();
+        QueueClose(run);
+    });
 }
 
 RECT BankdeskDialogTest::ScreenPlace(UINT id)

@@ -97,7 +97,10 @@ class BankdeskDialogTest : public ::testing::Test {
     DialogTestApp app;
     CRegistrySettings settings;
     std::unique_ptr<TestBankdeskDlg> dialog_;
-    int runs_ = 0; // a closing step left over from an earlier run leaves this one alone
+    // The last step of a run: closes the dialog as its close box does. A
+    // closing step left over from an earlier run leaves this one alone.
+    void QueueClose(int run);
+    int runs_ = 0;
 };
 
 } // namespace bankdesk_dialog_tests
