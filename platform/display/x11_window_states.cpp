@@ -147,8 +147,9 @@ void X11Backend::State::GiveFocus()
 
 Window X11Backend::State::FocusOnItsWay()
 {
+    if (!focusWanted) return 0;
     auto it = shown.find(focusWanted);
-    if (!focusWanted || it == shown.end()) return 0;
+    if (it == shown.end()) return 0;
     const Shown& s = it->second;
     return s.mapped && !s.viewable && !s.overrideRedirect ? s.xwindow : 0;
 }
