@@ -88,6 +88,6 @@ bool ResetCodec()
     bool reset = WriteCodecRegister(AC97_RESET, 0);
     PortWrite(CARD_PORT_CONFIG, CARD_PORT_DWORD, kConfigRunning);
     if (!reset)
-        MessageBox(nullptr, "FATAL: AC97 Codec not ready?", "AC97 VXD Handler", MB_OK | MB_ICONWARNING);
+        MessageBox(nullptr, kCodecNotReadyText, kCardWarningCaption, MB_OK | MB_ICONWARNING);
     return reset;
 }

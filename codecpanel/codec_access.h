@@ -34,6 +34,11 @@ constexpr int kCodecReadyPolls = 101;
 // The wait between two polls, in milliseconds.
 constexpr DWORD kCodecPollWaitMs = 5;
 
+// The caption of the warnings about the card, and their texts.
+constexpr const char kCardWarningCaption[] = "AC97 VXD Handler";
+constexpr const char kNoDeviceText[] = "Could not open VIRUREV.VXD?";
+constexpr const char kCodecNotReadyText[] = "FATAL: AC97 Codec not ready?";
+
 // Opens "\\.\VIRUREV.VXD". False when there is no device; the handle then
 // stays null. Opening again while it is open keeps the open handle.
 bool OpenCardDevice();
@@ -59,9 +64,13 @@ bool WriteCodecRegister(BYTE reg, WORD value);
 // The card's reset sequence: the configuration port gets 0x00070000 and
 // 0x00004010, the codec register 0x00 is written (every register back to its
 // power-on value), the configuration port gets 0x00004013. When the codec
-// write failed, says so in a warning box without owner. Answers the codec
+// write failed, says so in a warning box without owner (kCodecNotReadyText). Answers the codec
 // write's result; false without a message when no device is open.
 bool ResetCodec();
+
+// The three encoders answer whether they wrote; *written (when not null)
+// receives whether the write reached the codec (WriteCodecRegister's result,
+// false when nothing was written).
 
 // Entry k (0-11) of the stereo volume registers: bit 15 mute (mute == 1),
 // left attenuation in bits 12-8, right in bits 4-0 (0 loudest, 31 quietest).
@@ -69,14 +78,14 @@ bool ResetCodec();
 // mute bit and are refused, as is an entry outside 0-11; on the Mic entry
 // (6) right may carry kMicBoost on top. A refused call writes nothing and
 // answers false; otherwise true once written, whatever the write reported.
-bool SetStereoVolume(int k, int left, int right, int mute);
+bool SetStereoVolume(int k, int left, int right, int mute, bool* written = nullptr);
 
 // Register 0x1C: panel values 0 (highest gain) to 15 (lowest), stored as
 // 15 - value in bits 11-8 (left) and 3-0 (right), bit 15 mute (mute == 1).
 // Values outside 0-15 write nothing and answer false.
-bool SetRecordGain(int left, int right, int mute);
+bool SetRecordGain(int left, int right, int mute, bool* written = nullptr);
 
 // Register 0x1A: AC97 source codes (0 Mic, 1 CD, 2 Video, 3 Aux, 4 Line,
 // 5 Stereo Mix, 6 Mono Mix, 7 Phone) in bits 10-8 (left) and 2-0 (right).
 // Codes outside 0-7 write nothing and answer false.
-bool SetRecordSelect(int left, int right);
+bool SetRecordSelect(int left, int right, bool* written = nullptr);

@@ -2,16 +2,64 @@
 
 #include "codecpanel/codec_access.h"
 #include "codecpanel/codec_panel_dlg.h"
+#include "platform/os/errors.h"
+#include "platform/os/handle.h"
+#include "platform/os/sync.h"
+#include "platform/os/thread.h"
+#include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
+#include "platform/win/core/window_enum.h"
+#include "platform/win/dialogs/dialogs.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 constexpr const char kCompanyKey[] = "Orvane";
 constexpr const char kProgramName[] = "Codecpanel";
+
+// Ends the panel's warning boxes that are open in this process, as their OK does.
+BOOL CloseWarningBox(HWND window, LPARAM)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char title[64] = {};
+    GetWindowText(window, title, sizeof title);
+    if (process == GetCurrentProcessId() && std::strcmp(title, kCardWarningCaption) == 0)
+        PostMessage(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+
+void CloseWarningBoxes(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    EnumWindows(&CloseWarningBox, 0);
+}
+
+// While it lives, a warning box of the panel closes itself once the seconds
+// have passed (0: never), so that an unattended run never waits for a person.
+class WarningDeadline {
+  public:
+    explicit WarningDeadline(int seconds)
+    {
+        if (seconds > 0)
+            timer_ = SetTimer(nullptr, 0, static_cast<UINT>(std::min(seconds, kMaxAutoExitSeconds)) * 1000U,
+                              &CloseWarningBoxes);
+    }
+    ~WarningDeadline()
+    {
+        if (timer_) KillTimer(nullptr, timer_);
+    }
+    WarningDeadline(const WarningDeadline&) = delete;
+    WarningDeadline& operator=(const WarningDeadline&) = delete;
+
+  private:
+    UINT_PTR timer_ = 0;
+};
 
 } // namespace
 
@@ -20,19 +68,27 @@ HWND FindRunningPanel()
     return FindWindow(nullptr, kPanelTitle);
 }
 
-CCodecPanelApp::CCodecPanelApp() : CWinApp(kProgramName)
+CCodecPanelApp::CCodecPanelApp() : CWinApp(kProgramName) {}
+
+CCodecPanelApp::~CCodecPanelApp()
 {
-    if (!OpenCardDevice())
-        MessageBox(nullptr, "Could not open VIRUREV.VXD?", "AC97 VXD Handler", MB_OK | MB_ICONWARNING);
-    // A second start leaves the codec as the running panel set it.
-    if (!FindRunningPanel()) ResetCodec();
+    if (instanceLock_) CloseHandle(instanceLock_);
 }
 
 BOOL CCodecPanelApp::InitInstance()
 {
-    if (HWND running = FindRunningPanel()) {
-        ShowWindow(running, SW_RESTORE);
-        SetForegroundWindow(running);
+    ReadCommandOptions();
+    // Taken before the window search: of two panels started at the same
+    // moment, the second finds the first even before its window is made.
+    instanceLock_ = CreateMutex(nullptr, TRUE, kPanelInstanceLock);
+    const bool another = (instanceLock_ && GetLastError() == ERROR_ALREADY_EXISTS) || FindRunningPanel();
+    // A second start leaves the codec as the running panel set it.
+    const bool reset = StartCard(!another);
+    if (another) {
+        if (HWND running = FindRunningPanel()) {
+            ShowWindow(running, SW_RESTORE);
+            SetForegroundWindow(running);
+        }
         return FALSE;
     }
     CCodecPanelDlg dialog;
@@ -40,9 +96,9 @@ BOOL CCodecPanelApp::InitInstance()
     SetMainWnd(&dialog);
     SetRegistryKey(kCompanyKey);
     dialog.settings = LoadCodecPanelSettings(*this);
-    ReadCommandOptions();
     dialog.trayStart = options_.trayStart;
     dialog.autoExitSeconds = options_.autoExitSeconds;
+    dialog.resetDue = !reset;
     if (dialog.DoModal() == -1) {
         std::fprintf(stderr, "codecpanel: the mixer dialog could not be made\n");
         exitCode_ = 1;
@@ -51,9 +107,32 @@ BOOL CCodecPanelApp::InitInstance()
         std::fprintf(stderr, "codecpanel: the settings could not be stored in the registry\n");
         exitCode_ = 1;
     }
+    if (Unattended() && !dialog.CodecHoldsSettings()) {
+        std::fprintf(stderr, "codecpanel: the settings did not reach the codec; they stay stored for the next start\n");
+        exitCode_ = 1;
+    }
     SetMainWnd(nullptr);
     dialog_ = nullptr;
     return FALSE;
+}
+
+bool CCodecPanelApp::StartCard(bool reset)
+{
+    if (!OpenCardDevice()) {
+        WarningDeadline deadline(options_.autoExitSeconds);
+        MessageBox(nullptr, kNoDeviceText, kCardWarningCaption, MB_OK | MB_ICONWARNING);
+        Report(kNoDeviceText);
+    }
+    if (!reset || !CardDeviceIsOpen()) return false;
+    WarningDeadline deadline(options_.autoExitSeconds);
+    if (ResetCodec()) return true;
+    Report(kCodecNotReadyText);
+    return false;
+}
+
+void CCodecPanelApp::Report(const char* warning) const
+{
+    if (Unattended()) std::fprintf(stderr, "codecpanel: %s\n", warning);
 }
 
 int CCodecPanelApp::ExitInstance()

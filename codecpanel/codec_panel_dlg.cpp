@@ -7,6 +7,8 @@
 #include "platform/afx/dialog_frame.h"
 #include "platform/afx/menu.h"
 #include "platform/afx/win_app.h"
+#include "platform/card/cardhrm.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/painting/icon_objects.h"
@@ -21,11 +23,11 @@ namespace {
 // The mute boxes in mute order.
 constexpr int kMuteIds[kPanelMutes] = {IDC_MUTE_MASTER, IDC_MUTE_LINE,    IDC_MUTE_CD,       IDC_MUTE_AUX,
                                        IDC_MUTE_VIDEO,  IDC_MUTE_PCM_OUT, IDC_MUTE_REC_GAIN, IDC_MUTE_MIC};
-// The record gain sliders (PCM In) have half the travel of the others.
-constexpr int kGainSliders[2] = {12, 13};
 constexpr int kMicSlider = 14;
-constexpr int kSliderMax = 31;
-constexpr int kGainSliderMax = 15;
+// What the notice beside the logo says while the card is away, in a warning red.
+constexpr const char kCardUnpluggedText[] = "Card unplugged:\nchanges are sent\nwhen it is back";
+constexpr const char kCardDisabledText[] = "Card driver disabled:\nchanges are sent\nwhen it is enabled";
+constexpr COLORREF kCardAwayColor = RGB(176, 0, 0);
 constexpr int kTickEvery = 2;
 // The longest timer the window layer takes, in milliseconds.
 constexpr long long kLongestTimerMs = 0x7FFFFFFF;
@@ -45,14 +47,22 @@ int RecordSourceCode(int index)
 
 } // namespace
 
-void WriteCodecSettings(const CodecPanelSettings& s)
+bool WriteCodecSettings(const CodecPanelSettings& s)
 {
-    for (const StereoWrite& w : kStereoWrites)
-        SetStereoVolume(w.entry, s.levels[w.slider], s.levels[w.slider + 1], s.mutes[w.mute]);
+    bool all = true, reached = false;
+    for (const StereoWrite& w : kStereoWrites) {
+        SetStereoVolume(w.entry, s.levels[w.slider], s.levels[w.slider + 1], s.mutes[w.mute], &reached);
+        all = all && reached;
+    }
     int left = RecordSourceCode(s.recordSourceLeft), right = RecordSourceCode(s.recordSourceRight);
-    if (left >= 0 && right >= 0) SetRecordSelect(left, right);
-    SetRecordGain(s.levels[kGainSliders[0]], s.levels[kGainSliders[1]], s.mutes[6]);
-    SetStereoVolume(kMicVolumeEntry, 0, s.micBoost * kMicBoost + s.levels[kMicSlider], s.mutes[7]);
+    if (left >= 0 && right >= 0) {
+        SetRecordSelect(left, right, &reached);
+        all = all && reached;
+    }
+    SetRecordGain(s.levels[kGainSliders[0]], s.levels[kGainSliders[1]], s.mutes[6], &reached);
+    all = all && reached;
+    SetStereoVolume(kMicVolumeEntry, 0, s.micBoost * kMicBoost + s.levels[kMicSlider], s.mutes[7], &reached);
+    return all && reached;
 }
 
 const MessageMap& CCodecPanelDlg::ThisMessageMap()
@@ -73,6 +83,8 @@ const MessageMap& CCodecPanelDlg::ThisMessageMap()
             on::Message(WM_QUERYDRAGICON, &CCodecPanelDlg::OnQueryDragIcon),
             on::Message(kPanelTrayMessage, &CCodecPanelDlg::OnTrayNotify),
             on::Destroy(&CCodecPanelDlg::OnDestroy),
+            on::Message(kPanelCardMessage, &CCodecPanelDlg::OnCardChanged),
+            on::CtlColor(&CCodecPanelDlg::OnCtlColor),
         });
     return map;
 }
@@ -112,7 +124,11 @@ BOOL CCodecPanelDlg::OnInitDialog()
         ::SendMessage(slider, TBM_SETPOS, TRUE, settings.levels[i]);
         InvalidateRect(slider, nullptr, TRUE);
     }
+    cardWatch_.Start(GetSafeHwnd(), kPanelCardMessage);
+    // Without the device (no card at the start) the panel waits for the card.
+    cardAway_ = !CardDeviceIsOpen();
     ApplySettings();
+    FollowCard();
     if (autoExitSeconds > 0)
         SetTimer(kAutoExitTimer, static_cast<UINT>(std::min<long long>(autoExitSeconds * 1000LL, kLongestTimerMs)));
     return TRUE;
@@ -123,7 +139,44 @@ void CCodecPanelDlg::ApplySettings()
     UpdateData(TRUE);
     for (int i = 0; i < kPanelSliders; ++i)
         settings.levels[i] = static_cast<int>(::SendMessage(Slider(i), TBM_GETPOS, 0, 0));
-    WriteCodecSettings(settings);
+    WriteSettings();
+}
+
+void CCodecPanelDlg::WriteSettings()
+{
+    codecHoldsSettings_ = WriteCodecSettings(settings);
+}
+
+LRESULT CCodecPanelDlg::OnCardChanged(WPARAM, LPARAM)
+{
+    FollowCard();
+    return 0;
+}
+
+HBRUSH CCodecPanelDlg::OnCtlColor(HDC dc, CWnd* control, UINT)
+{
+    if (!control || control->GetDlgCtrlID() != IDC_CARD_AWAY) return nullptr;
+    SetTextColor(dc, kCardAwayColor);
+    SetBkColor(dc, GetSysColor(COLOR_3DFACE));
+    return GetSysColorBrush(COLOR_3DFACE);
+}
+
+void CCodecPanelDlg::FollowCard()
+{
+    // A panel started without the card opens its device once the card is there.
+    const bool ready = cardWatch_.CardReady() && OpenCardDevice();
+    if (ready && cardAway_) {
+        if (resetDue) resetDue = !ResetCodec();
+        WriteSettings();
+    }
+    cardAway_ = !ready;
+    CWnd* notice = GetDlgItem(IDC_CARD_AWAY);
+    if (!notice) return;
+    if (!ready) {
+        const bool plugged = hrmGetHardwareInstances(0, nullptr) > 0;
+        notice->SetWindowText(plugged ? kCardDisabledText : kCardUnpluggedText);
+    }
+    notice->ShowWindow(ready ? SW_HIDE : SW_SHOW);
 }
 
 void CCodecPanelDlg::OnVScroll(UINT, UINT, HWND scrollBar)
@@ -251,6 +304,7 @@ void CCodecPanelDlg::OnTrayExit()
 
 void CCodecPanelDlg::OnDestroy()
 {
+    cardWatch_.Stop();
     // However the dialog ends, no icon of it stays in the tray.
     NOTIFYICONDATA icon;
     icon.hWnd = GetSafeHwnd();

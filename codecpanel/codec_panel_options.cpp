@@ -2,16 +2,14 @@
 
 #include "platform/os/tool_convention.h"
 
-#include <limits>
+#include <algorithm>
 
 namespace {
 
-// seconds * 10 + digit, held at the largest int.
+// seconds * 10 + digit, held just past the longest wait.
 int AddDigit(int seconds, int digit)
 {
-    constexpr int kMax = std::numeric_limits<int>::max();
-    if (seconds > (kMax - digit) / 10) return kMax;
-    return seconds * 10 + digit;
+    return std::min(seconds * 10 + digit, kMaxAutoExitSeconds + 1);
 }
 
 } // namespace
@@ -37,9 +35,12 @@ CodecPanelOptions ParseCodecPanelOptions(std::string_view text)
             }
             while (i < text.size() && text[i] == ' ')
                 ++i;
-            for (; i < text.size() && text[i] != ' '; ++i)
+            options.secondsGiven = true;
+            for (; i < text.size() && text[i] != ' '; ++i) {
+                options.secondsText += text[i];
                 if (text[i] >= '0' && text[i] <= '9')
                     options.autoExitSeconds = AddDigit(options.autoExitSeconds, text[i] - '0');
+            }
         }
     }
     return options;
@@ -49,12 +50,18 @@ const char* const kCodecPanelUsage =
     "usage: codecpanel [-m] [-t SECONDS]\n"
     "The AC97 codec panel of the simulated card: its levels, mutes and record sources.\n"
     "  -m           start hidden in the tray\n"
-    "  -t SECONDS   close the panel that many seconds after it opened\n"
+    "  -t SECONDS   close the panel that many seconds after it opened (1 to 2147483)\n"
     "The options also begin with '/'; the panel stores its settings when it closes, so\n"
     "'codecpanel -m -t 1' restores the stored levels unattended.\n";
 
 std::string CodecPanelCommandLineComplaint(const std::vector<std::string>& arguments)
 {
     const CodecPanelOptions options = ParseCodecPanelOptions(JoinCommandLine(arguments));
-    return options.unknownSwitch.empty() ? std::string() : UnknownSwitch(options.unknownSwitch);
+    if (!options.unknownSwitch.empty()) return UnknownSwitch(options.unknownSwitch);
+    if (!options.secondsGiven) return {};
+    const bool digits = !options.secondsText.empty() &&
+                        options.secondsText.find_first_not_of("0123456789") == std::string::npos;
+    if (digits && options.autoExitSeconds >= 1 && options.autoExitSeconds <= kMaxAutoExitSeconds) return {};
+    return "-t takes a number of seconds from 1 to " + std::to_string(kMaxAutoExitSeconds) + ", not \"" +
+           options.secondsText + "\"";
 }

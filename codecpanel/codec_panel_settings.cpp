@@ -14,9 +14,21 @@ std::string Name(const char* word, int index)
     return word + std::to_string(index);
 }
 
-int Read(const CWinApp& app, const std::string& name, int defaultValue)
+// The stored value when it lies within lowest..highest, else the default.
+int Read(const CWinApp& app, const std::string& name, int defaultValue, int lowest, int highest)
 {
-    return static_cast<int>(app.GetProfileInt(kSection, name.c_str(), defaultValue));
+    const int value = static_cast<int>(app.GetProfileInt(kSection, name.c_str(), defaultValue));
+    return value >= lowest && value <= highest ? value : defaultValue;
+}
+
+int ReadBox(const CWinApp& app, const std::string& name, int defaultValue)
+{
+    return Read(app, name, defaultValue, 0, 1);
+}
+
+int SliderMax(int index)
+{
+    return index == kGainSliders[0] || index == kGainSliders[1] ? kGainSliderMax : kSliderMax;
 }
 
 } // namespace
@@ -33,14 +45,14 @@ CodecPanelSettings LoadCodecPanelSettings(const CWinApp& app)
     CodecPanelSettings s;
     RegReadScope oneLook;
     for (int i = 0; i < kPanelSliders; ++i)
-        s.levels[i] = Read(app, Name("Level", i), s.levels[i]);
+        s.levels[i] = Read(app, Name("Level", i), s.levels[i], 0, SliderMax(i));
     for (int i = 0; i < kPanelMutes; ++i)
-        s.mutes[i] = Read(app, Name("Mute", i), s.mutes[i]) != 0;
+        s.mutes[i] = ReadBox(app, Name("Mute", i), s.mutes[i]);
     for (int i = 0; i < kPanelLinks; ++i)
-        s.links[i] = Read(app, Name("StereoLink", i), s.links[i]) != 0;
-    s.recordSourceLeft = Read(app, "RecordSourceL", s.recordSourceLeft);
-    s.recordSourceRight = Read(app, "RecordSourceR", s.recordSourceRight);
-    s.micBoost = Read(app, "MicBoost", s.micBoost) != 0;
+        s.links[i] = ReadBox(app, Name("StereoLink", i), s.links[i]);
+    s.recordSourceLeft = Read(app, "RecordSourceL", s.recordSourceLeft, 0, kRecordSources - 1);
+    s.recordSourceRight = Read(app, "RecordSourceR", s.recordSourceRight, 0, kRecordSources - 1);
+    s.micBoost = ReadBox(app, "MicBoost", s.micBoost);
     return s;
 }
 

@@ -13,6 +13,10 @@ constexpr int kPanelLinks = 7;
 constexpr int kRecordSources = 7;
 // The record source a row starts on: Stereo Mix.
 constexpr int kDefaultRecordSource = 6;
+// The slider positions: 0 (loudest) to 31, the record gain sliders 0 to 15.
+constexpr int kSliderMax = 31;
+constexpr int kGainSliderMax = 15;
+constexpr int kGainSliders[2] = {12, 13};
 
 struct CodecPanelSettings {
     std::array<int, kPanelSliders> levels; // slider positions, in slider order
@@ -27,8 +31,10 @@ struct CodecPanelSettings {
     bool operator==(const CodecPanelSettings&) const = default;
 };
 
-// The stored settings; a value missing or unreadable keeps its default.
-// A box's stored value counts as ticked when it is not 0.
+// The stored settings; a value missing, unreadable or out of its range (a
+// position beyond its slider's travel, a record source outside 0-6, a box
+// neither 0 nor 1) keeps its default, so the panel shows, writes and stores
+// the default in its place.
 CodecPanelSettings LoadCodecPanelSettings(const CWinApp& app);
 
 // Writes every value, all in one registry change. False when the registry

@@ -40,6 +40,7 @@
 #define IDC_MUTE_REC_GAIN 1057
 #define IDC_LINK_FIRST 1060 // link boxes, 1060-1066, one per stereo pair
 #define IDC_LINK_LAST 1066
+#define IDC_CARD_AWAY 1070 // the line that says the card is away, hidden while it is here
 
 // The about box's contact button.
 #define IDC_CONTACT 1039

@@ -1,6 +1,6 @@
 // codecpanel: the AC97 codec panel. The platform is readied before the
-// application object is made, so that the warning its constructor may show
-// reaches the person at the display.
+// application object is made, so that the warnings of its start reach the
+// person at the display.
 #include "codecpanel/codec_panel_app.h"
 #include "codecpanel/codec_panel_options.h"
 

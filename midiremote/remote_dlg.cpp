@@ -19,6 +19,7 @@
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -109,12 +110,15 @@ BOOL CRemoteDlg::OnInitDialog()
     for (const char* name : kPageNames)
         SendDlgItemMessage(IDC_PAGE_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     FitListFont(::GetDlgItem(GetSafeHwnd(), IDC_PAGE_LIST));
-    state_.activePage = ReadIntSetting(kProgramOptionsSection, "ActivePage", 1);
-    state_.midiOutDevice = ReadIntSetting(kMidiOptionsSection, "DefaultMidiOut", -1);
-    state_.midiInDevice = ReadIntSetting(kMidiOptionsSection, "DefaultMidiIn", -1);
+    state_.activePage = ReadIntSetting(kProgramOptionsSection, "ActivePage", 1, 1, kPageCount);
+    // A device index names no device when the device is missing now, which the
+    // open says; below -1 it is none at all.
+    state_.midiOutDevice = ReadIntSetting(kMidiOptionsSection, "DefaultMidiOut", -1, -1, INT_MAX);
+    state_.midiInDevice = ReadIntSetting(kMidiOptionsSection, "DefaultMidiIn", -1, -1, INT_MAX);
 
     SendDlgItemMessage(IDC_OUT_CHANNEL_SPIN, UDM_SETRANGE, 0, MAKELONG(kLastChannel, kFirstChannel));
-    outChannelNumber_ = ReadIntSetting(kMidiOptionsSection, "DefaultMidiOutChannel", kFirstChannel);
+    outChannelNumber_ =
+        ReadIntSetting(kMidiOptionsSection, "DefaultMidiOutChannel", kFirstChannel, kFirstChannel, kLastChannel);
     state_.outChannel = outChannelNumber_ - 1;
     FillDeviceLists();
 

@@ -3,6 +3,8 @@
 #include "platform/registry/ini.h"
 #include "platform/registry/registry.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -29,9 +31,22 @@ bool WriteSetting(const char* section, const char* key, const std::string& text)
     return false;
 }
 
-int ReadIntSetting(const char* section, const char* key, int defaultValue)
+int ReadIntSetting(const char* section, const char* key, int defaultValue, int lowest, int highest)
 {
-    return static_cast<int>(GetPrivateProfileInt(section, key, defaultValue, kRemoteSettingsFile));
+    const std::string text = ReadSetting(section, key);
+    size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    if (at == text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return defaultValue;
+    // Digits beyond any int only keep the number out of range.
+    constexpr long long kBeyond = 1LL << 40;
+    long long magnitude = 0;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
+        magnitude = std::min(magnitude * 10 + (text[at] - '0'), kBeyond);
+    const long long value = negative ? -magnitude : magnitude;
+    return value >= lowest && value <= highest ? static_cast<int>(value) : defaultValue;
 }
 
 bool WriteIntSetting(const char* section, const char* key, int value)

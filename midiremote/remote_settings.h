@@ -5,7 +5,7 @@
 // shown last), "Midi Options" (the chosen devices and the out channel) and
 // "CC Mapping" (the controller number of each learnable control). Every value
 // is a signed decimal integer written with "%i"; a missing key and an empty
-// value read as the key's default, any other text like atoi.
+// value read as the key's default, and so does a value out of the key's range.
 //
 // Used on the window thread only (the main dialog and the pages).
 
@@ -22,8 +22,10 @@ std::string ReadSetting(const char* section, const char* key);
 // cannot be written.
 bool WriteSetting(const char* section, const char* key, const std::string& text);
 
-// The key as a number: its default when missing or empty, else the leading
-// decimal integer of the text (0 when there is none; saturated to 32 bits).
-int ReadIntSetting(const char* section, const char* key, int defaultValue);
+// The key as a number: the leading decimal integer of its text (white space
+// and a sign before the digits, anything after them ignored) when that lies
+// within lowest..highest; otherwise (a missing key, an empty text, a text
+// without digits, a number out of range) the key's default.
+int ReadIntSetting(const char* section, const char* key, int defaultValue, int lowest, int highest);
 // Stores the number as "%i".
 bool WriteIntSetting(const char* section, const char* key, int value);

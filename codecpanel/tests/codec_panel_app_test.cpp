@@ -6,6 +6,8 @@
 #include "codecpanel/codecpanel_ids.h"
 #include "codecpanel/tests/codec_panel_test_support.h"
 #include "platform/card/card_device_testing.h"
+#include "platform/os/handle.h"
+#include "platform/os/sync.h"
 #include "platform/registry/registry.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
@@ -141,6 +143,52 @@ TEST_F(CodecPanelAppTest, ARunningPanelIsBroughtBackAndNothingIsResetLoadedOrSto
     EXPECT_EQ(CodecRegister(0x02), 0x8307);
     EXPECT_TRUE(StoredValues().empty());
     DestroyWindow(running);
+}
+
+// A panel that has taken the single-instance lock but has no window yet (two
+// starts at the same moment): this start finds it and ends, touching nothing.
+TEST_F(CodecPanelAppTest, AStartWhileAnotherPanelHoldsTheInstanceLockEndsAtOnce)
+{
+    HANDLE starting = CreateMutex(nullptr, TRUE, kPanelInstanceLock);
+    ASSERT_NE(starting, nullptr);
+    ASSERT_TRUE(SetStereoVolume(0, 3, 7, 1));
+    CardDeviceClearRequests();
+    EXPECT_FALSE(Start({}, {[](HWND d) { PostMessage(d, WM_CLOSE, 0, 0); }}));
+    EXPECT_EQ(win_script::DialogStepsLeft(), 1u) << "a second panel ran";
+    win_script::Reset();
+    EXPECT_TRUE(CodecWrites().empty());
+    EXPECT_TRUE(StoredValues().empty());
+    CloseHandle(starting);
+}
+
+// Stored values no panel writes (a record source outside its row, a level
+// beyond its slider's travel, a box neither ticked nor clear) are replaced by
+// their defaults: shown, written to the codec and stored back as such.
+TEST_F(CodecPanelAppTest, StoredValuesOutOfRangeAreReplacedByTheirDefaults)
+{
+    const std::pair<const char*, DWORD> stored[] = {
+        {"RecordSourceL", 77}, {"RecordSourceR", static_cast<DWORD>(-16)},
+        {"Level0", 32},        {"Level12", 16},
+        {"Level14", static_cast<DWORD>(-1)}, {"Mute3", 2},
+        {"StereoLink1", 7},    {"MicBoost", 65},
+    };
+    for (const auto& [name, value] : stored)
+        Store(name, value);
+    EXPECT_FALSE(Start({}, {[](HWND d) {
+                                EXPECT_TRUE(Checked(d, IDC_REC_LEFT_STEREO_MIX));
+                                EXPECT_TRUE(Checked(d, IDC_REC_RIGHT_STEREO_MIX));
+                                for (int slider : {0, 12, 14})
+                                    EXPECT_EQ(SliderPosition(d, slider), 15) << slider;
+                                EXPECT_TRUE(Checked(d, IDC_MUTE_AUX));
+                                EXPECT_FALSE(Checked(d, IDC_LINK_FIRST + 1));
+                                EXPECT_FALSE(Checked(d, IDC_MIC_BOOST));
+                                EXPECT_EQ(CodecRegister(AC97_MASTER_VOLUME), 0x8F0F);
+                                EXPECT_EQ(CodecRegister(AC97_RECORD_SELECT), 0x0505);
+                                EXPECT_EQ(CodecRegister(AC97_RECORD_GAIN), 0x8000);
+                                EXPECT_EQ(CodecRegister(AC97_MIC_VOLUME), 0x800F);
+                                PostMessage(d, WM_CLOSE, 0, 0);
+                            }}));
+    EXPECT_EQ(StoredValues(), Defaults());
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 
 namespace {
 
@@ -19,10 +18,8 @@ TEST(CodecPanelOptions, TheWalkReadsTrayStartAndSeconds)
         {"", 0, 0},
         {"-t 10 -m", 1, 10},
         {"-t10", 0, 10},
-        {"/t 2x5", 0, 25},
         {"-t", 0, 1},
         {"-m -t", 1, 1},
-        {"-t -m", 0, 0},         // the -m is read as part of the number
         {"-M -T 5", 0, 0, "-M"}, // options are lower-case letters
         {"/m", 1, 0},
         {"-t 1 -t 2", 0, 12}, // a second -t continues the number
@@ -32,15 +29,43 @@ TEST(CodecPanelOptions, TheWalkReadsTrayStartAndSeconds)
         {"-q -m", 1, 0, "-q"},
         {"-m --help", 1, 0, "--help"},
         {"-t 5 /x", 0, 5, "/x"},
-        {"-t 99999999999999999999", 0, INT_MAX}, // held at the largest int
-        {"-t 2147483647", 0, INT_MAX},
-        {"-t 2147483648", 0, INT_MAX},
+        {"-t 2147483", 0, 2147483}, // the longest timer
     };
     for (const Case& c : cases) {
         CodecPanelOptions options = ParseCodecPanelOptions(c.line);
         EXPECT_EQ(options.trayStart, c.trayStart) << c.line;
         EXPECT_EQ(options.autoExitSeconds, c.seconds) << c.line;
         EXPECT_EQ(options.unknownSwitch, c.unknown) << c.line;
+    }
+}
+
+// -t takes a whole number of seconds the panel can wait; anything else
+// given as that number is a wrong command line, which the program refuses.
+TEST(CodecPanelOptions, SecondsThatAreNoNumberOrOutOfRangeAreRefused)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* complaint; // "": taken
+    } cases[] = {
+        {{"-t", "abc"}, "-t takes a number of seconds from 1 to 2147483, not \"abc\""},
+        {{"-t", "0"}, "-t takes a number of seconds from 1 to 2147483, not \"0\""},
+        {{"-t", "99999999999"}, "-t takes a number of seconds from 1 to 2147483, not \"99999999999\""},
+        {{"-t", "2147484"}, "-t takes a number of seconds from 1 to 2147483, not \"2147484\""},
+        {{"/t", "2x5"}, "-t takes a number of seconds from 1 to 2147483, not \"2x5\""},
+        {{"-t", "-m"}, "-t takes a number of seconds from 1 to 2147483, not \"-m\""},
+        {{"-t", "-5"}, "-t takes a number of seconds from 1 to 2147483, not \"-5\""},
+        {{"-t0"}, "-t takes a number of seconds from 1 to 2147483, not \"0\""},
+        {{"-m", "-t", "1", "-t", "0"}, ""}, // a second -t continues the number: 10
+        {{"-m", "-t", "1"}, ""},
+        {{"-t"}, ""},
+        {{"-q", "-t", "abc"}, "unknown switch \"-q\""}, // the first fault is told
+    };
+    for (const Case& c : cases) {
+        const std::string line = JoinCommandLine(c.arguments);
+        EXPECT_EQ(CodecPanelCommandLineComplaint(c.arguments), c.complaint) << line;
+        if (*c.complaint == '\0') {
+            EXPECT_GT(ParseCodecPanelOptions(line).autoExitSeconds, 0) << line;
+        }
     }
 }
 

@@ -1,20 +1,26 @@
 // The program itself, started from the install folder: a second start while
-// a panel runs, the settings across two runs, -m and -t, and the warning of
-// a start without the card driver device shown on a real display.
+// a panel runs and two starts at once, the settings across two runs, -m and
+// -t, the warning of a start without the card driver device shown on a real
+// display, a start without the card that reaches it once it is plugged in,
+// and the unattended restore on a card it cannot reach.
 #include "codecpanel/codec_access.h"
 #include "codecpanel/tests/codec_panel_test_support.h"
 #include "platform/card/card_store.h"
-#include "platform/card/tests/card_test_tool.h"
 #include "platform/display/testing/private_x_server.h"
 #include "platform/os/places.h"
 #include "platform/os/process.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/file_text.h"
 #include "platform/testing/patience.h"
 #include "platform/win/core/window.h"
+#include "platform/win/core/window_enum.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <signal.h>
 
 namespace codecpanel_tests {
 namespace {
@@ -44,22 +50,83 @@ DWORD Stored(const char* name)
     return found == values.end() ? 0xFFFFFFFF : found->second;
 }
 
+CardState Card()
+{
+    std::string error;
+    auto state = CardReadState(&error);
+    EXPECT_TRUE(state) << error;
+    return state.value_or(CardState{});
+}
+
+// A panel process; one that has not ended when the test is done is killed.
 struct Started {
     int pid = 0;
+    bool ended = false;
+    Started(int startedPid) : pid(startedPid) {}
+    Started(Started&& other) noexcept : pid(std::exchange(other.pid, 0)), ended(other.ended) {}
+    Started(const Started&) = delete;
+    ~Started()
+    {
+        if (pid <= 0 || ended) return;
+        ::kill(pid, SIGKILL);
+        WaitProcess(pid, static_cast<DWORD>(testing_support::kPatience.count()), nullptr);
+    }
     int Wait()
     {
         int code = -1;
-        EXPECT_TRUE(WaitProcess(pid, static_cast<DWORD>(testing_support::kPatience.count()), &code));
+        ended = WaitProcess(pid, static_cast<DWORD>(testing_support::kPatience.count()), &code);
+        EXPECT_TRUE(ended) << "the panel did not end";
         return code;
+    }
+    // Whether it has ended, without waiting; *code receives its status.
+    bool Ended(int* code)
+    {
+        if (!ended) ended = WaitProcess(pid, 0, code);
+        return ended;
     }
 };
 
-Started Start(std::vector<std::string> arguments)
+Started Start(std::vector<std::string> arguments, const ProcessOptions& options = {})
 {
     arguments.insert(arguments.begin(), Program());
-    ProcessResult result = StartProcess(arguments);
+    ProcessResult result = StartProcess(arguments, options);
     EXPECT_TRUE(result.started) << result.error;
-    return {result.pid};
+    return Started(result.pid);
+}
+
+// Starts the program on the private X server's display.
+Started StartOnDisplay(const display_tests::PrivateXServer& x, std::vector<std::string> arguments,
+                       const ProcessOptions& options = {})
+{
+    const char* ownDisplay = std::getenv("DISPLAY");
+    const std::optional<std::string> saved = ownDisplay ? std::optional<std::string>(ownDisplay) : std::nullopt;
+    setenv("DISPLAY", x.Name().c_str(), 1);
+    Started run = Start(std::move(arguments), options);
+    if (saved)
+        setenv("DISPLAY", saved->c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    return run;
+}
+
+// The top-level panel windows of the user.
+int PanelWindows()
+{
+    int count = 0;
+    EnumWindows(
+        [](HWND window, LPARAM counter) {
+            char title[64] = {};
+            GetWindowText(window, title, sizeof title);
+            if (std::string(title) == "Orvane mixer") ++*reinterpret_cast<int*>(counter);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+std::string FileText(const std::filesystem::path& path)
+{
+    return std::filesystem::exists(path) ? testing_support::ReadFileText(path) : std::string();
 }
 
 TEST_F(CodecPanelTest, ASecondStartBringsTheFirstPanelBackAndLeavesEveryRegister)
@@ -114,17 +181,8 @@ TEST_F(CodecPanelTest, WithoutTheDeviceTheWarningIsShownOnTheDisplayBeforeThePan
     display_tests::PrivateXServer x;
     std::string why;
     if (!x.Start(&why)) GTEST_SKIP() << why;
-    CardToolRun unplug = RunCardTool({"unplug"});
-    ASSERT_EQ(unplug.exitCode, 0) << unplug.err;
-    // The program shows its windows on the private display.
-    const char* ownDisplay = std::getenv("DISPLAY");
-    const std::optional<std::string> saved = ownDisplay ? std::optional<std::string>(ownDisplay) : std::nullopt;
-    setenv("DISPLAY", x.Name().c_str(), 1);
-    Started run = Start({});
-    if (saved)
-        setenv("DISPLAY", saved->c_str(), 1);
-    else
-        unsetenv("DISPLAY");
+    RunCardCommand("unplug");
+    Started run = StartOnDisplay(x, {});
     ASSERT_TRUE(WaitFor([] { return FindWindow(nullptr, "AC97 VXD Handler") != nullptr; }));
     EXPECT_EQ(FindWindow(nullptr, "Orvane Mixer"), nullptr); // the panel waits for the answer
     PostMessage(FindWindow(nullptr, "AC97 VXD Handler"), WM_COMMAND, IDOK, 0);
@@ -133,6 +191,78 @@ TEST_F(CodecPanelTest, WithoutTheDeviceTheWarningIsShownOnTheDisplayBeforeThePan
     PostMessage(FindWindow(nullptr, "Orvane Mixer"), WM_COMMAND, IDOK, 0);
     EXPECT_EQ(run.Wait(), 0);
     EXPECT_EQ(Stored("Mute0"), 1u); // the panel ran as usual and stored its settings
+}
+
+// Two starts at the same moment: one panel runs, the other finds it and ends.
+TEST_F(CodecPanelTest, OfTwoPanelsStartedAtOnceOnlyOneRuns)
+{
+    Started first = Start({"-m"});
+    Started second = Start({"-m"});
+    int code = -1;
+    ASSERT_TRUE(WaitFor([&] { return first.Ended(&code) || second.Ended(&code); })) << "both panels run";
+    EXPECT_EQ(code, 0);
+    Started& running = first.ended ? second : first;
+    ASSERT_TRUE(WaitFor([] { return FindWindow(nullptr, "Orvane Mixer") != nullptr; }));
+    EXPECT_FALSE(running.Ended(&code));
+    EXPECT_EQ(PanelWindows(), 1);
+    PostMessage(FindWindow(nullptr, "Orvane Mixer"), WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(running.Wait(), 0);
+}
+
+// A panel started without the card waits for it: plugged in, the codec is
+// reset and gets the panel's settings.
+TEST_F(CodecPanelTest, StartedWithoutTheCardThePanelReachesItOncePluggedIn)
+{
+    ASSERT_TRUE(SetStereoVolume(0, 3, 7, 0)); // what an earlier run left
+    RunCardCommand("unplug");
+    Started run = Start({"-m"});
+    ASSERT_TRUE(WaitFor([] { return FindWindow(nullptr, "Orvane Mixer") != nullptr; }));
+    EXPECT_EQ(Codec()[AC97_MASTER_VOLUME / 2], 0x0307);
+    RunCardCommand("plug");
+    EXPECT_TRUE(WaitFor([] {
+        const CardState card = Card();
+        return card.codec[AC97_MASTER_VOLUME / 2] == 0x8F0F && card.codec[AC97_MIC_VOLUME / 2] == 0x800F;
+    })) << "the panel never reached the card";
+    EXPECT_EQ(Card().cardConfig, 0x4013u); // the reset's last step
+    PostMessage(FindWindow(nullptr, "Orvane Mixer"), WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(run.Wait(), 0);
+}
+
+// "-m -t N" on a card it cannot reach: the warning goes to standard error and
+// the run ends with status 1, its settings still stored; a box on a display
+// closes itself when the N seconds are over.
+TEST_F(CodecPanelTest, AnUnattendedRestoreOnACardItCannotReachSaysSoAndFails)
+{
+    display_tests::PrivateXServer x;
+    std::string why;
+    const bool display = x.Start(&why);
+    struct Case {
+        const char* away;
+        const char* message;
+        bool onDisplay;
+    } cases[] = {
+        {"disable", "codecpanel: FATAL: AC97 Codec not ready?\n", false},
+        {"unplug", "codecpanel: Could not open VIRUREV.VXD?\n", false},
+        {"disable", "codecpanel: FATAL: AC97 Codec not ready?\n", true},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.away) + (c.onDisplay ? " on a display" : " headless"));
+        if (c.onDisplay && !display) {
+            std::printf("skipped the case on a display: %s\n", why.c_str());
+            continue;
+        }
+        RunCardCommand("plug");
+        RunCardCommand("enable");
+        RunCardCommand(c.away);
+        ProcessOptions options;
+        options.errorLog = *places::Runtime() / ("panel-errors-" + std::to_string(++run));
+        Started panel = c.onDisplay ? StartOnDisplay(x, {"-m", "-t", "1"}, options) : Start({"-m", "-t", "1"}, options);
+        EXPECT_EQ(panel.Wait(), 1);
+        const std::string errors = FileText(options.errorLog);
+        EXPECT_EQ(errors.rfind(c.message, 0), 0u) << errors;
+        EXPECT_EQ(Stored("Mute0"), 1u); // stored all the same
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "codecpanel/tests/codec_panel_test_support.h"
 
 #include "codecpanel/codec_access.h"
+#include "codecpanel/codecpanel_ids.h"
 #include "platform/afx/wnd.h"
 #include "platform/card/card_device_testing.h"
 #include "platform/card/card_store.h"
+#include "platform/card/tests/card_test_tool.h"
 #include "platform/registry/registry.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/core/message_queue.h"
@@ -60,6 +62,12 @@ WORD CodecRegister(BYTE reg)
     auto state = CardReadState(&error);
     EXPECT_TRUE(state) << error;
     return state ? state->codec[reg / 2] : 0;
+}
+
+void RunCardCommand(const char* command)
+{
+    CardToolRun run = RunCardTool({command});
+    ASSERT_EQ(run.exitCode, 0) << command << ": " << run.err;
 }
 
 std::map<std::string, DWORD> StoredValues()

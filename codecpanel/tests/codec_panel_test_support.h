@@ -29,6 +29,10 @@ std::vector<CodecWrite> CodecWrites();
 // A register of the simulated card's codec.
 WORD CodecRegister(BYTE reg);
 
+// Changes the simulated card as a person does, with the card console
+// (plug, unplug, enable, disable) in a process of its own.
+void RunCardCommand(const char* command);
+
 // Where the program keeps its settings, and every value stored there by name.
 constexpr const char kPanelSettingsKey[] = "Software\\Orvane\\Codecpanel\\Default";
 std::map<std::string, DWORD> StoredValues();

@@ -294,7 +294,7 @@ TEST_F(RemoteDialog, AnInputThatCannotOpenIsToldAndStillSaved)
     EXPECT_EQ(boxes[0].caption, "Error!");
     EXPECT_EQ(boxes[0].owner, nullptr);
     Close();
-    EXPECT_EQ(ReadIntSetting(kMidiOptionsSection, "DefaultMidiIn", -1), 0);
+    EXPECT_EQ(ReadSetting(kMidiOptionsSection, "DefaultMidiIn"), "0");
     midiInClose(elsewhere);
 
     // At the next start the saved index fails to open again, and says so.
@@ -326,7 +326,7 @@ TEST_F(RemoteDialog, TheOutChannelSpinSetsTheChannelOfEverythingSent)
     EXPECT_THAT(Messages(*synth), ElementsAre(Pack(0xBF, 20, 64), Pack(0xBF, 0x63, 0x78), Pack(0xBF, 0x62, 0x08),
                                               Pack(0xBF, 0x26, 0x14), Pack(0xBF, 0x06, 0x2C)));
     Close();
-    EXPECT_EQ(ReadIntSetting(kMidiOptionsSection, "DefaultMidiOutChannel", 1), 16);
+    EXPECT_EQ(ReadSetting(kMidiOptionsSection, "DefaultMidiOutChannel"), "16");
 }
 
 TEST_F(RemoteDialog, ActivationShowsWhatChangedElsewhere)

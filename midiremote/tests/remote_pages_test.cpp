@@ -10,6 +10,7 @@
 #include "midiremote/tests/remote_test_support.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/os/places.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/dialogs/ui_script.h"
@@ -17,6 +18,8 @@
 #include "platform/win/windows/window_geometry.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace midiremote_tests {
 namespace {
@@ -299,8 +302,8 @@ TEST_F(RemotePages, EveryPageWritesItsKeysAndTheFileFollowsTheRun)
     EXPECT_EQ(Page(3).ControllerNumber(0), 5);
     EXPECT_EQ(Page(3).ControllerNumber(1), 1);
     ChoosePage(6);
-    EXPECT_EQ(ReadIntSetting(kCcMappingSection, "A3VolCC", -1), 5);
-    EXPECT_EQ(ReadIntSetting(kCcMappingSection, "A3PanCC", -1), 1);
+    EXPECT_EQ(ReadSetting(kCcMappingSection, "A3VolCC"), "5");
+    EXPECT_EQ(ReadSetting(kCcMappingSection, "A3PanCC"), "1");
     Close();
 
     std::string expected = "[CC Mapping]\nA3VolCC=5\n";
@@ -334,16 +337,80 @@ TEST_F(RemotePages, EveryPageWritesItsKeysAndTheFileFollowsTheRun)
     EXPECT_EQ(Page(3).ControllerNumber(0), 5);
 }
 
-TEST_F(RemotePages, AnActivePageOutOfRangeShowsNoPage)
+// A settings file edited by hand: each value outside its range (or not a
+// number at all) is read as its key's default, shown so and stored so at the
+// end; a value in range, even with text after its digits, is kept.
+TEST_F(RemotePages, StoredValuesOutOfRangeFallBackToTheirDefaults)
 {
-    WriteSettings(kProgramOptionsSection, {{"ActivePage", 0}});
-    Start();
-    for (int page = 1; page <= 6; ++page)
-        EXPECT_FALSE(Page(page).IsWindowVisible()) << page;
-    EXPECT_EQ(SendDlgItemMessage(Dialog(), IDC_PAGE_LIST, CB_GETCURSEL, 0, 0), CB_ERR);
-    EXPECT_THAT(fake->Calls(), IsEmpty());
-    ChoosePage(2);
-    EXPECT_TRUE(Page(2).IsWindowVisible());
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* text;
+        int read;
+    };
+    const std::vector<std::vector<Case>> starts = {
+        {
+            {kProgramOptionsSection, "ActivePage", "99", 1},
+            {kMidiOptionsSection, "DefaultMidiOutChannel", "999", 1},
+            {kMidiOptionsSection, "DefaultMidiIn", "-5", -1},
+            {kMidiOptionsSection, "DefaultMidiOut", "-2147483648", -1},
+            {kCcMappingSection, "Aux1CC", "abc", -1},
+            {kCcMappingSection, "Aux2CC", "-99999999999", -1},
+            {kCcMappingSection, "Aux3CC", "128", -1},
+            {kCcMappingSection, "Aux4CC", "7x", 7},
+            {kCcMappingSection, "VolLCC", "127", 127},
+            {kCcMappingSection, "A1VolCC", "-2", -1},
+            {kCcMappingSection, "NRPN Res", "99999999999", -1},
+        },
+        {
+            {kProgramOptionsSection, "ActivePage", "0", 1},
+            {kMidiOptionsSection, "DefaultMidiOutChannel", "0", 1},
+        },
+        {
+            {kProgramOptionsSection, "ActivePage", "abc", 1},
+            {kMidiOptionsSection, "DefaultMidiOutChannel", "17", 1},
+        },
+        {
+            {kProgramOptionsSection, "ActivePage", "6", 6},
+            {kMidiOptionsSection, "DefaultMidiOutChannel", "16", 16},
+        },
+    };
+    for (const std::vector<Case>& start : starts) {
+        std::filesystem::remove(places::WindowsDir() / kRemoteSettingsFile);
+        for (const Case& c : start)
+            ASSERT_TRUE(WriteSetting(c.section, c.key, c.text)) << c.key;
+        Start();
+        for (const Case& c : start) {
+            SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+            const std::string key = c.key;
+            if (key == "ActivePage") {
+                EXPECT_EQ(dialog->State().activePage, c.read);
+                EXPECT_TRUE(Page(c.read).IsWindowVisible());
+                EXPECT_EQ(SendDlgItemMessage(Dialog(), IDC_PAGE_LIST, CB_GETCURSEL, 0, 0), c.read - 1);
+            } else if (key == "DefaultMidiOutChannel") {
+                char shown[32] = {};
+                GetDlgItemText(Dialog(), IDC_OUT_CHANNEL, shown, sizeof shown);
+                EXPECT_EQ(std::string(shown), std::to_string(c.read));
+                EXPECT_EQ(dialog->State().outChannel, c.read - 1);
+            } else if (key == "DefaultMidiIn" || key == "DefaultMidiOut") {
+                EXPECT_EQ(key == "DefaultMidiIn" ? dialog->State().midiInDevice : dialog->State().midiOutDevice,
+                          c.read);
+                const int list = key == "DefaultMidiIn" ? IDC_MIDI_IN_LIST : IDC_MIDI_OUT_LIST;
+                EXPECT_EQ(SendDlgItemMessage(Dialog(), list, CB_GETCURSEL, 0, 0), c.read + 1);
+            } else {
+                int row = 0;
+                while (row < kControllerRowCount && key != ControllerMap()[row].key)
+                    ++row;
+                ASSERT_LT(row, kControllerRowCount);
+                const CSliderPage& page = Page(ControllerMap()[row].page);
+                EXPECT_EQ(page.AssignedNumber(row), c.read);
+            }
+        }
+        EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty()); // no device was tried
+        Close();
+        for (const Case& c : start)
+            EXPECT_EQ(ReadSetting(c.section, c.key), std::to_string(c.read)) << c.key << "=" << c.text;
+    }
 }
 
 // A control's text measured in the control's own font: one line, or as a

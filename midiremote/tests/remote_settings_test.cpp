@@ -22,11 +22,11 @@ TEST(RemoteSettings, AMissingFileOrKeyGivesTheDefault)
 {
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
     EXPECT_EQ(ReadSetting(kProgramOptionsSection, "ActivePage"), "");
-    EXPECT_EQ(ReadIntSetting(kProgramOptionsSection, "ActivePage", 1), 1);
-    EXPECT_EQ(ReadIntSetting(kMidiOptionsSection, "DefaultMidiIn", -1), -1);
+    EXPECT_EQ(ReadIntSetting(kProgramOptionsSection, "ActivePage", 1, 1, 6), 1);
+    EXPECT_EQ(ReadIntSetting(kMidiOptionsSection, "DefaultMidiIn", -1, -1, 100), -1);
 }
 
-TEST(RemoteSettings, TextsReadLikeAtoi)
+TEST(RemoteSettings, TextsReadAsTheirLeadingNumberWithinTheKeysRange)
 {
     std::filesystem::create_directories(places::WindowsDir());
     testing_support::WriteFileText(SettingsPath().string(), "[Program Options]\n"
@@ -36,22 +36,28 @@ TEST(RemoteSettings, TextsReadLikeAtoi)
                                                             "Aux2CC=\n"
                                                             "aux3cc=  -12\n"
                                                             "Aux4CC=99999999999\n"
-                                                            "VolLCC=+5\n");
+                                                            "VolLCC=+5\n"
+                                                            "RecGainCC=-99999999999\n"
+                                                            "A1VolCC=-2147483648\n");
     const struct {
         const char* section;
         const char* key;
-        int defaultValue, expected;
+        int defaultValue, lowest, highest, expected;
     } cases[] = {
-        {kProgramOptionsSection, "ActivePage", 1, 0}, // no digits: 0, and no page is shown
-        {kCcMappingSection, "Aux1CC", -1, 7},
-        {kCcMappingSection, "Aux2CC", -1, -1}, // empty: the default
-        {kCcMappingSection, "Aux3CC", -1, -12},
-        {kCcMappingSection, "AUX4CC", -1, 2147483647},
-        {kCcMappingSection, "VolLCC", -1, 5},
-        {kCcMappingSection, "VolRCC", -1, -1},
+        {kProgramOptionsSection, "ActivePage", 1, 1, 6, 1}, // no digits: the default
+        {kCcMappingSection, "Aux1CC", -1, -1, 127, 7},      // text after the digits is ignored
+        {kCcMappingSection, "Aux2CC", -1, -1, 127, -1},     // empty: the default
+        {kCcMappingSection, "Aux3CC", -1, -1, 127, -1},     // below the range
+        {kCcMappingSection, "Aux3CC", -1, -20, 127, -12},
+        {kCcMappingSection, "AUX4CC", -1, -1, 127, -1}, // beyond any int
+        {kCcMappingSection, "AUX4CC", 3, 0, 2147483647, 3},
+        {kCcMappingSection, "VolLCC", -1, -1, 127, 5},
+        {kCcMappingSection, "VolRCC", -1, -1, 127, -1}, // missing
+        {kCcMappingSection, "RecGainCC", -1, -2147483647 - 1, 2147483647, -1},
+        {kCcMappingSection, "A1VolCC", -1, -2147483647 - 1, 0, -2147483647 - 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReadIntSetting(c.section, c.key, c.defaultValue), c.expected) << c.key;
+        EXPECT_EQ(ReadIntSetting(c.section, c.key, c.defaultValue, c.lowest, c.highest), c.expected) << c.key;
 }
 
 TEST(RemoteSettings, AFreshFileKeepsTheWriteOrder)
@@ -74,7 +80,7 @@ TEST(RemoteSettings, AFreshFileKeepsTheWriteOrder)
                                                                       "[CC Mapping]\n"
                                                                       "Aux1CC=2147483647\n"
                                                                       "Aux2CC=-2147483648\n");
-    EXPECT_EQ(ReadIntSetting(kCcMappingSection, "Aux2CC", -1), -2147483647 - 1);
+    EXPECT_EQ(ReadIntSetting(kCcMappingSection, "Aux2CC", -1, -2147483647 - 1, -1), -2147483647 - 1);
 }
 
 } // namespace

@@ -116,7 +116,7 @@ class EventHub {
         return hub;
     }
 
-    DWORD* Register(HANDLE event, DWORD* code)
+    DWORD* Register(HANDLE event, bool needCard, DWORD* code)
     {
         if (!event) return Fail(code, CARD_ERR_BAD_ARGUMENT);
         std::string error;
@@ -131,7 +131,7 @@ class EventHub {
             CardReportError(error);
             return Fail(code, CARD_ERR_STATE);
         }
-        if (!state->present) return Fail(code, CARD_ERR_NO_CARD);
+        if (needCard && !state->present) return Fail(code, CARD_ERR_NO_CARD);
 
         std::lock_guard hold(mutex_);
         if (!watcher_) {
@@ -239,7 +239,12 @@ class EventHub {
 
 DWORD* CardEventsRegister(HANDLE event, DWORD* code)
 {
-    return EventHub::Instance().Register(event, code);
+    return EventHub::Instance().Register(event, true, code);
+}
+
+DWORD* CardEventsFollow(HANDLE event, DWORD* code)
+{
+    return EventHub::Instance().Register(event, false, code);
 }
 
 DWORD CardEventsUnregister(HANDLE event)

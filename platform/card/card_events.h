@@ -20,6 +20,12 @@
 // be set up; the reason is also written to standard error).
 DWORD* CardEventsRegister(HANDLE event, DWORD* code);
 
+// The same whether or not the card is plugged in (the status word then reads
+// 0 until it is plugged in and enabled): for a program that waits for the
+// card to come, such as a panel started before it. Its codes are those
+// above, less CARD_ERR_NO_CARD; CardEventsUnregister ends it.
+DWORD* CardEventsFollow(HANDLE event, DWORD* code);
+
 // Ends the signalling of an event; the last one stops the watcher thread.
 // CARD_OK or CARD_ERR_NOT_REGISTERED.
 DWORD CardEventsUnregister(HANDLE event);

@@ -1,6 +1,7 @@
 #include "platform/card/cardvxc.h"
 
 #include "platform/card/card_calllog.h"
+#include "platform/card/card_events.h"
 #include "platform/card/tests/card_test_setup.h"
 #include "platform/card/tests/card_test_tool.h"
 #include "platform/os/handle.h"
@@ -149,6 +150,38 @@ TEST_F(DriverEvent, WaiterWakesWhenAnotherProcessChangesTheDriver)
         EXPECT_EQ(waited, WAIT_OBJECT_0);
         EXPECT_EQ(seen, step.word);
     }
+}
+
+// A program that waits for the card follows the driver from before the card
+// is plugged in: its event is set when the card comes, and at every change after.
+TEST_F(DriverEvent, AFollowerRegisteredWithoutACardWakesWhenTheCardComes)
+{
+    SetCardShape({false, true, false, false});
+    EXPECT_EQ(Register(), nullptr); // the driver of a card that is not there refuses
+    DWORD code = CARD_ERR_STATE;
+    DWORD* word = CardEventsFollow(event_, &code);
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(code, CARD_OK);
+    EXPECT_EQ(CardReadStatusWord(word), 0u);
+    EXPECT_FALSE(Signalled());
+    struct Step {
+        const char* what;
+        CardShape shape;
+        bool signalled;
+        DWORD word;
+    } steps[] = {
+        {"plugged in disabled", {true, false, false, false}, false, 0}, // the word stays 0
+        {"enabled", {true, true, false, false}, true, 1},
+        {"unplugged", {false, true, false, false}, true, 0},
+    };
+    for (const Step& step : steps) {
+        SetCardShape(step.shape);
+        EXPECT_EQ(Signalled(), step.signalled) << step.what;
+        EXPECT_EQ(CardReadStatusWord(word), step.word) << step.what;
+    }
+    EXPECT_EQ(CardEventsFollow(nullptr, &code), nullptr);
+    EXPECT_EQ(code, CARD_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(CardEventsUnregister(event_), CARD_OK);
 }
 
 } // namespace
