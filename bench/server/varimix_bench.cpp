@@ -19,7 +19,7 @@
 #include "bench/common/alternate_blocks.h"
 #include "bench/common/cpu_placement.h"
 #include "bench/common/engine_bench_places.h"
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include "platform/com/com.h"
 
