@@ -1,6 +1,6 @@
 #include "platform/formats/soundfont/preset_header_chunk.h"
 
-#include "platform/formats/riff_bytes.h"
+#include "platform/formats/riff_source.h"
 #include "platform/os/safe_open.h"
 
 #include <cstring>

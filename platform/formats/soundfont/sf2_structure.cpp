@@ -1,6 +1,6 @@
 #include "platform/formats/soundfont/sf2_structure.h"
 
-#include "platform/formats/riff_bytes.h"
+#include "platform/formats/riff_source.h"
 #include "platform/formats/riff_form.h"
 #include "platform/formats/soundfont/preset_header_chunk.h"
 #include "platform/formats/soundfont/soundfont_lists.h"

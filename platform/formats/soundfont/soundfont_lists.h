@@ -4,7 +4,7 @@
 // order, and then the pdta list. Read by the converter, which takes a bank
 // only in this shape, and by the structure reader of SoundFont 2 banks.
 
-#include "platform/formats/riff_bytes.h"
+#include "platform/formats/riff_source.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "platform/formats/wave/riff_reader.h"
+#include "platform/formats/riff_reader.h"
 
 #include <algorithm>
 #include <new>

@@ -1,4 +1,4 @@
-#include "platform/formats/wave/riff_writer.h"
+#include "platform/formats/riff_writer.h"
 
 #include <new>
 
