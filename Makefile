@@ -128,7 +128,8 @@ bench-smoke: build
 	@set -e; for b in $(BUILD)/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b --benchmark_min_time=0.01 > /dev/null; }; done
 
 # Only engine/ and server/ include engine/, only platform/ the system's and
-# the libraries' headers, and platform/ nothing of the folders above it; the
+# the libraries' headers, platform/ nothing of the folders above it, and
+# varimix/ (the engine server's interface) nothing but itself and platform/; the
 # configured build names the tests, benchmarks and build tools, which are
 # aside from the first two (tools/check-layering.sh). The test programs run
 # the same check (tools_tests).
