@@ -1,5 +1,6 @@
 # Zarn: build, test and run on a Debian machine.
-#   make run    build what the suite's run needs (configuring the tree the first
+#   make run    build the whole product, every program and library of
+#               build/bin without the tests (configuring the tree the first
 #               time), and start the mixer on the simulated card
 #   make screenshots  picture the mixer and the bank manager in scripted
 #               headless sessions for the README (docs/screenshots/*.png)
@@ -143,7 +144,7 @@ $(BUILD)/build.ninja: | deps
 	@echo '$(RELEASE_CONFIGURE)' > $(BUILD)/zarn-configured-with
 
 run: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target zarn_run
+	cmake --build $(BUILD) -j $(JOBS) --target zarn_product
 	@./tools/run-suite.sh $(BUILD)
 
 # The pictures of the README's "What you see": the mixer run headless on the
