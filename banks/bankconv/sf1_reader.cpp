@@ -1,6 +1,7 @@
 #include "banks/bankconv/sf1_reader.h"
 
 #include "banks/bankconv/bank_lists.h"
+#include "platform/formats/little_endian.h"
 #include "platform/formats/riff_source.h"
 
 #include <algorithm>

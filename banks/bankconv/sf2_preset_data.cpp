@@ -2,6 +2,7 @@
 
 #include "banks/bankconv/format_limits.h"
 #include "banks/bankconv/generator_amounts.h"
+#include "platform/formats/little_endian.h"
 #include "platform/formats/riff_source.h"
 
 #include <algorithm>

@@ -4,16 +4,9 @@
 // many data bytes, then one zero pad byte when the size is odd (not counted).
 // "RIFF" and "LIST" chunks start their data with a 4-byte list type.
 
-#include <cstdint>
+#include "platform/formats/little_endian.h"
 
-// A four-character id as it lies in the file, read as a little-endian word.
-constexpr std::uint32_t FourCC(const char (&text)[5])
-{
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24;
-}
+#include <cstdint>
 
 constexpr std::uint32_t kRiffId = FourCC("RIFF");
 constexpr std::uint32_t kListId = FourCC("LIST");
@@ -21,31 +14,6 @@ constexpr std::uint32_t kListId = FourCC("LIST");
 inline bool IsContainerChunkId(std::uint32_t id)
 {
     return id == kRiffId || id == kListId;
-}
-
-inline std::uint32_t ReadLE32(const unsigned char* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-inline std::uint16_t ReadLE16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-inline void WriteLE32(unsigned char* p, std::uint32_t v)
-{
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
-
-inline void WriteLE16(unsigned char* p, std::uint16_t v)
-{
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
 }
 
 // One open chunk. Offsets are 64-bit so no size can wrap them.

@@ -1,43 +1,15 @@
 #pragma once
-// Little-endian fields and bounded reads of a RIFF file, shared by the
-// SoundFont readers and the converter's SoundFont 2 writer. Every read is
-// checked against the length of the file, so no size taken from the file can
-// send a read or an allocation past its end.
+// Bounded reads of a RIFF file, shared by the SoundFont readers and the
+// converter's SoundFont 2 writer. Every read is checked against the length of
+// the file, so no size taken from the file can send a read or an allocation
+// past its end.
+
+#include "platform/formats/little_endian.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <vector>
-
-inline std::uint16_t Le16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-inline std::uint32_t Le32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-inline void PutLe16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-inline void PutLe32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-// True when the four bytes at p are the four characters of id.
-inline bool IsFourCc(const std::uint8_t* p, const char* id)
-{
-    return std::memcmp(p, id, 4) == 0;
-}
 
 // An open file read at explicit positions within its length.
 class RiffSource {
@@ -58,3 +30,28 @@ class RiffSource {
     std::FILE* file_;
     std::uint64_t size_ = 0;
 };
+
+// Where one list's sub-chunks lie in the source: [begin, end), behind its type.
+struct ListSpan {
+    bool present = false;
+    std::uint64_t begin = 0, end = 0;
+};
+
+// Walks the sub-chunks of a list in order as SoundFont files lay them out:
+// an 8-byte header each, its size taken as stored (no pad byte is skipped
+// after an odd size). Calls visit(id, data position, size) for each, the id
+// being the header's first four bytes, until visit returns false. False when
+// a header cannot be read or a sub-chunk claims more than the list has left;
+// fewer bytes than a header at the list's end are passed over.
+template <class Visit> bool WalkListChunks(RiffSource& src, const ListSpan& list, Visit visit)
+{
+    std::uint8_t header[8];
+    for (std::uint64_t pos = list.begin; list.end - pos >= sizeof header;) {
+        if (!src.ReadAt(pos, header, sizeof header)) return false;
+        const std::uint32_t size = Le32(header + 4);
+        if (size > list.end - pos - sizeof header) return false;
+        if (!visit(static_cast<const std::uint8_t*>(header), pos + sizeof header, size)) return true;
+        pos += sizeof header + static_cast<std::uint64_t>(size);
+    }
+    return true;
+}

@@ -8,12 +8,6 @@
 
 #include <cstdint>
 
-// Where one list's sub-chunks lie in the source: [begin, end), behind its type.
-struct ListSpan {
-    bool present = false;
-    std::uint64_t begin = 0, end = 0;
-};
-
 struct BankLists {
     ListSpan info, sdta, pdta;
 };
