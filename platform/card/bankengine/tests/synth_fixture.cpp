@@ -11,7 +11,7 @@
 
 namespace synth_fixture {
 
-std::string BankBytes(const std::vector<PresetSpec>& presets, std::size_t points, bool rom)
+std::string BankBytes(const std::vector<PresetRow>& presets, std::size_t points, bool rom)
 {
     using namespace sf2_builder;
     Bank bank;
