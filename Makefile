@@ -1,5 +1,6 @@
 # Zarn: build, test and run on a Debian machine.
-#   make run    build what the suite's run needs (configuring the tree the first
+#   make run    build the whole product, every program and library of
+#               build/bin without the tests (configuring the tree the first
 #               time), and start the mixer on the simulated card
 #   make screenshots  picture the mixer and the bank manager in scripted
 #               headless sessions for the README (docs/screenshots/*.png)
@@ -128,7 +129,8 @@ bench-smoke: build
 	@set -e; for b in $(BUILD)/benchmarks/*_bench; do [ -x "$$b" ] && { echo "== $$b"; $$b --benchmark_min_time=0.01 > /dev/null; }; done
 
 # Only engine/ and server/ include engine/, only platform/ the system's and
-# the libraries' headers, and platform/ nothing of the folders above it; the
+# the libraries' headers, platform/ nothing of the folders above it, and
+# varimix/ (the engine server's interface) nothing but itself and platform/; the
 # configured build names the tests, benchmarks and build tools, which are
 # aside from the first two (tools/check-layering.sh). The test programs run
 # the same check (tools_tests).
@@ -142,7 +144,7 @@ $(BUILD)/build.ninja: | deps
 	@echo '$(RELEASE_CONFIGURE)' > $(BUILD)/zarn-configured-with
 
 run: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target zarn_run
+	cmake --build $(BUILD) -j $(JOBS) --target zarn_product
 	@./tools/run-suite.sh $(BUILD)
 
 # The pictures of the README's "What you see": the mixer run headless on the

@@ -34,9 +34,10 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
 
-# Every file of the product (bin/): what `cmake --install` ships. Every
-# benchmark program. And every test program with all it starts and loads:
-# what the sanitizer tree builds (`make asan`), nothing it would not run.
+# Every file of the product (bin/): what `cmake --install` ships and `make run`
+# builds. Every benchmark program. And every test program with all it starts
+# and loads: what the sanitizer tree builds (`make asan`), nothing it would not
+# run.
 add_custom_target(zarn_product)
 add_custom_target(zarn_benchmarks)
 add_custom_target(zarn_tests)

@@ -16,7 +16,7 @@
 #include "credits/scroll_text_wnd.h"
 #include "credits/version_listing.h"
 #include "platform/afx/dialog.h"
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include <filesystem>
 #include <string>

@@ -6,7 +6,7 @@
 // Closing the credits loads the user's mixer back and removes the file; when
 // that load fails the file stays, so the user's mixer is never lost.
 
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include <filesystem>
 #include <string>

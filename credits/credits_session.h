@@ -4,7 +4,7 @@
 // resources with the engine the caller connected (or none).
 
 #include "platform/resources/resources.h"
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include <filesystem>
 

@@ -1,10 +1,10 @@
 #pragma once
-// The engine's own identifiers beside the interface's (server/interface/
+// The engine's own identifiers beside the interface's (varimix/
 // varimix_ids.h, which every engine function's arguments use): the DSP mixer
 // applet's input channels, the ids by which the patch primitives name DSP
 // objects and the applet instance numbers. All are 16-bit.
 
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 // Input channels of the DSP mixer applet by kind.
 constexpr WORD kMixerAnalogSlots = 4;

@@ -12,7 +12,7 @@
 //
 // Window thread only.
 
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include "platform/com/rpc/rpc.h"
 

@@ -2,10 +2,10 @@
 # The layering check: every source of the suite keeps to its layer.
 #   tools/check-layering.sh <source folder> <list of sources that are not the product>
 #
-# Three rules, for every C and C++ source and header of the tree:
+# Four rules, for every C and C++ source and header of the tree:
 #   1. Only engine/ and server/ include anything of engine/: every other
-#      program reaches the engine through IZarnVarimix, whose vocabulary lives
-#      in server/interface.
+#      program reaches the engine through IZarnVarimix, which lives with its
+#      vocabulary in varimix/.
 #   2. Only platform/ includes the system's headers: outside it an include in
 #      angle brackets names a header of the C++ standard library, of ISO C or
 #      a compiler intrinsic; POSIX and Linux, X11, ALSA, FreeType, fontconfig,
@@ -14,6 +14,10 @@
 #      helpers included, includes anything of the folders above it (a quoted
 #      include of a folder other than platform/). What the programs and the
 #      platform share lives in platform/ (file formats in platform/formats).
+#   4. varimix/, the engine server's interface and its vocabulary, lies below
+#      the engine, the server and the programs, which all include it: nothing
+#      under it, its tests included, includes anything but varimix/ and
+#      platform/.
 # Tests, benchmarks, fuzz targets and build tools are aside from the first
 # two rules: files in a tests/ or testing/ folder, under bench/, fuzz/ or
 # tools/ (the build tools of every program live there), and the files the
@@ -119,6 +123,7 @@ BEGIN {
 FNR == 1 {
     engineAllowed = FILENAME ~ /^(engine|server)\//
     platform = FILENAME ~ /^platform\//
+    vocabulary = FILENAME ~ /^varimix\//
     skip = aside(FILENAME)
 }
 !/^[ \t]*#[ \t]*include/ { next }
@@ -134,11 +139,19 @@ platform && directive ~ /^"/ {
                substr(target, 1, index(target, "/")) ")")
     next
 }
+vocabulary && directive ~ /^"/ {
+    split(directive, quoted, "\"")
+    target = resolve(FILENAME, quoted[2])
+    if (target ~ /\// && target !~ /^(varimix|platform)\//)
+        refuse("varimix/ lies below the engine, the server and the programs and includes nothing of them (" \
+               substr(target, 1, index(target, "/")) ")")
+    next
+}
 skip { next }
 directive ~ /^"/ {
     split(directive, quoted, "\"")
     if (!engineAllowed && quoted[2] ~ /engine\// && resolve(FILENAME, quoted[2]) ~ /^engine\//)
-        refuse("engine/ is the engine server'"'"'s alone; include server/interface for the interface'"'"'s vocabulary")
+        refuse("engine/ is the engine server'"'"'s alone; include varimix/ for the interface and its vocabulary")
     next
 }
 platform { next }

@@ -1,5 +1,7 @@
 #include "banks/bankconv/bank_lists.h"
 
+#include "platform/formats/little_endian.h"
+
 #include <algorithm>
 #include <iterator>
 

@@ -1,7 +1,8 @@
 #include "banks/bankconv/sf1_reader.h"
 
 #include "banks/bankconv/bank_lists.h"
-#include "platform/formats/riff_bytes.h"
+#include "platform/formats/little_endian.h"
+#include "platform/formats/riff_source.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,8 @@
 
 #include "banks/bankconv/format_limits.h"
 #include "banks/bankconv/generator_amounts.h"
-#include "platform/formats/riff_bytes.h"
+#include "platform/formats/little_endian.h"
+#include "platform/formats/riff_source.h"
 
 #include <algorithm>
 #include <cstring>

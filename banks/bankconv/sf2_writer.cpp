@@ -4,7 +4,8 @@
 #include "banks/bankconv/bank_naming.h"
 #include "banks/bankconv/generator_amounts.h"
 #include "banks/bankconv/sf2_preset_data.h"
-#include "platform/formats/riff_bytes.h"
+#include "platform/formats/little_endian.h"
+#include "platform/formats/riff_source.h"
 #include "platform/os/file_copy.h"
 #include "platform/os/replacing_file.h"
 

@@ -12,7 +12,7 @@
 #include "engine/mixcore.h"
 #include "engine/model/engine_model.h"
 #include "engine/model/engine_state.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include "effects/framework/fxinterfaces.h"
 #include "platform/card/card_calllog.h"

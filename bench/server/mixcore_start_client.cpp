@@ -6,7 +6,7 @@
 // answer as this program itself sees them; then it ends. Exit code 1 when
 // the creation or the call fails.
 
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include "platform/com/com.h"
 

@@ -14,7 +14,7 @@
 
 #include "bench/common/alternate_round_trips.h"
 #include "bench/common/engine_bench_places.h"
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include "platform/com/com.h"
 

@@ -2,12 +2,12 @@
 // server on the simulated card loads it, and it is the mixer the credits play
 // over (the soundtrack's strip forward with its reverb, nothing else open).
 
-#include "server/interface/izarnvarimix.h"
 #include "server/mixcore/tests/server_process_support.h"
+#include "varimix/izarnvarimix.h"
 
 #include "platform/com/com.h"
 #include "platform/os/process.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <gtest/gtest.h>
 

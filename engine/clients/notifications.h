@@ -8,7 +8,7 @@
 // has its messages queued by the window layer (or dropped when that queue is
 // full), one whose process is gone simply loses them.
 
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include "platform/base/types.h"
 

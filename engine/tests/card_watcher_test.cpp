@@ -7,7 +7,7 @@
 #include "engine/mixcore.h"
 #include "engine/tests/lifecycle_test_support.h"
 #include "engine/tests/notify_peer_process.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include "platform/card/card_calllog.h"
 #include "platform/card/card_types.h"

@@ -7,7 +7,7 @@
 #include "engine/model/engine_state.h"
 #include "engine/tests/lifecycle_test_support.h"
 #include "engine/tests/notify_peer_process.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include "platform/win/core/message_queue.h"
 #include "platform/win/testing/win_testing.h"

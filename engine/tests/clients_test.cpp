@@ -7,7 +7,7 @@
 #include "engine/mixcore.h"
 #include "engine/model/engine_state.h"
 #include "engine/tests/lifecycle_test_support.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include "platform/win/win.h"
 

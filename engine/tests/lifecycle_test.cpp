@@ -8,7 +8,7 @@
 #include "engine/lifecycle/lifecycle.h"
 #include "engine/mixcore.h"
 #include "engine/tests/lifecycle_test_support.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include "platform/os/places.h"
 #include "platform/testing/temp_places.h"

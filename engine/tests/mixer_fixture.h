@@ -16,7 +16,7 @@
 #include "engine/tests/fxlink_fixture.h"
 
 #include "engine/mixcore.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include "platform/card/card_state.h"
 #include "platform/win/core/window_types.h"

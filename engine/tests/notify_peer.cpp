@@ -1,7 +1,7 @@
 // The client process of the engine tests: see notify_peer_protocol.h.
 
 #include "engine/tests/notify_peer_protocol.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include "platform/win/testing/peer_loop.h"
 #include "platform/win/win.h"

@@ -4,7 +4,7 @@
 // arguments and prints it, or "failed <hr>".
 //   midiremote_peer_reader <type> <index>
 
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include "platform/com/com.h"
 

@@ -2,7 +2,7 @@
 
 #include "mixer/app/param_tags.h"
 
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <cassert>
 

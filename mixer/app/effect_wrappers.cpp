@@ -4,7 +4,7 @@
 
 #include "mixer/app/engine_calls.h"
 
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 using namespace engine_calls;
 using V = IZarnVarimix;

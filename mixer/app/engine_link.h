@@ -22,7 +22,7 @@
 // A method's own failure (E_FAIL of an action, S_FALSE of a predicate) is
 // the caller's business and leaves the link alone.
 
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include "platform/com/rpc/rpc.h"
 

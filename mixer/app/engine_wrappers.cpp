@@ -6,7 +6,7 @@
 
 #include "mixer/app/engine_calls.h"
 
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <cstring>
 

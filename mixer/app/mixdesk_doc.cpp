@@ -12,7 +12,7 @@
 #include "platform/afx/command_ids.h"
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/message_entries.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 #include "platform/afx/wnd.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/dialogs.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 using namespace engine_calls;
 using V = IZarnVarimix;

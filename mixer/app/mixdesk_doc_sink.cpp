@@ -11,7 +11,7 @@
 #include "platform/afx/command_ids.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <algorithm>
 #include <cmath>

@@ -41,7 +41,7 @@
 // editors ignore it.
 
 #include "platform/base/types.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 enum MixerUpdateHint : LPARAM {
     HintDefaultMixerSet = 2,

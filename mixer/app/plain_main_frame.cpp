@@ -9,7 +9,7 @@
 #include "platform/afx/command_ids.h"
 #include "platform/afx/message_entries.h"
 #include "platform/win/core/window.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 namespace {
 const bool kPlainMainFrameRegistered = RegisterCreatableClass<CPlainMainFrame>();

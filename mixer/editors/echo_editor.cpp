@@ -11,7 +11,7 @@
 
 #include "controls/skin_drawing.h"
 #include "platform/afx/message_entries.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 namespace {
 

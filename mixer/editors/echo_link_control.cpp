@@ -5,7 +5,7 @@
 
 #include "controls/dib.h"
 #include "controls/skin_layout.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 namespace {
 

@@ -164,26 +164,26 @@ BOOL CEffectPanelView::BindControls()
     CEffectParamSet* set = ParamSet();
     if (!set) return FALSE;
     FillKnobStyles();
-    for (const EditorKnob& spec : record_.knobs) {
-        auto knob = std::make_unique<CKnob>();
+    for (const EditorKnob& knob : record_.knobs) {
+        auto control = std::make_unique<CKnob>();
         auto taper = std::make_unique<CLinearTaper>();
-        knob->SetStyle(StyleFor(spec.size));
-        if (CDoubleParameter* parameter = set->GetParam(static_cast<WORD>(spec.parameter))) {
-            knob->Bind(parameter, TRUE);
+        control->SetStyle(StyleFor(knob.size));
+        if (CDoubleParameter* parameter = set->GetParam(static_cast<WORD>(knob.parameter))) {
+            control->Bind(parameter, TRUE);
             // The knob spans the range the engine reported for the parameter.
             taper->SetRange(parameter->GetMin(), parameter->GetMax());
         }
-        knob->SetTaper(taper.get());
+        control->SetTaper(taper.get());
         tapers_.push_back(std::move(taper));
-        knobs_.push_back(std::move(knob));
+        knobs_.push_back(std::move(control));
     }
-    for (const EditorDisplay& spec : record_.displays) {
-        auto display = std::make_unique<CNumericControl>();
-        const NumericControlStyle style = DisplayStyle(spec);
-        display->SetStyle(&style);
-        if (CDoubleParameter* parameter = set->GetParam(static_cast<WORD>(spec.parameter)))
-            display->Bind(parameter, TRUE);
-        displays_.push_back(std::move(display));
+    for (const EditorDisplay& display : record_.displays) {
+        auto control = std::make_unique<CNumericControl>();
+        const NumericControlStyle style = DisplayStyle(display);
+        control->SetStyle(&style);
+        if (CDoubleParameter* parameter = set->GetParam(static_cast<WORD>(display.parameter)))
+            control->Bind(parameter, TRUE);
+        displays_.push_back(std::move(control));
     }
     return TRUE;
 }
@@ -191,24 +191,24 @@ BOOL CEffectPanelView::BindControls()
 BOOL CEffectPanelView::PositionControls()
 {
     for (std::size_t i = 0; i < knobs_.size(); ++i) {
-        const EditorKnob& spec = record_.knobs[i];
-        const POINT background = PanelBackground(spec.x, spec.y);
-        if (!knobs_[i]->Create(this, spec.x, spec.y, background.x, background.y,
+        const EditorKnob& knob = record_.knobs[i];
+        const POINT background = PanelBackground(knob.x, knob.y);
+        if (!knobs_[i]->Create(this, knob.x, knob.y, background.x, background.y,
                                kFirstKnobId + static_cast<UINT>(i)))
             return FALSE;
     }
     for (std::size_t i = 0; i < displays_.size(); ++i) {
-        const EditorDisplay& spec = record_.displays[i];
-        if (!displays_[i]->Create(this, spec.x, spec.y, kFirstDisplayId + static_cast<UINT>(i))) return FALSE;
+        const EditorDisplay& display = record_.displays[i];
+        if (!displays_[i]->Create(this, display.x, display.y, kFirstDisplayId + static_cast<UINT>(i))) return FALSE;
     }
     const RECT normal = ToRect(SkinToggle), pressed = ToRect(SkinTogglePressed);
-    for (const EditorToggle& spec : record_.toggles) {
-        auto toggle = std::make_unique<COwnerDrawButton>();
+    for (const EditorToggle& toggle : record_.toggles) {
+        auto control = std::make_unique<COwnerDrawButton>();
         CDib* skin = GetSkinDib();
-        toggle->SetSkin(skin, &normal, skin, &pressed, nullptr, nullptr, nullptr, 0, SkinKeyIndex, 0, 0, FALSE);
-        if (!toggle->Create(this, spec.command, spec.x, spec.y, kToggleStyle)) return FALSE;
-        toggle->SetToggleMode();
-        toggles_.push_back(std::move(toggle));
+        control->SetSkin(skin, &normal, skin, &pressed, nullptr, nullptr, nullptr, 0, SkinKeyIndex, 0, 0, FALSE);
+        if (!control->Create(this, toggle.command, toggle.x, toggle.y, kToggleStyle)) return FALSE;
+        control->SetToggleMode();
+        toggles_.push_back(std::move(control));
     }
     RefreshToggles();
     return TRUE;

@@ -15,8 +15,8 @@
 #include "platform/afx/message_entries.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/painting/paint.h"
-#include "server/interface/varimix_events.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_events.h"
+#include "varimix/varimix_ids.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "platform/win/shell/shell.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/win/painting/paint.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "platform/win/input/input_types.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <algorithm>
 #include <cstdio>

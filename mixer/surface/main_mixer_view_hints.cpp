@@ -9,8 +9,8 @@
 #include "controls/source_names.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/win/windows/system_metrics.h"
-#include "server/interface/varimix_events.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_events.h"
+#include "varimix/varimix_ids.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "controls/dib.h"
 #include "controls/skin_drawing.h"
 #include "platform/gdi/gdi.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 BOOL CMainMixerView::OnEraseBkgnd(HDC dc)
 {

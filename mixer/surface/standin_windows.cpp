@@ -9,7 +9,7 @@
 #include "controls/skin_layout.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/painting/paint.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "controls/skin_layout.h"
 #include "mixer/mixtext/surface_layout.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 using namespace surface_geometry;
 

@@ -1,6 +1,6 @@
 #include "mixer/surface/surface_view_state.h"
 
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <algorithm>
 

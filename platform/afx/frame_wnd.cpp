@@ -64,14 +64,21 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     // (the program's icon), when there is one.
     HINSTANCE module = nullptr;
     if (AfxFindResourceHandle(resourceId, RT_GROUP_ICON, &module)) {
-        if (HICON big = LoadIcon(module, resourceId))
-            SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-        if (auto* small =
-                static_cast<HICON>(LoadImage(module, resourceId, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                             GetSystemMetrics(SM_CYSMICON), 0)))
-            SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+        loadedIcons_[ICON_BIG] = LoadIcon(module, resourceId);
+        loadedIcons_[ICON_SMALL] = static_cast<HICON>(LoadImage(
+            module, resourceId, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        for (WPARAM size : {ICON_BIG, ICON_SMALL})
+            if (loadedIcons_[size]) SendMessage(WM_SETICON, size, reinterpret_cast<LPARAM>(loadedIcons_[size]));
     }
     return TRUE;
+}
+
+void CFrameWnd::DestroyLoadedIcons()
+{
+    for (HICON& icon : loadedIcons_) {
+        if (icon) DestroyIcon(icon);
+        icon = nullptr;
+    }
 }
 
 BOOL CFrameWnd::Create(const char* className, const char* title, DWORD style, const RECT& rect, CWnd* parent,
@@ -206,6 +213,8 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
 
 void CFrameWnd::PostNcDestroy()
 {
+    // The window that showed them is gone.
+    DestroyLoadedIcons();
     ReleaseFrameworkOwnership();
 }
 

@@ -4,7 +4,9 @@
 // top, a status bar at the bottom, or docked on any side, control_bar.h)
 // and an accelerator table.
 // LoadFrame takes the menu, the accelerators, the icon and the title (the
-// first line of the string) from resource `id` of the resource chain.
+// first line of the string) from resource `id` of the resource chain; the
+// two icons it loads (large and small) are the frame's, destroyed when its
+// window goes.
 //
 // Command routing: a command reaching the frame goes to the active view
 // (which passes it to its document, then the document's template), then to
@@ -117,8 +119,11 @@ class CFrameWnd : public CWnd {
     void OnDropFiles(HDROP drop);
 
   private:
+    void DestroyLoadedIcons();
+
     CView* activeView_ = nullptr;
     HACCEL accelerators_ = nullptr;
+    HICON loadedIcons_[2] = {}; // LoadFrame's, by ICON_SMALL and ICON_BIG
     CString title_;
     bool autoMenuEnable_ = true;
     bool addToTitle_ = false;

@@ -8,7 +8,7 @@ namespace format_detail {
 namespace {
 
 // One parsed conversion: everything between '%' and the conversion letter.
-struct Spec {
+struct ParsedConversion {
     bool minus = false, plus = false, space = false, hash = false, zero = false;
     int width = -1;
     int precision = -1;
@@ -24,7 +24,7 @@ bool IsIntegerKind(ArgKind k)
 
 // The C format string for one number conversion, with the flags, width and
 // precision of the conversion; `length` is the C length modifier to use.
-std::string CSpec(const Spec& s, const char* length, char conv)
+std::string CFormatFor(const ParsedConversion& s, const char* length, char conv)
 {
     std::string f = "%";
     if (s.minus) f += '-';
@@ -128,7 +128,7 @@ private:
     // returns the index after it.
     std::size_t Conversion(std::size_t start)
     {
-        Spec s;
+        ParsedConversion s;
         std::size_t j = start + 1;
         for (; j < fmt_.size(); ++j) {
             CharT c = fmt_[j];
@@ -191,7 +191,7 @@ private:
         return end;
     }
 
-    std::size_t LengthModifier(std::size_t j, Spec& s)
+    std::size_t LengthModifier(std::size_t j, ParsedConversion& s)
     {
         auto at = [&](std::size_t k, char c) { return k < fmt_.size() && fmt_[k] == CharT(c); };
         if (at(j, 'h')) {
@@ -207,7 +207,7 @@ private:
         return j;
     }
 
-    bool Print(const Spec& s, const FormatArg& a)
+    bool Print(const ParsedConversion& s, const FormatArg& a)
     {
         switch (s.conv) {
         case 'd':
@@ -237,14 +237,14 @@ private:
         return true;
     }
 
-    bool PrintSigned(const Spec& s, const FormatArg& a)
+    bool PrintSigned(const ParsedConversion& s, const FormatArg& a)
     {
         long long v = 0;
         if (a.kind == ArgKind::Double) {
             if (!DoubleToInteger(a.d, v)) return false;
         } else if (a.kind == ArgKind::Unsigned) {
             if (a.u > static_cast<unsigned long long>(INT64_MAX) && s.narrowTo == 0) {
-                AppendAscii(CPrint(CSpec(s, "ll", 'u'), a.u));
+                AppendAscii(CPrint(CFormatFor(s, "ll", 'u'), a.u));
                 return true;
             }
             v = static_cast<long long>(a.u);
@@ -255,11 +255,11 @@ private:
         }
         if (s.narrowTo == 16) v = static_cast<short>(v);
         if (s.narrowTo == 8) v = static_cast<signed char>(v);
-        AppendAscii(CPrint(CSpec(s, "ll", 'd'), v));
+        AppendAscii(CPrint(CFormatFor(s, "ll", 'd'), v));
         return true;
     }
 
-    bool PrintUnsigned(const Spec& s, const FormatArg& a)
+    bool PrintUnsigned(const ParsedConversion& s, const FormatArg& a)
     {
         unsigned long long v = 0;
         if (a.kind == ArgKind::Double) {
@@ -276,22 +276,22 @@ private:
         }
         if (s.narrowTo == 16) v = static_cast<unsigned short>(v);
         if (s.narrowTo == 8) v = static_cast<unsigned char>(v);
-        AppendAscii(CPrint(CSpec(s, "ll", s.conv), v));
+        AppendAscii(CPrint(CFormatFor(s, "ll", s.conv), v));
         return true;
     }
 
-    bool PrintDouble(const Spec& s, const FormatArg& a)
+    bool PrintDouble(const ParsedConversion& s, const FormatArg& a)
     {
         double d = 0;
         if (a.kind == ArgKind::Double) d = a.d;
         else if (a.kind == ArgKind::Unsigned || a.kind == ArgKind::Char) d = static_cast<double>(a.u);
         else if (IsIntegerKind(a.kind)) d = static_cast<double>(a.i);
         else return false;
-        AppendAscii(CPrint(CSpec(s, "", s.conv), d));
+        AppendAscii(CPrint(CFormatFor(s, "", s.conv), d));
         return true;
     }
 
-    void Pad(const Spec& s, const Text& body)
+    void Pad(const ParsedConversion& s, const Text& body)
     {
         const std::size_t used = body.size();
         std::size_t pad = s.width > 0 && static_cast<std::size_t>(s.width) > used ? s.width - used : 0;
@@ -300,7 +300,7 @@ private:
         if (s.minus) out_.append(pad, CharT(' '));
     }
 
-    bool PrintChar(const Spec& s, const FormatArg& a)
+    bool PrintChar(const ParsedConversion& s, const FormatArg& a)
     {
         if (!IsIntegerKind(a.kind)) return false;
         Text body;
@@ -328,7 +328,7 @@ private:
         }
     }
 
-    bool PrintText(const Spec& s, const FormatArg& a)
+    bool PrintText(const ParsedConversion& s, const FormatArg& a)
     {
         Text body;
         if (a.kind == ArgKind::Narrow || a.kind == ArgKind::Wide) {

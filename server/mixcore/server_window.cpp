@@ -6,7 +6,7 @@
 #include "server/mixcore/server_settings.h"
 
 #include "engine/mixcore.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include "platform/base/format.h"
 #include "platform/gdi/gdi.h"

@@ -15,7 +15,7 @@
 // WORD is u16, int i32, DWORD u32, double an 8-byte IEEE value. A size out of
 // range is a marshalling error on both ends, never an allocation.
 
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include "platform/com/rpc/rpc.h"
 

@@ -6,7 +6,7 @@
 // engine's result into the HRESULT. A Text that is not an absolute path is
 // refused with E_INVALIDARG before the engine is called.
 
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include <tuple>
 #include <type_traits>

@@ -1,7 +1,7 @@
 #include "server/object/varimix_registration.h"
 
-#include "server/interface/izarnvarimix.h"
 #include "server/object/varimix_type_library.h"
+#include "varimix/izarnvarimix.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "server/object/varimix_type_library.h"
 
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -30,7 +30,7 @@
 // Not thread-safe beyond a lock around its tables: a test makes its calls
 // from one thread at a time.
 
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include <atomic>
 #include <map>

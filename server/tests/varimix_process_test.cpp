@@ -6,7 +6,7 @@
 
 #include "server/tests/varimix_test_support.h"
 
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include "platform/com/com.h"
 #include "platform/com/rpc/class_socket.h"

@@ -4,7 +4,7 @@
 // client, prints "id <client id>" and waits until its input closes or it is
 // killed.
 
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include "platform/com/com.h"
 

@@ -23,7 +23,7 @@
 #include "platform/os/process.h"
 #include "platform/os/temporary_folder.h"
 #include "platform/os/tool_convention.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,8 +1,9 @@
 // The layering check (tools/check-layering.sh) holds the tree to its layers:
 // nothing outside engine/ and server/ includes engine/, nothing outside
 // platform/ includes the system's or a library's headers, tests, benchmarks,
-// fuzz targets and build tools aside; and nothing under platform/, its tests
-// included, includes the folders above it. Each case below is a tree of one
+// fuzz targets and build tools aside; nothing under platform/, its tests
+// included, includes the folders above it; and varimix/ includes nothing but
+// itself and platform/. Each case below is a tree of one
 // file the check reads; the last one is the suite's own tree as the build
 // lists it.
 
@@ -47,7 +48,8 @@ const LayeringCase kCases[] = {
     {"banks/bankdesk/bank_dialog.cpp", "#include \"engine/engine_ids.h\"", true, "engine/"}, // a new folder too
     {"mixer/app/doc.cpp", "#include \"../../engine/mixcore.h\"", true, "engine/"},
     {"platform/win/core/queue.cpp", "#include \"engine/mixcore.h\"", true, "engine/"},
-    {"mixer/app/doc.cpp", "#include \"server/interface/varimix_ids.h\"", false},
+    {"mixer/app/doc.cpp", "#include \"varimix/varimix_ids.h\"", false},
+    {"engine/engine_ids.h", "#include \"varimix/varimix_ids.h\"", false},
     {"mixer/app/doc.cpp", "#include \"mixer/engine/meters.h\"", false},
     {"server/object/zarn_varimix.cpp", "#include \"engine/varimix_exports.h\"", false},
     {"engine/mixer/strips.cpp", "#include \"engine/model/engine_state.h\"", false},
@@ -85,6 +87,17 @@ const LayeringCase kCases[] = {
     {"platform/gdi/dib.cpp", "#include \"../../controls/dib.h\"", true, "(controls/)"},
     {"platform/card/bankengine/synth_bank_reader.cpp",
      "#include \"platform/formats/riff_form.h\"\n#include \"synth_engine.h\"", false},
+    // The engine server's interface and its vocabulary lie below the engine,
+    // the server and the programs: they include only themselves and platform/,
+    // their tests neither.
+    {"varimix/varimix_events.h", "#include \"server/object/engine_call.h\"", true,
+     "varimix/ lies below the engine, the server and the programs and includes nothing of them (server/)"},
+    {"varimix/varimix_ids.h", "#include \"engine/engine_ids.h\"", true, "(engine/)"},
+    {"varimix/varimix_methods.h", "#include \"../server/mixcoreps/varimix_marshal.h\"", true, "(server/)"},
+    {"varimix/tests/varimix_ids_test.cpp", "#include \"mixer/app/mixdesk_doc.h\"", true, "(mixer/)"},
+    {"varimix/izarnvarimix.h", "#include \"varimix/varimix_methods.h\"\n#include \"platform/base/unknown.h\"",
+     false},
+    {"varimix/varimix_kinds.h", "#include \"varimix_ids.h\"\n#include <tuple>", false},
     // Build folders and hidden folders are not the tree's.
     {"build/CMakeFiles/check.cpp", "#include <unistd.h>", false},
     {".git/hooks/hook.c", "#include <unistd.h>", false},

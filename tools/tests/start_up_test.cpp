@@ -4,6 +4,7 @@
 // start.
 
 #include "platform/os/places.h"
+#include "platform/testing/file_text.h"
 #include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
 
@@ -11,6 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,30 @@ TEST(StartUp, MakeRunConfiguresTheTreeOnlyWhenItHasNotBeenConfigured)
     recipe = RunRecipe(build);
     EXPECT_EQ(recipe.find(configure), std::string::npos) << recipe;
     EXPECT_NE(recipe.find(make), std::string::npos) << recipe;
+}
+
+// Every program the README tells its reader to start from the install
+// folder (`build/bin/<program>`) is one that `make run` builds.
+TEST(StartUp, MakeRunBuildsEveryProgramTheReadmeNames)
+{
+    const std::string readme = testing_support::ReadFileText(fs::path(ZARN_SOURCE_DIR) / "README.md");
+    const std::regex named(R"(build/bin/([A-Za-z0-9_.-]*[A-Za-z0-9_-]))");
+    std::set<std::string> programs;
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), named); it != std::sregex_iterator(); ++it)
+        programs.insert((*it)[1]);
+    ASSERT_FALSE(programs.empty());
+
+    // The target `make run` builds, and the commands that build it (those
+    // already done too), as the build tool lists them.
+    const std::string recipe = RunRecipe(ZARN_BUILD_DIR);
+    std::smatch target;
+    ASSERT_TRUE(std::regex_search(recipe, target, std::regex(R"(--target ([A-Za-z0-9_]+))"))) << recipe;
+    const ProgramRun commands =
+        RunProgram(ZARN_MAKE_PROGRAM, {"-C", ZARN_BUILD_DIR, "-t", "commands", target[1].str()});
+    ASSERT_EQ(commands.exitCode, 0) << commands.err;
+    for (const std::string& program : programs)
+        EXPECT_NE(commands.out.find(" -o bin/" + program + " "), std::string::npos)
+            << "`make run` (" << target[1] << ") does not build build/bin/" << program;
 }
 
 struct OpenFolderCase {

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct ControllerSpec {
+struct ControllerRow {
     BYTE kind;     // the message kind that carries the value
     BYTE number;   // its controller number, for a control change
     WORD maximum;  // the message's own largest value
@@ -15,7 +15,7 @@ struct ControllerSpec {
 
 // Index order of MidiController. The pitch-wheel range's control change is
 // the data entry MSB (6), preceded by its parameter selection when sent.
-constexpr std::array<ControllerSpec, kControllerCount> kSpecs = {{
+constexpr std::array<ControllerRow, kControllerCount> kControllerRows = {{
     {kMidiControlChange, 1, 127, 0},
     {kMidiChannelPressure, 0, 127, 0},
     {kMidiPitchBend, 0, kPitchWheelMaximum, kPitchWheelCentre},
@@ -63,14 +63,15 @@ const std::array<ResetValue, 14> kResetValues = {{
 ControllerEntry StartEntry(int index)
 {
     if (!ValidIndex(index)) return {};
-    const ControllerSpec& spec = kSpecs[static_cast<std::size_t>(index)];
-    return {spec.start, 0, spec.maximum, spec.start};
+    const ControllerRow& row = kControllerRows[static_cast<std::size_t>(index)];
+    return {row.start, 0, row.maximum, row.start};
 }
 
 WORD ClampControllerValue(int index, const ControllerEntry& entry, int value)
 {
     if (!ValidIndex(index)) return 0;
-    const int ceiling = std::min<int>(entry.maximum, kSpecs[static_cast<std::size_t>(index)].maximum);
+    const int ceiling =
+        std::min<int>(entry.maximum, kControllerRows[static_cast<std::size_t>(index)].maximum);
     const int floor = std::min<int>(entry.minimum, ceiling);
     return static_cast<WORD>(std::clamp(value, floor, ceiling));
 }
@@ -79,10 +80,10 @@ ControllerMessages BuildControllerMessages(int index, const ControllerEntry& ent
 {
     ControllerMessages out;
     if (!ValidIndex(index)) return out;
-    const ControllerSpec& spec = kSpecs[static_cast<std::size_t>(index)];
+    const ControllerRow& row = kControllerRows[static_cast<std::size_t>(index)];
     const WORD v = ClampControllerValue(index, entry, value);
     auto add = [&out](MidiMessageWords words) { out.words[out.count++] = words; };
-    switch (spec.kind) {
+    switch (row.kind) {
     case kMidiPitchBend:
         add(ChannelMessage(kMidiPitchBend, channel, static_cast<BYTE>(v & 0x7F), static_cast<BYTE>(v >> 7 & 0x7F)));
         break;
@@ -94,7 +95,7 @@ ControllerMessages BuildControllerMessages(int index, const ControllerEntry& ent
             add(ChannelMessage(kMidiControlChange, channel, kRpnLsb, 0));
             add(ChannelMessage(kMidiControlChange, channel, kRpnMsb, 0));
         }
-        add(ChannelMessage(kMidiControlChange, channel, spec.number, static_cast<BYTE>(v)));
+        add(ChannelMessage(kMidiControlChange, channel, row.number, static_cast<BYTE>(v)));
         break;
     }
     return out;
@@ -109,8 +110,8 @@ IncomingEffect InterpretIncoming(const MidiMessageWords& words)
         if (d1 == 0 || d1 == 32) return {IncomingEffect::BankReceived, -1, d2};
         if (d1 == kCcSustain) return {IncomingEffect::Sustain, -1, d2};
         for (int index = 0; index < BankSelect; ++index) {
-            const ControllerSpec& spec = kSpecs[static_cast<std::size_t>(index)];
-            if (spec.kind == kMidiControlChange && spec.number == d1) return {IncomingEffect::Controller, index, d2};
+            const ControllerRow& row = kControllerRows[static_cast<std::size_t>(index)];
+            if (row.kind == kMidiControlChange && row.number == d1) return {IncomingEffect::Controller, index, d2};
         }
         break;
     case kMidiProgramChange:

@@ -3,8 +3,8 @@
 
 #include "banks/bankdesk/testing/test_sound_files.h"
 
-#include "platform/formats/testing/riff_build.h"
 #include "platform/formats/testing/sf2_builder.h"
+#include "platform/formats/testing/wave_bytes.h"
 
 #include <fstream>
 
@@ -28,18 +28,9 @@ std::string WriteTestBankIn(const std::filesystem::path& folder, const std::stri
 
 std::string WriteTestWaveIn(const std::filesystem::path& folder, const std::string& name)
 {
-    using namespace riff_build;
-    std::string fmt;
-    Put16(fmt, 1);
-    Put16(fmt, 1);
-    Put32(fmt, 22050);
-    Put32(fmt, 44100);
-    Put16(fmt, 2);
-    Put16(fmt, 16);
-    const std::string body = "WAVE" + Chunk("fmt ", fmt) + Chunk("data", std::string(400, '\2'));
-    std::string bytes = "RIFF";
-    Put32(bytes, static_cast<std::uint32_t>(body.size()));
+    using namespace wave_bytes;
+    const std::string bytes = Wave(Fmt(1, 22050, 16) + Chunk("data", std::string(400, '\2')));
     const auto path = folder / name;
-    std::ofstream(path, std::ios::binary) << bytes + body;
+    std::ofstream(path, std::ios::binary) << bytes;
     return path.string();
 }

@@ -8,7 +8,7 @@
 #include "controls/testing/spy_observer.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/ui_script.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <functional>
 

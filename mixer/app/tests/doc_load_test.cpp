@@ -5,7 +5,7 @@
 
 #include "mixer/app/tests/mixdesk_test_support.h"
 
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 namespace mixdesk_tests {
 namespace {

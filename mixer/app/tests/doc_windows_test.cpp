@@ -8,11 +8,11 @@
 
 #include "mixer/app/mixdesk_windows.h"
 
-#include "server/interface/varimix_events.h"
 #include "platform/afx/cmd_ui.h"
 #include "platform/afx/message_entries.h"
 #include "platform/win/core/window.h"
 #include "platform/win/input/focus.h"
+#include "varimix/varimix_events.h"
 
 namespace mixdesk_tests {
 namespace {

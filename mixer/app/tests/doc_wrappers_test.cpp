@@ -6,7 +6,7 @@
 #include "mixer/app/tests/mixdesk_test_support.h"
 
 #include "platform/win/core/window.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <functional>
 

@@ -6,13 +6,13 @@
 
 #include "mixer/app/mixdesk_doc.h"
 
-#include "server/interface/varimix_events.h"
 #include "platform/afx/command_ids.h"
 #include "platform/afx/message_map.h"
 #include "platform/afx/wnd.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
+#include "varimix/varimix_events.h"
 
 #include <gmock/gmock.h>
 

@@ -15,7 +15,7 @@
 //                                  left 0xFFFF: ZarnRouteStereoToNothing
 // Exit code 0 when every call succeeded.
 
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include "platform/com/com.h"
 

@@ -10,7 +10,7 @@
 #include "server/mixcore/tests/server_process_support.h"
 
 #include "mixer/app/shell_file_handover.h"
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include "controls/registry_settings.h"
 #include "platform/com/com.h"

@@ -10,7 +10,7 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/testing/win_testing.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <csignal>
 #include <ostream>

@@ -10,7 +10,7 @@
 #include "controls/registry_settings.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/painting/window_picture.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include <cstdlib>
 #include <string>

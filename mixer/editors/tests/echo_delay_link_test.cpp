@@ -10,7 +10,7 @@
 #include "controls/registry_settings.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/afx/win_app.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include <string>
 

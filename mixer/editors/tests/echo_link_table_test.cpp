@@ -13,7 +13,7 @@
 
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include <functional>
 #include <string>

@@ -7,7 +7,7 @@
 #include "platform/resources/module_resources.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include <cstdio>
 

@@ -6,8 +6,8 @@
 
 #include "mixer/frame/tests/frame_fixture.h"
 
-#include "server/interface/varimix_events.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_events.h"
+#include "varimix/varimix_ids.h"
 
 #include "platform/display/display.h"
 #include "platform/display/display_testing.h"

@@ -16,8 +16,8 @@
 #include "mixer/frame/command_buttons.h"
 #include "mixer/frame/tests/frame_fixture.h"
 #include "mixer/mixtext/mixdesk_command_ids.h"
-#include "server/interface/izarnvarimix.h"
 #include "server/mixcore/tests/server_process_support.h"
+#include "varimix/izarnvarimix.h"
 
 #include "platform/com/com.h"
 #include "platform/display/testing/program_on_x.h"

@@ -24,7 +24,7 @@
 #include "platform/win/core/window_enum.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <cerrno>
 #include <chrono>

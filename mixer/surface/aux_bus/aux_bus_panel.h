@@ -20,7 +20,7 @@
 #include "controls/bar_slider.h"
 #include "controls/owner_draw_button.h"
 #include "platform/afx/wnd.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <array>
 #include <memory>

@@ -25,7 +25,7 @@
 #include "platform/win/shell/shell.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <algorithm>
 #include <cstring>

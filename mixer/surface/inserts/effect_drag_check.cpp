@@ -2,7 +2,7 @@
 
 #include "mixer/app/engine_wrappers.h"
 
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 BOOL StripExists(CMixerEngineCalls& engine, WORD type, WORD index)
 {

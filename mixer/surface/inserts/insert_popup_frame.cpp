@@ -14,8 +14,8 @@
 #include "platform/afx/message_entries.h"
 #include "platform/afx/win_app.h"
 #include "platform/win/windows/system_metrics.h"
-#include "server/interface/varimix_events.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_events.h"
+#include "varimix/varimix_ids.h"
 
 #include <algorithm>
 

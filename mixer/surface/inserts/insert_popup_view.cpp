@@ -20,7 +20,7 @@
 #include "platform/win/windows/window_geometry.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/windows/system_metrics.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "mixer/mixtext/mixtext_text_ids.h"
 
 #include "platform/afx/win_app.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 namespace {
 

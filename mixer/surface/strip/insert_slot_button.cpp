@@ -8,7 +8,7 @@
 #include "platform/afx/command_ids.h"
 #include "platform/afx/win_app.h"
 #include "platform/win/core/window.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "mixer/surface/strip/strip_links.h"
 
 #include "controls/observer_group.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 namespace {
 

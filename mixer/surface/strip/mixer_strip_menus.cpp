@@ -17,7 +17,7 @@
 #include "platform/win/menus/menu.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <vector>
 

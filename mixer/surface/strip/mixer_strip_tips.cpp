@@ -14,7 +14,7 @@
 #include "platform/afx/win_app.h"
 #include "platform/win/controls/common_controls.h"
 #include "platform/win/shell/shell.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <cstdio>
 #include <cstring>

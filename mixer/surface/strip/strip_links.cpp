@@ -5,7 +5,7 @@
 #include "controls/observer_group.h"
 #include "controls/registry_settings.h"
 #include "controls/resource_strings.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <cstdio>
 

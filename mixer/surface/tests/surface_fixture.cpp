@@ -9,8 +9,8 @@
 #include "platform/resources/module_resources.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_events.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_events.h"
+#include "varimix/varimix_ids.h"
 
 #include <set>
 #include <utility>

@@ -7,7 +7,7 @@
 #include "mixer/surface/surface_view_state.h"
 #include "mixer/surface/tests/rect_compare.h"
 
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

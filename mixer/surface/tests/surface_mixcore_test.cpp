@@ -8,7 +8,7 @@
 #include "mixer/app/engine_link.h"
 
 #include "platform/win/testing/peer_process.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 namespace surface_tests {
 namespace {

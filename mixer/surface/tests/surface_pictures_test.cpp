@@ -10,7 +10,7 @@
 
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,11 +1,13 @@
 // The application object: command lines, profile settings, the whole run.
 #include "platform/afx/tests/afx_fixture.h"
 
+#include "platform/gdi/gdi.h"
 #include "platform/os/files.h"
 #include "platform/os/places.h"
 #include "platform/registry/registry.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
+#include "platform/win/painting/icon_objects.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/shell/shell_testing.h"
 
@@ -151,6 +153,31 @@ TEST_F(NotesTest, TheFrameIsMadeFromTheTemplatesResources)
     std::filesystem::path png =
         std::filesystem::path(shots ? shots : ::testing::TempDir()) / "afx_notes_frame.png";
     EXPECT_TRUE(WriteWindowPng(Frame()->GetSafeHwnd(), png.string()));
+}
+
+// True while the icon exists.
+bool IconExists(HICON icon)
+{
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return false;
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return true;
+}
+
+// The icons a frame loads with its resources are its own: they go with it.
+TEST_F(NotesTest, TheIconsTheFrameLoadedGoWithTheFrame)
+{
+    const auto big = reinterpret_cast<HICON>(Frame()->SendMessage(WM_GETICON, ICON_BIG, 0));
+    const auto small = reinterpret_cast<HICON>(Frame()->SendMessage(WM_GETICON, ICON_SMALL, 0));
+    ASSERT_TRUE(IconExists(big));
+    ASSERT_TRUE(IconExists(small));
+
+    HWND frame = Frame()->GetSafeHwnd();
+    Frame()->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(IsWindow(frame));
+    EXPECT_FALSE(IconExists(big));
+    EXPECT_FALSE(IconExists(small));
 }
 
 TEST_F(NotesTest, ClosingAModifiedDocumentAsksAndCancelKeepsTheFrame)

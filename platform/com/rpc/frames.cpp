@@ -16,6 +16,17 @@ void FinishFrame(WireWriter& out)
     out.PatchU32(0, static_cast<std::uint32_t>(out.size() - 4));
 }
 
+namespace {
+
+// A frame's first four bytes: its length, little-endian.
+std::uint32_t LengthField(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+} // namespace
+
 std::size_t FrameAssembler::Wanted() const
 {
     switch (state_) {
@@ -39,8 +50,7 @@ void FrameAssembler::Accepted(std::size_t n)
 {
     have_ += n;
     if (state_ == State::Header && have_ == sizeof header_) {
-        length_ = static_cast<std::uint32_t>(header_[0]) | static_cast<std::uint32_t>(header_[1]) << 8 |
-                  static_cast<std::uint32_t>(header_[2]) << 16 | static_cast<std::uint32_t>(header_[3]) << 24;
+        length_ = LengthField(header_);
         if (!IsValidFrameLength(length_)) {
             state_ = State::Malformed;
             return;
@@ -55,6 +65,18 @@ void FrameAssembler::Accepted(std::size_t n)
 
 std::size_t FrameAssembler::Accept(const unsigned char* p, std::size_t n)
 {
+    // The usual case, a whole frame in one piece: taken at once.
+    if (state_ == State::Header && have_ == 0 && n >= sizeof header_) {
+        const std::uint32_t length = LengthField(p);
+        if (IsValidFrameLength(length) && n - sizeof header_ >= length) {
+            std::memcpy(header_, p, sizeof header_);
+            length_ = length;
+            body_.assign(p + sizeof header_, p + sizeof header_ + length);
+            have_ = length;
+            state_ = State::Ready;
+            return sizeof header_ + length;
+        }
+    }
     std::size_t taken = 0;
     while (taken < n && Wanted() > 0) {
         std::size_t step = std::min(Wanted(), n - taken);

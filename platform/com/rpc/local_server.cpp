@@ -62,6 +62,9 @@ class Connection {
     bool spoke_ = false;
     FrameAssembler frame_;
     std::vector<unsigned char> pending_; // received past the current frame
+    // The reply being written, kept from request to request while it stays
+    // small, so that a call costs no allocation.
+    WireWriter reply_;
     ComPtr<IRpcStub> stub_;
     IUnknown* served_ = nullptr;
     ComPtr<IClassFactory> lockedFactory_;
@@ -150,6 +153,8 @@ Connection::~Connection()
     ::close(fd_);
 }
 
+void WatchSilentConnections();
+
 bool Connection::OnReadable()
 {
     // One receive takes what the socket holds, up to a step's worth, so that
@@ -180,7 +185,12 @@ bool Connection::OnReadable()
             rpc_detail::SendAll(fd_, reply.bytes().data(), reply.size());
             return false;
         }
-        spoke_ = true;
+        if (!spoke_) {
+            spoke_ = true;
+            // The limit on silence waits for this connection no longer: with
+            // no silent one left, the serving thread waits without a deadline.
+            WatchSilentConnections();
+        }
         Serve();
         frame_.Reset();
         if (broken_) return false;
@@ -192,7 +202,7 @@ bool Connection::OnReadable()
 void Connection::Serve()
 {
     WireReader args = frame_.Payload();
-    WireWriter reply;
+    WireWriter& reply = reply_;
     BeginFrame(reply, frame_.callId(), 0);
     HRESULT result = S_OK;
     switch (frame_.code()) {
@@ -218,6 +228,7 @@ void Connection::Serve()
     reply.PatchU32(8, static_cast<std::uint32_t>(result));
     FinishFrame(reply);
     if (!rpc_detail::SendAll(fd_, reply.bytes().data(), reply.size())) broken_ = true;
+    if (reply.bytes().capacity() > kFrameReadStep) reply = WireWriter();
 }
 
 HRESULT Connection::Activate(WireReader& args)

@@ -1,6 +1,7 @@
 #include "platform/formats/soundfont/preset_header_chunk.h"
 
-#include "platform/formats/riff_bytes.h"
+#include "platform/formats/little_endian.h"
+#include "platform/formats/riff_source.h"
 #include "platform/os/safe_open.h"
 
 #include <cstring>
@@ -16,23 +17,18 @@ struct ChunkPlace {
     std::uint32_t size;
 };
 
-// From pos, the 8-byte chunk headers within the next listBytes bytes: the
-// first chunk called id. A chunk that claims more than the list has left
-// ends the search as "not there", and so does a short read.
-std::optional<ChunkPlace> FindChunkInList(RiffSource& src, std::uint64_t pos, std::uint64_t listBytes,
-                                          const char* id)
+// The first sub-chunk of the list called id. A sub-chunk that claims more
+// than the list has left ends the search as "not there", and so does a short
+// read.
+std::optional<ChunkPlace> FindChunkInList(RiffSource& src, const ListSpan& list, const char* id)
 {
-    BYTE header[8];
-    while (listBytes >= sizeof header) {
-        if (!src.ReadAt(pos, header, sizeof header)) return std::nullopt;
-        const std::uint32_t size = Le32(header + 4);
-        listBytes -= sizeof header;
-        if (size > listBytes) return std::nullopt;
-        if (IsFourCc(header, id)) return ChunkPlace{pos + sizeof header, size};
-        pos += sizeof header + static_cast<std::uint64_t>(size);
-        listBytes -= size;
-    }
-    return std::nullopt;
+    std::optional<ChunkPlace> found;
+    WalkListChunks(src, list, [&](const std::uint8_t* header, std::uint64_t dataPos, std::uint32_t size) {
+        if (!IsFourCc(header, id)) return true;
+        found = ChunkPlace{dataPos, size};
+        return false;
+    });
+    return found;
 }
 
 // The chunk called id in one of the top-level lists. The first top-level
@@ -46,7 +42,8 @@ std::optional<ChunkPlace> FindChunk(RiffSource& src, const char* id)
         if (!src.ReadAt(pos, header, sizeof header) || !IsFourCc(header, "LIST")) return std::nullopt;
         const std::uint32_t size = Le32(header + 4);
         if (size < 4 || !src.Fits(pos + 8, size)) return std::nullopt;
-        if (auto found = FindChunkInList(src, pos + sizeof header, size - 4u, id)) return found;
+        const ListSpan list{true, pos + sizeof header, pos + 8 + static_cast<std::uint64_t>(size)};
+        if (auto found = FindChunkInList(src, list, id)) return found;
         pos += 8 + static_cast<std::uint64_t>(size);
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/formats/soundfont/sf2_structure.h"
 
-#include "platform/formats/riff_bytes.h"
+#include "platform/formats/little_endian.h"
+#include "platform/formats/riff_source.h"
 #include "platform/formats/riff_form.h"
 #include "platform/formats/soundfont/preset_header_chunk.h"
 #include "platform/formats/soundfont/soundfont_lists.h"
@@ -36,33 +37,20 @@ struct SubChunkShape {
 constexpr SubChunkShape kShapes[kSubChunks] = {{"phdr", 38}, {"pbag", 4}, {"pmod", 10}, {"pgen", 4}, {"inst", 22},
                                                {"ibag", 4},  {"imod", 10}, {"igen", 4}, {"shdr", 46}};
 
-// The sub-chunks of a list in [begin, end), each called back with its id,
-// data position and size; false when one overruns the list.
-template <class Visit> bool WalkList(RiffSource& src, const ListSpan& list, Visit visit)
-{
-    std::uint8_t header[8];
-    for (std::uint64_t pos = list.begin; list.end - pos >= sizeof header;) {
-        if (!src.ReadAt(pos, header, sizeof header)) return false;
-        const std::uint32_t size = Le32(header + 4);
-        if (size > list.end - pos - sizeof header) return false;
-        visit(header, pos + sizeof header, size);
-        pos += sizeof header + static_cast<std::uint64_t>(size);
-    }
-    return true;
-}
-
 Sf2ReadResult CheckVersion(RiffSource& src, const ListSpan& info)
 {
     if (!info.present) return Sf2ReadResult::Malformed;
     bool seen = false, ok = true;
     WORD major = 0;
-    const bool walked = WalkList(src, info, [&](const std::uint8_t* id, std::uint64_t pos, std::uint32_t size) {
-        if (seen || !IsFourCc(id, "ifil")) return;
-        seen = true;
-        std::uint8_t data[4];
-        ok = size == 4 && src.ReadAt(pos, data, 4);
-        major = Le16(data);
-    });
+    const bool walked =
+        WalkListChunks(src, info, [&](const std::uint8_t* id, std::uint64_t pos, std::uint32_t size) {
+            if (seen || !IsFourCc(id, "ifil")) return true;
+            seen = true;
+            std::uint8_t data[4];
+            ok = size == 4 && src.ReadAt(pos, data, 4);
+            major = Le16(data);
+            return true;
+        });
     if (!walked || !seen || !ok) return Sf2ReadResult::Malformed;
     return major == 2 ? Sf2ReadResult::Ok : Sf2ReadResult::NotSf2;
 }
@@ -71,13 +59,14 @@ bool MeasureSampleData(RiffSource& src, const ListSpan& sdta, std::uint64_t& byt
 {
     bytes = points = 0;
     if (!sdta.present) return true;
-    return WalkList(src, sdta, [&](const std::uint8_t* id, std::uint64_t, std::uint32_t size) {
+    return WalkListChunks(src, sdta, [&](const std::uint8_t* id, std::uint64_t, std::uint32_t size) {
         if (IsFourCc(id, "smpl")) {
             points = size / 2;
             bytes += size;
         } else if (IsFourCc(id, "sm24")) {
             bytes += size;
         }
+        return true;
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/formats/soundfont/soundfont_lists.h"
 
+#include "platform/formats/little_endian.h"
+
 namespace {
 
 // INFO or sample data behind pdta is refused: the bank's readers stop at pdta

@@ -4,15 +4,9 @@
 // order, and then the pdta list. Read by the converter, which takes a bank
 // only in this shape, and by the structure reader of SoundFont 2 banks.
 
-#include "platform/formats/riff_bytes.h"
+#include "platform/formats/riff_source.h"
 
 #include <cstdint>
-
-// Where one list's sub-chunks lie in the source: [begin, end), behind its type.
-struct ListSpan {
-    bool present = false;
-    std::uint64_t begin = 0, end = 0;
-};
 
 struct BankLists {
     ListSpan info, sdta, pdta;

@@ -1,8 +1,5 @@
 #include "platform/formats/testing/wave_bytes.h"
 
-#include "platform/testing/file_text.h"
-#include "platform/testing/temp_places.h"
-
 namespace wave_bytes {
 
 std::string U16(std::uint16_t v)
@@ -64,23 +61,6 @@ std::string Data16(std::initializer_list<std::int16_t> samples)
     for (std::int16_t s : samples)
         d += U16(static_cast<std::uint16_t>(s));
     return Chunk("data", d);
-}
-
-std::filesystem::path TestPath(std::string_view name)
-{
-    return testing_support::CurrentPlaces().root() / std::string(name);
-}
-
-std::filesystem::path WriteTestFile(std::string_view name, std::string_view bytes)
-{
-    std::filesystem::path p = TestPath(name);
-    testing_support::WriteFileText(p, bytes);
-    return p;
-}
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    return testing_support::ReadFileText(path);
 }
 
 } // namespace wave_bytes

@@ -1,9 +1,8 @@
 #pragma once
-// Builds RIFF and WAV files from bytes for the tests, and puts them in the
-// test case's own folder.
+// Builds RIFF and WAV files from bytes for the tests and the benchmarks
+// (wave_test_files.h puts them in a test case's own folder).
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -29,11 +28,5 @@ std::string Fmt(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, 
                 std::uint16_t tag = 1);
 // "data" with 16-bit samples.
 std::string Data16(std::initializer_list<std::int16_t> samples);
-
-// A path in the test case's own folder.
-std::filesystem::path TestPath(std::string_view name);
-// Writes bytes to TestPath(name) and returns the path.
-std::filesystem::path WriteTestFile(std::string_view name, std::string_view bytes);
-std::string ReadBytes(const std::filesystem::path& path);
 
 } // namespace wave_bytes

@@ -1,6 +1,6 @@
-#include "platform/formats/testing/wave_bytes.h"
-#include "platform/formats/wave/ansi_file.h"
-#include "platform/formats/wave/riff_reader.h"
+#include "platform/formats/testing/wave_test_files.h"
+#include "platform/formats/disk_byte_file.h"
+#include "platform/formats/riff_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -249,7 +249,7 @@ TEST(RiffReader, FindChunkStopsAtAChunkReachingTheFormsEnd)
         auto p = WriteTestFile("stop.wav", c.bytes);
         CRiffReader r;
         ASSERT_EQ(r.Open(CreateAnsiFile, p.c_str()), 0u) << c.what;
-        const std::uint32_t id = ReadLE32(reinterpret_cast<const unsigned char*>(c.id));
+        const std::uint32_t id = Le32(reinterpret_cast<const unsigned char*>(c.id));
         EXPECT_EQ(r.FindChunk(id), c.found ? 0u : kStatusNotFound) << c.what;
         if (!c.found) {
             EXPECT_EQ(r.Current()->id, kRiffId) << c.what; // back where it started

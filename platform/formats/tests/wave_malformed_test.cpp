@@ -1,4 +1,4 @@
-#include "platform/formats/testing/wave_bytes.h"
+#include "platform/formats/testing/wave_test_files.h"
 #include "platform/formats/wave/wave_file.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The ids of the chunks (and list types) the WAV file reads and writes.
 
-#include "platform/formats/wave/riff_chunk.h"
+#include "platform/formats/riff_chunk.h"
 
 #include <cstdint>
 

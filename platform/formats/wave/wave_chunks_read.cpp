@@ -4,6 +4,7 @@
 // sub-chunks too short for their fields are passed over, texts end at their
 // first zero or at the chunk's end.
 
+#include "platform/formats/little_endian.h"
 #include "platform/formats/wave/wave_file.h"
 
 #include "platform/formats/wave/wave_chunk_ids.h"
@@ -35,13 +36,13 @@ bool CWaveFile::ReadFormat()
     if (reader_.FindChunk(kFmtId) != 0) return Refuse(WaveError::NoFormat);
     if (reader_.ReadContent(&b) != 0) return Refuse(WaveError::CannotOpen);
     if (b.size() < 16) return Refuse(WaveError::FormatTruncated);
-    format_.formatTag = ReadLE16(&b[0]);
-    format_.channels = ReadLE16(&b[2]);
-    format_.samplesPerSec = ReadLE32(&b[4]);
-    format_.avgBytesPerSec = ReadLE32(&b[8]);
-    format_.blockAlign = ReadLE16(&b[12]);
-    format_.bitsPerSample = ReadLE16(&b[14]);
-    format_.extraSize = b.size() >= 18 ? ReadLE16(&b[16]) : 0;
+    format_.formatTag = Le16(&b[0]);
+    format_.channels = Le16(&b[2]);
+    format_.samplesPerSec = Le32(&b[4]);
+    format_.avgBytesPerSec = Le32(&b[8]);
+    format_.blockAlign = Le16(&b[12]);
+    format_.bitsPerSample = Le16(&b[14]);
+    format_.extraSize = b.size() >= 18 ? Le16(&b[16]) : 0;
     return true;
 }
 
@@ -59,7 +60,7 @@ bool CWaveFile::ReadSampler()
                                &sampler_.midiUnityNote, &sampler_.midiPitchFraction, &sampler_.smpteFormat,
                                &sampler_.smpteOffset,   &sampler_.sampleLoops,       &sampler_.samplerData};
     for (std::size_t i = 0; i < std::size(fields); ++i)
-        *fields[i] = ReadLE32(&b[4 * i]);
+        *fields[i] = Le32(&b[4 * i]);
     std::size_t room = (b.size() - kSamplerHeaderBytes) / kSampleLoopBytes;
     if (sampler_.sampleLoops > room) {
         repairs_ |= kRepairLoopsClamped;
@@ -68,8 +69,8 @@ bool CWaveFile::ReadSampler()
     loops_.resize(sampler_.sampleLoops);
     for (std::size_t i = 0; i < loops_.size(); ++i) {
         const unsigned char* p = &b[kSamplerHeaderBytes + i * kSampleLoopBytes];
-        loops_[i] = SampleLoop{ReadLE32(p),      ReadLE32(p + 4),  ReadLE32(p + 8),
-                               ReadLE32(p + 12), ReadLE32(p + 16), ReadLE32(p + 20)};
+        loops_[i] = SampleLoop{Le32(p),      Le32(p + 4),  Le32(p + 8),
+                               Le32(p + 12), Le32(p + 16), Le32(p + 20)};
     }
     return true;
 }
@@ -83,7 +84,7 @@ bool CWaveFile::ReadCuePoints()
         repairs_ |= kRepairCueTooShort;
         return false;
     }
-    std::uint32_t count = ReadLE32(&b[0]);
+    std::uint32_t count = Le32(&b[0]);
     std::size_t room = (b.size() - 4) / kCueEntryBytes;
     if (count > room) {
         repairs_ |= kRepairCuesClamped;
@@ -92,8 +93,8 @@ bool CWaveFile::ReadCuePoints()
     cues_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char* p = &b[4 + i * kCueEntryBytes];
-        cues_[i] = CueEntry{ReadLE32(p),      ReadLE32(p + 4),  ReadLE32(p + 8),
-                            ReadLE32(p + 12), ReadLE32(p + 16), ReadLE32(p + 20)};
+        cues_[i] = CueEntry{Le32(p),      Le32(p + 4),  Le32(p + 8),
+                            Le32(p + 12), Le32(p + 16), Le32(p + 20)};
     }
     return true;
 }
@@ -114,14 +115,14 @@ bool CWaveFile::ReadAssociatedData()
                 repairs_ |= kRepairLabelTooShort;
                 continue;
             }
-            labels_.push_back(LabelEntry{ReadLE32(&b[0]), TextAt(b, 4)});
+            labels_.push_back(LabelEntry{Le32(&b[0]), TextAt(b, 4)});
         } else {
             if (b.size() < kTextFieldsBytes) {
                 repairs_ |= kRepairTextTooShort;
                 continue;
             }
-            texts_.push_back(TextEntry{ReadLE32(&b[0]), ReadLE32(&b[4]), ReadLE32(&b[8]), ReadLE16(&b[12]),
-                                       ReadLE16(&b[14]), ReadLE16(&b[16]), ReadLE16(&b[18]),
+            texts_.push_back(TextEntry{Le32(&b[0]), Le32(&b[4]), Le32(&b[8]), Le16(&b[12]),
+                                       Le16(&b[14]), Le16(&b[16]), Le16(&b[18]),
                                        TextAt(b, kTextFieldsBytes)});
         }
     } while (reader_.Next() == 0);

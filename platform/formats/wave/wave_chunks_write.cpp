@@ -3,6 +3,7 @@
 // marker and loop state, then the kept chunks of the input in their order
 // ("fact" counting the frames of this file).
 
+#include "platform/formats/little_endian.h"
 #include "platform/formats/wave/wave_file.h"
 
 #include "platform/formats/wave/wave_chunk_ids.h"
@@ -15,14 +16,14 @@ class ChunkBytes {
     ChunkBytes& U32(std::uint32_t v)
     {
         unsigned char b[4];
-        WriteLE32(b, v);
+        PutLe32(b, v);
         bytes_.insert(bytes_.end(), b, b + 4);
         return *this;
     }
     ChunkBytes& U16(std::uint16_t v)
     {
         unsigned char b[2];
-        WriteLE16(b, v);
+        PutLe16(b, v);
         bytes_.insert(bytes_.end(), b, b + 2);
         return *this;
     }
@@ -99,7 +100,7 @@ bool CWaveFile::WriteOtherChunks(std::uint32_t frames)
     for (const KeptChunk& k : kept_) {
         if (k.id == kFactId && k.data.size() >= 4) { // its sample count: the frames of this file
             std::vector<unsigned char> fact = k.data;
-            WriteLE32(fact.data(), frames);
+            PutLe32(fact.data(), frames);
             if (!WriteChunk(k.id, fact)) return false;
         } else if (!WriteChunk(k.id, k.data)) {
             return false;

@@ -1,6 +1,6 @@
 #include "platform/formats/wave/wave_file.h"
 
-#include "platform/formats/wave/ansi_file.h"
+#include "platform/formats/disk_byte_file.h"
 #include "platform/formats/wave/wave_chunk_ids.h"
 
 #include <cmath>

@@ -23,8 +23,8 @@
 // PCM only: float output is refused (UnsupportedFormat).
 
 #include "platform/formats/wave/audio_file.h"
-#include "platform/formats/wave/riff_reader.h"
-#include "platform/formats/wave/riff_writer.h"
+#include "platform/formats/riff_reader.h"
+#include "platform/formats/riff_writer.h"
 
 #include "platform/os/replacing_file.h"
 

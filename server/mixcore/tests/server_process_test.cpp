@@ -4,13 +4,13 @@
 
 #include "server/mixcore/server_program.h"
 
-#include "server/interface/izarnvarimix.h"
 #include "server/mixcore/server_settings.h"
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/tests/server_process_support.h"
+#include "varimix/izarnvarimix.h"
 
 #include "engine/lifecycle/lifecycle.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include "platform/card/card_store.h"
 #include "platform/com/com.h"

@@ -3,7 +3,6 @@
 // the bank-engine record, the splash picture, and what the window's end
 // leaves behind.
 
-#include "server/interface/izarnvarimix.h"
 #include "server/mixcore/bank_engine.h"
 #include "server/mixcore/mixcore_ids.h"
 #include "server/mixcore/server_settings.h"
@@ -11,6 +10,7 @@
 #include "server/mixcore/start_card_watch.h"
 #include "server/mixcore/tests/server_process_support.h"
 #include "server/object/varimix_type_library.h"
+#include "varimix/izarnvarimix.h"
 
 #include "engine/mixcore.h"
 

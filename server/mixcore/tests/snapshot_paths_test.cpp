@@ -6,7 +6,7 @@
 
 #include "server/mixcore/tests/server_process_support.h"
 
-#include "server/interface/izarnvarimix.h"
+#include "varimix/izarnvarimix.h"
 
 #include "platform/com/com.h"
 #include "platform/os/places.h"

@@ -3,7 +3,7 @@
 // another process cutting the file short in the middle of the conversion
 // makes it a read error of that file, and the program goes on.
 
-#include "platform/formats/testing/wave_bytes.h"
+#include "platform/formats/testing/wave_test_files.h"
 #include "platform/formats/wave/wave_file.h"
 #include "platform/os/process.h"
 #include "platform/os/safe_open.h"

@@ -7,7 +7,7 @@
 #include "mixer/surface/aux_bus/aux_bus_button.h"
 #include "mixer/surface/aux_bus/tests/aux_bus_fixture.h"
 
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 namespace surface_tests {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/afx/message_entries.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "mixer/surface/inserts/tests/inserts_fixture.h"
 
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 #include <cstring>
 

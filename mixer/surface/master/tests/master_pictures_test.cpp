@@ -11,7 +11,7 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/painting/window_picture.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include <cstdlib>
 

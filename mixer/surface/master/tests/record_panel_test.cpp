@@ -16,7 +16,7 @@
 #include "platform/win/input/input_injector.h"
 #include "platform/win/input/input_types.h"
 #include "platform/win/painting/window_picture.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 namespace master_tests {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/menus/menu.h"
-#include "server/interface/varimix_events.h"
+#include "varimix/varimix_events.h"
 
 #include <cstring>
 

@@ -16,8 +16,8 @@
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_events.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_events.h"
+#include "varimix/varimix_ids.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

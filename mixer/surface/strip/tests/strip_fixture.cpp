@@ -6,7 +6,7 @@
 #include "controls/observer_group.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 namespace strip_tests {
 

@@ -18,7 +18,7 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/shell/shell_testing.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_ids.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

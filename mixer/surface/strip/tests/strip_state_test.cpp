@@ -17,8 +17,8 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
-#include "server/interface/varimix_events.h"
-#include "server/interface/varimix_ids.h"
+#include "varimix/varimix_events.h"
+#include "varimix/varimix_ids.h"
 
 namespace strip_tests {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/card/bankengine/tests/synth_fixture.h"
 
-#include "platform/formats/testing/riff_build.h"
 #include "platform/formats/testing/sf2_builder.h"
+#include "platform/formats/testing/wave_bytes.h"
 #include "platform/os/module.h"
 #include "platform/os/places.h"
 #include "platform/testing/file_text.h"
@@ -11,7 +11,7 @@
 
 namespace synth_fixture {
 
-std::string BankBytes(const std::vector<PresetSpec>& presets, std::size_t points, bool rom)
+std::string BankBytes(const std::vector<PresetRow>& presets, std::size_t points, bool rom)
 {
     using namespace sf2_builder;
     Bank bank;
@@ -29,20 +29,8 @@ std::string BankBytes(const std::vector<PresetSpec>& presets, std::size_t points
 
 std::string WaveBytes(std::uint32_t frames, std::uint16_t channels)
 {
-    using riff_build::Chunk;
-    using riff_build::Put16;
-    using riff_build::Put32;
-    std::string fmt;
-    Put16(fmt, 1);
-    Put16(fmt, channels);
-    Put32(fmt, 44100);
-    Put32(fmt, 44100u * 2 * channels);
-    Put16(fmt, 2 * channels);
-    Put16(fmt, 16);
-    const std::string body = "WAVE" + Chunk("fmt ", fmt) + Chunk("data", std::string(2u * channels * frames, '\1'));
-    std::string out = "RIFF";
-    Put32(out, static_cast<std::uint32_t>(body.size()));
-    return out + body;
+    using namespace wave_bytes;
+    return Wave(Fmt(channels, 44100, 16) + Chunk("data", std::string(2u * channels * frames, '\1')));
 }
 
 std::string WriteTestFile(const std::string& name, const std::string& bytes)

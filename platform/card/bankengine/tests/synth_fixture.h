@@ -12,14 +12,14 @@
 
 namespace synth_fixture {
 
-struct PresetSpec {
+struct PresetRow {
     std::string name;
     WORD bank = 0;
     WORD preset = 0;
 };
 
 // A SoundFont 2 bank whose presets each play one sample of `points` points.
-std::string BankBytes(const std::vector<PresetSpec>& presets, std::size_t points = 100, bool rom = false);
+std::string BankBytes(const std::vector<PresetRow>& presets, std::size_t points = 100, bool rom = false);
 
 // A 16-bit PCM WAVE file of `frames` frames and `channels` channels.
 std::string WaveBytes(std::uint32_t frames, std::uint16_t channels = 1);

@@ -13,8 +13,8 @@
 // Operations return a status code (0 success, codes in file_status.h); the
 // status source is always 0.
 
-#include "platform/formats/wave/byte_file.h"
-#include "platform/formats/wave/riff_chunk.h"
+#include "platform/formats/byte_file.h"
+#include "platform/formats/riff_chunk.h"
 
 #include <cstddef>
 #include <cstdint>

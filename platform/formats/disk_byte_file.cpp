@@ -1,4 +1,4 @@
-#include "platform/formats/wave/ansi_file.h"
+#include "platform/formats/disk_byte_file.h"
 
 #include "platform/os/safe_open.h"
 

@@ -15,8 +15,8 @@
 // leave it in Status(); the source is "RIFF" for the reader's own errors and
 // the byte file's for its failures.
 
-#include "platform/formats/wave/byte_file.h"
-#include "platform/formats/wave/riff_chunk.h"
+#include "platform/formats/byte_file.h"
+#include "platform/formats/riff_chunk.h"
 
 #include <cstddef>
 #include <cstdint>

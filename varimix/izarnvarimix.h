@@ -9,7 +9,7 @@
 // caller's and must not be null; the engine's rules for each argument are in
 // engine/mixcore.h under the same name.
 
-#include "server/interface/varimix_methods.h"
+#include "varimix/varimix_methods.h"
 
 #include "platform/base/unknown.h"
 

@@ -20,7 +20,7 @@
 // a path that is not absolute (a relative one would name a file of the
 // server's working folder), E_INVALIDARG.
 
-#include "server/interface/varimix_kinds.h"
+#include "varimix/varimix_kinds.h"
 
 #define ZARN_VARIMIX_METHODS(M)                                                                              \
     /* window, clientType 1 primary / 0 ordinary -> client id */                                             \

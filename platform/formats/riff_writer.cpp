@@ -1,4 +1,6 @@
-#include "platform/formats/wave/riff_writer.h"
+#include "platform/formats/riff_writer.h"
+
+#include "platform/formats/little_endian.h"
 
 #include <new>
 
@@ -68,9 +70,9 @@ std::uint32_t CRiffWriter::CreateList(std::uint32_t listType)
     std::int64_t start = file_->Tell();
     if (start < 0) return Fail(kStatusWriteFailed);
     unsigned char header[12];
-    WriteLE32(header, creatingForm_ ? kRiffId : kListId);
-    WriteLE32(header + 4, 4);
-    WriteLE32(header + 8, listType);
+    PutLe32(header, creatingForm_ ? kRiffId : kListId);
+    PutLe32(header + 4, 4);
+    PutLe32(header + 8, listType);
     if (std::uint32_t code = WriteRaw(header, sizeof header, start)) return code;
     for (RiffChunk& open : stack_)
         open.size += 12;
@@ -96,8 +98,8 @@ std::uint32_t CRiffWriter::CreateChunk(std::uint32_t id)
     std::int64_t start = file_->Tell();
     if (start < 0) return Fail(kStatusWriteFailed);
     unsigned char header[8];
-    WriteLE32(header, id);
-    WriteLE32(header + 4, 0);
+    PutLe32(header, id);
+    PutLe32(header + 4, 0);
     if (std::uint32_t code = WriteRaw(header, sizeof header, start)) return code;
     for (RiffChunk& open : stack_)
         open.size += 8;
@@ -132,7 +134,7 @@ std::uint32_t CRiffWriter::PatchSize(std::uint64_t at, std::uint32_t size)
 {
     std::int64_t here = file_->Tell();
     unsigned char field[4];
-    WriteLE32(field, size);
+    PutLe32(field, size);
     if (here < 0 || file_->Seek(static_cast<std::int64_t>(at), kSeekStart) != 0 ||
         WriteRaw(field, sizeof field, -1) != 0 || file_->Seek(here, kSeekStart) != 0) {
         failed_ = true;

@@ -7,7 +7,7 @@
 // beside the target and renamed over it by Close, so the target holds either
 // its old content or the complete new one; Abandon drops such a file instead.
 
-#include "platform/formats/wave/file_status.h"
+#include "platform/formats/file_status.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -13,7 +13,7 @@
 // later, so that a finished file can wait at its temporary name until the
 // steps that must come before it (a backup) are done.
 
-#include "platform/formats/wave/byte_file.h"
+#include "platform/formats/byte_file.h"
 
 #include "platform/os/replacing_file.h"
 

@@ -1,4 +1,4 @@
-#include "platform/formats/riff_bytes.h"
+#include "platform/formats/riff_source.h"
 
 // Offsets beyond 2 GiB need a 64-bit long, as the C library's fseek takes.
 static_assert(sizeof(long) >= 8, "the stream functions need 64-bit offsets");

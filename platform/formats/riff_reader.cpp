@@ -1,4 +1,6 @@
-#include "platform/formats/wave/riff_reader.h"
+#include "platform/formats/riff_reader.h"
+
+#include "platform/formats/little_endian.h"
 
 #include <algorithm>
 #include <new>
@@ -79,13 +81,13 @@ std::uint32_t CRiffReader::ReadFormHeader()
     unsigned char header[12];
     if (fileLength_ < sizeof header) return Fail(kStatusNotRiff);
     if (!ReadAt(0, header, sizeof header)) return FailFromFile(kStatusNotRiff);
-    if (ReadLE32(header) != kRiffId) return Fail(kStatusNotRiff);
+    if (Le32(header) != kRiffId) return Fail(kStatusNotRiff);
     RiffChunk form;
     form.id = kRiffId;
-    form.declaredSize = ReadLE32(header + 4);
+    form.declaredSize = Le32(header + 4);
     form.size = static_cast<std::uint32_t>(std::min<std::uint64_t>(form.declaredSize, fileLength_ - 8));
     form.headerStart = 0;
-    form.listType = form.size >= 4 ? ReadLE32(header + 8) : 0;
+    form.listType = form.size >= 4 ? Le32(header + 8) : 0;
     form.dataStart = 8 + std::min<std::uint32_t>(form.size, 4);
     form.end = PaddedEnd(8, form.size, fileLength_);
     formSize_ = form.size;
@@ -100,8 +102,8 @@ std::uint32_t CRiffReader::ReadChunkHeader(std::uint64_t at, std::uint64_t paren
     if (at + sizeof header > parentEnd) return Fail(kStatusNoChunk);
     if (!ReadAt(at, header, sizeof header)) return FailFromFile(kStatusNoChunk);
     RiffChunk c;
-    c.id = ReadLE32(header);
-    c.declaredSize = ReadLE32(header + 4);
+    c.id = Le32(header);
+    c.declaredSize = Le32(header + 4);
     c.headerStart = at;
     std::uint64_t contentStart = at + 8;
     c.size = static_cast<std::uint32_t>(std::min<std::uint64_t>(c.declaredSize, parentEnd - contentStart));
@@ -111,7 +113,7 @@ std::uint32_t CRiffReader::ReadChunkHeader(std::uint64_t at, std::uint64_t paren
         if (c.size >= 4) {
             unsigned char type[4];
             if (!ReadAt(contentStart, type, sizeof type)) return FailFromFile(kStatusNoChunk);
-            c.listType = ReadLE32(type);
+            c.listType = Le32(type);
             c.dataStart = contentStart + 4;
         } else {
             c.dataStart = contentStart + c.size; // too small for a list type: no children
