@@ -28,6 +28,7 @@ const std::vector<PeerNotification> kDisabledThenEnabled{{VarimixCardDisabled, 0
 TEST_F(CardWatcher, RegistersItsEventWithTheDriverAndStopUndoesIt)
 {
     SetCard(true, true);
+    CardCallRecording recording;
     CardCallLogClear();
     ASSERT_TRUE(StartCardWatcher());
     EXPECT_TRUE(IsCardWatcherRunning());
