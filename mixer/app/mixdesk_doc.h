@@ -35,7 +35,8 @@
 // | event                     | action                                                          |
 // |---------------------------|-----------------------------------------------------------------|
 // | 0 card enabled            | nothing                                                         |
-// | 1 card disabled           | message (IDS_CARD_DISABLED), then the main window closes        |
+// | 1 card away               | message of its cause (param: IDS_CARD_DISABLED or               |
+// |                           | IDS_CARD_UNPLUGGED), then the main window closes; told once     |
 // | 2 default mixer set       | hint 2; strip sets deleted; strips, effects, mix levels read; 1133 |
 // | 3 mixer snapshot loaded   | as 2 with hint 3 first                                          |
 // | 4 effect snapshot loaded  | effect values and ranges read; hint 4                           |
@@ -49,6 +50,7 @@
 // | 21 record level           | the record level read                                           |
 // | 28 analog gain            | that input's gain read (no hint)                                |
 // | 30 primary client gone    | question (IDS_PRIMARY_CLIENT_GONE): yes quits with exit code -1 |
+// |                           | (nothing once the card's going or the engine's loss was told)   |
 // | 15, 17, 22, 25, 27, 29    | nothing                                                         |
 //
 // Every index an event carries (strip type and index, send, channel, insert
