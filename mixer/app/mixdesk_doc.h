@@ -75,6 +75,7 @@
 #include "platform/afx/wnd.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,10 +194,20 @@ class CMixdeskDoc : public CDocument, public CMixerEngineCalls, public IParamSin
     //
     // Opens a snapshot: a file the framework cannot open is refused with
     // ReportOpenFailure and never reaches the engine; the engine's refusal
-    // shows text 4147 and keeps the path and the title. Always FALSE, so
-    // the framework takes nothing of it (views learn of the new mixer from
-    // the engine's event).
+    // is told by ReportSnapshotRefused and keeps the path and the title.
+    // Always FALSE, so the framework takes nothing of it (views learn of the
+    // new mixer from the engine's event).
     BOOL OnOpenDocument(const char* path) override;
+    // OnOpenDocument that first tells `decided` (when set) whether the mixer
+    // now holds the file, before any message says why not.
+    BOOL OpenSnapshot(const char* path, const std::function<void(bool loaded)>& decided);
+    // WM_MIXDESK_OPEN_SHELL_FILE of the main frame: the file a second
+    // instance handed over is opened and that instance's answer window
+    // (wParam) told whether it was loaded (shell_file_handover.h).
+    static LRESULT OpenShellFileHandOver(CDocument* active, WPARAM answerWindow);
+    // The engine refused a snapshot: text 4147 naming the file, under the
+    // mixer's caption, over the main window.
+    void ReportSnapshotRefused(const std::string& path);
     // A snapshot file that cannot be opened: the mixer's message names the
     // file and the reason, under the mixer's caption, over the main window.
     void ReportOpenFailure(const char* path, const CString& reason) override;
