@@ -9,6 +9,9 @@ namespace {
 // The stack the loop asks for; the platform raises it to its minimum.
 constexpr size_t kCallbackStack = 32768;
 
+// The card's message after buffers were lost reaches the host unchanged.
+static_assert(CARD_ASIO_MESSAGE_RESYNC == static_cast<DWORD>(kAsioResyncRequest));
+
 // The card's rate now, for the host's sampleRateDidChange; 0 when it cannot be read.
 ASIOSampleRate CurrentRate(AsioDriverState& state)
 {

@@ -33,6 +33,10 @@ struct ASIOCallbacks {
 // The asioMessage selector that asks the host to reset the driver (after a
 // latency change, so that the new buffer size takes effect).
 constexpr LONG kAsioResetRequest = 3;
+// The asioMessage selector that tells the host the driver lost buffers (the
+// card went away under a running stream): the sample position and time
+// stamps jump, and the host may have to resynchronise.
+constexpr LONG kAsioResyncRequest = 5;
 
 // The text getErrorMessage hands out: at most 123 characters and a zero.
 constexpr size_t kAsioErrorMessageSize = 124;

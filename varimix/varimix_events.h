@@ -20,7 +20,7 @@ using VarimixEventParam = DWORD;
 
 enum VarimixEvent : DWORD {
     VarimixCardEnabled = 0,            // 0: the driver reports the card enabled
-    VarimixCardDisabled = 1,           // 0: the driver reports the card disabled
+    VarimixCardDisabled = 1,           // VarimixCardGone: the driver reports the card away
     VarimixDefaultMixerSet = 2,        // 0
     VarimixMixerSnapshotLoaded = 3,    // 0: loaded without error
     VarimixEffectSnapshotLoaded = 4,   // EffectId
@@ -48,6 +48,12 @@ enum VarimixEvent : DWORD {
     VarimixDigitalSource = 27,         // the digital input pair
     VarimixAnalogGain = 28,            // the analog input
     VarimixPrimaryClientGone = 30,     // 0: the primary client unregistered
+};
+
+// The parameter of VarimixCardDisabled: why the card is away.
+enum VarimixCardGone : DWORD {
+    VarimixCardGoneDisabled = 0,  // plugged in, its driver disabled
+    VarimixCardGoneUnplugged = 1, // taken out
 };
 
 // The kind of a registering client: at most one primary (the engine server's

@@ -203,6 +203,53 @@ TEST_F(AsioDriverTest, AFailedWaitPausesInsteadOfSpinningAndStoppingStillEndsIt)
     SetCardShape({});
 }
 
+// The card taken away under a running stream and given back: the buffers of
+// that time are lost, and the host hears it (the resync request of the ASIO
+// interface) before the next buffer switch, whether the card went and came
+// back while the driver's wait was pending or while its waits failed.
+TEST_F(AsioDriverTest, BuffersLostWhileTheCardWasAwayAreToldAsAResyncRequest)
+{
+    struct Case {
+        const char* what;
+        CardShape away;
+        bool clockMovesWhileAway; // the waits fail meanwhile
+    } cases[] = {
+        {"disabled during a wait", {.enabled = false}, false},
+        {"unplugged during a wait", {.present = false}, false},
+        {"disabled for two seconds", {.enabled = false}, true},
+        {"unplugged for two seconds", {.present = false}, true},
+    };
+    const std::string resync = "asioMessage " + std::to_string(kAsioResyncRequest) + " 0";
+    for (const Case& c : cases) {
+        const size_t before = host_.Calls().size();
+        Driver driver;
+        Prepare(*driver, 480);
+        ASSERT_EQ(driver->setSampleRate(48000.0), ASE_OK); // a switch every 10 ms
+        ASSERT_EQ(driver->start(), ASE_OK);
+        CardAsioAdvanceClock(10'000'000);
+        ASSERT_TRUE(host_.WaitForCalls(before + 1)) << c.what;
+        ASSERT_TRUE(testing_support::Eventually([&] {
+            return CardAsioWaitsWithNothingQueued(driver->Instance());
+        })) << c.what;
+        SetCardShape(c.away);
+        if (c.clockMovesWhileAway) {
+            CardDeviceClearRequests();
+            CardAsioAdvanceClock(2'000'000'000);
+            // The pending wait ends without a switch, and the next ones fail.
+            ASSERT_TRUE(testing_support::Eventually([] { return Sent(ASIOFN_WAIT_EVENT).size() >= 2; }))
+                << c.what;
+        }
+        SetCardShape({});
+        CardAsioAdvanceClock(10'000'000);
+        ASSERT_TRUE(host_.WaitForCalls(before + 3)) << c.what;
+        const std::vector<std::string> calls = host_.Calls();
+        EXPECT_EQ(calls[before], "bufferSwitch 0 1") << c.what;
+        EXPECT_EQ(calls[before + 1], resync) << c.what;
+        EXPECT_EQ(calls[before + 2].rfind("bufferSwitch", 0), 0u) << c.what << ": " << calls[before + 2];
+        EXPECT_EQ(driver->stop(), ASE_OK);
+    }
+}
+
 // Stop and release while the callback thread runs its rounds, on the real
 // clock with 64-sample buffers (a switch every 1.3 ms): at once, or as soon
 // as the host has had one or two more calls, when the thread has just left

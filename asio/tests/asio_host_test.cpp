@@ -1,10 +1,14 @@
 // zarn-asiohost against the installed driver on the simulated card, as a
 // separate process: the whole sequence a host runs, the card's clock moved by
-// hand so that every line is known, and the host's refusals.
+// hand so that every line is known, a card that goes away during the run,
+// and the host's refusals.
 
 #include "platform/card/tests/card_test_tool.h"
+#include "platform/win/testing/peer_process.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +61,33 @@ TEST(AsioHost, RunsTheWholeSequenceOnTheCardsClock)
 
     ToolRun list = Host({"list"});
     EXPECT_EQ(list.out, "Qor Zarn ASIO {60F059C5-384C-11D2-BAB3-0060977603FA} \"Qor Zarn ASIO\"\n");
+}
+
+// The card disabled or unplugged and given back while the host runs on the
+// card's real clock: the driver tells the host that buffers were lost, and
+// the host says so and fails instead of counting on past the gap.
+TEST(AsioHost, ACardTakenAwayDuringTheRunIsToldAsLostBuffersAndFailsTheRun)
+{
+    ASSERT_EQ(Host({"install"}).exitCode, 0);
+    const std::pair<const char*, const char*> cases[] = {{"disable", "enable"}, {"unplug", "plug"}};
+    for (const auto& [away, back] : cases) {
+        win_testing::PeerProcess host("zarn-asiohost", {"run", "--switches", "100", "--buffer", "8192"});
+        ASSERT_TRUE(host.started());
+        std::string line;
+        while ((line = host.ReadLine()).rfind("switch 3:", 0) != 0)
+            ASSERT_FALSE(line.empty()) << "the run ended before its third switch";
+        ASSERT_EQ(RunCardTool({away}).exitCode, 0) << away;
+        ASSERT_EQ(RunCardTool({back}).exitCode, 0) << back;
+        std::vector<std::string> rest;
+        while (!(line = host.ReadLine()).empty())
+            rest.push_back(line);
+        EXPECT_EQ(host.Wait(), 1) << away;
+        EXPECT_NE(std::find(rest.begin(), rest.end(), "asioMessage: resync request"), rest.end()) << away;
+        ASSERT_GE(rest.size(), 3u) << away;
+        EXPECT_EQ(std::vector<std::string>(rest.end() - 3, rest.end()),
+                  (std::vector<std::string>{"stop: ok", "disposeBuffers: ok", "released"}))
+            << away;
+    }
 }
 
 TEST(AsioHost, SaysWhatFailsAndWhy)

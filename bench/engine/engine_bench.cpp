@@ -67,9 +67,13 @@ bool BuildFullMixer()
 void BM_ImageAndApplyInMemory(benchmark::State& state)
 {
     // The simulated card keeps its state in a file: each card call is a file rewrite.
-    CardCallLogClear();
-    ApplyMixerSnapshot(MixerSnapshotImage());
-    state.counters["card calls"] = static_cast<double>(CardCallLog().size());
+    {
+        CardCallRecording recording;
+        CardCallLogClear();
+        ApplyMixerSnapshot(MixerSnapshotImage());
+        state.counters["card calls"] = static_cast<double>(CardCallLog().size());
+        CardCallLogClear();
+    }
     for (auto _ : state) {
         const std::vector<std::uint8_t> image = MixerSnapshotImage();
         if (!ApplyMixerSnapshot(image)) state.SkipWithError("apply failed");

@@ -48,7 +48,10 @@ void FollowDriverStatus(EngineSharedState& engine)
         PostVarimixNotification(VarimixCardEnabled, 0);
     } else {
         engine.cardEnabled = FALSE;
-        PostVarimixNotification(VarimixCardDisabled, 0);
+        // The cause goes with the news: a card still plugged in was disabled.
+        const DWORD cause =
+            hrmGetHardwareInstances(0, nullptr) == 0 ? VarimixCardGoneUnplugged : VarimixCardGoneDisabled;
+        PostVarimixNotification(VarimixCardDisabled, cause);
     }
 }
 

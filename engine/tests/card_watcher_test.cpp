@@ -21,13 +21,25 @@ using namespace engine_tests;
 
 namespace {
 
-using CardWatcher = EngineTest;
+class CardWatcher : public EngineTest {
+  protected:
+    // An initialised engine on a plugged-in, enabled card, with the peer's
+    // first window as its one client.
+    static void StartWithOneClient(NotifyPeer& peer)
+    {
+        BuildInitialisedEngine();
+        SetCard(true, true);
+        ASSERT_TRUE(peer.Ready());
+        ASSERT_EQ(ZarnRegisterVarimixClient(peer.Window(0), VarimixClientOrdinary), 0);
+    }
+};
 
 const std::vector<PeerNotification> kDisabledThenEnabled{{VarimixCardDisabled, 0}, {VarimixCardEnabled, 0}};
 
 TEST_F(CardWatcher, RegistersItsEventWithTheDriverAndStopUndoesIt)
 {
     SetCard(true, true);
+    CardCallRecording recording;
     CardCallLogClear();
     ASSERT_TRUE(StartCardWatcher());
     EXPECT_TRUE(IsCardWatcherRunning());
@@ -99,12 +111,8 @@ TEST_F(CardWatcher, ZarnCardDisableAndEnablePostOneThenZeroToEveryEnabledClient)
 
 TEST_F(CardWatcher, AfterAStopTheDriverReachesNobodyAndARestartFollowsItAgain)
 {
-    BuildInitialisedEngine();
-    SetCard(true, true);
     NotifyPeer peer(1);
-    ASSERT_TRUE(peer.Ready());
-    ASSERT_EQ(ZarnRegisterVarimixClient(peer.Window(0), VarimixClientOrdinary), 0);
-
+    ASSERT_NO_FATAL_FAILURE(StartWithOneClient(peer));
     ASSERT_TRUE(StartCardWatcher());
     StopCardWatcher();
     ASSERT_EQ(RunZarnCard({"unplug"}), 0);
@@ -114,13 +122,45 @@ TEST_F(CardWatcher, AfterAStopTheDriverReachesNobodyAndARestartFollowsItAgain)
     EXPECT_EQ(ZarnTesselVxDEnabled(), 1);
 
     ASSERT_TRUE(StartCardWatcher());
-    ASSERT_EQ(RunZarnCard({"unplug"}), 0); // an unplugged card reads as disabled
+    ASSERT_EQ(RunZarnCard({"unplug"}), 0);
     ASSERT_TRUE(peer.WaitForCount(0, 1));
     ASSERT_EQ(RunZarnCard({"plug"}), 0);
     ASSERT_TRUE(peer.WaitForCount(0, 2));
     StopCardWatcher();
     ASSERT_TRUE(peer.Flush());
-    EXPECT_EQ(peer.Received(0), kDisabledThenEnabled);
+    EXPECT_EQ(peer.Received(0),
+              (std::vector<PeerNotification>{{VarimixCardDisabled, VarimixCardGoneUnplugged},
+                                             {VarimixCardEnabled, 0}}));
+}
+
+// The card going away is told with its cause, so that a client can say
+// whether the card was unplugged or its driver disabled.
+TEST_F(CardWatcher, TheCardGoingAwayIsToldWithItsCause)
+{
+    struct Case {
+        const char* away;
+        const char* back;
+        DWORD cause;
+    } cases[] = {
+        {"disable", "enable", VarimixCardGoneDisabled},
+        {"unplug", "plug", VarimixCardGoneUnplugged},
+    };
+    NotifyPeer peer(1);
+    ASSERT_NO_FATAL_FAILURE(StartWithOneClient(peer));
+    ASSERT_TRUE(StartCardWatcher());
+    std::size_t count = 0;
+    std::vector<PeerNotification> expected;
+    for (const Case& c : cases) {
+        ASSERT_EQ(RunZarnCard({c.away}), 0) << c.away;
+        ASSERT_TRUE(peer.WaitForCount(0, ++count)) << c.away;
+        ASSERT_EQ(RunZarnCard({c.back}), 0) << c.back;
+        ASSERT_TRUE(peer.WaitForCount(0, ++count)) << c.back;
+        expected.push_back({VarimixCardDisabled, c.cause});
+        expected.push_back({VarimixCardEnabled, 0});
+    }
+    StopCardWatcher();
+    ASSERT_TRUE(peer.Flush());
+    EXPECT_EQ(peer.Received(0), expected);
 }
 
 } // namespace

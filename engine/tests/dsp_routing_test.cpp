@@ -76,6 +76,7 @@ TEST_F(LinkedEngineTest, StartupRoutingSetsTheEffectSendsOnTheCard)
 
 TEST_F(LinkedEngineTest, WithoutTheDspOnlyTheCardControlIsSet)
 {
+    CardCallRecording recording;
     for (int disabledFlag = 0; disabledFlag < 2; ++disabledFlag) {
         SCOPED_TRACE(disabledFlag == 0 ? "card disabled" : "effects not loaded");
         Engine().cardEnabled = disabledFlag != 0;

@@ -18,6 +18,7 @@
 #include "engine/mixcore.h"
 #include "varimix/varimix_events.h"
 
+#include "platform/card/card_calllog.h"
 #include "platform/card/card_state.h"
 #include "platform/win/core/window_types.h"
 
@@ -86,6 +87,7 @@ class LinkedMixerTest : public LinkedEngineTest {
     const bool linked_;
 
   private:
+    CardCallRecording recording_; // the tests read the card's calls
     std::vector<Patch> startup_;
     HWND client_ = nullptr;
     WORD clientId_ = kNone;

@@ -3,21 +3,17 @@
 // never crash; a refused file must leave the mixer exactly as it was; an
 // accepted one must save to bytes that load back to the same mixer.
 //
-// Two things made this target slow:
-//  - the card libraries log every call they get, and the log grew by the
-//    calls of every load: libFuzzer then suspected a leak after each input
-//    and ran LeakSanitizer's whole-heap scan each time. The log is emptied
-//    after each input, so that an input frees what it allocates;
-//  - a load makes a few hundred card calls, each reading, parsing and
-//    rewriting the card state file. Each input runs in one card-state batch,
-//    which keeps the changes in memory and writes the state once.
+// A load makes a few hundred card calls, each reading, parsing and rewriting
+// the card state file, which made this target slow: each input runs in one
+// card-state batch, which keeps the changes in memory and writes the state
+// once. (The card libraries record no calls here: nothing asks them to, so an
+// input frees what it allocates and LeakSanitizer has no growing log to scan.)
 
 #include "engine/files/snapshots.h"
 #include "engine/mixcore.h"
 #include "engine/model/engine_model.h"
 #include "engine/model/engine_state.h"
 
-#include "platform/card/card_calllog.h"
 #include "platform/card/card_store.h"
 
 #include "fuzz/fuzz_temp_folder.h"
@@ -48,9 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::string_view kSignature = "Qor Zarn Mixer Snapshot";
     std::vector<std::uint8_t> file(kSignature.begin(), kSignature.end());
     file.insert(file.end(), data, data + size);
-    struct ForgetCardCalls {
-        ~ForgetCardCalls() { CardCallLogClear(); }
-    } forget;
     struct OneCardWrite {
         CardStateBatch batch;
         ~OneCardWrite()

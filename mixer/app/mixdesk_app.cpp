@@ -113,10 +113,12 @@ BOOL CMixdeskApp::InitInstance()
     // The snapshot goes straight to the engine: the document made next reads
     // whatever mixer the engine then holds, and a file the engine refuses
     // costs nothing but its own mixer. A file that cannot be opened at all
-    // never reaches the engine and is told once the mixer shows.
+    // never reaches the engine; either is told once the mixer shows.
     CString unopened;
+    bool refused = false;
     if (!commandLineSnapshot_.empty() && AfxCanOpenDocumentFile(commandLineSnapshot_.c_str(), &unopened))
-        MixdeskEngine().Call(&IZarnVarimix::ZarnLoadMixerSnapShot, commandLineSnapshot_.c_str());
+        refused =
+            FAILED(MixdeskEngine().Call(&IZarnVarimix::ZarnLoadMixerSnapShot, commandLineSnapshot_.c_str()));
     if (!StartMainWindow(info)) {
         // An engine that died while the mixer started is told as lost.
         if (MixdeskEngine().IsLost()) ReportEngineLost();
@@ -125,6 +127,8 @@ BOOL CMixdeskApp::InitInstance()
     startState_ = StartState::Running;
     if (CMixdeskDoc* doc = CMixdeskDoc::Current(); doc && !unopened.empty())
         doc->ReportOpenFailure(commandLineSnapshot_.c_str(), unopened);
+    else if (doc && refused)
+        doc->ReportSnapshotRefused(commandLineSnapshot_);
     return TRUE;
 }
 
@@ -190,8 +194,8 @@ int CMixdeskApp::ExitInstance()
     const int code = CWinApp::ExitInstance();
     // A start that failed, or an engine lost while the mixer ran, ends the
     // program with 1; a second instance that handed over to the first ends
-    // as a normal run does.
-    return startState_ == StartState::Failed || engineLost ? 1 : code;
+    // as a normal run does, or with 1 when the first did not load its file.
+    return startState_ == StartState::Failed || handOverRefused_ || engineLost ? 1 : code;
 }
 
 void CMixdeskApp::WinHelp(ULONG_PTR data, UINT command)

@@ -16,7 +16,8 @@
 //    1. Mixtext (host OpenResourceLibrary); missing or damaged: the literal
 //       message box of mixtext_library.h, FALSE.
 //    2. Mixtext becomes the resource module.
-//    3. CheckRunningInstance: another instance takes over: FALSE.
+//    3. CheckRunningInstance: another instance takes over: FALSE (the
+//       command line's file handed to it, and its word on it awaited).
 //    4. LoadCreditsLibrary ("CREDITROLL.DLL", export "ShowCredits").
 //    5. OleInitialize, CoInitialize.
 //    6. ZarnVarimix created; failed: message 4142 with the application
@@ -30,9 +31,10 @@
 //   11. The command line: a file to open becomes commandLineSnapshot, made
 //       absolute; the shell command becomes "new document".
 //   12. The hardware facts (front unit, multi-out card).
-//   13. A command-line snapshot is loaded into the engine (result ignored);
-//       a file that cannot be opened is not, and is told after step 17
-//       (the document's ReportOpenFailure: the file and the reason).
+//   13. A command-line snapshot is loaded into the engine; a file that
+//       cannot be opened is not. Either is told after step 17, naming the
+//       file (the document's ReportOpenFailure with the reason, or
+//       ReportSnapshotRefused).
 //   14. The shell command (main frame, view, document reading the engine's
 //       mixer); failed: FALSE.
 //   15. ZarnVarimixInitialisedOk; a failed HRESULT: FALSE.
@@ -42,14 +44,17 @@
 // read), OleUninitialize, the client id unregistered (when there is one),
 // the engine released, CoUninitialize, the credits library freed, Mixtext
 // freed, the framework's ExitInstance (its answer is the exit code, but 1
-// after a start that failed for any reason but another instance, and after
-// the engine was lost while the mixer ran: ReportEngineLost told it).
+// after a start that failed for any reason but another instance, after a
+// hand-over whose file the other instance did not load (or did not answer
+// about), and after the engine was lost while the mixer ran:
+// ReportEngineLost told it).
 //
 // Everything runs on the program's one UI thread.
 
 #include "mixer/app/instance_counter.h"
 #include "mixer/app/mixdesk_host.h"
 #include "mixer/app/remembered_folders.h"
+#include "mixer/app/shell_file_handover.h"
 
 #include "controls/registry_settings.h"
 #include "platform/afx/win_app.h"
@@ -113,8 +118,9 @@ class CMixdeskApp : public CWinApp {
 
     // TRUE: another instance takes over and this one must end.
     BOOL CheckRunningInstance();
-    // The command-line snapshot to the found window (nothing without both).
-    void HandOverShellFile();
+    // The command-line snapshot to the found window (nothing without both);
+    // the window the running instance answers to, nullptr when none waits.
+    std::unique_ptr<CShellFileAnswer> HandOverShellFile();
     // commandLineSnapshot from the command line (made absolute); TRUE when
     // the command line asked to open a file.
     BOOL TakeCommandLineSnapshot(CCommandLineInfo& info);
@@ -136,6 +142,7 @@ class CMixdeskApp : public CWinApp {
     CInstanceCounter instances_;
     HWND foundWindow_ = nullptr;
     bool comStarted_ = false;
+    bool handOverRefused_ = false; // the running instance did not load the handed-over file
     enum class StartState { NotStarted, Failed, HandedOver, Running };
     StartState startState_ = StartState::NotStarted;
 };

@@ -35,7 +35,8 @@
 // | event                     | action                                                          |
 // |---------------------------|-----------------------------------------------------------------|
 // | 0 card enabled            | nothing                                                         |
-// | 1 card disabled           | message (IDS_CARD_DISABLED), then the main window closes        |
+// | 1 card away               | message of its cause (param: IDS_CARD_DISABLED or               |
+// |                           | IDS_CARD_UNPLUGGED), then the main window closes; told once     |
 // | 2 default mixer set       | hint 2; strip sets deleted; strips, effects, mix levels read; 1133 |
 // | 3 mixer snapshot loaded   | as 2 with hint 3 first                                          |
 // | 4 effect snapshot loaded  | effect values and ranges read; hint 4                           |
@@ -49,6 +50,7 @@
 // | 21 record level           | the record level read                                           |
 // | 28 analog gain            | that input's gain read (no hint)                                |
 // | 30 primary client gone    | question (IDS_PRIMARY_CLIENT_GONE): yes quits with exit code -1 |
+// |                           | (nothing once the card's going or the engine's loss was told)   |
 // | 15, 17, 22, 25, 27, 29    | nothing                                                         |
 //
 // Every index an event carries (strip type and index, send, channel, insert
@@ -73,6 +75,7 @@
 #include "platform/afx/wnd.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,10 +194,20 @@ class CMixdeskDoc : public CDocument, public CMixerEngineCalls, public IParamSin
     //
     // Opens a snapshot: a file the framework cannot open is refused with
     // ReportOpenFailure and never reaches the engine; the engine's refusal
-    // shows text 4147 and keeps the path and the title. Always FALSE, so
-    // the framework takes nothing of it (views learn of the new mixer from
-    // the engine's event).
+    // is told by ReportSnapshotRefused and keeps the path and the title.
+    // Always FALSE, so the framework takes nothing of it (views learn of the
+    // new mixer from the engine's event).
     BOOL OnOpenDocument(const char* path) override;
+    // OnOpenDocument that first tells `decided` (when set) whether the mixer
+    // now holds the file, before any message says why not.
+    BOOL OpenSnapshot(const char* path, const std::function<void(bool loaded)>& decided);
+    // WM_MIXDESK_OPEN_SHELL_FILE of the main frame: the file a second
+    // instance handed over is opened and that instance's answer window
+    // (wParam) told whether it was loaded (shell_file_handover.h).
+    static LRESULT OpenShellFileHandOver(CDocument* active, WPARAM answerWindow);
+    // The engine refused a snapshot: text 4147 naming the file, under the
+    // mixer's caption, over the main window.
+    void ReportSnapshotRefused(const std::string& path);
     // A snapshot file that cannot be opened: the mixer's message names the
     // file and the reason, under the mixer's caption, over the main window.
     void ReportOpenFailure(const char* path, const CString& reason) override;

@@ -90,9 +90,11 @@ void CMixdeskDoc::OnVarimixEvent(DWORD code, VarimixEventParam param)
     const WORD high = VarimixParamHigh(param);
     switch (code) {
     case VarimixCardDisabled:
-        // The engine goes with the card: its calls failing from now on tell nothing new.
-        MixdeskEngine().MarkLossReported();
-        AskUser(IDS_CARD_DISABLED, MB_ICONWARNING);
+        // The engine goes with the card: its calls failing from now on, the
+        // engine server's own window leaving and the card's further news
+        // (disabled, then taken out) tell nothing new.
+        if (!MixdeskEngine().MarkLossReported()) break;
+        AskUser(param == VarimixCardGoneUnplugged ? IDS_CARD_UNPLUGGED : IDS_CARD_DISABLED, MB_ICONWARNING);
         if (HWND main = MixdeskMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
         break;
     case VarimixDefaultMixerSet:
@@ -165,6 +167,9 @@ void CMixdeskDoc::OnVarimixEvent(DWORD code, VarimixEventParam param)
         AssignFromEngine(&analogGains_[low], TryRead<WORD>(&V::ZarnGetAnalogInputGain, low));
         break;
     case VarimixPrimaryClientGone:
+        // After the card's going (or the engine's loss) was told, the server
+        // leaving with it is no question: the mixer closes already.
+        if (MixdeskEngine().LossReported()) break;
         if (AskUser(IDS_PRIMARY_CLIENT_GONE, MB_YESNO | MB_ICONWARNING) == IDYES) PostQuitMessage(-1);
         break;
     default: // 0 card enabled, 15, 17, 22, 25, 27, 29 and unknown codes

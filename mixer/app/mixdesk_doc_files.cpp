@@ -7,6 +7,7 @@
 #include "mixer/app/file_command_dialog.h"
 #include "mixer/app/mixdesk_app.h"
 #include "mixer/app/mixdesk_doc.h"
+#include "mixer/app/shell_file_handover.h"
 #include "mixer/mixtext/mixtext_text_ids.h"
 
 #include "controls/resource_strings.h"
@@ -39,18 +40,55 @@ BOOL AskInRememberedFolder(FileCommandDialog which, std::string CRememberedFolde
 
 BOOL CMixdeskDoc::OnOpenDocument(const char* path)
 {
+    return OpenSnapshot(path, nullptr);
+}
+
+BOOL CMixdeskDoc::OpenSnapshot(const char* path, const std::function<void(bool loaded)>& decided)
+{
+    const auto decide = [&decided](bool loaded) {
+        if (decided) decided(loaded);
+    };
     // The framework's check that the file can be read at all; its message
     // when not.
-    if (!CDocument::OnOpenDocument(path)) return FALSE;
+    CString unreadable;
+    if (!AfxCanOpenDocumentFile(path, &unreadable)) {
+        decide(false);
+        ReportOpenFailure(path ? path : "", unreadable);
+        return FALSE;
+    }
+    if (!CDocument::OnOpenDocument(path)) {
+        decide(false);
+        return FALSE;
+    }
     const std::string absolute = MakeAbsolutePath(path);
     if (LoadMixerSnapshot(absolute.c_str()) == S_OK) {
         snapshotPath_ = absolute;
         // The mixer is the file's now, also when it was the file open already.
         UpdateTitle(FALSE);
+        decide(true);
     } else {
-        ShowError(LoadResString(IDS_SETTINGS_LOAD_FAILED));
+        decide(false);
+        ReportSnapshotRefused(absolute);
     }
     return FALSE;
+}
+
+LRESULT CMixdeskDoc::OpenShellFileHandOver(CDocument* active, WPARAM answerWindow)
+{
+    const std::string path = TakeShellFileHandOver();
+    auto* document = dynamic_cast<CMixdeskDoc*>(active);
+    if (!document || path.empty()) {
+        AnswerShellFileHandOver(answerWindow, false);
+        return 1;
+    }
+    document->OpenSnapshot(path.c_str(),
+                           [answerWindow](bool loaded) { AnswerShellFileHandOver(answerWindow, loaded); });
+    return 1;
+}
+
+void CMixdeskDoc::ReportSnapshotRefused(const std::string& path)
+{
+    ShowError(LoadResString(IDS_SETTINGS_LOAD_FAILED) + "\n\n" + path);
 }
 
 void CMixdeskDoc::ReportOpenFailure(const char* path, const CString& reason)

@@ -10,5 +10,7 @@
 #define IDS_ENGINE_LOST 4144
 // The card driver disabled the card (engine event 1): the mixer closes.
 #define IDS_CARD_DISABLED 4145
+// The card was unplugged (engine event 1 with that cause): the mixer closes.
+#define IDS_CARD_UNPLUGGED 4154
 // The engine server's own window is gone (engine event 30): quit? (yes/no)
 #define IDS_PRIMARY_CLIENT_GONE 4146

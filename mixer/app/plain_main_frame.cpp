@@ -69,10 +69,7 @@ LRESULT CPlainMainFrame::OnEngineLostMessage(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CPlainMainFrame::OnOpenShellFile(WPARAM, LPARAM)
+LRESULT CPlainMainFrame::OnOpenShellFile(WPARAM answerWindow, LPARAM)
 {
-    const std::string path = TakeShellFileHandOver();
-    if (CDocument* document = GetActiveDocument(); document && !path.empty())
-        document->OnOpenDocument(path.c_str());
-    return 1;
+    return CMixdeskDoc::OpenShellFileHandOver(GetActiveDocument(), answerWindow);
 }

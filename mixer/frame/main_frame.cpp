@@ -324,10 +324,7 @@ LRESULT CMainFrame::OnDisplayChange(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrame::OnOpenShellFile(WPARAM, LPARAM)
+LRESULT CMainFrame::OnOpenShellFile(WPARAM answerWindow, LPARAM)
 {
-    const std::string path = TakeShellFileHandOver();
-    if (CDocument* document = GetActiveDocument(); document && !path.empty())
-        document->OnOpenDocument(path.c_str());
-    return 1;
+    return CMixdeskDoc::OpenShellFileHandOver(GetActiveDocument(), answerWindow);
 }

@@ -18,11 +18,12 @@ std::optional<CardState> CardReadFor(DWORD handle, DWORD expected, DWORD* code);
 // Applies `change` to a plugged-in card when `handle` is `expected`.
 DWORD CardChangeFor(DWORD handle, DWORD expected, const std::function<DWORD(CardState&)>& change);
 
-// Logs one call and answers its result, so a library function ends with
-// `return CardLogged("name", {args}, result);`.
+// Logs one call (while a test records them) and answers its result, so a
+// library function ends with `return CardLogged("name", {args}, result);`.
 template <typename Result>
 Result CardLogged(const char* function, std::initializer_list<std::int64_t> args, Result result)
 {
+    if (!CardCallLogRecording()) return result;
     std::int64_t logged;
     if constexpr (std::is_pointer_v<Result>)
         logged = result != nullptr ? 1 : 0;

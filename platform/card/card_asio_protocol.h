@@ -62,6 +62,12 @@ enum AsioDriverEvent : DWORD {
     ASIOEV_ASIO_MESSAGE = 3, // value0: selector, value2: value
 };
 
+// The selector of the ASIO message a running instance gets first after the
+// card was away (taken out or disabled, and back): the buffers of that time
+// were lost and the sample position jumps (the ASIO interface's resync
+// request).
+constexpr DWORD CARD_ASIO_MESSAGE_RESYNC = 5;
+
 // The simulated driver's own codes in a reply's `error` field.
 constexpr DWORD CARD_ASIO_ERR_BAD_SERVICE = 1;   // `service` is not CARD_ASIO_SERVICE
 constexpr DWORD CARD_ASIO_ERR_BAD_FUNCTION = 2;  // no such function code
@@ -71,6 +77,7 @@ constexpr DWORD CARD_ASIO_ERR_BAD_PARAMETER = 5; // a parameter or record out of
 constexpr DWORD CARD_ASIO_ERR_STATE = 6;         // not in this state (no buffers, running, ...)
 constexpr DWORD CARD_ASIO_ERR_CLOSED = 7;        // the instance closed while the wait was pending
 constexpr DWORD CARD_ASIO_ERR_NOT_OWNER = 8;     // `instance` was opened through another handle
+constexpr DWORD CARD_ASIO_ERR_CARD_AWAY = 9;     // the card went away while the wait was pending
 
 constexpr size_t CARD_ASIO_REQUEST_DATA = 512;
 constexpr size_t CARD_ASIO_REPLY_DATA = 1664;

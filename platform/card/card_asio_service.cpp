@@ -1,5 +1,7 @@
 #include "platform/card/card_asio_service.h"
 
+#include "platform/card/card_store.h"
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -95,6 +97,16 @@ std::shared_ptr<AsioInstance> AsioService::Find(DWORD id) const
 {
     auto it = instances_.find(id);
     return it == instances_.end() ? nullptr : it->second;
+}
+
+// The card's count of status changes; nullopt while it is away (or its
+// state cannot be read, which the card store reports).
+std::optional<DWORD> CardChangesWhilePresent()
+{
+    std::string why;
+    const std::optional<CardState> card = CardReadState(&why);
+    if (!card || card->StatusWord() != CARD_STATUS_ENABLED) return std::nullopt;
+    return card->statusChanges;
 }
 
 // Switches of the current run due by `now`: switch n is due n buffer periods after the start.
@@ -295,6 +307,17 @@ void AsioService::SetRate(AsioInstance& in, DWORD rate, Reply& reply)
     changed_.notify_all();
 }
 
+bool AsioService::FollowCard(AsioInstance& in)
+{
+    const std::optional<DWORD> changes = CardChangesWhilePresent();
+    if (!changes) return false;
+    if (*changes != in.cardChanges) {
+        in.cardChanges = *changes;
+        in.events.push_back({ASIOEV_ASIO_MESSAGE, CARD_ASIO_MESSAGE_RESYNC, 0});
+    }
+    return true;
+}
+
 void AsioService::Wait(Lock& lock, std::shared_ptr<AsioInstance> in, Reply& reply)
 {
     if (in->releaseLatched) {
@@ -309,6 +332,10 @@ void AsioService::Wait(Lock& lock, std::shared_ptr<AsioInstance> in, Reply& repl
             break;
         }
         if (in->releaseGeneration != generation) break; // released: ASIOEV_NONE
+        if (in->running && !FollowCard(*in)) {
+            Refuse(reply, ASE_NotPresent, CARD_ASIO_ERR_CARD_AWAY);
+            break;
+        }
         if (!in->events.empty()) {
             AsioQueuedEvent event = in->events.front();
             in->events.pop_front();
@@ -350,6 +377,7 @@ void AsioService::ServeInstance(Lock& lock, std::shared_ptr<AsioInstance> in,
         if (in->bufferSize == 0) return Refuse(reply, ASE_InvalidMode, CARD_ASIO_ERR_STATE);
         if (in->running) return;
         in->running = true;
+        in->cardChanges = CardChangesWhilePresent().value_or(0);
         in->startNs = NowNs();
         in->runRate = config_.rate;
         in->delivered = 0;

@@ -12,6 +12,13 @@
 // slow host would. ASIOFN_RELEASE_WAIT ends the pending waits of its
 // instance, or is latched for the next wait when none is pending. An
 // instance is reached only through the handle that opened it.
+//
+// A running instance's wait watches the card: a card taken out or disabled
+// meanwhile fails it (ASE_NotPresent), and once the card is back the first
+// wait hands out the ASIO message CARD_ASIO_MESSAGE_RESYNC before any
+// switch: the buffers of that time were lost. The card's count of status
+// changes (CardState::statusChanges) tells, so a card that went and came
+// back between two looks is seen too.
 
 #include "platform/card/card_device_internal.h"
 #include "platform/card/card_device_testing.h"
@@ -38,6 +45,7 @@ struct AsioInstance {
     DWORD bufferSize = 0; // 0: no buffers
     std::vector<AsioWireBufferInfo> buffers;
     bool running = false;
+    DWORD cardChanges = 0;            // the card's status changes the run has seen
     std::uint64_t startNs = 0;        // when the current run (or rate) began
     DWORD runRate = 0;                // the rate the current run counts with
     std::uint64_t delivered = 0;      // switches of this run handed out
@@ -85,6 +93,9 @@ class AsioService {
     void CreateBuffers(AsioInstance& instance, const AsioDriverRequest& request, Reply& reply);
     void SetRate(AsioInstance& instance, DWORD rate, Reply& reply);
     void Wait(Lock& lock, std::shared_ptr<AsioInstance> instance, Reply& reply);
+    // For a running instance: false when the card is away now; a card that
+    // was away since the last look queues the resync message.
+    bool FollowCard(AsioInstance& instance);
     void ServeInstance(Lock& lock, std::shared_ptr<AsioInstance> instance, const AsioDriverRequest& request,
                        Reply& reply);
 

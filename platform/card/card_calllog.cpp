@@ -2,6 +2,7 @@
 
 #include "platform/card/card_types.h"
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -18,6 +19,8 @@ Log& TheLog()
     static Log log;
     return log;
 }
+
+std::atomic<int> g_recordings{0};
 
 bool IsHandle(std::int64_t v)
 {
@@ -40,6 +43,21 @@ std::string CardCall::ToString() const
         }
     }
     return text + ") -> " + std::to_string(result);
+}
+
+CardCallRecording::CardCallRecording()
+{
+    ++g_recordings;
+}
+
+CardCallRecording::~CardCallRecording()
+{
+    --g_recordings;
+}
+
+bool CardCallLogRecording()
+{
+    return g_recordings.load() > 0;
 }
 
 std::vector<CardCall> CardCallLog()
@@ -68,6 +86,7 @@ void CardCallLogClear()
 
 void CardCallLogAdd(CardCall call)
 {
+    if (!CardCallLogRecording()) return;
     Log& log = TheLog();
     std::lock_guard hold(log.mutex);
     if (log.calls.size() == kCardCallLogLimit) log.calls.pop_front();

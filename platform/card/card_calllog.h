@@ -4,8 +4,10 @@
 // its result. Pointer arguments are left out (their sizes and counts are
 // kept); a pointer result is logged as 1 when set and 0 when null.
 //
-// The log keeps the newest kCardCallLogLimit calls, so a long-running engine
-// does not grow it without bound. Thread-safe.
+// Calls are recorded only while a CardCallRecording lives: a test that reads
+// the log makes one, and a program that makes none (the engine server and
+// every other product) records nothing and spends nothing on it. The log
+// keeps the newest kCardCallLogLimit calls. Thread-safe.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,18 @@ struct CardCall {
 
 constexpr std::size_t kCardCallLogLimit = 65536;
 
+// Card calls are recorded while at least one of these lives (any thread).
+class CardCallRecording {
+  public:
+    CardCallRecording();
+    ~CardCallRecording();
+    CardCallRecording(const CardCallRecording&) = delete;
+    CardCallRecording& operator=(const CardCallRecording&) = delete;
+};
+
+// Whether card calls are being recorded now.
+bool CardCallLogRecording();
+
 // The calls logged so far, oldest first.
 std::vector<CardCall> CardCallLog();
 
@@ -33,5 +47,5 @@ std::vector<CardCall> CardCallLogOf(const std::string& function);
 // Forgets every logged call.
 void CardCallLogClear();
 
-// Used by the card libraries.
+// Used by the card libraries: records the call while a recording lives.
 void CardCallLogAdd(CardCall call);

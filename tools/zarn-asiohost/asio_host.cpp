@@ -66,6 +66,7 @@ struct Session {
     std::condition_variable changed;
     std::vector<std::string> lines;
     int switches = 0;
+    int lostAfter = -1; // the switch after which the driver told of lost buffers; -1: never
 };
 
 Session* g_session = nullptr;
@@ -119,6 +120,14 @@ void OnSampleRateDidChange(ASIOSampleRate rate)
 
 LONG OnAsioMessage(LONG selector, LONG value, void*, double*)
 {
+    if (selector == kAsioResyncRequest) {
+        // The buffers since the last switch were lost: the run cannot count on.
+        std::lock_guard hold(g_session->mutex);
+        g_session->lostAfter = g_session->switches;
+        g_session->lines.push_back("asioMessage: resync request");
+        g_session->changed.notify_all();
+        return 1;
+    }
     Say(selector == kAsioResetRequest
             ? std::string("asioMessage: reset request")
             : Format("asioMessage: selector %d, value %d", int(selector), int(value)));
@@ -227,6 +236,7 @@ void AdvanceManualClockTo(int n, std::uint64_t* now, LONG bufferSize, double rat
 }
 
 // Waits for the switches and prints the lines of the callbacks as they come.
+// Buffers the driver lost end the run with a failure.
 bool RunSwitches(const RunOptions& options, Session& session, std::ostream& out, std::ostream& err)
 {
     std::uint64_t clock = 0;
@@ -236,10 +246,17 @@ bool RunSwitches(const RunOptions& options, Session& session, std::ostream& out,
     for (int n = 1; n <= options.switches; ++n) {
         if (options.manualClock) AdvanceManualClockTo(n, &clock, session.bufferSize, session.rate);
         std::unique_lock hold(session.mutex);
-        bool arrived = session.changed.wait_for(hold, period * 4 + std::chrono::seconds(2),
-                                                [&] { return session.switches >= n; });
+        bool arrived = session.changed.wait_for(hold, period * 4 + std::chrono::seconds(2), [&] {
+            return session.switches >= n || session.lostAfter >= 0;
+        });
         for (; printed < session.lines.size(); ++printed)
             out << session.lines[printed] << "\n";
+        out.flush();
+        if (session.lostAfter >= 0) {
+            err << "zarn-asiohost: the driver lost buffers after switch " << session.lostAfter
+                << " (was the card disabled or unplugged?)\n";
+            return false;
+        }
         if (!arrived) {
             err << "zarn-asiohost: buffer switch " << n << " did not come\n";
             return false;

@@ -113,6 +113,7 @@ class CWavrateView : public CFormView {
     bool jobActive_ = false; // a job was started for the current item
     int successes_ = 0;
     int errors_ = 0;
+    int loopsLeftOut_ = 0; // files converted without some of their loops
     DWORD filterIndex_ = 1;
     std::string newFilePattern_;
     std::string backupPattern_;

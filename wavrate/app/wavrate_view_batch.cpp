@@ -11,6 +11,19 @@ namespace {
 
 constexpr const char* kDone = "Done!";
 
+// The status of a file converted without some of its input's loops: done,
+// with what it lacks ("Done! 2 loops left out").
+std::string DoneWithoutLoops(std::uint32_t loops)
+{
+    return std::string(kDone) + " " + std::to_string(loops) + (loops == 1 ? " loop" : " loops") + " left out";
+}
+
+// Whether a status says the file was converted: a new batch passes it by.
+bool IsDone(const std::string& status)
+{
+    return status == kDone || status.starts_with(std::string(kDone) + " ");
+}
+
 // A question about a file that is skipped: OK goes on, Cancel stops the batch.
 bool SkipAndGoOn(const char* message, const std::string& path)
 {
@@ -33,7 +46,7 @@ void CWavrateView::StartBatch()
 {
     if (batchRunning_) return;
     EnableBatchControls(false);
-    successes_ = errors_ = 0;
+    successes_ = errors_ = loopsLeftOut_ = 0;
     if (!ValidateStart(PatternText())) {
         StopBatch(false);
         return;
@@ -130,7 +143,7 @@ bool CWavrateView::StartNextFile()
 {
     int item = currentIndex_ + 1;
     const int count = list_.GetItemCount();
-    while (item < count && list_.GetItemText(item, kColumnStatus) == kDone)
+    while (item < count && IsDone(list_.GetItemText(item, kColumnStatus)))
         ++item;
     if (item >= count) {
         StopBatch(true);
@@ -196,8 +209,11 @@ void CWavrateView::FinishFile()
         ++errors_;
         return;
     }
-    list_.SetItemText(currentIndex_, kColumnStatus, kDone);
+    const std::uint32_t loopsLeftOut = job_->LoopsLeftOut();
+    const std::string status = loopsLeftOut ? DoneWithoutLoops(loopsLeftOut) : kDone;
+    list_.SetItemText(currentIndex_, kColumnStatus, status.c_str());
     ++successes_;
+    if (loopsLeftOut) ++loopsLeftOut_;
     // A file converted in place now shows its new rate. Should it have gone
     // meanwhile, its item leaves the list and the next one moves up.
     const int before = list_.GetItemCount();
@@ -219,7 +235,11 @@ void CWavrateView::StopBatch(bool summary)
 
 void CWavrateView::ShowSummary()
 {
+    // A file converted without all of its loops lost data: never "no errors".
     std::string text = Files(successes_) + " converted successfully.\n";
-    text += errors_ ? Files(errors_) + " not converted due to errors." : "There were no errors.";
+    if (errors_) text += Files(errors_) + " not converted due to errors.";
+    if (errors_ && loopsLeftOut_) text += "\n";
+    if (loopsLeftOut_) text += "Sampler loops after the first were left out of " + Files(loopsLeftOut_) + ".";
+    if (!errors_ && !loopsLeftOut_) text += "There were no errors.";
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
 }

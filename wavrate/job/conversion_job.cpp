@@ -92,6 +92,7 @@ void CConversionJob::Run()
     percent_ = 0;
     error_ = kJobUnexpected;
     detail_.clear();
+    loopsLeftOut_ = 0;
     const std::int32_t code = Convert();
     if (code == kJobOk) {
         percent_ = 100;
@@ -198,6 +199,10 @@ bool CConversionJob::PrepareOutput()
         loop.sampleRate = static_cast<std::uint32_t>(targetRate_);
     }
     output_.SetLoop(loop);
+    // The loop record carries one loop, the first: the result counts the
+    // input's other loops, which the converted file does not hold.
+    const std::size_t inputLoops = input_.Loops().size(), outputLoops = output_.Loops().size();
+    loopsLeftOut_ = inputLoops > outputLoops ? static_cast<std::uint32_t>(inputLoops - outputLoops) : 0;
     try {
         std::vector<AudioMarker> markers = buffer_.Markers();
         for (AudioMarker& m : markers) {

@@ -62,6 +62,10 @@ class CConversionJob final : public CWorkerThread {
     std::int32_t ErrorCode() const { return error_; }
     // What the last failure was, in the system's words where it has them.
     const std::string& ErrorDetail() const { return detail_; }
+    // After a conversion that succeeded: how many of the input's sampler
+    // loops the converted file does not hold. The loop record carries one
+    // loop, the first, to the new rate.
+    std::uint32_t LoopsLeftOut() const { return loopsLeftOut_; }
     // The text of the error code, as the window shows it.
     const char* GetErrorText() const { return ErrorText(error_); }
     static const char* ErrorText(std::int32_t code);
@@ -96,5 +100,6 @@ class CConversionJob final : public CWorkerThread {
     std::atomic<std::uint32_t> percent_{0};
     std::atomic<std::uint32_t> success_{0};
     std::atomic<std::int32_t> error_{kJobOk};
+    std::uint32_t loopsLeftOut_ = 0;
     std::string detail_;
 };

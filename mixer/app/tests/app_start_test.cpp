@@ -19,6 +19,7 @@
 #include "platform/os/module.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/test_clock.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/windows/window_geometry.h"
@@ -297,39 +298,83 @@ TEST_F(AppStart, TheRememberedFoldersAreReadAtStartAndWrittenAtTheEnd)
 }
 
 // A window of the class the main frame registers, standing for the running
-// instance's.
-HWND RunningInstanceWindow()
-{
-    WNDCLASS wc;
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "ZarnMixerMainFrame";
-    RegisterClass(&wc);
-    return CreateWindowEx(0, "ZarnMixerMainFrame", "Zarn Mixer", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                        nullptr, nullptr);
-}
+// instance's. It takes a hand-over as the main frame does (the path from the
+// registry) and answers the second start's window as `answer` says: loaded,
+// refused, or not at all while the message clock runs out.
+struct RunningInstance {
+    enum class Answer { Loaded, Refused, Silent };
+    Answer answer = Answer::Loaded;
+    TestClock* clock = nullptr; // moved past the second start's patience when Silent
+    std::vector<std::string> taken;
+    std::vector<std::string> answerWindows; // the class of each window answered
 
-TEST_F(AppStart, ASecondInstanceHandsItsSnapshotOverMadeAbsoluteAndEnds)
+    static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<RunningInstance*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+        if (msg != WM_MIXDESK_OPEN_SHELL_FILE || !self) return DefWindowProc(hwnd, msg, wParam, lParam);
+        self->taken.push_back(TakeShellFileHandOver());
+        char className[64] = {};
+        GetClassName(HwndFromValue(static_cast<DWORD>(wParam)), className, sizeof className);
+        self->answerWindows.push_back(className);
+        if (self->answer == Answer::Silent)
+            self->clock->Advance(kShellFileAnswerWaitMs);
+        else
+            PostMessage(HwndFromValue(static_cast<DWORD>(wParam)), WM_MIXDESK_SHELL_FILE_ANSWER,
+                        self->answer == Answer::Loaded, 0);
+        return 1;
+    }
+
+    HWND Create()
+    {
+        WNDCLASS wc;
+        wc.lpfnWndProc = &RunningInstance::Proc;
+        wc.lpszClassName = "ZarnMixerMainFrame";
+        RegisterClass(&wc);
+        const HWND window = CreateWindowEx(0, "ZarnMixerMainFrame", "Zarn Mixer", WS_OVERLAPPEDWINDOW, 0, 0,
+                                           200, 100, nullptr, nullptr, nullptr, nullptr);
+        SetWindowLongPtr(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        return window;
+    }
+};
+
+// The second start waits for the running instance's word on its file: a
+// file the running mixer refused, or no word at all, ends it with a failure.
+TEST_F(AppStart, ASecondInstanceHandsItsSnapshotOverMadeAbsoluteAndEndsWithTheRunningOnesWord)
 {
-    CInstanceCounter first;
-    ASSERT_EQ(first.CountThisStart(), 1u);
-    const HWND running = RunningInstanceWindow();
-    ASSERT_NE(running, nullptr);
+    struct Case {
+        RunningInstance::Answer answer;
+        int exitCode;
+    } cases[] = {
+        {RunningInstance::Answer::Loaded, 0},
+        {RunningInstance::Answer::Refused, 1},
+        {RunningInstance::Answer::Silent, 1},
+    };
     const fs::path folder = testing_support::CurrentPlaces().root();
     InFolder in(folder);
-    MakeApp({"./handed.mxs"});
-    host->runningWindow = running;
-    EXPECT_FALSE(Start());
-    EXPECT_THAT(host->steps, ElementsAre("OpenResourceLibrary", "FindWindowOfClass(ZarnMixerMainFrame)"));
-    EXPECT_EQ(app->GetMainWnd(), nullptr);
-    EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
-    EXPECT_EQ(MixerValue(kShellFileKey, kShellFileValue), (folder / "handed.mxs").string());
-    MSG msg;
-    ASSERT_TRUE(PeekMessage(&msg, running, WM_MIXDESK_OPEN_SHELL_FILE, WM_MIXDESK_OPEN_SHELL_FILE, PM_REMOVE));
-    End();
-    EXPECT_THAT(host->steps, ElementsAre("FreeLibrary(Mixtext)"));
-    // The running instance takes it once.
-    EXPECT_EQ(TakeShellFileHandOver(), (folder / "handed.mxs").string());
-    EXPECT_EQ(TakeShellFileHandOver(), "");
+    for (const Case& c : cases) {
+        CInstanceCounter first;
+        ASSERT_GE(first.CountThisStart(), 1u);
+        TestClock clock;
+        RunningInstance running;
+        running.answer = c.answer;
+        running.clock = &clock;
+        const HWND window = running.Create();
+        ASSERT_NE(window, nullptr);
+        MakeApp({"./handed.mxs"});
+        host->runningWindow = window;
+        EXPECT_FALSE(Start());
+        EXPECT_THAT(host->steps, ElementsAre("OpenResourceLibrary", "FindWindowOfClass(ZarnMixerMainFrame)"));
+        EXPECT_EQ(app->GetMainWnd(), nullptr);
+        EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
+        // Taken once by the running instance, with the second start's window to answer.
+        EXPECT_THAT(running.taken, ElementsAre((folder / "handed.mxs").string()));
+        EXPECT_THAT(running.answerWindows, ElementsAre(kShellFileAnswerClass));
+        EXPECT_EQ(TakeShellFileHandOver(), "");
+        EXPECT_EQ(End(), c.exitCode) << static_cast<int>(c.answer);
+        EXPECT_THAT(host->steps, ElementsAre("FreeLibrary(Mixtext)"));
+        DropApp();
+        DestroyWindow(window);
+    }
 }
 
 TEST_F(AppStart, ASecondInstanceWithoutAFileOnlyBringsTheFirstForward)
@@ -337,12 +382,13 @@ TEST_F(AppStart, ASecondInstanceWithoutAFileOnlyBringsTheFirstForward)
     CInstanceCounter first;
     first.CountThisStart();
     MakeApp();
-    host->runningWindow = RunningInstanceWindow();
+    RunningInstance running;
+    host->runningWindow = running.Create();
     EXPECT_FALSE(Start());
+    Pump();
     EXPECT_EQ(MixerValue(kShellFileKey, kShellFileValue), "");
-    MSG msg;
-    EXPECT_FALSE(PeekMessage(&msg, host->runningWindow, WM_MIXDESK_OPEN_SHELL_FILE, WM_MIXDESK_OPEN_SHELL_FILE,
-                             PM_REMOVE));
+    EXPECT_THAT(running.taken, IsEmpty());
+    EXPECT_EQ(End(), 0);
 }
 
 TEST_F(AppStart, ASecondInstanceWhileTheFirstHasNoWindowEndsQuietly)
@@ -356,21 +402,68 @@ TEST_F(AppStart, ASecondInstanceWhileTheFirstHasNoWindowEndsQuietly)
     EXPECT_EQ(MixerValue(kShellFileKey, kShellFileValue), "");
 }
 
-TEST_F(AppStart, TheHandedOverFileIsOpenedByTheRunningInstance)
+// The running instance loads a file handed over and answers the second
+// start's window; a file the engine refuses is told naming the file.
+TEST_F(AppStart, TheHandedOverFileIsOpenedByTheRunningInstanceWhichAnswers)
 {
-    MakeApp();
-    ASSERT_TRUE(Start());
+    struct Case {
+        bool refused;
+        CShellFileAnswer::Result result;
+        std::string title;
+    } cases[] = {
+        {false, CShellFileAnswer::Result::Loaded, "Zarn Mixer - handed.mxs"},
+        {true, CShellFileAnswer::Result::Refused, "Zarn Mixer"},
+    };
     const fs::path file = testing_support::CurrentPlaces().root() / "handed.mxs";
     { std::ofstream(file) << "snapshot"; }
-    CRegistrySettings settings;
-    WriteShellFileHandOver(settings, file.string());
-    fake->TakeCalls();
-    PostMessage(app->GetMainWnd()->GetSafeHwnd(), WM_MIXDESK_OPEN_SHELL_FILE, 0, 0);
-    Pump();
-    EXPECT_THAT(fake->TakeCalls(), ElementsAre("ZarnLoadMixerSnapShot(" + file.string() + ")"));
-    EXPECT_EQ(CMixdeskDoc::Current()->GetSnapshotPath(), file.string());
-    EXPECT_EQ(WindowText(app->GetMainWnd()), "Zarn Mixer - handed.mxs");
-    EXPECT_EQ(MixerValue(kShellFileKey, kShellFileValue), "");
+    for (const Case& c : cases) {
+        MakeApp();
+        ASSERT_TRUE(Start());
+        if (c.refused) fake->FailMethod("ZarnLoadMixerSnapShot", E_FAIL);
+        CRegistrySettings settings;
+        WriteShellFileHandOver(settings, file.string());
+        fake->TakeCalls();
+        CShellFileAnswer answer;
+        ASSERT_NE(answer.Handle(), nullptr);
+        PostMessage(app->GetMainWnd()->GetSafeHwnd(), WM_MIXDESK_OPEN_SHELL_FILE, HwndValue(answer.Handle()),
+                    0);
+        EXPECT_EQ(answer.Wait(), c.result) << c.refused;
+        EXPECT_THAT(fake->TakeCalls(), ElementsAre("ZarnLoadMixerSnapShot(" + file.string() + ")"));
+        EXPECT_EQ(WindowText(app->GetMainWnd()), c.title);
+        EXPECT_EQ(MixerValue(kShellFileKey, kShellFileValue), "");
+        const auto boxes = win_script::MessageBoxesAsked();
+        if (c.refused) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_THAT(boxes[0].text, StartsWith("The settings could not be loaded."));
+            EXPECT_THAT(boxes[0].text, ::testing::HasSubstr(file.string()));
+            EXPECT_EQ(boxes[0].owner, app->GetMainWnd()->GetSafeHwnd());
+        } else {
+            EXPECT_THAT(boxes, IsEmpty());
+        }
+        win_script::Reset();
+        fake->FailMethod("ZarnLoadMixerSnapShot", S_OK);
+    }
+}
+
+// A snapshot named on the command line that the engine refuses is told, with
+// the file's name, once the mixer runs with the mixer it had.
+TEST_F(AppStart, ACommandLineSnapshotTheEngineRefusesIsNamedOnceTheMixerRuns)
+{
+    const fs::path empty = testing_support::CurrentPlaces().root() / "empty.mxs";
+    {
+        std::ofstream{empty};
+    }
+    fake->FailMethod("ZarnLoadMixerSnapShot", E_FAIL);
+    MakeApp({empty.string()});
+    ASSERT_TRUE(Start());
+    EXPECT_THAT(host->steps, ::testing::Contains("ZarnLoadMixerSnapShot(" + empty.string() + ")"));
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0].text, StartsWith("The settings could not be loaded."));
+    EXPECT_THAT(boxes[0].text, ::testing::HasSubstr(empty.string()));
+    EXPECT_EQ(boxes[0].caption, "Zarn Mixer");
+    EXPECT_EQ(boxes[0].owner, app->GetMainWnd()->GetSafeHwnd());
+    EXPECT_EQ(WindowText(app->GetMainWnd()), "Zarn Mixer");
 }
 
 } // namespace

@@ -311,6 +311,40 @@ TEST_F(DocEventsTest, TheCardDisabledIsToldAndTheMainWindowCloses)
     EXPECT_EQ(win_script::MessageBoxesAsked().size(), 1u);
 }
 
+// The card going away ends the engine server too, whose own window then
+// leaves: the mixer tells the card's going once, with its cause, and asks
+// nothing about the server that went with it.
+struct CardGoneCase {
+    const char* name;
+    DWORD cause;
+    const char* text;
+};
+
+class CardGoneTest : public DocEventsTest, public ::testing::WithParamInterface<CardGoneCase> {};
+
+TEST_P(CardGoneTest, OneBoxTellsTheCauseAndTheServerGoingAfterIsNotAsked)
+{
+    const HWND main = CreateMainWindow();
+    Dispatch(VarimixCardDisabled, GetParam().cause);
+    Dispatch(VarimixCardDisabled, VarimixCardGoneUnplugged); // disabled, then taken out
+    Dispatch(VarimixPrimaryClientGone, 0);
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, GetParam().text);
+    EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONWARNING));
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    Pump();
+    EXPECT_FALSE(IsWindow(main));
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, CardGoneTest,
+                         ::testing::Values(CardGoneCase{"disabled", VarimixCardGoneDisabled,
+                                                        "The card was disabled: the mixer closes."},
+                                           CardGoneCase{"unplugged", VarimixCardGoneUnplugged,
+                                                        "The card was unplugged: the mixer closes."}),
+                         [](const ::testing::TestParamInfo<CardGoneCase>& info) { return info.param.name; });
+
 TEST_F(DocEventsTest, ThePrimaryClientGoneAsksAndYesQuitsWithMinusOne)
 {
     CreateMainWindow();

@@ -125,7 +125,7 @@ TEST_F(FileCommands, ADamagedFileRefusedByTheEngineKeepsThePathAndTheTitle)
     EXPECT_FALSE(doc->OnOpenDocument(damaged.c_str()));
     const auto boxes = win_script::MessageBoxesAsked();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kLoadFailed);
+    EXPECT_EQ(boxes[0].text, std::string(kLoadFailed) + "\n\n" + damaged);
     EXPECT_EQ(boxes[0].caption, "Zarn Mixer");
     EXPECT_EQ(boxes[0].type, MB_ICONERROR);
     EXPECT_EQ(boxes[0].owner, app->GetMainWnd()->GetSafeHwnd());

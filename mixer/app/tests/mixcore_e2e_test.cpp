@@ -125,7 +125,7 @@ TEST_F(MixdeskOnMixcore, ADamagedSnapshotIsRefusedAndTheEnginesMixerStaysAsItWas
 
     const auto boxes = win_script::MessageBoxesAsked();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "The settings could not be loaded.");
+    EXPECT_EQ(boxes[0].text, "The settings could not be loaded.\n\n" + damaged);
     WORD level = 0;
     ASSERT_EQ(engine->ZarnGetStripLevel(2, 0, &level), S_OK);
     EXPECT_EQ(level, 22222);

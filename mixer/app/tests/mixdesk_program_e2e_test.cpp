@@ -1,6 +1,7 @@
 // The mixdesk program itself, started as the user starts it, against the
 // real engine server on the simulated card: a second instance hands its
-// snapshot (named relative to its own folder) to the first, which loads it;
+// snapshot (named relative to its own folder) to the first, which loads it,
+// and one whose file the first refuses ends with a failure;
 // a program whose engine server cannot start ends with its message; an
 // engine server killed under a running mixer: the mixer says it lost the
 // engine and fails, and the next start finds the levels set before the
@@ -166,6 +167,37 @@ TEST_F(MixdeskProgram, ASecondInstanceHandsItsRelativeSnapshotToTheFirst)
     char left[CRegistrySettings::kStringCapacity] = {};
     mixerKey.GetString(kShellFileKey, kShellFileValue, left);
     EXPECT_STREQ(left, "");
+
+    ASSERT_TRUE(PostMessage(window, WM_CLOSE, 0, 0));
+    EXPECT_EQ(first.Wait(), 0);
+}
+
+// A second start whose file the running mixer refuses (an empty file, or
+// bytes that are no snapshot) ends with a failure that names the file; the
+// running mixer tells it in a box and goes on with the mixer it had.
+TEST_F(MixdeskProgram, ASecondStartHandingOverAFileTheMixerRefusesEndsWithAFailure)
+{
+    SetCard(true, true);
+    const fs::path boxes = testing_support::CurrentPlaces().root() / "boxes";
+    fs::create_directories(boxes);
+    win_testing::PeerProcess first("mixdesk", {}, {"ZARN_SCREENSHOTS=" + boxes.string()});
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(Eventually([] { return FindWindow(kFrameClass, "Zarn Mixer") != nullptr; }));
+    const HWND window = FindWindow(kFrameClass, nullptr);
+
+    const fs::path folder = testing_support::CurrentPlaces().root() / "sets";
+    fs::create_directories(folder);
+    testing_support::WriteFileText(folder / "empty.mxs", "");
+    testing_support::WriteFileText(folder / "noise.mxs", std::string(4096, '\x5A'));
+    for (const char* name : {"empty.mxs", "noise.mxs"}) {
+        const std::string path = (folder / name).string();
+        const testing_support::ProgramRun second = testing_support::RunProgram(Program(), {path}, run);
+        EXPECT_EQ(second.exitCode, 1) << name;
+        EXPECT_NE(second.err.find(path), std::string::npos) << second.err;
+    }
+    // The running mixer told it (the headless box is pictured) and keeps its title.
+    EXPECT_TRUE(Eventually([&] { return fs::exists(boxes / "Zarn_Mixer_message.png"); }));
+    EXPECT_NE(FindWindow(kFrameClass, "Zarn Mixer"), nullptr);
 
     ASSERT_TRUE(PostMessage(window, WM_CLOSE, 0, 0));
     EXPECT_EQ(first.Wait(), 0);

@@ -379,7 +379,7 @@ TEST_F(MixdeskOnX, UnderAWindowManagerTheMessageBoxOfADamagedSnapshotIsActiveAnd
     }
     const auto second = mixer.StartAnother("mixdesk", {damaged});
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->Wait(), 0);
+    EXPECT_EQ(second->Wait(), 1) << "the refused file ends the second start with a failure";
 
     // The box: the mixer's dialog on the screen, active and with the keyboard.
     // Its close box, the caption's only one, a caption's height from the right.

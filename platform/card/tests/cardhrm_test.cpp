@@ -167,6 +167,7 @@ TEST(Cardhrm, DamagedStateReadsAsNoCard)
 
 TEST(Cardhrm, CallLogKeepsCallsInOrderWithArgumentsAndResults)
 {
+    CardCallRecording recording;
     CardCallLogClear();
     DWORD mixer = 0;
     char serial[32];
@@ -187,6 +188,34 @@ TEST(Cardhrm, CallLogKeepsCallsInOrderWithArgumentsAndResults)
     EXPECT_EQ(CardCallLog()[1].ToString(), "mxrSetControlValue(0x5A4D0001, 12, 43794) -> 0");
     CardCallLogClear();
     EXPECT_TRUE(CardCallLog().empty());
+}
+
+// A program records card calls only while a recording lives: the engine
+// server, which makes none, keeps no log however long it runs.
+TEST(Cardhrm, CallsAreRecordedOnlyWhileARecordingLives)
+{
+    CardCallLogClear();
+    auto call = [] {
+        DWORD mixer = 0;
+        mxrGetHardwareInstances(1, &mixer);
+        mxrGetControlValue(mixer, CARD_CONTROL_ANALOG_GAINS);
+    };
+    call();
+    EXPECT_FALSE(CardCallLogRecording());
+    EXPECT_TRUE(CardCallLog().empty()) << "recorded without a recording";
+    {
+        CardCallRecording outer;
+        {
+            CardCallRecording inner;
+            call();
+        }
+        EXPECT_TRUE(CardCallLogRecording()) << "the outer recording ended with the inner one";
+        call();
+        EXPECT_EQ(CardCallLogOf("mxrGetControlValue").size(), 2u);
+    }
+    call();
+    EXPECT_EQ(CardCallLog().size(), 4u) << "recorded after the recording ended";
+    CardCallLogClear();
 }
 
 } // namespace

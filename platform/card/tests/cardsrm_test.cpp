@@ -100,6 +100,7 @@ TEST(Cardsrm, DisabledCardStillTakesSends)
 
 TEST(Cardsrm, CallsAreLoggedWithSignedAmounts)
 {
+    CardCallRecording recording;
     CardCallLogClear();
     srmSetMIDIChannelMasterAmount(kHw, CARD_BANK_WAVE, 2, 34, -20000);
     srmSetWaveChannelSoundEngineParameter(kHw, 1, 99, 0);

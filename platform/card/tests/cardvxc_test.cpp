@@ -68,6 +68,7 @@ TEST_F(DriverEvent, RegisterAnswersTheStatusWordOfAPluggedInCard)
 
 TEST_F(DriverEvent, RefusesBadArgumentsAndUnknownEvents)
 {
+    CardCallRecording recording;
     EXPECT_EQ(RegisterWin32Event(CARD_MIXER_HANDLE, event_), nullptr);
     EXPECT_EQ(RegisterWin32Event(kVxcHardware, nullptr), nullptr);
     EXPECT_EQ(UnRegisterWin32Event(kVxcHardware, event_), CARD_ERR_NOT_REGISTERED);

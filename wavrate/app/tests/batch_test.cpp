@@ -300,6 +300,30 @@ TEST_F(BatchTest, DoneItemsAreSkippedUntilTheyAreReset)
     EXPECT_EQ(TakeMessages().back(), Summary(1, 0));
 }
 
+// A converted file that lacks loops of its input says so in its row and in
+// the summary, and counts as converted: a new batch passes it by.
+TEST_F(BatchTest, LoopsLeftOutAreToldInTheRowAndTheSummary)
+{
+    const fs::path looped = job_test::CasePath("looped.wav"), plain = Wav("plain.wav");
+    job_test::Tone tone;
+    tone.markers = {{500, 0, "attack"}, {2000, 0, "body"}};
+    ASSERT_TRUE(job_test::WriteToneWithLoops(
+        looped, tone, {{10, 0, 100, 900, 0, 0}, {20, 0, 1000, 2000, 0, 0}, {30, 0, 2500, 3000, 0, 0}}));
+    Start({looped.string(), plain.string()});
+    Choose(IDC_MODE_NEW_FILE, "_48");
+    PressStart();
+    ASSERT_TRUE(RunBatchToEnd());
+    EXPECT_EQ(TakeMessages(),
+              std::vector<std::string>{"2 files converted successfully.\n"
+                                       "Sampler loops after the first were left out of 1 file."});
+    EXPECT_EQ(Rows()[0][3], "Done! 2 loops left out");
+    EXPECT_EQ(Rows()[1][3], "Done!");
+
+    PressStart();
+    ASSERT_TRUE(RunBatchToEnd());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{Summary(0, 0)});
+}
+
 TEST_F(BatchTest, AFileThatNoLongerHasItsRateIsRefusedByTheJob)
 {
     // The list says 48000 Hz; the target typed into the rate setter is one the

@@ -143,6 +143,40 @@ TEST(ConversionJob, LengthsMarkersAndLoopsFollowTheNewRate)
     }
 }
 
+// A file of several sampler loops: the first goes to the new rate, and the
+// job's result counts the loops the converted file does not hold.
+TEST(ConversionJob, TheFirstLoopIsCarriedAndTheLoopsLeftOutAreCounted)
+{
+    struct Case {
+        const char* what;
+        std::vector<SampleLoop> loops;
+        std::pair<std::uint32_t, std::uint32_t> carried; // start and end at 48 kHz
+        std::uint32_t leftOut;
+    } cases[] = {
+        {"three loops",
+         {{10, 0, 1000, 2000, 0, 0}, {20, 0, 3000, 4000, 0, 0}, {30, 1, 100, 900, 0, 2}},
+         {1088, 2176},
+         2},
+        {"one loop", {{10, 0, 1000, 2000, 0, 0}}, {1088, 2176}, 0},
+        {"no loop", {}, {0, 0}, 0},
+    };
+    CConversionJob job;
+    for (const Case& c : cases) {
+        Tone tone;
+        tone.channels = 1;
+        tone.frames = 44100;
+        tone.markers = {{500, 0, "attack"}, {2000, 100, "body"}};
+        const auto in = CasePath("looped.wav"), out = CasePath("looped_48.wav");
+        ASSERT_TRUE(WriteToneWithLoops(in, tone, c.loops)) << c.what;
+        ASSERT_EQ(ConvertBeside(job, in, out, 48000.0f), kJobOk) << c.what << ": " << job.ErrorDetail();
+        EXPECT_EQ(job.LoopsLeftOut(), c.leftOut) << c.what;
+        const Output o = ReadOutput(out);
+        ASSERT_TRUE(o.opened) << c.what;
+        EXPECT_EQ(std::make_pair(o.loop.start, o.loop.end), c.carried) << c.what;
+        EXPECT_EQ(o.markers, (std::vector<AudioMarker>{{544, 0, "attack"}, {2176, 108, "body"}})) << c.what;
+    }
+}
+
 TEST(ConversionJob, BlocksHoldOneOutputBlockOfEveryChannelAndAddUpToTheWholeStream)
 {
     struct Case {

@@ -1,5 +1,6 @@
 #include "wavrate/job/tests/job_test_files.h"
 
+#include "platform/formats/testing/wave_bytes.h"
 #include "platform/formats/wave/wave_file.h"
 #include "platform/os/thread.h"
 #include "platform/testing/file_text.h"
@@ -34,6 +35,23 @@ bool WriteTone(const fs::path& path, const Tone& tone)
     w.SetMarkers(tone.markers.data(), static_cast<std::uint32_t>(tone.markers.size()));
     w.SetLoop(tone.loop);
     return w.OpenWrite() && w.WriteSamples(s.data(), tone.frames) && w.Close();
+}
+
+bool WriteToneWithLoops(const fs::path& path, const Tone& tone, const std::vector<SampleLoop>& loops)
+{
+    using wave_bytes::U32;
+    Tone plain = tone;
+    plain.loop = {};
+    if (!WriteTone(path, plain)) return false;
+    std::string sampler = U32(0) + U32(0) + U32(static_cast<std::uint32_t>(1e9 / tone.rate)) + U32(60) +
+                          U32(0) + U32(0) + U32(0) + U32(static_cast<std::uint32_t>(loops.size())) + U32(0);
+    for (const SampleLoop& l : loops)
+        sampler +=
+            U32(l.identifier) + U32(l.type) + U32(l.start) + U32(l.end) + U32(l.fraction) + U32(l.playCount);
+    std::string bytes = Bytes(path) + wave_bytes::Chunk("smpl", sampler);
+    bytes.replace(4, 4, U32(static_cast<std::uint32_t>(bytes.size() - 8)));
+    testing_support::WriteFileText(path, bytes);
+    return Bytes(path) == bytes;
 }
 
 fs::path CasePath(const std::string& name)

@@ -3,6 +3,7 @@
 // looks at folders and files the tests compare before and after a run.
 
 #include "platform/formats/wave/audio_records.h"
+#include "platform/formats/wave/wave_file.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +27,10 @@ struct Tone {
 std::int16_t ToneSample(std::uint32_t n, std::uint16_t c);
 // Writes the tone to path; false when that fails.
 bool WriteTone(const std::filesystem::path& path, const Tone& tone);
+// Writes the tone with these loops in its sampler chunk, as other programs
+// write files of several loops; false when that fails.
+bool WriteToneWithLoops(const std::filesystem::path& path, const Tone& tone,
+                        const std::vector<SampleLoop>& loops);
 // A path in the test case's own folder (made when missing).
 std::filesystem::path CasePath(const std::string& name);
 // The names in a folder, sorted.
