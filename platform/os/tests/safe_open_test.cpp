@@ -152,10 +152,14 @@ TEST(OpenFileIn, OnlyRegularFilesAreOpenedAndAFifoNeverBlocks)
     WriteFileText(runtime / "plain", "x");
     UniqueFd folder = OpenFolder(runtime, IfMissing::Fail, nullptr);
     ASSERT_TRUE(folder);
-    for (int flags : {O_RDONLY, O_WRONLY, O_RDWR, O_RDWR | O_CREAT}) {
+    // Opened for writing without a reader, a FIFO fails to open at all
+    // (ENXIO); every way of opening it gets the same answer.
+    for (int flags : {O_RDONLY, O_WRONLY, O_RDWR, O_RDWR | O_CREAT, O_WRONLY | O_APPEND}) {
+        SCOPED_TRACE(flags);
         std::string error;
         EXPECT_FALSE(OpenFileIn(folder.get(), "fifo", flags, 0600, runtime / "fifo", &error)); // and returns
-        EXPECT_NE(error.find(runtime.string() + "/fifo"), std::string::npos) << error;
+        EXPECT_EQ(errno, EINVAL);
+        EXPECT_EQ(error, "file " + runtime.string() + "/fifo is not a regular file (a folder, FIFO or device)");
         EXPECT_FALSE(OpenFileIn(folder.get(), "folder", flags & ~O_WRONLY, 0600, runtime / "folder", &error));
     }
     UniqueFd plain = OpenFileIn(folder.get(), "plain", O_RDONLY, 0, runtime / "plain", nullptr);
