@@ -142,6 +142,25 @@ TEST_F(SnapshotPaths, ALinkIsWrittenThroughToTheFileItLeadsToAndReadThroughIt)
     EXPECT_EQ(ReverbParam(), range[1]);
 }
 
+// A save clears away what an earlier save killed half-way left beside the
+// file, and nothing else: the user's files named like it stay as they are.
+TEST_F(SnapshotPaths, ASaveRemovesOnlyWhatAKilledSaveLeftBesideTheFile)
+{
+    for (const PathCall& save : kSaves) {
+        SCOPED_TRACE(save.name);
+        const fs::path target = Folder() / "song.mxs";
+        const fs::path dead = testing_support::PlantDeadTemporaryOf(target, "half a snapshot");
+        const char* mine[] = {"song.mxs.tmp-backup", "song.mxs.tmp-v2draf", "song.mxs.tmp-Ab12Cd"};
+        for (const char* name : mine)
+            testing_support::WriteFileText(Folder() / name, "the user's own");
+
+        ASSERT_EQ(save.call(engine_.Get(), target.c_str()), S_OK) << ServerLog();
+        EXPECT_FALSE(fs::exists(dead));
+        for (const char* name : mine)
+            EXPECT_EQ(ReadFileText(Folder() / name), "the user's own") << name;
+    }
+}
+
 TEST_F(SnapshotPaths, AFifoOrAFolderIsRefusedAtOnceAndLeftAsItWas)
 {
     const fs::path fifo = Folder() / "pipe", folder = Folder() / "kept";
