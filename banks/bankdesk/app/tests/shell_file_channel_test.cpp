@@ -6,6 +6,7 @@
 #include "banks/bankdesk/app/shell_file_channel.h"
 
 #include "platform/testing/patience.h"
+#include "platform/testing/stuck_listener.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/test_clock.h"
@@ -180,6 +181,26 @@ TEST_F(ShellFileChannelTest, IsAPrivateSocketOfTheRuntimeFolderGoneWithTheChanne
     EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
     EXPECT_FALSE(HandShellFileOver("/tmp/x.sbs", &why));
     EXPECT_THAT(why, HasSubstr("cannot connect"));
+}
+
+// A process that listens at the channel but never accepts, its queue full
+// (a running instance that hangs): a second start gives up once the connect
+// deadline (shortened here) has passed, saying which socket did not take the
+// connection, and a first start does not take the channel from it.
+TEST_F(ShellFileChannelTest, AListenerThatNeverAcceptsHoldsNoStartBeyondTheConnectDeadline)
+{
+    channel.Close();
+    const fs::path path = *ShellFileChannelPath();
+    testing_support::StuckListener stuck(path);
+    ASSERT_TRUE(stuck.ok());
+    ::setenv("ZARN_CONNECT_WAIT_MS", "200", 1);
+    std::string why;
+    EXPECT_FALSE(HandShellFileOver("/tmp/x.sbs", &why));
+    EXPECT_EQ(why, "cannot connect to " + path.string() + ": the process listening there took no connection within 200 ms");
+    CShellFileChannel second;
+    EXPECT_FALSE(second.Open({}, &why));
+    EXPECT_THAT(why, HasSubstr("already listens"));
+    ::unsetenv("ZARN_CONNECT_WAIT_MS");
 }
 
 TEST_F(ShellFileChannelTest, TakesOverTheSocketOfAnInstanceThatDied)
