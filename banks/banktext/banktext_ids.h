@@ -231,6 +231,8 @@
 #define IDS_SNAPSHOT_PARTLY_LOADED 61344
 // A SoundFont bank dropped on the dialog beside the slots' lists.
 #define IDS_SOUNDFONT_OFF_THE_LISTS 3020
+// A file whose path is longer than the synthesizer hands back.
+#define IDS_PATH_TOO_LONG 3024
 
 // Octave ranges of the keyboard, 116-119 in range order.
 #define IDS_OCTAVE_RANGE_1 116 // "Octave C1 to G2"

@@ -7,6 +7,7 @@
 #include "engine/tests/snapshot_test_support.h"
 
 #include "platform/os/files.h"
+#include "platform/testing/file_text.h"
 #include "platform/registry/ini.h"
 #include "platform/registry/registry.h"
 
@@ -473,14 +474,14 @@ TEST_F(UnlinkedSnapshotTest, ASaveRemovesTheTemporaryOfAKilledSaveButNotOneBeing
         if (!TemporariesOf(path).empty()) ++killedWithATemporary;
     }
     // And two planted by hand: one a dead writer left, one a live writer holds.
-    WriteBytes(path + ".tmp-Dead01", Bytes{1, 2, 3});
-    WriteBytes(path + ".tmp-Live01", Bytes{4, 5});
-    const int live = ::open((path + ".tmp-Live01").c_str(), O_RDONLY | O_CLOEXEC);
+    testing_support::PlantDeadTemporaryOf(path, "\1\2\3");
+    const std::filesystem::path writing = testing_support::PlantDeadTemporaryOf(path, "\4\5");
+    const int live = ::open(writing.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(live, 0);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
     ASSERT_EQ(ZarnSaveMixerSnapShot(path.c_str()), VarimixStatusOk);
-    EXPECT_EQ(TemporariesOf(path), std::vector<std::string>{"swept.mxs.tmp-Live01"});
+    EXPECT_EQ(TemporariesOf(path), std::vector<std::string>{writing.filename().string()});
     EXPECT_EQ(ReadBytes(path), Image());
     ::close(live);
 }

@@ -57,6 +57,18 @@ std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& i)
     return cp;
 }
 
+std::size_t WholeCharactersPrefix(std::string_view text, std::size_t maxBytes)
+{
+    std::size_t kept = 0;
+    while (kept < text.size()) {
+        std::size_t next = kept;
+        if (!DecodeUtf8(text, next)) next = kept + 1;
+        if (next > maxBytes) break;
+        kept = next;
+    }
+    return kept;
+}
+
 WString Utf8ToWide(std::string_view utf8)
 {
     WString out;

@@ -39,6 +39,11 @@ void AppendUtf16(WString& out, char32_t cp);
 // continuation byte, truncated, overlong, a surrogate, beyond U+10FFFF).
 std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& i);
 
+// The length of the longest start of text, at most maxBytes long, that ends
+// on a whole character: a UTF-8 sequence is kept whole or left out, a byte
+// that starts no valid sequence (a Latin-1 name's) counts as one character.
+std::size_t WholeCharactersPrefix(std::string_view text, std::size_t maxBytes);
+
 // Length of a NUL-terminated wide text (0 for null).
 std::size_t WideLength(const WCHAR* text);
 

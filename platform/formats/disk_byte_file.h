@@ -4,7 +4,7 @@
 // file opened as the platform opens one a user names (safe_open.h): only a
 // regular file is opened, and never by waiting (a FIFO, a folder or a device
 // is refused at once, as not open). Write modes go through the platform's ReplacingFile: a temporary file
-// beside the target ("<name>.tmp-XXXXXX") that Close syncs and renames over the target once complete. A
+// beside the target (named as the platform names its temporaries) that Close syncs and renames over the target once complete. A
 // target that is a symbolic link is written as editors do: the link's target gets the new content and the
 // link stays.
 //

@@ -1,6 +1,7 @@
 #include "platform/os/file_replacement.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,27 +12,73 @@
 namespace fs = std::filesystem;
 
 namespace os_detail {
+
 namespace {
 
-// A random name "<name>.tmp-XXXXXX" in *tmp; false (errno set) when the
-// kernel gives no random bytes.
+constexpr std::string_view kTemporaryMark = ".tmp-zarn-";
+constexpr std::size_t kRandomLength = 10, kCheckLength = 6;
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kLetterCount = sizeof kLetters - 1;
+
+// The check of a temporary name: letters drawn from a hash (FNV-1a) of the
+// target's name and the random part, so that it holds only for the pair the
+// suite made.
+std::string CheckOf(std::string_view target, std::string_view random)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    auto mix = [&hash](std::string_view bytes) {
+        for (unsigned char c : bytes) {
+            hash ^= c;
+            hash *= 0x100000001b3ull;
+        }
+    };
+    mix("zarn temporary");
+    mix(std::string_view("\0", 1));
+    mix(target);
+    mix(std::string_view("\0", 1));
+    mix(random);
+    std::string check;
+    for (std::size_t i = 0; i < kCheckLength; ++i) {
+        check += kLetters[hash % kLetterCount];
+        hash /= kLetterCount;
+    }
+    return check;
+}
+
+} // namespace
+
 bool RandomTemporaryName(const std::string& name, std::string* tmp)
 {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[kTempSuffixLength];
+    unsigned char random[kRandomLength];
     ssize_t got = 0;
     do {
         got = ::getrandom(random, sizeof random, 0);
     } while (got < 0 && errno == EINTR);
     if (got != static_cast<ssize_t>(sizeof random)) return false;
-    *tmp = name + ".tmp-";
+    std::string letters;
     for (unsigned char r : random)
-        *tmp += kLetters[r % (sizeof kLetters - 1)];
+        letters += kLetters[r % kLetterCount];
+    *tmp = name + std::string(kTemporaryMark) + letters + CheckOf(name, letters);
     return true;
 }
 
-// A new, empty temporary file "<name>.tmp-XXXXXX" in folder, created
-// exclusively (never an existing file, never through a link); its name in *tmp.
+bool IsTemporaryName(std::string_view entry, std::string_view* target)
+{
+    constexpr std::size_t kTail = kTemporaryMark.size() + kRandomLength + kCheckLength;
+    if (entry.size() <= kTail) return false;
+    const std::string_view name = entry.substr(0, entry.size() - kTail);
+    const std::string_view tail = entry.substr(name.size());
+    if (tail.substr(0, kTemporaryMark.size()) != kTemporaryMark) return false;
+    const std::string_view random = tail.substr(kTemporaryMark.size(), kRandomLength);
+    if (tail.substr(kTemporaryMark.size() + kRandomLength) != CheckOf(name, random)) return false;
+    *target = name;
+    return true;
+}
+
+namespace {
+
+// A new, empty temporary file of `name` in folder, created exclusively
+// (never an existing file, never through a link); its name in *tmp.
 UniqueFd CreateTempIn(int folder, const std::string& name, const fs::path& shownAs, std::string* tmp,
                       std::string* error)
 {
@@ -52,7 +99,7 @@ UniqueFd CreateTempIn(int folder, const std::string& name, const fs::path& shown
 } // namespace
 
 bool Replacement::Begin(int folder, const std::string& name, const fs::path& shownAs, mode_t mode,
-                        std::string* error, bool locked)
+                        std::string* error)
 {
     Discard();
     folder_ = UniqueFd(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
@@ -65,7 +112,7 @@ bool Replacement::Begin(int folder, const std::string& name, const fs::path& sho
     fd_ = CreateTempIn(folder_.get(), name_, shownAs_, &tmp_, error);
     if (!fd_) return false;
     const char* failed = nullptr;
-    if (locked && ::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0)
+    if (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0)
         failed = "cannot lock ";
     else if (::fchmod(fd_.get(), mode) != 0)
         failed = "cannot set the mode of ";
@@ -77,7 +124,6 @@ bool Replacement::Begin(int folder, const std::string& name, const fs::path& sho
         errno = err;
         return false;
     }
-    locked_ = locked;
     return true;
 }
 
@@ -88,7 +134,6 @@ fs::path Replacement::TempShown() const
 
 void Replacement::Discard()
 {
-    locked_ = false;
     if (!fd_) return;
     fd_ = UniqueFd();
     ::unlinkat(folder_.get(), tmp_.c_str(), 0);
@@ -108,9 +153,6 @@ bool Replacement::Commit(const ReplaceOptions& options, std::string* error)
     if (options.durable && ::fsync(fd_.get()) != 0) {
         err = errno;
         what = "cannot sync " + TempShown().string();
-    } else if (options.locked && !locked_ && ::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
-        err = errno;
-        what = "cannot lock " + TempShown().string();
     } else if (::fstat(fd_.get(), &st) != 0) {
         err = errno;
         what = "cannot read the status of " + TempShown().string();
@@ -125,6 +167,7 @@ bool Replacement::Commit(const ReplaceOptions& options, std::string* error)
         return false;
     }
     if (options.durable) ::fsync(folder_.get());
+    if (!options.locked) ::flock(fd_.get(), LOCK_UN); // at its name now, where no sweep looks
     if (options.identity) *options.identity = FileIdentityOf(st);
     if (options.keepFd)
         *options.keepFd = fd_.release();
@@ -136,9 +179,15 @@ bool Replacement::Commit(const ReplaceOptions& options, std::string* error)
 
 } // namespace os_detail
 
-std::optional<fs::path> LinkUnderTemporaryName(const fs::path& file, std::string* error)
+std::optional<fs::path> LinkUnderTemporaryName(const fs::path& file, std::string* error, UniqueFd* held)
 {
     const fs::path folder = os_detail::FolderOf(file);
+    if (held) {
+        // Locked before it has its second name, so that no sweep ever sees
+        // that name unlocked while it is held.
+        UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (fd && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) *held = std::move(fd);
+    }
     std::string aside;
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (!os_detail::RandomTemporaryName(file.filename().string(), &aside)) {
@@ -149,11 +198,13 @@ std::optional<fs::path> LinkUnderTemporaryName(const fs::path& file, std::string
         if (errno != EEXIST) {
             const int err = errno;
             if (error) *error = "cannot link " + file.string() + " to a second name: " + std::strerror(err);
+            if (held) *held = UniqueFd();
             errno = err;
             return std::nullopt;
         }
     }
     if (error) *error = "cannot find a free temporary name beside " + file.string();
+    if (held) *held = UniqueFd();
     errno = EEXIST;
     return std::nullopt;
 }

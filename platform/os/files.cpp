@@ -51,7 +51,7 @@ bool ReplaceInFolder(int folder, const std::string& name, const fs::path& shownA
                      const ReplaceOptions& options, std::string* error)
 {
     os_detail::Replacement replacement;
-    if (!replacement.Begin(folder, name, shownAs, options.mode, error, options.locked)) return false;
+    if (!replacement.Begin(folder, name, shownAs, options.mode, error)) return false;
     std::string what;
     if (!fill(replacement.fd(), &what)) {
         const int err = errno;
@@ -285,19 +285,15 @@ bool AtomicReplaceFile(const fs::path& target, std::string_view bytes, std::stri
 
 bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name)
 {
-    const std::string prefix = name + ".tmp-";
-    return entry.size() == prefix.size() + os_detail::kTempSuffixLength &&
-           entry.compare(0, prefix.size(), prefix) == 0;
+    std::string_view target;
+    return os_detail::IsTemporaryName(entry, &target) && target == name;
 }
 
-// The temporary name "<name>.tmp-XXXXXX" of some name ending with suffix.
 bool IsReplaceTemporaryEndingWith(const std::string& entry, std::string_view suffix)
 {
-    constexpr std::string_view kMark = ".tmp-";
-    if (entry.size() < suffix.size() + kMark.size() + os_detail::kTempSuffixLength + 1) return false;
-    const std::size_t mark = entry.size() - os_detail::kTempSuffixLength - kMark.size();
-    return entry.compare(mark, kMark.size(), kMark) == 0 &&
-           entry.compare(mark - suffix.size(), suffix.size(), suffix) == 0;
+    std::string_view target;
+    return os_detail::IsTemporaryName(entry, &target) && target.size() > suffix.size() &&
+           target.substr(target.size() - suffix.size()) == suffix;
 }
 
 namespace {

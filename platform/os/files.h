@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+class UniqueFd;
+
 // What tells one version of a file from the next without reading it.
 struct FileIdentity {
     std::uint64_t device = 0, inode = 0, size = 0;
@@ -105,17 +107,18 @@ struct ReplaceOptions {
     // fsync the file before the rename and the folder after it. Only state in
     // the runtime folder, which does not outlive the machine's boot, may skip it.
     bool durable = true;
-    // Takes an exclusive flock on the new file as soon as it is made and holds
-    // it through the rename (and on, when keepFd takes the descriptor): no
-    // reader ever sees it at its name unlocked (the window table's entries),
-    // and RemoveUnlockedTemporaries leaves a live writer's file alone.
+    // The new file is locked (an exclusive flock) from the moment it is made,
+    // so that RemoveUnlockedTemporaries leaves a live writer's file alone.
+    // locked keeps that lock on after the rename, as long as keepFd keeps the
+    // descriptor: no reader ever sees the file at its name unlocked (the
+    // window table's entries).
     bool locked = false;
     FileIdentity* identity = nullptr; // receives the new file's identity
     int* keepFd = nullptr;            // receives the new file's descriptor; the caller closes it
 };
 
-// Replaces target's content by bytes: writes a new temporary file
-// "<name>.tmp-XXXXXX" in the same folder (created exclusively; the folder is
+// Replaces target's content by bytes: writes a new temporary file (named as
+// file_replacement.h says) in the same folder (created exclusively; the folder is
 // opened as OpenFolder does, never through a link below the user's roots),
 // fsyncs it, renames it over the target and fsyncs the folder. On failure
 // returns false with the reason in *error (when not null), removes the
@@ -136,33 +139,36 @@ bool AtomicReplaceFileIn(int folder, const std::string& name, const std::filesys
 // True for the name of a temporary file AtomicReplaceFile makes for `name`.
 bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name);
 
-// A second name for an existing file: a hard link "<name>.tmp-XXXXXX" beside
-// it under a name no file had, so that the file can come back (renamed over
+// A second name for an existing file: a hard link beside it under a
+// temporary name no file had, so that the file can come back (renamed over
 // its old name) should a replacement of it have to be undone. The name is one
-// of a replacement's temporaries, so RemoveStaleTemporaries takes one that a
-// crash left behind. nullopt with errno set and *error (when not null) saying
-// why: the file is missing (ENOENT), its file system has no hard links
-// (EPERM, EXDEV and kin), or no free name was found.
+// of a replacement's temporaries, so the sweeps take one that a crash left
+// behind. With `held`, the file is locked (by the descriptor that *held
+// receives, when the lock can be had) before it gets that name, and a sweep
+// of unlocked temporaries leaves it alone while *held is kept. nullopt with
+// errno set and *error (when not null) saying why: the file is missing
+// (ENOENT), its file system has no hard links (EPERM, EXDEV and kin), or no
+// free name was found.
 std::optional<std::filesystem::path> LinkUnderTemporaryName(const std::filesystem::path& file,
-                                                            std::string* error);
+                                                            std::string* error, UniqueFd* held = nullptr);
 
-// Removes the temporary files "<name>.tmp-XXXXXX" that writers killed mid-way
-// left beside target. Only call while holding the lock that guards target's
+// Removes the temporary files that writers killed mid-way left beside
+// target: only names the suite gave, whose check holds (file_replacement.h). Only call while holding the lock that guards target's
 // writers, so that no live writer's file is taken.
 void RemoveStaleTemporaries(const std::filesystem::path& target);
 // The same, once per target and process: later calls do nothing.
 void RemoveStaleTemporariesOnce(const std::filesystem::path& target);
-// Removes the temporary files "<name>.tmp-XXXXXX" beside target that no
-// writer holds: writers that pass ReplaceOptions::locked keep their
-// temporary locked until it has its name, so a file that can be locked was
-// left by a writer that died. Needs no lock of the caller's, for files whose
+// Removes the temporary files beside target that no writer holds: every
+// writer keeps its temporary file locked until it has its name, so a file
+// that can be locked was left by a writer that died. Needs no lock of the caller's, for files whose
 // writers share none (snapshots saved anywhere the user chooses). A file that
 // cannot be opened (another user's) is left alone.
 void RemoveUnlockedTemporaries(const std::filesystem::path& target);
 
 // The same for every temporary file in folder whose target's name ends with
-// suffix (".png": every picture's), for a folder that many writers share and
-// whose targets no one sweeper knows (the screenshot folder).
+// suffix (".png": every picture's; "": every file's), for a folder that many
+// writers share and whose targets no one sweeper knows (the screenshot
+// folder, a folder of converted files).
 void RemoveUnlockedTemporariesIn(const std::filesystem::path& folder, std::string_view suffix);
 // True for the name of a temporary file AtomicReplaceFile makes for a name
 // ending with suffix.

@@ -1,10 +1,13 @@
 #include "platform/os/local_socket.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -28,20 +31,47 @@ bool FillAddress(const fs::path& path, sockaddr_un* address)
 
 } // namespace
 
+std::chrono::milliseconds ConnectWaitLimit()
+{
+    constexpr std::chrono::milliseconds kDefault(10000);
+    const char* text = std::getenv("ZARN_CONNECT_WAIT_MS");
+    if (!text || !*text) return kDefault;
+    char* end = nullptr;
+    errno = 0;
+    const long ms = std::strtol(text, &end, 10);
+    return errno == 0 && *end == '\0' && ms >= 1 && ms <= INT_MAX ? std::chrono::milliseconds(ms) : kDefault;
+}
+
 int ConnectLocalSocket(const fs::path& path)
 {
     sockaddr_un address{};
     if (!FillAddress(path, &address)) return -1;
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
-    while (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        if (errno == EINTR) continue;
-        int saved = errno;
-        ::close(fd);
-        errno = saved;
-        return -1;
-    }
-    return fd;
+    // A listener whose queue is full holds a connect until it takes one. The
+    // send timeout bounds that wait, and makes a signal the process catches
+    // end it (EINTR) instead of restarting it.
+    const long long ms = ConnectWaitLimit().count();
+    timeval wait{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>(ms % 1000 * 1000)};
+    int err = ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait) == 0 ? 0 : errno;
+    if (err == 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        err = errno == EAGAIN ? ETIMEDOUT : errno;
+    const timeval none{};
+    if (err == 0 && ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none) != 0) err = errno;
+    if (err == 0) return fd;
+    ::close(fd);
+    errno = err;
+    return -1;
+}
+
+std::string ConnectProblem(const fs::path& path, int err)
+{
+    std::string why = "cannot connect to " + path.string() + ": ";
+    if (err == ETIMEDOUT)
+        return why + "the process listening there took no connection within " +
+               std::to_string(ConnectWaitLimit().count()) + " ms";
+    if (err == EINTR) return why + "interrupted by a signal while waiting for the process listening there";
+    return why + std::strerror(err);
 }
 
 std::optional<pid_t> SameUserPeer(int fd)
@@ -68,10 +98,13 @@ bool SendAllBytes(int fd, const void* data, std::size_t size)
 
 int ListenLocalSocket(const fs::path& path, const std::string& tag, int* error)
 {
-    int live = ConnectLocalSocket(path);
-    if (live >= 0) {
-        ::close(live);
-        *error = EEXIST;
+    // A listener that takes no connection (hung, or its queue full) still
+    // listens there: it is not a stale socket to take over.
+    const int live = ConnectLocalSocket(path);
+    const int probed = live >= 0 ? 0 : errno;
+    if (live >= 0) ::close(live);
+    if (live >= 0 || probed == ETIMEDOUT || probed == EINTR) {
+        *error = probed == EINTR ? EINTR : EEXIST;
         return -1;
     }
     const fs::path listening = path.parent_path() / (".listen-" + std::to_string(::getpid()) + "-" + tag);
@@ -142,7 +175,7 @@ LocalSocket LocalSocket::Connect(const fs::path& path, std::string* why)
 {
     int fd = ConnectLocalSocket(path);
     if (fd < 0) {
-        if (why) *why = "cannot connect to " + path.string() + ": " + std::strerror(errno);
+        if (why) *why = ConnectProblem(path, errno);
         return {};
     }
     LocalSocket socket(fd);

@@ -6,6 +6,7 @@
 // class sockets and the single-instance channels of the programs are built
 // on them. Thread-safe; every descriptor is close-on-exec.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -17,9 +18,20 @@
 // (WatchDescriptor of the window layer's message_queue.h).
 inline constexpr short kLocalSocketReadable = 0x0001;
 
-// Connects a stream socket to path (blocking). The descriptor, or -1 with
-// errno set (ENAMETOOLONG for a path that does not fit a socket address).
+// How long a connect waits for the listener to take it:
+// ZARN_CONNECT_WAIT_MS when it holds a whole number from 1 to 2^31 - 1 (read
+// at every call), else 10 s.
+std::chrono::milliseconds ConnectWaitLimit();
+
+// Connects a stream socket to path. The descriptor, or -1 with errno set:
+// ENAMETOOLONG for a path that does not fit a socket address; ETIMEDOUT when
+// the listener took no connection within ConnectWaitLimit() (it hangs with
+// its queue full); EINTR when a signal the process catches came meanwhile
+// (SIGTERM or Ctrl-C routed to a program's loop, which can then serve it).
 int ConnectLocalSocket(const std::filesystem::path& path);
+
+// Why a connect to path failed with errno err, in words that name the socket.
+std::string ConnectProblem(const std::filesystem::path& path, int err);
 
 // The process id of the peer of a connected socket when it runs as this
 // process's user; nullopt for another user's, or when the system does not say.

@@ -204,21 +204,7 @@ std::string RefusedUserFolder()
 
 mode_t FileModeFor(const fs::path& path, mode_t elsewhere)
 {
-    std::error_code ec;
-    const fs::path file = fs::absolute(path, ec).lexically_normal();
-    if (ec) return elsewhere;
-    auto below = [&](const std::optional<fs::path>& root) {
-        if (!root) return false;
-        const fs::path r = fs::absolute(*root, ec).lexically_normal();
-        auto parts = file.begin();
-        for (const fs::path& part : r) {
-            if (part.empty()) continue; // the trailing "" of a root written with a final slash
-            if (parts == file.end() || *parts != part) return false;
-            ++parts;
-        }
-        return !ec;
-    };
-    return below(CheckedHome()) || below(Runtime()) ? 0600 : elsewhere;
+    return os_detail::IsBelowUserRoots(path) ? 0600 : elsewhere;
 }
 
 mode_t DocumentModeFor(const fs::path& path)

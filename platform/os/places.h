@@ -62,8 +62,9 @@ std::string RefusedUserFolder();
 
 // The mode of a new file the suite writes at path: 0600 below ZARN_HOME or
 // ZARN_RUNTIME, where everything is the user's private state; `elsewhere`
-// outside them (a document saved where the user chose). Compared by the
-// path's absolute, normalised form.
+// outside them (a document saved where the user chose). Decided as the file
+// layer decides where links are refused (os_detail::IsBelowUserRoots): a
+// path through an alias of the home is below it.
 mode_t FileModeFor(const std::filesystem::path& path, mode_t elsewhere);
 
 // The mode of a document the suite saves at path where the user chose (a

@@ -182,8 +182,7 @@ bool ReplacingFile::Start(const fs::path& target, std::string* error)
     if (!replacement_) replacement_ = std::make_unique<os_detail::Replacement>();
     // Locked while it is written: a sweep for what dead writers left in a
     // folder that many processes write (RemoveUnlockedTemporaries) passes it by.
-    if (!replacement_->Begin(where.folder.get(), where.name, where.path, where.mode, error, true))
-        return false;
+    if (!replacement_->Begin(where.folder.get(), where.name, where.path, where.mode, error)) return false;
     // As editors do: the owner and group stay when the system lets us keep
     // them (a user may only give a file a group of their own).
     if (where.replaces && ::fchown(replacement_->fd(), where.owner, where.group) != 0)

@@ -115,16 +115,48 @@ bool IsBelow(const fs::path& p, const fs::path& root)
            std::equal(b.begin(), b.end(), a.begin());
 }
 
-// The root (ZARN_RUNTIME or ZARN_HOME) that holds dir, if any.
-std::optional<fs::path> RootHolding(const fs::path& dir)
+// The user's roots, absolute and normal: ZARN_RUNTIME, then ZARN_HOME.
+std::vector<fs::path> UserRoots()
 {
-    if (std::optional<fs::path> runtime = places::Runtime(); runtime) {
-        fs::path r = fs::absolute(*runtime).lexically_normal();
-        if (IsBelow(dir, r)) return r;
+    std::vector<fs::path> roots;
+    if (std::optional<fs::path> runtime = places::Runtime(); runtime)
+        roots.push_back(fs::absolute(*runtime).lexically_normal());
+    if (std::optional<fs::path> home = places::CheckedHome(); home)
+        roots.push_back(fs::absolute(*home).lexically_normal());
+    return roots;
+}
+
+// The place in the roots of a folder that is not below one by its path's
+// text: each of its leading parts is resolved in turn as the kernel would
+// (links followed), and the first that lands in a root enters it there. A
+// part that does not exist ends the search: nothing after it can be a link.
+std::optional<os_detail::RootPlace> PlaceOfResolvedFolder(const std::vector<std::string>& parts,
+                                                          const std::vector<fs::path>& roots)
+{
+    std::vector<fs::path> real;
+    for (const fs::path& root : roots) {
+        std::error_code ec;
+        real.push_back(fs::canonical(root, ec));
     }
-    if (std::optional<fs::path> home = places::CheckedHome(); home) {
-        fs::path h = fs::absolute(*home).lexically_normal();
-        if (IsBelow(dir, h)) return h;
+    fs::path resolved = "/";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const fs::path next = resolved / parts[i];
+        struct stat st {};
+        if (::lstat(next.c_str(), &st) != 0) return std::nullopt;
+        if (S_ISLNK(st.st_mode)) {
+            std::error_code ec;
+            resolved = fs::canonical(next, ec);
+            if (ec) return std::nullopt;
+        } else {
+            resolved = next;
+        }
+        for (std::size_t r = 0; r < roots.size(); ++r) {
+            if (real[r].empty() || !IsBelow(resolved, real[r])) continue;
+            fs::path relative = resolved.lexically_relative(real[r]);
+            for (std::size_t rest = i + 1; rest < parts.size(); ++rest)
+                relative /= parts[rest];
+            return os_detail::RootPlace{roots[r], relative.lexically_normal()};
+        }
     }
     return std::nullopt;
 }
@@ -185,9 +217,21 @@ std::shared_ptr<UniqueFd> RootFd(const fs::path& root, IfMissing ifMissing, std:
 
 namespace os_detail {
 
+std::optional<RootPlace> PlaceInUserRoots(const fs::path& dir)
+{
+    const fs::path wanted = fs::absolute(dir).lexically_normal();
+    const std::vector<fs::path> roots = UserRoots();
+    for (const fs::path& root : roots)
+        if (IsBelow(wanted, root)) return RootPlace{root, wanted.lexically_relative(root)};
+    return PlaceOfResolvedFolder(Components(wanted), roots);
+}
+
 bool IsBelowUserRoots(const fs::path& path)
 {
-    return RootHolding(fs::absolute(path).lexically_normal()).has_value();
+    const fs::path file = fs::absolute(path).lexically_normal();
+    for (const fs::path& root : UserRoots())
+        if (IsBelow(file, root)) return true;
+    return PlaceInUserRoots(FolderOf(file)).has_value();
 }
 
 UniqueFd WalkToFolder(const fs::path& dir, std::size_t firstStrict, IfMissing ifMissing, std::string* error)
@@ -248,12 +292,12 @@ UniqueFd WalkBelow(int root, const fs::path& rootShown, const fs::path& relative
 UniqueFd OpenFolder(const fs::path& dir, IfMissing ifMissing, std::string* error)
 {
     const fs::path wanted = fs::absolute(dir).lexically_normal();
-    std::optional<fs::path> root = RootHolding(wanted);
-    if (!root) // outside the roots: nothing strict
+    std::optional<os_detail::RootPlace> place = os_detail::PlaceInUserRoots(wanted);
+    if (!place) // outside the roots: nothing strict
         return os_detail::WalkToFolder(wanted, Components(wanted).size() + 1, ifMissing, error);
-    std::shared_ptr<UniqueFd> rootFd = RootFd(*root, ifMissing, error);
+    std::shared_ptr<UniqueFd> rootFd = RootFd(place->root, ifMissing, error);
     if (!rootFd) return UniqueFd();
-    return os_detail::WalkBelow(rootFd->get(), *root, wanted.lexically_relative(*root), ifMissing, error);
+    return os_detail::WalkBelow(rootFd->get(), place->root, place->relative, ifMissing, error);
 }
 
 UniqueFd OpenFileIn(int folder, const std::string& name, int flags, mode_t mode, const fs::path& shownAs,

@@ -12,15 +12,18 @@
 // Files are opened only when they are regular files, and never block on the
 // open itself (a FIFO planted in place of a file is refused at once).
 //
-// A path outside both roots is the caller's own choice (a file the user
-// named): it is opened as given, links and all, but the file itself is still
-// opened only when it is a regular file. Callable from any thread.
+// A path that reaches into a root through links made outside it (an alias of
+// the home) is opened as the same place below the root, with the same
+// refusals. A path outside both roots is the caller's own choice (a file the
+// user named): it is opened as given, links and all, but the file itself is
+// still opened only when it is a regular file. Callable from any thread.
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // A file descriptor with one owner, closed when the owner goes.
@@ -92,8 +95,21 @@ inline std::filesystem::path FolderOf(const std::filesystem::path& p)
     return p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
 }
 
-// Whether path (made absolute) lies below ZARN_HOME or ZARN_RUNTIME, where
-// links are never followed.
+// Where a folder lies in the user's roots: the root (as the places name it)
+// and the folder's path below it.
+struct RootPlace {
+    std::filesystem::path root, relative;
+};
+// The place of the folder dir in ZARN_HOME or ZARN_RUNTIME, or nullopt when
+// it lies in neither. Decided on the folder as it really is: a path below a
+// root by its text is in it (a link on its way is refused later, when it is
+// opened), and so is one that reaches a root's folder through links made
+// outside it (an alias of the home), so every path to a place inside the
+// roots gets the same answer. The one decision of where links are refused.
+std::optional<RootPlace> PlaceInUserRoots(const std::filesystem::path& dir);
+// Whether the file at path lies in the user's roots, where links are never
+// followed: its folder's place (PlaceInUserRoots), or the path itself below
+// or at a root by its text.
 bool IsBelowUserRoots(const std::filesystem::path& path);
 // Opens dir walking from its first component: components before
 // firstStrict are opened as given (links followed), the rest without

@@ -1,5 +1,7 @@
 #include "platform/testing/file_text.h"
 
+#include "platform/os/file_replacement.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -15,6 +17,15 @@ void WriteFileText(const std::filesystem::path& path, std::string_view text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::filesystem::path PlantDeadTemporaryOf(const std::filesystem::path& target, std::string_view text)
+{
+    std::string name;
+    if (!os_detail::RandomTemporaryName(target.filename().string(), &name)) return {};
+    const std::filesystem::path planted = target.parent_path() / name;
+    WriteFileText(planted, text);
+    return planted;
 }
 
 } // namespace testing_support

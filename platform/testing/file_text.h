@@ -14,4 +14,9 @@ std::string ReadFileText(const std::filesystem::path& path);
 // Replaces the file's content by text (no temporary file, no new folders).
 void WriteFileText(const std::filesystem::path& path, std::string_view text);
 
+// Plants beside target, holding text, the temporary file that a writer of the
+// suite killed half-way through a new version of target leaves behind (its
+// name as the suite gives it, nobody holding it). Its path.
+std::filesystem::path PlantDeadTemporaryOf(const std::filesystem::path& target, std::string_view text);
+
 } // namespace testing_support

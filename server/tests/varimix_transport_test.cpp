@@ -14,6 +14,7 @@
 #include "platform/com/rpc/rpc.h"
 #include "platform/os/places.h"
 #include "platform/testing/patience.h"
+#include "platform/testing/stuck_listener.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/test_clock.h"
 
@@ -437,6 +438,27 @@ TEST_F(Transport, AListenerOfAnotherUserIsRefusedByTheClientBeforeItSpeaks)
     EXPECT_NE(said.find(socket.string()), std::string::npos) << said;
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's process received the activation";
+    EXPECT_TRUE(engine_.TakeCalls().empty());
+}
+
+// A process that listens at the class's socket but never accepts, its queue
+// full: the activation gives up once the connect deadline (shortened here)
+// has passed, and says which socket did not take the connection.
+TEST_F(Transport, AListenerThatNeverAcceptsFailsTheActivationOnceTheConnectDeadlinePasses)
+{
+    const std::filesystem::path socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    testing_support::StuckListener stuck(socket);
+    ASSERT_TRUE(stuck.ok());
+    ::setenv("ZARN_CONNECT_WAIT_MS", "200", 1);
+    ComPtr<IZarnVarimix> proxy;
+    ::testing::internal::CaptureStderr();
+    const HRESULT hr = CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
+                                        proxy.ReceiveVoid());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ::unsetenv("ZARN_CONNECT_WAIT_MS");
+    EXPECT_EQ(hr, CO_E_SERVER_EXEC_FAILURE) << std::hex << hr;
+    EXPECT_NE(said.find("cannot connect to " + socket.string()), std::string::npos) << said;
+    EXPECT_NE(said.find("took no connection within 200 ms"), std::string::npos) << said;
     EXPECT_TRUE(engine_.TakeCalls().empty());
 }
 

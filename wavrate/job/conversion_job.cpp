@@ -149,6 +149,8 @@ std::int32_t CConversionJob::Convert()
         return Fail(kJobWriteError,
                     "cannot write " + outputPath_ + (err ? ": " + std::string(std::strerror(err)) : ""));
     }
+    // Its own temporary file is locked now, and stays.
+    RemoveKilledConversionsLeftovers(outputFile_.Target());
     const std::int32_t converted = ConvertBlocks();
     const bool faulted = buffer_.Faulted();
     buffer_.Reset(); // releases the input file before it is replaced

@@ -69,16 +69,29 @@ void RemoveQuietly(const fs::path& p)
 }
 
 // A second name for an existing backup file, so that it can come back should
-// the output fail to follow the new backup: a hard link "<name>.tmp-XXXXXX"
-// beside it. Empty when there is nothing to keep, or the file system has no
-// hard links (the old backup is then replaced without that safety net).
-fs::path KeepAside(const fs::path& backup)
+// the output fail to follow the new backup: a hard link beside it under a
+// temporary name, held (locked) while the placement runs so that another
+// conversion's sweep leaves it. No path when there is nothing to keep, or the
+// file system has no hard links (the old backup is then replaced without
+// that safety net).
+struct Aside {
+    fs::path path;
+    UniqueFd held;
+};
+Aside KeepAside(const fs::path& backup)
 {
-    if (!Exists(backup)) return {};
-    return LinkUnderTemporaryName(backup, nullptr).value_or(fs::path());
+    Aside aside;
+    if (Exists(backup)) aside.path = LinkUnderTemporaryName(backup, nullptr, &aside.held).value_or(fs::path());
+    return aside;
 }
 
 } // namespace
+
+void RemoveKilledConversionsLeftovers(const fs::path& output)
+{
+    RemoveUnlockedTemporariesIn(output.has_parent_path() ? output.parent_path() : fs::path("."),
+                                output.extension().string());
+}
 
 PlacementResult PlaceOutput(ReplacingFile& output, const PlacementPlan& plan,
                             const std::function<bool()>& stopRequested, std::string* error)
@@ -88,10 +101,11 @@ PlacementResult PlaceOutput(ReplacingFile& output, const PlacementPlan& plan,
         return PlacementResult::Stopped;
     }
     bool madeBackup = false; // a backup file that was not there before
-    fs::path oldBackup;      // a second name of the backup file it replaced
+    Aside aside;             // a second name of the backup file it replaced
+    const fs::path& oldBackup = aside.path;
     if (!plan.backup.empty()) {
         madeBackup = !Exists(plan.backup);
-        oldBackup = KeepAside(plan.backup);
+        aside = KeepAside(plan.backup);
         const Copy copied = CopyToBackup(plan, stopRequested, error);
         if (copied != Copy::Done) {
             if (!oldBackup.empty()) RemoveQuietly(oldBackup);

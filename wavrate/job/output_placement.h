@@ -36,6 +36,12 @@ struct PlacementPlan {
 // The bytes the backup copy moves between two looks at the stop request.
 constexpr std::uint64_t kBackupCopyPiece = 1 << 20;
 
+// Removes what conversions killed half-way left beside output: the
+// temporary files of outputs and backups (files of output's extension) that
+// no live conversion holds. The user's files are never taken, whatever
+// their names.
+void RemoveKilledConversionsLeftovers(const std::filesystem::path& output);
+
 // output: begun at the output path and complete, not yet committed; it is
 // committed or abandoned here. stopRequested is polled between the steps and
 // between the pieces of the backup copy. *error (when not null) says what

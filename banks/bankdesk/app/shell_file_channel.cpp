@@ -69,8 +69,8 @@ bool CShellFileChannel::Open(Receiver receiver, std::string* why)
 void CShellFileChannel::Close()
 {
     StopSilenceTimer();
-    for (auto& [fd, connection] : connections_)
-        UnwatchDescriptor(fd);
+    for (auto& [id, connection] : connections_)
+        UnwatchDescriptor(connection.socket.Descriptor());
     connections_.clear();
     if (listener_.IsOpen()) UnwatchDescriptor(listener_.Descriptor());
     listener_.Close();
@@ -83,11 +83,12 @@ void CShellFileChannel::OnListenerReady()
         if (!socket.IsOpen()) break;
         if (connections_.size() >= kConnectionCap) DropLongestWaiting();
         const int fd = socket.Descriptor();
-        Connection& connection = connections_[fd];
+        const ConnectionId id = nextId_++;
+        Connection& connection = connections_[id];
         connection.socket = std::move(socket);
         connection.acceptedAt = GetMessageClock();
-        if (!WatchDescriptor(fd, kLocalSocketReadable, [this](int ready, short) { OnConnectionReady(ready); }))
-            connections_.erase(fd);
+        if (!WatchDescriptor(fd, kLocalSocketReadable, [this, id](int, short) { OnConnectionReady(id); }))
+            connections_.erase(id);
     }
     WatchSilence();
 }
@@ -106,7 +107,7 @@ void CShellFileChannel::WatchSilence()
 {
     const DWORD now = GetMessageClock();
     std::optional<DWORD> due;
-    for (const auto& [fd, connection] : connections_) {
+    for (const auto& [id, connection] : connections_) {
         const DWORD waited = now - connection.acceptedAt;
         const DWORD left = waited >= kHandOverSilenceLimitMs ? 0 : kHandOverSilenceLimitMs - waited;
         due = std::min(due.value_or(left), left);
@@ -140,20 +141,20 @@ void CShellFileChannel::OnSilenceTimer(HWND, UINT, UINT_PTR timer, DWORD)
 void CShellFileChannel::DropSilentConnections()
 {
     const DWORD now = GetMessageClock();
-    std::vector<int> late;
-    for (const auto& [fd, connection] : connections_)
-        if (now - connection.acceptedAt >= kHandOverSilenceLimitMs) late.push_back(fd);
-    for (int fd : late) {
+    std::vector<ConnectionId> late;
+    for (const auto& [id, connection] : connections_)
+        if (now - connection.acceptedAt >= kHandOverSilenceLimitMs) late.push_back(id);
+    for (ConnectionId id : late) {
         // A message that came while the loop was busy elsewhere is still taken.
-        OnConnectionReady(fd);
-        if (connections_.count(fd)) Drop(fd);
+        OnConnectionReady(id);
+        if (connections_.count(id)) Drop(id);
     }
     WatchSilence();
 }
 
-void CShellFileChannel::OnConnectionReady(int fd)
+void CShellFileChannel::OnConnectionReady(ConnectionId id)
 {
-    const auto it = connections_.find(fd);
+    const auto it = connections_.find(id);
     if (it == connections_.end()) return;
     Connection& connection = it->second;
     unsigned char buffer[1024];
@@ -167,7 +168,7 @@ void CShellFileChannel::OnConnectionReady(int fd)
         if (Finish(connection, ended, &taken)) {
             // Closed before the receiver runs: a loop the receiver runs
             // meets the connection no more.
-            Drop(fd);
+            Drop(id);
             if (taken && receiver_) receiver_(*taken);
             return;
         }
@@ -194,10 +195,12 @@ bool CShellFileChannel::Finish(Connection& connection, bool ended, std::optional
     return true;
 }
 
-void CShellFileChannel::Drop(int fd)
+void CShellFileChannel::Drop(ConnectionId id)
 {
-    UnwatchDescriptor(fd);
-    connections_.erase(fd);
+    const auto it = connections_.find(id);
+    if (it == connections_.end()) return;
+    UnwatchDescriptor(it->second.socket.Descriptor());
+    connections_.erase(it);
 }
 
 bool HandShellFileOver(const std::string& path, std::string* why)

@@ -21,6 +21,7 @@
 #include "platform/win/core/window_types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -65,6 +66,10 @@ class CShellFileChannel {
     std::size_t ConnectionCount() const { return connections_.size(); }
 
   private:
+    // A connection is known by a number of its own, never by its descriptor:
+    // the receiver may run a loop of its own after a connection has closed,
+    // in which a new connection gets that descriptor's number.
+    using ConnectionId = std::uint64_t;
     struct Connection {
         LocalSocket socket;
         std::vector<unsigned char> bytes;
@@ -72,12 +77,12 @@ class CShellFileChannel {
     };
 
     void OnListenerReady();
-    void OnConnectionReady(int fd);
+    void OnConnectionReady(ConnectionId id);
     // The message is complete or wrong: answered, and true (with the path
     // taken in *taken, for the receiver once the connection is closed).
     // false while more is to come.
     bool Finish(Connection& connection, bool ended, std::optional<std::string>* taken);
-    void Drop(int fd);
+    void Drop(ConnectionId id);
     // The connection waited for longest, closed unanswered.
     void DropLongestWaiting();
     // Sets the silence timer to the moment the first connection runs out of
@@ -90,7 +95,8 @@ class CShellFileChannel {
     static void OnSilenceTimer(HWND, UINT, UINT_PTR timer, DWORD);
 
     LocalSocket listener_;
-    std::map<int, Connection> connections_;
+    std::map<ConnectionId, Connection> connections_;
+    ConnectionId nextId_ = 1;
     Receiver receiver_;
     int refusedPeers_ = 0;
     UINT_PTR silenceTimer_ = 0;

@@ -41,6 +41,7 @@ void CBankEngine::ClearUserBank(BYTE bank)
 void CBankEngine::LoadUserBank(BYTE bank, const std::string& path)
 {
     if (!entry_) return;
+    RequirePathFits(path);
     std::string previous;
     GetBankFileIfOwn(bank, previous, TRUE);
     ClearUserBank(bank);
@@ -113,6 +114,7 @@ DWORD CBankEngine::LoadSampleInto(BYTE slot, const std::string& path)
 void CBankEngine::LoadUserPreset(BYTE slot, const std::string& path)
 {
     if (!entry_) return;
+    RequirePathFits(path);
     const RiffFileKind kind = ProbeRiffFile(path);
     if (kind == RiffOther) throw CCPVoskException(BDE_NOT_A_SOUND_FILE);
     if (kind == RiffWave) {

@@ -131,6 +131,7 @@ int CBankEngine::GetCurrentSynthBank(std::string& name)
 void CBankEngine::LoadSynthModeBank(int mode, const std::string& path)
 {
     if (!entry_ || mode < 0 || static_cast<std::size_t>(mode) >= modes_.size()) return;
+    RequirePathFits(path);
     std::string previous;
     GetBankFile(previous);
     const DWORD_PTR bank = static_cast<BYTE>(modes_[mode].bank);

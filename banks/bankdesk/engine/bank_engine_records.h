@@ -15,6 +15,15 @@ inline void Raise(DWORD result)
     if (result != ZMR_OK) throw CCPVoskException(static_cast<int>(result));
 }
 
+// The synthesizer hands a file's path back in a text of kZarnTextCapacity
+// bytes, its terminating zero included: a longer path would come back cut
+// (and a bank put back from it would be another file), so a load of such a
+// file is refused before anything is sent.
+inline void RequirePathFits(const std::string& path)
+{
+    if (path.size() >= kZarnTextCapacity) throw CCPVoskException(BDE_PATH_TOO_LONG);
+}
+
 // {length + 1, path, value, 0}.
 struct PathRecord {
     explicit PathRecord(const std::string& path, DWORD value = 0)

@@ -44,6 +44,7 @@ constexpr CodeText kCodeTexts[] = {
     {BDE_MIDI_DEVICE_UNAVAILABLE, IDS_MIDI_DEVICE_UNAVAILABLE},
     {BDE_ENGINE_MISSING, IDS_DRIVERS_NOT_INSTALLED},
     {BDE_SOUNDFONT_OFF_THE_LISTS, IDS_SOUNDFONT_OFF_THE_LISTS},
+    {BDE_PATH_TOO_LONG, IDS_PATH_TOO_LONG},
 };
 
 // Whether code 999 was shown in this run of the program.

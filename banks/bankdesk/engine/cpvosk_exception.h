@@ -20,6 +20,7 @@ enum BankdeskErrorCode : int {
     BDE_MIDI_DEVICE_UNAVAILABLE = 999,
     BDE_ENGINE_MISSING = 1029,          // the engine library or its entry point is missing
     BDE_SOUNDFONT_OFF_THE_LISTS = 1030, // a SoundFont bank dropped on the dialog, not on a slot's list
+    BDE_PATH_TOO_LONG = 1031,           // a file whose path the synthesizer cannot hand back whole
 };
 
 class CCPVoskException {

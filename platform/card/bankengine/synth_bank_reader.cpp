@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Longer paths are no paths of this system.
-constexpr std::size_t kMaxPathBytes = 4096;
+// A path is handed back in a text buffer of kZarnTextCapacity bytes, its
+// terminating zero included: a longer one could only come back cut.
+constexpr std::size_t kMaxPathBytes = kZarnTextCapacity - 1;
 
 bool Readable(const std::string& path)
 {
@@ -140,7 +141,9 @@ std::optional<std::string> SynthPathOf(const char* text, DWORD size)
     std::error_code error;
     const fs::path absolute = fs::absolute(path, error);
     if (error) return std::nullopt;
-    return absolute.lexically_normal().string();
+    std::string taken = absolute.lexically_normal().string();
+    if (taken.size() > kMaxPathBytes) return std::nullopt;
+    return taken;
 }
 
 DWORD ReadSynthBank(const std::string& path, DWORD formatError, SynthFile& out)

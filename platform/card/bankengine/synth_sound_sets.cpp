@@ -1,5 +1,7 @@
 #include "platform/card/bankengine/synth_sound_sets.h"
 
+#include "platform/base/wide.h"
+
 #include <filesystem>
 
 namespace {
@@ -66,8 +68,10 @@ std::string SynthUserSlotName(const SynthState& state, DWORD slot)
 {
     const SynthFile* file = state.UserSlotFile(slot);
     if (file == nullptr) return {};
-    if (file->wave)
-        return SynthPrintable(std::filesystem::path(file->path).stem().string().substr(0, kMaxShownName));
+    if (file->wave) {
+        const std::string stem = std::filesystem::path(file->path).stem().string();
+        return SynthPrintable(stem.substr(0, WholeCharactersPrefix(stem, kMaxShownName)));
+    }
     const SynthUserSlot& user = state.userSlots[slot];
     const SynthPreset* preset = file->Find(user.sourceBank, user.sourcePreset);
     return preset ? preset->name : std::string();

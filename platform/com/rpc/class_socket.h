@@ -27,8 +27,9 @@ std::filesystem::path ClassLockPath(REFCLSID clsid, const char* suffix);
 // runtime folder is refused.
 std::optional<std::filesystem::path> ServerLogPath(const std::filesystem::path& program);
 
-// Connects a stream socket to path (close-on-exec, blocking). The descriptor,
-// or -1 with errno set.
+// Connects a stream socket to path (close-on-exec, blocking once connected)
+// as ConnectLocalSocket does, within its deadline. The descriptor, or -1 with
+// errno set.
 int ConnectUnixSocket(const std::filesystem::path& path);
 
 // The process id of the peer of a connected socket when that process runs

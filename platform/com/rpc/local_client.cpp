@@ -6,6 +6,7 @@
 #include "platform/com/rpc/socket_channel.h"
 
 #include "platform/os/files.h"
+#include "platform/os/local_socket.h"
 #include "platform/os/process.h"
 #include "platform/os/sync.h"
 #include "platform/registry/registry.h"
@@ -39,7 +40,11 @@ enum class Reached { Server, Nobody, Failed, Stranger };
 Reached ConnectToOwnServer(const fs::path& path, int* fd)
 {
     *fd = rpc_detail::ConnectUnixSocket(path);
-    if (*fd < 0) return NobodyListens(errno) ? Reached::Nobody : Reached::Failed;
+    if (*fd < 0 && NobodyListens(errno)) return Reached::Nobody;
+    if (*fd < 0) {
+        std::fprintf(stderr, "zarn: %s\n", ConnectProblem(path, errno).c_str());
+        return Reached::Failed;
+    }
     if (rpc_detail::SameUserPeerProcess(*fd)) return Reached::Server;
     ::close(*fd);
     *fd = -1;

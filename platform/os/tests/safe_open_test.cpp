@@ -4,6 +4,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/places.h"
+#include "platform/os/replacing_file.h"
 #include "platform/os/safe_open.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/temp_places.h"
@@ -58,6 +59,8 @@ const LinkAt kLinks[] = {
 
 class PlantedLink : public ::testing::TestWithParam<LinkAt> {};
 
+// The root is reached by its own path, or through a link to it made outside
+// it: either way the place is inside the root, where no link is followed.
 TEST_P(PlantedLink, IsRefusedByEveryOpenerAndItsTargetIsUntouched)
 {
     Outside outside;
@@ -66,22 +69,37 @@ TEST_P(PlantedLink, IsRefusedByEveryOpenerAndItsTargetIsUntouched)
     fs::create_directories(linked.parent_path());
     const bool file = linked.filename() == "state";
     fs::create_symlink(file ? outside.dir / "state" : outside.dir, linked);
-    const fs::path target = root / "a" / "b" / "state";
+    const fs::path alias = testing_support::CurrentPlaces().root() / "alias of the root";
+    fs::create_symlink(root, alias);
 
-    std::string error;
-    EXPECT_FALSE(OpenFile(target, O_RDWR | O_CREAT | O_TRUNC, 0600, &error));
-    EXPECT_NE(error.find("is a link, which is not followed"), std::string::npos) << error;
-    EXPECT_NE(error.find(linked.string()), std::string::npos) << error;
-    if (!file) {
-        EXPECT_FALSE(OpenFolder(target.parent_path(), IfMissing::Create, &error));
+    for (const fs::path& way : {root, alias}) {
+        SCOPED_TRACE(way);
+        const fs::path target = way / "a" / "b" / "state";
+        std::string error;
+        EXPECT_FALSE(OpenFile(target, O_RDWR | O_CREAT | O_TRUNC, 0600, &error));
+        EXPECT_NE(error.find("is a link, which is not followed"), std::string::npos) << error;
+        // The link is named as the path named it, or where it really is.
+        const std::string named = (way / GetParam().linked).string();
+        EXPECT_TRUE(error.find(named) != std::string::npos || error.find(linked.string()) != std::string::npos)
+            << error;
+        if (!file) {
+            EXPECT_FALSE(OpenFolder(target.parent_path(), IfMissing::Create, &error));
+        }
+        ExclusiveFileLock lock(target);
+        EXPECT_FALSE(lock.ok());
+        std::string text;
+        EXPECT_EQ(ReadWholeFile(target, 100, &text, nullptr, &error), ReadFileStatus::Failed);
+        ReplacingFile replacing;
+        EXPECT_FALSE(replacing.Begin(target, &error));
+        EXPECT_EQ(places::FileModeFor(target, 0644), 0600u);
+        // A replace renames a new file over a linked file itself, never into the
+        // link's target; through a linked folder it is refused.
+        EXPECT_EQ(AtomicReplaceFile(target, "new", &error), file) << error;
+        if (file) {
+            fs::remove(linked);
+            fs::create_symlink(outside.dir / "state", linked);
+        }
     }
-    ExclusiveFileLock lock(target);
-    EXPECT_FALSE(lock.ok());
-    std::string text;
-    EXPECT_EQ(ReadWholeFile(target, 100, &text, nullptr, &error), ReadFileStatus::Failed);
-    // A replace renames a new file over a linked file itself, never into the
-    // link's target; through a linked folder it is refused.
-    EXPECT_EQ(AtomicReplaceFile(target, "new", &error), file) << error;
     outside.ExpectUntouched(); // nothing made, written, locked or chmod'ed through the link
 }
 
@@ -152,10 +170,14 @@ TEST(OpenFileIn, OnlyRegularFilesAreOpenedAndAFifoNeverBlocks)
     WriteFileText(runtime / "plain", "x");
     UniqueFd folder = OpenFolder(runtime, IfMissing::Fail, nullptr);
     ASSERT_TRUE(folder);
-    for (int flags : {O_RDONLY, O_WRONLY, O_RDWR, O_RDWR | O_CREAT}) {
+    // Opened for writing without a reader, a FIFO fails to open at all
+    // (ENXIO); every way of opening it gets the same answer.
+    for (int flags : {O_RDONLY, O_WRONLY, O_RDWR, O_RDWR | O_CREAT, O_WRONLY | O_APPEND}) {
+        SCOPED_TRACE(flags);
         std::string error;
         EXPECT_FALSE(OpenFileIn(folder.get(), "fifo", flags, 0600, runtime / "fifo", &error)); // and returns
-        EXPECT_NE(error.find(runtime.string() + "/fifo"), std::string::npos) << error;
+        EXPECT_EQ(errno, EINVAL);
+        EXPECT_EQ(error, "file " + runtime.string() + "/fifo is not a regular file (a folder, FIFO or device)");
         EXPECT_FALSE(OpenFileIn(folder.get(), "folder", flags & ~O_WRONLY, 0600, runtime / "folder", &error));
     }
     UniqueFd plain = OpenFileIn(folder.get(), "plain", O_RDONLY, 0, runtime / "plain", nullptr);

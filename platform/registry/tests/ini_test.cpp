@@ -179,8 +179,7 @@ namespace {
 TEST(Ini, LeftoversOfAWriterKilledMidWriteAreSweptAway)
 {
     const std::filesystem::path file = places::WindowsDir() / "crashed.ini";
-    const std::filesystem::path stale = file.string() + ".tmp-Xy12Zw";
-    WriteFileText(stale, "[Half");
+    const std::filesystem::path stale = testing_support::PlantDeadTemporaryOf(file, "[Half");
     ASSERT_TRUE(WritePrivateProfileString("Section", "Key", "1", "crashed.ini"));
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_EQ(ReadFileText(file), "[Section]\nKey=1\n");

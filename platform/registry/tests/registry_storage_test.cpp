@@ -191,8 +191,8 @@ TEST(RegistryStorage, DamageFoundWhileAHandleIsOpenFailsThatHandleToo)
 
 TEST(RegistryStorage, LeftoversOfADeadWriterAreIgnoredAndSweptAway)
 {
-    const fs::path stale = MachineHive().string() + ".tmp-Ab12Cd";
-    WriteFileText(stale, "zarn-registry-hive 1\ngeneration 99\n[\"Software\" \"Cra"); // a writer died here
+    const fs::path stale = testing_support::PlantDeadTemporaryOf(
+        MachineHive(), "zarn-registry-hive 1\ngeneration 99\n[\"Software\" \"Cra"); // a writer died here
 
     EXPECT_EQ(RegGetDword(HKEY_LOCAL_MACHINE, "Software\\Crash", "v"), std::nullopt);
     ASSERT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Crash", "v", 2), ERROR_SUCCESS);

@@ -248,7 +248,7 @@ void RemoveEntriesOfSlot(const fs::path& winDir, DWORD slot)
     auto folder = EntriesFolder(winDir, IfMissing::Fail);
     if (!folder) return;
     ForEachName(folder->get(), [&](const std::string& name) {
-        // Entries "XXXXXXXX" and the temporary files "XXXXXXXX.tmp-......" a dead owner left behind.
+        // Entries "XXXXXXXX" and the temporary files of entries a dead owner left behind.
         auto hwnd = ParseEntryName(name.substr(0, 8).c_str());
         if (hwnd && SlotOfHandle(*hwnd) == slot &&
             (name.size() == 8 || IsReplaceTemporaryOf(name, name.substr(0, 8))))

@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/os/files.h"
+#include "platform/testing/file_text.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/dialogs/dialogs.h"
 #include "platform/win/testing/wintest_peer_process.h"
@@ -44,16 +45,18 @@ TEST(ScreenshotFolder, AWriterRemovesTheTemporariesOfDeadWritersButNotOfLiveOnes
     fs::create_directories(shots);
     // What writers killed in the middle of a picture leave: an empty file and
     // a part of one, of any window's picture.
-    std::ofstream(shots / "Mixer.png.tmp-Dead01").flush();
-    std::ofstream(shots / "Other_Window.png.tmp-Dead02") << "\x89PNG";
+    testing_support::PlantDeadTemporaryOf(shots / "Mixer.png", "");
+    testing_support::PlantDeadTemporaryOf(shots / "Other_Window.png", "\x89PNG");
     // A picture another live program is writing right now holds its lock.
-    std::ofstream(shots / "Other_Window.png.tmp-Live01") << "\x89PNG";
-    const int live = ::open((shots / "Other_Window.png.tmp-Live01").c_str(), O_RDONLY | O_CLOEXEC);
+    const fs::path writing = testing_support::PlantDeadTemporaryOf(shots / "Other_Window.png", "\x89PNG");
+    const int live = ::open(writing.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(live, 0);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
-    // Neither a finished picture nor another program's file is a temporary.
+    // Neither a finished picture nor another program's file is a temporary,
+    // nor a file that is only named like one.
     std::ofstream(shots / "Other_Window.png") << "\x89PNG";
-    std::ofstream(shots / "notes.txt.tmp-Keep01") << "not a picture";
+    const fs::path notes = testing_support::PlantDeadTemporaryOf(shots / "notes.txt", "not a picture");
+    std::ofstream(shots / "Other_Window.png.tmp-Mine01") << "\x89PNG";
 
     ::setenv("ZARN_SCREENSHOTS", shots.c_str(), 1);
     PeerProcess peer({"show", "ShotClass", "Shot Window"});
@@ -62,8 +65,8 @@ TEST(ScreenshotFolder, AWriterRemovesTheTemporariesOfDeadWritersButNotOfLiveOnes
     ASSERT_EQ(peer.ReadLine(), "shown");
 
     EXPECT_EQ(ScreenshotEntries(shots),
-              (std::set<std::string>{"Other_Window.png", "Other_Window.png.tmp-Live01", "Shot_Window.png",
-                                     "notes.txt.tmp-Keep01"}));
+              (std::set<std::string>{"Other_Window.png", writing.filename().string(), "Shot_Window.png",
+                                     notes.filename().string(), "Other_Window.png.tmp-Mine01"}));
     ::close(live);
     peer.CloseInput();
     EXPECT_EQ(peer.Wait(), 0);

@@ -1,3 +1,4 @@
+#include "platform/testing/file_text.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/runtime_slot.h"
 #include "platform/win/core/window_table.h"
@@ -97,10 +98,10 @@ TEST_F(WindowTable, ANewOwnerOfASlotRemovesWhatTheOldOneLeft)
 {
     WriteRaw(MakeHandleValue(5, 1), Entry("Old", "one", "1"), false);
     WriteRaw(MakeHandleValue(6, 1), Entry("Other", "slot", "1"), false);
-    std::ofstream(dir() / "windows" / "00500002.tmp-Ab12Cd") << "half";
+    const auto half = testing_support::PlantDeadTemporaryOf(dir() / "windows" / "00500002", "half");
     RemoveEntriesOfSlot(dir(), 5);
     EXPECT_FALSE(std::filesystem::exists(dir() / "windows" / "00500001"));
-    EXPECT_FALSE(std::filesystem::exists(dir() / "windows" / "00500002.tmp-Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(half));
     EXPECT_TRUE(std::filesystem::exists(dir() / "windows" / "00600001"));
 }
 

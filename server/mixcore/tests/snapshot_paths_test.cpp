@@ -142,6 +142,55 @@ TEST_F(SnapshotPaths, ALinkIsWrittenThroughToTheFileItLeadsToAndReadThroughIt)
     EXPECT_EQ(ReverbParam(), range[1]);
 }
 
+// A save clears away what an earlier save killed half-way left beside the
+// file, and nothing else: the user's files named like it stay as they are.
+TEST_F(SnapshotPaths, ASaveRemovesOnlyWhatAKilledSaveLeftBesideTheFile)
+{
+    for (const PathCall& save : kSaves) {
+        SCOPED_TRACE(save.name);
+        const fs::path target = Folder() / "song.mxs";
+        const fs::path dead = testing_support::PlantDeadTemporaryOf(target, "half a snapshot");
+        const char* mine[] = {"song.mxs.tmp-backup", "song.mxs.tmp-v2draf", "song.mxs.tmp-Ab12Cd"};
+        for (const char* name : mine)
+            testing_support::WriteFileText(Folder() / name, "the user's own");
+
+        ASSERT_EQ(save.call(engine_.Get(), target.c_str()), S_OK) << ServerLog();
+        EXPECT_FALSE(fs::exists(dead));
+        for (const char* name : mine)
+            EXPECT_EQ(ReadFileText(Folder() / name), "the user's own") << name;
+    }
+}
+
+// Inside the suite's own folders no link is followed, whichever path leads
+// there: a link planted in the home's system folder is refused when named
+// through the home's own path and just as well through links to the home or
+// to that folder made elsewhere, for saves and loads alike.
+TEST_F(SnapshotPaths, ALinkPlantedInTheSuitesFoldersIsRefusedOnEveryPathThere)
+{
+    const fs::path home = places::Home(), system = places::SystemDir();
+    const fs::path victim = Folder() / "kept" / "victim.mxs";
+    ASSERT_EQ(engine_->ZarnSaveMixerSnapShot(victim.c_str()), S_OK);
+    const std::string kept = ReadFileText(victim);
+    fs::create_symlink(victim, system / "planted.mxs");
+    fs::create_symlink(home, Folder() / "homealias");
+    fs::create_symlink(system, Folder() / "systemalias");
+    fs::create_symlink(Folder() / "homealias", Folder() / "alias of homealias");
+    ASSERT_EQ(engine_->ZarnSetStripLevel(2, 0, 12345), S_OK);
+    const fs::path paths[] = {system / "planted.mxs", Folder() / "homealias" / "system" / "planted.mxs",
+                              Folder() / "systemalias" / "planted.mxs",
+                              Folder() / "alias of homealias" / "system" / "planted.mxs"};
+    for (const fs::path& path : paths)
+        for (std::span<const PathCall> calls : kEveryCall)
+            for (const PathCall& c : calls) {
+                SCOPED_TRACE(std::string(c.name) + " at " + path.string());
+                EXPECT_TRUE(FAILED(c.call(engine_.Get(), path.c_str())));
+            }
+    EXPECT_EQ(ReadFileText(victim), kept);
+    EXPECT_TRUE(fs::is_symlink(system / "planted.mxs"));
+    EXPECT_EQ(WaveLevel(), 12345) << "nothing was loaded through the link";
+    EXPECT_NE(ServerLog().find("is a link, which is not followed"), std::string::npos) << ServerLog();
+}
+
 TEST_F(SnapshotPaths, AFifoOrAFolderIsRefusedAtOnceAndLeftAsItWas)
 {
     const fs::path fifo = Folder() / "pipe", folder = Folder() / "kept";

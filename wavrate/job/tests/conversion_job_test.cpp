@@ -7,6 +7,7 @@
 #include "wavrate/job/tests/job_test_files.h"
 
 #include "platform/testing/file_faults.h"
+#include "platform/testing/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +322,32 @@ TEST(ConversionJob, StoppingALongFileLeavesTheInputAndNoTemporary)
     EXPECT_LT(job.PercentDone(), 100u);
     EXPECT_EQ(Bytes(in), before);
     EXPECT_EQ(Entries(in.parent_path()), std::vector<std::string>{"long.wav"});
+}
+
+// A converter killed while it wrote leaves its output's temporary file
+// behind; the next conversion into that folder removes such leftovers, and
+// only them: the user's files named like one, and the file another
+// converter is still writing, stay.
+TEST(ConversionJob, AConversionRemovesWhatAKilledConversionLeftInItsFolder)
+{
+    const auto in = CasePath("song.wav"), out = CasePath("song_48.wav");
+    ASSERT_TRUE(WriteTone(in, Tone{}));
+    const fs::path dead[] = {testing_support::PlantDeadTemporaryOf(CasePath("take_48.wav"), "half a take"),
+                             testing_support::PlantDeadTemporaryOf(out, "half a song")};
+    const char* mine[] = {"take_48.wav.tmp-backup", "song_48.wav.tmp-Ab12Cd", "song_48.wav.tmp-v2draf"};
+    for (const char* name : mine)
+        testing_support::WriteFileText(CasePath(name), "the user's own");
+    ReplacingFile live;
+    ASSERT_TRUE(live.Begin(CasePath("other_48.wav"), nullptr));
+
+    CConversionJob job;
+    EXPECT_EQ(ConvertBeside(job, in, out, 48000.0f), kJobOk);
+    for (const fs::path& path : dead)
+        EXPECT_FALSE(fs::exists(path)) << path;
+    for (const char* name : mine)
+        EXPECT_EQ(testing_support::ReadFileText(CasePath(name)), "the user's own") << name;
+    EXPECT_TRUE(live.Write("x", 1));
+    EXPECT_TRUE(live.Commit(nullptr));
 }
 
 TEST(ConversionJob, DestroyingARunningJobWaitsForItsThread)

@@ -6,6 +6,7 @@
 // that hands its file to the running one, two real processes, while the
 // path stays the first one's.
 
+#include "banks/bankdesk/app/bankdesk_instance.h"
 #include "banks/bankdesk/app/shell_file_channel.h"
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
 #include "banks/bankdesk/snapshot/snapshot_file.h"
@@ -18,6 +19,7 @@
 #include "platform/os/process.h"
 #include "platform/testing/patience.h"
 #include "platform/testing/program_run.h"
+#include "platform/testing/stuck_listener.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/shell/program_launcher.h"
@@ -27,7 +29,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 namespace {
 
@@ -198,6 +202,36 @@ TEST_F(BankdeskProgram, ReadsTheSnapshotALinkOnItsCommandLineLeadsToAndRefusesAF
     EXPECT_EQ(piped.Wait(), 0);
     EXPECT_EQ(fs::symlink_status(folder / "pipe.sbs").type(), fs::file_type::fifo);
     EXPECT_FALSE(LoadedVolumeSent());
+}
+
+// Whether the process waits in the system call `call` now.
+bool WaitsInSystemCall(pid_t pid, long call)
+{
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    return static_cast<bool>(syscall >> number) && number == call;
+}
+
+// A second start whose running instance hangs, counted but never taking a
+// connection on its channel, waits to connect to it (for as long as the
+// connect deadline, an hour here); SIGTERM or SIGINT ends that wait, and the
+// start ends with its failure, as a user's Ctrl-C or kill asks.
+TEST_F(BankdeskProgram, ASecondStartWaitingForAHungInstanceEndsOnSigtermOrSigint)
+{
+    CBankdeskInstance hung;
+    std::unique_ptr<testing_support::StuckListener> channel;
+    ASSERT_EQ(hung.CountThisStart([&] {
+        channel = std::make_unique<testing_support::StuckListener>(*ShellFileChannelPath());
+    }), 1u);
+    ASSERT_TRUE(channel && channel->ok());
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        win_testing::PeerProcess second("bankdesk", {}, {"ZARN_CONNECT_WAIT_MS=3600000"});
+        ASSERT_TRUE(second.started());
+        ASSERT_TRUE(Eventually([&] { return WaitsInSystemCall(second.pid(), SYS_connect); }));
+        second.Signal(signal);
+        EXPECT_EQ(second.Wait(), 1);
+    }
 }
 
 TEST_F(BankdeskProgram, TheMixersLauncherStartsItFromItsStoredPath)

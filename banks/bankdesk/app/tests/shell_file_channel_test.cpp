@@ -6,6 +6,7 @@
 #include "banks/bankdesk/app/shell_file_channel.h"
 
 #include "platform/testing/patience.h"
+#include "platform/testing/stuck_listener.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/test_clock.h"
@@ -14,7 +15,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -161,6 +165,58 @@ TEST_F(ShellFileChannelTest, SilentPeersNeitherKeepAStartOutNorStay)
     EXPECT_THAT(received, ElementsAre("/tmp/while they wait.sbs"));
 }
 
+// A message that arrives just as its connection runs out of time is still
+// taken; the receiver then runs a loop of its own (a load's progress, a
+// message box), in which a new connection comes and may get the closed
+// connection's descriptor number. That new connection is served like any
+// other, never closed for the old one.
+TEST_F(ShellFileChannelTest, AConnectionMadeWhileTheReceiverRunsItsOwnLoopIsServed)
+{
+    TestClock clock(1000);
+    // Made before the late connection is closed, so that the channel's end
+    // of the next connection is the one to take the freed number.
+    const int next = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(next, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, ShellFileChannelPath()->c_str(), sizeof address.sun_path - 1);
+    bool nextAccepted = false;
+    std::string why;
+    ASSERT_TRUE(channel.Open(
+        [&](const std::string& path) {
+            received.push_back(path);
+            if (received.size() > 1) return;
+            nextAccepted = ::connect(next, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                           ServeUntil([&] { return channel.ConnectionCount() == 1; });
+        },
+        &why))
+        << why;
+
+    LocalSocket late = LocalSocket::Connect(*ShellFileChannelPath(), &why);
+    ASSERT_TRUE(late.IsOpen()) << why;
+    ASSERT_TRUE(ServeUntil([&] { return channel.ConnectionCount() == 1; }));
+    // The whole message arrives as the clock passes the limit.
+    const std::vector<unsigned char> message = Message(13, "/tmp/late.sbs");
+    ASSERT_TRUE(late.Send(message.data(), message.size()));
+    clock.Advance(kHandOverSilenceLimitMs);
+    ASSERT_TRUE(ServeUntil([&] { return !received.empty(); }));
+    EXPECT_TRUE(nextAccepted);
+
+    const std::vector<unsigned char> second = Message(13, "/tmp/next.sbs");
+    SendAllBytes(next, second.data(), second.size()); // fails when the channel closed it
+    int answer = -2;
+    ASSERT_TRUE(ServeUntil([&] {
+        pollfd ready{next, POLLIN, 0};
+        if (::poll(&ready, 1, 0) != 1) return false;
+        unsigned char byte = 0;
+        answer = ::recv(next, &byte, 1, 0) == 1 ? byte : -1;
+        return true;
+    }));
+    ::close(next);
+    EXPECT_EQ(answer, 1) << "the new connection was closed unanswered";
+    EXPECT_THAT(received, ElementsAre("/tmp/late.sbs", "/tmp/next.sbs"));
+}
+
 TEST_F(ShellFileChannelTest, IsAPrivateSocketOfTheRuntimeFolderGoneWithTheChannel)
 {
     const fs::path path = *ShellFileChannelPath();
@@ -180,6 +236,26 @@ TEST_F(ShellFileChannelTest, IsAPrivateSocketOfTheRuntimeFolderGoneWithTheChanne
     EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
     EXPECT_FALSE(HandShellFileOver("/tmp/x.sbs", &why));
     EXPECT_THAT(why, HasSubstr("cannot connect"));
+}
+
+// A process that listens at the channel but never accepts, its queue full
+// (a running instance that hangs): a second start gives up once the connect
+// deadline (shortened here) has passed, saying which socket did not take the
+// connection, and a first start does not take the channel from it.
+TEST_F(ShellFileChannelTest, AListenerThatNeverAcceptsHoldsNoStartBeyondTheConnectDeadline)
+{
+    channel.Close();
+    const fs::path path = *ShellFileChannelPath();
+    testing_support::StuckListener stuck(path);
+    ASSERT_TRUE(stuck.ok());
+    ::setenv("ZARN_CONNECT_WAIT_MS", "200", 1);
+    std::string why;
+    EXPECT_FALSE(HandShellFileOver("/tmp/x.sbs", &why));
+    EXPECT_EQ(why, "cannot connect to " + path.string() + ": the process listening there took no connection within 200 ms");
+    CShellFileChannel second;
+    EXPECT_FALSE(second.Open({}, &why));
+    EXPECT_THAT(why, HasSubstr("already listens"));
+    ::unsetenv("ZARN_CONNECT_WAIT_MS");
 }
 
 TEST_F(ShellFileChannelTest, TakesOverTheSocketOfAnInstanceThatDied)

@@ -12,6 +12,8 @@
 #include "platform/win/input/input_injector.h"
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -177,6 +179,45 @@ TEST_F(EngineBanks, ASnapshotsInstrumentsAreRestoredWhereTheirFilesStillFit)
     EXPECT_EQ(engine->IsUserPresetLoaded(1), 1);
     EXPECT_EQ(engine->IsUserPresetLoaded(2), 0);
     EXPECT_EQ(engine->IsUserPresetLoaded(3), 1);
+}
+
+// The synthesizer hands a file's path back in 259 bytes: a file whose path
+// is longer is refused with a message of its own before anything is sent,
+// so the banks, the mode and the instruments keep what they had.
+TEST_F(EngineBanks, AFileWhosePathTheSynthesizerCannotGiveBackIsRefusedBeforeAnythingChanges)
+{
+    OpenEngine();
+    engine->SetFactoryMode(FALSE);
+    const std::string strings = WriteTestBank("strings.sf2", {{"Warm Strings", 0, 48}});
+    engine->LoadUserBank(5, strings);
+    std::filesystem::path deep = testing_support::CurrentPlaces().root();
+    while (deep.string().size() < 260)
+        deep /= "Kl\xc3\xa4nge f\xc3\xbcr sp\xc3\xa4ter";
+    std::filesystem::create_directories(deep);
+    const std::string bank = WriteTestBankIn(deep, "strings.sf2", {{"Warm Strings", 0, 48}});
+    const std::string wave = WriteTestWaveIn(deep, "ping.wav");
+    std::string modeFile;
+    engine->GetBankFile(modeFile);
+    TakeCalls();
+    const struct {
+        const char* what;
+        std::function<void()> load;
+    } loads[] = {
+        {"a variation bank", [&] { engine->LoadUserBank(5, bank); }},
+        {"a user mode's bank", [&] { engine->LoadSynthModeBank(0, bank); }},
+        {"a user instrument of a bank", [&] { engine->LoadUserPreset(3, bank); }},
+        {"a user instrument that is a sample", [&] { engine->LoadUserPreset(4, wave); }},
+    };
+    for (const auto& l : loads) {
+        EXPECT_EQ(Raised(l.load), BDE_PATH_TOO_LONG) << l.what;
+        EXPECT_EQ(TakeCalls(), std::vector<std::string>{}) << l.what;
+    }
+    EXPECT_TRUE(win_script::MessageBoxesAsked().empty());
+    std::string text;
+    engine->GetUserBankDescription(5, text);
+    EXPECT_EQ(text, strings);
+    engine->GetBankFile(text);
+    EXPECT_EQ(text, modeFile);
 }
 
 TEST_F(EngineBanks, AnInstrumentWithoutADescriptorIsSaidSo)

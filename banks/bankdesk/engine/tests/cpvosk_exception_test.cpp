@@ -53,6 +53,8 @@ TEST_F(ErrorTexts, EveryCodeHasItsMessageWordForWord)
               "selection."},
         {999, "The Qor Zarn MIDI Device is not available or acquired by some other device. Please free the device "
               "and try again."},
+        {1031, "The path of this file is longer than the 259 bytes the synthesizer takes. Move the file to a "
+               "folder with a shorter path, or give it a shorter name."},
         {106, "An Error occurred with Error Code No - 106 ."},
         {-5, "An Error occurred with Error Code No - -5 ."},
     };

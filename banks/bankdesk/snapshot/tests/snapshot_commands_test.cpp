@@ -124,6 +124,25 @@ TEST_F(SnapshotCommands, AnUnchangedConfigurationIsNeverWrittenAndSaveAsAlwaysWr
     EXPECT_TRUE(Boxes().empty());
 }
 
+// Save Snapshot clears away what a save killed half-way left beside the
+// file, and nothing else: the user's files named like it stay as they are.
+TEST_F(SnapshotCommands, SavingRemovesOnlyWhatAKilledSaveLeftBesideTheFile)
+{
+    const fs::path path = Place("save") / "bank.sbs";
+    const fs::path dead = testing_support::PlantDeadTemporaryOf(path, "half a snapshot");
+    const char* mine[] = {"bank.sbs.tmp-notes1", "bank.sbs.tmp-backup", "bank.sbs.tmp-Ab12Cd"};
+    for (const char* name : mine)
+        WriteFileText(Place("save") / name, "the user's own");
+    commands.SetModified(TRUE);
+    win_script::AnswerFileDialog({path.string()});
+    EXPECT_TRUE(commands.SaveSnapshot());
+    EXPECT_EQ(ReadFileText(path), Encoded(host.current));
+    EXPECT_FALSE(fs::exists(dead));
+    for (const char* name : mine)
+        EXPECT_EQ(ReadFileText(Place("save") / name), "the user's own") << name;
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(SnapshotCommands, ANameTypedWithoutExtensionGetsTheSnapshotsOne)
 {
     win_script::AnswerFileDialog({(Place("save") / "conf1").string()});

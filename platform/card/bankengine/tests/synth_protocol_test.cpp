@@ -97,6 +97,16 @@ class SynthProtocolTest : public ::testing::Test {
         const DWORD r = Call(h, ZMM_GET_USER_PRESET_NAME, &where, &out.record);
         return R(r) + " " + out.text;
     }
+    // The first row of a session: device 0 opened, its handle in h.
+    static Row Opening(DWORD& h)
+    {
+        return {"600 opens",
+                [&h] {
+                    h = OpenEngine(0);
+                    return std::string(h ? "open" : "failed");
+                },
+                "open"};
+    }
     static void Run(const std::vector<Row>& rows)
     {
         for (const Row& row : rows)
@@ -224,6 +234,55 @@ TEST_F(SynthProtocolTest, PowersOnWithTheFactoryBanksThatAreThere)
 // Folders, files and preset names in other languages (UTF-8 or Latin-1), and
 // file names with a tab or a line break, go in and come back as they are; the
 // synthesizer stays readable for every later request, a new open included.
+// A file at exactly `length` bytes of path, holding bytes; its name made of
+// `part` repeated.
+std::string FileWithPathLength(std::size_t length, const std::string& part, const std::string& bytes)
+{
+    const std::string probe = WriteTestFile("probe", "");
+    const std::size_t folder = probe.size() - std::string("probe").size(); // the folder and its '/'
+    std::string name;
+    while (folder + name.size() + part.size() + 4 <= length)
+        name += part;
+    name += std::string(length - folder - name.size() - 4, 'x') + ".sf2";
+    return WriteTestFile(name, bytes);
+}
+
+// A text is handed back in a buffer of 260 bytes, its terminating zero
+// included: a path longer than 259 bytes could come back only cut, so it is
+// refused (107) and the synthesizer keeps what it had. A WAVE instrument's
+// name, its file's name cut to 20 bytes, ends on a whole character.
+TEST_F(SynthProtocolTest, APathThatCannotComeBackWholeIsRefusedAndNamesEndOnAWholeCharacter)
+{
+    const std::string bank = BankBytes({{"Fits", 0, 0}});
+    const std::string fits = FileWithPathLength(259, "B\xc3\xa4nke ", bank);
+    const std::string over = FileWithPathLength(260, "B\xc3\xa4nke ", bank);
+    const std::string farOver = FileWithPathLength(300, "Kl\xc3\xa4nge ", bank);
+    std::string ae;
+    for (int i = 0; i < 10; ++i)
+        ae += "\xc3\xa4";
+    const std::string sample = WriteTestFile("a" + ae + ".wav", WaveBytes(100));
+    ZarnPresetLocator slot7{0, 0, 7};
+    DWORD h = 0;
+    Run({
+        Opening(h),
+        {"204 loads a file of 259 bytes of path", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 5, fits)); }, "0"},
+        {"306 gives it back whole", [&] { return UserBankFile(h, 5); }, "0 state=2 " + fits},
+        {"204 refuses 260 bytes", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 5, over)); }, "107"},
+        {"204 refuses 300 bytes", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 6, farOver)); }, "107"},
+        {"306 still gives the file it had", [&] { return UserBankFile(h, 5); }, "0 state=2 " + fits},
+        {"306 has no file for the other bank", [&] { return UserBankFile(h, 6); }, "106 state=0 "},
+        {"203 refuses it", [&] { return R(Load(h, ZMM_SET_SYNTH_BANK, 3, farOver)); }, "107"},
+        {"206 refuses it", [&] { return R(Load(h, ZMM_LOAD_USER_PRESET, Param(&slot7), farOver)); }, "107"},
+        {"209 refuses it", [&] { return R(Load(h, ZMM_LOAD_USER_SAMPLE, 8, farOver)); }, "107"},
+        {"601 finds no file in the slots", [&] { return UserSlotFile(h, 7) + "|" + UserSlotFile(h, 8); },
+         "0 |0 "},
+        {"209 loads a sample whose name is 21 bytes long",
+         [&] { return R(Load(h, ZMM_LOAD_USER_SAMPLE, 9, sample)); }, "0"},
+        {"307 names it with its first 19 bytes: 20 would cut a character",
+         [&] { return PresetName(h, 0, 9); }, "0 state=2 a" + ae.substr(0, 18)},
+    });
+}
+
 TEST_F(SynthProtocolTest, FilesAndPresetsOfAnyNameKeepTheSynthesizerReadable)
 {
     const std::string utf8 =
@@ -233,12 +292,7 @@ TEST_F(SynthProtocolTest, FilesAndPresetsOfAnyNameKeepTheSynthesizerReadable)
     ZarnPresetLocator slot7{0, 0, 7};
     DWORD h = 0;
     Run({
-        {"600 opens",
-         [&] {
-             h = OpenEngine(0);
-             return std::string(h ? "open" : "failed");
-         },
-         "open"},
+        Opening(h),
         {"204 loads the UTF-8 bank", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 5, utf8)); }, "0"},
         {"204 loads the Latin-1 bank", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 6, latin1)); }, "0"},
         {"206 loads a Latin-1 preset",
