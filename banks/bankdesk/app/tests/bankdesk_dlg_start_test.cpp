@@ -253,6 +253,50 @@ TEST_F(BankdeskDialogTest, ItLooksLikeTheSkinInFactoryAndUserModes)
     EXPECT_EQ(Dialog().GetFactoryFlag(), 0);
 }
 
+// Each drop-down list of the dialog opens as tall as its resource makes it
+// (several rows, not the one row of the field the skin places it over).
+TEST_F(BankdeskDialogTest, ItsDropDownListsOpenSeveralRowsHigh)
+{
+    const struct {
+        const char* what;
+        UINT id;
+    } lists[] = {
+        {"synthesizer modes", IDC_SYNTH_MODES},       {"variation banks", IDC_VARIATION_BANKS},
+        {"user presets", IDC_USER_PRESETS},           {"audition bank", IDC_AUDITION_BANK},
+        {"audition preset", IDC_AUDITION_PRESET},     {"first controller", IDC_CONTROLLER_CHOICE_1},
+    };
+    struct Open {
+        int rows = 0, items = 0;
+    };
+    std::vector<Open> opened(std::size(lists));
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < std::size(lists); ++i) {
+        steps.push_back([&, i](HWND) { Click(lists[i].id); });
+        steps.push_back([&, i](HWND) {
+            HWND combo = Dialog().GetDlgItem(lists[i].id)->GetSafeHwnd();
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            if (!::SendMessage(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) ||
+                !::IsWindowVisible(info.hwndList))
+                return;
+            RECT list{}, shown{};
+            ::GetWindowRect(info.hwndList, &list);
+            ::GetWindowRect(combo, &shown);
+            UnionRect(&shown, &shown, &list);
+            Look((std::string("bankdesk_drop_down_") + std::to_string(lists[i].id)).c_str(), &shown);
+            const auto rowHeight = static_cast<int>(::SendMessage(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+            opened[i].rows = rowHeight > 0 ? (list.bottom - list.top) / rowHeight : 0;
+            opened[i].items = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
+            ::SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        });
+    }
+    Run(steps);
+    for (std::size_t i = 0; i < std::size(lists); ++i) {
+        SCOPED_TRACE(lists[i].what);
+        EXPECT_GE(opened[i].rows, std::min(opened[i].items, 4)) << "of " << opened[i].items << " items";
+    }
+}
+
 // Cancelling the mode choice changes nothing, not even the switch.
 TEST_F(BankdeskDialogTest, CancellingTheModeChoiceChangesNothing)
 {
