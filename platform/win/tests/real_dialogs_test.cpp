@@ -221,6 +221,39 @@ TEST_F(RealDialogs, MessageBoxIsWideEnoughForItsCaption)
     EXPECT_GE(titleRoom.right - titleRoom.left, titleWidth);
 }
 
+// A box is centred on its owner but placed whole on the screen, however its
+// owner lies: near an edge, partly off the screen, or smaller than the box.
+TEST_F(RealDialogs, MessageBoxLiesWholeOnTheWorkArea)
+{
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const struct {
+        const char* what;
+        RECT owner;
+    } cases[] = {
+        {"a small owner at the left edge", RECT{0, 200, 120, 260}},
+        {"an owner half off the left and the top", RECT{-300, -200, 200, 150}},
+        {"an owner in the bottom-right corner", RECT{work.right - 60, work.bottom - 40, work.right, work.bottom}},
+        {"an owner past the right edge", RECT{work.right + 50, 100, work.right + 450, 400}},
+    };
+    const std::string text = "The engine server has stopped: the mixer cannot reach the card any more and ends now.";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoveWindow(owner_, c.owner.left, c.owner.top, c.owner.right - c.owner.left, c.owner.bottom - c.owner.top,
+                   TRUE);
+        RECT box{};
+        Drive({[&](HWND d) {
+            GetWindowRect(d, &box);
+            win_input::PressAndReleaseKey(VK_RETURN);
+        }});
+        EXPECT_EQ(MessageBox(owner_, text.c_str(), "Zarn Mixer", MB_OK | MB_ICONERROR), IDOK);
+        EXPECT_GE(box.left, work.left);
+        EXPECT_GE(box.top, work.top);
+        EXPECT_LE(box.right, work.right);
+        EXPECT_LE(box.bottom, work.bottom);
+    }
+}
+
 } // namespace
 
 namespace {
