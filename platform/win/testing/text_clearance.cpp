@@ -39,8 +39,9 @@ BitmapPixels Drawn(SIZE size, const std::function<void(HDC)>& draw)
     return pixels;
 }
 
-// Where two pictures of one size differ; empty when nowhere.
-RECT Difference(const BitmapPixels& with, const BitmapPixels& without)
+} // namespace
+
+RECT InkBetween(const BitmapPixels& with, const BitmapPixels& without)
 {
     RECT ink{with.width, with.height, 0, 0};
     if (with.width != without.width || with.height != without.height) return RECT{};
@@ -54,6 +55,8 @@ RECT Difference(const BitmapPixels& with, const BitmapPixels& without)
             }
     return IsRectEmpty(&ink) ? RECT{} : ink;
 }
+
+namespace {
 
 std::string Describe(const RECT& r)
 {
@@ -243,7 +246,7 @@ RECT InkInPicture(HWND control)
     const BitmapPixels without = WindowPicture(top);
     SetWindowText(control, text.c_str());
     RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-    return Difference(with, without);
+    return InkBetween(with, without);
 }
 
 void CoveringFaults(HWND window, const std::vector<HWND>& children, std::vector<std::string>& faults)
@@ -263,7 +266,7 @@ void CoveringFaults(HWND window, const std::vector<HWND>& children, std::vector<
 
 RECT InkOfDrawing(SIZE size, const std::function<void(HDC)>& draw, const std::function<void(HDC)>& blank)
 {
-    return Difference(Drawn(size, draw), Drawn(size, blank));
+    return InkBetween(Drawn(size, draw), Drawn(size, blank));
 }
 
 RECT ControlTextInk(HWND control)

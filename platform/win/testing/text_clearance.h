@@ -11,6 +11,7 @@
 // thread.
 
 #include "platform/base/geometry.h"
+#include "platform/gdi/gdi_surface.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/win/core/window_types.h"
 
@@ -33,6 +34,10 @@ struct DrawnText {
 // The pixels `draw` changes against `blank`, each drawing into a fresh
 // bitmap of `size`; an empty rectangle when none changed.
 RECT InkOfDrawing(SIZE size, const std::function<void(HDC)>& draw, const std::function<void(HDC)>& blank);
+
+// Where two pictures of one size differ; empty when nowhere (or when their
+// sizes differ).
+RECT InkBetween(const BitmapPixels& with, const BitmapPixels& without);
 
 // Where a child control's text shows, in its parent's client coordinates:
 // its top-level window's picture against the same picture with the
