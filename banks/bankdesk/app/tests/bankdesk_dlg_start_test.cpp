@@ -13,6 +13,14 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/shell/shell_testing.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/controls/list_types.h"
+#include "platform/win/painting/paint.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace bankdesk_dialog_tests {
 namespace {
@@ -254,8 +262,10 @@ TEST_F(BankdeskDialogTest, ItLooksLikeTheSkinInFactoryAndUserModes)
 }
 
 // Each drop-down list of the dialog opens as tall as its resource makes it
-// (several rows, not the one row of the field the skin places it over).
-TEST_F(BankdeskDialogTest, ItsDropDownListsOpenSeveralRowsHigh)
+// (several rows, not the one row of the field the skin places it over) and
+// wide enough for its entries (a plain list draws a row's text 2 pixels in
+// from either side; the owner-drawn ones narrow their font to fit).
+TEST_F(BankdeskDialogTest, ItsDropDownListsOpenSeveralRowsHighAndShowTheirEntriesWhole)
 {
     const struct {
         const char* what;
@@ -267,6 +277,7 @@ TEST_F(BankdeskDialogTest, ItsDropDownListsOpenSeveralRowsHigh)
     };
     struct Open {
         int rows = 0, items = 0;
+        std::vector<std::string> cut; // entries wider than their rows
     };
     std::vector<Open> opened(std::size(lists));
     std::vector<Step> steps;
@@ -287,6 +298,20 @@ TEST_F(BankdeskDialogTest, ItsDropDownListsOpenSeveralRowsHigh)
             const auto rowHeight = static_cast<int>(::SendMessage(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
             opened[i].rows = rowHeight > 0 ? (list.bottom - list.top) / rowHeight : 0;
             opened[i].items = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
+            const bool plain = (::GetWindowLongPtr(combo, GWL_STYLE) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) == 0;
+            RECT row{};
+            ::SendMessage(info.hwndList, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+            HDC dc = ::GetDC(info.hwndList);
+            const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(combo, WM_GETFONT, 0, 0)));
+            for (int item = 0; plain && item < opened[i].items; ++item) {
+                std::string text(static_cast<std::size_t>(::SendMessage(combo, CB_GETLBTEXTLEN, item, 0)), '\0');
+                ::SendMessage(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
+                SIZE size{};
+                ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                if (size.cx > row.right - row.left - 4) opened[i].cut.push_back(text);
+            }
+            ::SelectObject(dc, old);
+            ::ReleaseDC(info.hwndList, dc);
             ::SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
         });
     }
@@ -294,6 +319,7 @@ TEST_F(BankdeskDialogTest, ItsDropDownListsOpenSeveralRowsHigh)
     for (std::size_t i = 0; i < std::size(lists); ++i) {
         SCOPED_TRACE(lists[i].what);
         EXPECT_GE(opened[i].rows, std::min(opened[i].items, 4)) << "of " << opened[i].items << " items";
+        EXPECT_THAT(opened[i].cut, ::testing::IsEmpty());
     }
 }
 
