@@ -249,13 +249,26 @@ RECT InkInPicture(HWND control)
     return InkBetween(with, without);
 }
 
+// The most two controls may overlap where they share a border.
+constexpr LONG kSharedBorder = 2;
+
+// A static without text that is no frame: the place of a window put over
+// it, which draws nothing of its own.
+bool IsPlaceHolder(HWND hwnd)
+{
+    return IsClass(hwnd, "STATIC") && ShowsOwnText(hwnd) && GetWindowTextLength(hwnd) == 0;
+}
+
 void CoveringFaults(HWND window, const std::vector<HWND>& children, std::vector<std::string>& faults)
 {
     for (std::size_t i = 0; i < children.size(); ++i)
         for (std::size_t j = i + 1; j < children.size(); ++j) {
+            if (IsPlaceHolder(children[i]) || IsPlaceHolder(children[j])) continue;
             const RECT a = PlaceIn(window, children[i]), b = PlaceIn(window, children[j]);
             RECT both{};
             if (!IntersectRect(&both, &a, &b)) continue;
+            // Two controls may share a border (a spin beside its edit).
+            if (RectWidth(both) <= kSharedBorder || RectHeight(both) <= kSharedBorder) continue;
             if ((IsFrame(children[i]) && Contains(a, b)) || (IsFrame(children[j]) && Contains(b, a))) continue;
             faults.push_back(NameOf(children[i]) + " at " + Describe(a) + " and " + NameOf(children[j]) + " at " +
                              Describe(b) + " cover each other");

@@ -16,6 +16,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/painting/paint.h"
+#include "platform/win/testing/text_clearance.h"
 
 #include <gmock/gmock.h>
 
@@ -321,6 +322,16 @@ TEST_F(BankdeskDialogTest, ItsDropDownListsOpenSeveralRowsHighAndShowTheirEntrie
         EXPECT_GE(opened[i].rows, std::min(opened[i].items, 4)) << "of " << opened[i].items << " items";
         EXPECT_THAT(opened[i].cut, ::testing::IsEmpty());
     }
+}
+
+// Every text of the dialog's controls whole inside its control (the skin's
+// buttons and switches included), under no other, and no control covering
+// another.
+TEST_F(BankdeskDialogTest, ItsTextsAreWholeAndItsControlsApart)
+{
+    std::vector<std::string> faults;
+    Run({[&](HWND dialog) { faults = win_testing::LayoutFaults(dialog); }});
+    EXPECT_THAT(faults, ::testing::IsEmpty());
 }
 
 // Cancelling the mode choice changes nothing, not even the switch.
