@@ -11,10 +11,11 @@
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/testing/text_clearance.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/windows/window_geometry.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -101,12 +102,14 @@ class RealDialogs : public WinTest {
         return [id](HWND d) { win_input::Click(CenterOf(GetDlgItem(d, id))); };
     }
 
-    // Paints the dialog, and writes its picture where ZARN_SCREENSHOTS says.
+    // Paints the dialog, and writes its picture where ZARN_SCREENSHOTS says;
+    // what is pictured shows its texts whole and its controls apart.
     static void Look(HWND dialog, const std::string& name)
     {
         UpdateWindow(dialog);
         if (const char* folder = std::getenv("ZARN_SCREENSHOTS"))
             WriteWindowPng(dialog, std::string(folder) + "/" + name + ".png");
+        EXPECT_THAT(win_testing::LayoutFaults(dialog), ::testing::IsEmpty()) << name;
     }
 
     static std::string TextOf(HWND dialog, int id)
