@@ -247,6 +247,10 @@ TEST_F(RealDialogs, MessageBoxLiesWholeOnTheWorkArea)
         RECT box{};
         Drive({[&](HWND d) {
             GetWindowRect(d, &box);
+            const char* folder = std::getenv("ZARN_SCREENSHOTS");
+            if (folder && &c == &cases[0])
+                WriteScreenPng(RECT{work.left, work.top, work.left + 640, work.top + 480},
+                               std::string(folder) + "/message_box_owner_at_the_left_edge.png");
             win_input::PressAndReleaseKey(VK_RETURN);
         }});
         EXPECT_EQ(MessageBox(owner_, text.c_str(), "Zarn Mixer", MB_OK | MB_ICONERROR), IDOK);
