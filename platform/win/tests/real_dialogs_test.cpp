@@ -1,5 +1,6 @@
 // The real message box and file dialogs, worked by injected keys and clicks
 // while their modal loops run, with the answers they give the program.
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/testing/drawing_recorder.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/dialogs/dialog_box.h"
@@ -13,6 +14,7 @@
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/testing/text_clearance.h"
 #include "platform/win/tests/win_fixture.h"
+#include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <gmock/gmock.h>

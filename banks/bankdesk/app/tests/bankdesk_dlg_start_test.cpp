@@ -17,6 +17,7 @@
 #include "platform/win/controls/list_types.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/testing/text_clearance.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <gmock/gmock.h>
 
