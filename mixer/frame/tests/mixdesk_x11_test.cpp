@@ -16,8 +16,8 @@
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
 #include "mixer/frame/command_buttons.h"
 #include "mixer/frame/tests/frame_fixture.h"
-#include "mixer/surface/aux_bus/aux_bus_panel.h"
 #include "mixer/mixtext/mixdesk_command_ids.h"
+#include "mixer/surface/aux_bus/aux_bus_panel.h"
 #include "server/interface/izarnvarimix.h"
 #include "server/mixcore/tests/server_process_support.h"
 
@@ -111,10 +111,11 @@ class MixdeskOnX : public FrameTest {
         RECT frame{}, place{};
         GetWindowRect(Frame()->GetSafeHwnd(), &frame);
         GetWindowRect(button, &place);
-        ButtonPlace found{{frame.right - (place.left + place.right) / 2, frame.bottom - (place.top + place.bottom) / 2},
-                          static_cast<unsigned>(frame.right - frame.left),
-                          static_cast<unsigned>(frame.bottom - frame.top),
-                          {}};
+        ButtonPlace found{
+            {frame.right - (place.left + place.right) / 2, frame.bottom - (place.top + place.bottom) / 2},
+            static_cast<unsigned>(frame.right - frame.left),
+            static_cast<unsigned>(frame.bottom - frame.top),
+            {}};
         RECT client{};
         GetClientRect(button, &client);
         found.size = SIZE{client.right, client.bottom};
@@ -122,7 +123,8 @@ class MixdeskOnX : public FrameTest {
                                POINT{3 * client.right / 4, 3 * client.bottom / 4}}) {
             POINT onScreen = at;
             ClientToScreen(button, &onScreen);
-            found.look.push_back({{frame.right - onScreen.x, frame.bottom - onScreen.y}, WindowColorAt(button, at.x, at.y)});
+            found.look.push_back(
+                {{frame.right - onScreen.x, frame.bottom - onScreen.y}, WindowColorAt(button, at.x, at.y)});
         }
         End();
         DropApp();
@@ -145,7 +147,8 @@ class MixdeskOnX : public FrameTest {
         const auto fitted = [&, sameSize = display_tests::SizeIs(button.width, button.height)](
                                 const display_tests::TopLevel& w) { return MainWindow()(w) && sameSize(w); };
         mixer.WaitFor([&] {
-            return (frame = mixer.FindTopLevel(fitted)).has_value() && ShowsTheButton(mixer.X(), *frame, button);
+            return (frame = mixer.FindTopLevel(fitted)).has_value() &&
+                   ShowsTheButton(mixer.X(), *frame, button);
         });
         return frame;
     }
@@ -281,7 +284,8 @@ TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
 TEST_F(MixdeskOnX, AnAuxBusNameBoxShowsItsNameAgainWhenItsMenuCloses)
 {
     const std::optional<ButtonPlace> send = ButtonOnTheFirstMixer([this]() -> HWND {
-        auto* panel = View() ? dynamic_cast<CAuxBusPanel*>(View()->GetPanelWindow(surface_ids::kAuxBusPanel)) : nullptr;
+        auto* panel =
+            View() ? dynamic_cast<CAuxBusPanel*>(View()->GetPanelWindow(surface_ids::kAuxBusPanel)) : nullptr;
         COwnerDrawButton* button = panel ? panel->GetSendButton(0) : nullptr;
         return button ? button->GetSafeHwnd() : nullptr;
     });
@@ -299,8 +303,10 @@ TEST_F(MixdeskOnX, AnAuxBusNameBoxShowsItsNameAgainWhenItsMenuCloses)
                             const display_tests::TopLevel& w) { return MainWindow()(w) && sameSize(w); };
     // The button's pixels on the screen, row by row.
     const auto buttonShown = [&] {
-        const int left = frame->x + static_cast<int>(frame->width) - send->fromBottomRight.x - send->size.cx / 2;
-        const int top = frame->y + static_cast<int>(frame->height) - send->fromBottomRight.y - send->size.cy / 2;
+        const int left =
+            frame->x + static_cast<int>(frame->width) - send->fromBottomRight.x - send->size.cx / 2;
+        const int top =
+            frame->y + static_cast<int>(frame->height) - send->fromBottomRight.y - send->size.cy / 2;
         std::vector<COLORREF> pixels;
         for (int row = 0; row < send->size.cy; ++row)
             for (int column = 0; column < send->size.cx; ++column)

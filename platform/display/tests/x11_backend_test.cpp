@@ -204,8 +204,8 @@ TEST_F(X11BackendTest, ADrawingOutsideAPaintReachesTheScreen)
         POINT inWindow = middle;
         RECT window{};
         GetWindowRect(hwnd, &window);
-        XImage* image = XGetImage(x_, xw, inWindow.x - window.left, inWindow.y - window.top, 1, 1, AllPlanes,
-                                  ZPixmap);
+        XImage* image =
+            XGetImage(x_, xw, inWindow.x - window.left, inWindow.y - window.top, 1, 1, AllPlanes, ZPixmap);
         if (!image) return CLR_INVALID;
         const unsigned long pixel = XGetPixel(image, 0, 0);
         XDestroyImage(image);

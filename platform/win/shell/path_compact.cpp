@@ -26,10 +26,12 @@ bool StartsCharacter(std::string_view text, std::size_t at)
 std::string_view EndOfName(std::string_view name)
 {
     const std::size_t dot = name.rfind('.');
-    std::size_t keep = dot == std::string_view::npos || dot == 0 ? 3 : name.size() - dot + kKeptBeforeExtension;
+    std::size_t keep =
+        dot == std::string_view::npos || dot == 0 ? 3 : name.size() - dot + kKeptBeforeExtension;
     if (keep >= name.size()) return name;
     std::size_t from = name.size() - keep;
-    while (from > 0 && !StartsCharacter(name, from)) --from;
+    while (from > 0 && !StartsCharacter(name, from))
+        --from;
     return name.substr(from);
 }
 
@@ -61,7 +63,8 @@ std::string PathCompactPath(HDC dc, std::string_view path, int width)
         return CutStart(dc, "", head, tail, width);
     // The name alone is too wide: its middle goes, its end stays.
     const std::string_view name = tail.empty() ? path : tail.substr(1);
-    const std::string lead = tail.empty() ? std::string() : std::string(kEllipsis) + std::string(tail.substr(0, 1));
+    const std::string lead =
+        tail.empty() ? std::string() : std::string(kEllipsis) + std::string(tail.substr(0, 1));
     const std::string_view end = EndOfName(name);
     return CutStart(dc, lead, name.substr(0, name.size() - end.size()), end, width);
 }

@@ -175,15 +175,14 @@ std::string NameOf(HWND control)
            (text.empty() ? std::string() : " \"" + text + "\"");
 }
 
-
 // The original parent of the copies a CopyHost shows: it colours and draws
 // them as it does the originals.
 HWND copiedParent = nullptr;
 
 LRESULT CopyHostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const bool asked = msg == WM_DRAWITEM || msg == WM_MEASUREITEM ||
-                       (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC);
+    const bool asked =
+        msg == WM_DRAWITEM || msg == WM_MEASUREITEM || (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC);
     if (asked && copiedParent) return SendMessage(copiedParent, msg, wParam, lParam);
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -211,10 +210,10 @@ class CopyHost {
         host_ = CreateWindowEx(WS_EX_TOOLWINDOW, "ZarnTextClearanceHost", "", WS_POPUP, 0, 0, width, height,
                                nullptr, nullptr, nullptr, nullptr);
         const std::string text = TextOf(control);
-        copy_ = CreateWindowEx(static_cast<DWORD>(GetWindowLongPtr(control, GWL_EXSTYLE)), ClassOf(control).c_str(),
-                               text.c_str(), StyleOf(control) & ~WS_DISABLED, 0, 0, width, height, host_,
-                               reinterpret_cast<HMENU>(static_cast<std::intptr_t>(GetDlgCtrlID(control))), nullptr,
-                               nullptr);
+        copy_ = CreateWindowEx(
+            static_cast<DWORD>(GetWindowLongPtr(control, GWL_EXSTYLE)), ClassOf(control).c_str(),
+            text.c_str(), StyleOf(control) & ~WS_DISABLED, 0, 0, width, height, host_,
+            reinterpret_cast<HMENU>(static_cast<std::intptr_t>(GetDlgCtrlID(control))), nullptr, nullptr);
         SendMessage(copy_, WM_SETFONT, static_cast<WPARAM>(SendMessage(control, WM_GETFONT, 0, 0)), FALSE);
         ShowWindow(host_, SW_SHOWNA);
     }
@@ -270,9 +269,10 @@ void CoveringFaults(HWND window, const std::vector<HWND>& children, std::vector<
             if (!IntersectRect(&both, &a, &b)) continue;
             // Two controls may share a border (a spin beside its edit).
             if (RectWidth(both) <= kSharedBorder || RectHeight(both) <= kSharedBorder) continue;
-            if ((IsFrame(children[i]) && Contains(a, b)) || (IsFrame(children[j]) && Contains(b, a))) continue;
-            faults.push_back(NameOf(children[i]) + " at " + Describe(a) + " and " + NameOf(children[j]) + " at " +
-                             Describe(b) + " cover each other");
+            if ((IsFrame(children[i]) && Contains(a, b)) || (IsFrame(children[j]) && Contains(b, a)))
+                continue;
+            faults.push_back(NameOf(children[i]) + " at " + Describe(a) + " and " + NameOf(children[j]) +
+                             " at " + Describe(b) + " cover each other");
         }
 }
 
@@ -344,7 +344,8 @@ std::vector<std::string> LayoutFaults(HWND window)
         if (IsWindowVisible(child)) children.push_back(child);
     for (HWND child : children) {
         if (GetWindow(child, GW_CHILD) && IsClass(child, WC_DIALOG)) {
-            for (std::string& fault : LayoutFaults(child)) faults.push_back(std::move(fault));
+            for (std::string& fault : LayoutFaults(child))
+                faults.push_back(std::move(fault));
             continue;
         }
         if (!ShowsOwnText(child) || GetWindowTextLength(child) == 0) continue;
@@ -354,9 +355,10 @@ std::vector<std::string> LayoutFaults(HWND window)
         const SIZE whole = WholeTextSize(child);
         if (whole.cx > RectWidth(text.ink) || whole.cy > RectHeight(text.ink))
             faults.push_back(text.what + " is cut: it shows " + std::to_string(RectWidth(text.ink)) + " x " +
-                             std::to_string(RectHeight(text.ink)) + " pixels of its " + std::to_string(whole.cx) +
-                             " x " + std::to_string(whole.cy));
-        for (std::string& fault : ClearanceFaults(window, text)) faults.push_back(std::move(fault));
+                             std::to_string(RectHeight(text.ink)) + " pixels of its " +
+                             std::to_string(whole.cx) + " x " + std::to_string(whole.cy));
+        for (std::string& fault : ClearanceFaults(window, text))
+            faults.push_back(std::move(fault));
     }
     CoveringFaults(window, children, faults);
     return faults;

@@ -56,9 +56,10 @@ std::vector<std::string> ClearanceFaults(HWND parent, const DrawnText& text);
 // leaves its control, lies under another control or crosses a frame
 // (ClearanceFaults with the control's rectangle as the field), and a
 // control that covers part of another (a frame around others, a shared
-// border and a textless static holding another's place aside); the same for the child dialogs in it. An owner-drawn
-// control whose owner draws no window text is left to the owner's tests.
-// `window`'s top-level window must be visible.
+// border and a textless static holding another's place aside); the same
+// for the child dialogs in it. An owner-drawn control whose owner draws no
+// window text is left to the owner's tests. `window`'s top-level window
+// must be visible.
 std::vector<std::string> LayoutFaults(HWND window);
 
 } // namespace win_testing

@@ -154,8 +154,8 @@ TEST_F(ComboBoxTest, AHeightNoTallerThanTheFieldKeepsTheDropDownsReach)
 {
     const struct {
         const char* what;
-        int height;    // given to MoveWindow; 0: the combo's own height
-        int reach;     // the drop-down rectangle's height expected
+        int height; // given to MoveWindow; 0: the combo's own height
+        int reach;  // the drop-down rectangle's height expected
     } cases[] = {
         {"moved at its own height", 0, 120},
         {"moved lower than its field", 12, 120},
@@ -182,7 +182,8 @@ TEST_F(ComboBoxTest, AHeightNoTallerThanTheFieldKeepsTheDropDownsReach)
         RECT shown{};
         GetWindowRect(list, &shown);
         const auto rowHeight = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
-        EXPECT_GE(shown.bottom - shown.top, (c.reach - fieldHeight) - rowHeight) << "whole rows up to its reach";
+        EXPECT_GE(shown.bottom - shown.top, (c.reach - fieldHeight) - rowHeight)
+            << "whole rows up to its reach";
         EXPECT_LE(shown.bottom - shown.top, c.reach - fieldHeight + 2);
         SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
         DestroyWindow(combo);

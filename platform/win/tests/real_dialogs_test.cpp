@@ -238,14 +238,16 @@ TEST_F(RealDialogs, MessageBoxLiesWholeOnTheWorkArea)
     } cases[] = {
         {"a small owner at the left edge", RECT{0, 200, 120, 260}},
         {"an owner half off the left and the top", RECT{-300, -200, 200, 150}},
-        {"an owner in the bottom-right corner", RECT{work.right - 60, work.bottom - 40, work.right, work.bottom}},
+        {"an owner in the bottom-right corner",
+         RECT{work.right - 60, work.bottom - 40, work.right, work.bottom}},
         {"an owner past the right edge", RECT{work.right + 50, 100, work.right + 450, 400}},
     };
-    const std::string text = "The engine server has stopped: the mixer cannot reach the card any more and ends now.";
+    const std::string text =
+        "The engine server has stopped: the mixer cannot reach the card any more and ends now.";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MoveWindow(owner_, c.owner.left, c.owner.top, c.owner.right - c.owner.left, c.owner.bottom - c.owner.top,
-                   TRUE);
+        MoveWindow(owner_, c.owner.left, c.owner.top, c.owner.right - c.owner.left,
+                   c.owner.bottom - c.owner.top, TRUE);
         RECT box{};
         Drive({[&](HWND d) {
             GetWindowRect(d, &box);

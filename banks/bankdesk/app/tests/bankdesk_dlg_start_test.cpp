@@ -9,13 +9,13 @@
 #include "banks/bankdesk/testing/test_sound_files.h"
 #include "banks/banktext/banktext_ids.h"
 #include "platform/card/bankengine/testing/bank_engine_testing.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/controls/list_types.h"
 #include "platform/win/core/test_clock.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
-#include "platform/win/shell/shell_testing.h"
-#include "platform/gdi/gdi.h"
-#include "platform/win/controls/list_types.h"
 #include "platform/win/painting/paint.h"
+#include "platform/win/shell/shell_testing.h"
 #include "platform/win/testing/text_clearance.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -273,9 +273,9 @@ TEST_F(BankdeskDialogTest, ItsDropDownListsOpenSeveralRowsHighAndShowTheirEntrie
         const char* what;
         UINT id;
     } lists[] = {
-        {"synthesizer modes", IDC_SYNTH_MODES},       {"variation banks", IDC_VARIATION_BANKS},
-        {"user presets", IDC_USER_PRESETS},           {"audition bank", IDC_AUDITION_BANK},
-        {"audition preset", IDC_AUDITION_PRESET},     {"first controller", IDC_CONTROLLER_CHOICE_1},
+        {"synthesizer modes", IDC_SYNTH_MODES},   {"variation banks", IDC_VARIATION_BANKS},
+        {"user presets", IDC_USER_PRESETS},       {"audition bank", IDC_AUDITION_BANK},
+        {"audition preset", IDC_AUDITION_PRESET}, {"first controller", IDC_CONTROLLER_CHOICE_1},
     };
     struct Open {
         int rows = 0, items = 0;
@@ -300,13 +300,16 @@ TEST_F(BankdeskDialogTest, ItsDropDownListsOpenSeveralRowsHighAndShowTheirEntrie
             const auto rowHeight = static_cast<int>(::SendMessage(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
             opened[i].rows = rowHeight > 0 ? (list.bottom - list.top) / rowHeight : 0;
             opened[i].items = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
-            const bool plain = (::GetWindowLongPtr(combo, GWL_STYLE) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) == 0;
+            const bool plain =
+                (::GetWindowLongPtr(combo, GWL_STYLE) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) == 0;
             RECT row{};
             ::SendMessage(info.hwndList, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
             HDC dc = ::GetDC(info.hwndList);
-            const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(combo, WM_GETFONT, 0, 0)));
+            const HGDIOBJ old =
+                ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(combo, WM_GETFONT, 0, 0)));
             for (int item = 0; plain && item < opened[i].items; ++item) {
-                std::string text(static_cast<std::size_t>(::SendMessage(combo, CB_GETLBTEXTLEN, item, 0)), '\0');
+                std::string text(static_cast<std::size_t>(::SendMessage(combo, CB_GETLBTEXTLEN, item, 0)),
+                                 '\0');
                 ::SendMessage(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
                 SIZE size{};
                 ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);

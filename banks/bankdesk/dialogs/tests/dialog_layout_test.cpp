@@ -54,7 +54,9 @@ TEST_F(BankDialogsLayout, EveryDialogShowsItsTextsWholeAndItsControlsApart)
              return dialog;
          }},
         {"Global Preferences",
-         [](CWnd* parent, const CDib* skin) { return std::make_unique<CGlobalPreferencesDlg>(parent, skin); }},
+         [](CWnd* parent, const CDib* skin) {
+             return std::make_unique<CGlobalPreferencesDlg>(parent, skin);
+         }},
         {"Select Synthesizer Mode",
          [](CWnd* parent, const CDib* skin) {
              return std::make_unique<CSelectSynthModeDlg>(

@@ -12,10 +12,10 @@
 #include "controls/resource_strings.h"
 #include "platform/afx/win_app.h"
 #include "platform/gdi/testing/drawing_recorder.h"
-#include "platform/win/painting/window_picture.h"
-#include "platform/win/testing/text_clearance.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
+#include "platform/win/painting/window_picture.h"
+#include "platform/win/testing/text_clearance.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <gmock/gmock.h>
@@ -218,8 +218,9 @@ TEST_F(SelectSynthMode, TheAssociatedFileNameStaysClearOfBrowse)
                      dialog.List().GetWindowRect(&list);
                      MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&browse), 2);
                      MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&list), 2);
-                     faults = win_testing::ClearanceFaults(
-                         hwnd, {"the associated file's name", ink, RECT{0, 0, browse.left - 1, list.top}, nullptr});
+                     faults =
+                         win_testing::ClearanceFaults(hwnd, {"the associated file's name", ink,
+                                                             RECT{0, 0, browse.left - 1, list.top}, nullptr});
                      DrawingRecorder recorder;
                      RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
                      for (const DrawingCall& call : recorder.Calls())

@@ -181,7 +181,8 @@ TEST_F(UserPresetSlotTest, BrowseAndAFileDroppedOnTheListLoadTheSelectedSlot)
     slot->OnBrowse();
     ASSERT_EQ(win_script::FileDialogsAsked().size(), 2u);
     EXPECT_EQ(win_script::FileDialogsAsked()[1].initialFile, "Whistle.wav");
-    EXPECT_EQ(win_script::FileDialogsAsked()[1].initialDir, std::filesystem::path(wave).parent_path().string());
+    EXPECT_EQ(win_script::FileDialogsAsked()[1].initialDir,
+              std::filesystem::path(wave).parent_path().string());
     EXPECT_EQ(std::string(Item(4).text), "004 - Whistle");
 
     // Without a selection no dialog is shown.

@@ -9,8 +9,8 @@
 #include "mixer/mixtext/mixdesk_command_ids.h"
 
 #include "platform/win/dialogs/ui_script.h"
-#include "platform/win/painting/window_picture.h"
 #include "platform/win/input/input_injector.h"
+#include "platform/win/painting/window_picture.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <cstdlib>
@@ -354,4 +354,3 @@ TEST_F(AuxBusTest, F1InTheSendAndReturnMenusAsksForTheirContexts)
 
 } // namespace
 } // namespace surface_tests
-
