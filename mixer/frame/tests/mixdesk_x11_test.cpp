@@ -301,31 +301,54 @@ TEST_F(MixdeskOnX, AnAuxBusNameBoxShowsItsNameAgainWhenItsMenuCloses)
     std::optional<display_tests::TopLevel> frame;
     const auto fitted = [&, sameSize = display_tests::SizeIs(send->width, send->height)](
                             const display_tests::TopLevel& w) { return MainWindow()(w) && sameSize(w); };
-    // The button's pixels on the screen, row by row.
+    // The button's pixels on the screen, row by row, in one look.
     const auto buttonShown = [&] {
         const int left =
             frame->x + static_cast<int>(frame->width) - send->fromBottomRight.x - send->size.cx / 2;
         const int top =
             frame->y + static_cast<int>(frame->height) - send->fromBottomRight.y - send->size.cy / 2;
-        std::vector<COLORREF> pixels;
+        std::vector<unsigned long> pixels;
+        XImage* image = XGetImage(x, DefaultRootWindow(x), left, top, static_cast<unsigned>(send->size.cx),
+                                  static_cast<unsigned>(send->size.cy), AllPlanes, ZPixmap);
+        if (!image) return pixels;
         for (int row = 0; row < send->size.cy; ++row)
             for (int column = 0; column < send->size.cx; ++column)
-                pixels.push_back(ScreenColorAt(x, left + column, top + row));
+                pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+        XDestroyImage(image);
         return pixels;
     };
-    // Drawn once its pixels are not all of one colour: its name shows.
-    std::vector<COLORREF> named;
+    // Drawn once its pixels are not all of one colour (its name shows) and
+    // two looks in a row find them alike (the program has drawn it whole).
+    std::vector<unsigned long> named, last;
     ASSERT_TRUE(mixer.WaitFor([&] {
         if (!(frame = mixer.FindTopLevel(fitted))) return false;
-        named = buttonShown();
-        return std::count(named.begin(), named.end(), named.front()) != static_cast<long>(named.size());
+        last = std::exchange(named, buttonShown());
+        return !named.empty() && named == last &&
+               std::count(named.begin(), named.end(), named.front()) != static_cast<long>(named.size());
     })) << "the frame never showed the aux bus's send button";
     const std::size_t windowsBefore = mixer.TopLevels().size();
     const auto menuOpen = [&] { return mixer.TopLevels().size() > windowsBefore; };
+    // The menu as a person sees it before pressing Escape: drawn on the
+    // screen (the topmost window, not all of one colour).
+    const auto menuDrawn = [&] {
+        const std::vector<display_tests::TopLevel> windows = mixer.TopLevels();
+        if (windows.size() <= windowsBefore) return false;
+        const display_tests::TopLevel& menu = windows.back();
+        XImage* image = XGetImage(x, DefaultRootWindow(x), menu.x, menu.y, menu.width, menu.height, AllPlanes,
+                                  ZPixmap);
+        if (!image) return false;
+        const unsigned long first = XGetPixel(image, 0, 0);
+        bool drawn = false;
+        for (unsigned row = 0; row < menu.height && !drawn; ++row)
+            for (unsigned column = 0; column < menu.width && !drawn; ++column)
+                drawn = XGetPixel(image, static_cast<int>(column), static_cast<int>(row)) != first;
+        XDestroyImage(image);
+        return drawn;
+    };
 
     Click(x, frame->x + static_cast<int>(frame->width) - send->fromBottomRight.x,
           frame->y + static_cast<int>(frame->height) - send->fromBottomRight.y);
-    ASSERT_TRUE(mixer.WaitFor(menuOpen)) << "no menu opened on the send button";
+    ASSERT_TRUE(mixer.WaitFor(menuDrawn)) << "no menu opened on the send button";
     Type(x, {}, XK_Escape);
     ASSERT_TRUE(mixer.WaitFor([&] { return !menuOpen(); })) << "the menu did not close";
     EXPECT_TRUE(mixer.WaitFor([&] { return buttonShown() == named; }))
