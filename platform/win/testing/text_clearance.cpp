@@ -194,20 +194,19 @@ class CopyHost {
   public:
     explicit CopyHost(HWND control)
     {
-        static const bool registered = [] {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = CopyHostProc;
-            wc.lpszClassName = "ZarnTextClearanceHost";
-            wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));
-            return RegisterClass(&wc) != 0;
-        }();
+        // Registered for each copy: a test may have reset the window system
+        // since the last (a class registered already stays as it is).
+        WNDCLASS wc{};
+        wc.lpfnWndProc = CopyHostProc;
+        wc.lpszClassName = kClassName;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));
+        RegisterClass(&wc);
         RECT place{};
         GetWindowRect(control, &place);
         const int width = RectWidth(place) + (BreaksLines(control) ? 0 : kRoom);
         const int height = RectHeight(place) + kRoom;
-        if (!registered) return;
         copiedParent = GetParent(control);
-        host_ = CreateWindowEx(WS_EX_TOOLWINDOW, "ZarnTextClearanceHost", "", WS_POPUP, 0, 0, width, height,
+        host_ = CreateWindowEx(WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, width, height,
                                nullptr, nullptr, nullptr, nullptr);
         const std::string text = TextOf(control);
         copy_ = CreateWindowEx(
@@ -228,6 +227,7 @@ class CopyHost {
     HWND Copy() const { return copy_; }
 
   private:
+    static constexpr const char* kClassName = "ZarnTextClearanceHost";
     static constexpr int kRoom = 400;
     HWND host_ = nullptr;
     HWND copy_ = nullptr;
@@ -353,6 +353,8 @@ std::vector<std::string> LayoutFaults(HWND window)
         // An owner may draw something else than the window's text.
         if (IsRectEmpty(&text.ink) && IsOwnerDrawn(child)) continue;
         const SIZE whole = WholeTextSize(child);
+        if (whole.cx == 0 && !IsOwnerDrawn(child))
+            faults.push_back(text.what + ": a copy of it with room to spare draws no text");
         if (whole.cx > RectWidth(text.ink) || whole.cy > RectHeight(text.ink))
             faults.push_back(text.what + " is cut: it shows " + std::to_string(RectWidth(text.ink)) + " x " +
                              std::to_string(RectHeight(text.ink)) + " pixels of its " +
