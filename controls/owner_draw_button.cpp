@@ -279,6 +279,11 @@ void COwnerDrawButton::DrawOtherLook(HDC dc, const RECT& item)
     if (state != Disabled) EnableWindow(TRUE);
     switch (look) {
     case Look::Text: {
+        // The state's own background: the one the button window asked for
+        // before this drawing may be the state's before it (a release is
+        // drawn once the background was asked for while still pressed).
+        const int brushes[3] = {text_.normalBrush, text_.pressedBrush, text_.disabledBrush};
+        if (brushes[state] != 5) FillRect(dc, &item, GetTableBrush(brushes[state]));
         const int colors[3] = {text_.normalColor, text_.pressedColor, text_.disabledColor};
         DrawLabel(dc, item, colors[state]);
         if (state != Disabled && text_.edge) {

@@ -27,9 +27,10 @@
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/icon_objects.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/testing/text_clearance.h"
 #include "platform/win/windows/window_geometry.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -324,6 +325,20 @@ TEST_F(AsioPanelTest, ShowsTheLibrarysPicturesAtTheirSizes)
     EXPECT_EQ(pictures[0].cy, 37);
     EXPECT_EQ(pictures[1].cx, 340);
     EXPECT_EQ(pictures[1].cy, 39);
+}
+
+// Every text of the panel's controls whole inside its control, under no
+// other and across no frame, and no control covering another.
+TEST_F(AsioPanelTest, ItsTextsAreWholeAndItsControlsApart)
+{
+    Open();
+    std::vector<std::string> faults;
+    win_script::ActInDialog([&](HWND dialog) {
+        faults = win_testing::LayoutFaults(dialog);
+        Press(dialog, IDC_ASIOCP_CANCEL);
+    });
+    EXPECT_EQ(driver_->controlPanel(), ASE_OK);
+    EXPECT_THAT(faults, ::testing::IsEmpty());
 }
 
 std::string RecordedArgs()

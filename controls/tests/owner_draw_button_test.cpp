@@ -208,9 +208,10 @@ TEST_F(OwnerDrawButton, ATextLookButtonIsItsTextWithTwoPixelsAround)
     button.Invalidate(TRUE);
     Pump();
     const std::string box = "0,0 " + std::to_string(text.cx + 4) + "," + std::to_string(text.cy + 4);
-    // Over the owner's background brush (WM_CTLCOLORBTN): the text and its edge.
-    EXPECT_THAT(recorder.Lines(),
-                ElementsAre("FillRect " + box, "DrawText " + box + " \"Presets\"", "DrawEdge " + box));
+    // Over the owner's background brush (WM_CTLCOLORBTN): the state's own
+    // background, the text and its edge.
+    EXPECT_THAT(recorder.Lines(), ElementsAre("FillRect " + box, "FillRect " + box,
+                                              "DrawText " + box + " \"Presets\"", "DrawEdge " + box));
     // Normal: a raised edge (lit top-left); pressed: sunken (shaded top-left).
     BitmapPixels normal = WindowPicture(host_.GetSafeHwnd());
     button.SetPressed(TRUE);

@@ -24,11 +24,12 @@
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/shell/shell_testing.h"
+#include "platform/win/testing/text_clearance.h"
 #include "platform/win/testing/win_testing.h"
 #include "platform/win/windows/window_geometry.h"
 #include "server/testing/recording_varimix.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -338,6 +339,7 @@ TEST_F(CreditsDialog, ItsPictureAsTheCreditsRoll)
             EXPECT_TRUE(WriteWindowPng(*dialog, std::string(shots) + "/credits_" + std::to_string(shot) + ".png"));
         }
     }
+    EXPECT_THAT(win_testing::LayoutFaults(*dialog), ::testing::IsEmpty());
     // Links in their own colour in the panels; the dialog's texts in silver.
     const BitmapPixels picture = WindowPicture(*dialog);
     auto holds = [&](RECT area, COLORREF colour) {

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr WORD kMeterObjects[2] = {DspObjectPeakMeterLeft, DspObjectPeakMeterRight};
+// A meter's reading of silence: its floor, 186 dB below full scale.
+constexpr WORD kSilentPeak = 186;
 
 // Record select: source part (mode below 10) and output part (0, 10 or 20).
 enum RecordSource : DWORD {
@@ -220,7 +222,9 @@ WORD ZarnGetStripPeakMeterAssignedTo(WORD* index)
 void ZarnTriggerAndGetPeakMeterValues(WORD* peakLeft, WORD* peakRight)
 {
     EngineSharedState& engine = Engine();
-    WORD peaks[2]{0, 0};
+    // Without the effects (no card, or a card disabled) nothing is metered:
+    // the meters read silence.
+    WORD peaks[2]{kSilentPeak, kSilentPeak};
     if (engine.effectsLoaded) {
         for (WORD side = 0; side < 2; ++side)
             if (IFxParam* fetch = engine.peakMeterFetchAndReset[side]) fetch->put_Value(CVariant(LONG{1}));

@@ -215,10 +215,14 @@ TEST_F(PeakMeterReadTest, PeaksAreTheMetersDecibelsWithoutTheirSign)
     EXPECT_EQ(186, left);
     EXPECT_EQ(186, right);
 
+    // Without the effects (no card, or a card disabled) the meters read
+    // silence, not full scale, and the DSP is not asked.
     Engine().effectsLoaded = FALSE;
     ASSERT_TRUE(dsp_->SetRegister(Handle(AppletPeakMeterLeft), kHold, 0x7FFFFFFF));
+    left = right = 0;
     ZarnTriggerAndGetPeakMeterValues(&left, &right);
-    EXPECT_EQ(0, left + right);
+    EXPECT_EQ(186, left);
+    EXPECT_EQ(186, right);
     EXPECT_EQ(0x7FFFFFFFu, dsp_->Register(Handle(AppletPeakMeterLeft), kHold)); // untouched
     Engine().effectsLoaded = TRUE;
 }

@@ -78,6 +78,8 @@ constexpr SkinPoint kHelp{190, 165};
 constexpr SkinPoint kBrowse{190, 12};
 constexpr SkinPoint kAssociateLabel{10, 5};
 constexpr SkinPoint kAssociateName{76, 5};
+// The room of the associated file's name: up to a little before Browse.
+constexpr int kAssociateNameRoom = kBrowse.x - 6 - kAssociateName.x;
 constexpr SkinPoint kModesLabel{10, 25};
 constexpr int kModeColumnWidth = 100;
 constexpr int kFileColumnWidth = 200; // made as wide as the list leaves it once the list is placed

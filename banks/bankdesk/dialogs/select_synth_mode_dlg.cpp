@@ -166,7 +166,9 @@ void CSelectSynthModeDlg::DrawTexts(HDC dc)
     };
     if (!associationName_.empty()) {
         text(mode_layout::kAssociateLabel, LoadResString(IDS_ASSOCIATE_LABEL));
-        text(mode_layout::kAssociateName, associationName_);
+        // A name too long for the room left of Browse loses its middle.
+        text(mode_layout::kAssociateName,
+             PathCompactPath(dc, associationName_, mode_layout::kAssociateNameRoom));
     }
     text(mode_layout::kModesLabel, LoadResString(IDS_SYNTH_MODES_LABEL));
     SelectObject(dc, old);

@@ -9,6 +9,7 @@
 #include "platform/afx/combo_box.h"
 #include "platform/afx/dc.h"
 #include "platform/base/format.h"
+#include "platform/win/windows/system_metrics.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -57,17 +58,26 @@ int MeasuredWidth(CComboBox& combo, const std::string& text)
     return width;
 }
 
+// What a drop-down list takes beside its rows' texts: its border, its
+// scroll bar and the margin a row keeps on either side of its text.
+int DropDownRoom()
+{
+    constexpr int kRowTextMargins = 2 * 2;
+    return 2 * GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXVSCROLL) + kRowTextMargins;
+}
+
 } // namespace
 
 void CSoundConfiguration::SetDroppedWidthToLongest(CComboBox& combo, const std::vector<std::string>& texts)
 {
     if (texts.empty()) return;
-    // The entry with the most characters (the first of equals).
-    const auto longest = std::max_element(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
-        return a.size() < b.size();
-    });
-    const int width = metrics_ ? metrics_->TextWidth(combo, *longest) : MeasuredWidth(combo, *longest);
-    combo.SetDroppedWidth(static_cast<UINT>(std::max(width, 0)));
+    // The widest entry whole in its row (the one with the most characters
+    // need not be the widest), beside the list's border, scroll bar and the
+    // margins a row keeps around its text.
+    int widest = 0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, metrics_ ? metrics_->TextWidth(combo, text) : MeasuredWidth(combo, text));
+    combo.SetDroppedWidth(static_cast<UINT>(widest + DropDownRoom()));
 }
 
 void CSoundConfiguration::RefreshAuditionLists()

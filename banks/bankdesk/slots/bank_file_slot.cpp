@@ -112,9 +112,16 @@ BOOL CBankFileSlot::RegisterDropTarget()
 int CBankFileSlot::Browse(const std::string& filter, std::string& path)
 {
     const std::string title = LoadResString(IDS_BROWSE_TITLE);
-    CFileDialog dialog(TRUE, nullptr, FileNameOfPath(path).c_str(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                       filter.c_str(), nullptr);
+    const std::string name = FileNameOfPath(path);
+    CFileDialog dialog(TRUE, nullptr, name.c_str(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter.c_str(),
+                       nullptr);
     dialog.GetOFN().lpstrTitle = title.c_str();
+    // The dialog opens in the folder of the file it names, so that Open
+    // finds that file.
+    const std::size_t cut = path.find_last_of("/\\");
+    const std::string folder =
+        cut == std::string::npos ? std::string() : path.substr(0, std::max<std::size_t>(cut, 1));
+    if (!folder.empty()) dialog.GetOFN().lpstrInitialDir = folder.c_str();
     INT_PTR answer;
     {
         CKeepMidiDevices keep;

@@ -13,7 +13,10 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/testing/text_clearance.h"
 #include "platform/win/windows/window_geometry.h"
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -140,6 +143,8 @@ TEST_F(EditorPictures, EveryLabelIsWholeAndClearOfTheOthersAndOfTheControls)
             MapWindowPoints(nullptr, view->GetSafeHwnd(), reinterpret_cast<POINT*>(&place), 2);
             controls.push_back(place);
         }
+        // The controls' own texts whole, no control covering another.
+        EXPECT_THAT(win_testing::LayoutFaults(view->GetSafeHwnd()), ::testing::IsEmpty());
         const std::size_t count = view->Record().labels.size();
         std::vector<RECT> inks;
         for (std::size_t i = 0; i < count; ++i)

@@ -4,7 +4,8 @@
 // client of the engine server reads back, and the first click on the menu
 // bar opens the menu above the main window, where the keyboard reaches it
 // (the main window has the X focus from its start), and a click on another
-// title of the bar leaves the caption active; when the engine server's
+// title of the bar leaves the caption active; the aux bus's send button
+// shows its name again when its menu closes; when the engine server's
 // splash goes, the mixer has the keyboard again; the caption's minimise box
 // takes the main window off the screen (not to a corner of it) and a second
 // start of the program brings it back; under a window manager, the message
@@ -16,6 +17,7 @@
 #include "mixer/frame/command_buttons.h"
 #include "mixer/frame/tests/frame_fixture.h"
 #include "mixer/mixtext/mixdesk_command_ids.h"
+#include "mixer/surface/aux_bus/aux_bus_panel.h"
 #include "server/mixcore/tests/server_process_support.h"
 #include "varimix/izarnvarimix.h"
 
@@ -35,6 +37,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -86,44 +89,68 @@ class MixdeskOnX : public FrameTest {
     {
         return display_tests::TitleBegins("Zarn Mixer");
     }
-    // Where the mute button's middle lies from the frame's bottom-right
-    // corner, the frame's size, and the colours the button shows at a few
-    // points (from the same corner), on the engine's first mixer (no input
-    // or user strips), once the frame has fitted the view after its first
-    // update.
-    struct MutePlace {
+    // Where a button's middle lies from the frame's bottom-right corner,
+    // the frame's size, and the colours the button shows at a few points
+    // (from the same corner), on the engine's first mixer (no input or user
+    // strips), once the frame has fitted the view after its first update.
+    struct ButtonPlace {
         POINT fromBottomRight{};
         unsigned width = 0, height = 0;
         std::vector<std::pair<POINT, COLORREF>> look;
+        SIZE size{}; // the button's
     };
-    std::optional<MutePlace> MuteOnTheFirstMixer()
+    std::optional<ButtonPlace> ButtonOnTheFirstMixer(const std::function<HWND()>& find)
     {
         ScriptedMixer first = TypicalMixer();
         first.mono.clear();
         first.digital.clear();
         first.user.clear();
         Script(*fake.Get(), first);
-        HWND mute = StartMixer() ? PanelButton(command_buttons::kStereoMixMute) : nullptr;
-        if (!mute) return std::nullopt;
-        RECT frame{}, button{};
+        HWND button = StartMixer() ? find() : nullptr;
+        if (!button) return std::nullopt;
+        RECT frame{}, place{};
         GetWindowRect(Frame()->GetSafeHwnd(), &frame);
-        GetWindowRect(mute, &button);
-        MutePlace place{{frame.right - (button.left + button.right) / 2,
-                         frame.bottom - (button.top + button.bottom) / 2},
-                        static_cast<unsigned>(frame.right - frame.left),
-                        static_cast<unsigned>(frame.bottom - frame.top),
-                        {}};
+        GetWindowRect(button, &place);
+        ButtonPlace found{
+            {frame.right - (place.left + place.right) / 2, frame.bottom - (place.top + place.bottom) / 2},
+            static_cast<unsigned>(frame.right - frame.left),
+            static_cast<unsigned>(frame.bottom - frame.top),
+            {}};
         RECT client{};
-        GetClientRect(mute, &client);
+        GetClientRect(button, &client);
+        found.size = SIZE{client.right, client.bottom};
         for (const POINT at : {POINT{client.right / 2, client.bottom / 2}, POINT{client.right / 4, client.bottom / 4},
                                POINT{3 * client.right / 4, 3 * client.bottom / 4}}) {
             POINT onScreen = at;
-            ClientToScreen(mute, &onScreen);
-            place.look.push_back({{frame.right - onScreen.x, frame.bottom - onScreen.y}, WindowColorAt(mute, at.x, at.y)});
+            ClientToScreen(button, &onScreen);
+            found.look.push_back(
+                {{frame.right - onScreen.x, frame.bottom - onScreen.y}, WindowColorAt(button, at.x, at.y)});
         }
         End();
         DropApp();
-        return place;
+        return found;
+    }
+    // The frame once it has the size it had here and shows the button as it
+    // showed here: from then on the program takes clicks on it.
+    static bool ShowsTheButton(Display* x, const display_tests::TopLevel& frame, const ButtonPlace& button)
+    {
+        for (const auto& [fromCorner, colour] : button.look)
+            if (ScreenColorAt(x, frame.x + static_cast<int>(frame.width) - fromCorner.x,
+                              frame.y + static_cast<int>(frame.height) - fromCorner.y) != colour)
+                return false;
+        return true;
+    }
+    std::optional<display_tests::TopLevel> FittedWithTheButtonShown(display_tests::ProgramOnX& mixer,
+                                                                    const ButtonPlace& button)
+    {
+        std::optional<display_tests::TopLevel> frame;
+        const auto fitted = [&, sameSize = display_tests::SizeIs(button.width, button.height)](
+                                const display_tests::TopLevel& w) { return MainWindow()(w) && sameSize(w); };
+        mixer.WaitFor([&] {
+            return (frame = mixer.FindTopLevel(fitted)).has_value() &&
+                   ShowsTheButton(mixer.X(), *frame, button);
+        });
+        return frame;
     }
     // Where a person finds the frame's caption and menu bar: the middle of
     // the caption's minimise box from the frame's top-right corner, and the
@@ -212,7 +239,8 @@ class MixdeskOnX : public FrameTest {
 
 TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
 {
-    const std::optional<MutePlace> mute = MuteOnTheFirstMixer();
+    const std::optional<ButtonPlace> mute =
+        ButtonOnTheFirstMixer([this] { return PanelButton(command_buttons::kStereoMixMute); });
     ASSERT_TRUE(mute);
 
     mixcore_tests::RegisteredServer server;
@@ -221,7 +249,6 @@ TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
     if (IsSkipped()) return;
     ASSERT_TRUE(frame);
     Display* x = mixer.X();
-    const auto mixerFrame = MainWindow();
 
     CoInitialize(nullptr);
     {
@@ -231,21 +258,9 @@ TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
                   S_OK);
         ASSERT_EQ(engine->ZarnGetStereoMixMute(), S_FALSE) << "the stereo mix starts unmuted";
 
-        // The frame once it has fitted the view after its first update (the
-        // size the same mixer gives the frame here) and shows the button as
-        // it shows here: from then on the program takes the click.
-        const auto fitted = [&, sameSize = display_tests::SizeIs(mute->width, mute->height)](
-                                const display_tests::TopLevel& w) { return mixerFrame(w) && sameSize(w); };
-        const auto buttonShown = [&] {
-            for (const auto& [fromCorner, colour] : mute->look)
-                if (ScreenColorAt(x, frame->x + static_cast<int>(frame->width) - fromCorner.x,
-                                  frame->y + static_cast<int>(frame->height) - fromCorner.y) != colour)
-                    return false;
-            return true;
-        };
-        EXPECT_TRUE(mixer.WaitFor([&] { return (frame = mixer.FindTopLevel(fitted)).has_value() && buttonShown(); }))
-            << "the frame never took the size " << mute->width << " x " << mute->height
-            << " with the mute button shown";
+        frame = FittedWithTheButtonShown(mixer, *mute);
+        EXPECT_TRUE(frame) << "the frame never took the size " << mute->width << " x " << mute->height
+                           << " with the mute button shown";
         if (frame) {
             const int clickX = frame->x + static_cast<int>(frame->width) - mute->fromBottomRight.x;
             const int clickY = frame->y + static_cast<int>(frame->height) - mute->fromBottomRight.y;
@@ -261,6 +276,86 @@ TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
     }
     EXPECT_EQ(mixer.End(), 0);
     CoUninitialize();
+}
+
+// The aux bus's send button opens its menu on a click; when the menu closes
+// the screen shows the button with its name again, as before the click, not
+// as it was pressed.
+TEST_F(MixdeskOnX, AnAuxBusNameBoxShowsItsNameAgainWhenItsMenuCloses)
+{
+    const std::optional<ButtonPlace> send = ButtonOnTheFirstMixer([this]() -> HWND {
+        auto* panel =
+            View() ? dynamic_cast<CAuxBusPanel*>(View()->GetPanelWindow(surface_ids::kAuxBusPanel)) : nullptr;
+        COwnerDrawButton* button = panel ? panel->GetSendButton(0) : nullptr;
+        return button ? button->GetSafeHwnd() : nullptr;
+    });
+    ASSERT_TRUE(send);
+
+    mixcore_tests::RegisteredServer server;
+    ASSERT_TRUE(server.TurnSplashOff()); // the splash would take the keys for a while
+    display_tests::ProgramOnX mixer;
+    const std::optional<display_tests::TopLevel> shown = StartOnX(server, mixer);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    Display* x = mixer.X();
+    std::optional<display_tests::TopLevel> frame;
+    const auto fitted = [&, sameSize = display_tests::SizeIs(send->width, send->height)](
+                            const display_tests::TopLevel& w) { return MainWindow()(w) && sameSize(w); };
+    // The button's pixels on the screen, row by row, in one look.
+    const auto buttonShown = [&] {
+        const int left =
+            frame->x + static_cast<int>(frame->width) - send->fromBottomRight.x - send->size.cx / 2;
+        const int top =
+            frame->y + static_cast<int>(frame->height) - send->fromBottomRight.y - send->size.cy / 2;
+        std::vector<unsigned long> pixels;
+        XImage* image = XGetImage(x, DefaultRootWindow(x), left, top, static_cast<unsigned>(send->size.cx),
+                                  static_cast<unsigned>(send->size.cy), AllPlanes, ZPixmap);
+        if (!image) return pixels;
+        for (int row = 0; row < send->size.cy; ++row)
+            for (int column = 0; column < send->size.cx; ++column)
+                pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+        XDestroyImage(image);
+        return pixels;
+    };
+    // Drawn once its pixels are not all of one colour (its name shows) and
+    // two looks in a row find them alike (the program has drawn it whole).
+    std::vector<unsigned long> named, last;
+    ASSERT_TRUE(mixer.WaitFor([&] {
+        if (!(frame = mixer.FindTopLevel(fitted))) return false;
+        last = std::exchange(named, buttonShown());
+        return !named.empty() && named == last &&
+               std::count(named.begin(), named.end(), named.front()) != static_cast<long>(named.size());
+    })) << "the frame never showed the aux bus's send button";
+    const std::size_t windowsBefore = mixer.TopLevels().size();
+    const auto menuOpen = [&] { return mixer.TopLevels().size() > windowsBefore; };
+    // The menu as a person sees it before pressing Escape: drawn on the
+    // screen (the topmost window, not all of one colour).
+    const auto menuDrawn = [&] {
+        const std::vector<display_tests::TopLevel> windows = mixer.TopLevels();
+        if (windows.size() <= windowsBefore) return false;
+        const display_tests::TopLevel& menu = windows.back();
+        XImage* image = XGetImage(x, DefaultRootWindow(x), menu.x, menu.y, menu.width, menu.height, AllPlanes,
+                                  ZPixmap);
+        if (!image) return false;
+        const unsigned long first = XGetPixel(image, 0, 0);
+        bool drawn = false;
+        for (unsigned row = 0; row < menu.height && !drawn; ++row)
+            for (unsigned column = 0; column < menu.width && !drawn; ++column)
+                drawn = XGetPixel(image, static_cast<int>(column), static_cast<int>(row)) != first;
+        XDestroyImage(image);
+        return drawn;
+    };
+
+    Click(x, frame->x + static_cast<int>(frame->width) - send->fromBottomRight.x,
+          frame->y + static_cast<int>(frame->height) - send->fromBottomRight.y);
+    ASSERT_TRUE(mixer.WaitFor(menuDrawn)) << "no menu opened on the send button";
+    Type(x, {}, XK_Escape);
+    ASSERT_TRUE(mixer.WaitFor([&] { return !menuOpen(); })) << "the menu did not close";
+    EXPECT_TRUE(mixer.WaitFor([&] { return buttonShown() == named; }))
+        << "the send button does not show its name again";
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS"))
+        mixer.WriteScreenPng(std::string(folder) + "/mixdesk_on_x_aux_send_menu_closed.png");
+    EXPECT_EQ(mixer.End(), 0);
 }
 
 TEST_F(MixdeskOnX, TheFirstClickOnTheMenuBarOpensTheMenuAboveTheMainWindowAndEscapeClosesIt)

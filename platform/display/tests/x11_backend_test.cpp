@@ -1,12 +1,14 @@
 // The X11 backend against a real X server: a private Xvfb started for the
 // test. A window opened through the backend shows its bitmap in an X window,
-// a click made with XTest reaches its procedure at the right place, and a
-// close request from X arrives as WM_CLOSE.
+// a click made with XTest reaches its procedure at the right place, a
+// drawing made outside a paint (an owner-drawn button's released look)
+// reaches the screen, and a close request from X arrives as WM_CLOSE.
 
 #include "platform/display/display.h"
 #include "platform/display/display_testing.h"
 #include "platform/display/testing/x11_test.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/controls/control_types.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
 #include "platform/win/painting/paint.h"
@@ -37,8 +39,10 @@ using display_tests::PumpUntil;
 struct Seen {
     std::vector<POINT> clicks; // WM_LBUTTONDOWN, client coordinates
     int closes = 0;
+    int buttonClicks = 0; // BN_CLICKED of the owner-drawn button
 };
 Seen seen;
+constexpr COLORREF kHeldDown = RGB(220, 20, 20), kReleased = RGB(20, 200, 60);
 
 LRESULT TestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -63,6 +67,17 @@ LRESULT TestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE:
         ++seen.closes;
+        return 0;
+    case WM_DRAWITEM: {
+        // The button's face: red while it is held down, green otherwise.
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        HBRUSH face = CreateSolidBrush(item->itemState & ODS_SELECTED ? kHeldDown : kReleased);
+        FillRect(item->hDC, &item->rcItem, face);
+        DeleteObject(face);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (HIWORD(static_cast<DWORD>(wParam)) == BN_CLICKED) ++seen.buttonClicks;
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -167,6 +182,53 @@ TEST_F(X11BackendTest, FollowsMovesBothWaysAndCloseRequests)
     XSendEvent(x_, xw, False, NoEventMask, &close);
     XFlush(x_);
     EXPECT_TRUE(PumpUntil([] { return seen.closes == 1; }));
+}
+
+// A button draws the change of its state at once, outside a paint (as on
+// Windows, where such a drawing goes straight to the screen): the screen
+// shows it, though nothing repaints the window afterwards.
+TEST_F(X11BackendTest, ADrawingOutsideAPaintReachesTheScreen)
+{
+    RegisterStandardControls();
+    HWND hwnd = OpenShownWindow();
+    HWND button = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 20, 20, 80, 30, hwnd,
+                                 reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    UpdateWindow(hwnd);
+    display_testing::Sync();
+    Window xw = display_testing::XWindowOf(hwnd);
+    ASSERT_NE(xw, 0u);
+    POINT middle{40, 15};
+    ClientToScreen(button, &middle);
+    auto shownAtMiddle = [&] {
+        POINT inWindow = middle;
+        RECT window{};
+        GetWindowRect(hwnd, &window);
+        XImage* image =
+            XGetImage(x_, xw, inWindow.x - window.left, inWindow.y - window.top, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return CLR_INVALID;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    };
+    ASSERT_EQ(shownAtMiddle(), kReleased);
+
+    XTestFakeMotionEvent(x_, 0, middle.x, middle.y, 0);
+    XTestFakeButtonEvent(x_, 1, True, 0);
+    XFlush(x_);
+    ASSERT_TRUE(PumpUntil([&] { return (SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }));
+    // Another part of the window repaints while the button is held down.
+    RECT corner{200, 0, 240, 20};
+    InvalidateRect(hwnd, &corner, TRUE);
+    UpdateWindow(hwnd);
+    display_testing::Sync();
+    ASSERT_EQ(shownAtMiddle(), kHeldDown);
+
+    XTestFakeButtonEvent(x_, 1, False, 0);
+    XFlush(x_);
+    ASSERT_TRUE(PumpUntil([] { return seen.buttonClicks == 1; }));
+    display_testing::Sync();
+    EXPECT_EQ(shownAtMiddle(), kReleased) << "the screen still shows the button held down";
 }
 
 TEST(DisplayChoice, HeadlessWithoutDisplay)

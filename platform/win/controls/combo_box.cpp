@@ -319,11 +319,13 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (s->redraw) InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_WINDOWPOSCHANGING: {
-        // Whatever height the combo is given becomes its drop-down's; the
-        // combo itself stays as tall as its selection field.
+        // A height taller than the selection field becomes the drop-down's
+        // reach; one no taller (a program placing the combo over a field
+        // of its own) keeps the reach it had. The combo itself stays as
+        // tall as its selection field.
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
         if (s->list && !s->resizing && !(pos->flags & SWP_NOSIZE) && pos->cy != WindowHeight(*s)) {
-            s->dropHeight = pos->cy;
+            if (pos->cy > WindowHeight(*s)) s->dropHeight = pos->cy;
             pos->cy = WindowHeight(*s);
         }
         return DefWindowProc(hwnd, msg, wParam, lParam);

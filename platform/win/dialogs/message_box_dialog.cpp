@@ -112,8 +112,22 @@ SIZE MeasureText(HWND dialog, const std::string& text)
     return SIZE{box.right - box.left, box.bottom - box.top};
 }
 
+// Where a box of `size` goes: centred on its owner (or the work area), yet
+// whole on the work area wherever the owner lies (near an edge, partly off
+// the screen, smaller than the box).
+POINT PlaceOnWorkArea(HWND dialog, SIZE size, const RECT& workArea)
+{
+    RECT around = workArea;
+    if (HWND owner = GetWindow(dialog, GW_OWNER)) GetWindowRect(owner, &around);
+    const auto centred = [](LONG from, LONG to, LONG length, LONG low, LONG high) {
+        return std::clamp<LONG>(from + (to - from - length) / 2, low, std::max<LONG>(low, high - length));
+    };
+    return POINT{centred(around.left, around.right, size.cx, workArea.left, workArea.right),
+                 centred(around.top, around.bottom, size.cy, workArea.top, workArea.bottom)};
+}
+
 // Places the icon, the text and the buttons, sizes the box around them and
-// centres it on its owner (or the work area).
+// centres it on its owner (or the work area), whole on the work area.
 void Layout(HWND dialog, const BoxContext& box)
 {
     HWND icon = GetDlgItem(dialog, kMessageIcon);
@@ -146,15 +160,9 @@ void Layout(HWND dialog, const BoxContext& box)
     }
     frame = RECT{0, 0, width, height};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    RECT around{};
-    HWND owner = GetWindow(dialog, GW_OWNER);
-    if (owner)
-        GetWindowRect(owner, &around);
-    else
-        SystemParametersInfo(SPI_GETWORKAREA, 0, &around, 0);
-    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-    SetWindowPos(dialog, nullptr, around.left + (around.right - around.left - w) / 2,
-                 around.top + (around.bottom - around.top - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+    const POINT place = PlaceOnWorkArea(dialog, size, workArea);
+    SetWindowPos(dialog, nullptr, place.x, place.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool Has(const BoxContext& box, int id)

@@ -542,5 +542,9 @@ int ReleaseDC(HWND hwnd, HDC hdc)
         DeleteObject(bitmap);
         return 1;
     }
-    return DeleteDC(hdc) ? 1 : 0;
+    if (!DeleteDC(hdc)) return 0;
+    // What was drawn outside a paint (a button showing its new state at
+    // once) goes to the screen as a paint's drawing does.
+    win_detail::NotifyTopLevelWatcher(hwnd);
+    return 1;
 }

@@ -147,6 +147,49 @@ TEST_F(ComboBoxTest, ClickOpensAPopupListAndAClickOnAnItemChoosesIt)
     EXPECT_EQ(record.CountCommand(CBN_SETFOCUS), 1);
 }
 
+// A combo given a new height: a height above its field's is its drop-down's
+// reach; a program that moves it to no more than its field's height (to a
+// place of its own) keeps the reach the combo had.
+TEST_F(ComboBoxTest, AHeightNoTallerThanTheFieldKeepsTheDropDownsReach)
+{
+    const struct {
+        const char* what;
+        int height; // given to MoveWindow; 0: the combo's own height
+        int reach;  // the drop-down rectangle's height expected
+    } cases[] = {
+        {"moved at its own height", 0, 120},
+        {"moved lower than its field", 12, 120},
+        {"moved taller", 200, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND combo = MakeCombo(CBS_DROPDOWNLIST | WS_VSCROLL, 120);
+        Fill(combo, {"Hall", "Room", "Plate", "Spring", "Chamber", "Cathedral", "Arena", "Tunnel", "Cave",
+                     "Stadium", "Church", "Studio"});
+        RECT before{};
+        GetWindowRect(combo, &before);
+        const int fieldHeight = before.bottom - before.top;
+        MoveWindow(combo, 10, 10, 140, c.height ? c.height : fieldHeight, TRUE);
+        RECT after{}, reach{};
+        GetWindowRect(combo, &after);
+        EXPECT_EQ(after.bottom - after.top, fieldHeight) << "the combo stays as tall as its field";
+        SendMessage(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&reach));
+        EXPECT_EQ(reach.bottom - reach.top, c.reach);
+
+        SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        HWND list = DropList(combo);
+        ASSERT_NE(list, nullptr);
+        RECT shown{};
+        GetWindowRect(list, &shown);
+        const auto rowHeight = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+        EXPECT_GE(shown.bottom - shown.top, (c.reach - fieldHeight) - rowHeight)
+            << "whole rows up to its reach";
+        EXPECT_LE(shown.bottom - shown.top, c.reach - fieldHeight + 2);
+        SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        DestroyWindow(combo);
+    }
+}
+
 TEST_F(ComboBoxTest, AClickOutsideCancelsAndKeepsTheSelection)
 {
     HWND combo = MakeCombo(CBS_DROPDOWNLIST, 100);

@@ -1,5 +1,6 @@
 // The real message box and file dialogs, worked by injected keys and clicks
 // while their modal loops run, with the answers they give the program.
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/testing/drawing_recorder.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/dialogs/dialog_box.h"
@@ -11,10 +12,12 @@
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/paint.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/testing/text_clearance.h"
 #include "platform/win/tests/win_fixture.h"
+#include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -101,12 +104,14 @@ class RealDialogs : public WinTest {
         return [id](HWND d) { win_input::Click(CenterOf(GetDlgItem(d, id))); };
     }
 
-    // Paints the dialog, and writes its picture where ZARN_SCREENSHOTS says.
+    // Paints the dialog, and writes its picture where ZARN_SCREENSHOTS says;
+    // what is pictured shows its texts whole and its controls apart.
     static void Look(HWND dialog, const std::string& name)
     {
         UpdateWindow(dialog);
         if (const char* folder = std::getenv("ZARN_SCREENSHOTS"))
             WriteWindowPng(dialog, std::string(folder) + "/" + name + ".png");
+        EXPECT_THAT(win_testing::LayoutFaults(dialog), ::testing::IsEmpty()) << name;
     }
 
     static std::string TextOf(HWND dialog, int id)
@@ -219,6 +224,45 @@ TEST_F(RealDialogs, MessageBoxIsWideEnoughForItsCaption)
     EXPECT_EQ(MessageBox(owner_, "Invalid file.", caption.c_str(), MB_OK | MB_ICONERROR), IDOK);
     ASSERT_GT(titleRoom.right, titleRoom.left) << "the caption was not drawn";
     EXPECT_GE(titleRoom.right - titleRoom.left, titleWidth);
+}
+
+// A box is centred on its owner but placed whole on the screen, however its
+// owner lies: near an edge, partly off the screen, or smaller than the box.
+TEST_F(RealDialogs, MessageBoxLiesWholeOnTheWorkArea)
+{
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const struct {
+        const char* what;
+        RECT owner;
+    } cases[] = {
+        {"a small owner at the left edge", RECT{0, 200, 120, 260}},
+        {"an owner half off the left and the top", RECT{-300, -200, 200, 150}},
+        {"an owner in the bottom-right corner",
+         RECT{work.right - 60, work.bottom - 40, work.right, work.bottom}},
+        {"an owner past the right edge", RECT{work.right + 50, 100, work.right + 450, 400}},
+    };
+    const std::string text =
+        "The engine server has stopped: the mixer cannot reach the card any more and ends now.";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoveWindow(owner_, c.owner.left, c.owner.top, c.owner.right - c.owner.left,
+                   c.owner.bottom - c.owner.top, TRUE);
+        RECT box{};
+        Drive({[&](HWND d) {
+            GetWindowRect(d, &box);
+            const char* folder = std::getenv("ZARN_SCREENSHOTS");
+            if (folder && &c == &cases[0])
+                WriteScreenPng(RECT{work.left, work.top, work.left + 640, work.top + 480},
+                               std::string(folder) + "/message_box_owner_at_the_left_edge.png");
+            win_input::PressAndReleaseKey(VK_RETURN);
+        }});
+        EXPECT_EQ(MessageBox(owner_, text.c_str(), "Zarn Mixer", MB_OK | MB_ICONERROR), IDOK);
+        EXPECT_GE(box.left, work.left);
+        EXPECT_GE(box.top, work.top);
+        EXPECT_LE(box.right, work.right);
+        EXPECT_LE(box.bottom, work.bottom);
+    }
 }
 
 } // namespace

@@ -242,7 +242,8 @@ TEST_F(Shell, MessageBeepIsRecordedInOrder)
 }
 
 // A path too wide for its room keeps its file's name and as much of its
-// start as fits, "..." between; never cut inside a character.
+// start as fits, "..." between; a name too wide alone keeps its extension;
+// never cut inside a character.
 TEST(PathCompactPath, KeepsTheNameAndTheStartThatFits)
 {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -261,8 +262,10 @@ TEST(PathCompactPath, KeepsTheNameAndTheStartThatFits)
     } cases[] = {
         {"fits", path, width(path), path},
         {"cut in its folders", path, width("/home/u.../Strings.sf2"), "/home/u.../Strings.sf2"},
-        {"too narrow even for the name", path, 1, ".../Strings.sf2"},
-        {"no folder: cut at its end", "Wide Strings.sf2", width("Wide St..."), "Wide St..."},
+        {"too narrow even for the name", path, 1, ".../...gs.sf2"},
+        {"a name too wide alone loses its middle", "/banks/Concert Grand Piano XL.sf2",
+         width(".../Concert...XL.sf2"), ".../Concert...XL.sf2"},
+        {"no folder: the name loses its middle", "Wide Strings.sf2", width("Wide...gs.sf2"), "Wide...gs.sf2"},
         {"a character is not cut in half", "/M\xC3\xBAsica/b.sf2",
          width("/M.../b.sf2") + width("\xC3\xBA") - 1, "/M.../b.sf2"},
     };

@@ -9,10 +9,20 @@
 #include "banks/bankdesk/testing/test_sound_files.h"
 #include "banks/banktext/banktext_ids.h"
 #include "platform/card/bankengine/testing/bank_engine_testing.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/controls/list_types.h"
 #include "platform/win/core/test_clock.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
+#include "platform/win/painting/paint.h"
 #include "platform/win/shell/shell_testing.h"
+#include "platform/win/testing/text_clearance.h"
+#include "platform/win/windows/window_geometry.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace bankdesk_dialog_tests {
 namespace {
@@ -251,6 +261,81 @@ TEST_F(BankdeskDialogTest, ItLooksLikeTheSkinInFactoryAndUserModes)
     EXPECT_TRUE(factoryShown);
     EXPECT_TRUE(userShown);
     EXPECT_EQ(Dialog().GetFactoryFlag(), 0);
+}
+
+// Each drop-down list of the dialog opens as tall as its resource makes it
+// (several rows, not the one row of the field the skin places it over) and
+// wide enough for its entries (a plain list draws a row's text 2 pixels in
+// from either side; the owner-drawn ones narrow their font to fit).
+TEST_F(BankdeskDialogTest, ItsDropDownListsOpenSeveralRowsHighAndShowTheirEntriesWhole)
+{
+    const struct {
+        const char* what;
+        UINT id;
+    } lists[] = {
+        {"synthesizer modes", IDC_SYNTH_MODES},   {"variation banks", IDC_VARIATION_BANKS},
+        {"user presets", IDC_USER_PRESETS},       {"audition bank", IDC_AUDITION_BANK},
+        {"audition preset", IDC_AUDITION_PRESET}, {"first controller", IDC_CONTROLLER_CHOICE_1},
+    };
+    struct Open {
+        int rows = 0, items = 0;
+        std::vector<std::string> cut; // entries wider than their rows
+    };
+    std::vector<Open> opened(std::size(lists));
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < std::size(lists); ++i) {
+        steps.push_back([&, i](HWND) { Click(lists[i].id); });
+        steps.push_back([&, i](HWND) {
+            HWND combo = Dialog().GetDlgItem(lists[i].id)->GetSafeHwnd();
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            if (!::SendMessage(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) ||
+                !::IsWindowVisible(info.hwndList))
+                return;
+            RECT list{}, shown{};
+            ::GetWindowRect(info.hwndList, &list);
+            ::GetWindowRect(combo, &shown);
+            UnionRect(&shown, &shown, &list);
+            Look((std::string("bankdesk_drop_down_") + std::to_string(lists[i].id)).c_str(), &shown);
+            const auto rowHeight = static_cast<int>(::SendMessage(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+            opened[i].rows = rowHeight > 0 ? (list.bottom - list.top) / rowHeight : 0;
+            opened[i].items = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
+            const bool plain =
+                (::GetWindowLongPtr(combo, GWL_STYLE) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) == 0;
+            RECT row{};
+            ::SendMessage(info.hwndList, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+            HDC dc = ::GetDC(info.hwndList);
+            const HGDIOBJ old =
+                ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(combo, WM_GETFONT, 0, 0)));
+            for (int item = 0; plain && item < opened[i].items; ++item) {
+                std::string text(static_cast<std::size_t>(::SendMessage(combo, CB_GETLBTEXTLEN, item, 0)),
+                                 '\0');
+                ::SendMessage(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
+                SIZE size{};
+                ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                if (size.cx > row.right - row.left - 4) opened[i].cut.push_back(text);
+            }
+            ::SelectObject(dc, old);
+            ::ReleaseDC(info.hwndList, dc);
+            ::SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        });
+    }
+    Run(steps);
+    for (std::size_t i = 0; i < std::size(lists); ++i) {
+        SCOPED_TRACE(lists[i].what);
+        EXPECT_GE(opened[i].rows, std::min(opened[i].items, 4)) << "of " << opened[i].items << " items";
+        EXPECT_THAT(opened[i].cut, ::testing::IsEmpty());
+    }
+}
+
+// Every text of the dialog's controls whole inside its control (the skin's
+// buttons and switches included), under no other, and no control covering
+// another.
+TEST_F(BankdeskDialogTest, ItsTextsAreWholeAndItsControlsApart)
+{
+    std::vector<std::string> faults;
+    Run({[&](HWND dialog) { faults = win_testing::LayoutFaults(dialog); }});
+    EXPECT_THAT(faults, ::testing::IsEmpty());
 }
 
 // Cancelling the mode choice changes nothing, not even the switch.

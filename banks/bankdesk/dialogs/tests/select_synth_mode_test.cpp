@@ -14,7 +14,11 @@
 #include "platform/gdi/testing/drawing_recorder.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
+#include "platform/win/painting/window_picture.h"
+#include "platform/win/testing/text_clearance.h"
 #include "platform/win/windows/window_geometry.h"
+
+#include <gmock/gmock.h>
 
 #include <functional>
 
@@ -131,49 +135,101 @@ TEST_F(SelectSynthMode, WithoutASelectionApplyWaitsForAClickAndBrowseIsOffWithou
 }
 
 // A file path longer than the list shows is shortened in its middle: what
-// the list draws of it fits the room it is drawn in and ends with the
-// file's name.
+// the list draws of it fits the room it is drawn in and shows the file's
+// name, or, for a name too wide alone, its start and its extension.
 TEST_F(SelectSynthMode, ALongPathKeepsItsFileNameInTheList)
 {
-    const std::string name = "Piano.sf2";
-    const std::string longPath = "/home/someone/music/soundfonts/collected/" + name;
-    std::vector<SynthModeItem> rows = {{"User Standard", 0, TRUE, longPath},
-                                       {"User GM - Off", 1, FALSE, "/b/Organ.sf2"}};
-    CSelectSynthModeDlg dialog(rows, "", &browser, &parent, &skin);
-    std::vector<DrawingCall> calls;
-    HFONT font = nullptr;
-    RECT client{};
-    std::string first;
-    const INT_PTR result =
-        Run(dialog, {[&] {
-                Look(dialog.GetSafeHwnd(), "bankdesk_select_synth_mode_long_path");
-                first = dialog.List().GetItemText(0, 1).c_str();
-                font = reinterpret_cast<HFONT>(dialog.List().SendMessage(WM_GETFONT));
-                dialog.List().GetClientRect(&client);
-                const HWND list = dialog.List().GetSafeHwnd();
-                DrawingRecorder recorder;
-                RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-                calls = recorder.Calls();
-                Click(dialog, IDCANCEL);
-            }});
-    EXPECT_EQ(result, IDCANCEL);
-    HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, font);
-    int shown = 0;
-    for (const DrawingCall& call : calls) {
-        if (std::string(call.name) != "DrawText" || call.text.find(".sf2") == std::string::npos) continue;
-        ++shown;
-        SIZE size{};
-        GetTextExtentPoint32(dc, call.text.c_str(), static_cast<int>(call.text.size()), &size);
-        EXPECT_LE(size.cx, call.rect.right - call.rect.left) << call.text << " is cut at its end";
-        EXPECT_LE(call.rect.right, client.right) << call.text;
+    const struct {
+        const char* what;
+        std::string path;
+        std::string start, end; // of the text shown
+    } cases[] = {
+        {"a long path", "/home/someone/music/soundfonts/collected/Piano.sf2", "/home/", ".../Piano.sf2"},
+        {"a 26-character name", "/banks/Concert Grand Piano XL.sf2", ".../Concert", ".sf2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SynthModeItem> rows = {{"User Standard", 0, TRUE, c.path},
+                                           {"User GM - Off", 1, FALSE, "/b/Organ.sf2"}};
+        CSelectSynthModeDlg dialog(rows, "", &browser, &parent, &skin);
+        std::vector<DrawingCall> calls;
+        HFONT font = nullptr;
+        RECT client{};
+        std::string first;
+        const INT_PTR result =
+            Run(dialog, {[&] {
+                    Look(dialog.GetSafeHwnd(), "bankdesk_select_synth_mode_long_path");
+                    first = dialog.List().GetItemText(0, 1).c_str();
+                    font = reinterpret_cast<HFONT>(dialog.List().SendMessage(WM_GETFONT));
+                    dialog.List().GetClientRect(&client);
+                    const HWND list = dialog.List().GetSafeHwnd();
+                    DrawingRecorder recorder;
+                    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                    calls = recorder.Calls();
+                    Click(dialog, IDCANCEL);
+                }});
+        EXPECT_EQ(result, IDCANCEL);
+        HDC dc = CreateCompatibleDC(nullptr);
+        const HGDIOBJ old = SelectObject(dc, font);
+        int shown = 0;
+        for (const DrawingCall& call : calls) {
+            if (std::string(call.name) != "DrawText" || call.text.find(".sf2") == std::string::npos) continue;
+            ++shown;
+            SIZE size{};
+            GetTextExtentPoint32(dc, call.text.c_str(), static_cast<int>(call.text.size()), &size);
+            EXPECT_LE(size.cx, call.rect.right - call.rect.left) << call.text << " is cut at its end";
+            EXPECT_LE(call.rect.right, client.right) << call.text;
+        }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        EXPECT_EQ(shown, 2);
+        EXPECT_EQ(first.rfind(c.start, 0), 0u) << first;
+        ASSERT_GT(first.size(), c.end.size()) << first;
+        EXPECT_EQ(first.substr(first.size() - c.end.size()), c.end) << first;
     }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    EXPECT_EQ(shown, 2);
-    ASSERT_GT(first.size(), name.size() + 4);
-    EXPECT_EQ(first.substr(first.size() - name.size() - 4), ".../" + name);
-    EXPECT_EQ(first.rfind("/home/", 0), 0u);
+}
+
+// The name of the file browsed for is drawn after "Associate :" left of the
+// Browse button, never under it; a name too wide for that room keeps its
+// extension in sight.
+TEST_F(SelectSynthMode, TheAssociatedFileNameStaysClearOfBrowse)
+{
+    CSelectSynthModeDlg dialog(UserRows(0), "", &browser, &parent, &skin);
+    browser.answer = "/banks/Concert Grand Piano XL.sf2";
+    BitmapPixels before;
+    std::vector<std::string> faults, texts;
+    // The focus on Browse before as after its click, so that only the name
+    // changes what the dialog shows.
+    Run(dialog, {[&] { dialog.GetDlgItem(IDC_SYNTH_MODE_BROWSE)->SetFocus(); },
+                 [&] {
+                     before = WindowPicture(dialog.GetSafeHwnd());
+                     Click(dialog, IDC_SYNTH_MODE_BROWSE);
+                 },
+                 [&] {
+                     const HWND hwnd = dialog.GetSafeHwnd();
+                     Look(hwnd, "bankdesk_select_synth_mode_associated");
+                     // Where the name shows: the pictures before and after it came.
+                     RECT ink = win_testing::InkBetween(WindowPicture(hwnd), before), window{};
+                     dialog.GetWindowRect(&window);
+                     OffsetRect(&ink, window.left, window.top);
+                     MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&ink), 2);
+                     RECT browse{}, list{};
+                     ::GetWindowRect(dialog.GetDlgItem(IDC_SYNTH_MODE_BROWSE)->GetSafeHwnd(), &browse);
+                     dialog.List().GetWindowRect(&list);
+                     MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&browse), 2);
+                     MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&list), 2);
+                     faults =
+                         win_testing::ClearanceFaults(hwnd, {"the associated file's name", ink,
+                                                             RECT{0, 0, browse.left - 1, list.top}, nullptr});
+                     DrawingRecorder recorder;
+                     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                     for (const DrawingCall& call : recorder.Calls())
+                         if (call.text.find("Concert") != std::string::npos) texts.push_back(call.text);
+                     Click(dialog, IDCANCEL);
+                 }});
+    EXPECT_THAT(faults, ::testing::IsEmpty());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].substr(texts[0].size() - 4), ".sf2") << texts[0];
 }
 
 } // namespace

@@ -6,9 +6,10 @@
 #include "banks/bankdesk/engine/cpvosk_exception.h"
 #include "banks/bankdesk/testing/posted_message_recorder.h"
 #include "banks/bankdesk/testing/test_sound_files.h"
-#include "platform/win/core/message_queue.h"
 #include "platform/card/bankengine/bank_engine_protocol.h"
 #include "platform/card/bankengine/factory_banks.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/windows/system_metrics.h"
 
 #include <algorithm>
 #include <functional>
@@ -184,11 +185,15 @@ TEST_F(ModelTest, TheBankListNamesTheSynthModeAndEveryUsedVariationBank)
     EXPECT_EQ(ComboTexts(bankCombo), expected);
     EXPECT_EQ(model->GetBankTexts(), expected);
     EXPECT_EQ(model->GetBankNumbers(), (std::vector<BYTE>{0, 5, 8, 9}));
-    EXPECT_EQ(bankCombo.GetDroppedWidth(), kPixelsPerCharacter * static_cast<int>(expected[3].size()));
+    // Each list opens wide enough for its widest entry beside its scroll bar.
+    const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_GE(bankCombo.GetDroppedWidth(),
+              kPixelsPerCharacter * static_cast<int>(expected[3].size()) + scrollBar);
     size_t longestPreset = 0;
     for (const std::string& text : model->GetPresetTexts())
         longestPreset = std::max(longestPreset, text.size());
-    EXPECT_EQ(presetCombo.GetDroppedWidth(), kPixelsPerCharacter * static_cast<int>(longestPreset));
+    EXPECT_GE(presetCombo.GetDroppedWidth(),
+              kPixelsPerCharacter * static_cast<int>(longestPreset) + scrollBar);
     EXPECT_EQ(model->IndexOfBank(8), 2);
     EXPECT_EQ(model->IndexOfBank(6), 0);
     EXPECT_EQ(model->HasBank(0x109), TRUE); // the low byte counts

@@ -175,11 +175,14 @@ TEST_F(UserPresetSlotTest, BrowseAndAFileDroppedOnTheListLoadTheSelectedSlot)
     EXPECT_EQ(std::string(Item(4).text), "004 - Whistle");
     EXPECT_EQ(Item(4).colour, kRed);
 
-    // Browse again starts at the slot's file; a cancelled dialog changes nothing.
+    // Browse again starts at the slot's file, in that file's folder (so that
+    // Open finds it); a cancelled dialog changes nothing.
     win_script::CancelFileDialog();
     slot->OnBrowse();
     ASSERT_EQ(win_script::FileDialogsAsked().size(), 2u);
     EXPECT_EQ(win_script::FileDialogsAsked()[1].initialFile, "Whistle.wav");
+    EXPECT_EQ(win_script::FileDialogsAsked()[1].initialDir,
+              std::filesystem::path(wave).parent_path().string());
     EXPECT_EQ(std::string(Item(4).text), "004 - Whistle");
 
     // Without a selection no dialog is shown.

@@ -9,7 +9,9 @@
 #include "mixer/mixtext/mixdesk_command_ids.h"
 
 #include "platform/win/dialogs/ui_script.h"
+#include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <cstdlib>
 #include <functional>
@@ -290,6 +292,37 @@ TEST_F(AuxBusTest, EveryTextIsDrawnWholeInsideItsField)
                 for (const std::string& fault : ClearanceFaults(panel, text))
                     ADD_FAILURE() << "bus " << bus << ": " << fault;
         }
+    }
+}
+
+// A send or return button opens its menu when it is released; once the
+// menu closes the button shows its name as before the click, not the
+// pressed look's background.
+TEST_F(AuxBusTest, AButtonShowsItsNameAgainWhenItsMenuCloses)
+{
+    StartPanel();
+    SendToEffect(1, 0);
+    Announce(1, 0);
+    for (const bool send : {true, false}) {
+        SCOPED_TRACE(send ? "send" : "return");
+        COwnerDrawButton* button = send ? Panel()->GetSendButton(1) : Panel()->GetReturnButton(0);
+        const HWND hwnd = button->GetSafeHwnd();
+        RECT client{}, place{};
+        ::GetClientRect(hwnd, &client);
+        button->GetWindowRect(&place);
+        auto look = [&] {
+            std::vector<COLORREF> colours;
+            for (int y = 0; y < client.bottom; ++y)
+                for (int x = 0; x < client.right; ++x)
+                    colours.push_back(WindowColorAt(hwnd, x, y));
+            return colours;
+        };
+        const std::vector<COLORREF> before = look();
+        win_script::DismissMenu();
+        win_input::Click(POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+        Pump();
+        EXPECT_FALSE(button->IsPressed());
+        EXPECT_TRUE(look() == before) << "the button does not look as before its click";
     }
 }
 

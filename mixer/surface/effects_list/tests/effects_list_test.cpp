@@ -20,9 +20,12 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/testing/text_clearance.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 #include "varimix/varimix_ids.h"
+
+#include <gmock/gmock.h>
 
 #include <cstdlib>
 
@@ -330,6 +333,7 @@ TEST_F(EffectsList, Picture)
         EXPECT_TRUE(WriteWindowPng(list_->GetSafeHwnd(), std::string(folder) + "/effects_list.png"));
     }
     EXPECT_FALSE(WindowPicture(list_->GetSafeHwnd()).pixels.empty());
+    EXPECT_THAT(win_testing::LayoutFaults(list_->GetSafeHwnd()), ::testing::IsEmpty());
 }
 
 } // namespace

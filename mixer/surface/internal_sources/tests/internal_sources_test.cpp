@@ -20,10 +20,13 @@
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/testing/text_clearance.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 #include "varimix/varimix_events.h"
 #include "varimix/varimix_ids.h"
+
+#include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <map>
@@ -475,18 +478,23 @@ TEST_F(InternalSources, Pictures)
     WritePicture(dialog_->GetSafeHwnd(), "internal_sources");
     const BitmapPixels picture = WindowPicture(dialog_->GetSafeHwnd());
     EXPECT_GT(picture.width, 300u);
+    // Texts whole in their controls, no control covering another.
+    EXPECT_THAT(win_testing::LayoutFaults(dialog_->GetSafeHwnd()), ::testing::IsEmpty());
     BitmapPixels assignPicture;
+    std::vector<std::string> assignFaults;
     win_script::ActInDialog([](HWND assign) { PressIn(assign, VK_TAB); });
     win_script::ActInDialog([](HWND assign) { PressIn(assign, VK_DOWN, 4); });
     win_script::ActInDialog([&](HWND assign) {
         UpdateWindow(assign);
         WritePicture(assign, "internal_sources_assign");
         assignPicture = WindowPicture(assign);
+        assignFaults = win_testing::LayoutFaults(assign);
         PressIn(assign, VK_ESCAPE);
     });
     ClickButton(IDC_SOURCES_ADD);
     EXPECT_EQ(assignPicture.width, 173u);
     EXPECT_EQ(assignPicture.height, 210u);
+    EXPECT_THAT(assignFaults, ::testing::IsEmpty());
 }
 
 } // namespace
