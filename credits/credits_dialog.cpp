@@ -94,6 +94,9 @@ std::string CCreditsDlg::MediaPath(const std::string& name) const
 BOOL CCreditsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // Without a caption the title shows nowhere on the dialog: it names the
+    // window to the desktop (a task bar, a window list).
+    SetWindowText(texts_.title.c_str());
     viewMode_ = ViewNone;
     ready_ = true;
 

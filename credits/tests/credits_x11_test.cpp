@@ -1,6 +1,8 @@
 // The About box as a user opens it: the mixer runs on a real X display (a
 // private Xvfb), its About command opens the credits dialog there as a
-// mapped 592 x 494 window, and OK closes it again while the mixer runs on;
+// mapped 592 x 494 window named for the window manager and its task bar
+// as the About box of the mixer's program (title and WM_CLASS), and OK
+// closes it again while the mixer runs on;
 // a file dialog opened while the credits show (without and with a window
 // manager) stands above them and takes the keys.
 
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Last: Xlib's macros (None, Bool, Status) would clash with names above.
@@ -70,6 +73,14 @@ TEST(CreditsOnX, TheMixersAboutOpensTheCreditsOnTheDisplayAndOkClosesThem)
     HWND credits = nullptr, owner = nullptr;
     EXPECT_TRUE(mixer.WaitFor([&] { return CreditsShared::FindOpenDialog(&credits, &owner); }));
     EXPECT_EQ(owner, frame);
+    // Named: a title of its own and the program's class, as the mixer's window.
+    const auto shownCredits = mixer.FindTopLevel(display_tests::SizeIs(kCreditsWidth, kCreditsHeight));
+    const auto shownFrame = mixer.FindTopLevel(display_tests::TitleBegins("Zarn Mixer"));
+    ASSERT_TRUE(shownCredits && shownFrame);
+    EXPECT_EQ(shownCredits->name, "About Zarn");
+    const std::pair<std::string, std::string> mixdesk{"mixdesk", "Mixdesk"};
+    EXPECT_EQ(mixer.ClassOf(shownCredits->window), mixdesk);
+    EXPECT_EQ(mixer.ClassOf(shownFrame->window), mixdesk);
 
     if (credits) {
         PostMessage(credits, WM_COMMAND, IDOK, 0);
@@ -143,13 +154,7 @@ TEST_P(CreditsOnXWith, AFileDialogOpenedWhileTheCreditsShowStandsAboveThemWithTh
     EXPECT_EQ(mixer.End(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManager, CreditsOnXWith,
-                         ::testing::Values(display_tests::ProgramOnX::Manager::Without,
-                                           display_tests::ProgramOnX::Manager::Openbox),
-                         [](const ::testing::TestParamInfo<display_tests::ProgramOnX::Manager>& info) {
-                             return info.param == display_tests::ProgramOnX::Manager::Without
-                                        ? std::string("WithoutOne")
-                                        : std::string("UnderOpenbox");
-                         });
+INSTANTIATE_TEST_SUITE_P(WindowManager, CreditsOnXWith, ::testing::ValuesIn(display_tests::kEitherManager),
+                         [](const auto& info) { return display_tests::ManagerTestName(info.param); });
 
 } // namespace

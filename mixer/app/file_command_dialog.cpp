@@ -19,7 +19,6 @@ struct DialogSettings {
     const char* defaultExt;
     DWORD flags;
     UINT filterId;
-    bool ownedByMainWindow;
 };
 
 DialogSettings SettingsOf(FileCommandDialog which)
@@ -27,16 +26,16 @@ DialogSettings SettingsOf(FileCommandDialog which)
     switch (which) {
     case FileCommandDialog::SnapshotOpen:
         return {true, "mxs", OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
-                IDS_SNAPSHOT_FILTER, false};
+                IDS_SNAPSHOT_FILTER};
     case FileCommandDialog::SnapshotSaveAs:
         return {false, "mxs", OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                IDS_SNAPSHOT_FILTER, false};
+                IDS_SNAPSHOT_FILTER};
     case FileCommandDialog::EffectSettingsSave:
-        return {false, "FXS", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, IDS_EFFECT_SETTINGS_FILTER, true};
+        return {false, "FXS", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, IDS_EFFECT_SETTINGS_FILTER};
     case FileCommandDialog::EffectSettingsOpen:
         break;
     }
-    return {true, "FXS", OFN_HIDEREADONLY, IDS_EFFECT_SETTINGS_FILTER, true};
+    return {true, "FXS", OFN_HIDEREADONLY, IDS_EFFECT_SETTINGS_FILTER};
 }
 
 // The framework's filter form ("A|*.a||") in the window layer's ("A\0*.a\0\0").
@@ -85,7 +84,9 @@ BOOL AskForCommandFile(FileCommandDialog which, std::string& folder, std::string
     const std::string filter = WindowLayerFilter(LoadResString(settings.filterId));
     std::array<char, MAX_PATH> file{};
     OPENFILENAME ofn;
-    CWnd* main = settings.ownedByMainWindow ? AfxGetMainWnd() : nullptr;
+    // Owned by the main window, to which each dialog is modal: the mixer
+    // takes no input meanwhile (no second dialog opened from its menu).
+    CWnd* main = AfxGetMainWnd();
     ofn.hwndOwner = main ? main->GetSafeHwnd() : nullptr;
     ofn.lpstrFilter = filter.size() > 2 ? filter.c_str() : nullptr;
     ofn.lpstrFile = file.data();

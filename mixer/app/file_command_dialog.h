@@ -4,14 +4,15 @@
 // process's current folder for the time of the dialog (and named to the
 // dialog as its first folder); the previous current folder comes back
 // afterwards, confirmed or not. A confirmed dialog's folder becomes the
-// chosen path's folder. Each opens with an empty file name. UI thread.
+// chosen path's folder. Each opens with an empty file name, owned by the
+// main window, which takes no input while it runs. UI thread.
 //
-// | dialog              | kind | ext  | flags                                              | filter | owner       |
-// |---------------------|------|------|----------------------------------------------------|--------|-------------|
-// | SnapshotOpen        | open | mxs  | explorer, file and path must exist, no read-only   | 57605  | none        |
-// | SnapshotSaveAs      | save | mxs  | explorer, path must exist, no read-only, overwrite? | 57605  | none        |
-// | EffectSettingsSave  | save | FXS  | no read-only, overwrite?                           | 4106   | main window |
-// | EffectSettingsOpen  | open | FXS  | no read-only                                       | 4106   | main window |
+// | dialog              | kind | ext  | flags                                              | filter |
+// |---------------------|------|------|----------------------------------------------------|--------|
+// | SnapshotOpen        | open | mxs  | explorer, file and path must exist, no read-only   | 57605  |
+// | SnapshotSaveAs      | save | mxs  | explorer, path must exist, no read-only, overwrite? | 57605  |
+// | EffectSettingsSave  | save | FXS  | no read-only, overwrite?                           | 4106   |
+// | EffectSettingsOpen  | open | FXS  | no read-only                                       | 4106   |
 //
 // "overwrite?": the dialog asks before an existing file is replaced.
 

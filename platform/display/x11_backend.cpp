@@ -9,6 +9,7 @@
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/shell/shell_testing.h"
 #include "platform/win/windows/system_metrics.h"
+#include "platform/win/windows/ui_internal.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <X11/Xutil.h>
@@ -55,12 +56,31 @@ static LRESULT LinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         std::lock_guard lock(state->mutex);
         std::swap(work, state->forProgram);
     }
+    const auto place = [](HWND target, const RECT& r) {
+        SetWindowPos(target, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    // As a click on the caption's box would: the program may do otherwise. A
+    // window the window manager maximized is maximized from where it was
+    // before, which is where the program's restore brings it back to; the
+    // window manager's place for it follows.
+    for (const auto& [target, command] : work.systemCommands) {
+        if (!IsWindow(target)) continue;
+        if (auto from = work.maximizedFrom.find(target); from != work.maximizedFrom.end()) place(target, from->second);
+        SendMessage(target, WM_SYSCOMMAND, command, 0);
+    }
     for (const auto& [target, r] : work.moves)
-        SetWindowPos(target, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    // As a click on the caption's box would: the program may do otherwise.
-    for (const auto& [target, command] : work.systemCommands)
-        if (IsWindow(target)) SendMessage(target, WM_SYSCOMMAND, command, 0);
+        place(target, r);
+    // The size limits of windows with a sizing border, which only the program's thread may ask.
+    if (!work.limitsWanted.empty()) {
+        for (HWND target : work.limitsWanted) {
+            if (!IsWindow(target)) continue;
+            const MINMAXINFO limits = win_detail::MinMaxInfoOf(target);
+            std::lock_guard lock(state->mutex);
+            state->trackLimits[target] = limits;
+            state->changed.insert(target);
+        }
+        state->WakeUp();
+    }
     if (!work.systemCommands.empty()) {
         {
             std::lock_guard lock(state->mutex);
@@ -368,6 +388,7 @@ void X11Backend::State::Bring(HWND hwnd)
     }
     Shown& s = it->second;
     ShowTitleAndIcon(hwnd, s);
+    DescribeLimits(hwnd, s, rect);
     if (!EqualRect(&rect, &s.rect)) {
         // Notices of the X server older than this request are of places left behind.
         s.configureSerial = NextRequest(display);
@@ -414,6 +435,7 @@ void X11Backend::State::Forget(HWND hwnd)
     awaitingCommand.erase(hwnd);
     std::lock_guard lock(mutex);
     published.erase(hwnd);
+    trackLimits.erase(hwnd);
 }
 
 // The desktop's news: the cursor shown on every window, the pointer grabbed
@@ -587,6 +609,8 @@ void X11Backend::State::Handle(const XEvent& event)
             s.asked.pop_front();
             if (!s.asked.empty()) break;
         }
+        s.beforeManagerMove = s.rect;
+        s.managerMoved = true;
         s.rect = s.known = wanted;
         {
             std::lock_guard lock(mutex);

@@ -8,7 +8,13 @@
 // How windows appear under a window manager: a top-level window draws its
 // own frame (caption, borders, menu bar) into its bitmap, so the window
 // manager is asked to add no decoration of its own (_MOTIF_WM_HINTS); it
-// still places, stacks and focuses it. Menus, drop-down lists, tool tips,
+// still places, stacks and focuses it. It is told what it may do with each
+// window as the caption's boxes say (move, close, minimize, maximize with a
+// maximise box, size with a sizing border) and the window's size limits
+// (WM_NORMAL_HINTS: a window without a sizing border keeps its size, one with
+// one keeps to its WM_GETMINMAXINFO); a maximize of the window manager's
+// reaches the program as its own, and every window carries the program's
+// WM_CLASS. Menus, drop-down lists, tool tips,
 // drag images and splash screens (captionless popups that are owned,
 // topmost or tool windows, but no dialog) are override-redirect windows: no
 // frame, never focused, above the others. Files dropped from other programs arrive by

@@ -33,6 +33,15 @@ struct Atoms {
     Atom xdndSelection, xdndTypeList, xdndActionCopy, uriList, dropProperty;
     Atom trayOpcode, xembedInfo;
     Atom wmState, wmChangeState, wmSelection;
+    Atom netWmState, maximizedVert, maximizedHorz;
+};
+
+// The size limits a window gives the window manager (WM_NORMAL_HINTS) and
+// what it may do with it (_MOTIF_WM_HINTS' functions), as last set.
+struct SizeLimits {
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0; // all 0: none given
+    long functions = 0;
+    bool operator==(const SizeLimits&) const = default;
 };
 
 // A place and size the program asked of the X server that no notice has
@@ -57,6 +66,14 @@ struct Shown {
     RECT known{};                      // the place the last notice taken in gave it
     std::string title;
     HICON icon = nullptr;
+    SizeLimits limits{};      // as the window manager was last told
+    bool limitsAsked = false; // WM_GETMINMAXINFO asked of the program for a sizing border
+    // Maximized by the window manager (its _NET_WM_STATE), as last seen.
+    bool managerMaximized = false;
+    // The place the window had before the window manager's last move or
+    // size of it: where a maximize of the window manager's came from.
+    RECT beforeManagerMove{};
+    bool managerMoved = false; // since the window manager's state last changed
 };
 
 // A drag from another program over one of our windows.
@@ -87,6 +104,11 @@ struct ForProgram {
     std::unordered_map<HWND, RECT> moves;
     // Minimized or restored by the window manager: SC_MINIMIZE or SC_RESTORE.
     std::unordered_map<HWND, WPARAM> systemCommands;
+    // The place a window maximized by the window manager had before: the one
+    // the program restores it to.
+    std::unordered_map<HWND, RECT> maximizedFrom;
+    // Windows with a sizing border whose WM_GETMINMAXINFO the backend needs.
+    std::set<HWND> limitsWanted;
     std::vector<std::pair<POINT, std::vector<std::string>>> drops;
     enum class Foreground { Unchanged, Lost, Gained } foreground = Foreground::Unchanged;
     HWND gainedAt = nullptr;
@@ -122,6 +144,8 @@ struct X11Backend::State {
     std::unordered_map<HWND, unsigned long> published; // hwnd -> X window, for tests
     std::map<std::pair<HWND, UINT>, unsigned long> publishedTray;
     ForProgram forProgram;
+    // What the windows with a sizing border answered to WM_GETMINMAXINFO.
+    std::unordered_map<HWND, MINMAXINFO> trackLimits;
     HWND link = nullptr;
     unsigned int cursorShape = 0; // the X font shape shown, for tests (0: a bitmap cursor or none)
 
@@ -184,6 +208,9 @@ struct X11Backend::State {
     void GiveFocusBack();
     // Map, unmap, reparent and WM_STATE news of one of our windows.
     void HandleState(const XEvent& event, HWND hwnd);
+    // The window manager maximized or restored the window (_NET_WM_STATE):
+    // the program follows, as a click on the caption's box would.
+    void FollowMaximized(HWND hwnd, Shown& s);
     void HandSystemCommand(HWND hwnd, WPARAM command);
     // The program carried out the command handed for hwnd; what the window
     // manager did meanwhile (iconified the window again) is judged now.
@@ -193,6 +220,11 @@ struct X11Backend::State {
     void InternAtoms();
     bool WantsOverrideRedirect(HWND hwnd) const;
     void Describe(HWND hwnd, Window xwindow, bool overrideRedirect);
+    // Tells the window manager the window's size limits and what it may do
+    // with the window, from its style and WM_GETMINMAXINFO, for a window at
+    // `rect`: a window without a sizing border keeps its size, one without a
+    // maximise box is not maximized. Before the window is given that size.
+    void DescribeLimits(HWND hwnd, Shown& s, const RECT& rect);
     void ShowTitleAndIcon(HWND hwnd, Shown& s);
     void UpdateCursor();
     Cursor CursorFor(HCURSOR cursor, int showCount);

@@ -17,17 +17,27 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace display_detail {
 namespace {
 
-// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
-constexpr long kMotifDecorations = 2;
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status; the
+// flags say which of the fields count.
+constexpr long kMotifFunctions = 1, kMotifDecorations = 2;
+// What the window manager may do with a window (the functions field).
+constexpr long kMotifResize = 1 << 1, kMotifMove = 1 << 2, kMotifMinimize = 1 << 3, kMotifMaximize = 1 << 4,
+               kMotifClose = 1 << 5;
 constexpr long kXdndVersion = 5;
 
 // The X font shape standing for a standard cursor.
@@ -80,6 +90,20 @@ bool ReadIcon(HICON icon, BitmapPixels* color, std::vector<bool>* opaque, ICONIN
         opaque->push_back((m & 0xFFFFFF) == 0);
     return true;
 }
+
+// WM_CLASS: the program's file name as its instance name, and the same
+// capitalised as its class name ("mixdesk", "Mixdesk").
+struct ProgramClass {
+    std::string instance, name;
+    ProgramClass()
+    {
+        std::error_code error;
+        instance = std::filesystem::read_symlink("/proc/self/exe", error).filename().string();
+        if (instance.empty()) instance = "zarn";
+        name = instance;
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    }
+};
 
 } // namespace
 
@@ -142,6 +166,9 @@ void X11Backend::State::InternAtoms()
         {&atoms.xembedInfo, "_XEMBED_INFO"},
         {&atoms.wmState, "WM_STATE"},
         {&atoms.wmChangeState, "WM_CHANGE_STATE"},
+        {&atoms.netWmState, "_NET_WM_STATE"},
+        {&atoms.maximizedVert, "_NET_WM_STATE_MAXIMIZED_VERT"},
+        {&atoms.maximizedHorz, "_NET_WM_STATE_MAXIMIZED_HORZ"},
     };
     // Owned by the screen's window manager while one runs.
     std::string wmSelection = "WM_S" + std::to_string(screen);
@@ -196,24 +223,16 @@ void X11Backend::State::Describe(HWND hwnd, Window xwindow, bool overrideRedirec
         type = atoms.typeDialog;
     XChangeProperty(display, xwindow, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
+    // Window managers and task bars group and name the program's windows by it.
+    static const ProgramClass programClass;
+    XClassHint hint{const_cast<char*>(programClass.instance.c_str()), const_cast<char*>(programClass.name.c_str())};
+    XSetClassHint(display, xwindow, &hint);
     if (overrideRedirect) return;
-    // Our own frame is drawn into the picture: the window manager adds none.
-    const long motif[5] = {kMotifDecorations, 0, 0, 0, 0};
-    XChangeProperty(display, xwindow, atoms.motifHints, atoms.motifHints, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(motif), 5);
     Atom protocols[] = {atoms.deleteWindow};
     XSetWMProtocols(display, xwindow, protocols, 1);
     if (owner)
         if (auto it = shown.find(owner); it != shown.end())
             XSetTransientForHint(display, xwindow, it->second.xwindow);
-    // Placed where the window says, not where a window manager would choose.
-    RECT rect{};
-    GetWindowRect(hwnd, &rect);
-    XSizeHints hints{};
-    hints.flags = USPosition | USSize;
-    hints.x = rect.left, hints.y = rect.top;
-    hints.width = rect.right - rect.left, hints.height = rect.bottom - rect.top;
-    XSetWMNormalHints(display, xwindow, &hints);
     XWMHints wm{};
     wm.flags = InputHint;
     wm.input = True;
@@ -222,6 +241,58 @@ void X11Backend::State::Describe(HWND hwnd, Window xwindow, bool overrideRedirec
     const long version = kXdndVersion;
     XChangeProperty(display, xwindow, atoms.xdndAware, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&version), 1);
+}
+
+void X11Backend::State::DescribeLimits(HWND hwnd, Shown& s, const RECT& rect)
+{
+    if (s.overrideRedirect) return;
+    const auto style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
+    SizeLimits limits;
+    limits.functions = kMotifMove | kMotifClose;
+    if (style & WS_MINIMIZEBOX) limits.functions |= kMotifMinimize;
+    if (style & WS_MAXIMIZEBOX) limits.functions |= kMotifMaximize;
+    if (!(style & WS_THICKFRAME)) {
+        // Its size is the one it has: only the program changes it.
+        limits.minWidth = limits.maxWidth = std::max<int>(rect.right - rect.left, 1);
+        limits.minHeight = limits.maxHeight = std::max<int>(rect.bottom - rect.top, 1);
+    } else {
+        limits.functions |= kMotifResize;
+        std::optional<MINMAXINFO> track;
+        {
+            std::lock_guard lock(mutex);
+            if (auto it = trackLimits.find(hwnd); it != trackLimits.end()) track = it->second;
+        }
+        if (track) {
+            limits.minWidth = std::max<int>(track->ptMinTrackSize.x, 1);
+            limits.minHeight = std::max<int>(track->ptMinTrackSize.y, 1);
+            limits.maxWidth = std::max<int>(track->ptMaxTrackSize.x, limits.minWidth);
+            limits.maxHeight = std::max<int>(track->ptMaxTrackSize.y, limits.minHeight);
+        } else if (!std::exchange(s.limitsAsked, true)) {
+            // Only the program's thread may ask the window: the answer comes back as a change.
+            {
+                std::lock_guard lock(mutex);
+                forProgram.limitsWanted.insert(hwnd);
+            }
+            HandToProgram();
+        }
+    }
+    if (limits == s.limits) return;
+    s.limits = limits;
+    // Our own frame is drawn into the picture: the window manager adds none.
+    const long motif[5] = {kMotifFunctions | kMotifDecorations, limits.functions, 0, 0, 0};
+    XChangeProperty(display, s.xwindow, atoms.motifHints, atoms.motifHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motif), 5);
+    // Placed where the window says, not where a window manager would choose.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = rect.left, hints.y = rect.top;
+    hints.width = rect.right - rect.left, hints.height = rect.bottom - rect.top;
+    if (limits.maxWidth > 0) {
+        hints.flags |= PMinSize | PMaxSize;
+        hints.min_width = limits.minWidth, hints.min_height = limits.minHeight;
+        hints.max_width = limits.maxWidth, hints.max_height = limits.maxHeight;
+    }
+    XSetWMNormalHints(display, s.xwindow, &hints);
 }
 
 void X11Backend::State::ShowTitleAndIcon(HWND hwnd, Shown& s)

@@ -3,9 +3,9 @@
 // none runs) or hidden; their stacking order, which the program decides (a
 // window's menus, lists, editors and dialogs above it); and the keyboard
 // focus, given to the active window once it is on the screen. What the window
-// manager does of its own (a window minimized or restored from its window
-// list) goes back to the program as the system command a person's click
-// would give. Without a window manager, the focus a window of ours took from
+// manager does of its own (a window minimized, restored or maximized from its
+// window list or menu) goes back to the program as the system command a
+// person's click would give. Without a window manager, the focus a window of ours took from
 // another program goes back to it when that window leaves the screen.
 
 #include "platform/display/x11_state.h"
@@ -17,7 +17,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace display_detail {
 namespace {
@@ -36,6 +38,22 @@ long WmStateOf(::Display* display, Window window, Atom wmState)
         state = reinterpret_cast<long*>(data)[0];
     if (data) XFree(data);
     return state;
+}
+
+// The atoms a window's property of atoms lists (_NET_WM_STATE); none for none.
+std::vector<Atom> AtomsOf(::Display* display, Window window, Atom property)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> atoms;
+    if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32)
+        atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
+    if (data) XFree(data);
+    return atoms;
 }
 
 // The state a window manager gives the window when it maps it.
@@ -138,7 +156,10 @@ void X11Backend::State::GiveFocus()
     Window had = 0;
     int revert = 0;
     XGetInputFocus(display, &had, &revert);
-    if (!byXWindow.count(had)) focusTakenFrom = had == root || had == PointerRoot ? 0 : had;
+    // Another client's window it takes the focus from, to give back later. The
+    // root (a window of ours went with the focus, a box that closed) leaves the
+    // window before it standing.
+    if (!byXWindow.count(had) && had != root && had != PointerRoot && had != None) focusTakenFrom = had;
     focusSerial = NextRequest(display);
     focusGiven = it->second.xwindow;
     XSetInputFocus(display, it->second.xwindow, RevertToParent, CurrentTime);
@@ -178,6 +199,23 @@ void X11Backend::State::GiveFocusBack()
         return;
     XSetInputFocus(display, focusTakenFrom, RevertToParent, CurrentTime);
     focusTakenFrom = 0;
+}
+
+void X11Backend::State::FollowMaximized(HWND hwnd, Shown& s)
+{
+    const std::vector<Atom> states = AtomsOf(display, s.xwindow, atoms.netWmState);
+    const auto has = [&](Atom state) { return std::find(states.begin(), states.end(), state) != states.end(); };
+    const bool maximized = has(atoms.maximizedVert) && has(atoms.maximizedHorz);
+    if (maximized == s.managerMaximized) return;
+    s.managerMaximized = maximized;
+    const bool moved = std::exchange(s.managerMoved, false);
+    const auto style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
+    if (!(style & WS_MAXIMIZEBOX) || maximized == (IsZoomed(hwnd) != FALSE)) return;
+    if (maximized && moved) {
+        std::lock_guard lock(mutex);
+        forProgram.maximizedFrom[hwnd] = s.beforeManagerMove;
+    }
+    HandSystemCommand(hwnd, maximized ? SC_MAXIMIZE : SC_RESTORE);
 }
 
 void X11Backend::State::HandSystemCommand(HWND hwnd, WPARAM command)
@@ -238,6 +276,7 @@ void X11Backend::State::HandleState(const XEvent& event, HWND hwnd)
         s.viewable = false;
         return;
     case PropertyNotify:
+        if (event.xproperty.atom == atoms.netWmState) FollowMaximized(hwnd, s);
         if (event.xproperty.atom != atoms.wmState) return;
         // Iconified by the window manager while the program shows it.
         if (s.mapped && !awaitingCommand.count(hwnd) &&

@@ -75,11 +75,7 @@ TEST_P(ProgramsOnX, ProgramsStartedOneAfterAnotherOpenAtPlacesOfTheirOwn)
     display.End();
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramsOnX,
-                         ::testing::Values(ProgramOnX::Manager::Without, ProgramOnX::Manager::Openbox),
-                         [](const ::testing::TestParamInfo<ProgramOnX::Manager>& info) {
-                             return info.param == ProgramOnX::Manager::Without ? std::string("WithoutOne")
-                                                                                : std::string("UnderOpenbox");
-                         });
+INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramsOnX, ::testing::ValuesIn(display_tests::kEitherManager),
+                         [](const auto& info) { return display_tests::ManagerTestName(info.param); });
 
 } // namespace

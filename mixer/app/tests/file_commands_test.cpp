@@ -75,7 +75,7 @@ TEST_F(FileCommands, OpenAsksInTheRememberedFolderAndHandsTheFileToTheEngine)
     const auto asked = win_script::FileDialogsAsked();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].kind, FileDialogKind::Open);
-    EXPECT_EQ(asked[0].owner, nullptr);
+    EXPECT_EQ(asked[0].owner, app->GetMainWnd()->GetSafeHwnd());
     EXPECT_EQ(asked[0].initialDir, folder.string());
     EXPECT_EQ(asked[0].initialFile, "");
     EXPECT_EQ(asked[0].defaultExt, "mxs");
@@ -185,7 +185,7 @@ TEST_F(FileCommands, SaveWithoutAPathAsksForOne)
     const auto asked = win_script::FileDialogsAsked();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].kind, FileDialogKind::Save);
-    EXPECT_EQ(asked[0].owner, nullptr);
+    EXPECT_EQ(asked[0].owner, app->GetMainWnd()->GetSafeHwnd());
     EXPECT_EQ(asked[0].initialDir, folder.string());
     EXPECT_EQ(asked[0].defaultExt, "mxs");
     EXPECT_EQ(asked[0].flags, OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);

@@ -11,7 +11,11 @@
 // start of the program brings it back; under a window manager, the message
 // box about a damaged snapshot handed over is active and takes the keys; in a
 // fresh home after the suite's registration its Launch > Sound Bank Manager
-// opens the bank manager.
+// opens the bank manager. File > Open is modal (without and with a window
+// manager): the dialog is transient for the mixer, and a click on the
+// mixer's menu bar opens no menu but beeps and leaves the dialog in front
+// with the keys; under a window manager its Maximize leaves the mixer and
+// an effect editor at their sizes.
 
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
 #include "mixer/frame/command_buttons.h"
@@ -21,6 +25,7 @@
 #include "server/mixcore/tests/server_process_support.h"
 #include "varimix/izarnvarimix.h"
 
+#include "platform/afx/command_ids.h"
 #include "platform/com/com.h"
 #include "platform/display/testing/program_on_x.h"
 #include "platform/os/places.h"
@@ -84,6 +89,19 @@ class MixdeskOnX : public FrameTest {
             return std::nullopt;
         }
         return display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, MainWindow());
+    }
+    // The same with the engine server's splash turned off, which would take
+    // the keys for a while, on the display `manager` says.
+    std::optional<display_tests::TopLevel> StartWithoutSplash(mixcore_tests::RegisteredServer& server,
+                                                              display_tests::ProgramOnX& mixer,
+                                                              display_tests::ProgramOnX::Manager manager)
+    {
+        std::string why;
+        if (!server.TurnSplashOff() || !server.Register(&why)) {
+            ADD_FAILURE() << "the engine server was not registered without its splash: " << why;
+            return std::nullopt;
+        }
+        return display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, MainWindow(), manager);
     }
     static std::function<bool(const display_tests::TopLevel&)> MainWindow()
     {
@@ -454,14 +472,9 @@ TEST_F(MixdeskOnX, UnderAWindowManagerTheMessageBoxOfADamagedSnapshotIsActiveAnd
 {
     const std::optional<FrameLandmarks> marks = LandmarksOfTheFrame();
     ASSERT_TRUE(marks);
-    // The engine server's splash would take the keys for a while.
     mixcore_tests::RegisteredServer server;
-    std::string why;
-    ASSERT_TRUE(server.TurnSplashOff());
-    ASSERT_TRUE(server.Register(&why)) << why;
     display_tests::ProgramOnX mixer;
-    const auto shown = display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, MainWindow(),
-                                                            display_tests::ProgramOnX::Manager::Openbox);
+    const auto shown = StartWithoutSplash(server, mixer, display_tests::ProgramOnX::Manager::Openbox);
     if (IsSkipped()) return;
     ASSERT_TRUE(shown);
     Display* x = mixer.X();
@@ -540,6 +553,126 @@ TEST_F(MixdeskOnX, TheMinimiseBoxTakesTheMixerOffTheScreenAndASecondStartBringsI
         EXPECT_EQ(back->y, shown->y);
         EXPECT_EQ(back->width, shown->width);
         EXPECT_EQ(back->height, shown->height);
+    }
+    EXPECT_EQ(mixer.End(), 0);
+}
+
+class MixdeskOnXWith : public MixdeskOnX, public ::testing::WithParamInterface<display_tests::ProgramOnX::Manager> {
+  protected:
+    std::string PngName(const std::string& stem) const
+    {
+        return stem + (GetParam() == display_tests::ProgramOnX::Manager::Openbox ? "_openbox" : "") + ".png";
+    }
+};
+
+TEST_P(MixdeskOnXWith, TheOpenDialogIsModalAndAClickOnTheMixerBringsItForwardWithABeep)
+{
+    const std::optional<FrameLandmarks> marks = LandmarksOfTheFrame();
+    ASSERT_TRUE(marks);
+    const RECT file = marks->menuFromTopLeft.at(0);
+    mixcore_tests::RegisteredServer server;
+    display_tests::ProgramOnX mixer;
+    const auto shown = StartWithoutSplash(server, mixer, GetParam());
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    Display* x = mixer.X();
+    const HWND mainFrame = FindWindow("ZarnMixerMainFrame", nullptr);
+    ASSERT_NE(mainFrame, nullptr);
+
+    PostMessage(mainFrame, WM_COMMAND, ID_FILE_OPEN, 0);
+    std::optional<display_tests::TopLevel> dialog;
+    ASSERT_TRUE(mixer.WaitFor([&] {
+        dialog = mixer.FindTopLevel(display_tests::TitleIs("Open"));
+        return dialog && HasTheKeyboard(x, *dialog);
+    })) << "no Open dialog with the keyboard";
+    const auto frame = mixer.FindTopLevel(MainWindow());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(mixer.TransientFor(dialog->window), frame->window) << "the dialog is not transient for the mixer";
+    const int screenWidth = DisplayWidth(x, DefaultScreen(x)), screenHeight = DisplayHeight(x, DefaultScreen(x));
+    EXPECT_TRUE(dialog->x >= 0 && dialog->y >= 0 && dialog->x + static_cast<int>(dialog->width) <= screenWidth &&
+                dialog->y + static_cast<int>(dialog->height) <= screenHeight)
+        << "the dialog reaches past the screen at " << dialog->x << ", " << dialog->y;
+
+    // A click on the mixer's "File": a beep, no menu, the dialog in front with the keys.
+    const int bells = mixer.BellsRung();
+    Click(x, frame->x + (file.left + file.right) / 2, frame->y + (file.top + file.bottom) / 2);
+    EXPECT_TRUE(mixer.WaitFor([&] { return mixer.BellsRung() > bells; })) << "the click did not beep";
+    EXPECT_FALSE(MenuBelow(mixer, file)) << "the mixer's menu opened under its modal dialog";
+    const auto inFront = [&] {
+        const std::vector<display_tests::TopLevel> windows = mixer.TopLevels();
+        int dialogAt = -1, frameAt = -1;
+        for (int i = 0; i < static_cast<int>(windows.size()); ++i) {
+            if (windows[i].window == dialog->window) dialogAt = i;
+            if (windows[i].window == frame->window) frameAt = i;
+        }
+        return dialogAt > frameAt && frameAt >= 0;
+    };
+    EXPECT_TRUE(mixer.WaitFor([&] {
+        return inFront() && HasTheKeyboard(x, *dialog) && !CaptionShowsActive(x, *frame, marks->minimiseFromTopRight);
+    })) << "the mixer came forward or took the keys";
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(mixer.WriteScreenPng(std::string(folder) + "/" + PngName("mixdesk_x11_open_dialog_clicked")));
+    }
+    // Escape, on the X keyboard, cancels the dialog; the mixer is active again.
+    Type(x, {}, XK_Escape);
+    EXPECT_TRUE(mixer.WaitFor([&] { return !mixer.FindTopLevel(display_tests::TitleIs("Open")); }));
+    EXPECT_TRUE(mixer.WaitFor([&] {
+        return HasTheKeyboard(x, *frame) && CaptionShowsActive(x, *frame, marks->minimiseFromTopRight);
+    })) << "the mixer did not get the keys back";
+    EXPECT_EQ(mixer.End(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, MixdeskOnXWith, ::testing::ValuesIn(display_tests::kEitherManager),
+                         [](const auto& info) { return display_tests::ManagerTestName(info.param); });
+
+TEST_F(MixdeskOnX, AWindowManagersMaximizeLeavesTheMixerAndAnEffectEditorAtTheirSizes)
+{
+    mixcore_tests::RegisteredServer server;
+    display_tests::ProgramOnX mixer;
+    const auto shown = StartWithoutSplash(server, mixer, display_tests::ProgramOnX::Manager::Openbox);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    const HWND mainFrame = FindWindow("ZarnMixerMainFrame", nullptr);
+    ASSERT_NE(mainFrame, nullptr);
+    PostMessage(mainFrame, WM_COMMAND, ID_EDIT_REVERB, 0);
+    // The reverb's editor: a tool window of the mixer.
+    const auto isEditor = [&](const display_tests::TopLevel& w) {
+        return mixer.WindowTypeOf(w.window) == "_NET_WM_WINDOW_TYPE_UTILITY";
+    };
+    std::optional<display_tests::TopLevel> editor, frame;
+    // Both as the window manager has taken them in.
+    const auto managed = [&](const std::optional<display_tests::TopLevel>& w) {
+        return w && !mixer.AtomsOf(w->window, "_NET_WM_ALLOWED_ACTIONS").empty();
+    };
+    ASSERT_TRUE(mixer.WaitFor([&] {
+        editor = mixer.FindTopLevel(isEditor);
+        frame = mixer.FindTopLevel(MainWindow());
+        return managed(editor) && managed(frame);
+    })) << "no effect editor";
+    for (const auto& w : {*editor, *frame}) {
+        const auto allowed = mixer.AtomsOf(w.window, "_NET_WM_ALLOWED_ACTIONS");
+        for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_MAXIMIZE_HORZ"})
+            EXPECT_EQ(std::count(allowed.begin(), allowed.end(), action), 0) << w.name << " offers " << action;
+    }
+    // The maximize asked of both; then a state the window manager shows, to
+    // know it has answered the requests before it.
+    for (const auto& w : {*editor, *frame})
+        mixer.AskForState(w.window, true, {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+    mixer.AskForState(frame->window, true, {"_NET_WM_STATE_SKIP_PAGER"});
+    ASSERT_TRUE(mixer.WaitFor([&] {
+        const auto states = mixer.AtomsOf(frame->window, "_NET_WM_STATE");
+        return std::count(states.begin(), states.end(), "_NET_WM_STATE_SKIP_PAGER") == 1;
+    }));
+    for (const auto& before : {*editor, *frame}) {
+        const auto now = mixer.FindTopLevel([&](const display_tests::TopLevel& w) { return w.window == before.window; });
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->width, before.width) << before.name;
+        EXPECT_EQ(now->height, before.height) << before.name;
+        const auto states = mixer.AtomsOf(before.window, "_NET_WM_STATE");
+        EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_MAXIMIZED_VERT"), 0) << before.name;
+    }
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(mixer.WriteScreenPng(std::string(folder) + "/mixdesk_x11_maximize_asked_openbox.png"));
     }
     EXPECT_EQ(mixer.End(), 0);
 }

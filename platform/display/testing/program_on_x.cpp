@@ -11,6 +11,7 @@
 #include <utility>
 
 // Last: Xlib's macros would clash with other names.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -142,6 +143,11 @@ ProgramOnX::Started ProgramOnX::Start(const std::string& program, const std::vec
     }
     // Followed before the program starts, so that none of its windows is missed.
     FollowTopLevels(x_);
+    int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(x_, &opcode, &bellEvent_, &error, &major, &minor))
+        XkbSelectEvents(x_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+    else
+        bellEvent_ = -1;
     program_ = std::make_unique<win_testing::PeerProcess>(program, args,
                                                           std::vector<std::string>{"DISPLAY=" + server_.Name()});
     if (!program_->started()) {
@@ -229,6 +235,63 @@ std::string ProgramOnX::WindowTypeOf(unsigned long window) const
     return name;
 }
 
+std::pair<std::string, std::string> ProgramOnX::ClassOf(unsigned long window) const
+{
+    if (!x_) return {};
+    ExpectingGoneWindows guard(x_);
+    XClassHint hint{};
+    if (!XGetClassHint(x_, window, &hint)) return {};
+    std::pair<std::string, std::string> names{hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return names;
+}
+
+unsigned long ProgramOnX::TransientFor(unsigned long window) const
+{
+    if (!x_) return 0;
+    ExpectingGoneWindows guard(x_);
+    Window owner = 0;
+    return XGetTransientForHint(x_, window, &owner) ? owner : 0;
+}
+
+std::vector<std::string> ProgramOnX::AtomsOf(unsigned long window, const char* property) const
+{
+    std::vector<std::string> names;
+    if (!x_) return names;
+    ExpectingGoneWindows guard(x_);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x_, window, XInternAtom(x_, property, False), 0, 256, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32)
+        for (unsigned long i = 0; i < count; ++i)
+            if (char* text = XGetAtomName(x_, reinterpret_cast<Atom*>(data)[i])) {
+                names.emplace_back(text);
+                XFree(text);
+            }
+    if (data) XFree(data);
+    return names;
+}
+
+void ProgramOnX::AskForState(unsigned long window, bool add, const std::vector<const char*>& states) const
+{
+    if (!x_ || states.empty() || states.size() > 2) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(x_, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = add ? 1 : 0;
+    for (std::size_t i = 0; i < states.size(); ++i)
+        e.xclient.data.l[1 + i] = static_cast<long>(XInternAtom(x_, states[i], False));
+    e.xclient.data.l[3] = 2; // from a pager or a person's tool
+    XSendEvent(x_, DefaultRootWindow(x_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(x_);
+}
+
 std::optional<TopLevel> ProgramOnX::FindTopLevel(const std::function<bool(const TopLevel&)>& matches) const
 {
     const std::vector<TopLevel> windows = TopLevels();
@@ -255,6 +318,8 @@ bool ProgramOnX::WaitFor(const std::function<bool()>& done, std::chrono::millise
         while (XPending(x_) > 0) {
             XEvent event;
             XNextEvent(x_, &event);
+            if (event.type == bellEvent_ && reinterpret_cast<const XkbAnyEvent&>(event).xkb_type == XkbBellNotify)
+                ++bells_;
             // A new top-level window: its name is followed from now on.
             if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(x_))
                 XSelectInput(x_, event.xcreatewindow.window, PropertyChangeMask);
@@ -268,6 +333,11 @@ int ProgramOnX::End()
     if (!program_) return -1;
     program_->Signal(SIGTERM);
     return program_->Wait();
+}
+
+std::string ManagerTestName(ProgramOnX::Manager manager)
+{
+    return manager == ProgramOnX::Manager::Without ? "WithoutOne" : "UnderOpenbox";
 }
 
 std::optional<TopLevel> StartAndWaitForWindow(ProgramOnX& program, const std::string& name,

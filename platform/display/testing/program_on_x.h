@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay; // Xlib's Display, without Xlib's macros in this header
@@ -86,6 +87,21 @@ class ProgramOnX {
     // or a window gone.
     std::string WindowTypeOf(unsigned long window) const;
 
+    // The window's WM_CLASS: its instance name and its class name; empty
+    // names for none or a window gone.
+    std::pair<std::string, std::string> ClassOf(unsigned long window) const;
+    // The window a dialog stands for (WM_TRANSIENT_FOR); 0 for none.
+    unsigned long TransientFor(unsigned long window) const;
+    // The names of the atoms a window's property lists (_NET_WM_STATE,
+    // _NET_WM_ALLOWED_ACTIONS...); empty for none or a window gone.
+    std::vector<std::string> AtomsOf(unsigned long window, const char* property) const;
+    // Asks the window manager for a change of a window's _NET_WM_STATE as a
+    // pager or a window menu does: `add` or remove the states named.
+    void AskForState(unsigned long window, bool add, const std::vector<const char*>& states) const;
+    // How often the display's bell rang (any client's XBell) since Start, as
+    // far as WaitFor has seen it.
+    int BellsRung() const { return bells_; }
+
     // Asks `done` again whenever the screen's top-level windows change (a
     // window made, mapped, moved, renamed or gone), and at least every 50 ms
     // for what does not show on the screen, until it holds: true. False when
@@ -105,7 +121,15 @@ class ProgramOnX {
     WindowManager manager_;
     std::unique_ptr<win_testing::PeerProcess> program_;
     _XDisplay* x_ = nullptr;
+    int bellEvent_ = -1; // the X keyboard extension's event type, -1 without it
+    int bells_ = 0;
 };
+
+// The displays a test of a program on X runs on, both: for
+// INSTANTIATE_TEST_SUITE_P's values, with ManagerTestName naming each
+// instance ("WithoutOne", "UnderOpenbox").
+inline constexpr ProgramOnX::Manager kEitherManager[] = {ProgramOnX::Manager::Without, ProgramOnX::Manager::Openbox};
+std::string ManagerTestName(ProgramOnX::Manager manager);
 
 // What a test of a program on X does first: Start, then waits for the
 // program's first top-level window that `matches`. When no X server can be

@@ -2,7 +2,7 @@
 // private Xvfb: a menu opened by a click on its title and an item chosen by a
 // click, a frame sized by its corner, a file dropped from an XDND source, and
 // what the window manager is told (override-redirect popups, no second frame,
-// titles, icons, the cursor, activation, the tray).
+// titles, classes, icons, the cursor, activation, the tray).
 
 #include "platform/display/display.h"
 #include "platform/display/display_testing.h"
@@ -24,7 +24,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -327,6 +329,14 @@ TEST_F(X11Interaction, TheWindowManagerIsToldTitleIconAndToDrawNoSecondFrame)
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(name), count), "Bänke - Bankdesk");
     XFree(name);
+    // WM_CLASS: the program's file name, and the same capitalised as its class.
+    XClassHint hint{};
+    ASSERT_TRUE(XGetClassHint(x_, xw, &hint)) << "no WM_CLASS";
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+    EXPECT_EQ(std::string(hint.res_name), program);
+    EXPECT_EQ(std::string(hint.res_class), static_cast<char>(std::toupper(program[0])) + program.substr(1));
+    XFree(hint.res_name);
+    XFree(hint.res_class);
     // The screen is the X screen.
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
 }

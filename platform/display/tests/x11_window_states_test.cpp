@@ -5,7 +5,12 @@
 // program and by the window manager, a window activated before it shows has
 // the keyboard once it does (a captionless dialog too, and a modal one whose
 // owner is given the X focus), and the program's own quick moves and sizes
-// are never taken back.
+// are never taken back. A modal dialog is transient for its owner, which a
+// click brings it forward from with a beep; a dialog opened from a dialog
+// gives that one the keyboard back; without a window manager the focus goes
+// back to another program's window after a box came and went; and a window
+// manager's maximize leaves a window that cannot be maximized at its size
+// while one that can follows it.
 
 #include "platform/display/display_testing.h"
 #include "platform/display/testing/x11_test.h"
@@ -17,8 +22,10 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
+#include "platform/base/wide.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/painting/window_picture.h"
+#include "platform/win/shell/shell_testing.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -492,6 +499,200 @@ TEST_P(X11WindowStates, TheProgramsOwnQuickChangesOfPlaceAndSizeStay)
         << r.left << "," << r.top << " " << r.right - r.left << "x" << r.bottom - r.top;
     const RECT x = XRect(mixer);
     EXPECT_TRUE(EqualRect(&x, &last));
+}
+
+TEST_P(X11WindowStates, AModalDialogIsTransientForItsOwnerAndAClickOnTheOwnerBringsItForwardWithABeep)
+{
+    HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
+    HWND editor = Open(kStatesTool, {430, 20, 630, 200}, mixer, WS_EX_TOOLWINDOW, "Reverb");
+    HWND other = Open(kStatesFrame, {300, 250, 630, 470}, nullptr, 0, "Other");
+    ASSERT_TRUE(ScreenShows([&] { return Viewable(mixer) && Viewable(editor) && Viewable(other); }));
+    Window transientFor = 0;
+    bool forward = false, beeped = false, enabledMeanwhile = true;
+    win_script::ActInDialog([&](HWND dialog) {
+        if (!GetsTheKeyboard(dialog)) ADD_FAILURE() << "the dialog did not get the keyboard";
+        XGetTransientForHint(x_, display_testing::XWindowOf(dialog), &transientFor);
+        enabledMeanwhile = IsWindowEnabled(mixer) || IsWindowEnabled(editor);
+        // Another window in front with the keyboard; then a click on the
+        // owner's caption, beside the dialog.
+        SetActiveWindow(other);
+        if (!GetsTheKeyboard(other)) ADD_FAILURE() << "the other window did not get the keyboard";
+        RECT around{};
+        GetWindowRect(dialog, &around);
+        const POINT onOwner{40, 30};
+        EXPECT_FALSE(PtInRect(&around, onOwner)) << "the dialog covers the point";
+        const std::size_t beeps = win_shell::Beeps().size();
+        ClickAt(onOwner);
+        beeped = PumpUntil([&] { return win_shell::Beeps().size() > beeps; });
+        forward = GetsTheKeyboard(dialog) &&
+                  ScreenShows([&] { return StandsAbove(dialog, mixer) && StandsAbove(dialog, other); });
+        EndDialog(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(AskForAFile(mixer, "", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, GetOpenFileName));
+    EXPECT_EQ(transientFor, display_testing::XWindowOf(mixer)) << "the dialog is not transient for its owner";
+    EXPECT_FALSE(enabledMeanwhile) << "the owner or its editor took input while the dialog ran";
+    EXPECT_TRUE(beeped) << "the click on the owner did not beep";
+    EXPECT_TRUE(forward) << "the click on the owner did not bring the dialog forward with the keyboard";
+    EXPECT_TRUE(IsWindowEnabled(mixer) && IsWindowEnabled(editor));
+}
+
+TEST_P(X11WindowStates, WhenADialogOpenedFromADialogEndsTheFirstHasTheKeyboardAgain)
+{
+    // The bank manager's main dialog, its Select Synthesizer Mode dialog,
+    // and the file dialog of that dialog's Browse, asked for the main dialog.
+    HWND main = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Bank manager");
+    SetActiveWindow(main);
+    ASSERT_TRUE(GetsTheKeyboard(main));
+    DialogTemplate chooserTemplate;
+    chooserTemplate.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
+    chooserTemplate.x = 40;
+    chooserTemplate.y = 40;
+    chooserTemplate.cx = 120;
+    chooserTemplate.cy = 60;
+    chooserTemplate.caption = W("Select Synthesizer Mode");
+    bool firstHadIt = false, hasItAgain = false, activeAgain = false;
+    win_script::ActInDialog([&](HWND chooser) {
+        firstHadIt = GetsTheKeyboard(chooser);
+        win_script::ActInDialog([](HWND browse) { EndDialog(browse, IDCANCEL); });
+        AskForAFile(main, "", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, GetOpenFileName);
+        hasItAgain = GetsTheKeyboard(chooser);
+        activeAgain = GetActiveWindow() == chooser;
+        EndDialog(chooser, IDCANCEL);
+    });
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, chooserTemplate, main, PlainDialogProc, 0), IDCANCEL);
+    EXPECT_TRUE(firstHadIt);
+    EXPECT_TRUE(activeAgain) << "the activation went elsewhere after the Browse";
+    EXPECT_TRUE(hasItAgain) << "the keyboard went elsewhere after the Browse";
+    EXPECT_TRUE(GetsTheKeyboard(main));
+}
+
+TEST_P(X11WindowStates, WithoutAWindowManagerTheFocusGoesBackToAnotherProgramAfterABoxShowedAndWent)
+{
+    if (WithManager()) return; // a window manager gives the focus on itself
+    // Another program's window, with the X focus.
+    const Window another = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 500, 350, 120, 100, 0, 0, 0);
+    XMapWindow(x_, another);
+    XSync(x_, False);
+    ASSERT_TRUE(ScreenShows([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(x_, another, &a) && a.map_state == IsViewable;
+    }));
+    XSetInputFocus(x_, another, RevertToParent, CurrentTime);
+    XSync(x_, False);
+    const auto focusOn = [&](Window w) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x_, &focus, &revert);
+        return focus == w;
+    };
+    // The program's window takes it, a box of its own comes and goes (the
+    // end of a conversion), and then the program ends.
+    struct Case {
+        const char* what;
+        bool box;
+    } cases[] = {{"without a box", false}, {"after a box", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND converter = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Sample Rate Converter");
+        SetActiveWindow(converter);
+        ASSERT_TRUE(GetsTheKeyboard(converter));
+        if (c.box) {
+            win_dialogs::RealDialogPresenter person;
+            win_script::SetDialogPresenter(&person);
+            win_script::ActInDialog([&](HWND box) {
+                EXPECT_TRUE(GetsTheKeyboard(box));
+                EndDialog(box, IDOK);
+            });
+            MessageBox(converter, "Conversion complete.", "Sample Rate Converter", MB_OK | MB_ICONINFORMATION);
+            win_script::SetDialogPresenter(nullptr);
+            win_script::Reset();
+            EXPECT_TRUE(GetsTheKeyboard(converter));
+        }
+        DestroyWindow(converter);
+        EXPECT_TRUE(ScreenShows([&] { return focusOn(another); })) << "the X focus did not go back";
+    }
+    XDestroyWindow(x_, another);
+}
+
+TEST_P(X11WindowStates, AWindowManagersMaximizeLeavesAWindowThatCannotBeMaximizedAtItsSize)
+{
+    if (!WithManager()) return;
+    // An effect editor (a maximise box without a sizing border), the mixer
+    // (neither), and a window that can be maximized (both).
+    HWND editor = Open(WS_POPUPWINDOW | WS_DLGFRAME | WS_MAXIMIZEBOX | WS_VISIBLE, {20, 20, 288, 260}, nullptr,
+                       WS_EX_TOOLWINDOW, "Reverb");
+    HWND mixer = Open(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, {300, 20, 600, 300}, nullptr, 0, "Mixer");
+    HWND sizable = Open(kStatesFrame, {100, 300, 400, 460}, nullptr, 0, "Sizable");
+    ASSERT_TRUE(ScreenShows([&] {
+        return WmState(editor) == NormalState && WmState(mixer) == NormalState && WmState(sizable) == NormalState;
+    }));
+    const auto allowsMaximize = [&](HWND hwnd) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool allows = false;
+        if (XGetWindowProperty(x_, display_testing::XWindowOf(hwnd), XInternAtom(x_, "_NET_WM_ALLOWED_ACTIONS", False),
+                               0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+            data && format == 32)
+            for (unsigned long i = 0; i < count; ++i)
+                allows = allows || reinterpret_cast<Atom*>(data)[i] == XInternAtom(x_, "_NET_WM_ACTION_MAXIMIZE_VERT", False);
+        if (data) XFree(data);
+        return allows;
+    };
+    EXPECT_FALSE(allowsMaximize(editor)) << "the window manager offers to maximize the editor";
+    EXPECT_FALSE(allowsMaximize(mixer)) << "the window manager offers to maximize the mixer";
+    EXPECT_TRUE(allowsMaximize(sizable));
+    RECT editorBefore{}, mixerBefore{}, sizableBefore{};
+    GetWindowRect(editor, &editorBefore);
+    GetWindowRect(mixer, &mixerBefore);
+    GetWindowRect(sizable, &sizableBefore);
+    const long kAdd = 1, kRemove = 0;
+    const auto maximize = [&](HWND hwnd, long how) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = display_testing::XWindowOf(hwnd);
+        e.xclient.message_type = XInternAtom(x_, "_NET_WM_STATE", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = how;
+        e.xclient.data.l[1] = static_cast<long>(XInternAtom(x_, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+        e.xclient.data.l[2] = static_cast<long>(XInternAtom(x_, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+        e.xclient.data.l[3] = 1;
+        XSendEvent(x_, DefaultRootWindow(x_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(x_);
+    };
+    // The window manager takes the requests in order: once the last window
+    // is maximized, it has answered the first two.
+    maximize(editor, kAdd);
+    maximize(mixer, kAdd);
+    maximize(sizable, kAdd);
+    EXPECT_TRUE(ScreenShows([&] { return IsZoomed(sizable) != FALSE; }))
+        << "the program did not follow the window manager's maximize";
+    Settle();
+    for (const auto& [hwnd, before] : {std::pair(editor, editorBefore), std::pair(mixer, mixerBefore)}) {
+        RECT now{};
+        GetWindowRect(hwnd, &now);
+        const RECT x = XRect(hwnd);
+        EXPECT_TRUE(EqualRect(&now, &before)) << now.right - now.left << "x" << now.bottom - now.top;
+        EXPECT_EQ(x.right - x.left, before.right - before.left);
+        EXPECT_EQ(x.bottom - x.top, before.bottom - before.top);
+        EXPECT_FALSE(IsZoomed(hwnd));
+    }
+    // The maximized window's X size is the program's, and the window
+    // manager's restore brings back the size it had.
+    EXPECT_TRUE(ScreenShows([&] {
+        RECT now{};
+        GetWindowRect(sizable, &now);
+        const RECT x = XRect(sizable);
+        return EqualRect(&now, &x) && now.right - now.left > sizableBefore.right - sizableBefore.left;
+    }));
+    maximize(sizable, kRemove);
+    EXPECT_TRUE(ScreenShows([&] {
+        RECT now{};
+        GetWindowRect(sizable, &now);
+        const RECT x = XRect(sizable);
+        return !IsZoomed(sizable) && EqualRect(&now, &sizableBefore) && EqualRect(&x, &sizableBefore);
+    })) << "the window manager's restore did not bring the size back";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, X11WindowStates,

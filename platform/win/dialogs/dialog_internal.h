@@ -5,6 +5,7 @@
 #include "platform/win/dialogs/dialog_box.h"
 
 #include <string_view>
+#include <vector>
 
 namespace win_dialog {
 
@@ -38,5 +39,35 @@ void ShowDefaultLook(HWND dialog, HWND focus);
 // Activates the next control after the focus whose mnemonic is `character`
 // (any case); false when no control has it.
 bool ActivateMnemonic(HWND dialog, char32_t character);
+
+// The window a modal dialog asked for `owner` belongs to: `owner`, unless a
+// modal dialog keeps the owner's top-level window out of reach already;
+// then that dialog (the window the owner's activation goes to), so that a
+// dialog opened from a modal dialog is modal to it.
+HWND ModalOwnerOf(HWND owner);
+
+// Whether `window` is `top` or belongs to it, through its owners.
+bool BelongsTo(HWND window, HWND top);
+
+// What a modal dialog does to the windows around it while it runs: the
+// top-level window of its owner and every other window that one owns take
+// no input, so that a person answers the dialog first (a press on one of
+// them brings the dialog forward with a beep instead, input.cpp). The
+// modal loop and the message boxes and file dialogs answered by a script
+// use it, on the dialog's thread.
+class ModalScope {
+  public:
+    // Disables the top-level window of `owner` and every top-level window
+    // it owns, but `dialog` and what `dialog` owns (none without an owner).
+    ModalScope(HWND owner, HWND dialog);
+    ~ModalScope() { End(); }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+    // Enables again what it disabled, as far as it is still there; once.
+    void End();
+
+  private:
+    std::vector<HWND> disabled_;
+};
 
 } // namespace win_dialog

@@ -156,6 +156,12 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
             SystemParametersInfo(SPI_GETWORKAREA, 0, &around, 0);
         x = around.left + (around.right - around.left - width) / 2;
         y = around.top + (around.bottom - around.top - height) / 2;
+        // Centred on an owner smaller than itself near the screen's edge it
+        // would reach past it: it is kept on the work area as far as it fits.
+        RECT work{};
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+        x = std::clamp(x, work.left, std::max(work.left, work.right - width));
+        y = std::clamp(y, work.top, std::max(work.top, work.bottom - height));
     }
     std::string className = dialog.className.empty() ? std::string(WC_DIALOG) : WideToUtf8(dialog.className);
     Creation creation{proc};
@@ -221,13 +227,25 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
     return hwnd;
 }
 
+// The window a modal dialog gives the activation back to when it ends: the
+// one that had it when the dialog began (the owner, or a window of the
+// owner's, an editor say), else the owner's top-level window.
+static HWND ActivationAfter(HWND dialog, HWND activeBefore, HWND top)
+{
+    if (activeBefore && activeBefore != dialog && IsWindow(activeBefore) && IsWindowVisible(activeBefore) &&
+        IsWindowEnabled(activeBefore) && BelongsTo(activeBefore, top))
+        return activeBefore;
+    return top && IsWindow(top) ? top : nullptr;
+}
+
 INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPROC proc, LPARAM param)
 {
+    const HWND activeBefore = GetActiveWindow();
+    owner = ModalOwnerOf(owner);
     HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
     HWND hwnd = Create(instance, dialog, owner, proc, param, true);
     if (!hwnd) return -1;
-    bool ownerWasEnabled = top && IsWindowEnabled(top);
-    if (ownerWasEnabled) EnableWindow(top, FALSE);
+    ModalScope outOfReach(owner, hwnd);
     DialogState* state = StateOf(hwnd);
     if (!state->ended) {
         ShowWindow(hwnd, SW_SHOW);
@@ -242,7 +260,7 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, D
     // with it, so the window is asked after every step.
     auto gone = [&] {
         if (IsWindow(hwnd)) return false;
-        if (ownerWasEnabled && IsWindow(top)) EnableWindow(top, TRUE);
+        outOfReach.End();
         return true;
     };
     MSG msg{};
@@ -271,10 +289,48 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, D
     }
     if (gone()) return -1;
     INT_PTR result = state->ended ? state->result : -1;
-    if (ownerWasEnabled) EnableWindow(top, TRUE);
+    outOfReach.End();
+    const HWND back = ActivationAfter(hwnd, activeBefore, top);
     DestroyWindow(hwnd);
-    if (top && IsWindow(top)) SetActiveWindow(top);
+    if (back && IsWindow(back)) SetActiveWindow(back);
     return result;
+}
+
+bool BelongsTo(HWND window, HWND top)
+{
+    for (HWND w = window; w; w = GetWindow(w, GW_OWNER))
+        if (w == top) return true;
+    return false;
+}
+
+HWND ModalOwnerOf(HWND owner)
+{
+    // No window (gone already) stays as it is: making the dialog fails then.
+    HWND top = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr;
+    if (!top || IsWindowEnabled(top)) return owner;
+    HWND dialog = win_detail::EnabledPopupOf(top);
+    return dialog ? dialog : owner;
+}
+
+ModalScope::ModalScope(HWND owner, HWND dialog)
+{
+    HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+    if (!top) return;
+    std::vector<HWND> reached{top};
+    for (HWND h = GetWindow(top, GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (h != top && BelongsTo(h, top) && !(dialog && BelongsTo(h, dialog))) reached.push_back(h);
+    for (HWND h : reached)
+        if (IsWindowEnabled(h)) {
+            EnableWindow(h, FALSE);
+            disabled_.push_back(h);
+        }
+}
+
+void ModalScope::End()
+{
+    for (HWND h : disabled_)
+        if (IsWindow(h)) EnableWindow(h, TRUE);
+    disabled_.clear();
 }
 
 // The dialog paints its background in the brush its procedure answers to

@@ -4,6 +4,7 @@
 #include "platform/win/dialogs/dialogs.h"
 
 #include "platform/win/core/text_util.h"
+#include "platform/win/dialogs/dialog_internal.h"
 #include "platform/win/dialogs/script_internal.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -42,26 +43,17 @@ std::vector<std::pair<std::string, std::string>> ParseFilter(const char* filter)
     return pairs;
 }
 
-// Disables the owner's top-level window while a modal box is up, as a modal
-// dialog does.
+// Keeps the owner out of reach while a box or file dialog is answered, as
+// a modal dialog does: the real ones do it themselves.
 class ModalOwner {
   public:
-    explicit ModalOwner(HWND owner) : top_(owner ? GetAncestor(owner, GA_ROOT) : nullptr)
+    ModalOwner(HWND owner, const win_script::DialogPresenter& presenter)
+        : scope_(presenter.RunsModalDialogs() ? nullptr : win_dialog::ModalOwnerOf(owner), nullptr)
     {
-        if (top_ && IsWindowEnabled(top_))
-            EnableWindow(top_, FALSE);
-        else
-            top_ = nullptr;
     }
-    ~ModalOwner()
-    {
-        if (top_) EnableWindow(top_, TRUE);
-    }
-    ModalOwner(const ModalOwner&) = delete;
-    ModalOwner& operator=(const ModalOwner&) = delete;
 
   private:
-    HWND top_;
+    win_dialog::ModalScope scope_;
 };
 
 BOOL RunFileDialog(OPENFILENAME* ofn, bool save)
@@ -86,7 +78,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save)
     std::optional<std::vector<std::string>> answer;
     win_script::DialogPresenter& presenter = win_detail::CurrentPresenter();
     {
-        ModalOwner modal(ofn->hwndOwner);
+        ModalOwner modal(ofn->hwndOwner, presenter);
         answer = presenter.ShowFileDialog(request);
     }
     if (!answer) return FALSE; // cancelled
@@ -153,8 +145,9 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save)
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
 {
     win_script::MessageBoxRequest request{owner, text ? text : "", caption ? caption : "Error", type};
-    ModalOwner modal(owner);
-    return win_detail::CurrentPresenter().ShowMessageBox(request);
+    win_script::DialogPresenter& presenter = win_detail::CurrentPresenter();
+    ModalOwner modal(owner, presenter);
+    return presenter.ShowMessageBox(request);
 }
 
 BOOL GetOpenFileName(OPENFILENAME* ofn)
@@ -182,8 +175,9 @@ PIDLIST_ABSOLUTE SHBrowseForFolder(BROWSEINFO* info)
     request.flags = info->ulFlags;
     std::optional<std::vector<std::string>> answer;
     {
-        ModalOwner modal(info->hwndOwner);
-        answer = win_detail::CurrentPresenter().ShowFileDialog(request);
+        win_script::DialogPresenter& presenter = win_detail::CurrentPresenter();
+        ModalOwner modal(info->hwndOwner, presenter);
+        answer = presenter.ShowFileDialog(request);
     }
     if (!answer || answer->size() != 1 || !fs::is_directory((*answer)[0])) return nullptr;
     if (info->pszDisplayName)

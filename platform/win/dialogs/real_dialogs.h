@@ -48,6 +48,7 @@ class RealDialogPresenter : public win_script::DialogPresenter {
     ShowFileDialog(const win_script::FileDialogAsked& request) override;
     bool ChecksFileFlags() const override { return true; }
     bool WaitsForPerson() const override { return true; }
+    bool RunsModalDialogs() const override { return true; }
 };
 
 } // namespace win_dialogs

@@ -143,6 +143,10 @@ class DialogPresenter {
     // True when a person sits at the display: an open menu then waits for
     // them instead of closing once nothing more is scripted or queued.
     virtual bool WaitsForPerson() const { return false; }
+    // True when the boxes and file dialogs are modal dialogs of their own,
+    // which keep their owner out of reach while they run; else the caller
+    // does for the time of the answer.
+    virtual bool RunsModalDialogs() const { return false; }
 };
 
 // Installs a presenter (nullptr: back to the script). The presenter must

@@ -7,7 +7,9 @@
 #include "platform/os/errors.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/input/cursor.h"
+#include "platform/win/dialogs/dialogs.h"
 #include "platform/win/input/focus.h"
+#include "platform/win/shell/shell_execute.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/ui_internal.h"
 
@@ -99,6 +101,22 @@ bool TopLevelEnabledLocked(WindowSystem& sys, const std::shared_ptr<Window>& w)
 
 enum class MouseAction { Move, Down, Up };
 
+// A press on a window that a modal dialog keeps out of reach (the dialog's
+// owner, or a window the owner owns) brings the dialog forward with a beep:
+// the person is to answer it first. A window disabled for reasons of its
+// own takes the press silently.
+void BringModalDialogForward(HWND pressed)
+{
+    HWND root = pressed;
+    for (HWND owner = GetWindow(root, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
+        root = owner;
+    if (IsWindowEnabled(root)) return;
+    HWND dialog = EnabledPopupOf(root);
+    if (!dialog) return;
+    ActivateWindow(dialog, WA_CLICKACTIVE);
+    MessageBeep(MB_OK);
+}
+
 // A button pressed over a child: WM_PARENTNOTIFY to its parent and on up
 // (the cursor in each receiver's client coordinates), as far as no window on
 // the way has WS_EX_NOPARENTNOTIFY.
@@ -128,6 +146,7 @@ void DeliverMouse(MouseAction action, Button button)
     HWND target = nullptr;
     bool captured = false;
     bool dblClkClass = false;
+    HWND outOfReach = nullptr; // pressed, but kept out of reach by a modal dialog
     {
         std::lock_guard lock(sys.mutex());
         auto& d = sys.desktop();
@@ -157,9 +176,17 @@ void DeliverMouse(MouseAction action, Button button)
             }
             return;
         }
-        if (!captured && !TopLevelEnabledLocked(sys, w)) return;
-        target = w->hwnd;
-        dblClkClass = (w->cls->style & CS_DBLCLKS) != 0;
+        if (!captured && !TopLevelEnabledLocked(sys, w)) {
+            if (action != MouseAction::Down) return;
+            outOfReach = TopLevelOfLocked(sys, w)->hwnd;
+        } else {
+            target = w->hwnd;
+            dblClkClass = (w->cls->style & CS_DBLCLKS) != 0;
+        }
+    }
+    if (outOfReach) {
+        BringModalDialogForward(outOfReach);
+        return;
     }
     LRESULT hit = captured ? HTCLIENT : SendMessage(target, WM_NCHITTEST, 0, PackPoint(pt));
     // A child that lets the point through (a group box) leaves it to the

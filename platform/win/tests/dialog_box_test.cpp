@@ -73,6 +73,42 @@ TEST_F(DialogTest, AChildDialogIsPlacedInItsParentsClientArea)
     DestroyWindow(parent);
 }
 
+TEST_F(DialogTest, ACentredDialogIsCentredOnItsOwnerAndKeptOnTheWorkArea)
+{
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    DialogTemplate centred = EveryControl();
+    centred.style = WS_POPUP | WS_CAPTION | DS_CENTER | DS_SETFONT;
+    // An owner smaller than the dialog: in the middle, at each edge of the work area.
+    struct Case {
+        const char* where;
+        POINT at;
+        bool roomAround; // the dialog fits around the owner's middle
+    } cases[] = {{"in the middle", {(work.left + work.right) / 2 - 60, (work.top + work.bottom) / 2 - 40}, true},
+                 {"at the left and top", {work.left, work.top}, false},
+                 {"at the right and bottom", {work.right - 120, work.bottom - 80}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        HWND owner = CreateWindowEx(0, win_tests::kLogClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.at.x,
+                                    c.at.y, 120, 80, nullptr, nullptr, nullptr, nullptr);
+        HWND dialog = CreateDialogIndirectParam(nullptr, centred, owner, DialogProc, 0);
+        ASSERT_NE(dialog, nullptr);
+        RECT placed{}, around{};
+        GetWindowRect(dialog, &placed);
+        GetWindowRect(owner, &around);
+        EXPECT_GE(placed.left, work.left);
+        EXPECT_GE(placed.top, work.top);
+        EXPECT_LE(placed.right, work.right);
+        EXPECT_LE(placed.bottom, work.bottom);
+        if (c.roomAround) {
+            EXPECT_LE(std::abs((placed.left + placed.right) / 2 - (around.left + around.right) / 2), 1);
+            EXPECT_LE(std::abs((placed.top + placed.bottom) / 2 - (around.top + around.bottom) / 2), 1);
+        }
+        DestroyWindow(dialog);
+        DestroyWindow(owner);
+    }
+}
+
 TEST_F(DialogTest, KeyboardMovesBetweenControls)
 {
     HWND dlg = Open();

@@ -1,10 +1,17 @@
 // Windows that other windows own (editors, lists, popups and dialogs of a
 // main window): they stay above their owner whatever brings the owner
 // forward, hide while the owner is minimized and come back with it; and a
-// modal dialog takes the foreground its disabled owner is given.
+// modal dialog takes the foreground its disabled owner is given, keeps its
+// owner and what the owner owns out of reach while it runs (a click there
+// brings the dialog forward with a beep), and gives the activation back to
+// the window that had it when the dialog began.
 
+#include "platform/base/wide.h"
+#include "platform/win/dialogs/dialog_box.h"
+#include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
+#include "platform/win/shell/shell_testing.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -139,6 +146,110 @@ TEST_F(OwnedWindows, HideWhileTheirOwnerIsMinimizedAndComeBackWithIt)
     EXPECT_EQ(showMessage(list), std::pair(WPARAM(TRUE), SW_PARENTOPENING));
     EXPECT_EQ(GetActiveWindow(), mixer);
     EXPECT_EQ(StackPlace(list), StackPlace(mixer) - 1);
+}
+
+// A small modal dialog of its own, placed where the test says.
+DialogTemplate SmallDialog(SHORT x, SHORT y)
+{
+    DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
+    t.x = x;
+    t.y = y;
+    t.cx = 80;
+    t.cy = 40;
+    t.caption = W("Modal");
+    return t;
+}
+
+INT_PTR SmallDialogProc(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+TEST_F(OwnedWindows, AModalDialogKeepsItsOwnerAndWhatItOwnsOutOfReachAndAClickThereBringsItForwardWithABeep)
+{
+    WindowLog log;
+    HWND mixer = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300});
+    HWND editor = CreateLoggedAt(&log, kLogClass, kTool, {420, 20, 600, 200}, mixer, 0, WS_EX_TOOLWINDOW);
+    HWND about = CreateLoggedAt(&log, kLogClass, WS_POPUP | WS_VISIBLE, {20, 320, 300, 500}, mixer);
+    // Disabled by the program itself: it stays so.
+    HWND greyed = CreateLoggedAt(&log, kLogClass, kTool, {620, 20, 700, 200}, mixer);
+    EnableWindow(greyed, FALSE);
+    HWND other = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 520, 300, 700});
+    SetActiveWindow(mixer);
+    struct Place {
+        const char* what;
+        HWND window;
+        POINT at;
+    };
+    const Place places[] = {{"the owner's client area", mixer, {200, 150}},
+                            {"the owner's caption", mixer, {100, 10}},
+                            {"an editor it owns", editor, {500, 100}},
+                            {"its About box", about, {100, 400}}};
+    win_script::ActInDialog([&](HWND dialog) {
+        for (const Place& place : places) {
+            SCOPED_TRACE(place.what);
+            EXPECT_FALSE(IsWindowEnabled(place.window));
+            // Another program's window in front; then a click on the window out of reach.
+            SetActiveWindow(other);
+            const std::size_t beeps = win_shell::Beeps().size();
+            log.messages.clear();
+            win_input::Click(place.at);
+            Pump();
+            EXPECT_EQ(GetActiveWindow(), dialog);
+            EXPECT_LT(StackPlace(dialog), StackPlace(other));
+            EXPECT_EQ(win_shell::Beeps().size(), beeps + 1);
+            for (const LoggedMessage& m : log.messages)
+                EXPECT_FALSE(m.hwnd == place.window && m.message == WM_LBUTTONDOWN) << "the click got through";
+        }
+        EndDialog(dialog, IDOK);
+    });
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, SmallDialog(150, 100), mixer, SmallDialogProc, 0), IDOK);
+    for (HWND back : {mixer, editor, about})
+        EXPECT_TRUE(IsWindowEnabled(back));
+    EXPECT_FALSE(IsWindowEnabled(greyed));
+    // Out of a modal dialog, a click on a disabled window does nothing, and sounds nothing.
+    SetActiveWindow(other);
+    const std::size_t beeps = win_shell::Beeps().size();
+    win_input::Click(POINT{660, 100});
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), other);
+    EXPECT_EQ(win_shell::Beeps().size(), beeps);
+}
+
+TEST_F(OwnedWindows, ADialogOpenedFromAModalDialogIsModalToItAndGivesItTheActivationBack)
+{
+    // A main dialog, a chooser it runs modally, and a file dialog the
+    // chooser's Browse opens for the main dialog, as a program's dialogs
+    // without an owner of their own are.
+    WindowLog log;
+    HWND main = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300});
+    SetActiveWindow(main);
+    HWND chooser = nullptr;
+    bool chooserOutOfReach = false, mainOutOfReach = false, browseOwnedByChooser = false;
+    HWND activeAfterBrowse = nullptr;
+    bool mainStillOutOfReach = false;
+    win_script::ActInDialog([&](HWND dialog) {
+        chooser = dialog;
+        EXPECT_EQ(DialogBoxIndirectParam(nullptr, SmallDialog(20, 20), main, SmallDialogProc, 0), IDCANCEL);
+        activeAfterBrowse = GetActiveWindow();
+        mainStillOutOfReach = !IsWindowEnabled(main);
+        EndDialog(dialog, IDOK);
+    });
+    win_script::ActInDialog([&](HWND browse) {
+        browseOwnedByChooser = GetWindow(browse, GW_OWNER) == chooser;
+        chooserOutOfReach = !IsWindowEnabled(chooser);
+        mainOutOfReach = !IsWindowEnabled(main);
+        EndDialog(browse, IDCANCEL);
+    });
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, SmallDialog(40, 40), main, SmallDialogProc, 0), IDOK);
+    EXPECT_TRUE(browseOwnedByChooser);
+    EXPECT_TRUE(chooserOutOfReach) << "the chooser took input while its Browse ran";
+    EXPECT_TRUE(mainOutOfReach);
+    EXPECT_EQ(activeAfterBrowse, chooser) << "the activation did not go back to the chooser";
+    EXPECT_TRUE(mainStillOutOfReach);
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_TRUE(IsWindowEnabled(main));
 }
 
 } // namespace
