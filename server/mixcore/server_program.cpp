@@ -249,7 +249,9 @@ int RunServer(const std::string& commandLine, const std::string& programPath,
         ReportFailure("cannot take the single-instance lock: " + why);
         return kExitNoInstanceLock;
     }
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    // Another server owns the mutex; a process that merely holds the name
+    // open (a client looking whether a server runs) leaves it to this one.
+    if (GetLastError() == ERROR_ALREADY_EXISTS && WaitForSingleObject(instance, 0) != WAIT_OBJECT_0) {
         const DWORD other = GetNamedMutexOwnerProcessId(kInstanceMutex);
         ReportFailure("another engine server already runs" +
                       (other ? " (pid " + std::to_string(other) + ")" : std::string()) + "; this one ends");
