@@ -270,6 +270,13 @@ int ProgramOnX::End()
     return program_->Wait();
 }
 
+void ProgramOnX::EndXServer()
+{
+    if (x_) XCloseDisplay(x_);
+    x_ = nullptr;
+    server_.Stop();
+}
+
 std::optional<TopLevel> StartAndWaitForWindow(ProgramOnX& program, const std::string& name,
                                               const std::vector<std::string>& args,
                                               const std::function<bool(const TopLevel&)>& matches,
