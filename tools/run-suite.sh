@@ -6,11 +6,24 @@
 # X window; without it the mixer runs headless and writes a PNG of each of its
 # windows, after every paint, to ZARN_SCREENSHOTS (build/screenshots/run
 # unless set). Closing the mixer (its window, Ctrl-C or SIGTERM) ends the
-# run: the card is then disabled, which ends the engine server too, and the
-# script ends with the mixer's exit status.
+# run: the script says how the mixer ended, disables the card, which ends the
+# engine server too when it still runs, and ends with the mixer's exit status.
 set -euo pipefail
 build="${1:-build}"
 bin="$build/bin"
+# The engine server holds an flock on its single-instance file in the runtime
+# folder for as long as it runs; the kernel's table of locks tells.
+runtime="${ZARN_RUNTIME:-${XDG_RUNTIME_DIR:+$XDG_RUNTIME_DIR/zarn}}"
+runtime="${runtime:-/tmp/zarn-$(id -u)}"
+engine_lock="$runtime/mutex-Qor%20Zarn%20Varimix.owner"
+engine_runs() {
+    [ -e "$engine_lock" ] || return 1
+    local dev id
+    dev=$((16#$(stat -c %D "$engine_lock")))
+    id=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) \
+        "$(stat -c %i "$engine_lock")")
+    grep -q " $id " /proc/locks
+}
 "$bin/zarn-card" plug >/dev/null
 "$bin/zarn-card" enable >/dev/null
 echo "The simulated card ($bin/zarn-card status):"
@@ -43,10 +56,16 @@ while :; do
 done
 case $status in
     0) meaning="a normal end" ;;
-    1) meaning="its start failed (the reason is above)" ;;
+    1) meaning="it failed, at its start or later; the reason is above" ;;
+    8) meaning="its display went away" ;;
     *) if [ "$status" -gt 128 ]; then meaning="killed by signal $((status - 128))"; else meaning="unknown"; fi ;;
 esac
 echo "mixdesk ended with exit status $status ($meaning)."
+if engine_runs; then
+    said="The simulated card is disabled again, which ends the engine server."
+else
+    said="The engine server had already ended; the simulated card is disabled again."
+fi
 "$bin/zarn-card" disable >/dev/null
-echo "The simulated card is disabled again, which ends the engine server."
+echo "$said"
 exit "$status"

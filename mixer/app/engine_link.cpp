@@ -10,6 +10,7 @@
 #include "platform/com/com.h"
 #include "platform/com/rpc/rpc.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/dialogs/dialogs.h"
 
 #include <cstdio>
@@ -90,6 +91,9 @@ CEngineLink& MixdeskEngine()
 
 void ReportEngineLost()
 {
+    // A mixer on its own way out (a quit signal, its display gone with the
+    // session, which takes the engine server too) has nobody to tell.
+    if (ProgramEnding()) return;
     CEngineLink& link = MixdeskEngine();
     if (!link.MarkLossReported()) return;
     const HWND main = MixdeskMainWindow();

@@ -108,7 +108,8 @@ CEngineLink& MixdeskEngine();
 // the main window (a posted WM_CLOSE, so that no window is destroyed under
 // its own handler). Later calls do nothing. The application calls it when
 // Connect fails; the document when the link is lost. A program that told it
-// ends with exit code 1.
+// ends with exit code 1. Nothing while the mixer is ending itself
+// (ProgramEnding: a quit signal, or its display gone).
 void ReportEngineLost();
 
 template <class... P, class... A> HRESULT CEngineLink::Call(HRESULT (IZarnVarimix::*method)(P...), A... args)

@@ -9,6 +9,7 @@
 #include "platform/base/wide.h"
 #include "platform/display/display.h"
 #include "platform/os/places.h"
+#include "platform/os/tool_convention.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/quit_signals.h"
@@ -164,9 +165,11 @@ int CWinApp::Run()
         while (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idleCount++)) {
         }
         if (!GetMessage(&msg, nullptr, 0, 0)) {
-            UnrouteQuitSignals();
             quitCode_ = static_cast<int>(msg.wParam);
-            return ExitInstance();
+            // Still routed: a program ending on a signal waits for no box it shows at its end.
+            const int code = ExitInstance();
+            UnrouteQuitSignals();
+            return code;
         }
         if (!PreTranslateMessage(&msg)) {
             TranslateMessage(&msg);
@@ -312,17 +315,25 @@ int AfxWinMain(int argc, char** argv, int showCommand)
     app->InitApplicationNames();
     if (!AfxWinInit()) return 1;
     RouteQuitSignals([app](int signal) { app->OnTerminationSignal(signal); });
-    if (!app->InitInstance()) {
+    // The display gone is said by the status, whatever the program's end answers.
+    const auto ended = [](int code) { return LostDisplay().empty() ? code : kToolDisplayLost; };
+    // A program asked to end before it started (a signal under a box its
+    // application object showed) ends without starting.
+    if (ProgramEnding() || !app->InitInstance()) {
         if (CWnd* main = app->GetMainWnd()) main->DestroyWindow();
+        const int code = app->ExitInstance();
         UnrouteQuitSignals();
-        return app->ExitInstance();
+        return ended(code);
     }
-    return app->Run();
+    return ended(app->Run());
 }
 
 BOOL AfxWinInit()
 {
     static const bool usable = [] {
+        // A signal that comes before the application runs (under a box its
+        // object shows while it is made) ends the program before it starts.
+        RouteQuitSignals([](int) {});
         StartDisplay();
         const std::string refused = places::RefusedUserFolder();
         if (refused.empty()) return true;

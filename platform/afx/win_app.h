@@ -64,11 +64,13 @@ class CWinApp : public CCmdTarget {
     virtual BOOL OnIdle(LONG count);
     // Walks PreTranslateMessage from the message's window up to the main window.
     virtual BOOL PreTranslateMessage(MSG* msg);
-    // SIGINT or SIGTERM reached the loop: the program ends as when its main
+    // SIGINT or SIGTERM reached the loop, or the display went away
+    // (kSessionHangUp, quit_signals.h): the program ends as when its main
     // window closes, without asking anything (nobody may be there to answer):
     // the main frame's document is closed (OnCloseDocument, which takes the
     // frame with it) or the main window destroyed, which ends the loop;
-    // without a main window the loop ends at once (WM_QUIT 0).
+    // without a main window the loop ends at once (WM_QUIT 0). Boxes and
+    // modal dialogs open meanwhile end by themselves once this returns.
     virtual void OnTerminationSignal(int signal);
     // One message retrieved and dispatched; FALSE on WM_QUIT.
     virtual BOOL PumpMessage();
@@ -170,7 +172,9 @@ HINSTANCE AfxGetInstanceHandle();
 // Readies the platform for the program's own start-up: starts the display
 // backend, so that what the program shows before InitInstance (a message
 // box from its application object's constructor) reaches the person at the
-// display, and checks the user's folders (places::RefusedUserFolder). FALSE
+// display, routes SIGINT and SIGTERM (which end such a box and then the
+// program before it starts), and checks the user's folders
+// (places::RefusedUserFolder). FALSE
 // when one is refused: the reason is then said on standard error and in a
 // message box (when windows can be made: they live in the runtime folder),
 // and the program ends without starting. A program whose application object
@@ -180,10 +184,13 @@ HINSTANCE AfxGetInstanceHandle();
 BOOL AfxWinInit();
 
 // Runs the current application as described above; the program's exit code.
-// -1 when there is no application object, 1 when AfxWinInit refuses. The
-// display runs and SIGINT and SIGTERM are routed (OnTerminationSignal) from
-// InitInstance on, so a program that runs a modal dialog in InitInstance
-// shows it and ends it on those signals as it would from Run.
+// -1 when there is no application object, 1 when AfxWinInit refuses,
+// kToolDisplayLost (tool_convention.h) when its display went away while it
+// ran. The display runs and SIGINT and SIGTERM are routed
+// (OnTerminationSignal) from InitInstance on, so a program that runs a modal
+// dialog in InitInstance shows it and ends it on those signals as it would
+// from Run; one that came before (from AfxWinInit on) ends the program
+// without starting it: ExitInstance only.
 int AfxWinMain(int argc, char** argv, int showCommand = SW_SHOWNORMAL);
 
 // A message box owned by the main window with the application's name as

@@ -40,8 +40,11 @@ struct OwnedObjects {
 };
 OwnedObjects& Owned()
 {
-    static OwnedObjects owned;
-    return owned;
+    // Never destroyed: a program whose loop quit with windows still standing
+    // leaves their objects to the process's end, when the window tables they
+    // would take themselves out of may be gone already.
+    static OwnedObjects* owned = new OwnedObjects;
+    return *owned;
 }
 
 } // namespace

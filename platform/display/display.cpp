@@ -3,13 +3,17 @@
 #include "platform/display/display_backend.h"
 #include "platform/display/display_testing.h"
 #include "platform/os/module.h"
+#include "platform/os/places.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/dialogs/real_dialogs.h"
 #include "platform/win/painting/display_link.h"
 #include "platform/win/shell/shell_execute.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -18,6 +22,11 @@ using display_detail::DisplayBackend;
 std::mutex backendMutex;
 // Shared so that a watcher call racing with StopDisplay finishes on a live backend.
 std::shared_ptr<DisplayBackend> backend;
+// A backend whose connection was lost, kept until StopDisplay or the
+// process's end: it is not destroyed from within its own window's procedure.
+std::shared_ptr<DisplayBackend> retired;
+// The display that went away; empty while none did.
+std::string lostDisplay;
 
 std::shared_ptr<DisplayBackend> Current()
 {
@@ -61,17 +70,52 @@ std::shared_ptr<DisplayBackend> OpenX11Backend(std::string* error)
     return std::shared_ptr<DisplayBackend>(open(error));
 }
 
+// The windows are drawn in memory only from now on, and the script answers
+// what a person at the display would have. The caller holds backendMutex.
+void LeaveDisplay()
+{
+    SetTopLevelWatcher(nullptr);
+    SetDesktopWatcher(nullptr);
+    SetBellRinger(nullptr);
+    if (backend) win_script::SetDialogPresenter(nullptr);
+}
+
+// On the program's thread, once the backend lost its connection: the end of
+// the user's session. The program goes on headless, says so once, and is
+// asked to end through its normal end.
+void DisplayLost()
+{
+    std::string name;
+    {
+        std::lock_guard lock(backendMutex);
+        if (!backend) return;
+        LeaveDisplay();
+        retired = std::move(backend);
+        const char* display = std::getenv("DISPLAY");
+        lostDisplay = display && *display ? display : "(unnamed)";
+        name = lostDisplay;
+    }
+    const std::string program = places::ProgramFile().filename().string();
+    std::fprintf(stderr, "%s: the X display %s has gone away (its server ended, as at the end of the session); %s ends\n",
+                 program.c_str(), name.c_str(), program.c_str());
+    RequestProgramEnd(kSessionHangUp);
+}
+
 } // namespace
 
 DisplayKind StartDisplay(std::string* error)
 {
     std::lock_guard lock(backendMutex);
     if (backend) return DisplayKind::X11;
+    // A display that went away is not looked for again: another session may
+    // have its number by now.
+    if (!lostDisplay.empty()) return DisplayKind::Headless;
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return DisplayKind::Headless;
     auto opened = OpenX11Backend(error);
     if (!opened) return DisplayKind::Headless;
     backend = std::move(opened);
+    backend->WhenLost(DisplayLost);
     SetTopLevelWatcher(Watch);
     SetDesktopWatcher(WatchDesktop);
     SetBellRinger(RingBell);
@@ -81,15 +125,19 @@ DisplayKind StartDisplay(std::string* error)
 
 void StopDisplay()
 {
-    std::shared_ptr<DisplayBackend> stopping;
+    std::shared_ptr<DisplayBackend> stopping, stoppingRetired;
     {
         std::lock_guard lock(backendMutex);
-        SetTopLevelWatcher(nullptr);
-        SetDesktopWatcher(nullptr);
-        SetBellRinger(nullptr);
-        if (backend) win_script::SetDialogPresenter(nullptr);
+        LeaveDisplay();
         stopping.swap(backend);
+        stoppingRetired.swap(retired);
     }
+}
+
+std::string LostDisplay()
+{
+    std::lock_guard lock(backendMutex);
+    return lostDisplay;
 }
 
 DisplayKind CurrentDisplay()

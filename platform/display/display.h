@@ -17,6 +17,15 @@
 //
 // GUI code never depends on the backend: it is chosen once, by StartDisplay,
 // on the thread that runs the program's message loop.
+//
+// The X display going away (its server ended, as at the end of the user's
+// session) is the end of that session for the program, as WM_ENDSESSION is
+// on Windows: the backend lets go of the connection (Xlib ends nothing), the
+// program goes on headless, says once on standard error which display went,
+// and is asked to end through its normal end (RequestProgramEnd with
+// kSessionHangUp, quit_signals.h), every open box and modal dialog ending
+// as nobody answers. It then ends with kToolDisplayLost (tool_convention.h):
+// AfxWinMain answers that, a program of its own asks LostDisplay.
 
 #include <string>
 
@@ -30,3 +39,6 @@ DisplayKind StartDisplay(std::string* error = nullptr);
 // Closes the X windows and the connection; back to headless.
 void StopDisplay();
 DisplayKind CurrentDisplay();
+// The display that went away while the program ran (":1"); empty while none
+// did. Headless from then on: StartDisplay opens no display again.
+std::string LostDisplay();

@@ -8,6 +8,7 @@
 #include "platform/win/core/window_types.h"
 #include "platform/win/painting/display_link.h"
 
+#include <functional>
 #include <string>
 
 namespace display_detail {
@@ -26,6 +27,11 @@ class DisplayBackend {
     virtual unsigned long XWindowOfTrayIcon(HWND owner, UINT id) = 0;
     // The X font cursor shape shown (XC_...); 0 for one made from bitmaps.
     virtual unsigned int ShownFontCursor() = 0;
+    // Runs `lost` on the thread that opened the display once the connection
+    // to the X server is lost (the server ended or broke it). From then on
+    // the backend shows nothing and Sync returns at once; the object is
+    // destroyed as usual.
+    virtual void WhenLost(std::function<void()> lost) = 0;
 };
 
 // The module of the X11 backend and its entry point, which opens the display

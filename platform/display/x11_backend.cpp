@@ -15,11 +15,14 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -38,6 +41,20 @@ constexpr char kLinkClass[] = "ZarnDisplayLink";
 int IgnoreError(::Display*, XErrorEvent*)
 {
     return 0;
+}
+
+// A connection lost (the X server ended) is said by the display layer in a
+// line of the program's own, not by Xlib.
+int QuietAboutLostConnection(::Display*)
+{
+    return 0;
+}
+
+// Called by Xlib instead of its exit(): the backend's thread finds the flag
+// after the call that met the loss and leaves the connection alone.
+void NoteLostConnection(::Display*, void* state)
+{
+    static_cast<X11Backend::State*>(state)->connectionLost = true;
 }
 
 bool SameSize(const RECT& a, const RECT& b)
@@ -113,6 +130,10 @@ static LRESULT LinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     for (const auto& [at, paths] : work.drops)
         win_shell::DropFiles(at, paths);
+    if (work.connectionLost && state->whenLost) {
+        const std::function<void()> lost = state->whenLost;
+        lost();
+    }
     return 0;
 }
 
@@ -130,7 +151,9 @@ std::unique_ptr<X11Backend> X11Backend::Open(std::string* error)
         return nullptr;
     }
     XSetErrorHandler(IgnoreError);
+    XSetIOErrorHandler(QuietAboutLostConnection);
     auto state = std::make_unique<State>();
+    XSetIOErrorExitHandler(display, NoteLostConnection, state.get());
     state->display = display;
     state->screen = screen;
     state->root = RootWindow(display, screen);
@@ -184,6 +207,20 @@ X11Backend::~X11Backend()
     state_->WakeUp();
     state_->thread.join();
     if (IsWindow(state_->link)) DestroyWindow(state_->link);
+    // Shortcut: a lost connection is left as it is, its memory and socket
+    // going with the process. Nothing on the server is left to take down,
+    // and Xlib's state after the loss is unfit for XCloseDisplay, which
+    // waits for the reader the loss interrupted.
+    if (!state_->connectionLost) {
+        TakeDown();
+        XCloseDisplay(state_->display);
+    }
+    close(state_->wake[0]);
+    close(state_->wake[1]);
+}
+
+void X11Backend::TakeDown()
+{
     if (state_->grabbing) XUngrabPointer(state_->display, CurrentTime);
     for (auto& [hwnd, s] : state_->shown) {
         if (s.mapped) state_->NoteLeaving(s.xwindow);
@@ -197,9 +234,11 @@ X11Backend::~X11Backend()
         XFreeCursor(state_->display, c);
     if (state_->programCursor) XFreeCursor(state_->display, state_->programCursor);
     if (state_->blankCursor) XFreeCursor(state_->display, state_->blankCursor);
-    XCloseDisplay(state_->display);
-    close(state_->wake[0]);
-    close(state_->wake[1]);
+}
+
+void X11Backend::WhenLost(std::function<void()> lost)
+{
+    state_->whenLost = std::move(lost);
 }
 
 void X11Backend::Changed(HWND topLevel)
@@ -254,7 +293,7 @@ void X11Backend::Sync()
     // Messages sent meanwhile (input routing asks windows where a point lies)
     // are answered while waiting, as the backend may be waiting for them.
     while (!state_->synced.wait_for(lock, std::chrono::milliseconds(2),
-                                    [&] { return state_->done >= ticket || state_->stopping; })) {
+                                    [&] { return state_->done >= ticket || state_->stopping || state_->lost; })) {
         lock.unlock();
         MSG msg;
         PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
@@ -280,10 +319,31 @@ void X11Backend::State::HandToProgram()
     PostMessage(link, kCarryOut, 0, 0);
 }
 
+void X11Backend::State::GiveUpConnection()
+{
+    {
+        std::lock_guard lock(mutex);
+        lost = true;
+        forProgram.connectionLost = true;
+    }
+    synced.notify_all();
+    HandToProgram();
+}
+
 void X11Backend::State::Run()
 {
+    // A write to a server that has gone fails here instead of ending the
+    // program by SIGPIPE.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
     const int xfd = ConnectionNumber(display);
     for (;;) {
+        if (connectionLost) {
+            GiveUpConnection();
+            return;
+        }
         pollfd fds[2] = {{xfd, POLLIN, 0}, {wake[0], POLLIN, 0}};
         if (!XPending(display)) poll(fds, 2, -1);
         char drain[64];

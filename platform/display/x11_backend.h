@@ -21,6 +21,10 @@
 // XDND as WM_DROPFILES (or at a registered drop target). The tray is docked
 // in a system tray where one runs (_NET_SYSTEM_TRAY), else shown as small
 // windows of its own at the screen's bottom-right corner.
+//
+// A connection lost (the X server ended, as at the end of the session) ends
+// nothing by itself: Xlib's handlers are told to return, the thread stops
+// touching the connection, and the program's thread hears of it (WhenLost).
 
 #include "platform/display/display_backend.h"
 
@@ -44,11 +48,14 @@ class X11Backend final : public DisplayBackend {
     unsigned long XWindowOf(HWND topLevel) override;
     unsigned long XWindowOfTrayIcon(HWND owner, UINT id) override;
     unsigned int ShownFontCursor() override;
+    void WhenLost(std::function<void()> lost) override;
 
     struct State;
 
   private:
     explicit X11Backend(std::unique_ptr<State> state);
+    // Takes the program's windows, tray, grab and cursors off the X server.
+    void TakeDown();
     std::unique_ptr<State> state_;
 };
 

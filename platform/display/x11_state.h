@@ -12,9 +12,11 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -101,6 +103,7 @@ struct ShownTrayIcon {
 // window), so that no window procedure or drop target runs on the backend's
 // thread.
 struct ForProgram {
+    bool connectionLost = false;
     std::unordered_map<HWND, RECT> moves;
     // Minimized or restored by the window manager: SC_MINIMIZE or SC_RESTORE.
     std::unordered_map<HWND, WPARAM> systemCommands;
@@ -125,6 +128,10 @@ struct X11Backend::State {
     Atoms atoms{};
     int wake[2] = {-1, -1};
     std::thread thread;
+    // Set by Xlib's handler of a lost connection, on whichever of the
+    // thread's calls met it; the connection is not used again.
+    std::atomic<bool> connectionLost{false};
+    std::function<void()> whenLost; // the program's thread's own
 
     // Shared with the threads that report changes.
     std::mutex mutex;
@@ -141,6 +148,7 @@ struct X11Backend::State {
     int bellsToRing = 0;
     std::uint64_t requested = 0, done = 0;
     bool stopping = false;
+    bool lost = false; // the thread has given the lost connection up
     std::unordered_map<HWND, unsigned long> published; // hwnd -> X window, for tests
     std::map<std::pair<HWND, UINT>, unsigned long> publishedTray;
     ForProgram forProgram;
@@ -173,6 +181,8 @@ struct X11Backend::State {
     std::vector<ShownTrayIcon> tray;
 
     void Run();
+    // After the connection was lost: wakes Sync's waiters and tells the program.
+    void GiveUpConnection();
     void Bring(HWND hwnd);
     void PutPicture(HWND hwnd, const Shown& s);
     void Forget(HWND hwnd);

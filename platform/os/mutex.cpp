@@ -3,7 +3,9 @@
 // named mutex's ownership between processes is an exclusive flock on
 // "mutex-<name>.owner", which the kernel drops when the owner process dies.
 
+#include "platform/os/files.h"
 #include "platform/os/kernel_object.h"
+#include "platform/os/lock_holders.h"
 #include "platform/os/named_object.h"
 #include "platform/os/places.h"
 #include "platform/os/safe_open.h"
@@ -11,16 +13,13 @@
 #include "platform/os/thread.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace os_detail {
 namespace {
@@ -54,7 +53,7 @@ public:
             return true;
         }
         if (owner_ != 0) return false;
-        if (Named() && ::flock(ownerFd_, LOCK_EX | LOCK_NB) != 0) return false;
+        if (Named() && !TakeOwnerLock()) return false;
         owner_ = me;
         depth_ = 1;
         return true;
@@ -77,6 +76,16 @@ public:
     WakeWord& Word() { return word_; }
 
 private:
+    // The lock of the owning process. An owner that is ending (killed,
+    // exiting) gives it up as soon as the kernel has closed its files: it is
+    // waited for, as a mutex whose owner has died is free.
+    bool TakeOwnerLock()
+    {
+        if (::flock(ownerFd_, LOCK_EX | LOCK_NB) == 0) return true;
+        return errno == EWOULDBLOCK && AwaitEndingLockHolders(ownerFd_, LockWaitLimit()) &&
+               ::flock(ownerFd_, LOCK_EX | LOCK_NB) == 0;
+    }
+
     int existFd_ = -1;
     int ownerFd_ = -1;
     std::mutex lock_;
@@ -202,26 +211,12 @@ DWORD GetNamedMutexOwnerProcessId(const char* name)
 {
     auto runtime = places::Runtime();
     if (!name || !*name || !runtime) return 0;
-    // The owner holds an exclusive flock on the name's owner file; the kernel
-    // lists it in /proc/locks as "<n>: FLOCK ADVISORY WRITE <pid> <major>:<minor>:<inode> ...".
+    // The owner holds the only (exclusive) flock on the name's owner file.
     struct stat owner {};
     const std::filesystem::path ownerPath = *runtime / (NamedObjectFileName("mutex", name) + ".owner");
     if (::stat(ownerPath.c_str(), &owner) != 0) return 0;
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    while (std::getline(locks, line)) {
-        std::istringstream fields(line);
-        std::string number, kind, mode, access, file;
-        unsigned long pid = 0;
-        if (!(fields >> number >> kind) || kind != "FLOCK") continue; // a waiter's line reads "->"
-        if (!(fields >> mode >> access >> pid >> file) || access != "WRITE") continue;
-        unsigned major = 0, minor = 0;
-        unsigned long long inode = 0;
-        if (std::sscanf(file.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
-        if (major == ::major(owner.st_dev) && minor == ::minor(owner.st_dev) && inode == owner.st_ino)
-            return static_cast<DWORD>(pid);
-    }
-    return 0;
+    const std::vector<DWORD> holders = FlockHolders(owner.st_dev, owner.st_ino);
+    return holders.empty() ? 0 : holders.front();
 }
 
 BOOL ReleaseMutex(HANDLE mutex)

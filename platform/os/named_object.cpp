@@ -1,6 +1,8 @@
 #include "platform/os/named_object.h"
 
 #include "platform/os/errors.h"
+#include "platform/os/files.h"
+#include "platform/os/lock_holders.h"
 #include "platform/os/places.h"
 #include "platform/os/safe_open.h"
 
@@ -104,7 +106,15 @@ std::optional<NamedFile> OpenNamedFile(std::string_view kind, std::string_view n
                 code = errno == EINVAL ? ERROR_INVALID_HANDLE : Win32ErrorFromErrno(errno);
                 return;
             }
-            if (FlockRetry(f.fd, LOCK_EX | LOCK_NB) == 0) {
+            int taken = FlockRetry(f.fd, LOCK_EX | LOCK_NB);
+            int why = taken == 0 ? 0 : errno;
+            // Holders that are all ending (killed, exiting) hold the name
+            // only until the kernel has closed their files.
+            if (why == EWOULDBLOCK && AwaitEndingLockHolders(f.fd, LockWaitLimit())) {
+                taken = FlockRetry(f.fd, LOCK_EX | LOCK_NB);
+                why = taken == 0 ? 0 : errno;
+            }
+            if (taken == 0) {
                 // Nobody holds the name: it is new (or left by a dead process).
                 if (how == NamedOpen::OpenExisting) {
                     code = ERROR_FILE_NOT_FOUND;
@@ -117,10 +127,10 @@ std::optional<NamedFile> OpenNamedFile(std::string_view kind, std::string_view n
                     return;
                 }
                 f.existed = false;
-            } else if (errno == EWOULDBLOCK) {
+            } else if (why == EWOULDBLOCK) {
                 f.existed = true;
             } else {
-                code = Win32ErrorFromErrno(errno);
+                code = Win32ErrorFromErrno(why);
                 ::close(f.fd);
                 return;
             }

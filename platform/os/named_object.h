@@ -6,7 +6,9 @@
 // a name first takes the per-folder guard lock "objects.lock", then tries an
 // exclusive flock on the file: when it gets it, nobody else holds the name
 // and the object starts afresh (whatever a dead process left in the file).
-// Locks die with their process, so nothing stale survives a crash.
+// Locks die with their process, so nothing stale survives a crash; holders
+// that are all ending (killed, exiting) are waited for (lock_holders.h), so a
+// name is never taken for held by a process on its way out.
 
 #include "platform/base/types.h"
 

@@ -14,6 +14,10 @@
 // "mutex-<name>.owner" in the runtime folder, so a process that dies releases
 // it (a later wait then succeeds with WAIT_OBJECT_0; abandonment is not
 // reported). A named mutex exists while some process holds a handle to it.
+// A process on its way out (killed, exiting) holds its named objects only
+// until the kernel has closed its files: CreateMutex, OpenMutex and a wait
+// that meet such a holder wait for its end (at most ZARN_LOCK_WAIT_MS)
+// instead of taking the name as held or owned.
 // A thread that ends while owning a mutex leaves it owned (our threads release
 // what they take; there is no abandonment within a process).
 //

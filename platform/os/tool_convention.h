@@ -6,6 +6,10 @@
 //   a wrong command line   "<tool>: <complaint>" and the usage line on
 //                          standard error; exit status 2
 //   a failure              "<tool>: <reason>" on standard error; exit status 1
+//   its display gone       a program with windows whose X display went away
+//                          (its server ended, as at the end of the session)
+//                          ends through its normal end, saying so on
+//                          standard error; exit status 8
 // Build tools that make a file take its path as their argument, refuse any
 // other (a switch, a path of the wrong kind) and write the file whole or not
 // at all.
@@ -19,6 +23,7 @@
 constexpr int kToolOk = 0;
 constexpr int kToolFailed = 1;
 constexpr int kToolUsage = 2;
+constexpr int kToolDisplayLost = 8;
 
 // "--help" or "-h".
 bool IsHelpSwitch(std::string_view arg);

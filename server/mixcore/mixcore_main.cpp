@@ -31,5 +31,6 @@ int main(int argc, char** argv)
     // The server shows its splash and tray on the display like every program
     // (headless without one), opened once it serves: the client that started
     // it is not kept waiting for the X server. Registering needs no display.
-    return mixcore::RunServer(commandLine, self.string(), [] { StartDisplay(); });
+    const int code = mixcore::RunServer(commandLine, self.string(), [] { StartDisplay(); });
+    return code == mixcore::kExitNormal && !LostDisplay().empty() ? mixcore::kExitDisplayLost : code;
 }

@@ -97,10 +97,13 @@ class ProxyStubLibrary {
 };
 
 // The loop's end on SIGINT or SIGTERM, said and then as WM_QUIT: the
-// shutdown that follows is the one of every other end.
+// shutdown that follows is the one of every other end. The display gone
+// (said by the display layer) ends it the same way: the session that started
+// it is over, and a server left behind would serve the next one without a
+// tray.
 void QuitOnSignal(int signal)
 {
-    Announce(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + ": the server ends");
+    if (signal != kSessionHangUp) Announce(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + ": the server ends");
     PostQuitMessage(0);
 }
 
@@ -187,7 +190,8 @@ const char* const kUsage =
     "The switches also begin with '/' and are read in any case.\n"
     "Exit status: 0 a normal end, another server runs, or a switch done; 1 the registration could\n"
     "not be written; 2 a wrong command line; 3 the server could not register itself at its start;\n"
-    "4 no card; 5 no hidden window; 6 no class object; 7 no single-instance lock.\n";
+    "4 no card; 5 no hidden window; 6 no class object; 7 no single-instance lock; 8 a normal end\n"
+    "because the display it showed its tray on went away.\n";
 
 std::string CommandLineComplaint(const std::vector<std::string>& arguments)
 {
@@ -249,7 +253,9 @@ int RunServer(const std::string& commandLine, const std::string& programPath,
         ReportFailure("cannot take the single-instance lock: " + why);
         return kExitNoInstanceLock;
     }
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    // Another server owns the mutex; a process that merely holds the name
+    // open (a client looking whether a server runs) leaves it to this one.
+    if (GetLastError() == ERROR_ALREADY_EXISTS && WaitForSingleObject(instance, 0) != WAIT_OBJECT_0) {
         const DWORD other = GetNamedMutexOwnerProcessId(kInstanceMutex);
         ReportFailure("another engine server already runs" +
                       (other ? " (pid " + std::to_string(other) + ")" : std::string()) + "; this one ends");

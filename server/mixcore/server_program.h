@@ -4,6 +4,8 @@
 // the server run: registration, engine start, hidden window, class object,
 // message loop, and the shutdown in reverse order.
 
+#include "platform/os/tool_convention.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +41,9 @@ enum ExitCode : int {
     // The single-instance lock could not be taken (its runtime folder
     // unusable, the reason on standard error).
     kExitNoInstanceLock = 7,
+    // The display it showed its tray on went away: the run ended normally,
+    // the backup written (mixcore_main answers it: LostDisplay).
+    kExitDisplayLost = kToolDisplayLost,
 };
 
 // Runs the program for a command line (the arguments joined by spaces) with

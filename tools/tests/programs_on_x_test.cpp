@@ -3,13 +3,24 @@
 // from a desktop: none keeps a place of its own, and each opens at a place
 // of its own instead of on top of the one before.
 
+#include "banks/bankdesk/app/tests/bank_manager_window.h"
+#include "server/interface/izarnvarimix.h"
+#include "server/mixcore/server_window.h"
 #include "server/mixcore/tests/server_process_support.h"
 
+#include "platform/com/com.h"
 #include "platform/display/testing/program_on_x.h"
+#include "platform/os/places.h"
+#include "platform/os/tool_convention.h"
+#include "platform/registry/registry.h"
+#include "platform/testing/file_text.h"
+#include "platform/testing/program_run.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,5 +88,151 @@ TEST_P(ProgramsOnX, ProgramsStartedOneAfterAnotherOpenAtPlacesOfTheirOwn)
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramsOnX, ::testing::ValuesIn(display_tests::kEitherManager),
                          [](const auto& info) { return display_tests::ManagerTestName(info.param); });
+
+// The engine's one object, reached from the test as a client reaches it.
+class VarimixClient {
+  public:
+    VarimixClient() { CoInitialize(nullptr); }
+    ~VarimixClient()
+    {
+        varimix_ = nullptr;
+        CoUninitialize();
+    }
+    VarimixClient(const VarimixClient&) = delete;
+    VarimixClient& operator=(const VarimixClient&) = delete;
+
+    IZarnVarimix* Get()
+    {
+        if (!varimix_ && FAILED(CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
+                                                 varimix_.ReceiveVoid())))
+            return nullptr;
+        return varimix_.Get();
+    }
+
+  private:
+    ComPtr<IZarnVarimix> varimix_;
+};
+
+// The X server ending, as at the end of the user's session, while the engine
+// server (started by hand on that display, its tray shown), the mixer and the
+// bank manager run on it, a level set through the engine's interface just
+// before: each program ends through its normal end with the status that says
+// its display went away (no abort, no signal), and the engine's next start
+// has the level.
+TEST(ProgramsWhenTheDisplayGoes, TheEngineServerTheMixerAndTheBankManagerEndNormallyAndKeepTheLevel)
+{
+    mixcore_tests::RegisteredServer server;
+    std::string why;
+    ASSERT_TRUE(server.Register(&why)) << why;
+    ASSERT_TRUE(server.TurnSplashOff());
+    ProgramOnX display;
+    const auto tray = display_tests::StartAndWaitForWindow(display, "mixcore", {},
+                                                           display_tests::TitleIs(mixcore::kTrayTip));
+    if (IsSkipped()) return;
+    ASSERT_TRUE(tray) << "the engine server's tray icon did not show";
+    const auto mixer = display.StartAnother("mixdesk", {});
+    const auto bankManager = display.StartAnother("bankdesk", {});
+    ASSERT_TRUE(mixer && bankManager);
+    ASSERT_TRUE(display.WaitFor([&] {
+        return display.FindTopLevel(display_tests::TitleBegins("Zarn Mixer")) &&
+               display.FindTopLevel(display_tests::TitleBegins(kBankManagerTitle));
+    })) << "the mixer's or the bank manager's window did not show";
+
+    constexpr WORD kLevel = 12345;
+    {
+        VarimixClient client;
+        ASSERT_NE(client.Get(), nullptr);
+        ASSERT_EQ(client.Get()->ZarnSetStereoMixLevel(0, kLevel), S_OK);
+    }
+    display.EndXServer();
+
+    const std::pair<const char*, win_testing::PeerProcess*> programs[] = {
+        {"mixcore", &display.Program()}, {"mixdesk", mixer.get()}, {"bankdesk", bankManager.get()}};
+    for (const auto& [name, program] : programs)
+        EXPECT_EQ(program->Wait(), kToolDisplayLost) << name;
+
+    VarimixClient next; // the engine server started again, headless
+    ASSERT_NE(next.Get(), nullptr);
+    WORD level = 0;
+    EXPECT_EQ(next.Get()->ZarnGetStereoMixLevel(0, &level), S_OK);
+    EXPECT_EQ(level, kLevel) << "the level set before the display went was lost";
+}
+
+// Every other program with windows ends the same way when its display goes:
+// its normal end, and the status that says why.
+TEST(ProgramsWhenTheDisplayGoes, EachSmallProgramEndsWithTheStatusThatSaysSo)
+{
+    mixcore_tests::RegisteredServer server; // the MIDI remote's engine, the codec panel's card
+    std::string why;
+    ASSERT_TRUE(server.Register(&why)) << why;
+    ASSERT_TRUE(server.TurnSplashOff());
+    ASSERT_EQ(testing_support::RunProgram(places::InstallDir() / "zarn-asiohost", {"install"}).exitCode, 0);
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        const char* title; // of its window, as it begins
+    };
+    const Case cases[] = {
+        {"midiremote", {}, "Midiremote"},
+        {"codecpanel", {}, "Orvane"},
+        {"wavrate", {}, "Qor Systems Sample Rate Converter"},
+        {"zarn-asiohost", {"panel"}, "Qor Zarn ASIO Control Panel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        ProgramOnX display;
+        const auto shown =
+            display_tests::StartAndWaitForWindow(display, c.program, c.args, display_tests::TitleBegins(c.title));
+        if (IsSkipped()) return;
+        ASSERT_TRUE(shown);
+        display.EndXServer();
+        EXPECT_EQ(display.Program().Wait(), kToolDisplayLost);
+    }
+}
+
+// A quit signal ends a program through its normal end whatever message box
+// it shows: the MIDI remote's box about the missing engine, shown as its
+// main dialog starts, ends with the dialog, which stores its settings whole;
+// the codec panel's about a codec that is not ready, shown before the panel
+// starts, ends the program before it starts, its stored settings untouched.
+// Each ends at once with status 0.
+TEST(ProgramsUnderAMessageBox, SigtermEndsThemThroughTheirNormalEnd)
+{
+    mixcore_tests::SetCard(true, false); // a codec that never becomes ready; no engine registered
+    const std::string remoteSettings = (places::Home() / "windows" / "Midiremote.INI").string();
+    const char* const panelKey = "Software\\Orvane\\Codecpanel\\Default";
+    ASSERT_EQ(RegSetDword(HKEY_CURRENT_USER, panelKey, "Level1", 10), ERROR_SUCCESS);
+    struct Case {
+        const char* program;
+        const char* box; // the box's caption
+        std::function<bool()> settingsStored;
+    };
+    const Case cases[] = {
+        {"midiremote", "Error!",
+         [&] {
+             const std::string text = testing_support::ReadFileText(remoteSettings);
+             for (const char* key : {"DefaultMidiOut=", "DefaultMidiIn=", "ActivePage=", "DefaultMidiOutChannel="})
+                 if (text.find(key) == std::string::npos) return false;
+             return true;
+         }},
+        {"codecpanel", "AC97 VXD Handler",
+         [&] {
+             return RegGetDword(HKEY_CURRENT_USER, panelKey, "Level1") == std::optional<DWORD>(10) &&
+                    !RegGetDword(HKEY_CURRENT_USER, panelKey, "MicBoost");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        ProgramOnX display;
+        const auto box = display_tests::StartAndWaitForWindow(display, c.program, {}, display_tests::TitleIs(c.box));
+        if (IsSkipped()) return;
+        ASSERT_TRUE(box);
+        if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+            EXPECT_TRUE(display.WriteScreenPng(std::string(folder) + "/" + c.program + "_box_on_x.png"));
+        }
+        EXPECT_EQ(display.End(), 0);
+        EXPECT_TRUE(c.settingsStored());
+    }
+}
 
 } // namespace

@@ -1,17 +1,24 @@
 // The start of the suite as `make run` does it: the tree is configured only
-// when it has not been, and a home or runtime folder the user made open to
+// when it has not been, a home or runtime folder the user made open to
 // others is named, with the command that closes it, by every program at its
-// start.
+// start, and the run's script says how the mixer ended and what became of the
+// engine server.
+
+#include "server/mixcore/tests/server_process_support.h"
 
 #include "platform/os/places.h"
+#include "platform/os/sync.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <regex>
 #include <set>
 #include <string>
@@ -135,6 +142,63 @@ TEST(StartUp, AFolderOpenToOthersIsNamedWithTheCommandThatClosesIt)
         // At a display the refusal shows in a box, pictured here.
         EXPECT_EQ(fs::exists(shots / (std::string(c.tool) + "_message.png")), c.box);
         fs::remove_all(folder);
+        fs::remove_all(shots);
+    }
+}
+
+// The run's script, headless, tells how the mixer ended and whether the
+// engine server was still there for the card's disabling to end: closed by
+// the person (SIGTERM), the mixer ends normally and the server with the
+// card; with its engine server killed under it, the mixer fails after it
+// ran, which the script tells as that, not as a failed start, and the
+// server was gone before the card was disabled.
+TEST(StartUp, TheRunSaysHowTheMixerEndedAndWhetherTheEngineServerWasStillThere)
+{
+    struct Case {
+        const char* name;
+        std::function<void(int mixer, int server)> end;
+        int status;
+        std::vector<std::string> said;
+        std::vector<std::string> notSaid;
+    };
+    const Case cases[] = {
+        {"the mixer closed",
+         [](int mixer, int) { ::kill(mixer, SIGTERM); },
+         0,
+         {"mixdesk ended with exit status 0 (a normal end).",
+          "The simulated card is disabled again, which ends the engine server."},
+         {"already"}},
+        {"the engine server killed",
+         [](int, int server) { ::kill(server, SIGKILL); },
+         1,
+         {"mixdesk ended with exit status 1", "The engine server had already ended"},
+         {"its start failed", "which ends the engine server"}},
+    };
+    const fs::path shots = testing_support::CurrentPlaces().root() / "run-shots";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramOptions options;
+        options.env["DISPLAY"] = std::nullopt;
+        options.env["ZARN_SCREENSHOTS"] = shots.string();
+        auto run = std::async(std::launch::async, [&] {
+            return RunProgram(fs::path(ZARN_SOURCE_DIR) / "tools" / "run-suite.sh", {ZARN_BUILD_DIR}, options);
+        });
+        // The mixer runs once its engine server does and its main window has been painted.
+        int mixer = 0, server = 0;
+        const bool running = mixcore_tests::Eventually([&] {
+            const std::vector<int> mixers = mixcore_tests::ProgramPids(fs::path(ZARN_BUILD_DIR) / "bin" / "mixdesk");
+            mixer = mixers.empty() ? 0 : mixers.front();
+            server = static_cast<int>(GetNamedMutexOwnerProcessId("Qor Zarn Varimix"));
+            return mixer && server && fs::exists(shots / "Zarn_Mixer.png");
+        });
+        if (running) c.end(mixer, server);
+        const ProgramRun ran = run.get();
+        ASSERT_TRUE(running) << ran.out << ran.err;
+        EXPECT_EQ(ran.exitCode, c.status) << ran.out << ran.err;
+        for (const std::string& line : c.said)
+            EXPECT_NE(ran.out.find(line), std::string::npos) << line << " not in:\n" << ran.out;
+        for (const std::string& text : c.notSaid)
+            EXPECT_EQ(ran.out.find(text), std::string::npos) << text << " in:\n" << ran.out;
         fs::remove_all(shots);
     }
 }

@@ -155,5 +155,5 @@ int main(int argc, char** argv)
     }
     int result = ShowControlPanel(options.driver, std::cout, std::cerr);
     StopDisplay();
-    return result;
+    return LostDisplay().empty() ? result : kToolDisplayLost;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/com/com.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
 
@@ -58,6 +59,24 @@ TEST_F(EngineLinkTest, AServerGoneIsToldOnceAndTheMixerCloses)
     EXPECT_FALSE(IsWindow(main));
     CMixdeskDoc::OnEngineLost();
     EXPECT_EQ(win_script::MessageBoxesAsked().size(), 1u);
+}
+
+// The mixer ending on a quit signal or with its display (the engine server
+// goes with the session then) does not tell of an engine that goes meanwhile.
+TEST_F(EngineLinkTest, AnEngineLostWhileTheMixerEndsIsNotTold)
+{
+    Script(*fake.Get(), TypicalMixer());
+    StartDocument();
+    const HWND main = CreateMainWindow();
+    RequestProgramEnd(kSessionHangUp); // no routing here: the program counts as ending at once
+    fake->FailAll(RPC_E_DISCONNECTED);
+    doc->GetStripLevel(0, 0);
+    Pump();
+    CMixdeskDoc::OnEngineLost();
+    EXPECT_TRUE(MixdeskEngine().IsLost());
+    EXPECT_TRUE(win_script::MessageBoxesAsked().empty());
+    EXPECT_TRUE(IsWindow(main)) << "the mixer's own end closes it";
+    UnrouteQuitSignals(); // the next test's program is not ending
 }
 
 TEST_F(EngineLinkTest, AMethodsOwnFailureKeepsTheEngine)

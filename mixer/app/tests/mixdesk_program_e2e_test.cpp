@@ -304,6 +304,25 @@ TEST_F(MixdeskProgram, AnEngineKilledUnderTheMixerIsToldAsLostAndItsLevelsOutliv
     EXPECT_EQ(again.Wait(), 0);
 }
 
+// An engine server that ends through its own shutdown (SIGTERM) under the
+// mixer: the mixer asks whether to close too and, answered yes (headless,
+// the box's default), ends by its own quit (-1), its windows still standing
+// as the loop ends, not by a crash at the process's end.
+TEST_F(MixdeskProgram, AnEngineServerEndedUnderTheMixerEndsItByItsQuit)
+{
+    SetCard(true, true);
+    const fs::path shots = testing_support::CurrentPlaces().root() / "shots";
+    fs::create_directories(shots);
+    run.env["ZARN_SCREENSHOTS"] = shots.string();
+    std::future<testing_support::ProgramRun> mixer =
+        std::async(std::launch::async, [&] { return testing_support::RunProgram(Program(), {}, run); });
+    const bool running = Eventually([&] { return fs::exists(shots / "Zarn_Mixer.png") && ServerPids().size() == 1; });
+    if (running) ::kill(ServerPids().front(), SIGTERM);
+    const testing_support::ProgramRun ended = mixer.get();
+    ASSERT_TRUE(running);
+    EXPECT_EQ(ended.exitCode, 255) << ended.err;
+}
+
 TEST_F(MixdeskProgram, AnEngineServerStartedForAClientHoldsNoneOfItsStreamsAndWritesToItsLog)
 {
     SetCard(true, true);

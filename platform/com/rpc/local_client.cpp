@@ -233,9 +233,12 @@ class CLocalClassFactory : public IClassFactory, public ComObjectRoot {
         HRESULT result = E_FAIL;
         std::vector<unsigned char> outs;
         HRESULT called = channel->Call(kFrameActivate, args, &result, &outs);
-        // The connection made by CoGetClassObject and kept unused past the
-        // server's limit was dropped before it spoke: a fresh one asks again.
-        if (madeAhead && called == local_server::kSilentConnectionDropped) {
+        // A fresh connection asks again when this one was lost before the
+        // server answered: made by CoGetClassObject and kept unused past the
+        // server's limit, or taken in by a server that died meanwhile (its
+        // socket takes connections until its end closes it); the next one
+        // reaches the server that runs then, or starts it.
+        if ((madeAhead && called == local_server::kSilentConnectionDropped) || called == RPC_E_DISCONNECTED) {
             channel = nullptr;
             RETURN_IF_FAILED(ConnectChannel(clsid_, program_, channel));
             called = channel->Call(kFrameActivate, args, &result, &outs);

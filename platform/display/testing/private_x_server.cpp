@@ -53,12 +53,18 @@ bool PrivateXServer::Start(std::string* why)
     return true;
 }
 
-PrivateXServer::~PrivateXServer()
+void PrivateXServer::Stop()
 {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
+}
+
+PrivateXServer::~PrivateXServer()
+{
+    Stop();
 }
 
 bool PumpUntil(const std::function<bool()>& done)

@@ -14,6 +14,8 @@ class PrivateXServer {
     // False when the server cannot start; `why` then says so.
     bool Start(std::string* why);
     const std::string& Name() const { return name_; }
+    // Ends the server (SIGTERM, as at the end of a session) and waits for it.
+    void Stop();
     ~PrivateXServer();
 
   private:

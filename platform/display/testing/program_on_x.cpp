@@ -340,6 +340,13 @@ std::string ManagerTestName(ProgramOnX::Manager manager)
     return manager == ProgramOnX::Manager::Without ? "WithoutOne" : "UnderOpenbox";
 }
 
+void ProgramOnX::EndXServer()
+{
+    if (x_) XCloseDisplay(x_);
+    x_ = nullptr;
+    server_.Stop();
+}
+
 std::optional<TopLevel> StartAndWaitForWindow(ProgramOnX& program, const std::string& name,
                                               const std::vector<std::string>& args,
                                               const std::function<bool(const TopLevel&)>& matches,

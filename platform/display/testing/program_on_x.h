@@ -115,6 +115,9 @@ class ProgramOnX {
     // Ends the program as Ctrl-C or `kill` does (SIGTERM) and waits for it:
     // its exit status, as PeerProcess::Wait answers it.
     int End();
+    // Ends the X server as at the end of the user's session, the test's own
+    // connection closed first; the programs on it are left running.
+    void EndXServer();
 
   private:
     PrivateXServer server_;

@@ -18,6 +18,8 @@ constexpr int kQuitSignals[] = {SIGINT, SIGTERM};
 
 // The pipe's write end, for the handler: a plain atomic is all it may read.
 std::atomic<int> g_signalPipe{-1};
+// Whether a request to end was served (ProgramEnding).
+std::atomic<bool> g_ending{false};
 
 void OnQuitSignal(int signal)
 {
@@ -53,24 +55,34 @@ bool OpenPipeLocked(Routing& routing)
     return true;
 }
 
+// On the routing thread: one request to end.
+void Serve(int code, const std::function<void(int)>& onSignal)
+{
+    g_ending = true;
+    if (onSignal)
+        onSignal(code);
+    else
+        PostQuitMessage(0);
+}
+
+std::function<void(int)> CurrentOnSignal()
+{
+    Routing& routing = State();
+    std::lock_guard hold(routing.lock);
+    return routing.onSignal;
+}
+
 // On the routing thread: every signal number waiting in the pipe, in order.
 void ServeSignals(int fd, short)
 {
     unsigned char numbers[64];
     ssize_t got;
     while ((got = ::read(fd, numbers, sizeof numbers)) > 0) {
-        std::function<void(int)> onSignal;
-        {
-            Routing& routing = State();
-            std::lock_guard hold(routing.lock);
-            onSignal = routing.onSignal;
-        }
-        for (ssize_t i = 0; i < got; ++i) {
-            if (onSignal)
-                onSignal(numbers[i]);
-            else
-                PostQuitMessage(0);
-        }
+        const std::function<void(int)> onSignal = CurrentOnSignal();
+        for (ssize_t i = 0; i < got; ++i)
+            Serve(numbers[i], onSignal);
+        // A modal loop the request came through looks again, and ends.
+        PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
     }
 }
 
@@ -91,6 +103,7 @@ BOOL RouteQuitSignals(std::function<void(int signal)> onSignal)
     }
     routing.onSignal = std::move(onSignal);
     if (routing.thread == me) return TRUE;
+    g_ending = false;
     if (!WatchDescriptor(routing.readEnd, POLLIN, ServeSignals)) return FALSE;
     routing.thread = me;
     for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) {
@@ -110,7 +123,11 @@ void UnrouteQuitSignals()
 {
     Routing& routing = State();
     std::lock_guard hold(routing.lock);
-    if (routing.thread != GetCurrentThreadId()) return;
+    if (routing.thread != GetCurrentThreadId()) {
+        if (!routing.thread) g_ending = false;
+        return;
+    }
+    g_ending = false;
     for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) {
         if (routing.installed[i]) ::sigaction(kQuitSignals[i], &routing.previous[i], nullptr);
         routing.installed[i] = false;
@@ -121,4 +138,33 @@ void UnrouteQuitSignals()
     }
     routing.thread = 0;
     routing.onSignal = nullptr;
+}
+
+void RequestProgramEnd(int code)
+{
+    Routing& routing = State();
+    bool routed = false;
+    {
+        std::lock_guard hold(routing.lock);
+        if (routing.thread && routing.thread != GetCurrentThreadId()) {
+            const unsigned char number = static_cast<unsigned char>(code);
+            // The routing thread's loop serves it; a pipe full of unserved
+            // requests already holds an end.
+            [[maybe_unused]] ssize_t written = ::write(g_signalPipe.load(), &number, 1);
+            return;
+        }
+        routed = routing.thread != 0;
+    }
+    // On the routing thread it is served at once: nothing the loop holds
+    // (a posted question, a WM_QUIT) goes before the program's own end.
+    if (routed)
+        Serve(code, CurrentOnSignal());
+    else
+        g_ending = true;
+    PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+bool ProgramEnding()
+{
+    return g_ending;
 }

@@ -17,10 +17,24 @@
 //
 // The framework's application object routes them for its loop
 // (CWinApp::Run); a program with a loop of its own routes them itself.
+//
+// The same way in comes the end of the user's session as the display layer
+// sees it: the program's display went away (its X server ended, as at a
+// logout). RequestProgramEnd hands onSignal kSessionHangUp for it.
+//
+// Once a request has been served the program is ending (ProgramEnding):
+// nobody may be there to answer any more, so modal dialogs and message boxes
+// end as soon as their loop runs again (dialog_box.h), from the innermost
+// out, after onSignal has set the program's own end going.
 
 #include "platform/base/types.h"
 
+#include <csignal>
 #include <functional>
+
+// What onSignal gets when the program's display went away: the session hung
+// up. No SIGHUP itself is routed.
+constexpr int kSessionHangUp = SIGHUP;
 
 // Routes SIGINT and SIGTERM to the calling thread's message loop: onSignal
 // runs there with the signal's number, from GetMessage or PeekMessage. An
@@ -30,6 +44,18 @@
 BOOL RouteQuitSignals(std::function<void(int signal)> onSignal = {});
 
 // Gives SIGINT and SIGTERM the actions they had before and stops serving
-// them. Call it on the routing thread before its loop ends for good; nothing
-// happens on another thread.
+// them; the program no longer counts as ending. Call it on the routing
+// thread once its loop and what follows it are done. On another thread it
+// does nothing, but for forgetting an ending made while no thread routed.
 void UnrouteQuitSignals();
+
+// Asks the program to end, from any thread, as a quit signal does: `code`
+// (SIGINT, SIGTERM or kSessionHangUp) reaches onSignal on the routing
+// thread, from its loop, or at once when called there. Without a routing
+// thread, the program counts as ending at once and the calling thread's loop
+// is woken, so that its modal dialogs end.
+void RequestProgramEnd(int code);
+
+// Whether the program is ending: a quit signal or an end request was served
+// since the routing began (or made while none routed them).
+bool ProgramEnding();

@@ -9,7 +9,11 @@
 //
 // A modal dialog (DialogBoxParam) disables its owner and runs its own
 // message loop until EndDialog; WM_QUIT ends the loop too and is posted again
-// for the caller's loop.
+// for the caller's loop. While the program is ending (ProgramEnding of
+// quit_signals.h: a quit signal, or its display gone) nobody answers: a modal
+// dialog is not shown and ends as soon as its loop runs, as a person who
+// closes it at once ends it (IDCANCEL; a message box answers its default
+// button, as the script does headless).
 
 #include "platform/resources/dialog_template.h"
 #include "platform/win/controls/control_types.h"

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/gdi_types.h"
 #include "platform/win/dialogs/dialog_box.h"
+#include "platform/win/dialogs/dialogs.h"
 
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ struct DialogState {
     bool modal = false;
     bool ended = false;
     INT_PTR result = 0;
+    INT_PTR answerWhenProgramEnds = IDCANCEL; // the result a modal loop ends with while the program ends
     int defaultId = 1;
     HWND savedFocus = nullptr; // the focus to give back on activation
 };

@@ -4,6 +4,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/os/errors.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/dialog_box.h"
 #include "platform/win/dialogs/dialog_internal.h"
@@ -247,7 +248,7 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, D
     if (!hwnd) return -1;
     ModalScope outOfReach(owner, hwnd);
     DialogState* state = StateOf(hwnd);
-    if (!state->ended) {
+    if (!state->ended && !ProgramEnding()) {
         ShowWindow(hwnd, SW_SHOW);
         SetActiveWindow(hwnd);
         if (!GetFocus() || !IsChild(hwnd, GetFocus())) {
@@ -265,6 +266,10 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, D
     };
     MSG msg{};
     while (!state->ended) {
+        if (ProgramEnding()) {
+            EndDialog(hwnd, state->answerWhenProgramEnds);
+            break;
+        }
         // A scripted person acts once the dialog has handled all it was sent.
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (gone()) return -1;

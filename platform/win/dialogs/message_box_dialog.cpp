@@ -8,6 +8,7 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/dialog_box.h"
+#include "platform/win/dialogs/dialog_internal.h"
 #include "platform/win/dialogs/dialogs.h"
 #include "platform/win/dialogs/real_dialogs.h"
 #include "platform/win/input/focus.h"
@@ -181,7 +182,10 @@ INT_PTR BoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
             SendDlgItemMessage(dialog, kMessageIcon, STM_SETICON,
                                reinterpret_cast<WPARAM>(LoadIcon(nullptr, icon)), 0);
         Layout(dialog, *box);
-        SetFocus(GetDlgItem(dialog, box->buttons[static_cast<std::size_t>(box->defaultIndex)].id));
+        const int defaultId = box->buttons[static_cast<std::size_t>(box->defaultIndex)].id;
+        SetFocus(GetDlgItem(dialog, defaultId));
+        // Answered as the script answers a box nobody is there for.
+        if (win_dialog::DialogState* state = win_dialog::StateOf(dialog)) state->answerWhenProgramEnds = defaultId;
         return FALSE; // the focus is set
     }
     case WM_COMMAND: {

@@ -118,7 +118,11 @@ void SetCard(bool present, bool enabled)
 
 std::vector<int> ServerPids()
 {
-    const fs::path program = places::InstallDir() / "mixcore";
+    return ProgramPids(places::InstallDir() / "mixcore");
+}
+
+std::vector<int> ProgramPids(const fs::path& program)
+{
     const std::string runtime = "ZARN_RUNTIME=" + places::Runtime()->string();
     std::vector<int> pids;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {

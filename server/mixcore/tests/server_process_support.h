@@ -5,6 +5,7 @@
 
 #include "platform/testing/patience.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ class BackgroundMixcore {
 
 void SetCard(bool present, bool enabled);
 
+// The running processes of the program file in this test's runtime folder.
+std::vector<int> ProgramPids(const std::filesystem::path& program);
 // The running engine servers of this test's runtime folder.
 std::vector<int> ServerPids();
 

@@ -202,6 +202,27 @@ TEST_F(MixcoreClient, ClientsStartTheServerOnceShareItsObjectAndTheCardDisabledE
     EXPECT_EQ(other.Wait(), 0);
 }
 
+// A server killed with SIGKILL leaves its single-instance lock and its class
+// socket to the kernel, which drops them only as the dead process's files
+// close. The next client's activation, right after the kill, starts the next
+// server: every time, that server takes the place of the dead one and the
+// activation and its call succeed.
+TEST_F(MixcoreClient, EachActivationRightAfterTheServerIsKilledStartsTheNextServer)
+{
+    SetCard(true, true);
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ComPtr<IZarnVarimix> varimix;
+        ASSERT_EQ(Create(varimix), S_OK) << "the servers said:\n"
+                                         << testing_support::ReadFileText(
+                                                *rpc_detail::ServerLogPath(places::InstallDir() / "mixcore"));
+        ASSERT_EQ(varimix->ZarnSetStereoMixLevel(0, static_cast<WORD>(1000 + round)), S_OK);
+        const DWORD server = GetNamedMutexOwnerProcessId("Qor Zarn Varimix");
+        ASSERT_NE(server, 0u);
+        ASSERT_EQ(::kill(static_cast<pid_t>(server), SIGKILL), 0);
+    }
+}
+
 // An X display whose server takes connections and never answers them, as a
 // stuck X server does, until Close: then the connections waiting on it fail.
 class SilentXServer {
