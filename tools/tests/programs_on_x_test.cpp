@@ -4,9 +4,9 @@
 // of its own instead of on top of the one before.
 
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
-#include "server/interface/izarnvarimix.h"
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/tests/server_process_support.h"
+#include "varimix/izarnvarimix.h"
 
 #include "platform/com/com.h"
 #include "platform/display/testing/program_on_x.h"
