@@ -7,6 +7,7 @@
 #include "platform/os/sync.h"
 #include "platform/os/thread.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/core/window.h"
 #include "platform/win/core/window_enum.h"
 #include "platform/win/dialogs/dialogs.h"
@@ -84,6 +85,9 @@ BOOL CCodecPanelApp::InitInstance()
     const bool another = (instanceLock_ && GetLastError() == ERROR_ALREADY_EXISTS) || FindRunningPanel();
     // A second start leaves the codec as the running panel set it.
     const bool reset = StartCard(!another);
+    // A quit signal under a warning box of the start ends the panel before
+    // it starts: nothing was loaded, so nothing is stored.
+    if (ProgramEnding()) return FALSE;
     if (another) {
         if (HWND running = FindRunningPanel()) {
             ShowWindow(running, SW_RESTORE);
