@@ -25,10 +25,14 @@ ASIOSampleRate CurrentRate(AsioDriverState& state)
 void Deliver(AsioDriverState& state, const AsioDriverReply& reply)
 {
     switch (AsioReplyWord(reply, 8)) {
-    case ASIOEV_BUFFER_SWITCH:
+    case ASIOEV_BUFFER_SWITCH: {
+        // A switch the card gave just before a stop finds it ended here.
+        std::lock_guard hold(state.switching);
+        if (!state.switchesWanted.load()) return;
         if (ASIOBufferSwitch bufferSwitch = state.bufferSwitch.load())
             bufferSwitch(static_cast<LONG>(reply.value0), ASIOTrue);
         return;
+    }
     case ASIOEV_SAMPLE_RATE_CHANGED:
         if (ASIOSampleRateDidChange changed = state.sampleRateDidChange.load()) changed(CurrentRate(state));
         return;
@@ -43,6 +47,7 @@ void Deliver(AsioDriverState& state, const AsioDriverReply& reply)
 
 void CallbackLoop(AsioDriverState& state)
 {
+    state.callbackThreadId.store(GetCurrentThreadId());
     while (state.running.load()) {
         AsioDriverReply reply;
         AsioTransferResult result = state.Send(ASIOFN_WAIT_EVENT, reply);
@@ -69,6 +74,13 @@ AsioDriverState::AsioDriverState() : stopEvent(CreateEvent(nullptr, TRUE, FALSE,
 AsioDriverState::~AsioDriverState()
 {
     if (stopEvent) CloseHandle(stopEvent);
+}
+
+void AsioDriverState::EndSwitches()
+{
+    switchesWanted.store(false);
+    if (callbackThreadId.load() == GetCurrentThreadId()) return;
+    std::lock_guard wait(switching);
 }
 
 AsioTransferResult AsioDriverState::Send(const AsioDriverRequest& request, AsioDriverReply& reply)

@@ -21,11 +21,12 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 constexpr DWORD kAsioFailedWaitPauseMs = 10;
 
-// What the object and its callback thread share. Each field is one machine
-// word written with one store, read fresh on every use.
+// What the object and its callback thread share. Each atomic field is one
+// machine word written with one store, read fresh on every use.
 struct AsioDriverState {
     AsioDriverState();
     ~AsioDriverState();
@@ -45,6 +46,19 @@ struct AsioDriverState {
     std::atomic<int> running{0};
     // Set when the loop is to end; ends the pause after a failed wait.
     HANDLE stopEvent = nullptr;
+    // True from start() until stop() or disposeBuffers(): only then does a
+    // buffer switch reach the host.
+    std::atomic<bool> switchesWanted{false};
+    // Held by the callback thread while the host's bufferSwitch runs.
+    std::mutex switching;
+    // The callback thread's id, once it runs.
+    std::atomic<DWORD> callbackThreadId{0};
+
+    // Ends the buffer switches to the host: none begins after this, and one
+    // under way has returned when this returns, so the host may free its
+    // buffers. From the host's own bufferSwitch (the callback thread) it only
+    // ends those to come.
+    void EndSwitches();
 
     // Sends one request through the process's device and judges it into lastError.
     AsioTransferResult Send(const AsioDriverRequest& request, AsioDriverReply& reply);

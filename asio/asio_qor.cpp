@@ -92,11 +92,17 @@ void AsioQor::getErrorMessage(char*) {}
 
 ASIOError AsioQor::start()
 {
+    // Before the card starts, so its first switch is never dropped; a card
+    // that did not start gives none.
+    state_->switchesWanted.store(true);
     return StatusOf(ASIOFN_START);
 }
 
+// The host may free its buffers once stop() returns: no buffer switch runs
+// by then.
 ASIOError AsioQor::stop()
 {
+    state_->EndSwitches();
     return StatusOf(ASIOFN_STOP);
 }
 
@@ -245,6 +251,7 @@ ASIOError AsioQor::createBuffers(ASIOBufferInfo* bufferInfos, LONG numChannels, 
 
 ASIOError AsioQor::disposeBuffers()
 {
+    state_->EndSwitches();
     return StatusOf(ASIOFN_DISPOSE_BUFFERS);
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <future>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -274,6 +275,44 @@ TEST_F(AsioDriverTest, StopAndReleaseRaceTheCallbackThreadWithoutAHang)
     for (const std::string& call : host_.Calls())
         switches += call.rfind("bufferSwitch", 0) == 0;
     EXPECT_GT(switches, 100u); // the rounds really raced running threads
+}
+
+// A host frees its buffers once stop() or disposeBuffers() returns, so a
+// buffer switch under way must have returned by then. The host's switch
+// holds on until the stop has begun, then watches for it to return while
+// the switch still writes.
+std::atomic<bool> g_switchEntered{false}, g_endBegun{false}, g_endReturned{false};
+std::atomic<bool> g_switchOutlivedTheEnd{false};
+
+void SwitchThatOutlastsTheEnd(LONG, ASIOBool)
+{
+    if (g_switchEntered.exchange(true)) return;
+    while (!g_endBegun.load())
+        std::this_thread::yield();
+    for (int i = 0; i < 100'000 && !g_endReturned.load(); ++i)
+        std::this_thread::yield();
+    g_switchOutlivedTheEnd = g_endReturned.load();
+}
+
+TEST_F(AsioDriverTest, StopAndDisposeReturnOnlyAfterABufferSwitchUnderWay)
+{
+    for (const bool dispose : {false, true}) {
+        g_switchEntered = g_endBegun = g_endReturned = g_switchOutlivedTheEnd = false;
+        Driver driver;
+        ASSERT_EQ(driver->init(nullptr), ASIOTrue);
+        buffers_[0] = ASIOBufferInfo{ASIOFalse, 0, {}};
+        ASIOCallbacks callbacks = RecordingHost::Callbacks();
+        callbacks.bufferSwitch = &SwitchThatOutlastsTheEnd;
+        ASSERT_EQ(driver->createBuffers(buffers_, 1, 480, &callbacks), ASE_OK);
+        ASSERT_EQ(driver->start(), ASE_OK);
+        CardAsioAdvanceClock(10'000'000);
+        ASSERT_TRUE(testing_support::Eventually([] { return g_switchEntered.load(); }));
+        g_endBegun = true;
+        EXPECT_EQ(dispose ? driver->disposeBuffers() : driver->stop(), ASE_OK);
+        g_endReturned = true;
+        driver.Release();
+        EXPECT_FALSE(g_switchOutlivedTheEnd) << (dispose ? "disposeBuffers" : "stop");
+    }
 }
 
 TEST_F(AsioDriverTest, AnswersBothDriverIdsAndEveryFutureSelector)
