@@ -12,6 +12,7 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/quit_signals.h"
 #include "platform/win/dialogs/dialogs.h"
+#include "varimix/varimix_events.h"
 
 #include <cstdio>
 #include <string>
@@ -61,6 +62,7 @@ void CEngineLink::Disconnect()
     clientId_ = 0xFFFF;
     lost_ = false;
     lossReported_ = false;
+    serverEndAsked_ = false;
     frontUnitConnected_ = FALSE;
     multiOutCard_ = 0;
 }
@@ -94,8 +96,22 @@ void ReportEngineLost()
     // A mixer on its own way out (a quit signal, its display gone with the
     // session, which takes the engine server too) has nobody to tell.
     if (ProgramEnding()) return;
+    // A server ending through its shutdown tells its clients before its
+    // connections close, yet a call can fail before that news is read: the
+    // engine's notices already here are handled first, and a server whose
+    // end was asked about is not told as lost.
+    // WM_QUIT comes through any filter: one the user's answer posted is
+    // posted again for the loop.
+    MSG waiting;
+    while (PeekMessage(&waiting, nullptr, WM_VARIMIX_NOTIFY, WM_VARIMIX_NOTIFY, PM_REMOVE)) {
+        if (waiting.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(waiting.wParam));
+            return;
+        }
+        DispatchMessage(&waiting);
+    }
     CEngineLink& link = MixdeskEngine();
-    if (!link.MarkLossReported()) return;
+    if (link.ServerEndAsked() || !link.MarkLossReported()) return;
     const HWND main = MixdeskMainWindow();
     const std::string text = LoadResString(link.IsLost() ? IDS_ENGINE_LOST : IDS_ENGINE_UNAVAILABLE);
     std::fprintf(stderr, "mixdesk: %s\n", text.c_str());

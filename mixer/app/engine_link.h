@@ -84,12 +84,17 @@ class CEngineLink {
     // caller of ReportEngineLost tells, later ones do not.
     bool LossReported() const { return lossReported_; }
     bool MarkLossReported() { return !std::exchange(lossReported_, true); }
+    // Whether the user was asked about the engine server's own end (its
+    // primary client gone); a loss found after that is not told.
+    bool ServerEndAsked() const { return serverEndAsked_; }
+    void MarkServerEndAsked() { serverEndAsked_ = true; }
 
   private:
     ComPtr<IZarnVarimix> engine_;
     WORD clientId_ = 0xFFFF;
     bool lost_ = false;
     bool lossReported_ = false;
+    bool serverEndAsked_ = false;
     BOOL frontUnitConnected_ = FALSE;
     DWORD multiOutCard_ = 0;
 };

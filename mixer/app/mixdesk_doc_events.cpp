@@ -168,8 +168,10 @@ void CMixdeskDoc::OnVarimixEvent(DWORD code, VarimixEventParam param)
         break;
     case VarimixPrimaryClientGone:
         // After the card's going (or the engine's loss) was told, the server
-        // leaving with it is no question: the mixer closes already.
+        // leaving with it is no question: the mixer closes already. Once
+        // asked, the calls failing after the server's end are no news.
         if (MixdeskEngine().LossReported()) break;
+        MixdeskEngine().MarkServerEndAsked();
         if (AskUser(IDS_PRIMARY_CLIENT_GONE, MB_YESNO | MB_ICONWARNING) == IDYES) PostQuitMessage(-1);
         break;
     default: // 0 card enabled, 15, 17, 22, 25, 27, 29 and unknown codes

@@ -79,6 +79,39 @@ TEST_F(EngineLinkTest, AnEngineLostWhileTheMixerEndsIsNotTold)
     UnrouteQuitSignals(); // the next test's program is not ending
 }
 
+// An engine server that ends through its shutdown says so (the primary
+// client gone) before its connections close, but the mixer may find a call
+// failed before it reads that news. The server's end is then the one thing
+// asked: Yes quits with -1, No keeps the mixer, and neither tells of a loss.
+TEST_F(EngineLinkTest, AServerThatSaidItEndsIsAskedAboutEvenWhenACallFailedFirst)
+{
+    for (const int answer : {IDYES, IDNO}) {
+        MixdeskEngine().Disconnect();
+        MixdeskEngine().Attach(fake.Get());
+        fake->FailAll(S_OK);
+        const size_t before = win_script::MessageBoxesAsked().size();
+        StartDocument();
+        const HWND main = CreateMainWindow();
+        fake->FailAll(RPC_E_DISCONNECTED);
+        doc->GetStripLevel(0, 0); // the loss is posted first
+        ASSERT_TRUE(PostMessage(main, WM_VARIMIX_NOTIFY, VarimixPrimaryClientGone, 0));
+        win_script::AnswerMessageBox(answer);
+        Pump();
+        const auto boxes = win_script::MessageBoxesAsked();
+        ASSERT_EQ(boxes.size(), before + 1) << answer;
+        EXPECT_EQ(boxes.back().text, "The engine server has ended. Quit the mixer?");
+        MSG msg;
+        const bool quit = PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        EXPECT_EQ(quit, answer == IDYES);
+        if (quit) {
+            EXPECT_EQ(static_cast<int>(msg.wParam), -1);
+        }
+        EXPECT_TRUE(IsWindow(main)) << "nothing closes the mixer but the answer's quit";
+        DestroyWindow(main);
+        PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE); // the main window's own
+    }
+}
+
 TEST_F(EngineLinkTest, AMethodsOwnFailureKeepsTheEngine)
 {
     StartDocument();

@@ -229,6 +229,7 @@ TEST_F(X11BackendTest, ADrawingOutsideAPaintReachesTheScreen)
     ASSERT_TRUE(PumpUntil([] { return seen.buttonClicks == 1; }));
     display_testing::Sync();
     EXPECT_EQ(shownAtMiddle(), kReleased) << "the screen still shows the button held down";
+    DestroyWindow(hwnd); // and the button with it, which frees its state
 }
 
 TEST(DisplayChoice, HeadlessWithoutDisplay)

@@ -269,6 +269,20 @@ void PostOffice::ReadInboxOnLoop()
     if (fd >= 0) ReadOneDatagram(fd);
 }
 
+void PostOffice::TakeInArrived()
+{
+    const int fd = inboxFd_.load();
+    if (fd < 0) return;
+    std::lock_guard read(readMutex_);
+    if (held_.empty()) ReadInbox(fd);
+}
+
+void PostOffice::PauseThreadReads(bool paused)
+{
+    threadReadsPaused_ = paused;
+    Wake();
+}
+
 void PostOffice::ReadOneDatagram(int fd)
 {
     InboxDatagram datagram;
@@ -290,7 +304,7 @@ void PostOffice::Run()
             if (stopping_) return;
             // While a datagram is held for a full queue the inbox is left alone,
             // and while threads wait for messages it is theirs to read.
-            if (inboxFd_ >= 0 && !holding_) {
+            if (inboxFd_ >= 0 && !holding_ && !threadReadsPaused_) {
                 bool readersWait = loopReaders_.load() > 0;
                 if (readersWait) {
                     const std::uint64_t leaves = loopLeaves_.load();

@@ -83,6 +83,16 @@ class PostOffice {
     int BeginLoopWait(std::uint64_t* generation = nullptr);
     void EndLoopWait();
     void ReadInboxOnLoop();
+    // Takes in, on the calling thread, every post that reached the inbox so
+    // far: a read under way on another thread is waited for, then what
+    // still waits is read. A look at a queue without waiting thus sees a post
+    // another process made before it, as a post lands in its queue at once
+    // on Windows.
+    void TakeInArrived();
+
+    // While paused, the post-office thread reads nothing from the inbox
+    // (tests: a datagram then waits until a thread takes it in itself).
+    void PauseThreadReads(bool paused);
 
     // Posts waiting for one receiver (tests and benchmarks).
     std::size_t PendingFor(DWORD slot) const;
@@ -158,6 +168,7 @@ class PostOffice {
     // Our own user: only its datagrams are taken (read once, at the start).
     const uid_t uid_;
     std::atomic<bool> holding_{false};
+    std::atomic<bool> threadReadsPaused_{false};
 };
 
 } // namespace win_detail

@@ -253,10 +253,12 @@ bool ThreadQueue::Retrieve(MSG* out, const MessageFilter& filter, bool remove, b
             return true;
         }
         if (!wait) {
-            // A look without waiting still serves descriptors that are ready, once.
-            if (servedOnce || !HasWatches()) return false;
+            // A look without waiting takes in, once, what other processes
+            // posted so far, and serves descriptors that are ready.
+            if (servedOnce) return false;
             servedOnce = true;
-            WaitAndServe(0);
+            WindowSystem::Get().postOffice().TakeInArrived();
+            if (HasWatches()) WaitAndServe(0);
             continue;
         }
         WaitAndServe(NextTimeoutMs(filter));

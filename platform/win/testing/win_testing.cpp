@@ -49,6 +49,11 @@ bool PostOfficeSleeps()
     return win_detail::WindowSystem::Get().postOffice().SleepsWithoutTimeout();
 }
 
+void PausePostOfficeReads(bool paused)
+{
+    win_detail::WindowSystem::Get().postOffice().PauseThreadReads(paused);
+}
+
 bool ThreadWaitsForMessages(DWORD threadId)
 {
     const auto queue = win_detail::WindowSystem::Get().QueueOfThread(threadId);

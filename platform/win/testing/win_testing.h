@@ -31,6 +31,9 @@ std::uint64_t PostOfficeWakeUps();
 // every message quiet it wakes only for what comes next.
 bool PostOfficeSleeps();
 
+// While paused, this process's post-office thread leaves the inbox alone.
+void PausePostOfficeReads(bool paused);
+
 // True while the thread waits for messages (or is about to) with nothing to
 // take, so that whatever comes for it now must wake it.
 bool ThreadWaitsForMessages(DWORD threadId);

@@ -178,6 +178,21 @@ TEST_F(CrossProcess, PostsForAThreadThatStoppedWaitingAreStillTakenIn)
     EXPECT_EQ(log.Count(kPeerDone), 2);
 }
 
+// A post another process made before a look that does not wait is seen by
+// that look, even with no thread waiting for messages and the post-office
+// thread kept from reading: the look takes it in itself.
+TEST_F(CrossProcess, ALookWithoutWaitingSeesAPostThatCameBeforeIt)
+{
+    HWND hwnd = CreateReceiver();
+    win_testing::PausePostOfficeReads(true);
+    PeerProcess hello({"post", std::to_string(HwndValue(hwnd)), "0"});
+    EXPECT_EQ(hello.Wait(), 0);
+    MSG msg;
+    const bool seen = PeekMessage(&msg, hwnd, kPeerDone, kPeerDone, PM_REMOVE);
+    win_testing::PausePostOfficeReads(false);
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(CrossProcess, PostToAWindowWhoseProcessDiedFailsAtOnce)
 {
     for (bool postedBefore : {false, true}) {
