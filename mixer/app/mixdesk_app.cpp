@@ -177,6 +177,10 @@ void CMixdeskApp::AddMixerDocTemplate()
 
 int CMixdeskApp::ExitInstance()
 {
+    // A loop ended by a quit (the user's answer to the engine server's end)
+    // leaves the main window standing: it goes here, as at every other end,
+    // so its windows free what they hold while the program still runs.
+    if (CWnd* main = AfxGetMainWnd(); main && IsWindow(main->GetSafeHwnd())) main->DestroyWindow();
     folders_.Save(settings_);
     if (comStarted_) host_->OleUninitialize();
     CEngineLink& link = MixdeskEngine();
