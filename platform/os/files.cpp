@@ -1,6 +1,7 @@
 #include "platform/os/files.h"
 
 #include "platform/os/file_replacement.h"
+#include "platform/os/lock_holders.h"
 #include "platform/os/safe_open.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -191,30 +191,12 @@ std::chrono::milliseconds LockWaitLimit()
 
 namespace {
 
-// The pids holding an flock on the file of fd, from /proc/locks (waiters,
-// marked "->", are left out).
+// The pids holding an flock on the file of fd, as "12, 34".
 std::string LockHolders(int fd)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return {};
-    char id[64];
-    std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
-                  static_cast<unsigned long long>(st.st_ino));
-    std::FILE* locks = std::fopen("/proc/locks", "re");
-    if (!locks) return {};
     std::string pids;
-    char line[256];
-    while (std::fgets(line, sizeof line, locks)) {
-        char kind[16], mode[16], access[16], where[64];
-        long pid = 0;
-        if (std::strstr(line, "->") ||
-            std::sscanf(line, "%*s %15s %15s %15s %ld %63s", kind, mode, access, &pid, where) != 5)
-            continue;
-        if (std::strcmp(kind, "FLOCK") != 0 || std::strcmp(where, id) != 0) continue;
-        if (!pids.empty()) pids += ", ";
-        pids += std::to_string(pid);
-    }
-    std::fclose(locks);
+    for (DWORD pid : os_detail::FlockHolders(fd))
+        pids += (pids.empty() ? "" : ", ") + std::to_string(pid);
     return pids;
 }
 
