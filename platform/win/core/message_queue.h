@@ -71,7 +71,9 @@ void PostQuitMessage(int exitCode);
 BOOL GetMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg);
 
 // Like GetMessage without waiting (watched descriptors that are ready are
-// served once). PM_REMOVE takes the message off the queue, PM_NOREMOVE leaves
+// served once). Before it answers FALSE it takes in, once, what other
+// processes posted to the inbox so far, so a post made before the look is
+// seen by it. PM_REMOVE takes the message off the queue, PM_NOREMOVE leaves
 // it. FALSE when nothing matches.
 BOOL PeekMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, UINT removeFlags);
 
