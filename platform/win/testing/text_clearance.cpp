@@ -175,8 +175,8 @@ std::string NameOf(HWND control)
            (text.empty() ? std::string() : " \"" + text + "\"");
 }
 
-// The original parent of the copies a CopyHost shows: it colours and draws
-// them as it does the originals.
+// The parent of the control a CopyHost copies: it colours and draws the
+// copy as it does the control itself.
 HWND copiedParent = nullptr;
 
 LRESULT CopyHostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
