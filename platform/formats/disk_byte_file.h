@@ -3,10 +3,11 @@
 // Read and update modes go through the C library's buffered streams, over a
 // file opened as the platform opens one a user names (safe_open.h): only a
 // regular file is opened, and never by waiting (a FIFO, a folder or a device
-// is refused at once, as not open). Write modes go through the platform's ReplacingFile: a temporary file
-// beside the target (named as the platform names its temporaries) that Close syncs and renames over the target once complete. A
-// target that is a symbolic link is written as editors do: the link's target gets the new content and the
-// link stays.
+// is refused at once, as not open). Write modes go through the platform's
+// ReplacingFile: a temporary file beside the target (named as the platform
+// names its temporaries) that Close syncs and renames over the target once
+// complete. A target that is a symbolic link is written as editors do: the
+// link's target gets the new content and the link stays.
 //
 // A file made with a held replacement writes into that ReplacingFile instead
 // of its own, and Close only flushes it: its owner commits or abandons it

@@ -153,16 +153,17 @@ std::optional<std::filesystem::path> LinkUnderTemporaryName(const std::filesyste
                                                             std::string* error, UniqueFd* held = nullptr);
 
 // Removes the temporary files that writers killed mid-way left beside
-// target: only names the suite gave, whose check holds (file_replacement.h). Only call while holding the lock that guards target's
-// writers, so that no live writer's file is taken.
+// target: only names the suite gave, whose check holds (file_replacement.h).
+// Only call while holding the lock that guards target's writers, so that no
+// live writer's file is taken.
 void RemoveStaleTemporaries(const std::filesystem::path& target);
 // The same, once per target and process: later calls do nothing.
 void RemoveStaleTemporariesOnce(const std::filesystem::path& target);
 // Removes the temporary files beside target that no writer holds: every
 // writer keeps its temporary file locked until it has its name, so a file
-// that can be locked was left by a writer that died. Needs no lock of the caller's, for files whose
-// writers share none (snapshots saved anywhere the user chooses). A file that
-// cannot be opened (another user's) is left alone.
+// that can be locked was left by a writer that died. Needs no lock of the
+// caller's, for files whose writers share none (snapshots saved anywhere the
+// user chooses). A file that cannot be opened (another user's) is left alone.
 void RemoveUnlockedTemporaries(const std::filesystem::path& target);
 
 // The same for every temporary file in folder whose target's name ends with
