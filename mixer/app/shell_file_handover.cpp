@@ -47,7 +47,7 @@ void AnswerShellFileHandOver(WPARAM answerWindow, bool loaded)
 
 CShellFileAnswer::CShellFileAnswer()
 {
-    WNDCLASS wc;
+    WNDCLASS wc{};
     wc.lpfnWndProc = &CShellFileAnswer::Procedure;
     wc.lpszClassName = kShellFileAnswerClass;
     RegisterClass(&wc); // kept for the process once made
