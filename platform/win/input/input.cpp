@@ -6,8 +6,8 @@
 
 #include "platform/os/errors.h"
 #include "platform/win/core/message_queue.h"
-#include "platform/win/input/cursor.h"
 #include "platform/win/dialogs/dialogs.h"
+#include "platform/win/input/cursor.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/shell/shell_execute.h"
 #include "platform/win/windows/system_metrics.h"
