@@ -87,7 +87,6 @@ bool ResetCodec()
     PortWrite(CARD_PORT_CONFIG, CARD_PORT_DWORD, kConfigResetting);
     bool reset = WriteCodecRegister(AC97_RESET, 0);
     PortWrite(CARD_PORT_CONFIG, CARD_PORT_DWORD, kConfigRunning);
-    if (!reset)
-        MessageBox(nullptr, kCodecNotReadyText, kCardWarningCaption, MB_OK | MB_ICONWARNING);
+    if (!reset) MessageBox(nullptr, kCodecNotReadyText, kCardWarningCaption, MB_OK | MB_ICONWARNING);
     return reset;
 }

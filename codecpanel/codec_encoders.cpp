@@ -50,11 +50,13 @@ bool SetStereoVolume(int k, int left, int right, int mute, bool* written)
 bool SetRecordGain(int left, int right, int mute, bool* written)
 {
     if (!CardDeviceIsOpen() || !InRange(left, kMaxGain) || !InRange(right, kMaxGain)) return Refuse(written);
-    return WriteEncoded(AC97_RECORD_GAIN, MuteBit(mute) | ((kMaxGain - left) << 8) | (kMaxGain - right), written);
+    return WriteEncoded(AC97_RECORD_GAIN, MuteBit(mute) | ((kMaxGain - left) << 8) | (kMaxGain - right),
+                        written);
 }
 
 bool SetRecordSelect(int left, int right, bool* written)
 {
-    if (!CardDeviceIsOpen() || !InRange(left, kMaxSource) || !InRange(right, kMaxSource)) return Refuse(written);
+    if (!CardDeviceIsOpen() || !InRange(left, kMaxSource) || !InRange(right, kMaxSource))
+        return Refuse(written);
     return WriteEncoded(AC97_RECORD_SELECT, (left << 8) | right, written);
 }

@@ -112,8 +112,9 @@ BOOL CCodecPanelApp::InitInstance()
         exitCode_ = 1;
     }
     if (Unattended() && !dialog.CodecHoldsSettings()) {
-        std::fprintf(stderr,
-                     "codecpanel: the settings did not reach the codec; they stay stored for the next start\n");
+        std::fprintf(
+            stderr,
+            "codecpanel: the settings did not reach the codec; they stay stored for the next start\n");
         exitCode_ = 1;
     }
     SetMainWnd(nullptr);

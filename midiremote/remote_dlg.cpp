@@ -117,8 +117,8 @@ BOOL CRemoteDlg::OnInitDialog()
     state_.midiInDevice = ReadIntSetting(kMidiOptionsSection, "DefaultMidiIn", -1, -1, INT_MAX);
 
     SendDlgItemMessage(IDC_OUT_CHANNEL_SPIN, UDM_SETRANGE, 0, MAKELONG(kLastChannel, kFirstChannel));
-    outChannelNumber_ =
-        ReadIntSetting(kMidiOptionsSection, "DefaultMidiOutChannel", kFirstChannel, kFirstChannel, kLastChannel);
+    outChannelNumber_ = ReadIntSetting(kMidiOptionsSection, "DefaultMidiOutChannel", kFirstChannel,
+                                       kFirstChannel, kLastChannel);
     state_.outChannel = outChannelNumber_ - 1;
     FillDeviceLists();
 

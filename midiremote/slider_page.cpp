@@ -57,8 +57,8 @@ BOOL CSliderPage::OnInitDialog()
     }
     for (size_t i = 0; i < columns_.size(); ++i)
         if (columns_[i].row != kUnmappedColumn)
-            numbers_[i] = ReadIntSetting(kCcMappingSection, ControllerMap()[columns_[i].row].key, kNoController,
-                                         kNoController, kControlMax);
+            numbers_[i] = ReadIntSetting(kCcMappingSection, ControllerMap()[columns_[i].row].key,
+                                         kNoController, kNoController, kControlMax);
     UpdateData(FALSE);
     return TRUE;
 }

@@ -9,9 +9,9 @@
 #include "platform/os/handle.h"
 #include "platform/os/sync.h"
 #include "platform/registry/registry.h"
+#include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
-#include "platform/win/core/window.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <map>
@@ -167,27 +167,31 @@ TEST_F(CodecPanelAppTest, AStartWhileAnotherPanelHoldsTheInstanceLockEndsAtOnce)
 TEST_F(CodecPanelAppTest, StoredValuesOutOfRangeAreReplacedByTheirDefaults)
 {
     const std::pair<const char*, DWORD> stored[] = {
-        {"RecordSourceL", 77}, {"RecordSourceR", static_cast<DWORD>(-16)},
-        {"Level0", 32},        {"Level12", 16},
-        {"Level14", static_cast<DWORD>(-1)}, {"Mute3", 2},
-        {"StereoLink1", 7},    {"MicBoost", 65},
+        {"RecordSourceL", 77},
+        {"RecordSourceR", static_cast<DWORD>(-16)},
+        {"Level0", 32},
+        {"Level12", 16},
+        {"Level14", static_cast<DWORD>(-1)},
+        {"Mute3", 2},
+        {"StereoLink1", 7},
+        {"MicBoost", 65},
     };
     for (const auto& [name, value] : stored)
         Store(name, value);
     EXPECT_FALSE(Start({}, {[](HWND d) {
-                                EXPECT_TRUE(Checked(d, IDC_REC_LEFT_STEREO_MIX));
-                                EXPECT_TRUE(Checked(d, IDC_REC_RIGHT_STEREO_MIX));
-                                for (int slider : {0, 12, 14})
-                                    EXPECT_EQ(SliderPosition(d, slider), 15) << slider;
-                                EXPECT_TRUE(Checked(d, IDC_MUTE_AUX));
-                                EXPECT_FALSE(Checked(d, IDC_LINK_FIRST + 1));
-                                EXPECT_FALSE(Checked(d, IDC_MIC_BOOST));
-                                EXPECT_EQ(CodecRegister(AC97_MASTER_VOLUME), 0x8F0F);
-                                EXPECT_EQ(CodecRegister(AC97_RECORD_SELECT), 0x0505);
-                                EXPECT_EQ(CodecRegister(AC97_RECORD_GAIN), 0x8000);
-                                EXPECT_EQ(CodecRegister(AC97_MIC_VOLUME), 0x800F);
-                                PostMessage(d, WM_CLOSE, 0, 0);
-                            }}));
+                           EXPECT_TRUE(Checked(d, IDC_REC_LEFT_STEREO_MIX));
+                           EXPECT_TRUE(Checked(d, IDC_REC_RIGHT_STEREO_MIX));
+                           for (int slider : {0, 12, 14})
+                               EXPECT_EQ(SliderPosition(d, slider), 15) << slider;
+                           EXPECT_TRUE(Checked(d, IDC_MUTE_AUX));
+                           EXPECT_FALSE(Checked(d, IDC_LINK_FIRST + 1));
+                           EXPECT_FALSE(Checked(d, IDC_MIC_BOOST));
+                           EXPECT_EQ(CodecRegister(AC97_MASTER_VOLUME), 0x8F0F);
+                           EXPECT_EQ(CodecRegister(AC97_RECORD_SELECT), 0x0505);
+                           EXPECT_EQ(CodecRegister(AC97_RECORD_GAIN), 0x8000);
+                           EXPECT_EQ(CodecRegister(AC97_MIC_VOLUME), 0x800F);
+                           PostMessage(d, WM_CLOSE, 0, 0);
+                       }}));
     EXPECT_EQ(StoredValues(), Defaults());
 }
 

@@ -99,7 +99,8 @@ Started StartOnDisplay(const display_tests::PrivateXServer& x, std::vector<std::
                        const ProcessOptions& options = {})
 {
     const char* ownDisplay = std::getenv("DISPLAY");
-    const std::optional<std::string> saved = ownDisplay ? std::optional<std::string>(ownDisplay) : std::nullopt;
+    const std::optional<std::string> saved =
+        ownDisplay ? std::optional<std::string>(ownDisplay) : std::nullopt;
     setenv("DISPLAY", x.Name().c_str(), 1);
     Started run = Start(std::move(arguments), options);
     if (saved)
@@ -257,7 +258,8 @@ TEST_F(CodecPanelTest, AnUnattendedRestoreOnACardItCannotReachSaysSoAndFails)
         RunCardCommand(c.away);
         ProcessOptions options;
         options.errorLog = *places::Runtime() / ("panel-errors-" + std::to_string(++run));
-        Started panel = c.onDisplay ? StartOnDisplay(x, {"-m", "-t", "1"}, options) : Start({"-m", "-t", "1"}, options);
+        Started panel =
+            c.onDisplay ? StartOnDisplay(x, {"-m", "-t", "1"}, options) : Start({"-m", "-t", "1"}, options);
         EXPECT_EQ(panel.Wait(), 1);
         const std::string errors = FileText(options.errorLog);
         EXPECT_EQ(errors.rfind(c.message, 0), 0u) << errors;

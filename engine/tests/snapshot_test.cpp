@@ -7,9 +7,9 @@
 #include "engine/tests/snapshot_test_support.h"
 
 #include "platform/os/files.h"
-#include "platform/testing/file_text.h"
 #include "platform/registry/ini.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/file_text.h"
 
 #include <fcntl.h>
 #include <signal.h>

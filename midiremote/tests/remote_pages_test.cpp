@@ -393,7 +393,8 @@ TEST_F(RemotePages, StoredValuesOutOfRangeFallBackToTheirDefaults)
                 EXPECT_EQ(std::string(shown), std::to_string(c.read));
                 EXPECT_EQ(dialog->State().outChannel, c.read - 1);
             } else if (key == "DefaultMidiIn" || key == "DefaultMidiOut") {
-                EXPECT_EQ(key == "DefaultMidiIn" ? dialog->State().midiInDevice : dialog->State().midiOutDevice,
+                EXPECT_EQ(key == "DefaultMidiIn" ? dialog->State().midiInDevice
+                                                 : dialog->State().midiOutDevice,
                           c.read);
                 const int list = key == "DefaultMidiIn" ? IDC_MIDI_IN_LIST : IDC_MIDI_OUT_LIST;
                 EXPECT_EQ(SendDlgItemMessage(Dialog(), list, CB_GETCURSEL, 0, 0), c.read + 1);

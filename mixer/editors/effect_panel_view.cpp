@@ -199,13 +199,15 @@ BOOL CEffectPanelView::PositionControls()
     }
     for (std::size_t i = 0; i < displays_.size(); ++i) {
         const EditorDisplay& display = record_.displays[i];
-        if (!displays_[i]->Create(this, display.x, display.y, kFirstDisplayId + static_cast<UINT>(i))) return FALSE;
+        if (!displays_[i]->Create(this, display.x, display.y, kFirstDisplayId + static_cast<UINT>(i)))
+            return FALSE;
     }
     const RECT normal = ToRect(SkinToggle), pressed = ToRect(SkinTogglePressed);
     for (const EditorToggle& toggle : record_.toggles) {
         auto control = std::make_unique<COwnerDrawButton>();
         CDib* skin = GetSkinDib();
-        control->SetSkin(skin, &normal, skin, &pressed, nullptr, nullptr, nullptr, 0, SkinKeyIndex, 0, 0, FALSE);
+        control->SetSkin(skin, &normal, skin, &pressed, nullptr, nullptr, nullptr, 0, SkinKeyIndex, 0, 0,
+                         FALSE);
         if (!control->Create(this, toggle.command, toggle.x, toggle.y, kToggleStyle)) return FALSE;
         control->SetToggleMode();
         toggles_.push_back(std::move(control));

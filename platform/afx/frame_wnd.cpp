@@ -68,7 +68,8 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
         loadedIcons_[ICON_SMALL] = static_cast<HICON>(LoadImage(
             module, resourceId, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
         for (WPARAM size : {ICON_BIG, ICON_SMALL})
-            if (loadedIcons_[size]) SendMessage(WM_SETICON, size, reinterpret_cast<LPARAM>(loadedIcons_[size]));
+            if (loadedIcons_[size])
+                SendMessage(WM_SETICON, size, reinterpret_cast<LPARAM>(loadedIcons_[size]));
     }
     return TRUE;
 }

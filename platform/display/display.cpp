@@ -96,9 +96,10 @@ void DisplayLost()
         name = lostDisplay;
     }
     const std::string program = places::ProgramFile().filename().string();
-    std::fprintf(stderr,
-                 "%s: the X display %s has gone away (its server ended, as at the end of the session); %s ends\n",
-                 program.c_str(), name.c_str(), program.c_str());
+    std::fprintf(
+        stderr,
+        "%s: the X display %s has gone away (its server ended, as at the end of the session); %s ends\n",
+        program.c_str(), name.c_str(), program.c_str());
     RequestProgramEnd(kSessionHangUp);
 }
 

@@ -74,7 +74,8 @@ static LRESULT LinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         std::swap(work, state->forProgram);
     }
     const auto place = [](HWND target, const RECT& r) {
-        SetWindowPos(target, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(target, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     };
     // As a click on the caption's box would: the program may do otherwise. A
     // window the window manager maximized is maximized from where it was
@@ -82,7 +83,8 @@ static LRESULT LinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     // window manager's place for it follows.
     for (const auto& [target, command] : work.systemCommands) {
         if (!IsWindow(target)) continue;
-        if (auto from = work.maximizedFrom.find(target); from != work.maximizedFrom.end()) place(target, from->second);
+        if (auto from = work.maximizedFrom.find(target); from != work.maximizedFrom.end())
+            place(target, from->second);
         SendMessage(target, WM_SYSCOMMAND, command, 0);
     }
     for (const auto& [target, r] : work.moves)
@@ -292,8 +294,9 @@ void X11Backend::Sync()
     state_->WakeUp();
     // Messages sent meanwhile (input routing asks windows where a point lies)
     // are answered while waiting, as the backend may be waiting for them.
-    while (!state_->synced.wait_for(lock, std::chrono::milliseconds(2),
-                                    [&] { return state_->done >= ticket || state_->stopping || state_->lost; })) {
+    while (!state_->synced.wait_for(lock, std::chrono::milliseconds(2), [&] {
+        return state_->done >= ticket || state_->stopping || state_->lost;
+    })) {
         lock.unlock();
         MSG msg;
         PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);

@@ -225,7 +225,8 @@ void X11Backend::State::Describe(HWND hwnd, Window xwindow, bool overrideRedirec
                     reinterpret_cast<const unsigned char*>(&type), 1);
     // Window managers and task bars group and name the program's windows by it.
     static const ProgramClass programClass;
-    XClassHint hint{const_cast<char*>(programClass.instance.c_str()), const_cast<char*>(programClass.name.c_str())};
+    XClassHint hint{const_cast<char*>(programClass.instance.c_str()),
+                    const_cast<char*>(programClass.name.c_str())};
     XSetClassHint(display, xwindow, &hint);
     if (overrideRedirect) return;
     Atom protocols[] = {atoms.deleteWindow};

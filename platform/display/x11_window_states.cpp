@@ -48,8 +48,8 @@ std::vector<Atom> AtomsOf(::Display* display, Window window, Atom property)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<Atom> atoms;
-    if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
         data && format == 32)
         atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
     if (data) XFree(data);
@@ -204,7 +204,9 @@ void X11Backend::State::GiveFocusBack()
 void X11Backend::State::FollowMaximized(HWND hwnd, Shown& s)
 {
     const std::vector<Atom> states = AtomsOf(display, s.xwindow, atoms.netWmState);
-    const auto has = [&](Atom state) { return std::find(states.begin(), states.end(), state) != states.end(); };
+    const auto has = [&](Atom state) {
+        return std::find(states.begin(), states.end(), state) != states.end();
+    };
     const bool maximized = has(atoms.maximizedVert) && has(atoms.maximizedHorz);
     if (maximized == s.managerMaximized) return;
     s.managerMaximized = maximized;

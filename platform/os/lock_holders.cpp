@@ -99,8 +99,8 @@ bool AwaitEndingLockHolders(int fd, std::chrono::milliseconds limit)
         pollfd ready{ended, POLLIN, 0};
         int got = 0;
         do {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             got = ::poll(&ready, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
         } while (got < 0 && errno == EINTR);
         ::close(ended);

@@ -76,15 +76,15 @@ public:
     WakeWord& Word() { return word_; }
 
 private:
-    // The lock of the owning process. An owner that is ending (killed,
-    // exiting) gives it up as soon as the kernel has closed its files: it is
-    // waited for, as a mutex whose owner has died is free.
-    bool TakeOwnerLock()
-    {
-        if (::flock(ownerFd_, LOCK_EX | LOCK_NB) == 0) return true;
-        return errno == EWOULDBLOCK && AwaitEndingLockHolders(ownerFd_, LockWaitLimit()) &&
-               ::flock(ownerFd_, LOCK_EX | LOCK_NB) == 0;
-    }
+  // The lock of the owning process. An owner that is ending (killed,
+  // exiting) gives it up as soon as the kernel has closed its files: it is
+  // waited for, as a mutex whose owner has died is free.
+  bool TakeOwnerLock()
+  {
+      if (::flock(ownerFd_, LOCK_EX | LOCK_NB) == 0) return true;
+      return errno == EWOULDBLOCK && AwaitEndingLockHolders(ownerFd_, LockWaitLimit()) &&
+             ::flock(ownerFd_, LOCK_EX | LOCK_NB) == 0;
+  }
 
     int existFd_ = -1;
     int ownerFd_ = -1;

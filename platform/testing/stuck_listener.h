@@ -24,7 +24,7 @@ class StuckListener {
     std::filesystem::path path_;
     int listener_ = -1;
     std::vector<int> waiting_; // the connections that fill the queue
-    bool bound_ = false; // the socket file is ours
+    bool bound_ = false;       // the socket file is ours
     bool full_ = false;
 };
 

@@ -103,7 +103,8 @@ class ProxyStubLibrary {
 // tray.
 void QuitOnSignal(int signal)
 {
-    if (signal != kSessionHangUp) Announce(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + ": the server ends");
+    if (signal != kSessionHangUp)
+        Announce(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + ": the server ends");
     PostQuitMessage(0);
 }
 

@@ -44,8 +44,10 @@ struct LayeringCase {
 
 const LayeringCase kCases[] = {
     // The engine is the engine server's alone.
-    {"mixer/app/mixdesk_doc.cpp", "#include \"engine/mixcore.h\"", true, "engine/ is the engine server's alone"},
-    {"banks/bankdesk/bank_dialog.cpp", "#include \"engine/engine_ids.h\"", true, "engine/"}, // a new folder too
+    {"mixer/app/mixdesk_doc.cpp", "#include \"engine/mixcore.h\"", true,
+     "engine/ is the engine server's alone"},
+    {"banks/bankdesk/bank_dialog.cpp", "#include \"engine/engine_ids.h\"", true,
+     "engine/"}, // a new folder too
     {"mixer/app/doc.cpp", "#include \"../../engine/mixcore.h\"", true, "engine/"},
     {"platform/win/core/queue.cpp", "#include \"engine/mixcore.h\"", true, "engine/"},
     {"mixer/app/doc.cpp", "#include \"varimix/varimix_ids.h\"", false},
@@ -74,15 +76,17 @@ const LayeringCase kCases[] = {
     {"bench/engine/engine_bench.cpp", "#include \"engine/model/engine_state.h\"", false},
     {"fuzz/engine/snapshot_fuzz.cpp", "#include \"engine/files/snapshots.h\"", false},
     {"tools/rc/rc_main.cpp", "#include <unistd.h>", false},
-    {"midiremote/art/midiremote_art.cpp", "#include \"engine/mixcore.h\"\n#include <sys/stat.h>", false}, // listed
+    {"midiremote/art/midiremote_art.cpp", "#include \"engine/mixcore.h\"\n#include <sys/stat.h>",
+     false}, // listed
     {"tools/creditsart/credits_mixer.cpp", "#include \"engine/mixcore.h\"\n#include <sys/wait.h>", false},
     // platform/ is the lowest layer: nothing under it includes the folders
     // above it, its tests and test helpers neither.
-    {"platform/card/bankengine/synth_bank_reader.cpp", "#include \"banks/bankdesk/soundfont/riff_probe.h\"", true,
-     "platform/ is the lowest layer and includes nothing of the folders above it (banks/)"},
-    {"platform/card/bankengine/synth_bank_reader.cpp", "#include \"wavrate/core/wave_file.h\"", true, "(wavrate/)"},
-    {"platform/card/bankengine/tests/synth_fixture.cpp", "#include \"banks/bankconv/testing/sf2_builder.h\"", true,
-     "(banks/)"},
+    {"platform/card/bankengine/synth_bank_reader.cpp", "#include \"banks/bankdesk/soundfont/riff_probe.h\"",
+     true, "platform/ is the lowest layer and includes nothing of the folders above it (banks/)"},
+    {"platform/card/bankengine/synth_bank_reader.cpp", "#include \"wavrate/core/wave_file.h\"", true,
+     "(wavrate/)"},
+    {"platform/card/bankengine/tests/synth_fixture.cpp", "#include \"banks/bankconv/testing/sf2_builder.h\"",
+     true, "(banks/)"},
     {"platform/resources/tests/rc_test.cpp", "#include \"tools/rc/rc_compiler.h\"", true, "(tools/)"},
     {"platform/gdi/dib.cpp", "#include \"../../controls/dib.h\"", true, "(controls/)"},
     {"platform/card/bankengine/synth_bank_reader.cpp",

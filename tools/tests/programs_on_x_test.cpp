@@ -103,8 +103,8 @@ class VarimixClient {
 
     IZarnVarimix* Get()
     {
-        if (!varimix_ && FAILED(CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
-                                                 varimix_.ReceiveVoid())))
+        if (!varimix_ && FAILED(CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER,
+                                                 IID_IZarnVarimix, varimix_.ReceiveVoid())))
             return nullptr;
         return varimix_.Get();
     }
@@ -181,8 +181,8 @@ TEST(ProgramsWhenTheDisplayGoes, EachSmallProgramEndsWithTheStatusThatSaysSo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         ProgramOnX display;
-        const auto shown =
-            display_tests::StartAndWaitForWindow(display, c.program, c.args, display_tests::TitleBegins(c.title));
+        const auto shown = display_tests::StartAndWaitForWindow(display, c.program, c.args,
+                                                                display_tests::TitleBegins(c.title));
         if (IsSkipped()) return;
         ASSERT_TRUE(shown);
         display.EndXServer();
@@ -211,7 +211,8 @@ TEST(ProgramsUnderAMessageBox, SigtermEndsThemThroughTheirNormalEnd)
         {"midiremote", "Error!",
          [&] {
              const std::string text = testing_support::ReadFileText(remoteSettings);
-             for (const char* key : {"DefaultMidiOut=", "DefaultMidiIn=", "ActivePage=", "DefaultMidiOutChannel="})
+             for (const char* key :
+                  {"DefaultMidiOut=", "DefaultMidiIn=", "ActivePage=", "DefaultMidiOutChannel="})
                  if (text.find(key) == std::string::npos) return false;
              return true;
          }},
@@ -224,7 +225,8 @@ TEST(ProgramsUnderAMessageBox, SigtermEndsThemThroughTheirNormalEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         ProgramOnX display;
-        const auto box = display_tests::StartAndWaitForWindow(display, c.program, {}, display_tests::TitleIs(c.box));
+        const auto box =
+            display_tests::StartAndWaitForWindow(display, c.program, {}, display_tests::TitleIs(c.box));
         if (IsSkipped()) return;
         ASSERT_TRUE(box);
         if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {

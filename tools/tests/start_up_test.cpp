@@ -66,7 +66,8 @@ TEST(StartUp, MakeRunBuildsEveryProgramTheReadmeNames)
     const std::string readme = testing_support::ReadFileText(fs::path(ZARN_SOURCE_DIR) / "README.md");
     const std::regex named(R"(build/bin/([A-Za-z0-9_.-]*[A-Za-z0-9_-]))");
     std::set<std::string> programs;
-    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), named); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), named); it != std::sregex_iterator();
+         ++it)
         programs.insert((*it)[1]);
     ASSERT_FALSE(programs.empty());
 
@@ -181,12 +182,14 @@ TEST(StartUp, TheRunSaysHowTheMixerEndedAndWhetherTheEngineServerWasStillThere)
         options.env["DISPLAY"] = std::nullopt;
         options.env["ZARN_SCREENSHOTS"] = shots.string();
         auto run = std::async(std::launch::async, [&] {
-            return RunProgram(fs::path(ZARN_SOURCE_DIR) / "tools" / "run-suite.sh", {ZARN_BUILD_DIR}, options);
+            return RunProgram(fs::path(ZARN_SOURCE_DIR) / "tools" / "run-suite.sh", {ZARN_BUILD_DIR},
+                              options);
         });
         // The mixer runs once its engine server does and its main window has been painted.
         int mixer = 0, server = 0;
         const bool running = mixcore_tests::Eventually([&] {
-            const std::vector<int> mixers = mixcore_tests::ProgramPids(fs::path(ZARN_BUILD_DIR) / "bin" / "mixdesk");
+            const std::vector<int> mixers =
+                mixcore_tests::ProgramPids(fs::path(ZARN_BUILD_DIR) / "bin" / "mixdesk");
             mixer = mixers.empty() ? 0 : mixers.front();
             server = static_cast<int>(GetNamedMutexOwnerProcessId("Qor Zarn Varimix"));
             return mixer && server && fs::exists(shots / "Zarn_Mixer.png");

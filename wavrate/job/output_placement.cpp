@@ -81,7 +81,8 @@ struct Aside {
 Aside KeepAside(const fs::path& backup)
 {
     Aside aside;
-    if (Exists(backup)) aside.path = LinkUnderTemporaryName(backup, nullptr, &aside.held).value_or(fs::path());
+    if (Exists(backup))
+        aside.path = LinkUnderTemporaryName(backup, nullptr, &aside.held).value_or(fs::path());
     return aside;
 }
 

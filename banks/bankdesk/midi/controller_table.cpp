@@ -111,7 +111,8 @@ IncomingEffect InterpretIncoming(const MidiMessageWords& words)
         if (d1 == kCcSustain) return {IncomingEffect::Sustain, -1, d2};
         for (int index = 0; index < BankSelect; ++index) {
             const ControllerRow& row = kControllerRows[static_cast<std::size_t>(index)];
-            if (row.kind == kMidiControlChange && row.number == d1) return {IncomingEffect::Controller, index, d2};
+            if (row.kind == kMidiControlChange && row.number == d1)
+                return {IncomingEffect::Controller, index, d2};
         }
         break;
     case kMidiProgramChange:

@@ -316,7 +316,8 @@ TEST_F(MixdeskProgram, AnEngineServerEndedUnderTheMixerEndsItByItsQuit)
     run.env["ZARN_SCREENSHOTS"] = shots.string();
     std::future<testing_support::ProgramRun> mixer =
         std::async(std::launch::async, [&] { return testing_support::RunProgram(Program(), {}, run); });
-    const bool running = Eventually([&] { return fs::exists(shots / "Zarn_Mixer.png") && ServerPids().size() == 1; });
+    const bool running =
+        Eventually([&] { return fs::exists(shots / "Zarn_Mixer.png") && ServerPids().size() == 1; });
     if (running) ::kill(ServerPids().front(), SIGTERM);
     const testing_support::ProgramRun ended = mixer.get();
     ASSERT_TRUE(running);

@@ -352,8 +352,8 @@ TEST_F(MixdeskOnX, AnAuxBusNameBoxShowsItsNameAgainWhenItsMenuCloses)
         const std::vector<display_tests::TopLevel> windows = mixer.TopLevels();
         if (windows.size() <= windowsBefore) return false;
         const display_tests::TopLevel& menu = windows.back();
-        XImage* image = XGetImage(x, DefaultRootWindow(x), menu.x, menu.y, menu.width, menu.height, AllPlanes,
-                                  ZPixmap);
+        XImage* image =
+            XGetImage(x, DefaultRootWindow(x), menu.x, menu.y, menu.width, menu.height, AllPlanes, ZPixmap);
         if (!image) return false;
         const unsigned long first = XGetPixel(image, 0, 0);
         bool drawn = false;
@@ -557,7 +557,8 @@ TEST_F(MixdeskOnX, TheMinimiseBoxTakesTheMixerOffTheScreenAndASecondStartBringsI
     EXPECT_EQ(mixer.End(), 0);
 }
 
-class MixdeskOnXWith : public MixdeskOnX, public ::testing::WithParamInterface<display_tests::ProgramOnX::Manager> {
+class MixdeskOnXWith : public MixdeskOnX,
+                       public ::testing::WithParamInterface<display_tests::ProgramOnX::Manager> {
   protected:
     std::string PngName(const std::string& stem) const
     {
@@ -587,9 +588,12 @@ TEST_P(MixdeskOnXWith, TheOpenDialogIsModalAndAClickOnTheMixerBringsItForwardWit
     })) << "no Open dialog with the keyboard";
     const auto frame = mixer.FindTopLevel(MainWindow());
     ASSERT_TRUE(frame);
-    EXPECT_EQ(mixer.TransientFor(dialog->window), frame->window) << "the dialog is not transient for the mixer";
-    const int screenWidth = DisplayWidth(x, DefaultScreen(x)), screenHeight = DisplayHeight(x, DefaultScreen(x));
-    EXPECT_TRUE(dialog->x >= 0 && dialog->y >= 0 && dialog->x + static_cast<int>(dialog->width) <= screenWidth &&
+    EXPECT_EQ(mixer.TransientFor(dialog->window), frame->window)
+        << "the dialog is not transient for the mixer";
+    const int screenWidth = DisplayWidth(x, DefaultScreen(x)),
+              screenHeight = DisplayHeight(x, DefaultScreen(x));
+    EXPECT_TRUE(dialog->x >= 0 && dialog->y >= 0 &&
+                dialog->x + static_cast<int>(dialog->width) <= screenWidth &&
                 dialog->y + static_cast<int>(dialog->height) <= screenHeight)
         << "the dialog reaches past the screen at " << dialog->x << ", " << dialog->y;
 
@@ -608,10 +612,12 @@ TEST_P(MixdeskOnXWith, TheOpenDialogIsModalAndAClickOnTheMixerBringsItForwardWit
         return dialogAt > frameAt && frameAt >= 0;
     };
     EXPECT_TRUE(mixer.WaitFor([&] {
-        return inFront() && HasTheKeyboard(x, *dialog) && !CaptionShowsActive(x, *frame, marks->minimiseFromTopRight);
+        return inFront() && HasTheKeyboard(x, *dialog) &&
+               !CaptionShowsActive(x, *frame, marks->minimiseFromTopRight);
     })) << "the mixer came forward or took the keys";
     if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
-        EXPECT_TRUE(mixer.WriteScreenPng(std::string(folder) + "/" + PngName("mixdesk_x11_open_dialog_clicked")));
+        EXPECT_TRUE(
+            mixer.WriteScreenPng(std::string(folder) + "/" + PngName("mixdesk_x11_open_dialog_clicked")));
     }
     // Escape, on the X keyboard, cancels the dialog; the mixer is active again.
     Type(x, {}, XK_Escape);
@@ -652,7 +658,8 @@ TEST_F(MixdeskOnX, AWindowManagersMaximizeLeavesTheMixerAndAnEffectEditorAtTheir
     for (const auto& w : {*editor, *frame}) {
         const auto allowed = mixer.AtomsOf(w.window, "_NET_WM_ALLOWED_ACTIONS");
         for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_MAXIMIZE_HORZ"})
-            EXPECT_EQ(std::count(allowed.begin(), allowed.end(), action), 0) << w.name << " offers " << action;
+            EXPECT_EQ(std::count(allowed.begin(), allowed.end(), action), 0)
+                << w.name << " offers " << action;
     }
     // The maximize asked of both; then a state the window manager shows, to
     // know it has answered the requests before it.
@@ -664,7 +671,8 @@ TEST_F(MixdeskOnX, AWindowManagersMaximizeLeavesTheMixerAndAnEffectEditorAtTheir
         return std::count(states.begin(), states.end(), "_NET_WM_STATE_SKIP_PAGER") == 1;
     }));
     for (const auto& before : {*editor, *frame}) {
-        const auto now = mixer.FindTopLevel([&](const display_tests::TopLevel& w) { return w.window == before.window; });
+        const auto now =
+            mixer.FindTopLevel([&](const display_tests::TopLevel& w) { return w.window == before.window; });
         ASSERT_TRUE(now);
         EXPECT_EQ(now->width, before.width) << before.name;
         EXPECT_EQ(now->height, before.height) << before.name;

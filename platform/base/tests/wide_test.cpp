@@ -64,11 +64,13 @@ TEST(Wide, AStartCutToALengthEndsOnAWholeCharacter)
     const Case cases[] = {
         {"Glockenspiel", 5, 5},
         {"short", 20, 5},
-        {"a\xC3\xA4\xC3\xA4", 4, 3},         // a, ä, then half an ä
-        {"\xE2\x82\xAC\xE2\x82\xAC", 5, 3},  // one € of two
-        {"\xF0\x9F\x8E\xB9x", 3, 0},         // the first character does not fit
-        {"Pi\xE9" "ce \xE0 deux", 4, 4},    // Latin-1: a byte is a character
-        {"ab\xE2\x82", 3, 3},                // a sequence cut short is a byte each
+        {"a\xC3\xA4\xC3\xA4", 4, 3},        // a, ä, then half an ä
+        {"\xE2\x82\xAC\xE2\x82\xAC", 5, 3}, // one € of two
+        {"\xF0\x9F\x8E\xB9x", 3, 0},        // the first character does not fit
+        {"Pi\xE9"
+         "ce \xE0 deux",
+         4, 4},               // Latin-1: a byte is a character
+        {"ab\xE2\x82", 3, 3}, // a sequence cut short is a byte each
     };
     for (const Case& c : cases)
         EXPECT_EQ(WholeCharactersPrefix(c.text, c.maxBytes), c.kept) << c.text << " at " << c.maxBytes;

@@ -241,7 +241,8 @@ std::pair<std::string, std::string> ProgramOnX::ClassOf(unsigned long window) co
     ExpectingGoneWindows guard(x_);
     XClassHint hint{};
     if (!XGetClassHint(x_, window, &hint)) return {};
-    std::pair<std::string, std::string> names{hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
+    std::pair<std::string, std::string> names{hint.res_name ? hint.res_name : "",
+                                              hint.res_class ? hint.res_class : ""};
     if (hint.res_name) XFree(hint.res_name);
     if (hint.res_class) XFree(hint.res_class);
     return names;
@@ -264,8 +265,8 @@ std::vector<std::string> ProgramOnX::AtomsOf(unsigned long window, const char* p
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(x_, window, XInternAtom(x_, property, False), 0, 256, False, XA_ATOM, &type, &format,
-                           &count, &after, &data) == Success &&
+    if (XGetWindowProperty(x_, window, XInternAtom(x_, property, False), 0, 256, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
         data && format == 32)
         for (unsigned long i = 0; i < count; ++i)
             if (char* text = XGetAtomName(x_, reinterpret_cast<Atom*>(data)[i])) {
@@ -318,7 +319,8 @@ bool ProgramOnX::WaitFor(const std::function<bool()>& done, std::chrono::millise
         while (XPending(x_) > 0) {
             XEvent event;
             XNextEvent(x_, &event);
-            if (event.type == bellEvent_ && reinterpret_cast<const XkbAnyEvent&>(event).xkb_type == XkbBellNotify)
+            if (event.type == bellEvent_ &&
+                reinterpret_cast<const XkbAnyEvent&>(event).xkb_type == XkbBellNotify)
                 ++bells_;
             // A new top-level window: its name is followed from now on.
             if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(x_))

@@ -131,7 +131,8 @@ class ProgramOnX {
 // The displays a test of a program on X runs on, both: for
 // INSTANTIATE_TEST_SUITE_P's values, with ManagerTestName naming each
 // instance ("WithoutOne", "UnderOpenbox").
-inline constexpr ProgramOnX::Manager kEitherManager[] = {ProgramOnX::Manager::Without, ProgramOnX::Manager::Openbox};
+inline constexpr ProgramOnX::Manager kEitherManager[] = {ProgramOnX::Manager::Without,
+                                                         ProgramOnX::Manager::Openbox};
 std::string ManagerTestName(ProgramOnX::Manager manager);
 
 // What a test of a program on X does first: Start, then waits for the

@@ -12,6 +12,7 @@
 // manager's maximize leaves a window that cannot be maximized at its size
 // while one that can follows it.
 
+#include "platform/base/wide.h"
 #include "platform/display/display_testing.h"
 #include "platform/display/testing/x11_test.h"
 #include "platform/win/core/message_queue.h"
@@ -22,7 +23,6 @@
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
-#include "platform/base/wide.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/shell/shell_testing.h"
@@ -603,7 +603,8 @@ TEST_P(X11WindowStates, WithoutAWindowManagerTheFocusGoesBackToAnotherProgramAft
                 EXPECT_TRUE(GetsTheKeyboard(box));
                 EndDialog(box, IDOK);
             });
-            MessageBox(converter, "Conversion complete.", "Sample Rate Converter", MB_OK | MB_ICONINFORMATION);
+            MessageBox(converter, "Conversion complete.", "Sample Rate Converter",
+                       MB_OK | MB_ICONINFORMATION);
             win_script::SetDialogPresenter(nullptr);
             win_script::Reset();
             EXPECT_TRUE(GetsTheKeyboard(converter));
@@ -619,12 +620,14 @@ TEST_P(X11WindowStates, AWindowManagersMaximizeLeavesAWindowThatCannotBeMaximize
     if (!WithManager()) return;
     // An effect editor (a maximise box without a sizing border), the mixer
     // (neither), and a window that can be maximized (both).
-    HWND editor = Open(WS_POPUPWINDOW | WS_DLGFRAME | WS_MAXIMIZEBOX | WS_VISIBLE, {20, 20, 288, 260}, nullptr,
-                       WS_EX_TOOLWINDOW, "Reverb");
-    HWND mixer = Open(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, {300, 20, 600, 300}, nullptr, 0, "Mixer");
+    HWND editor = Open(WS_POPUPWINDOW | WS_DLGFRAME | WS_MAXIMIZEBOX | WS_VISIBLE, {20, 20, 288, 260},
+                       nullptr, WS_EX_TOOLWINDOW, "Reverb");
+    HWND mixer =
+        Open(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, {300, 20, 600, 300}, nullptr, 0, "Mixer");
     HWND sizable = Open(kStatesFrame, {100, 300, 400, 460}, nullptr, 0, "Sizable");
     ASSERT_TRUE(ScreenShows([&] {
-        return WmState(editor) == NormalState && WmState(mixer) == NormalState && WmState(sizable) == NormalState;
+        return WmState(editor) == NormalState && WmState(mixer) == NormalState &&
+               WmState(sizable) == NormalState;
     }));
     const auto allowsMaximize = [&](HWND hwnd) {
         Atom type = 0;
@@ -632,11 +635,13 @@ TEST_P(X11WindowStates, AWindowManagersMaximizeLeavesAWindowThatCannotBeMaximize
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         bool allows = false;
-        if (XGetWindowProperty(x_, display_testing::XWindowOf(hwnd), XInternAtom(x_, "_NET_WM_ALLOWED_ACTIONS", False),
-                               0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        if (XGetWindowProperty(x_, display_testing::XWindowOf(hwnd),
+                               XInternAtom(x_, "_NET_WM_ALLOWED_ACTIONS", False), 0, 64, False, XA_ATOM,
+                               &type, &format, &count, &after, &data) == Success &&
             data && format == 32)
             for (unsigned long i = 0; i < count; ++i)
-                allows = allows || reinterpret_cast<Atom*>(data)[i] == XInternAtom(x_, "_NET_WM_ACTION_MAXIMIZE_VERT", False);
+                allows = allows || reinterpret_cast<Atom*>(data)[i] ==
+                                       XInternAtom(x_, "_NET_WM_ACTION_MAXIMIZE_VERT", False);
         if (data) XFree(data);
         return allows;
     };

@@ -1,8 +1,8 @@
 #include "platform/formats/soundfont/sf2_structure.h"
 
 #include "platform/formats/little_endian.h"
-#include "platform/formats/riff_source.h"
 #include "platform/formats/riff_form.h"
+#include "platform/formats/riff_source.h"
 #include "platform/formats/soundfont/preset_header_chunk.h"
 #include "platform/formats/soundfont/soundfont_lists.h"
 #include "platform/os/safe_open.h"

@@ -1,5 +1,5 @@
-#include "platform/formats/testing/wave_test_files.h"
 #include "platform/formats/disk_byte_file.h"
+#include "platform/formats/testing/wave_test_files.h"
 
 #include <gtest/gtest.h>
 

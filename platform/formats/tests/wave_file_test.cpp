@@ -1,6 +1,6 @@
-#include "platform/formats/testing/wave_test_files.h"
 #include "platform/formats/disk_byte_file.h"
 #include "platform/formats/riff_reader.h"
+#include "platform/formats/testing/wave_test_files.h"
 #include "platform/formats/wave/wave_file.h"
 #include "platform/testing/sync_recorder.h"
 

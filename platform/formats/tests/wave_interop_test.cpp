@@ -2,9 +2,9 @@
 // loop and cue markers; files they write are read by ours with the same
 // samples. Both are test-only readers; a case skips when its tool is missing.
 
+#include "platform/formats/testing/sox_run.h"
 #include "platform/formats/testing/wave_test_files.h"
 #include "platform/formats/wave/wave_file.h"
-#include "platform/formats/testing/sox_run.h"
 
 #include <gtest/gtest.h>
 

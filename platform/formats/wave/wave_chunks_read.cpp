@@ -69,8 +69,7 @@ bool CWaveFile::ReadSampler()
     loops_.resize(sampler_.sampleLoops);
     for (std::size_t i = 0; i < loops_.size(); ++i) {
         const unsigned char* p = &b[kSamplerHeaderBytes + i * kSampleLoopBytes];
-        loops_[i] = SampleLoop{Le32(p),      Le32(p + 4),  Le32(p + 8),
-                               Le32(p + 12), Le32(p + 16), Le32(p + 20)};
+        loops_[i] = SampleLoop{Le32(p), Le32(p + 4), Le32(p + 8), Le32(p + 12), Le32(p + 16), Le32(p + 20)};
     }
     return true;
 }
@@ -93,8 +92,7 @@ bool CWaveFile::ReadCuePoints()
     cues_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char* p = &b[4 + i * kCueEntryBytes];
-        cues_[i] = CueEntry{Le32(p),      Le32(p + 4),  Le32(p + 8),
-                            Le32(p + 12), Le32(p + 16), Le32(p + 20)};
+        cues_[i] = CueEntry{Le32(p), Le32(p + 4), Le32(p + 8), Le32(p + 12), Le32(p + 16), Le32(p + 20)};
     }
     return true;
 }
@@ -121,9 +119,8 @@ bool CWaveFile::ReadAssociatedData()
                 repairs_ |= kRepairTextTooShort;
                 continue;
             }
-            texts_.push_back(TextEntry{Le32(&b[0]), Le32(&b[4]), Le32(&b[8]), Le16(&b[12]),
-                                       Le16(&b[14]), Le16(&b[16]), Le16(&b[18]),
-                                       TextAt(b, kTextFieldsBytes)});
+            texts_.push_back(TextEntry{Le32(&b[0]), Le32(&b[4]), Le32(&b[8]), Le16(&b[12]), Le16(&b[14]),
+                                       Le16(&b[16]), Le16(&b[18]), TextAt(b, kTextFieldsBytes)});
         }
     } while (reader_.Next() == 0);
     return true;

@@ -365,8 +365,10 @@ TEST(TemporarySweeps, TakeWhatAKilledWriterLeftAndNothingThatOnlyLooksLikeIt)
     const Sweep sweeps[] = {
         {"stale ones, under the writers' lock", [](const fs::path& t) { RemoveStaleTemporaries(t); }},
         {"unlocked ones of the file", [](const fs::path& t) { RemoveUnlockedTemporaries(t); }},
-        {"unlocked ones of its kind", [](const fs::path& t) { RemoveUnlockedTemporariesIn(t.parent_path(), ".mxs"); }},
-        {"unlocked ones of every file", [](const fs::path& t) { RemoveUnlockedTemporariesIn(t.parent_path(), ""); }},
+        {"unlocked ones of its kind",
+         [](const fs::path& t) { RemoveUnlockedTemporariesIn(t.parent_path(), ".mxs"); }},
+        {"unlocked ones of every file",
+         [](const fs::path& t) { RemoveUnlockedTemporariesIn(t.parent_path(), ""); }},
     };
     for (const Sweep& sweep : sweeps) {
         SCOPED_TRACE(sweep.name);
@@ -380,9 +382,14 @@ TEST(TemporarySweeps, TakeWhatAKilledWriterLeftAndNothingThatOnlyLooksLikeIt)
         std::string lastChanged = dead, longer = dead + "0", shorter = dead.substr(0, dead.size() - 1);
         lastChanged.back() = lastChanged.back() == 'A' ? 'B' : 'A';
         const std::string otherName = "take.mxs" + dead.substr(target.filename().string().size());
-        const std::string mine[] = {"song.mxs.tmp-backup", "song.mxs.tmp-v2draf", "song.mxs.tmp-notes1",
-                                    "song.mxs.tmp-Ab12Cd", lastChanged,           longer,
-                                    shorter,               otherName};
+        const std::string mine[] = {"song.mxs.tmp-backup",
+                                    "song.mxs.tmp-v2draf",
+                                    "song.mxs.tmp-notes1",
+                                    "song.mxs.tmp-Ab12Cd",
+                                    lastChanged,
+                                    longer,
+                                    shorter,
+                                    otherName};
         for (const std::string& name : mine)
             testing_support::WriteFileText(folder / name, "mine");
 

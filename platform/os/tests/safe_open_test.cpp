@@ -80,7 +80,8 @@ TEST_P(PlantedLink, IsRefusedByEveryOpenerAndItsTargetIsUntouched)
         EXPECT_NE(error.find("is a link, which is not followed"), std::string::npos) << error;
         // The link is named as the path named it, or where it really is.
         const std::string named = (way / GetParam().linked).string();
-        EXPECT_TRUE(error.find(named) != std::string::npos || error.find(linked.string()) != std::string::npos)
+        EXPECT_TRUE(error.find(named) != std::string::npos ||
+                    error.find(linked.string()) != std::string::npos)
             << error;
         if (!file) {
             EXPECT_FALSE(OpenFolder(target.parent_path(), IfMissing::Create, &error));
@@ -177,7 +178,8 @@ TEST(OpenFileIn, OnlyRegularFilesAreOpenedAndAFifoNeverBlocks)
         std::string error;
         EXPECT_FALSE(OpenFileIn(folder.get(), "fifo", flags, 0600, runtime / "fifo", &error)); // and returns
         EXPECT_EQ(errno, EINVAL);
-        EXPECT_EQ(error, "file " + runtime.string() + "/fifo is not a regular file (a folder, FIFO or device)");
+        EXPECT_EQ(error,
+                  "file " + runtime.string() + "/fifo is not a regular file (a folder, FIFO or device)");
         EXPECT_FALSE(OpenFileIn(folder.get(), "folder", flags & ~O_WRONLY, 0600, runtime / "folder", &error));
     }
     UniqueFd plain = OpenFileIn(folder.get(), "plain", O_RDONLY, 0, runtime / "plain", nullptr);

@@ -185,7 +185,8 @@ INT_PTR BoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         const int defaultId = box->buttons[static_cast<std::size_t>(box->defaultIndex)].id;
         SetFocus(GetDlgItem(dialog, defaultId));
         // Answered as the script answers a box nobody is there for.
-        if (win_dialog::DialogState* state = win_dialog::StateOf(dialog)) state->answerWhenProgramEnds = defaultId;
+        if (win_dialog::DialogState* state = win_dialog::StateOf(dialog))
+            state->answerWhenProgramEnds = defaultId;
         return FALSE; // the focus is set
     }
     case WM_COMMAND: {

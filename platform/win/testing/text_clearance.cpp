@@ -206,8 +206,8 @@ class CopyHost {
         const int width = RectWidth(place) + (BreaksLines(control) ? 0 : kRoom);
         const int height = RectHeight(place) + kRoom;
         copiedParent = GetParent(control);
-        host_ = CreateWindowEx(WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, width, height,
-                               nullptr, nullptr, nullptr, nullptr);
+        host_ = CreateWindowEx(WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, width, height, nullptr,
+                               nullptr, nullptr, nullptr);
         const std::string text = TextOf(control);
         copy_ = CreateWindowEx(
             static_cast<DWORD>(GetWindowLongPtr(control, GWL_EXSTYLE)), ClassOf(control).c_str(),

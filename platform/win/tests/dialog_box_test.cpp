@@ -84,13 +84,14 @@ TEST_F(DialogTest, ACentredDialogIsCentredOnItsOwnerAndKeptOnTheWorkArea)
         const char* where;
         POINT at;
         bool roomAround; // the dialog fits around the owner's middle
-    } cases[] = {{"in the middle", {(work.left + work.right) / 2 - 60, (work.top + work.bottom) / 2 - 40}, true},
-                 {"at the left and top", {work.left, work.top}, false},
-                 {"at the right and bottom", {work.right - 120, work.bottom - 80}, false}};
+    } cases[] = {
+        {"in the middle", {(work.left + work.right) / 2 - 60, (work.top + work.bottom) / 2 - 40}, true},
+        {"at the left and top", {work.left, work.top}, false},
+        {"at the right and bottom", {work.right - 120, work.bottom - 80}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        HWND owner = CreateWindowEx(0, win_tests::kLogClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.at.x,
-                                    c.at.y, 120, 80, nullptr, nullptr, nullptr, nullptr);
+        HWND owner = CreateWindowEx(0, win_tests::kLogClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                    c.at.x, c.at.y, 120, 80, nullptr, nullptr, nullptr, nullptr);
         HWND dialog = CreateDialogIndirectParam(nullptr, centred, owner, DialogProc, 0);
         ASSERT_NE(dialog, nullptr);
         RECT placed{}, around{};

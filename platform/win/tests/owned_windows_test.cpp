@@ -200,7 +200,8 @@ TEST_F(OwnedWindows, AModalDialogKeepsItsOwnerAndWhatItOwnsOutOfReachAndAClickTh
             EXPECT_LT(StackPlace(dialog), StackPlace(other));
             EXPECT_EQ(win_shell::Beeps().size(), beeps + 1);
             for (const LoggedMessage& m : log.messages)
-                EXPECT_FALSE(m.hwnd == place.window && m.message == WM_LBUTTONDOWN) << "the click got through";
+                EXPECT_FALSE(m.hwnd == place.window && m.message == WM_LBUTTONDOWN)
+                    << "the click got through";
         }
         EndDialog(dialog, IDOK);
     });

@@ -213,9 +213,9 @@ TEST_F(MixcoreClient, EachActivationRightAfterTheServerIsKilledStartsTheNextServ
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ComPtr<IZarnVarimix> varimix;
-        ASSERT_EQ(Create(varimix), S_OK) << "the servers said:\n"
-                                         << testing_support::ReadFileText(
-                                                *rpc_detail::ServerLogPath(places::InstallDir() / "mixcore"));
+        ASSERT_EQ(Create(varimix), S_OK)
+            << "the servers said:\n"
+            << testing_support::ReadFileText(*rpc_detail::ServerLogPath(places::InstallDir() / "mixcore"));
         ASSERT_EQ(varimix->ZarnSetStereoMixLevel(0, static_cast<WORD>(1000 + round)), S_OK);
         const DWORD server = GetNamedMutexOwnerProcessId("Qor Zarn Varimix");
         ASSERT_NE(server, 0u);

@@ -222,7 +222,8 @@ TEST_F(BankdeskProgram, ASecondStartWaitingForAHungInstanceEndsOnSigtermOrSigint
     std::unique_ptr<testing_support::StuckListener> channel;
     ASSERT_EQ(hung.CountThisStart([&] {
         channel = std::make_unique<testing_support::StuckListener>(*ShellFileChannelPath());
-    }), 1u);
+    }),
+              1u);
     ASSERT_TRUE(channel && channel->ok());
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);

@@ -121,15 +121,16 @@ TEST_F(BankdeskOnX, AboutShowsTheCreditsOnTheDisplay)
     EXPECT_EQ(program.End(), 0);
 }
 
-class BankdeskOnXWith : public BankdeskOnX, public ::testing::WithParamInterface<display_tests::ProgramOnX::Manager> {};
+class BankdeskOnXWith : public BankdeskOnX,
+                        public ::testing::WithParamInterface<display_tests::ProgramOnX::Manager> {};
 
 TEST_P(BankdeskOnXWith, AfterTheBrowseOfSelectSynthesizerModeClosesThatDialogHasTheKeyboardAgain)
 {
     for (const char* step : {"plug", "enable"})
         ASSERT_EQ(testing_support::RunProgram(places::InstallDir() / "zarn-card", {step}).exitCode, 0);
     display_tests::ProgramOnX program;
-    const auto main = display_tests::StartAndWaitForWindow(program, "bankdesk", {},
-                                                           display_tests::TitleBegins(kBankManagerTitle), GetParam());
+    const auto main = display_tests::StartAndWaitForWindow(
+        program, "bankdesk", {}, display_tests::TitleBegins(kBankManagerTitle), GetParam());
     if (IsSkipped()) return;
     ASSERT_TRUE(main);
     Display* x = program.X();
@@ -146,31 +147,36 @@ TEST_P(BankdeskOnXWith, AfterTheBrowseOfSelectSynthesizerModeClosesThatDialogHas
     };
     const HWND window = FindBankManagerWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(program.WaitFor([&] { return hasTheKeyboard(program.FindTopLevel(display_tests::TitleBegins(kBankManagerTitle))); }));
+    ASSERT_TRUE(program.WaitFor(
+        [&] { return hasTheKeyboard(program.FindTopLevel(display_tests::TitleBegins(kBankManagerTitle))); }));
 
     // The factory/user switch to the user modes asks for the mode in Select Synthesizer Mode.
     PostMessage(window, WM_COMMAND, MAKEWPARAM(IDC_FACTORY_USER, BN_CLICKED), 0);
-    const auto chooser = [&] { return program.FindTopLevel(display_tests::TitleIs("Select Synthesizer Mode")); };
+    const auto chooser = [&] {
+        return program.FindTopLevel(display_tests::TitleIs("Select Synthesizer Mode"));
+    };
     ASSERT_TRUE(program.WaitFor([&] { return hasTheKeyboard(chooser()); })) << "no Select Synthesizer Mode";
     const HWND chooserWindow = FindWindow(nullptr, "Select Synthesizer Mode");
     ASSERT_NE(chooserWindow, nullptr);
     PostMessage(chooserWindow, WM_COMMAND, MAKEWPARAM(IDC_SYNTH_MODE_BROWSE, BN_CLICKED), 0);
     const auto browse = [&] { return program.FindTopLevel(display_tests::TitleIs("Browse")); };
     ASSERT_TRUE(program.WaitFor([&] { return hasTheKeyboard(browse()); })) << "no Browse with the keyboard";
-    EXPECT_EQ(program.TransientFor(browse()->window), chooser()->window) << "the Browse does not stand for the chooser";
+    EXPECT_EQ(program.TransientFor(browse()->window), chooser()->window)
+        << "the Browse does not stand for the chooser";
     press(XK_Escape);
     ASSERT_TRUE(program.WaitFor([&] { return !browse(); })) << "Escape did not close the Browse";
 
     EXPECT_TRUE(program.WaitFor([&] { return hasTheKeyboard(chooser()); }))
         << "Select Synthesizer Mode did not get the keyboard back";
     if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
-        EXPECT_TRUE(program.WriteScreenPng(std::string(folder) + "/bankdesk_x11_select_synth_mode_after_browse" +
-                                           (GetParam() == display_tests::ProgramOnX::Manager::Openbox ? "_openbox" : "") +
-                                           ".png"));
+        EXPECT_TRUE(program.WriteScreenPng(
+            std::string(folder) + "/bankdesk_x11_select_synth_mode_after_browse" +
+            (GetParam() == display_tests::ProgramOnX::Manager::Openbox ? "_openbox" : "") + ".png"));
     }
     // It takes the keys: Escape cancels it.
     press(XK_Escape);
-    EXPECT_TRUE(program.WaitFor([&] { return !chooser(); })) << "Escape did not reach Select Synthesizer Mode";
+    EXPECT_TRUE(program.WaitFor([&] { return !chooser(); }))
+        << "Escape did not reach Select Synthesizer Mode";
     EXPECT_EQ(program.End(), 0);
 }
 

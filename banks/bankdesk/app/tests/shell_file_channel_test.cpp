@@ -14,12 +14,12 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -251,7 +251,8 @@ TEST_F(ShellFileChannelTest, AListenerThatNeverAcceptsHoldsNoStartBeyondTheConne
     ::setenv("ZARN_CONNECT_WAIT_MS", "200", 1);
     std::string why;
     EXPECT_FALSE(HandShellFileOver("/tmp/x.sbs", &why));
-    EXPECT_EQ(why, "cannot connect to " + path.string() + ": the process listening there took no connection within 200 ms");
+    EXPECT_EQ(why, "cannot connect to " + path.string() +
+                       ": the process listening there took no connection within 200 ms");
     CShellFileChannel second;
     EXPECT_FALSE(second.Open({}, &why));
     EXPECT_THAT(why, HasSubstr("already listens"));

@@ -46,13 +46,16 @@ TEST_F(ErrorTexts, EveryCodeHasItsMessageWordForWord)
         {32780, "Invalid Preset."},
         {995, "Unable to load all settings of the snapshot. Some associated files/presets may be missing."},
         {996, "Invalid Snapshot file format."},
-        {997, "The file VIRUREV8.SF2 is not available in your windows system directory. As a result the following "
-              "synth modes 8M Standard and  8M-GM Off, will not be available for selection."},
-        {998, "The file VIRUREV.SF2 is not available in your windows system directory. As a result the following "
-              "synth modes 2M Standard, 2M General MIDI, 2M MT-32 and  2M-GM Off, will not be available for "
-              "selection."},
-        {999, "The Qor Zarn MIDI Device is not available or acquired by some other device. Please free the device "
-              "and try again."},
+        {997,
+         "The file VIRUREV8.SF2 is not available in your windows system directory. As a result the following "
+         "synth modes 8M Standard and  8M-GM Off, will not be available for selection."},
+        {998,
+         "The file VIRUREV.SF2 is not available in your windows system directory. As a result the following "
+         "synth modes 2M Standard, 2M General MIDI, 2M MT-32 and  2M-GM Off, will not be available for "
+         "selection."},
+        {999,
+         "The Qor Zarn MIDI Device is not available or acquired by some other device. Please free the device "
+         "and try again."},
         {1031, "The path of this file is longer than the 259 bytes the synthesizer takes. Move the file to a "
                "folder with a shorter path, or give it a shorter name."},
         {106, "An Error occurred with Error Code No - 106 ."},

@@ -265,7 +265,8 @@ TEST_F(SynthProtocolTest, APathThatCannotComeBackWholeIsRefusedAndNamesEndOnAWho
     DWORD h = 0;
     Run({
         Opening(h),
-        {"204 loads a file of 259 bytes of path", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 5, fits)); }, "0"},
+        {"204 loads a file of 259 bytes of path", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 5, fits)); },
+         "0"},
         {"306 gives it back whole", [&] { return UserBankFile(h, 5); }, "0 state=2 " + fits},
         {"204 refuses 260 bytes", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 5, over)); }, "107"},
         {"204 refuses 300 bytes", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 6, farOver)); }, "107"},
