@@ -3,6 +3,7 @@
 #include "mixer/app/mixdesk_messages.h"
 
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/core/window.h"
 
 #include <cstring>
@@ -68,7 +69,8 @@ CShellFileAnswer::Result CShellFileAnswer::Wait(UINT waitMs)
     result_ = Result::NoAnswer;
     SetTimer(window_, kAnswerTimer, waitMs, nullptr);
     MSG msg;
-    while (!ended_) {
+    // A mixer asked to end (a quit signal, its display gone) waits no longer.
+    while (!ended_ && !ProgramEnding()) {
         const BOOL got = GetMessage(&msg, nullptr, 0, 0);
         if (got == 0) {
             PostQuitMessage(static_cast<int>(msg.wParam)); // for the program's own loop

@@ -51,7 +51,8 @@ class CShellFileAnswer {
 
     HWND Handle() const { return window_; }
     // Runs the thread's messages until the answer comes or waitMs have
-    // passed on the message clock; NoAnswer at once without a window.
+    // passed on the message clock; NoAnswer at once without a window, and
+    // as soon as the program is ending (ProgramEnding, quit_signals.h).
     Result Wait(UINT waitMs = kShellFileAnswerWaitMs);
 
   private:

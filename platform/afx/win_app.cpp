@@ -161,6 +161,9 @@ int CWinApp::Run()
     RouteQuitSignals([this](int signal) { OnTerminationSignal(signal); });
     LONG idleCount = 0;
     for (;;) {
+        // Back in this loop, nothing the program showed is still open: an
+        // end asked for meanwhile takes the windows down now.
+        if (endRequested_) EndAsRequested();
         MSG msg;
         while (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idleCount++)) {
         }
@@ -185,6 +188,12 @@ int CWinApp::Run()
 
 void CWinApp::OnTerminationSignal(int)
 {
+    endRequested_ = true;
+}
+
+void CWinApp::EndAsRequested()
+{
+    endRequested_ = false;
     if (!mainWnd_) {
         PostQuitMessage(0);
         return;

@@ -12,8 +12,8 @@
 // window tree, and when the queue is empty does the idle work: the main
 // frame's command states (toolbar buttons, status panes) are updated, then
 // the temporary window objects are dropped. While it runs, SIGINT and SIGTERM
-// come to OnTerminationSignal from the loop (quit_signals.h), which closes
-// the program the normal way.
+// come to OnTerminationSignal from the loop (quit_signals.h), and the loop
+// then closes the program the normal way.
 //
 // Profile settings: after SetRegistryKey(key) they live in the registry under
 // HKEY_CURRENT_USER\Software\<key>\<profile name>\<section>; without a
@@ -64,13 +64,19 @@ class CWinApp : public CCmdTarget {
     virtual BOOL OnIdle(LONG count);
     // Walks PreTranslateMessage from the message's window up to the main window.
     virtual BOOL PreTranslateMessage(MSG* msg);
-    // SIGINT or SIGTERM reached the loop, or the display went away
+    // SIGINT or SIGTERM reached a message loop, or the display went away
     // (kSessionHangUp, quit_signals.h): the program ends as when its main
-    // window closes, without asking anything (nobody may be there to answer):
-    // the main frame's document is closed (OnCloseDocument, which takes the
-    // frame with it) or the main window destroyed, which ends the loop;
-    // without a main window the loop ends at once (WM_QUIT 0). Boxes and
-    // modal dialogs open meanwhile end by themselves once this returns.
+    // window closes, without asking anything (nobody may be there to answer).
+    // It comes from whatever loop runs then, a box's or a modal dialog's
+    // inside a handler included, so the base only asks Run for the end: the
+    // boxes and modal dialogs open end first, from the innermost out, the
+    // code that showed each goes on with its windows still standing, and
+    // once Run's own loop has control again the main frame's document is
+    // closed (OnCloseDocument, which takes the frame with it) or the main
+    // window destroyed, which ends the loop; without a main window the loop
+    // ends at once (WM_QUIT 0). An override may end a modal dialog
+    // (EndDialog: its loop destroys it), but destroys no window whose code
+    // may still run.
     virtual void OnTerminationSignal(int signal);
     // One message retrieved and dispatched; FALSE on WM_QUIT.
     virtual BOOL PumpMessage();
@@ -158,8 +164,12 @@ class CWinApp : public CCmdTarget {
     CWnd* mainWnd_ = nullptr;
     std::vector<std::unique_ptr<CDocTemplate>> templates_;
     std::unique_ptr<CRecentFileList> recentFiles_;
+    // The end OnTerminationSignal asked for, carried out by Run.
+    void EndAsRequested();
+
     POINT lastMousePoint_{-1, -1};
     int quitCode_ = 0;
+    bool endRequested_ = false;
 };
 
 // The current application object (nullptr when none exists).

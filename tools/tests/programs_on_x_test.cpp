@@ -237,4 +237,23 @@ TEST(ProgramsUnderAMessageBox, SigtermEndsThemThroughTheirNormalEnd)
     }
 }
 
+// The ASIO host's control panel, a modal dialog of the driver: SIGINT or
+// SIGTERM ends it as its Cancel does and the host through its normal end
+// (status 0), not as the signal's default would (killed by it).
+TEST(ProgramsUnderAModalDialog, TheAsioHostsPanelEndsOnAQuitSignalThroughItsNormalEnd)
+{
+    mixcore_tests::SetCard(true, true);
+    ASSERT_EQ(testing_support::RunProgram(places::InstallDir() / "zarn-asiohost", {"install"}).exitCode, 0);
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        ProgramOnX display;
+        const auto panel = display_tests::StartAndWaitForWindow(
+            display, "zarn-asiohost", {"panel"}, display_tests::TitleBegins("Qor Zarn ASIO Control Panel"));
+        if (IsSkipped()) return;
+        ASSERT_TRUE(panel);
+        display.Program().Signal(signal);
+        EXPECT_EQ(display.Program().Wait(), 0);
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/display/display.h"
 #include "platform/os/places.h"
 #include "platform/os/tool_convention.h"
+#include "platform/win/core/quit_signals.h"
 #include "tools/zarn-asiohost/asio_host.h"
 
 #include <charconv>
@@ -153,7 +154,11 @@ int main(int argc, char** argv)
                   << (why.empty() ? "" : ": " + why) << "\n";
         return kHostFailed;
     }
+    // SIGINT and SIGTERM end the panel as its Cancel does (quit_signals.h),
+    // and the host through its normal end.
+    RouteQuitSignals([](int) {});
     int result = ShowControlPanel(options.driver, std::cout, std::cerr);
+    UnrouteQuitSignals();
     StopDisplay();
     return LostDisplay().empty() ? result : kToolDisplayLost;
 }

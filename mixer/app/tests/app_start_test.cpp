@@ -19,6 +19,7 @@
 #include "platform/os/module.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/core/test_clock.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
@@ -301,24 +302,40 @@ TEST_F(AppStart, TheRememberedFoldersAreReadAtStartAndWrittenAtTheEnd)
 // instance's. It takes a hand-over as the main frame does (the path from the
 // registry) and answers the second start's window as `answer` says: loaded,
 // refused, or not at all while the message clock runs out.
+// With EndAsked it answers nothing: the second start is asked to end
+// meanwhile (as by a quit signal), and a check posted behind that request
+// finds whether the start still waited (`waiting` set around the start),
+// then runs the clock out so that the wait ends.
 struct RunningInstance {
-    enum class Answer { Loaded, Refused, Silent };
+    enum class Answer { Loaded, Refused, Silent, EndAsked };
+    static constexpr UINT kStillWaiting = WM_APP + 40;
     Answer answer = Answer::Loaded;
     TestClock* clock = nullptr; // moved past the second start's patience when Silent
     std::vector<std::string> taken;
     std::vector<std::string> answerWindows; // the class of each window answered
+    bool waiting = false;
+    bool waitWentOn = false;
 
     static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
         auto* self = reinterpret_cast<RunningInstance*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+        if (msg == kStillWaiting && self) {
+            if (!self->waiting) return 0;
+            self->waitWentOn = true;
+            self->clock->Advance(kShellFileAnswerWaitMs);
+            return 0;
+        }
         if (msg != WM_MIXDESK_OPEN_SHELL_FILE || !self) return DefWindowProc(hwnd, msg, wParam, lParam);
         self->taken.push_back(TakeShellFileHandOver());
         char className[64] = {};
         GetClassName(HwndFromValue(static_cast<DWORD>(wParam)), className, sizeof className);
         self->answerWindows.push_back(className);
-        if (self->answer == Answer::Silent)
+        if (self->answer == Answer::Silent) {
             self->clock->Advance(kShellFileAnswerWaitMs);
-        else
+        } else if (self->answer == Answer::EndAsked) {
+            RequestProgramEnd(SIGTERM);
+            PostMessage(hwnd, kStillWaiting, 0, 0);
+        } else
             PostMessage(HwndFromValue(static_cast<DWORD>(wParam)), WM_MIXDESK_SHELL_FILE_ANSWER,
                         self->answer == Answer::Loaded, 0);
         return 1;
@@ -375,6 +392,34 @@ TEST_F(AppStart, ASecondInstanceHandsItsSnapshotOverMadeAbsoluteAndEndsWithTheRu
         DropApp();
         DestroyWindow(window);
     }
+}
+
+// A second start asked to end (a quit signal, its display gone) while it
+// waits for the running instance's word waits no longer: it ends at once,
+// as one the running instance did not answer.
+TEST_F(AppStart, ASecondInstanceAskedToEndWhileItWaitsForTheWordWaitsNoLonger)
+{
+    InFolder in(testing_support::CurrentPlaces().root());
+    CInstanceCounter first;
+    ASSERT_GE(first.CountThisStart(), 1u);
+    TestClock clock;
+    RunningInstance running;
+    running.answer = RunningInstance::Answer::EndAsked;
+    running.clock = &clock;
+    const HWND window = running.Create();
+    ASSERT_NE(window, nullptr);
+    MakeApp({"handed.mxs"});
+    host->runningWindow = window;
+    running.waiting = true;
+    EXPECT_FALSE(Start());
+    running.waiting = false;
+    EXPECT_TRUE(ProgramEnding());
+    EXPECT_FALSE(running.waitWentOn) << "the second start went on waiting after it was asked to end";
+    EXPECT_EQ(running.taken.size(), 1u);
+    EXPECT_EQ(End(), 1);
+    UnrouteQuitSignals(); // nothing routed here: the ending is forgotten
+    DropApp();
+    DestroyWindow(window);
 }
 
 TEST_F(AppStart, ASecondInstanceWithoutAFileOnlyBringsTheFirstForward)

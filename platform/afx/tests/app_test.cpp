@@ -5,7 +5,9 @@
 #include "platform/os/files.h"
 #include "platform/os/places.h"
 #include "platform/registry/registry.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/core/window.h"
+#include "platform/win/dialogs/real_dialogs.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/painting/icon_objects.h"
 #include "platform/win/painting/window_picture.h"
@@ -14,7 +16,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace afx_tests {
 namespace {
@@ -282,6 +286,46 @@ TEST(WholeRun, ASignalClosesTheProgramAsItsMainWindowCloses)
         win_script::Reset();
         win_testing::ResetWindowSystem();
     }
+}
+
+// A quit signal, or the display going away, while a box or a modal dialog
+// is up, shown as the program starts or from its running loop: the box ends
+// as a person closing it at once ends it (the message box with its OK, the
+// dialog cancelled), the code that showed it goes on with the frame and its
+// view still standing, and only then the program ends the normal way: the
+// frame gone, ExitInstance once, exit code 0.
+TEST(WholeRun, AnEndUnderABoxLeavesTheWindowsToTheCodeThatShowedItAndThenEndsTheProgram)
+{
+    struct End {
+        const char* name;
+        std::function<void()> request;
+    };
+    const End ends[] = {
+        {"SIGTERM", [] { ::raise(SIGTERM); }},
+        {"display gone", [] { RequestProgramEnd(kSessionHangUp); }},
+    };
+    win_dialogs::RealDialogPresenter realDialogs; // boxes with loops of their own
+    for (const End& end : ends)
+        for (bool atStart : {true, false})
+            for (bool messageBox : {true, false}) {
+                SCOPED_TRACE(std::string(end.name) + (atStart ? ", at the start, " : ", while running, ") +
+                             (messageBox ? "message box" : "dialog"));
+                win_testing::ResetWindowSystem();
+                win_script::SetDialogPresenter(&realDialogs);
+                notes::CNotesApp program;
+                program.boxUnderEnd = notes::CNotesApp::BoxUnderEnd{atStart, messageBox, end.request};
+                char name[] = "notes";
+                char* argv[] = {name, nullptr};
+                EXPECT_EQ(AfxWinMain(1, argv), 0);
+                EXPECT_TRUE(program.windowsStoodAfterBox);
+                EXPECT_EQ(program.boxAnswer, messageBox ? IDOK : IDCANCEL);
+                EXPECT_EQ(program.exitInstanceCalls, 1);
+                EXPECT_EQ(program.GetMainWnd(), nullptr);
+                EXPECT_EQ(win_script::DialogStepsLeft(), 0u);
+                win_script::SetDialogPresenter(nullptr);
+                win_script::Reset();
+                win_testing::ResetWindowSystem();
+            }
 }
 
 TEST(WholeRun, AFailedStartEndsAtOnce)

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/win/controls/list_view_types.h"
+#include "platform/win/dialogs/ui_script.h"
 
 namespace notes {
 namespace {
@@ -63,7 +64,29 @@ BOOL CNotesApp::InitInstance()
             ::raise(signal);
         });
     }
+    if (boxUnderEnd && boxUnderEnd->atStart) ShowBoxUnderEnd();
+    if (boxUnderEnd && !boxUnderEnd->atStart)
+        SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            static_cast<CNotesApp*>(AfxGetApp())->ShowBoxUnderEnd();
+        });
     return TRUE;
+}
+
+void CNotesApp::ShowBoxUnderEnd()
+{
+    // Only handles are kept: the objects may be gone when the box returns.
+    auto* frame = static_cast<CFrameWnd*>(GetMainWnd());
+    const HWND frameWindow = frame->GetSafeHwnd();
+    const HWND viewWindow = frame->GetActiveView()->GetSafeHwnd();
+    win_script::ActInDialog([end = boxUnderEnd->end](HWND) { end(); });
+    if (boxUnderEnd->messageBox) {
+        boxAnswer = AfxMessageBox("The note is kept.", MB_OK | MB_ICONINFORMATION);
+    } else {
+        CDialog settings(IDD_NOTE_SETTINGS, frame);
+        boxAnswer = static_cast<int>(settings.DoModal());
+    }
+    windowsStoodAfterBox = IsWindow(frameWindow) && IsWindow(viewWindow);
 }
 
 int CNotesApp::ExitInstance()

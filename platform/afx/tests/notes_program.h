@@ -5,6 +5,8 @@
 #include "platform/afx/afx.h"
 #include "platform/afx/tests/notes_ids.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,22 @@ class CNotesApp : public CWinApp {
     // Not 0: once the loop runs, with an unsaved line in the document, the
     // process gets this signal.
     int signalOnceRunning = 0;
+    // Set: the program shows a box once, as it starts (the frame made) or
+    // from its running loop, and `end` runs inside the box's loop.
+    struct BoxUnderEnd {
+        bool atStart = false;
+        bool messageBox = false; // else the settings dialog, owned by the frame
+        std::function<void()> end;
+    };
+    std::optional<BoxUnderEnd> boxUnderEnd;
+    // What that box answered, and whether the frame and its view still stood
+    // when the code that showed it went on.
+    int boxAnswer = 0;
+    bool windowsStoodAfterBox = false;
     int exitInstanceCalls = 0;
 
   private:
+    void ShowBoxUnderEnd();
     void OnCommandSeen(UINT id);
     void OnUpdateApp(CCmdUI* state);
 };

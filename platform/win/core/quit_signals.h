@@ -24,8 +24,12 @@
 //
 // Once a request has been served the program is ending (ProgramEnding):
 // nobody may be there to answer any more, so modal dialogs and message boxes
-// end as soon as their loop runs again (dialog_box.h), from the innermost
-// out, after onSignal has set the program's own end going.
+// (dialog_box.h), and the window layer's other modal loops (a menu, a move
+// or sizing by the mouse, the context-help mode, a drag) end as soon as
+// their loop runs again, from the innermost out, after onSignal has set the
+// program's own end going. The code that opened each goes on to its end; a
+// program takes its windows down once its own loop has control again
+// (CWinApp::Run).
 
 #include "platform/base/types.h"
 

@@ -4,6 +4,7 @@
 #include "platform/win/menus/menu_tracker.h"
 
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/core/text_util.h"
 #include "platform/win/core/window.h"
 #include "platform/win/input/focus.h"
@@ -290,7 +291,9 @@ UINT MenuTracker::Run()
 {
     bool idleTold = false;
     while (!done_) {
-        if (!IsWindow(owner_)) {
+        // Gone, or the program ending (nobody left to choose): closed as a
+        // person who closes it at once would close it.
+        if (!IsWindow(owner_) || ProgramEnding()) {
             Finish(MenuOutcome::Dismissed, 0);
             break;
         }

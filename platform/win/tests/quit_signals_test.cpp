@@ -1,16 +1,24 @@
 // SIGINT and SIGTERM routed to a thread's message loop: served there,
 // WM_QUIT by default, an ignored signal left ignored, the earlier
-// actions given back, one routing thread at a time; and in a second process,
-// a second signal of a kind ending the process at once.
+// actions given back, one routing thread at a time; in a second process,
+// a second signal of a kind ending the process at once; and every modal
+// loop of the window layer ending once the program is ending.
 
+#include "platform/base/wide.h"
 #include "platform/os/errors.h"
 #include "platform/os/thread.h"
 #include "platform/testing/patience.h"
 #include "platform/win/core/quit_signals.h"
+#include "platform/win/dialogs/dialog_box.h"
+#include "platform/win/dialogs/dialogs.h"
+#include "platform/win/menus/menu.h"
 #include "platform/win/testing/wintest_peer_process.h"
 #include "platform/win/tests/win_fixture.h"
+#include "platform/win/transfer/ole_dragdrop.h"
+#include "platform/win/windows/window_geometry.h"
 
 #include <csignal>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -109,6 +117,104 @@ TEST_F(QuitSignals, OneThreadRoutesThemAtATime)
     EXPECT_FALSE(routed);
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_BUSY));
     EXPECT_TRUE(RouteQuitSignals()) << "the routing thread may replace its callback";
+}
+
+// Goes on dragging whatever the keys say; only the loop can end the drag.
+class EndlessDragSource final : public IDropSource {
+  public:
+    HRESULT QueryInterface(REFIID, void** ppv) override
+    {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT QueryContinueDrag(BOOL, DWORD) override { return S_OK; }
+    HRESULT GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+};
+
+INT_PTR EndOnlyOnCommand(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg != WM_COMMAND) return FALSE;
+    EndDialog(dialog, LOWORD(wParam));
+    return TRUE;
+}
+
+// Each modal loop of the window layer, entered as a person enters it, ends
+// once the program is ending (a quit signal served, or an end asked for, in
+// a handler the loop dispatched): it takes no more input and hands control
+// back, the menu dismissed, the move and the sizing where they are, the
+// help mode and the drag cancelled, the dialog cancelled, so that the
+// program's own loop gets control again and ends the program. A check
+// posted behind the request finds the loop still running only when it went
+// on; it then ends the loop with WM_QUIT, so that the test fails at once.
+TEST_F(QuitSignals, EveryModalLoopEndsOnceTheProgramIsEnding)
+{
+    constexpr UINT kAskToEnd = WM_APP + 1, kStillRunning = WM_APP + 2;
+    WindowLog log;
+    const HWND window =
+        CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 400, 300});
+    bool inLoop = false, wentOn = false;
+    log.handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == kAskToEnd) {
+            RequestProgramEnd(SIGTERM);
+            PostMessage(hwnd, kStillRunning, 0, 0);
+            return 0;
+        }
+        if (msg != kStillRunning) return std::nullopt;
+        if (inLoop) {
+            wentOn = true;
+            PostQuitMessage(0);
+        }
+        return 0;
+    };
+    EndlessDragSource source;
+    DialogTemplate dialog;
+    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    dialog.cx = 120;
+    dialog.cy = 40;
+    dialog.caption = Utf8ToWide("Settings");
+
+    struct Loop {
+        const char* name;
+        std::function<void()> enter;
+    };
+    const Loop loops[] = {
+        {"menu",
+         [&] {
+             HMENU popup = CreatePopupMenu();
+             AppendMenu(popup, MF_STRING, 1, "One");
+             TrackPopupMenu(popup, TPM_RETURNCMD, 150, 150, 0, window, nullptr);
+             DestroyMenu(popup);
+         }},
+        {"move by the caption",
+         [&] { SendMessage(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(150, 105)); }},
+        {"sizing", [&] { SendMessage(window, WM_SYSCOMMAND, SC_SIZE, 0); }},
+        {"context help", [&] { SendMessage(window, WM_SYSCOMMAND, SC_CONTEXTHELP, 0); }},
+        {"drag",
+         [&] {
+             IDataObject* data = CreateDataObject();
+             DWORD effect = 0;
+             EXPECT_EQ(DoDragDrop(data, &source, DROPEFFECT_COPY, &effect), DRAGDROP_S_CANCEL);
+             data->Release();
+         }},
+        {"modal dialog",
+         [&] { EXPECT_EQ(DialogBoxIndirectParam(nullptr, dialog, window, &EndOnlyOnCommand, 0), IDCANCEL); }},
+    };
+    for (const Loop& loop : loops) {
+        SCOPED_TRACE(loop.name);
+        wentOn = false;
+        ASSERT_TRUE(PostMessage(window, kAskToEnd, 0, 0));
+        inLoop = true;
+        loop.enter();
+        inLoop = false;
+        EXPECT_TRUE(ProgramEnding());
+        EXPECT_FALSE(wentOn) << "the loop took input after the program began to end";
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        UnrouteQuitSignals(); // nothing routed: the ending is forgotten
+    }
 }
 
 // In a process of its own: each signal reaches its loop and leaves the

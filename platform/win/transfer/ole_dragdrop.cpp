@@ -5,6 +5,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/core/window.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_types.h"
@@ -274,7 +275,8 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
     POINT start = win_detail::CursorOfTakenInput();
     track(start, win_detail::DragKeyState());
     HRESULT result = DRAGDROP_S_CANCEL;
-    for (;;) {
+    // The program ending cancels the drag as Escape does.
+    while (!ProgramEnding()) {
         MSG msg;
         BOOL got = GetMessage(&msg, nullptr, 0, 0);
         if (got <= 0) {

@@ -3,6 +3,7 @@
 
 #include "platform/os/thread.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/core/window.h"
 #include "platform/win/input/cursor.h"
 #include "platform/win/input/focus.h"
@@ -56,7 +57,8 @@ void RunContextHelpMode(HWND hwnd)
     MSG msg;
     std::optional<POINT> clicked;
     bool done = false;
-    while (!done) {
+    // The program ending leaves the mode as Escape does.
+    while (!done && !ProgramEnding()) {
         if (GetMessage(&msg, nullptr, 0, 0) <= 0) {
             PostQuitMessage(static_cast<int>(msg.wParam)); // the application's loop must see it too
             break;

@@ -2,6 +2,7 @@
 // the left button comes up (Escape puts the window back).
 
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_types.h"
 #include "platform/win/windows/ui_internal.h"
@@ -19,7 +20,8 @@ void MoveWindowWithMouse(HWND hwnd, POINT start)
     SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
     SetCapture(hwnd);
     MSG msg;
-    for (;;) {
+    // The program ending ends the move where it is.
+    while (!ProgramEnding()) {
         if (GetMessage(&msg, nullptr, 0, 0) <= 0) {
             PostQuitMessage(static_cast<int>(msg.wParam)); // the application's loop must see it too
             break;

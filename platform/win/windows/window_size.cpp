@@ -4,6 +4,7 @@
 // WM_GETMINMAXINFO allows (Escape puts the window back).
 
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/quit_signals.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_types.h"
 #include "platform/win/windows/system_metrics.h"
@@ -85,7 +86,8 @@ class SizingLoop {
         SendMessage(hwnd_, WM_ENTERSIZEMOVE, 0, 0);
         SetCapture(hwnd_);
         MSG msg;
-        while (!done_) {
+        // The program ending ends the sizing where it is.
+        while (!done_ && !ProgramEnding()) {
             if (GetMessage(&msg, nullptr, 0, 0) <= 0) {
                 PostQuitMessage(static_cast<int>(msg.wParam)); // the application's loop must see it too
                 break;
