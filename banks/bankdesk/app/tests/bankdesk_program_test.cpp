@@ -4,7 +4,7 @@
 // status 1 and the reason, its own path stored for the mixer's and the
 // engine server's Launch menus (from which it starts), and a second start
 // that hands its file to the running one, two real processes, while the
-// path stays the first one's.
+// path stays the first one's, or fails when the running one cannot load it.
 
 #include "banks/bankdesk/app/bankdesk_instance.h"
 #include "banks/bankdesk/app/shell_file_channel.h"
@@ -159,6 +159,31 @@ TEST_F(BankdeskProgram, ASecondStartHandsItsFileToTheRunningOneAndEnds)
     first->Signal(SIGTERM);
     EXPECT_EQ(first->Wait(), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(*ShellFileChannelPath())));
+}
+
+// A second start whose file the running one cannot load (bytes that are no
+// snapshot, no file, an empty file) ends with status 1 and names the file,
+// once the running one has told its word; the running one runs on.
+TEST_F(BankdeskProgram, ASecondStartHandingOverAFileTheRunningOneRefusesEndsWithAFailure)
+{
+    std::unique_ptr<win_testing::PeerProcess> first;
+    const HWND window = StartFirst(first);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Eventually([] { return fs::exists(fs::symlink_status(*ShellFileChannelPath())); }));
+    const fs::path folder = testing_support::CurrentPlaces().root() / "sets";
+    fs::create_directories(folder);
+    std::ofstream(folder / "noise.sbs") << std::string(4096, 'Z');
+    std::ofstream(folder / "empty.sbs");
+    for (const char* name : {"noise.sbs", "missing.sbs", "empty.sbs"}) {
+        const std::string path = (folder / name).string();
+        const auto second = testing_support::RunProgram(Program(), {path});
+        EXPECT_EQ(second.exitCode, 1) << name;
+        EXPECT_THAT(second.err, StartsWith("bankdesk: ")) << name;
+        EXPECT_THAT(second.err, HasSubstr("could not load " + path)) << name;
+    }
+    EXPECT_EQ(FindBankManagerWindow(), window) << "the running one stays";
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->Wait(), 0);
 }
 
 // Whether the synthesizer received the main volume a loaded snapshot sends.
