@@ -165,7 +165,10 @@ BOOL CBankdeskApp::CheckRunningInstance()
         if (!channel_.Open([this](const std::string& path,
                                   CHandOverReply reply) { OnShellFileHandedOver(path, std::move(reply)); },
                            &why))
-            std::fprintf(stderr, "bankdesk: a second start cannot hand its file over: %s\n", why.c_str());
+            std::fprintf(stderr,
+                         "bankdesk: this bank manager runs without its hand-over channel, so a later start "
+                         "cannot hand it a file: %s\n",
+                         why.c_str());
     });
     if (count <= 1) return FALSE;
     std::string why;

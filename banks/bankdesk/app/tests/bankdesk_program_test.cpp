@@ -30,6 +30,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
@@ -258,6 +259,29 @@ TEST_F(BankdeskProgram, ASecondStartWaitingForAHungInstanceEndsOnSigtermOrSigint
         second.Signal(signal);
         EXPECT_EQ(second.Wait(), 1);
     }
+}
+
+// A first start whose hand-over channel another process holds (listening,
+// never taking a connection) says what that means for it, that it runs
+// without the channel, and runs on.
+TEST_F(BankdeskProgram, AFirstStartWhoseChannelIsHeldSaysItRunsWithoutItAndRunsOn)
+{
+    const fs::path path = *ShellFileChannelPath();
+    testing_support::StuckListener stuck(path);
+    ASSERT_TRUE(stuck.ok());
+    testing_support::ProgramOptions options;
+    options.env["ZARN_CONNECT_WAIT_MS"] = "200";
+    std::future<testing_support::ProgramRun> first =
+        std::async(std::launch::async, [&] { return testing_support::RunProgram(Program(), {}, options); });
+    HWND window = nullptr;
+    const bool running = Eventually([&] { return (window = FindBankManagerWindow()) != nullptr; });
+    if (running) PostMessage(window, WM_CLOSE, 0, 0);
+    const testing_support::ProgramRun run = first.get();
+    ASSERT_TRUE(running) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "bankdesk: this bank manager runs without its hand-over channel, so a later start "
+                       "cannot hand it a file: another process already listens at " +
+                           path.string() + "\n");
 }
 
 TEST_F(BankdeskProgram, TheMixersLauncherStartsItFromItsStoredPath)
