@@ -297,16 +297,34 @@ TEST_F(RemoteDialog, AnInputThatCannotOpenIsToldAndStillSaved)
     EXPECT_EQ(ReadSetting(kMidiOptionsSection, "DefaultMidiIn"), "0");
     midiInClose(elsewhere);
 
-    // At the next start the saved index fails to open again, and says so.
+    // At the next start the saved indices fail to open again, and say so.
     win_script::Reset();
     ASSERT_EQ(midiInOpen(&elsewhere, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
-    WriteSettings(kMidiOptionsSection, {{"DefaultMidiOut", 7}});
+    WriteSettings(kMidiOptionsSection, {{"DefaultMidiOut", 0}});
+    synth->FailOpens(MMSYSERR_ALLOCATED);
     Start();
     const auto again = win_script::MessageBoxesAsked();
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again[0].text, "Cannot open Midi output!");
     EXPECT_EQ(again[1].text, "Cannot open Midi input!");
     midiInClose(elsewhere);
+}
+
+// A saved index that names no device now (beyond the devices there are)
+// is no device, as every other value out of its range is its default: none
+// is opened or told about, and none is saved back.
+TEST_F(RemoteDialog, ADeviceIndexThatNamesNoDeviceIsNone)
+{
+    WriteSettings(kMidiOptionsSection, {{"DefaultMidiIn", 999}, {"DefaultMidiOut", 1}});
+    Start();
+    EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
+    EXPECT_EQ(dialog->State().midiInDevice, -1);
+    EXPECT_EQ(dialog->State().midiOutDevice, -1);
+    for (int list : {IDC_MIDI_IN_LIST, IDC_MIDI_OUT_LIST})
+        EXPECT_EQ(SendDlgItemMessage(Dialog(), list, CB_GETCURSEL, 0, 0), 0) << list;
+    Close();
+    EXPECT_EQ(ReadSetting(kMidiOptionsSection, "DefaultMidiIn"), "-1");
+    EXPECT_EQ(ReadSetting(kMidiOptionsSection, "DefaultMidiOut"), "-1");
 }
 
 TEST_F(RemoteDialog, TheOutChannelSpinSetsTheChannelOfEverythingSent)
