@@ -8,6 +8,7 @@
 #include "midiremote/tests/remote_test_support.h"
 
 #include "platform/media/midi.h"
+#include "platform/os/places.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/focus.h"
@@ -16,9 +17,13 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <sstream>
+
 namespace midiremote_tests {
 namespace {
 
+namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -400,6 +405,30 @@ TEST_F(RemoteDialog, WithoutAnEngineItSaysSoOnceAndTheMidiSetUpStillWorks)
     EXPECT_THAT(Messages(*synth), ElementsAre(Pack(0xB0, 7, 100), Pack(0xB0, 7, 20)));
     EXPECT_THAT(fake->Calls(), IsEmpty());
     EXPECT_EQ(win_script::MessageBoxesAsked().size(), 1u);
+}
+
+// Under a Windows folder open to other users (refused, which the process
+// says once) the settings cannot be saved: that is said once, with why, for
+// every write of a run, page changes and its end alike.
+TEST_F(RemoteDialog, SettingsThatCannotBeSavedAreToldOnceWithWhy)
+{
+    const fs::path windows = places::Home() / "windows";
+    fs::create_directory(windows);
+    fs::permissions(windows, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    ::testing::internal::CaptureStderr();
+    Start();
+    ChoosePage(2);
+    Close();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::vector<std::string> said;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("midiremote:", 0) == 0) said.push_back(line);
+    EXPECT_THAT(said, ElementsAre("midiremote: the settings were not saved to Midiremote.INI: folder " +
+                                  windows.string() + " is open to other users; chmod 700 " +
+                                  windows.string() + " closes it"))
+        << err;
 }
 
 TEST_F(RemoteDialog, AnEngineThatGoesAwayIsToldOnce)
