@@ -19,6 +19,7 @@
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -53,6 +54,12 @@ void FillList(HWND list, UINT count, bool output)
         ::SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
     FitListFont(list);
+}
+
+// The highest index of `count` devices; -1 without any.
+int LastDevice(UINT count)
+{
+    return static_cast<int>(std::min<UINT>(count, INT_MAX)) - 1;
 }
 
 void ShowError(const char* text)
@@ -111,10 +118,12 @@ BOOL CRemoteDlg::OnInitDialog()
         SendDlgItemMessage(IDC_PAGE_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     FitListFont(::GetDlgItem(GetSafeHwnd(), IDC_PAGE_LIST));
     state_.activePage = ReadIntSetting(kProgramOptionsSection, "ActivePage", 1, 1, kPageCount);
-    // A device index names no device when the device is missing now, which the
-    // open says; below -1 it is none at all.
-    state_.midiOutDevice = ReadIntSetting(kMidiOptionsSection, "DefaultMidiOut", -1, -1, INT_MAX);
-    state_.midiInDevice = ReadIntSetting(kMidiOptionsSection, "DefaultMidiIn", -1, -1, INT_MAX);
+    // An index that names none of the devices there are now is none, as any
+    // other value out of its range is its default.
+    state_.midiOutDevice =
+        ReadIntSetting(kMidiOptionsSection, "DefaultMidiOut", -1, -1, LastDevice(midiOutGetNumDevs()));
+    state_.midiInDevice =
+        ReadIntSetting(kMidiOptionsSection, "DefaultMidiIn", -1, -1, LastDevice(midiInGetNumDevs()));
 
     SendDlgItemMessage(IDC_OUT_CHANNEL_SPIN, UDM_SETRANGE, 0, MAKELONG(kLastChannel, kFirstChannel));
     outChannelNumber_ = ReadIntSetting(kMidiOptionsSection, "DefaultMidiOutChannel", kFirstChannel,

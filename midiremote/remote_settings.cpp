@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 namespace {
@@ -26,8 +27,13 @@ std::string ReadSetting(const char* section, const char* key)
 bool WriteSetting(const char* section, const char* key, const std::string& text)
 {
     if (WritePrivateProfileString(section, key, text.c_str(), kRemoteSettingsFile)) return true;
-    std::fprintf(stderr, "midiremote: [%s] %s could not be written to %s: %s\n", section, key, kRemoteSettingsFile,
-                 RegLastErrorText());
+    // The settings are written together (a page's as it goes, all of them at
+    // the end), so one reason fails them all: it is said once.
+    static std::set<std::string> told;
+    const std::string why = RegLastErrorText();
+    if (told.insert(why).second)
+        std::fprintf(stderr, "midiremote: the settings were not saved to %s: %s\n", kRemoteSettingsFile,
+                     why.c_str());
     return false;
 }
 

@@ -18,8 +18,8 @@ constexpr char kCcMappingSection[] = "CC Mapping";
 
 // The key's text; empty when the file or the key is missing.
 std::string ReadSetting(const char* section, const char* key);
-// Stores the text; false (with the reason on standard error) when the file
-// cannot be written.
+// Stores the text; false when the file cannot be written, which standard
+// error is told once for each reason: the settings were not saved, and why.
 bool WriteSetting(const char* section, const char* key, const std::string& text);
 
 // The key as a number: the leading decimal integer of its text (white space

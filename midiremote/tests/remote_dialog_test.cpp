@@ -8,6 +8,7 @@
 #include "midiremote/tests/remote_test_support.h"
 
 #include "platform/media/midi.h"
+#include "platform/os/places.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/focus.h"
@@ -16,9 +17,13 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <sstream>
+
 namespace midiremote_tests {
 namespace {
 
+namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -297,16 +302,34 @@ TEST_F(RemoteDialog, AnInputThatCannotOpenIsToldAndStillSaved)
     EXPECT_EQ(ReadSetting(kMidiOptionsSection, "DefaultMidiIn"), "0");
     midiInClose(elsewhere);
 
-    // At the next start the saved index fails to open again, and says so.
+    // At the next start the saved indices fail to open again, and say so.
     win_script::Reset();
     ASSERT_EQ(midiInOpen(&elsewhere, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
-    WriteSettings(kMidiOptionsSection, {{"DefaultMidiOut", 7}});
+    WriteSettings(kMidiOptionsSection, {{"DefaultMidiOut", 0}});
+    synth->FailOpens(MMSYSERR_ALLOCATED);
     Start();
     const auto again = win_script::MessageBoxesAsked();
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again[0].text, "Cannot open Midi output!");
     EXPECT_EQ(again[1].text, "Cannot open Midi input!");
     midiInClose(elsewhere);
+}
+
+// A saved index that names no device now (beyond the devices there are)
+// is no device, as every other value out of its range is its default: none
+// is opened or told about, and none is saved back.
+TEST_F(RemoteDialog, ADeviceIndexThatNamesNoDeviceIsNone)
+{
+    WriteSettings(kMidiOptionsSection, {{"DefaultMidiIn", 999}, {"DefaultMidiOut", 1}});
+    Start();
+    EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
+    EXPECT_EQ(dialog->State().midiInDevice, -1);
+    EXPECT_EQ(dialog->State().midiOutDevice, -1);
+    for (int list : {IDC_MIDI_IN_LIST, IDC_MIDI_OUT_LIST})
+        EXPECT_EQ(SendDlgItemMessage(Dialog(), list, CB_GETCURSEL, 0, 0), 0) << list;
+    Close();
+    EXPECT_EQ(ReadSetting(kMidiOptionsSection, "DefaultMidiIn"), "-1");
+    EXPECT_EQ(ReadSetting(kMidiOptionsSection, "DefaultMidiOut"), "-1");
 }
 
 TEST_F(RemoteDialog, TheOutChannelSpinSetsTheChannelOfEverythingSent)
@@ -382,6 +405,30 @@ TEST_F(RemoteDialog, WithoutAnEngineItSaysSoOnceAndTheMidiSetUpStillWorks)
     EXPECT_THAT(Messages(*synth), ElementsAre(Pack(0xB0, 7, 100), Pack(0xB0, 7, 20)));
     EXPECT_THAT(fake->Calls(), IsEmpty());
     EXPECT_EQ(win_script::MessageBoxesAsked().size(), 1u);
+}
+
+// Under a Windows folder open to other users (refused, which the process
+// says once) the settings cannot be saved: that is said once, with why, for
+// every write of a run, page changes and its end alike.
+TEST_F(RemoteDialog, SettingsThatCannotBeSavedAreToldOnceWithWhy)
+{
+    const fs::path windows = places::Home() / "windows";
+    fs::create_directory(windows);
+    fs::permissions(windows, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    ::testing::internal::CaptureStderr();
+    Start();
+    ChoosePage(2);
+    Close();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::vector<std::string> said;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("midiremote:", 0) == 0) said.push_back(line);
+    EXPECT_THAT(said, ElementsAre("midiremote: the settings were not saved to Midiremote.INI: folder " +
+                                  windows.string() + " is open to other users; chmod 700 " +
+                                  windows.string() + " closes it"))
+        << err;
 }
 
 TEST_F(RemoteDialog, AnEngineThatGoesAwayIsToldOnce)

@@ -20,12 +20,23 @@
 #include "platform/win/shell/shell.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 constexpr UINT kMixerTemplateId = 128;
 constexpr const char* kCreditsLibraryName = "CREDITROLL.DLL";
 constexpr const char* kShowCreditsExport = "ShowCredits";
 constexpr const char* kHelpFile = "Help/VIZUZOR.ERU";
+
+// An HRESULT as it is written in messages: 0x80004005.
+std::string HresultText(HRESULT hr)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
+    return text;
+}
 
 // The class registered under `name`, else the stand-in.
 const CRuntimeClass* ClassByName(const char* name, const CRuntimeClass* standIn)
@@ -83,8 +94,10 @@ DWORD CMixdeskApp::MultiOutCard() const
 BOOL CMixdeskApp::InitInstance()
 {
     startState_ = StartState::Failed;
-    resourceLibrary_ = host_->OpenResourceLibrary();
+    std::string why;
+    resourceLibrary_ = host_->OpenResourceLibrary(&why);
     if (!resourceLibrary_) {
+        std::fprintf(stderr, "mixdesk: %s (%s)\n", kMixtextMissingText, why.c_str());
         MessageBox(nullptr, kMixtextMissingText, kMixtextMissingCaption, MB_ICONERROR);
         return FALSE;
     }
@@ -119,9 +132,12 @@ BOOL CMixdeskApp::InitInstance()
     if (!commandLineSnapshot_.empty() && AfxCanOpenDocumentFile(commandLineSnapshot_.c_str(), &unopened))
         refused =
             FAILED(MixdeskEngine().Call(&IZarnVarimix::ZarnLoadMixerSnapShot, commandLineSnapshot_.c_str()));
-    if (!StartMainWindow(info)) {
+    if (!StartMainWindow(info, &why)) {
         // An engine that died while the mixer started is told as lost.
-        if (MixdeskEngine().IsLost()) ReportEngineLost();
+        if (MixdeskEngine().IsLost())
+            ReportEngineLost();
+        else
+            std::fprintf(stderr, "mixdesk: %s\n", why.c_str());
         return FALSE;
     }
     startState_ = StartState::Running;
@@ -142,19 +158,28 @@ BOOL CMixdeskApp::TakeCommandLineSnapshot(CCommandLineInfo& info)
     return TRUE;
 }
 
-BOOL CMixdeskApp::StartMainWindow(CCommandLineInfo& info)
+BOOL CMixdeskApp::StartMainWindow(CCommandLineInfo& info, std::string* why)
 {
-    if (!ProcessShellCommand(info)) return FALSE;
+    auto fail = [why](std::string reason) {
+        *why = std::move(reason);
+        return FALSE;
+    };
+    constexpr const char* kNoWindow = "the mixer's main window could not be made";
+    if (!ProcessShellCommand(info)) return fail(kNoWindow);
     CEngineLink& link = MixdeskEngine();
-    if (FAILED(link.Call(&IZarnVarimix::ZarnVarimixInitialisedOk))) return FALSE;
+    if (const HRESULT hr = link.Call(&IZarnVarimix::ZarnVarimixInitialisedOk); FAILED(hr))
+        return fail("the engine server's engine is not ready (ZarnVarimixInitialisedOk: " + HresultText(hr) +
+                    ")");
     CWnd* main = GetMainWnd();
-    if (!main) return FALSE;
+    if (!main) return fail(kNoWindow);
     WORD clientId = 0xFFFF;
-    if (FAILED(link.Call(&IZarnVarimix::ZarnRegisterVarimixClient, HwndValue(main->GetSafeHwnd()), WORD{0},
-                         &clientId)))
-        clientId = 0xFFFF;
+    const HRESULT registered = link.Call(&IZarnVarimix::ZarnRegisterVarimixClient,
+                                         HwndValue(main->GetSafeHwnd()), WORD{0}, &clientId);
+    if (FAILED(registered)) clientId = 0xFFFF;
     link.SetClientId(clientId);
-    if (clientId == 0xFFFF) return FALSE;
+    if (clientId == 0xFFFF)
+        return fail("the engine server took no client for the mixer's window (ZarnRegisterVarimixClient: " +
+                    (FAILED(registered) ? HresultText(registered) : std::string("no id")) + ")");
     main->ShowWindow(SW_SHOW);
     main->UpdateWindow();
     DragAcceptFiles(main->GetSafeHwnd(), TRUE);

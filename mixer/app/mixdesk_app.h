@@ -14,7 +14,8 @@
 // InitInstance, in order (a FALSE answer ends the program; the framework
 // then destroys the main window, when there is one, and runs ExitInstance):
 //    1. Mixtext (host OpenResourceLibrary); missing or damaged: the literal
-//       message box of mixtext_library.h, FALSE.
+//       message box of mixtext_library.h (its text and what is wrong on
+//       standard error), FALSE.
 //    2. Mixtext becomes the resource module.
 //    3. CheckRunningInstance: another instance takes over: FALSE (the
 //       command line's file handed to it, and its word on it awaited).
@@ -39,6 +40,8 @@
 //       mixer); failed: FALSE.
 //   15. ZarnVarimixInitialisedOk; a failed HRESULT: FALSE.
 //   16. ZarnRegisterVarimixClient(main window, 0); id 0xFFFF: FALSE.
+//       A failure of 14-16 is told on standard error (an engine lost on the
+//       way as ReportEngineLost tells it).
 //   17. The main window shown, updated, accepting dropped files.
 // ExitInstance, in order: the remembered folders written (when they were
 // read), OleUninitialize, the client id unregistered (when there is one),
@@ -128,8 +131,9 @@ class CMixdeskApp : public CWinApp {
     void FreeCreditsLibrary();
     void WriteProgramPaths();
     void AddMixerDocTemplate();
-    // The start's last steps, from the shell command on.
-    BOOL StartMainWindow(CCommandLineInfo& info);
+    // The start's last steps, from the shell command on; FALSE with the
+    // reason in *why.
+    BOOL StartMainWindow(CCommandLineInfo& info, std::string* why);
     void OnAppAbout() { CallShowCredits(); }
 
     std::unique_ptr<CMixdeskHost> host_;

@@ -17,6 +17,8 @@
 #include "platform/win/dialogs/dialogs.h"
 #include "varimix/varimix_ids.h"
 
+#include <cstdio>
+
 using namespace engine_calls;
 using V = IZarnVarimix;
 
@@ -31,6 +33,14 @@ int AskUser(UINT textId, UINT type)
 {
     return MessageBox(MixdeskMainWindow(), LoadResString(textId).c_str(), LoadResString(AFX_IDS_APP_TITLE).c_str(),
                       type);
+}
+
+// The mixer ends with a failure (exit status 1) for what textId says: the box
+// tells the user, standard error a terminal or a script that started it.
+void TellEnd(UINT textId)
+{
+    std::fprintf(stderr, "mixdesk: %s\n", LoadResString(textId).c_str());
+    AskUser(textId, MB_ICONWARNING);
 }
 
 void AssignFromEngine(CWordParameter* parameter, std::optional<WORD> value)
@@ -94,7 +104,7 @@ void CMixdeskDoc::OnVarimixEvent(DWORD code, VarimixEventParam param)
         // engine server's own window leaving and the card's further news
         // (disabled, then taken out) tell nothing new.
         if (!MixdeskEngine().MarkLossReported()) break;
-        AskUser(param == VarimixCardGoneUnplugged ? IDS_CARD_UNPLUGGED : IDS_CARD_DISABLED, MB_ICONWARNING);
+        TellEnd(param == VarimixCardGoneUnplugged ? IDS_CARD_UNPLUGGED : IDS_CARD_DISABLED);
         if (HWND main = MixdeskMainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
         break;
     case VarimixDefaultMixerSet:

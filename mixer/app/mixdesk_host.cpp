@@ -7,10 +7,9 @@
 #include "platform/win/core/window.h"
 #include "platform/win/core/window_enum.h"
 
-HMODULE CMixdeskHost::OpenResourceLibrary()
+HMODULE CMixdeskHost::OpenResourceLibrary(std::string* why)
 {
-    std::string why;
-    return OpenMixtextLibrary(kMixtextModuleName, &why);
+    return OpenMixtextLibrary(kMixtextModuleName, why);
 }
 
 HMODULE CMixdeskHost::LoadLibrary(const char* name)

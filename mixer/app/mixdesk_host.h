@@ -19,8 +19,8 @@
 class CMixdeskHost : public CProgramLauncher {
   public:
     // Mixtext, loaded and checked (mixtext_library.h); nullptr when it is
-    // missing or damaged (the caller tells the user).
-    virtual HMODULE OpenResourceLibrary();
+    // missing or damaged, with what is wrong in *why (the caller tells the user).
+    virtual HMODULE OpenResourceLibrary(std::string* why);
     virtual HMODULE LoadLibrary(const char* name);
     virtual void* GetProcAddress(HMODULE module, const char* name);
     virtual void FreeLibrary(HMODULE module);

@@ -162,15 +162,23 @@ fs::path Home()
     return home ? *home : Refused(error);
 }
 
-fs::path HomeSubfolder(const char* name)
+fs::path HomeSubfolder(const char* name, std::string* refused)
 {
-    fs::path home = Home();
-    fs::path p = home / name;
+    std::string problem;
+    const std::optional<fs::path> home = CheckedHome(&problem);
+    if (!home) {
+        if (refused) *refused = problem;
+        return Refused(problem) / name;
+    }
+    fs::path p = *home / name;
     if (Checked().Has(CheckedFolders::Subfolder, p)) return p;
-    std::size_t depth = Depth(home);
-    std::string problem = PrivateFolderProblem(p, depth > 0 ? depth - 1 : 0, "folder");
-    if (!problem.empty() && home != "/dev/null/zarn-home-refused") return Refused(problem);
-    if (problem.empty()) Checked().Add(CheckedFolders::Subfolder, p);
+    std::size_t depth = Depth(*home);
+    problem = PrivateFolderProblem(p, depth > 0 ? depth - 1 : 0, "folder");
+    if (!problem.empty()) {
+        if (refused) *refused = problem;
+        return Refused(problem);
+    }
+    Checked().Add(CheckedFolders::Subfolder, p);
     return p;
 }
 

@@ -29,8 +29,9 @@ std::filesystem::path Home();
 
 // A subfolder of ZARN_HOME ("registry", "system", "windows", "temp"), created
 // (0700) when missing; a link or a folder that is not private is refused as
-// the home is.
-std::filesystem::path HomeSubfolder(const char* name);
+// the home is: the reason printed once, given in *refused (left alone when
+// the folder may be used), and a path below /dev/null returned.
+std::filesystem::path HomeSubfolder(const char* name, std::string* refused = nullptr);
 inline std::filesystem::path RegistryDir()
 {
     return HomeSubfolder("registry");

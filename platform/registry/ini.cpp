@@ -35,7 +35,13 @@ std::optional<fs::path> ResolveFile(const char* file)
         SetErrorText("'" + name + "' is not a profile file name");
         return std::nullopt;
     }
-    fs::path dir = places::WindowsDir();
+    // A refused Windows folder (said once by places) is the reason itself.
+    std::string refused;
+    const fs::path dir = places::HomeSubfolder("windows", &refused);
+    if (!refused.empty()) {
+        SetErrorText(refused);
+        return std::nullopt;
+    }
     UniqueFd folder = OpenFolder(dir, IfMissing::Fail, nullptr);
     struct stat st {};
     if (!folder || ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return dir / name;

@@ -7,6 +7,7 @@
 #include "wavrate/app/wavrate_ids.h"
 
 #include "platform/formats/wave/wave_file.h"
+#include "platform/formats/wave/wave_form_text.h"
 
 #include <filesystem>
 #include <system_error>
@@ -18,9 +19,24 @@ constexpr const char* kNotConverted = "Not converted yet";
 constexpr int kLowestRate = 8000, kHighestRate = 96000;
 
 // A message about a file with OK and Cancel: true for OK.
+bool AskToGoOn(const std::string& text)
+{
+    return AfxMessageBox(text.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+}
+
 bool AskToGoOn(const char* message, const std::string& path)
 {
-    return AfxMessageBox(WithPath(message, path).c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+    return AskToGoOn(WithPath(message, path));
+}
+
+// Why the file could not be opened: a WAVE file whose samples have no
+// converter is named as one, with their form; anything else is asked about.
+bool AskAboutUnopened(const CWaveFile& file, const std::string& path)
+{
+    if (file.LastError() != WaveError::UnsupportedFormat) return AskToGoOn("Error! Is %s a wav file?", path);
+    return AskToGoOn(
+        path + " is a WAVE file in a form Wavrate does not convert: " + DescribeWaveForm(file.Format()) +
+        ".\nWavrate converts 8-bit and 16-bit PCM files, not those of the extensible format.");
 }
 
 } // namespace
@@ -47,7 +63,7 @@ bool CWavrateView::ReadFileAttributes(int item, bool resetTarget)
     file.SetPath(path);
     if (!file.OpenRead()) {
         list_.DeleteItem(item);
-        return AskToGoOn("Error! Is %s a wav file?", path);
+        return AskAboutUnopened(file, path);
     }
     const float rate = file.SampleRate();
     if (rate != 48000.0f && rate != 44100.0f) {

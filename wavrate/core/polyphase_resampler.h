@@ -13,6 +13,14 @@
 // stream is conceptually extended by `half` zero frames before it and `tail`
 // zero frames after it, so the first output frame lines up with the first
 // input frame. The split into blocks never changes an output value.
+//
+// A stream of n frames gives one output frame for each k >= 0 with
+// k * step < n. The 32-bit step of 44100 -> 48000 lies 1.2e-8 below 0.91875,
+// so a file whose duration is a whole number of 48 kHz frames (whole 44.1 kHz
+// seconds, say) gets a frame more than its duration at 48 kHz: 44100 frames
+// give 48001, 132300 give 144001, and a file of over 77 million output frames
+// (26.8 minutes) gets two. The frame is the filter near the input's last
+// instant, and is kept.
 
 #include "wavrate/core/resampler_kernels.h"
 

@@ -162,16 +162,32 @@ BOOL CBankdeskApp::CheckRunningInstance()
     // a channel it cannot open leaves it running without hand-overs.
     const DWORD count = instance_.CountThisStart([this] {
         std::string why;
-        if (!channel_.Open([this](const std::string& path) { OnShellFileHandedOver(path); }, &why))
-            std::fprintf(stderr, "bankdesk: a second start cannot hand its file over: %s\n", why.c_str());
+        if (!channel_.Open([this](const std::string& path,
+                                  CHandOverReply reply) { OnShellFileHandedOver(path, std::move(reply)); },
+                           &why))
+            std::fprintf(stderr,
+                         "bankdesk: this bank manager runs without its hand-over channel, so a later start "
+                         "cannot hand it a file: %s\n",
+                         why.c_str());
     });
     if (count <= 1) return FALSE;
     std::string why;
-    if (!HandShellFileOver(CommandLineFile(), &why)) {
+    const std::string file = CommandLineFile();
+    const unsigned first = static_cast<unsigned>(instance_.FirstProcessId());
+    switch (HandShellFileOver(file, &why)) {
+    case HandOverResult::Taken:
+        break;
+    case HandOverResult::Refused:
+        startFailed_ = true;
+        std::fprintf(stderr, "bankdesk: the running bank manager (process %u) could not load %s\n", first,
+                     file.c_str());
+        break;
+    case HandOverResult::Failed:
         startFailed_ = true;
         std::fprintf(stderr,
                      "bankdesk: the bank manager runs already (process %u) and did not take over: %s\n",
-                     static_cast<unsigned>(instance_.FirstProcessId()), why.c_str());
+                     first, why.c_str());
+        break;
     }
     return TRUE;
 }
@@ -184,9 +200,10 @@ std::string CBankdeskApp::CommandLineFile() const
                                                               : std::string();
 }
 
-int CBankdeskApp::StoreShellFileName(const std::string& name)
+int CBankdeskApp::StoreShellFileName(const std::string& name, CHandOverReply reply)
 {
     shellFileName_ = AbsolutePath(name);
+    shellFileReply_ = std::move(reply);
     shellFilePending_ = true;
     return 1;
 }
@@ -194,13 +211,19 @@ int CBankdeskApp::StoreShellFileName(const std::string& name)
 void CBankdeskApp::QueuePendingShellFile()
 {
     if (!dialog_ || !shellFilePending_) return;
-    dialog_->QueueShellFile(std::exchange(shellFileName_, std::string()));
+    CBankdeskDlg::ShellFileAnswer answer;
+    if (shellFileReply_.Owed()) {
+        // Shared, so that the answer is copyable; the word owed goes with it.
+        auto reply = std::make_shared<CHandOverReply>(std::move(shellFileReply_));
+        answer = [reply](bool loaded) { reply->Send(loaded); };
+    }
+    dialog_->QueueShellFile(std::exchange(shellFileName_, std::string()), std::move(answer));
     shellFilePending_ = false;
 }
 
-void CBankdeskApp::OnShellFileHandedOver(const std::string& path)
+void CBankdeskApp::OnShellFileHandedOver(const std::string& path, CHandOverReply reply)
 {
-    StoreShellFileName(path);
+    StoreShellFileName(path, std::move(reply));
     QueuePendingShellFile();
     const HWND window = dialog_ ? dialog_->GetSafeHwnd() : nullptr;
     // A dialog not yet shown loads what is queued at the end of its

@@ -4,8 +4,8 @@
 // It decides whether this process may run: only one instance of the user
 // runs (bankdesk_instance.h); a second start hands the snapshot named on its
 // command line to the first over the per-user channel
-// (shell_file_channel.h), which brings its main dialog to the front and
-// loads the file, and ends. Banktext must load (from the install folder,
+// (shell_file_channel.h), which brings its main dialog to the front, loads
+// the file and says whether it did, and ends. Banktext must load (from the install folder,
 // by its absolute path); without it the program says so and ends. It writes
 // "Zarn SF Manager Path" (the program's own path) for the other programs of
 // the suite, names the help file, keeps the snapshot dialogs' folders, and
@@ -17,8 +17,8 @@
 // InitInstance, in order (it always answers FALSE: the program ends when
 // the main dialog has closed; the framework then runs ExitInstance):
 //    1. Control containers enabled.
-//    2. CheckRunningInstance; another instance runs: the file is handed over
-//       and the start ends.
+//    2. CheckRunningInstance; another instance runs: the file is handed over,
+//       the running one's word on it awaited, and the start ends.
 //    3. Banktext loaded and made the resource module; missing: the message
 //       box "Please ensure that Banktext.DLL has been installed correctly",
 //       and the start ends.
@@ -35,8 +35,9 @@
 // ExitInstance: the snapshot folders written (when they were read), OLE
 // ended, Banktext freed, the hand-over channel closed and this instance
 // counted out, then the framework's ExitInstance. The exit code is 1 after
-// a start that failed (Banktext missing, a hand-over the running instance
-// did not take, the synthesizer not opened), else the framework's.
+// a start that failed (Banktext missing, a hand-over whose file the running
+// instance could not load or that it did not answer, the synthesizer not
+// opened), else the framework's.
 //
 // Everything runs on the program's one UI thread.
 
@@ -79,8 +80,9 @@ class CBankdeskApp : public CWinApp {
     int ExitInstance() override;
 
     // Keeps name (made absolute; "" for none) as the file the main dialog
-    // loads once it runs (it is queued there when the dialog is made). 1.
-    int StoreShellFileName(const std::string& name);
+    // loads once it runs (it is queued there when the dialog is made), with
+    // the word owed on it to a second start that handed it over. 1.
+    int StoreShellFileName(const std::string& name, CHandOverReply reply = {});
 
     // The Launch menu (commands 32779, 32787, 32788, 32790).
     void OnLaunchMixer();
@@ -114,9 +116,10 @@ class CBankdeskApp : public CWinApp {
     BOOL CheckRunningInstance();
     // The file kept for the main dialog, queued there once it is made.
     void QueuePendingShellFile();
-    // A path that came over the channel: queued in the main dialog, which is
-    // brought to the front and told (kept for it while it is not made yet).
-    void OnShellFileHandedOver(const std::string& path);
+    // A path that came over the channel: queued in the main dialog with the
+    // word owed on it, the dialog brought to the front and told (kept for it
+    // while it is not made yet).
+    void OnShellFileHandedOver(const std::string& path, CHandOverReply reply);
     // The command line's file, absolute ("" for none).
     std::string CommandLineFile() const;
     void WriteProgramPath();
@@ -126,6 +129,7 @@ class CBankdeskApp : public CWinApp {
     std::unique_ptr<CBankdeskHost> host_;
     HMODULE resourceLibrary_ = nullptr;
     std::string shellFileName_;
+    CHandOverReply shellFileReply_;
     bool shellFilePending_ = false;
     CBankdeskDlg* dialog_ = nullptr; // while it runs
     std::string openFolder_;

@@ -55,6 +55,7 @@
 #include <array>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,7 +122,10 @@ class CBankdeskDlg : public CDialog,
     // The snapshot commands (File > Open, Save, Save As) and the load of a
     // snapshot file; they keep the current file, the modified flag and the
     // two folders the application reads at start and writes at exit.
-    int LoadSnapshot(const std::string& path) { return snapshot_.LoadSnapshot(path); }
+    int LoadSnapshot(const std::string& path, const std::function<void(bool loaded)>& outcome = nullptr)
+    {
+        return snapshot_.LoadSnapshot(path, outcome);
+    }
     void OnOpenSnapshot() { snapshot_.OnOpenSnapshot(); }
     void SaveSnapshot() { snapshot_.SaveSnapshot(); }
     void SaveSnapshotAs() { snapshot_.SaveSnapshotAs(); }
@@ -130,8 +134,14 @@ class CBankdeskDlg : public CDialog,
 
     // A file to load as a snapshot once WM_BANKDESK_OPEN_SHELL_FILE comes:
     // the program's own command line before the dialog runs, or a file a
-    // second start handed over (the caller posts the message then).
-    void QueueShellFile(const std::string& path) { shellFiles_.push_back(path); }
+    // second start handed over (the caller posts the message then). `answer`,
+    // when given, hears whether it was loaded ("": always), before a box
+    // says why not.
+    using ShellFileAnswer = std::function<void(bool loaded)>;
+    void QueueShellFile(const std::string& path, ShellFileAnswer answer = nullptr)
+    {
+        shellFiles_.push_back({path, std::move(answer)});
+    }
 
     // The controller presets (switches 1031-1033; the snapshot reader too).
     void OnGmControllers();
@@ -319,6 +329,10 @@ class CBankdeskDlg : public CDialog,
     std::atomic<int> midiChannel_{kDefaultMidiChannel};
     std::atomic<BOOL> singleChannel_{TRUE};
     int helpContext_ = -1;
-    std::deque<std::string> shellFiles_;
+    struct QueuedShellFile {
+        std::string path;
+        ShellFileAnswer answer;
+    };
+    std::deque<QueuedShellFile> shellFiles_;
     bool keyFilter_ = false;
 };

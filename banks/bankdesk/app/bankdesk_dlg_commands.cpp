@@ -198,10 +198,15 @@ void CBankdeskDlg::OnPreferences()
 LRESULT CBankdeskDlg::OnOpenShellFile(WPARAM, LPARAM)
 {
     if (shellFiles_.empty()) return 1;
-    const std::string path = std::move(shellFiles_.front());
+    QueuedShellFile file = std::move(shellFiles_.front());
     shellFiles_.pop_front();
-    // LoadSnapshot reports a file that is no snapshot, or one it cannot open.
-    if (!path.empty()) LoadSnapshot(path);
+    // LoadSnapshot reports a file that is no snapshot, or one it cannot open,
+    // after the second start that handed it over has its word.
+    if (file.path.empty()) {
+        if (file.answer) file.answer(true);
+    } else {
+        LoadSnapshot(file.path, file.answer);
+    }
     return 1;
 }
 

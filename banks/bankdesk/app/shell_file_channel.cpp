@@ -166,10 +166,11 @@ void CShellFileChannel::OnConnectionReady(ConnectionId id)
         connection.bytes.insert(connection.bytes.end(), buffer, buffer + count);
         std::optional<std::string> taken;
         if (Finish(connection, ended, &taken)) {
-            // Closed before the receiver runs: a loop the receiver runs
-            // meets the connection no more.
-            Drop(id);
-            if (taken && receiver_) receiver_(*taken);
+            // Out of the channel before the receiver runs: a loop the
+            // receiver runs meets the connection no more; its answer goes
+            // with the reply.
+            LocalSocket socket = Release(id);
+            if (taken && receiver_) receiver_(*taken, CHandOverReply(std::move(socket)));
             return;
         }
     }
@@ -190,31 +191,44 @@ bool CShellFileChannel::Finish(Connection& connection, bool ended, std::optional
         connection.socket.Send(&kRefused, 1);
         return true;
     }
-    connection.socket.Send(&kTaken, 1);
     *taken = path;
     return true;
 }
 
 void CShellFileChannel::Drop(ConnectionId id)
 {
-    const auto it = connections_.find(id);
-    if (it == connections_.end()) return;
-    UnwatchDescriptor(it->second.socket.Descriptor());
-    connections_.erase(it);
+    Release(id);
 }
 
-bool HandShellFileOver(const std::string& path, std::string* why)
+LocalSocket CShellFileChannel::Release(ConnectionId id)
+{
+    const auto it = connections_.find(id);
+    if (it == connections_.end()) return {};
+    UnwatchDescriptor(it->second.socket.Descriptor());
+    LocalSocket socket = std::move(it->second.socket);
+    connections_.erase(it);
+    return socket;
+}
+
+void CHandOverReply::Send(bool taken)
+{
+    if (!connection_.IsOpen()) return;
+    connection_.Send(taken ? &kTaken : &kRefused, 1);
+    connection_.Close();
+}
+
+HandOverResult HandShellFileOver(const std::string& path, std::string* why)
 {
     auto fail = [why](std::string reason) {
         if (why) *why = std::move(reason);
-        return false;
+        return HandOverResult::Failed;
     };
     if (path.size() > kHandOverPathCap)
         return fail("the path is longer than " + std::to_string(kHandOverPathCap));
     const std::optional<fs::path> where = ShellFileChannelPath();
     if (!where) return fail("the runtime folder cannot be used");
     LocalSocket socket = LocalSocket::Connect(*where, why);
-    if (!socket.IsOpen()) return false;
+    if (!socket.IsOpen()) return HandOverResult::Failed;
     std::vector<unsigned char> message(kLengthBytes + path.size());
     for (std::size_t i = 0; i < kLengthBytes; ++i)
         message[i] = static_cast<unsigned char>(path.size() >> (8 * i));
@@ -226,6 +240,5 @@ bool HandShellFileOver(const std::string& path, std::string* why)
     std::size_t count = 0;
     if (socket.Receive(&answer, 1, &count) != LocalSocket::Received::Data)
         return fail("the running bank manager closed the channel without an answer");
-    if (answer != kTaken) return fail("the running bank manager refused the file");
-    return true;
+    return answer == kTaken ? HandOverResult::Taken : HandOverResult::Refused;
 }

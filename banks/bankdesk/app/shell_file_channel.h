@@ -6,9 +6,11 @@
 // user's process can hand a file over even where file modes would let it
 // reach the socket. A hand-over is one message: a 32-bit little-endian
 // length and that many bytes of the file's absolute path (0: no file, only
-// "come to the front"); the running instance answers one byte, 1 when it
-// took the message, 0 when it refused it (a path too long, not absolute or
-// holding a zero byte).
+// "come to the front"); the running instance answers one byte: 0 at once
+// for a message it refuses (a path too long, not absolute or holding a zero
+// byte), else its word once it has dealt with the file (CHandOverReply),
+// 1 when it loaded it (or came to the front), 0 when it could not load it;
+// a connection closed without a word is no answer.
 //
 // The running instance reads its connections from its message loop without
 // ever waiting on a peer; the second start waits for the answer at most
@@ -40,11 +42,30 @@ inline constexpr unsigned kHandOverSilenceLimitMs = 5000;
 // nullopt when the runtime folder is refused.
 std::optional<std::filesystem::path> ShellFileChannelPath();
 
+// The running instance's word on one hand-over, owed to the second start
+// that is waiting for it: sent once, before the user is told why a file was
+// not loaded. An object gone without sending it closes the connection
+// unanswered. A default object owes nobody. Moves only; UI thread.
+class CHandOverReply {
+  public:
+    CHandOverReply() = default;
+    explicit CHandOverReply(LocalSocket connection) : connection_(std::move(connection)) {}
+
+    // Tells the second start whether its file was taken (loaded, or for no
+    // file, the front reached); nothing once told.
+    void Send(bool taken);
+    bool Owed() const { return connection_.IsOpen(); }
+
+  private:
+    LocalSocket connection_;
+};
+
 // The running instance's end.
 class CShellFileChannel {
   public:
-    // Called on the UI thread with each path handed over ("" for none).
-    using Receiver = std::function<void(const std::string& path)>;
+    // Called on the UI thread with each path handed over ("" for none) and
+    // the word owed to its sender.
+    using Receiver = std::function<void(const std::string& path, CHandOverReply reply)>;
     // At most this many hand-overs are read at once; a later connection
     // takes the place of the one that has waited longest.
     static constexpr std::size_t kConnectionCap = 8;
@@ -78,11 +99,13 @@ class CShellFileChannel {
 
     void OnListenerReady();
     void OnConnectionReady(ConnectionId id);
-    // The message is complete or wrong: answered, and true (with the path
-    // taken in *taken, for the receiver once the connection is closed).
+    // The message is complete or wrong: true, a wrong one answered, a
+    // complete one's path in *taken (for the receiver, who answers it).
     // false while more is to come.
     bool Finish(Connection& connection, bool ended, std::optional<std::string>* taken);
     void Drop(ConnectionId id);
+    // The connection's socket, no longer served by the channel.
+    LocalSocket Release(ConnectionId id);
     // The connection waited for longest, closed unanswered.
     void DropLongestWaiting();
     // Sets the silence timer to the moment the first connection runs out of
@@ -102,7 +125,13 @@ class CShellFileChannel {
     UINT_PTR silenceTimer_ = 0;
 };
 
+// What became of a hand-over.
+enum class HandOverResult {
+    Taken,   // the running instance loaded the file (or, for none, came to the front)
+    Refused, // it could not load the file (it tells the user why), or refused the message
+    Failed,  // no word came: nobody listens, another user's listener, no answer (*why says)
+};
+
 // The second start's end: hands path ("" for none) to the running instance
-// and waits for its answer. false with the reason in *why when nobody
-// listens, the listener is another user's, or it refused or did not answer.
-bool HandShellFileOver(const std::string& path, std::string* why);
+// and waits for its word.
+HandOverResult HandShellFileOver(const std::string& path, std::string* why);

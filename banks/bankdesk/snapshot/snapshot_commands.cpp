@@ -90,20 +90,26 @@ void CSnapshotCommands::OnOpenSnapshot()
     LoadSnapshot(path);
 }
 
-int CSnapshotCommands::LoadSnapshot(const std::string& path)
+int CSnapshotCommands::LoadSnapshot(const std::string& path, const std::function<void(bool loaded)>& outcome)
 {
+    auto tell = [&outcome](bool loaded) {
+        if (outcome) outcome(loaded);
+    };
     CWaitCursor wait;
     const SnapshotFileRead read = ReadBankSnapshotFile(path);
     if (!read.opened) {
+        tell(false);
         ReportFailure(read.openError);
         return 0;
     }
     if (read.decoded.status == SnapshotReadStatus::BadStructure) {
+        tell(false);
         CCPVoskException(BDE_BAD_SNAPSHOT).ReportError(path);
         return 0;
     }
     fileName_ = path;
     const BOOL applied = host_.ApplySnapshot(read.decoded);
+    tell(true);
     if (!applied || read.decoded.status == SnapshotReadStatus::ValuesSkipped)
         CCPVoskException(BDE_SNAPSHOT_PARTLY_LOADED).ReportError();
     return 1;

@@ -21,6 +21,7 @@
 #include "banks/bankdesk/snapshot/snapshot_codec.h"
 #include "platform/win/core/window_types.h"
 
+#include <functional>
 #include <string>
 
 class ISnapshotHost {
@@ -53,8 +54,9 @@ class CSnapshotCommands {
     // 1 when the file was a snapshot and was put in force (also when some of
     // it was missing: error 995 is reported then); 0 when it could not be
     // opened (reported with the reason) or is no snapshot (error 996). The
-    // modified flag is left as it was.
-    int LoadSnapshot(const std::string& path);
+    // modified flag is left as it was. `outcome`, when given, hears the
+    // answer (true for 1) before anything is reported.
+    int LoadSnapshot(const std::string& path, const std::function<void(bool loaded)>& outcome = nullptr);
 
     BOOL IsModified() const { return modified_; }
     void SetModified(BOOL modified) { modified_ = modified; }

@@ -27,6 +27,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -104,6 +105,7 @@ struct FailedStart {
     std::vector<std::string> startSteps; // the last steps of the start
     std::vector<std::string> message;    // {text, caption}, or none
     std::vector<std::string> endSteps;
+    std::string said; // the start of what standard error says
 };
 
 const std::vector<std::string> kUpToEngine = {"OpenResourceLibrary", "LoadLibrary(CREDITROLL.DLL)",
@@ -125,7 +127,11 @@ TEST_P(AppStartFailure, StopsThereAndUndoesOnlyWhatWasDone)
     const FailedStart& c = GetParam();
     MakeApp();
     c.fail(*host, *fake.Get());
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(Start());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, StartsWith(c.said));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(app->GetMainWnd(), nullptr);
     // The window's handle left out of the registration.
     std::vector<std::string> steps = host->steps;
@@ -151,27 +157,35 @@ TEST_P(AppStartFailure, StopsThereAndUndoesOnlyWhatWasDone)
 INSTANTIATE_TEST_SUITE_P(
     EachFailure, AppStartFailure,
     ::testing::Values(
-        FailedStart{"MixtextMissing", [](CRecordingHost& h, CRecordingVarimix&) { h.mixtextMissing = true; },
+        FailedStart{"MixtextMissing",
+                    [](CRecordingHost& h, CRecordingVarimix&) { h.mixtextMissing = true; },
                     {"OpenResourceLibrary"},
                     {kMixtextMissingText, kMixtextMissingCaption},
-                    {}},
+                    {},
+                    std::string("mixdesk: ") + kMixtextMissingText + " (Mixtext.dll: "},
         FailedStart{"EngineNotCreatable",
                     [](CRecordingHost& h, CRecordingVarimix&) { h.connectResult = CO_E_SERVER_EXEC_FAILURE; },
                     kUpToEngine,
                     {kEngineUnavailable, "Zarn Mixer"},
-                    kEndWithoutClient},
-        FailedStart{"EngineNotInitialised",
-                    [](CRecordingHost&, CRecordingVarimix& f) { f.FailMethod("ZarnVarimixInitialisedOk", E_FAIL); },
-                    Then(kUpToEngine, {"ZarnIsDriveBayConnected()", "ZarnHardwareDetect(3, &)", kDocumentReads,
-                                       "ZarnVarimixInitialisedOk()"}),
-                    {},
-                    kEndWithoutClient},
-        FailedStart{"NoClientId",
-                    [](CRecordingHost&, CRecordingVarimix& f) { f.FailMethod("ZarnRegisterVarimixClient", E_FAIL); },
-                    Then(kUpToEngine, {"ZarnIsDriveBayConnected()", "ZarnHardwareDetect(3, &)", kDocumentReads,
-                                       "ZarnVarimixInitialisedOk()", "ZarnRegisterVarimixClient"}),
-                    {},
-                    kEndWithoutClient}),
+                    kEndWithoutClient,
+                    std::string("mixdesk: ") + kEngineUnavailable},
+        FailedStart{
+            "EngineNotInitialised",
+            [](CRecordingHost&, CRecordingVarimix& f) { f.FailMethod("ZarnVarimixInitialisedOk", E_FAIL); },
+            Then(kUpToEngine, {"ZarnIsDriveBayConnected()", "ZarnHardwareDetect(3, &)", kDocumentReads,
+                               "ZarnVarimixInitialisedOk()"}),
+            {},
+            kEndWithoutClient,
+            "mixdesk: the engine server's engine is not ready (ZarnVarimixInitialisedOk: 0x80004005)"},
+        FailedStart{
+            "NoClientId",
+            [](CRecordingHost&, CRecordingVarimix& f) { f.FailMethod("ZarnRegisterVarimixClient", E_FAIL); },
+            Then(kUpToEngine, {"ZarnIsDriveBayConnected()", "ZarnHardwareDetect(3, &)", kDocumentReads,
+                               "ZarnVarimixInitialisedOk()", "ZarnRegisterVarimixClient"}),
+            {},
+            kEndWithoutClient,
+            "mixdesk: the engine server took no client for the mixer's window "
+            "(ZarnRegisterVarimixClient: 0x80004005)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppStart, AnEngineLostWhileTheMixerRunsIsToldAsLostAndTheProgramEndsWithAFailure)

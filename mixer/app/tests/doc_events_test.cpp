@@ -312,8 +312,8 @@ TEST_F(DocEventsTest, TheCardDisabledIsToldAndTheMainWindowCloses)
 }
 
 // The card going away ends the engine server too, whose own window then
-// leaves: the mixer tells the card's going once, with its cause, and asks
-// nothing about the server that went with it.
+// leaves: the mixer tells the card's going once, with its cause, in a box
+// and on standard error, and asks nothing about the server that went with it.
 struct CardGoneCase {
     const char* name;
     DWORD cause;
@@ -325,9 +325,12 @@ class CardGoneTest : public DocEventsTest, public ::testing::WithParamInterface<
 TEST_P(CardGoneTest, OneBoxTellsTheCauseAndTheServerGoingAfterIsNotAsked)
 {
     const HWND main = CreateMainWindow();
+    ::testing::internal::CaptureStderr();
     Dispatch(VarimixCardDisabled, GetParam().cause);
     Dispatch(VarimixCardDisabled, VarimixCardGoneUnplugged); // disabled, then taken out
     Dispatch(VarimixPrimaryClientGone, 0);
+    // The mixer ends with a failure for it: the reason goes to standard error too.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "mixdesk: " + std::string(GetParam().text) + "\n");
     const auto boxes = win_script::MessageBoxesAsked();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, GetParam().text);

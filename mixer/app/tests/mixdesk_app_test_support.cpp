@@ -2,6 +2,7 @@
 
 #include "mixer/app/engine_link.h"
 #include "mixer/app/tests/mixdesk_test_support.h"
+#include "mixer/mixtext/mixtext_library.h"
 
 #include "controls/gdi_tables.h"
 #include "platform/afx/wnd.h"
@@ -62,11 +63,14 @@ void CRecordingHost::Step(std::string step)
     steps.push_back(std::move(step));
 }
 
-HMODULE CRecordingHost::OpenResourceLibrary()
+HMODULE CRecordingHost::OpenResourceLibrary(std::string* why)
 {
     Step("OpenResourceLibrary");
-    if (mixtextMissing) return nullptr;
-    mixtext_ = CMixdeskHost::OpenResourceLibrary();
+    if (mixtextMissing) {
+        *why = std::string(kMixtextModuleName) + ": taken away by the test";
+        return nullptr;
+    }
+    mixtext_ = CMixdeskHost::OpenResourceLibrary(why);
     return mixtext_;
 }
 

@@ -52,7 +52,7 @@ class CRecordingHost : public CMixdeskHost {
     // The engine calls since the last step, into the steps.
     void TakeEngineCalls();
 
-    HMODULE OpenResourceLibrary() override;
+    HMODULE OpenResourceLibrary(std::string* why) override;
     HMODULE LoadLibrary(const char* name) override;
     void* GetProcAddress(HMODULE module, const char* name) override;
     void FreeLibrary(HMODULE module) override;

@@ -5,7 +5,8 @@
 // a program whose engine server cannot start ends with its message; an
 // engine server killed under a running mixer: the mixer says it lost the
 // engine and fails, and the next start finds the levels set before the
-// crash; and an engine server started for a client holds none of the
+// crash; a card gone under it ends it with the reason on standard error; and
+// an engine server started for a client holds none of the
 // client's streams and writes to its own log.
 
 #include "server/mixcore/tests/server_process_support.h"
@@ -302,6 +303,36 @@ TEST_F(MixdeskProgram, AnEngineKilledUnderTheMixerIsToldAsLostAndItsLevelsOutliv
     EXPECT_EQ(midi, 23456);
     ASSERT_TRUE(PostMessage(FindWindow(kFrameClass, nullptr), WM_CLOSE, 0, 0));
     EXPECT_EQ(again.Wait(), 0);
+}
+
+// The card going away under a running mixer (unplugged, or its driver
+// disabling it) ends the mixer with a failure, whose reason goes to standard
+// error as well as to its box.
+TEST_F(MixdeskProgram, ACardGoneUnderTheMixerEndsItWithItsReasonOnStandardError)
+{
+    const struct {
+        bool present;
+        const char* says;
+    } causes[] = {{false, "mixdesk: The sound card has been unplugged. The mixer will now close.\n"},
+                  {true, "mixdesk: The sound card has been disabled. The mixer will now close.\n"}};
+    const fs::path shots = testing_support::CurrentPlaces().root() / "shots";
+    run.env["ZARN_SCREENSHOTS"] = shots.string();
+    for (const auto& cause : causes) {
+        SCOPED_TRACE(cause.says);
+        fs::remove_all(shots);
+        fs::create_directories(shots);
+        SetCard(true, true);
+        std::future<testing_support::ProgramRun> mixer =
+            std::async(std::launch::async, [&] { return testing_support::RunProgram(Program(), {}, run); });
+        // Running: its window shown (an engine client by then) and painted.
+        const bool running = Eventually([&] { return fs::exists(shots / "Zarn_Mixer.png"); });
+        SetCard(cause.present, false);
+        const testing_support::ProgramRun ended = mixer.get();
+        ASSERT_TRUE(running);
+        EXPECT_EQ(ended.exitCode, 1);
+        EXPECT_EQ(ended.err, cause.says);
+        ASSERT_TRUE(Eventually([] { return ServerPids().empty(); }));
+    }
 }
 
 // An engine server that ends through its own shutdown (SIGTERM) under the

@@ -47,6 +47,16 @@ std::string Fmt(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, 
                  U16(tag) + U16(channels) + U32(rate) + U32(rate * blockAlign) + U16(blockAlign) + U16(bits));
 }
 
+std::string FmtExtensible(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                          std::uint16_t subTag)
+{
+    const auto blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
+    // The sub-format GUID: the tag in its first word, then the standard tail.
+    const std::string guidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    return Chunk("fmt ", U16(0xFFFE) + U16(channels) + U32(rate) + U32(rate * blockAlign) + U16(blockAlign) +
+                             U16(bits) + U16(22) + U16(bits) + U32(0) + U16(subTag) + guidTail);
+}
+
 std::string IdText(std::uint32_t id)
 {
     std::string s;

@@ -26,6 +26,11 @@ std::string Wave(std::string_view chunks);
 // A 16-byte PCM "fmt " chunk; blockAlign 0 means channels x bits / 8.
 std::string Fmt(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, std::uint16_t blockAlign = 0,
                 std::uint16_t tag = 1);
+// A 40-byte "fmt " chunk of the extensible format (tag 0xFFFE) whose
+// sub-format is the standard one of `subTag` (1 PCM, 3 float): valid bits
+// as the container's, channel mask 0.
+std::string FmtExtensible(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                          std::uint16_t subTag);
 // "data" with 16-bit samples.
 std::string Data16(std::initializer_list<std::int16_t> samples);
 

@@ -2,6 +2,7 @@
 #include "platform/formats/riff_reader.h"
 #include "platform/formats/testing/wave_test_files.h"
 #include "platform/formats/wave/wave_file.h"
+#include "platform/formats/wave/wave_form_text.h"
 #include "platform/testing/sync_recorder.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,39 @@ TEST(WaveFile, LoopPitchConvertsBothWays)
     ASSERT_TRUE(w.SetLoop(AudioLoop{5, 5, 44100, 60, 0})); // start == end: no loop
     EXPECT_TRUE(w.Loops().empty());
     EXPECT_EQ(w.GetLoop(), AudioLoop{});
+}
+
+// What a message says of a file's sample format: its kind, size and layout,
+// and its channels, as the "fmt " chunk gives them.
+TEST(WaveFile, TheFormOfItsSamplesIsToldInWords)
+{
+    const std::string guidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x72", 14);
+    const struct {
+        std::string fmt;
+        const char* says;
+    } cases[] = {
+        {Fmt(2, 44100, 16), "16-bit PCM, 2 channels"},
+        {Fmt(1, 48000, 24), "24-bit PCM, 1 channel"},
+        {Fmt(2, 44100, 32, 8, 3), "32-bit float, 2 channels"},
+        {FmtExtensible(2, 44100, 24, 1), "24-bit PCM in the extensible format, 2 channels"},
+        {FmtExtensible(6, 48000, 16, 1), "16-bit PCM in the extensible format, 6 channels"},
+        {FmtExtensible(1, 44100, 32, 3), "32-bit float in the extensible format, 1 channel"},
+        {Fmt(2, 44100, 4, 2048, 0x11), "samples coded as format 0x0011, 2 channels"},
+        // A sub-format of another family than the standard one.
+        {Chunk("fmt ", U16(0xFFFE) + U16(2) + U32(44100) + U32(176400) + U16(4) + U16(16) + U16(22) +
+                           U16(16) + U32(0) + U16(1) + guidTail),
+         "samples of an unknown kind in the extensible format, 2 channels"},
+        // An extensible chunk too short for its sub-format.
+        {Chunk("fmt ", U16(0xFFFE) + U16(2) + U32(44100) + U32(176400) + U16(4) + U16(16)),
+         "samples of an unknown kind in the extensible format, 2 channels"},
+    };
+    for (const auto& c : cases) {
+        auto p = WriteTestFile("form.wav", Wave(c.fmt + Chunk("data", std::string(48, '\0'))));
+        CWaveFile f;
+        ASSERT_TRUE(f.OpenForRead(p.c_str())) << c.says;
+        EXPECT_EQ(DescribeWaveForm(f.Format()), c.says);
+        f.CloseRead();
+    }
 }
 
 TEST(WaveFile, UnsupportedSampleFormatsOpenOnlyAtTheFormatLevel)

@@ -10,6 +10,7 @@
 #include "platform/formats/wave/wave_chunk_ids.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace {
@@ -18,6 +19,12 @@ constexpr std::size_t kSamplerHeaderBytes = 36;
 constexpr std::size_t kSampleLoopBytes = 24;
 constexpr std::size_t kCueEntryBytes = 24;
 constexpr std::size_t kTextFieldsBytes = 20;
+// The extensible "fmt " chunk: its sub-format GUID at byte 24, and what
+// follows the tag's word in the standard GUIDs.
+constexpr std::size_t kExtensibleFormatBytes = 40;
+constexpr std::size_t kSubFormatAt = 24;
+constexpr unsigned char kSubFormatTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 // The text in bytes [from, end): up to its first zero.
 std::string TextAt(const std::vector<unsigned char>& bytes, std::size_t from)
@@ -43,6 +50,12 @@ bool CWaveFile::ReadFormat()
     format_.blockAlign = Le16(&b[12]);
     format_.bitsPerSample = Le16(&b[14]);
     format_.extraSize = b.size() >= 18 ? Le16(&b[16]) : 0;
+    // The extensible format names its kind of samples by a GUID whose first
+    // word is the plain tag, followed by the standard tail.
+    format_.subFormatTag = 0;
+    if (format_.formatTag == kWaveTagExtensible && b.size() >= kExtensibleFormatBytes &&
+        std::equal(std::begin(kSubFormatTail), std::end(kSubFormatTail), b.begin() + kSubFormatAt + 2))
+        format_.subFormatTag = Le16(&b[kSubFormatAt]);
     return true;
 }
 

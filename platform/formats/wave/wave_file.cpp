@@ -39,14 +39,15 @@ bool CWaveFile::OpenForRead(const char* path)
     const WaveFormatChunk& f = format_;
     if (f.blockAlign == 0) return Refuse(WaveError::BadBlockAlign);
     // For PCM the block align is the frame size the samples are read with.
-    if (f.formatTag == 1 && f.blockAlign != static_cast<std::uint32_t>(f.channels) * f.bitsPerSample / 8)
+    if (f.formatTag == kWaveTagPcm &&
+        f.blockAlign != static_cast<std::uint32_t>(f.channels) * f.bitsPerSample / 8)
         return Refuse(WaveError::BadBlockAlign);
     frames_ = data.size / f.blockAlign;
     channels_ = f.channels;
     bitsPerSample_ = f.bitsPerSample;
     frameBytes_ = f.blockAlign;
     sampleRate_ = static_cast<float>(f.samplesPerSec);
-    formatCode_ = f.formatTag == 1 ? kFormatPcm : kFormatUnsupported;
+    formatCode_ = f.formatTag == kWaveTagPcm ? kFormatPcm : kFormatUnsupported;
     dataStart_ = data.dataStart;
     return true;
 }
@@ -80,12 +81,13 @@ bool CWaveFile::OpenForWrite(const char* path)
     const std::uint32_t blockAlign = static_cast<std::uint32_t>(bitsPerSample_ / 8) * channels_;
     const std::uint64_t bytesPerSec = static_cast<std::uint64_t>(blockAlign) * rate;
     if (blockAlign > 0xFFFF || bytesPerSec > 0xFFFFFFFFu) return Refuse(WaveError::FormatOutOfRange);
-    format_ = WaveFormatChunk{1,
+    format_ = WaveFormatChunk{kWaveTagPcm,
                               channels_,
                               rate,
                               static_cast<std::uint32_t>(bytesPerSec),
                               static_cast<std::uint16_t>(blockAlign),
                               bitsPerSample_,
+                              0,
                               0};
     ReplacingFile* held = held_;
     const ByteFileFactory factory =

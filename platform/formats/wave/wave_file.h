@@ -32,6 +32,11 @@
 #include <string>
 #include <vector>
 
+// Format tags of the "fmt " chunk.
+constexpr std::uint16_t kWaveTagPcm = 1;
+constexpr std::uint16_t kWaveTagFloat = 3;
+constexpr std::uint16_t kWaveTagExtensible = 0xFFFE;
+
 struct WaveFormatChunk {
     std::uint16_t formatTag = 0;
     std::uint16_t channels = 0;
@@ -40,6 +45,10 @@ struct WaveFormatChunk {
     std::uint16_t blockAlign = 0;
     std::uint16_t bitsPerSample = 0;
     std::uint16_t extraSize = 0;
+    // The extensible format's kind of samples: the plain tag its standard
+    // sub-format GUID stands for; 0 for any other format, or a GUID of
+    // another family.
+    std::uint16_t subFormatTag = 0;
 };
 
 struct CueEntry {

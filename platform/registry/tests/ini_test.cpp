@@ -234,6 +234,24 @@ TEST_P(IniLink, IsRefusedWithAClearErrorAndItsTargetIsUntouched)
 INSTANTIATE_TEST_SUITE_P(Planted, IniLink, ::testing::ValuesIn(kIniLinks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A Windows folder open to other users is refused (the process says so
+// once): reads give the default and writes fail, both with that reason,
+// which names the folder and its fix, never a place the refusal stands in for.
+TEST(Ini, AWindowsFolderOpenToOthersGivesItsReasonToReadsAndWrites)
+{
+    const fs::path windows = places::Home() / "windows";
+    fs::create_directory(windows);
+    fs::permissions(windows, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    const std::string reason = "folder " + windows.string() + " is open to other users; chmod 700 " +
+                               windows.string() + " closes it";
+    EXPECT_FALSE(WritePrivateProfileString("Midi Options", "DefaultMidiIn", "0", "Midiremote.INI"));
+    EXPECT_EQ(RegLastErrorText(), reason);
+    EXPECT_EQ(Get("Midi Options", "DefaultMidiIn", "-1"), "-1");
+    EXPECT_EQ(RegLastErrorText(), reason);
+    EXPECT_FALSE(fs::exists(windows / "Midiremote.INI"));
+}
+
 // A profile file that is not a plain file of its own reads as empty, with the
 // reason left for the caller.
 struct RefusedIniFile {

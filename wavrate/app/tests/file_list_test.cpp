@@ -4,6 +4,7 @@
 
 #include "wavrate/app/wavrate_ids.h"
 
+#include "platform/formats/testing/wave_bytes.h"
 #include "platform/registry/registry.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/shell/shell_testing.h"
@@ -79,6 +80,47 @@ TEST_F(WavrateWindowTest, RefusedFilesLeaveTheListWithTheirMessageAndCancelStops
     }
     const auto asked = win_script::MessageBoxesAsked();
     EXPECT_EQ(asked.back().type, MB_OKCANCEL | MB_ICONEXCLAMATION);
+}
+
+// A WAVE file in a form that is not converted is told as what it is, with
+// its form, and leaves the list; a plain 16-bit file of six channels is
+// converted and listed.
+TEST_F(WavrateWindowTest, AWaveFileInAFormThatIsNotConvertedIsToldWithItsForm)
+{
+    using namespace wave_bytes;
+    const std::string frames = Chunk("data", std::string(48, '\0'));
+    const struct {
+        const char* name;
+        std::string fmt;
+        const char* form; // nullptr: listed
+    } cases[] = {
+        {"float.wav", Fmt(2, 44100, 32, 8, 3), "32-bit float, 2 channels"},
+        {"pcm24.wav", Fmt(2, 44100, 24), "24-bit PCM, 2 channels"},
+        {"ext24.wav", FmtExtensible(2, 48000, 24, 1), "24-bit PCM in the extensible format, 2 channels"},
+        {"ext16.wav", FmtExtensible(6, 44100, 16, 1), "16-bit PCM in the extensible format, 6 channels"},
+        {"six.wav", Fmt(6, 44100, 16), nullptr},
+    };
+    for (const auto& c : cases) {
+        View().FileList().DeleteAllItems();
+        const fs::path path = job_test::CasePath(c.name);
+        std::ofstream(path, std::ios::binary) << Wave(c.fmt + frames);
+        win_script::AnswerMessageBox(IDOK);
+        win_script::AnswerFileDialog({path.string()});
+        Command(ID_FILE_ADD);
+        if (!c.form) {
+            EXPECT_TRUE(TakeMessages().empty()) << c.name;
+            EXPECT_EQ(Rows(), (std::vector<Row>{{path.string(), "44100 Hz, 16 bit, 6 channels", "48000",
+                                                 "Not converted yet"}}));
+            continue;
+        }
+        EXPECT_EQ(TakeMessages(),
+                  std::vector<std::string>{path.string() +
+                                           " is a WAVE file in a form Wavrate does not convert: " + c.form +
+                                           ".\nWavrate converts 8-bit and 16-bit PCM files, not "
+                                           "those of the extensible format."})
+            << c.name;
+        EXPECT_TRUE(Rows().empty()) << c.name;
+    }
 }
 
 TEST_F(WavrateWindowTest, DroppedFilesAreAddedWholeHoweverLongTheirPath)

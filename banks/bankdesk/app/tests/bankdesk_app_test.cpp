@@ -212,29 +212,39 @@ TEST_F(BankdeskAppTest, WithoutBanktextSaysSoAndEndsBeforeAnyWindow)
     EXPECT_EQ(MixerKeyValue("Zarn SF Manager Path"), "");
 }
 
+// Hands file over from another thread while the dialog's queue is served, as
+// the running program's loop serves it: the second start's result.
+HandOverResult HandOverWhileRunning(CStandInDialog& dialog, const std::string& file)
+{
+    std::atomic<int> answer{-1};
+    std::string why;
+    std::thread second([&] { answer = static_cast<int>(HandShellFileOver(file, &why)); });
+    bool posted = false;
+    EXPECT_TRUE(testing_support::Eventually([&] {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.hwnd == dialog.GetSafeHwnd() && msg.message == WM_BANKDESK_OPEN_SHELL_FILE) posted = true;
+            DispatchMessage(&msg);
+        }
+        return posted && answer >= 0;
+    }));
+    second.join();
+    return static_cast<HandOverResult>(answer.load());
+}
+
+// The second start's answer is the dialog's word on the file: taken once it
+// has loaded it, refused when it could not.
 TEST_F(BankdeskAppTest, AFileHandedOverWhileTheDialogRunsIsPostedToIt)
 {
     const std::string file = WriteSnapshot("strings.sbs");
+    const std::string missing = (testing_support::CurrentPlaces().root() / "gone.sbs").string();
     MakeApp();
     std::string loaded;
     app->whileRunning = [&](CStandInDialog& dialog) {
         EXPECT_EQ(dialog.LoadQueued(), ""); // no file named at the start
-        std::atomic<int> answer{-1};
-        std::string why;
-        std::thread second([&] { answer = HandShellFileOver(file, &why) ? 1 : 0; });
-        bool posted = false;
-        EXPECT_TRUE(testing_support::Eventually([&] {
-            MSG msg;
-            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (msg.hwnd == dialog.GetSafeHwnd() && msg.message == WM_BANKDESK_OPEN_SHELL_FILE)
-                    posted = true;
-                DispatchMessage(&msg);
-            }
-            return posted && answer >= 0;
-        }));
-        second.join();
-        EXPECT_EQ(answer, 1) << why;
-        loaded = dialog.LoadQueued();
+        EXPECT_EQ(HandOverWhileRunning(dialog, missing), HandOverResult::Refused);
+        EXPECT_EQ(HandOverWhileRunning(dialog, file), HandOverResult::Taken);
+        loaded = dialog.Snapshots().GetFileName();
     };
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(loaded, file);

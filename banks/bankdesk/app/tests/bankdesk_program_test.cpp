@@ -4,7 +4,7 @@
 // status 1 and the reason, its own path stored for the mixer's and the
 // engine server's Launch menus (from which it starts), and a second start
 // that hands its file to the running one, two real processes, while the
-// path stays the first one's.
+// path stays the first one's, or fails when the running one cannot load it.
 
 #include "banks/bankdesk/app/bankdesk_instance.h"
 #include "banks/bankdesk/app/shell_file_channel.h"
@@ -30,6 +30,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
@@ -161,6 +162,31 @@ TEST_F(BankdeskProgram, ASecondStartHandsItsFileToTheRunningOneAndEnds)
     EXPECT_FALSE(fs::exists(fs::symlink_status(*ShellFileChannelPath())));
 }
 
+// A second start whose file the running one cannot load (bytes that are no
+// snapshot, no file, an empty file) ends with status 1 and names the file,
+// once the running one has told its word; the running one runs on.
+TEST_F(BankdeskProgram, ASecondStartHandingOverAFileTheRunningOneRefusesEndsWithAFailure)
+{
+    std::unique_ptr<win_testing::PeerProcess> first;
+    const HWND window = StartFirst(first);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Eventually([] { return fs::exists(fs::symlink_status(*ShellFileChannelPath())); }));
+    const fs::path folder = testing_support::CurrentPlaces().root() / "sets";
+    fs::create_directories(folder);
+    std::ofstream(folder / "noise.sbs") << std::string(4096, 'Z');
+    std::ofstream(folder / "empty.sbs");
+    for (const char* name : {"noise.sbs", "missing.sbs", "empty.sbs"}) {
+        const std::string path = (folder / name).string();
+        const auto second = testing_support::RunProgram(Program(), {path});
+        EXPECT_EQ(second.exitCode, 1) << name;
+        EXPECT_THAT(second.err, StartsWith("bankdesk: ")) << name;
+        EXPECT_THAT(second.err, HasSubstr("could not load " + path)) << name;
+    }
+    EXPECT_EQ(FindBankManagerWindow(), window) << "the running one stays";
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->Wait(), 0);
+}
+
 // Whether the synthesizer received the main volume a loaded snapshot sends.
 bool LoadedVolumeSent()
 {
@@ -233,6 +259,29 @@ TEST_F(BankdeskProgram, ASecondStartWaitingForAHungInstanceEndsOnSigtermOrSigint
         second.Signal(signal);
         EXPECT_EQ(second.Wait(), 1);
     }
+}
+
+// A first start whose hand-over channel another process holds (listening,
+// never taking a connection) says what that means for it, that it runs
+// without the channel, and runs on.
+TEST_F(BankdeskProgram, AFirstStartWhoseChannelIsHeldSaysItRunsWithoutItAndRunsOn)
+{
+    const fs::path path = *ShellFileChannelPath();
+    testing_support::StuckListener stuck(path);
+    ASSERT_TRUE(stuck.ok());
+    testing_support::ProgramOptions options;
+    options.env["ZARN_CONNECT_WAIT_MS"] = "200";
+    std::future<testing_support::ProgramRun> first =
+        std::async(std::launch::async, [&] { return testing_support::RunProgram(Program(), {}, options); });
+    HWND window = nullptr;
+    const bool running = Eventually([&] { return (window = FindBankManagerWindow()) != nullptr; });
+    if (running) PostMessage(window, WM_CLOSE, 0, 0);
+    const testing_support::ProgramRun run = first.get();
+    ASSERT_TRUE(running) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "bankdesk: this bank manager runs without its hand-over channel, so a later start "
+                       "cannot hand it a file: another process already listens at " +
+                           path.string() + "\n");
 }
 
 TEST_F(BankdeskProgram, TheMixersLauncherStartsItFromItsStoredPath)

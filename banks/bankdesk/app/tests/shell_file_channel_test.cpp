@@ -1,7 +1,8 @@
 // The hand-over channel: a second start's path reaches the running
-// instance's receiver and is answered; malformed messages, a peer of
-// another user and a channel nobody listens on are refused; the socket is
-// private and a stale one is taken over.
+// instance's receiver, whose word on it (taken or not, or none) is the
+// second start's answer; malformed messages, a peer of another user and a
+// channel nobody listens on are refused; the socket is private and a stale
+// one is taken over.
 
 #include "banks/bankdesk/app/shell_file_channel.h"
 
@@ -47,18 +48,33 @@ class ShellFileChannelTest : public ::testing::Test {
     void SetUp() override
     {
         std::string why;
-        ASSERT_TRUE(channel.Open([this](const std::string& path) { received.push_back(path); }, &why)) << why;
+        ASSERT_TRUE(channel.Open(
+            [this](const std::string& path, CHandOverReply reply) {
+                received.push_back(path);
+                reply.Send(true);
+            },
+            &why))
+            << why;
     }
 
     // Hands path over from another thread while this one serves the
-    // channel; the sender's answer.
+    // channel; the sender's result.
+    HandOverResult HandOverFor(const std::string& path, std::string* why)
+    {
+        std::atomic<bool> done{false};
+        HandOverResult result = HandOverResult::Failed;
+        std::thread sender([&] {
+            result = HandShellFileOver(path, why);
+            done = true;
+        });
+        EXPECT_TRUE(ServeUntil([&] { return done.load(); }));
+        sender.join();
+        return result;
+    }
+    // Whether the running instance took it.
     bool HandOver(const std::string& path, std::string* why)
     {
-        std::atomic<int> answer{-1};
-        std::thread sender([&] { answer = HandShellFileOver(path, why) ? 1 : 0; });
-        EXPECT_TRUE(ServeUntil([&] { return answer >= 0; }));
-        sender.join();
-        return answer == 1;
+        return HandOverFor(path, why) == HandOverResult::Taken;
     }
 
     // Sends raw bytes as a peer and reads the answer: the byte, or -1 when
@@ -104,6 +120,31 @@ TEST_F(ShellFileChannelTest, HandsAPathOrJustTheCallToTheRunningInstance)
     EXPECT_TRUE(HandOver("/home/someone/My Banks/piano set.sbs", &why)) << why;
     EXPECT_TRUE(HandOver("", &why)) << why;
     EXPECT_THAT(received, ElementsAre("/home/someone/My Banks/piano set.sbs", ""));
+}
+
+// The second start's answer is the running instance's word on its file,
+// given when the receiver says it (after it has tried to load the file): a
+// file it could not load is refused, and a word never given (the running
+// instance ended first) is no answer.
+TEST_F(ShellFileChannelTest, TheSecondStartsAnswerIsTheReceiversWordOnItsFile)
+{
+    std::string why;
+    ASSERT_TRUE(channel.Open(
+        [this](const std::string& path, CHandOverReply reply) {
+            received.push_back(path);
+            if (path == "/tmp/damaged.sbs") reply.Send(false);
+            if (path == "/tmp/loaded.sbs") {
+                reply.Send(true);
+                reply.Send(false); // said once: a second word is not sent
+            }
+        },
+        &why))
+        << why;
+    EXPECT_EQ(HandOverFor("/tmp/damaged.sbs", &why), HandOverResult::Refused);
+    EXPECT_EQ(HandOverFor("/tmp/loaded.sbs", &why), HandOverResult::Taken) << why;
+    EXPECT_EQ(HandOverFor("/tmp/never told.sbs", &why), HandOverResult::Failed);
+    EXPECT_EQ(why, "the running bank manager closed the channel without an answer");
+    EXPECT_THAT(received, ElementsAre("/tmp/damaged.sbs", "/tmp/loaded.sbs", "/tmp/never told.sbs"));
 }
 
 TEST_F(ShellFileChannelTest, RefusesMessagesThatAreNotAnAbsolutePath)
@@ -183,8 +224,9 @@ TEST_F(ShellFileChannelTest, AConnectionMadeWhileTheReceiverRunsItsOwnLoopIsServ
     bool nextAccepted = false;
     std::string why;
     ASSERT_TRUE(channel.Open(
-        [&](const std::string& path) {
+        [&](const std::string& path, CHandOverReply reply) {
             received.push_back(path);
+            reply.Send(true);
             if (received.size() > 1) return;
             nextAccepted = ::connect(next, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                            ServeUntil([&] { return channel.ConnectionCount() == 1; });
@@ -234,7 +276,7 @@ TEST_F(ShellFileChannelTest, IsAPrivateSocketOfTheRuntimeFolderGoneWithTheChanne
 
     channel.Close();
     EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
-    EXPECT_FALSE(HandShellFileOver("/tmp/x.sbs", &why));
+    EXPECT_EQ(HandShellFileOver("/tmp/x.sbs", &why), HandOverResult::Failed);
     EXPECT_THAT(why, HasSubstr("cannot connect"));
 }
 
@@ -250,7 +292,7 @@ TEST_F(ShellFileChannelTest, AListenerThatNeverAcceptsHoldsNoStartBeyondTheConne
     ASSERT_TRUE(stuck.ok());
     ::setenv("ZARN_CONNECT_WAIT_MS", "200", 1);
     std::string why;
-    EXPECT_FALSE(HandShellFileOver("/tmp/x.sbs", &why));
+    EXPECT_EQ(HandShellFileOver("/tmp/x.sbs", &why), HandOverResult::Failed);
     EXPECT_EQ(why, "cannot connect to " + path.string() +
                        ": the process listening there took no connection within 200 ms");
     CShellFileChannel second;
@@ -275,7 +317,13 @@ TEST_F(ShellFileChannelTest, TakesOverTheSocketOfAnInstanceThatDied)
     }
     ASSERT_TRUE(fs::exists(fs::symlink_status(path)));
     std::string why;
-    ASSERT_TRUE(channel.Open([this](const std::string& p) { received.push_back(p); }, &why)) << why;
+    ASSERT_TRUE(channel.Open(
+        [this](const std::string& p, CHandOverReply reply) {
+            received.push_back(p);
+            reply.Send(true);
+        },
+        &why))
+        << why;
     EXPECT_TRUE(HandOver("/tmp/taken.sbs", &why)) << why;
     EXPECT_THAT(received, ElementsAre("/tmp/taken.sbs"));
 }

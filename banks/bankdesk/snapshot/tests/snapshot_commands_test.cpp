@@ -191,6 +191,8 @@ TEST_F(SnapshotCommands, AFailedSaveSaysWhyKeepsTheOldFileAndStaysModified)
     EXPECT_EQ(owner.releaseChanges, (std::vector<BOOL>{FALSE, TRUE, FALSE, TRUE}));
 }
 
+// A load's caller hears whether the file was loaded before any box: a
+// second start that handed the file over has its answer while the box waits.
 TEST_F(SnapshotCommands, ALoadHandsOnOnlyACheckedSnapshotAndReportsWhatWasLeftOut)
 {
     const std::string partly = LoadResString(IDS_SNAPSHOT_PARTLY_LOADED);
@@ -227,7 +229,13 @@ TEST_F(SnapshotCommands, ALoadHandsOnOnlyACheckedSnapshotAndReportsWhatWasLeftOu
         commands.SetFileName("previous.sbs");
         commands.SetModified(TRUE);
 
-        EXPECT_EQ(commands.LoadSnapshot(path.string()), c.result) << c.name;
+        // Whether it was loaded is heard once, before any box says why not.
+        std::vector<std::pair<bool, std::size_t>> heard; // loaded, boxes asked by then
+        EXPECT_EQ(commands.LoadSnapshot(path.string(),
+                                        [&](bool loaded) { heard.emplace_back(loaded, Boxes().size()); }),
+                  c.result)
+            << c.name;
+        EXPECT_EQ(heard, (std::vector<std::pair<bool, std::size_t>>{{c.result == 1, 0}})) << c.name;
         ASSERT_EQ(host.applied.size(), c.applied ? 1u : 0u) << c.name;
         if (c.applied) {
             EXPECT_EQ(host.applied[0].snapshot.userPresets, FilledSnapshot().userPresets) << c.name;
