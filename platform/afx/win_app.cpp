@@ -309,8 +309,16 @@ void CWinApp::OnHelpFinder()
 
 void CWinApp::WinHelp(ULONG_PTR data, UINT command)
 {
-    HWND owner = mainWnd_ ? mainWnd_->GetSafeHwnd() : nullptr;
-    ::WinHelp(owner, helpFilePath_.c_str(), command, data);
+    HWND main = mainWnd_ ? mainWnd_->GetSafeHwnd() : nullptr;
+    ::WinHelp(main, helpFilePath_.c_str(), command, data);
+    if (command == HELP_QUIT) return;
+    // No help shows from a file that is not there: the person is told so in
+    // the program's box, over the window they asked in, and where to read
+    // instead.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::path(helpFilePath_.c_str()), error)) return;
+    HWND active = GetActiveWindow();
+    MessageBox(active ? active : main, kNoHelpFileText, appName_.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 int AfxWinMain(int argc, char** argv, int showCommand)

@@ -39,6 +39,12 @@ class CWnd;
 class CDocument;
 class CDocTemplate;
 
+// What the framework tells a person who asks for help the program's help
+// file would give, when that file is not there: the suite ships none.
+constexpr const char* kNoHelpFileText =
+    "Zarn comes without a help file, so there is no help to show here.\n\nZarn's README (README.md in its "
+    "source folder) describes each of its programs and how to use them.";
+
 class CWinApp : public CCmdTarget {
   public:
     static const CRuntimeClass* Class();
@@ -147,7 +153,10 @@ class CWinApp : public CCmdTarget {
     void OnHelp();
     // The help file's finder (ID_HELP_FINDER).
     void OnHelpFinder();
-    // Invokes the help file with WinHelp.
+    // Invokes the help file with WinHelp. Without the help file, a request
+    // other than HELP_QUIT is also told in a message box (kNoHelpFileText,
+    // information, captioned with the program's title) owned by the active
+    // window, else the main window.
     virtual void WinHelp(ULONG_PTR data, UINT command);
 
     // Called by AfxWinMain before InitInstance: the names of the program.

@@ -255,4 +255,9 @@ UINT ClassStyleOf(HWND hwnd);
 // ARGB pixels of an icon for _NET_WM_ICON: width, height, then the rows.
 std::vector<unsigned long> IconCardinals(HICON icon);
 
+// Gives an X window of the program (a window's, a tray icon's) the
+// program's WM_CLASS, by which window managers, task bars and trays name
+// and group the program's windows.
+void SetProgramClass(Display* display, Window xwindow);
+
 } // namespace display_detail

@@ -98,6 +98,7 @@ void X11Backend::State::BringTray()
             s.xwindow = XCreateWindow(display, root, at.x, at.y, static_cast<unsigned>(side),
                                       static_cast<unsigned>(side), 0, CopyFromParent, InputOutput,
                                       CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+            SetProgramClass(display, s.xwindow);
             if (s.docked) {
                 const long info[2] = {0, kXembedMapped};
                 XChangeProperty(display, s.xwindow, atoms.xembedInfo, atoms.xembedInfo, 32, PropModeReplace,

@@ -107,6 +107,14 @@ struct ProgramClass {
 
 } // namespace
 
+void SetProgramClass(Display* display, Window xwindow)
+{
+    static const ProgramClass programClass;
+    XClassHint hint{const_cast<char*>(programClass.instance.c_str()),
+                    const_cast<char*>(programClass.name.c_str())};
+    XSetClassHint(display, xwindow, &hint);
+}
+
 UINT ClassStyleOf(HWND hwnd)
 {
     char name[256] = {};
@@ -223,11 +231,7 @@ void X11Backend::State::Describe(HWND hwnd, Window xwindow, bool overrideRedirec
         type = atoms.typeDialog;
     XChangeProperty(display, xwindow, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
-    // Window managers and task bars group and name the program's windows by it.
-    static const ProgramClass programClass;
-    XClassHint hint{const_cast<char*>(programClass.instance.c_str()),
-                    const_cast<char*>(programClass.name.c_str())};
-    XSetClassHint(display, xwindow, &hint);
+    SetProgramClass(display, xwindow);
     if (overrideRedirect) return;
     Atom protocols[] = {atoms.deleteWindow};
     XSetWMProtocols(display, xwindow, protocols, 1);

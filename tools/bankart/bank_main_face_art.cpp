@@ -290,7 +290,7 @@ void DrawSoundSets(Canvas& skin)
     for (const SkinRect& r : {kFactoryUserSwitch, kLockSwitch})
         SwitchSeat(skin, r);
     // The user presets' row stands apart from the synthesizer's.
-    Groove(skin, left.left + 14, 194, 363, 0.5);
+    Groove(skin, left.left + 14, kUserPresets.right - 2, 363, 0.5);
     DrawBankStack(skin, 424, 364);
 }
 

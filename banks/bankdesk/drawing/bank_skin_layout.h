@@ -67,13 +67,16 @@ constexpr SkinPoint kDialogBackground{136, 440};
 constexpr SkinRect kDialogArea{136, 440, 461, 735};
 
 // The main dialog's controls, in client pixels (left, top, right, bottom).
+// The preset lists are wide enough for every factory preset's name in a
+// narrower form of their font (the audition row's bank list and labels sit
+// a little to the left to give its preset list the room).
 constexpr SkinRect kMemoryPlace{34, 62, 85, 79};
 constexpr SkinRect kLockSwitch{232, 349, 245, 365};
 constexpr SkinRect kSynthModes{76, 317, 198, 335};
-constexpr SkinRect kUserPresets{74, 367, 196, 385};
+constexpr SkinRect kUserPresets{74, 367, 230, 385};
 constexpr SkinRect kVariationBanks{293, 340, 415, 358};
-constexpr SkinRect kAuditionBank{131, 59, 249, 79};
-constexpr SkinRect kAuditionPreset{305, 59, 420, 79};
+constexpr SkinRect kAuditionBank{125, 59, 243, 79};
+constexpr SkinRect kAuditionPreset{290, 59, 426, 79};
 constexpr SkinRect kKeyboardPlace{105, 90, 417, 133};
 constexpr SkinRect kOctaveSlider{432, 69, 450, 133};
 constexpr SkinRect kControllerSliders[4] = {
@@ -119,8 +122,8 @@ constexpr LabelPlace kLabels[] = {
     {IDS_LABEL_MODE, 42, 320, false},
     {IDS_LABEL_VARIATION_BANK, 340, 321, false},
     {IDS_LABEL_USER_PRESET, 36, 371, false},
-    {IDS_LABEL_AUDITION_BANK, 99, 61, false},
-    {IDS_LABEL_AUDITION_PRESET, 265, 61, false},
+    {IDS_LABEL_AUDITION_BANK, 93, 61, false},
+    {IDS_LABEL_AUDITION_PRESET, 251, 61, false},
     {IDS_LABEL_OCTAVE, 430, 55, false},
     {IDS_LABEL_CONTROLLERS, 213, 241, false},
     {IDS_LABEL_GM, 180, 273, false},

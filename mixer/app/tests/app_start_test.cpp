@@ -23,6 +23,7 @@
 #include "platform/win/core/test_clock.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/ui_script.h"
+#include "platform/win/shell/shell_testing.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <gmock/gmock.h>
@@ -253,6 +254,25 @@ TEST_F(AppStart, PrintSetupGoesToTheFrameworkWhichSaysThereIsNoPrinter)
     EXPECT_EQ(boxes[0].text, "No printers are installed on this system.");
     EXPECT_EQ(boxes[0].caption, "Zarn Mixer");
     EXPECT_EQ(boxes[0].type, UINT(MB_OK | MB_ICONEXCLAMATION));
+}
+
+// Help > Help Topics asks the help file's finder; with no help file in the
+// install folder the mixer says so in its box, and where to read instead.
+TEST_F(AppStart, HelpTopicsSaysThatThereIsNoHelpFileAndWhereToRead)
+{
+    MakeApp();
+    ASSERT_TRUE(Start());
+    win_script::Reset();
+    app->GetMainWnd()->SendMessage(WM_COMMAND, ID_HELP_FINDER, 0);
+    const auto requests = win_shell::HelpRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().command, HELP_FINDER);
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kNoHelpFileText);
+    EXPECT_EQ(boxes[0].caption, "Zarn Mixer");
+    EXPECT_EQ(boxes[0].owner, app->GetMainWnd()->GetSafeHwnd());
+    EXPECT_EQ(boxes[0].type, UINT(MB_OK | MB_ICONINFORMATION));
 }
 
 TEST_F(AppStart, ACommandLineSnapshotIsLoadedMadeAbsoluteBeforeTheDocumentReads)

@@ -1,6 +1,8 @@
 // Command routing and CCmdUI in the "Notes" program.
 #include "platform/afx/tests/afx_fixture.h"
 
+#include "platform/testing/file_text.h"
+#include "platform/testing/temp_places.h"
 #include "platform/win/controls/list_view_types.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
@@ -11,6 +13,9 @@
 #include "platform/win/shell/shell_testing.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
+
+#include <functional>
+#include <string>
 
 namespace afx_tests {
 namespace {
@@ -243,6 +248,49 @@ TEST_F(NotesTest, HelpRequestsReachTheFocusWindowsHelpThroughTheApplication)
 
     Frame()->SendMessage(WM_COMMAND, ID_HELP_FINDER, 0);
     EXPECT_EQ(win_shell::HelpRequests().back().command, HELP_FINDER);
+}
+
+// Without its help file every help the program asks for is told in the
+// program's own box, over the window the person is in: there is no help
+// file, and where to read instead. Closing the help says nothing, nor does
+// help with the file there.
+TEST_F(NotesTest, WithoutItsHelpFileEachHelpRequestSaysSoInTheProgramsBox)
+{
+    View()->SetFocus();
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        bool told;
+    } cases[] = {
+        {"Help Topics", [&] { Frame()->SendMessage(WM_COMMAND, ID_HELP_FINDER, 0); }, true},
+        {"Help", [&] { Frame()->SendMessage(WM_COMMAND, ID_HELP, 0); }, true},
+        {"F1 in the view", [&] { View()->SendMessage(WM_HELP, 0, 0); }, true},
+        {"the help closed", [&] { app->WinHelp(0, HELP_QUIT); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        win_script::Reset();
+        c.ask();
+        const auto boxes = win_script::MessageBoxesAsked();
+        if (!c.told) {
+            EXPECT_THAT(boxes, ::testing::IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Notes");
+        EXPECT_EQ(boxes[0].owner, Frame()->GetSafeHwnd());
+        EXPECT_EQ(boxes[0].type, UINT(MB_OK | MB_ICONINFORMATION));
+        EXPECT_THAT(boxes[0].text, ::testing::HasSubstr("without a help file"));
+        EXPECT_THAT(boxes[0].text, ::testing::HasSubstr("README"));
+    }
+
+    const std::string helpFile = (testing_support::CurrentPlaces().root() / "Notes.hlp").string();
+    testing_support::WriteFileText(helpFile, "help");
+    app->SetHelpFilePath(helpFile);
+    win_script::Reset();
+    Frame()->SendMessage(WM_COMMAND, ID_HELP_FINDER, 0);
+    EXPECT_THAT(win_script::MessageBoxesAsked(), ::testing::IsEmpty());
+    EXPECT_EQ(win_shell::HelpRequests().back().file, helpFile);
 }
 
 } // namespace

@@ -127,6 +127,17 @@ class X11Interaction : public display_tests::X11Test {
         if (data) XFree(data);
         return out;
     }
+    // A window's WM_CLASS: its instance and class names; empty ones for none.
+    std::pair<std::string, std::string> ClassOf(Window w)
+    {
+        XClassHint hint{};
+        if (!XGetClassHint(x_, w, &hint)) return {};
+        std::pair<std::string, std::string> names{hint.res_name ? hint.res_name : "",
+                                                  hint.res_class ? hint.res_class : ""};
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
+        return names;
+    }
 };
 
 POINT Center(const RECT& r)
@@ -459,6 +470,39 @@ TEST_F(X11Interaction, WhereASystemTrayRunsTheIconIsDockedInIt)
     ASSERT_TRUE(XGetWindowAttributes(x_, icon, &a));
     EXPECT_FALSE(a.override_redirect); // the tray places it, not we
     Shell_NotifyIcon(NIM_DELETE, &data);
+    XDestroyWindow(x_, trayOwner);
+}
+
+// A tray icon's window, its own small one or one docked in a system tray,
+// carries the program's class as its other windows do: task bars and trays
+// name and group the program's windows by it.
+TEST_F(X11Interaction, TrayIconWindowsCarryTheProgramsClass)
+{
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+    const std::pair<std::string, std::string> programClass{
+        program, static_cast<char>(std::toupper(program[0])) + program.substr(1)};
+    HWND frame = OpenFrame();
+    NOTIFYICONDATA data{};
+    data.hWnd = frame;
+    data.uFlags = NIF_MESSAGE | NIF_ICON;
+    data.uCallbackMessage = kTrayMessage;
+    data.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    data.uID = 1;
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &data)); // no system tray yet: a window of its own
+    Window trayOwner = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(x_, XInternAtom(x_, "_NET_SYSTEM_TRAY_S0", False), trayOwner, CurrentTime);
+    XSync(x_, False);
+    data.uID = 2;
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &data)); // docked in the tray
+    display_testing::Sync();
+    for (UINT id : {1u, 2u}) {
+        SCOPED_TRACE(id);
+        const Window icon = display_testing::XWindowOfTrayIcon(frame, id);
+        ASSERT_NE(icon, 0u);
+        EXPECT_EQ(ClassOf(icon), programClass);
+        data.uID = id;
+        Shell_NotifyIcon(NIM_DELETE, &data);
+    }
     XDestroyWindow(x_, trayOwner);
 }
 

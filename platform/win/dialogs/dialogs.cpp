@@ -6,6 +6,7 @@
 #include "platform/win/core/text_util.h"
 #include "platform/win/dialogs/dialog_internal.h"
 #include "platform/win/dialogs/script_internal.h"
+#include "platform/win/input/focus.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <cstring>
@@ -44,15 +45,26 @@ std::vector<std::pair<std::string, std::string>> ParseFilter(const char* filter)
 }
 
 // Keeps the owner out of reach while a box or file dialog is answered, as
-// a modal dialog does: the real ones do it themselves.
+// a modal dialog does: the real ones do it themselves. Disabling the owner
+// takes the focus from it; the answer given, the focus is back where it
+// was, as the owner activated again after a real one gives it back.
 class ModalOwner {
   public:
     ModalOwner(HWND owner, const win_script::DialogPresenter& presenter)
-        : scope_(presenter.RunsModalDialogs() ? nullptr : win_dialog::ModalOwnerOf(owner), nullptr)
+        : focus_(GetFocus()),
+          scope_(presenter.RunsModalDialogs() ? nullptr : win_dialog::ModalOwnerOf(owner), nullptr)
     {
     }
+    ~ModalOwner()
+    {
+        scope_.End();
+        if (focus_ && !GetFocus() && IsWindow(focus_) && IsWindowEnabled(focus_)) SetFocus(focus_);
+    }
+    ModalOwner(const ModalOwner&) = delete;
+    ModalOwner& operator=(const ModalOwner&) = delete;
 
   private:
+    HWND focus_;
     win_dialog::ModalScope scope_;
 };
 

@@ -116,21 +116,39 @@ bool Contains(const RECT& outer, const RECT& inner)
     return IntersectRect(&both, &outer, &inner) && EqualRect(&both, &inner);
 }
 
+// The height of a group box's title line, in its font.
+LONG TitleHeight(HWND groupBox)
+{
+    HDC dc = GetDC(groupBox);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(groupBox, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(groupBox, dc);
+    return metrics.tmHeight;
+}
+
 // What lies inside a frame's lines: its rectangle less them, and for a
 // group box less its title's line at the top as well.
 RECT InsideOfFrame(HWND parent, HWND frame)
 {
     RECT inside = PlaceIn(parent, frame);
     InflateRect(&inside, -2, -2);
-    if (IsGroupBox(frame)) {
-        HDC dc = GetDC(frame);
-        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(frame, WM_GETFONT, 0, 0)));
-        TEXTMETRICW metrics{};
-        GetTextMetrics(dc, &metrics);
-        SelectObject(dc, old);
-        ReleaseDC(frame, dc);
-        inside.top = std::max<LONG>(inside.top, PlaceIn(parent, frame).top + metrics.tmHeight);
-    }
+    if (IsGroupBox(frame))
+        inside.top = std::max<LONG>(inside.top, PlaceIn(parent, frame).top + TitleHeight(frame));
+    return inside;
+}
+
+// What lies inside a frame's lines alone: its rectangle less them (a group
+// box's top line runs through the middle of its title's line; an etched
+// line is two pixels wide, a black, grey or white one one).
+RECT InsideOfLines(HWND parent, HWND frame)
+{
+    RECT inside = PlaceIn(parent, frame);
+    const bool etched = IsGroupBox(frame) || (StyleOf(frame) & SS_TYPEMASK) == SS_ETCHEDFRAME;
+    const LONG line = etched ? 2 : 1;
+    InflateRect(&inside, -line, -line);
+    if (IsGroupBox(frame)) inside.top += TitleHeight(frame) / 2;
     return inside;
 }
 
@@ -269,8 +287,18 @@ void CoveringFaults(HWND window, const std::vector<HWND>& children, std::vector<
             if (!IntersectRect(&both, &a, &b)) continue;
             // Two controls may share a border (a spin beside its edit).
             if (RectWidth(both) <= kSharedBorder || RectHeight(both) <= kSharedBorder) continue;
-            if ((IsFrame(children[i]) && Contains(a, b)) || (IsFrame(children[j]) && Contains(b, a)))
+            // A frame may hold another window, which draws over its lines
+            // when it lies on them.
+            const bool iHolds = IsFrame(children[i]) && Contains(a, b);
+            if (iHolds || (IsFrame(children[j]) && Contains(b, a))) {
+                const HWND frame = iHolds ? children[i] : children[j],
+                           held = iHolds ? children[j] : children[i];
+                if (!Contains(InsideOfLines(window, frame), iHolds ? b : a))
+                    faults.push_back(NameOf(held) + " at " + Describe(iHolds ? b : a) +
+                                     " lies on the lines of " + NameOf(frame) + " at " +
+                                     Describe(iHolds ? a : b));
                 continue;
+            }
             faults.push_back(NameOf(children[i]) + " at " + Describe(a) + " and " + NameOf(children[j]) +
                              " at " + Describe(b) + " cover each other");
         }

@@ -5,8 +5,8 @@
 // the field's border, under no other window and across no frame that
 // encloses it, and must not be cut. LayoutFaults looks so at every text of
 // a window's own controls (statics, buttons, check boxes, radio buttons,
-// group boxes' titles), at controls that cover one another, and at the
-// child dialogs in it; a text a window paints itself is given to
+// group boxes' titles), at controls that cover one another or a frame's
+// lines, and at the child dialogs in it; a text a window paints itself is given to
 // ClearanceFaults as a DrawnText by its test. Call on the windows' own
 // thread.
 
@@ -54,10 +54,11 @@ std::vector<std::string> ClearanceFaults(HWND parent, const DrawnText& text);
 // line a fault naming the control: a text of a static or a button that is
 // cut (a copy of the control with room to spare shows more of it), that
 // leaves its control, lies under another control or crosses a frame
-// (ClearanceFaults with the control's rectangle as the field), and a
-// control that covers part of another (a frame around others, a shared
-// border and a textless static holding another's place aside); the same
-// for the child dialogs in it. An owner-drawn control whose owner draws no
+// (ClearanceFaults with the control's rectangle as the field), a control
+// that covers part of another (a frame around others, a shared border and a
+// textless static holding another's place aside), and one inside a frame
+// that lies on the frame's lines, which it would draw over; the same for
+// the child dialogs in it. An owner-drawn control whose owner draws no
 // window text is left to the owner's tests. `window`'s top-level window
 // must be visible.
 std::vector<std::string> LayoutFaults(HWND window);

@@ -33,6 +33,27 @@ TEST_F(Dialogs, MessageBoxesTakeScriptedAnswersOrTheDefaultButton)
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+// A box or a file dialog the script answers is closed at once: the focus is
+// back in the control of the owner that had it, as after a person's close.
+TEST_F(Dialogs, AnsweredBoxesAndFileDialogsLeaveTheFocusWhereItWas)
+{
+    WindowLog log;
+    HWND owner = CreateLogged(&log, nullptr, WS_POPUP | WS_VISIBLE);
+    HWND control = CreateLogged(&log, owner, WS_CHILD | WS_VISIBLE);
+    SetActiveWindow(owner);
+    SetFocus(control);
+    ASSERT_EQ(GetFocus(), control);
+    EXPECT_EQ(MessageBox(owner, "No help.", "Mixer", MB_OK), IDOK);
+    EXPECT_EQ(GetFocus(), control);
+    char file[MAX_PATH] = {};
+    OPENFILENAME ofn{};
+    ofn.hwndOwner = owner;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_EQ(GetFocus(), control);
+}
+
 struct OpenResult {
     BOOL ok;
     std::string file;

@@ -1,6 +1,6 @@
 // The engine server on an X display, as a person starting it from a desktop
-// sees it: its splash and its tray icon show, and a right click on the icon
-// opens the tray menu.
+// sees it: its splash and its tray icon show as the program's windows, and
+// a right click on the icon opens the tray menu.
 
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/tests/server_process_support.h"
@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 // Last: Xlib's macros (None, Bool, Status) would clash with names above.
 #include <X11/Xatom.h>
@@ -47,7 +48,7 @@ bool MenuShows(::Display* x)
     return shows;
 }
 
-TEST(MixcoreOnX, TheSplashAndTheTrayShowAndARightClickOpensTheTrayMenu)
+TEST(MixcoreOnX, TheSplashAndTheTrayShowAsTheServersWindowsAndARightClickOpensTheTrayMenu)
 {
     SetCard(true, true);
     display_tests::ProgramOnX mixcore;
@@ -64,6 +65,10 @@ TEST(MixcoreOnX, TheSplashAndTheTrayShowAndARightClickOpensTheTrayMenu)
         return tray && splash;
     })) << "tray "
         << tray.has_value() << ", splash " << splash.has_value();
+    // Both carry the program's WM_CLASS, by which task bars and trays name them.
+    const std::pair<std::string, std::string> programClass{"mixcore", "Mixcore"};
+    EXPECT_EQ(mixcore.ClassOf(tray->window), programClass);
+    EXPECT_EQ(mixcore.ClassOf(splash->window), programClass);
 
     XTestFakeMotionEvent(x, 0, tray->x + 4, tray->y + 4, 0);
     XTestFakeButtonEvent(x, 3, True, 0);

@@ -1,15 +1,20 @@
 // The main dialog's tooltips and context help as tables: each control's
 // tip text as the tooltip asks for it, and each control's help topic as F1
-// reaches the help file through the framework (and Help Topics its finder).
+// reaches the help file through the framework (and Help Topics its finder);
+// the Help buttons of its dialogs, without a help file to show.
 
 #include "banks/bankdesk/app/tests/bankdesk_dlg_fixture.h"
 
 #include "banks/banktext/banktext_ids.h"
 #include "platform/win/controls/common_controls.h"
+#include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/shell/shell.h"
 #include "platform/win/shell/shell_testing.h"
+
+#include <functional>
+#include <iterator>
 
 namespace bankdesk_dialog_tests {
 namespace {
@@ -167,6 +172,44 @@ TEST_F(BankdeskDialogTest, F1AndHelpTopicsReachTheHelpFile)
     for (const auto& request : requests)
         if (request.command != HELP_QUIT) asked.emplace_back(request.command, request.data);
     EXPECT_EQ(asked, (std::vector<std::pair<UINT, ULONG_PTR>>{{HELP_CONTEXT, 195}, {HELP_FINDER, 0}}));
+}
+
+// The Help button of each of its dialogs: with no help file to show, a box
+// over the dialog says so, and where to read instead.
+TEST_F(BankdeskDialogTest, EachDialogsHelpButtonSaysInABoxOverItThatThereIsNoHelpFile)
+{
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        UINT help;
+    } dialogs[] = {
+        {"Global Preferences", [&] { Dialog().PostMessage(WM_COMMAND, ID_EDIT_PREFERENCES); },
+         IDC_PREFERENCES_HELP},
+        {"Select Synthesizer Mode", [&] { Click(IDC_FACTORY_USER); }, IDC_SYNTH_MODE_HELP},
+        {"Select MIDI In Device", [&] { Click(IDC_MIDI_IN); }, IDC_MIDI_IN_HELP},
+    };
+    std::vector<HWND> opened(std::size(dialogs));
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < std::size(dialogs); ++i) {
+        steps.push_back([&, i](HWND) { dialogs[i].open(); });
+        steps.push_back([&, i](HWND dialog) {
+            opened[i] = dialog;
+            RECT button{};
+            ::GetWindowRect(::GetDlgItem(dialog, static_cast<int>(dialogs[i].help)), &button);
+            win_input::Click({(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+        });
+        steps.push_back([](HWND dialog) { ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+    }
+    Run(steps);
+    const auto boxes = win_script::MessageBoxesAsked();
+    ASSERT_EQ(boxes.size(), std::size(dialogs));
+    for (std::size_t i = 0; i < std::size(dialogs); ++i) {
+        SCOPED_TRACE(dialogs[i].what);
+        EXPECT_NE(opened[i], Dialog().GetSafeHwnd());
+        EXPECT_EQ(boxes[i].owner, opened[i]);
+        EXPECT_EQ(boxes[i].caption, app.AppName());
+        EXPECT_EQ(boxes[i].text, kNoHelpFileText);
+    }
 }
 
 } // namespace

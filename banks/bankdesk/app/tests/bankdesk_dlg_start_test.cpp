@@ -9,6 +9,7 @@
 #include "banks/bankdesk/testing/test_sound_files.h"
 #include "banks/banktext/banktext_ids.h"
 #include "platform/card/bankengine/testing/bank_engine_testing.h"
+#include "platform/gdi/drawing_calls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/core/test_clock.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace bankdesk_dialog_tests {
 namespace {
@@ -325,6 +327,62 @@ TEST_F(BankdeskDialogTest, ItsDropDownListsOpenSeveralRowsHighAndShowTheirEntrie
         SCOPED_TRACE(lists[i].what);
         EXPECT_GE(opened[i].rows, std::min(opened[i].items, 4)) << "of " << opened[i].items << " items";
         EXPECT_THAT(opened[i].cut, ::testing::IsEmpty());
+    }
+}
+
+// The texts drawn while it lives that are wider, in the font they are drawn
+// in, than the box they are drawn in: cut, or ended in an ellipsis.
+class CutTexts {
+  public:
+    CutTexts() { SetDrawingCallListener(&CutTexts::Listen, this); }
+    ~CutTexts() { SetDrawingCallListener(nullptr, nullptr); }
+    CutTexts(const CutTexts&) = delete;
+    CutTexts& operator=(const CutTexts&) = delete;
+
+    const std::vector<std::string>& Texts() const { return cut_; }
+
+  private:
+    static void Listen(const DrawingCall& call, void* self)
+    {
+        if (std::string_view(call.name) != "DrawText" || call.text.empty()) return;
+        SIZE size{};
+        ::GetTextExtentPoint32(call.dc, call.text.c_str(), static_cast<int>(call.text.size()), &size);
+        if (size.cx > call.rect.right - call.rect.left)
+            static_cast<CutTexts*>(self)->cut_.push_back(call.text);
+    }
+
+    std::vector<std::string> cut_;
+};
+
+// The closed field of each Preset list shows every factory preset's name
+// whole, as its open list does.
+TEST_F(BankdeskDialogTest, ItsPresetFieldsShowEveryFactoryPresetsNameWhole)
+{
+    const struct {
+        const char* what;
+        UINT id;
+    } lists[] = {{"audition preset", IDC_AUDITION_PRESET}, {"user presets", IDC_USER_PRESETS}};
+    std::vector<int> shown(std::size(lists));
+    std::vector<std::vector<std::string>> cut(std::size(lists));
+    Run({[&](HWND) {
+        for (std::size_t i = 0; i < std::size(lists); ++i) {
+            HWND combo = Dialog().GetDlgItem(lists[i].id)->GetSafeHwnd();
+            CutTexts watch;
+            const auto count = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
+            for (int item = 0; item < count; ++item) {
+                ::SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+                ::RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                ++shown[i];
+            }
+            ::SendMessage(combo, CB_SETCURSEL, 0, 0);
+            cut[i] = watch.Texts();
+        }
+        Look("bankdesk_preset_fields");
+    }});
+    for (std::size_t i = 0; i < std::size(lists); ++i) {
+        SCOPED_TRACE(lists[i].what);
+        EXPECT_EQ(shown[i], 128);
+        EXPECT_THAT(cut[i], ::testing::IsEmpty());
     }
 }
 
