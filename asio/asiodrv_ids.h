@@ -11,11 +11,12 @@
 #define IDS_ERR_NO_CLOCK 8
 #define IDS_ERR_NO_MEMORY 9
 
-// The control panel (CLatencyDialog) and its pictures; its Cancel is IDCANCEL.
+// The control panel (CLatencyDialog) and its pictures.
 #define IDD_ASIOCP 100
 #define IDB_ASIO_LOGO 101
 #define IDB_ASIO_BANNER 102
 #define IDC_ASIOCP_OK 1000
+#define IDC_ASIOCP_CANCEL 1001
 #define IDC_ASIOCP_HELP 1002
 #define IDC_ASIOCP_LAUNCH_MIXDESK 1005
 #define IDC_ASIOCP_LATENCY 1012

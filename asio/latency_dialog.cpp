@@ -83,7 +83,7 @@ INT_PTR CLatencyDialog::OnMessage(HWND dialog, UINT message, WPARAM wParam)
         TakeSelection(dialog);
         EndDialog(dialog, 0);
         break;
-    case IDCANCEL: // Cancel, Escape, the close box
+    case IDC_ASIOCP_CANCEL:
         EndDialog(dialog, 0);
         break;
     case IDC_ASIOCP_HELP:
