@@ -43,7 +43,10 @@ echo
 "$bin/mixdesk" &
 mixer=$!
 # A program started in the background ignores Ctrl-C's SIGINT; this script
-# hands it SIGTERM instead, which the mixer takes as a close.
+# hands it SIGTERM instead, which the mixer takes as a close. The engine
+# server, which the mixer's activation starts in a session of its own, is
+# no part of this terminal: Ctrl-C leaves it running for the card's
+# disabling below to end.
 interrupted=0
 trap 'interrupted=1; kill -TERM "$mixer" 2>/dev/null || true' INT TERM
 # A signal to this script ends a wait early; the mixer's own status comes
@@ -54,11 +57,19 @@ while :; do
     wait "$mixer" || status=$?
     [ "$interrupted" = 1 ] || break
 done
+# The mixer's own exit statuses (README), else a signal's 128 + its number
+# as the shell reports it; any other status is none the mixer ends with.
 case $status in
     0) meaning="a normal end" ;;
     1) meaning="it failed, at its start or later; the reason is above" ;;
+    2) meaning="a wrong command line" ;;
     8) meaning="its display went away" ;;
-    *) if [ "$status" -gt 128 ]; then meaning="killed by signal $((status - 128))"; else meaning="unknown"; fi ;;
+    255) meaning="the engine server closed under it, and its question whether to close too was answered Yes" ;;
+    *) if [ "$status" -gt 128 ] && signal=$(kill -l "$status" 2>/dev/null); then
+           meaning="killed by signal $((status - 128)), SIG$signal"
+       else
+           meaning="none of the mixer's exit statuses (README, the engine server)"
+       fi ;;
 esac
 echo "mixdesk ended with exit status $status ($meaning)."
 if engine_runs; then
