@@ -29,6 +29,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -113,16 +114,23 @@ void RunLoop(HWND window, StartCardWatch& startWatch)
 {
     // A card disabled before the window became the primary client
     // ends the server as the engine's notification would have.
-    if (startWatch.DisabledMeanwhile()) {
-        Announce("the card was disabled while the server started; the server ends");
+    bool cardEnabled = true;
+    if (const std::optional<VarimixCardGone> gone = startWatch.GoneMeanwhile()) {
+        Announce(std::string("the card was ") + CardGoneWord(*gone) +
+                 " while the server started; the server ends");
         PostQuitMessage(0);
     } else if (!ZarnTesselVxDEnabled()) {
+        cardEnabled = false;
         Announce("the card is disabled: the server runs without the DSP effects and waits (" +
                  CardCommand("enable") + " enables the card)");
     }
     ShowWindow(window, SW_HIDE);
-    Announce("the engine server runs (pid " + std::to_string(GetCurrentProcessId()) + "); Ctrl-C, 'kill " +
-             std::to_string(GetCurrentProcessId()) + "' or " + CardCommand("disable") + " stops it");
+    // Disabling a card that is disabled already changes nothing: only an
+    // enabled card's disabling ends the server.
+    const std::string pid = std::to_string(GetCurrentProcessId());
+    Announce("the engine server runs (pid " + pid + "); Ctrl-C" +
+             (cardEnabled ? ", 'kill " + pid + "' or " + CardCommand("disable") : " or 'kill " + pid + "'") +
+             " stops it");
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0) > 0)
         DispatchMessage(&msg);

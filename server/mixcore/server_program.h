@@ -24,9 +24,9 @@ std::string CommandLineComplaint(const std::vector<std::string>& arguments);
 // HRESULT, so every failure has a code of its own and prints its HRESULT or
 // its reason on standard error.
 enum ExitCode : int {
-    // The run ended normally (the card disabled, the window closed, SIGINT or
-    // SIGTERM), another instance already runs, or a switch's registration
-    // was written.
+    // The run ended normally (the card disabled or unplugged, the window
+    // closed, SIGINT or SIGTERM), another instance already runs, or a
+    // switch's registration was written.
     kExitNormal = 0,
     // -RegServer or -UnregServer could not write the registration.
     kExitRegistrationFailed = 1,

@@ -368,8 +368,7 @@ TEST_F(MixcoreClient, OnACardDisabledAtStartTheServerRunsUntilTheCardIsDisabledA
     for (const std::string& line :
          {"mixcore: the card is disabled: the server runs without the DSP effects and waits ('" + card +
               " enable' enables the card)\n",
-          "mixcore: the engine server runs (pid " + pid + "); Ctrl-C, 'kill " + pid + "' or '" + card +
-              " disable' stops it\n",
+          "mixcore: the engine server runs (pid " + pid + "); Ctrl-C or 'kill " + pid + "' stops it\n",
           std::string("mixcore: the card is enabled\n"),
           std::string("mixcore: the card was disabled; the server ends\n"),
           std::string("mixcore: the engine server has ended\n")}) {
@@ -378,6 +377,32 @@ TEST_F(MixcoreClient, OnACardDisabledAtStartTheServerRunsUntilTheCardIsDisabledA
         if (found != std::string::npos) at = found + line.size();
     }
     EXPECT_EQ(server.Err(), "");
+}
+
+// Started by hand on an enabled card, the server names every way to stop
+// it, the card's disabling among them; when the card goes, it says how
+// (disabled or unplugged) and ends with exit code 0.
+TEST_F(MixcoreClient, TheServerSaysHowTheCardWentWhenItEndsWithIt)
+{
+    const std::string card = (places::InstallDir() / "zarn-card").string();
+    const std::pair<bool, const char*> ways[] = {{true, "disabled"}, {false, "unplugged"}};
+    for (const auto& [present, word] : ways) {
+        SCOPED_TRACE(word);
+        SetCard(true, true);
+        BackgroundMixcore server;
+        ASSERT_GT(server.pid(), 0);
+        const std::string pid = std::to_string(server.pid());
+        const std::string runs = "mixcore: the engine server runs (pid " + pid + "); Ctrl-C, 'kill " + pid +
+                                 "' or '" + card + " disable' stops it\n";
+        // Said once the start is over: the card's going is the running server's news.
+        ASSERT_TRUE(Eventually([&] { return server.Out().find(runs) != std::string::npos; })) << server.Out();
+        SetCard(present, false);
+        EXPECT_EQ(server.Wait(), 0) << "the server still runs";
+        const std::string out = server.Out();
+        const std::string ends = std::string("mixcore: the card was ") + word + "; the server ends\n";
+        EXPECT_NE(out.find(ends), std::string::npos) << out;
+        EXPECT_EQ(server.Err(), "");
+    }
 }
 
 // The end a person asks for: SIGTERM or Ctrl-C's SIGINT ends a running
