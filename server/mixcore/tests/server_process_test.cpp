@@ -330,6 +330,69 @@ TEST_F(MixcoreClient, EachActivationRightAfterTheServerIsKilledStartsTheNextServ
     }
 }
 
+// A cleaner of old temporary folders removes the runtime folder under a
+// running server: no client reaches that server any more, and the next
+// client's activation starts another in the new runtime folder. The lost
+// server ends at once through its normal shutdown and says what is gone;
+// the next one starts from the mixer it left, and from then on the home's
+// mixer is the next one's alone: the lost server's end writes nothing over
+// it, so after a crash of the next server the one after has its mixer.
+TEST_F(MixcoreClient, AServerWhoseRuntimeFolderIsRemovedEndsAndHandsTheHomesMixerToTheNext)
+{
+    SetCard(true, true);
+    BackgroundMixcore lost;
+    const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(socket); }));
+    {
+        ComPtr<IZarnVarimix> varimix;
+        ASSERT_EQ(Create(varimix), S_OK);
+        ASSERT_EQ(varimix->ZarnSetStereoMixLevel(0, 321), S_OK);
+    }
+    const std::filesystem::path runtime = *places::Runtime();
+    // A file the server makes in it meanwhile (the card's lock) is taken by the next pass.
+    std::error_code error;
+    while (std::filesystem::remove_all(runtime, error), std::filesystem::exists(runtime)) {
+    }
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    // The card's state went with the folder: plugged in and enabled again.
+    for (const char* step : {"plug", "enable"}) {
+        ProcessOptions options;
+        options.wait = true;
+        const ProcessResult card = StartProcess({"zarn-card", step}, options);
+        ASSERT_EQ(card.exitCode, 0) << step << ": " << card.error;
+    }
+
+    ComPtr<IZarnVarimix> next;
+    ASSERT_EQ(Create(next), S_OK);
+    // The next server took the home once the lost one's shutdown was over.
+    const std::string said = lost.Out();
+    EXPECT_NE(
+        said.find(" is gone (removed or renamed while the server ran): no client can reach the server any "
+                  "more; the server ends, and the next client starts another\n"),
+        std::string::npos)
+        << said;
+    const bool ended = said.find("mixcore: the engine server has ended\n") != std::string::npos;
+    EXPECT_TRUE(ended) << said;
+    WORD level = 0;
+    EXPECT_EQ(next->ZarnGetStereoMixLevel(0, &level), S_OK);
+    EXPECT_EQ(level, 321) << "the mixer the lost server left";
+    ASSERT_EQ(next->ZarnSetStereoMixLevel(0, 555), S_OK);
+    ASSERT_EQ(next->ZarnSaveMixerSnapShotSystemBackup(), S_OK);
+    // Its end, had it not come: a person's SIGTERM to a server they cannot reach.
+    if (!ended) ::kill(lost.pid(), SIGTERM);
+    EXPECT_EQ(lost.Wait(), 0);
+
+    const DWORD nextServer = GetNamedMutexOwnerProcessId("Qor Zarn Varimix");
+    ASSERT_NE(nextServer, 0u);
+    ASSERT_EQ(::kill(static_cast<pid_t>(nextServer), SIGKILL), 0);
+    next = nullptr;
+    ComPtr<IZarnVarimix> after;
+    ASSERT_EQ(Create(after), S_OK);
+    EXPECT_EQ(after->ZarnGetStereoMixLevel(0, &level), S_OK);
+    EXPECT_EQ(level, 555) << "the next server's mixer, not the lost one's";
+}
+
 // An X display whose server takes connections and never answers them, as a
 // stuck X server does, until Close: then the connections waiting on it fail.
 class SilentXServer {
