@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -20,11 +22,13 @@ namespace fs = std::filesystem;
 namespace os_detail {
 namespace {
 
-constexpr unsigned long kTaskExiting = 0x4; // PF_EXITING among a task's flags
+constexpr unsigned long kTaskExiting = 0x4;    // PF_EXITING among a task's flags
+constexpr unsigned long kTaskSignaled = 0x400; // PF_SIGNALED: a fatal signal taken, its exit begun
+constexpr unsigned long long kKillBit = 1ull << (SIGKILL - 1);
 
 // One thread's stat line: "<tid> (<name>) <state> <ppid> <pgrp> <session>
 // <tty> <tpgid> <flags> ...". A thread that has gone meanwhile has ended.
-bool ThreadEnding(const fs::path& stat)
+bool ThreadStatEnding(const fs::path& stat)
 {
     std::ifstream in(stat);
     std::string line;
@@ -40,15 +44,37 @@ bool ThreadEnding(const fs::path& stat)
         fields >> skipped;
     fields >> flags;
     if (!fields) return false;
-    return state == 'Z' || state == 'X' || (flags & kTaskExiting) != 0;
+    // A thread killed by a signal is marked so before it exits; a tracer
+    // (strace, a debugger) may hold it at its exit there, before the
+    // exiting mark.
+    return state == 'Z' || state == 'X' || (flags & (kTaskExiting | kTaskSignaled)) != 0;
 }
 
-} // namespace
-
-std::vector<DWORD> FlockHolders(dev_t device, ino_t inode)
+// Whether SIGKILL waits among the thread's pending signals ("SigPnd:", its
+// own, or "ShdPnd:", its process's, in hexadecimal): a kill marks every
+// thread so at once, and the thread dies as soon as it runs again, which on
+// a busy machine may be a while after the kill.
+bool KillPending(const fs::path& status)
 {
-    // "<n>: FLOCK ADVISORY WRITE <pid> <major>:<minor>:<inode> <start> <end>";
-    // a waiter's line reads "<n>: -> FLOCK ...".
+    std::ifstream in(status);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("SigPnd:", 0) != 0 && line.rfind("ShdPnd:", 0) != 0) continue;
+        if (std::strtoull(line.c_str() + 7, nullptr, 16) & kKillBit) return true;
+    }
+    return false;
+}
+
+bool ThreadEnding(const fs::path& thread)
+{
+    return ThreadStatEnding(thread / "stat") || KillPending(thread / "status");
+}
+
+// One reading of /proc/locks: "<n>: FLOCK ADVISORY WRITE <pid>
+// <major>:<minor>:<inode> <start> <end>"; a waiter's line reads "<n>: ->
+// FLOCK ...".
+std::vector<DWORD> ReadFlockHolders(dev_t device, ino_t inode)
+{
     std::vector<DWORD> holders;
     std::ifstream locks("/proc/locks");
     std::string line;
@@ -68,6 +94,21 @@ std::vector<DWORD> FlockHolders(dev_t device, ino_t inode)
     return holders;
 }
 
+} // namespace
+
+std::vector<DWORD> FlockHolders(dev_t device, ino_t inode)
+{
+    // The kernel hands /proc/locks out a page at a time, each page found
+    // again by its count of lines: locks released meanwhile by other
+    // processes shift the rest, and a held lock may be passed over in one
+    // reading. A few readings find it.
+    constexpr int kReadings = 3;
+    std::vector<DWORD> holders;
+    for (int reading = 0; reading < kReadings && holders.empty(); ++reading)
+        holders = ReadFlockHolders(device, inode);
+    return holders;
+}
+
 std::vector<DWORD> FlockHolders(int fd)
 {
     struct stat st {};
@@ -81,7 +122,7 @@ bool ProcessEnding(DWORD pid)
     fs::directory_iterator threads(fs::path("/proc") / std::to_string(pid) / "task", error);
     if (error) return error == std::errc::no_such_file_or_directory;
     for (const fs::directory_entry& thread : threads)
-        if (!ThreadEnding(thread.path() / "stat")) return false;
+        if (!ThreadEnding(thread.path())) return false;
     return true;
 }
 

@@ -67,7 +67,9 @@ int Prepare(SpawnSetup& s, const ProcessOptions& options, int errorLog)
     int rc = posix_spawnattr_setsigmask(&s.attr, &none);
     if (rc == 0) rc = posix_spawnattr_setsigdefault(&s.attr, &defaults);
     short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-    if (options.newProcessGroup) {
+    if (options.newSession) {
+        flags |= POSIX_SPAWN_SETSID; // a session's leader leads its own process group too
+    } else if (options.newProcessGroup) {
         flags |= POSIX_SPAWN_SETPGROUP;
         if (rc == 0) rc = posix_spawnattr_setpgroup(&s.attr, 0);
     }

@@ -33,6 +33,12 @@ struct ProcessOptions {
     // The child leads a process group of its own (setpgid), so that a signal
     // to this process's group (Ctrl-C at its terminal) does not reach it.
     bool newProcessGroup = false;
+    // The child leads a session of its own (setsid), apart from this
+    // process's terminal: no signal of that terminal reaches it (Ctrl-C,
+    // the hang-up at its close) and it never becomes a job of its shell. A
+    // server started for a client runs so, as it would apart from the
+    // client's console.
+    bool newSession = false;
     // The child's working directory; empty: this process's.
     std::filesystem::path workingDirectory {};
     // Standard error appended to this file (created 0600 when missing; opened

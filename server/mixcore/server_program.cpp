@@ -1,6 +1,7 @@
 #include "server/mixcore/server_program.h"
 
 #include "server/mixcore/mixcore_ids.h"
+#include "server/mixcore/server_place.h"
 #include "server/mixcore/server_report.h"
 #include "server/mixcore/server_settings.h"
 #include "server/mixcore/server_window.h"
@@ -14,6 +15,7 @@
 #include "platform/base/message_text.h"
 #include "platform/com/com.h"
 #include "platform/os/errors.h"
+#include "platform/os/files.h"
 #include "platform/os/module.h"
 #include "platform/os/places.h"
 #include "platform/os/sync.h"
@@ -29,6 +31,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -113,16 +116,24 @@ void RunLoop(HWND window, StartCardWatch& startWatch)
 {
     // A card disabled before the window became the primary client
     // ends the server as the engine's notification would have.
-    if (startWatch.DisabledMeanwhile()) {
-        Announce("the card was disabled while the server started; the server ends");
+    bool cardEnabled = true;
+    if (const std::optional<VarimixCardGone> gone = startWatch.GoneMeanwhile()) {
+        Announce(std::string("the card was ") + CardGoneWord(*gone) +
+                 " while the server started; the server ends");
         PostQuitMessage(0);
     } else if (!ZarnTesselVxDEnabled()) {
+        cardEnabled = false;
         Announce("the card is disabled: the server runs without the DSP effects and waits (" +
                  CardCommand("enable") + " enables the card)");
     }
     ShowWindow(window, SW_HIDE);
-    Announce("the engine server runs (pid " + std::to_string(GetCurrentProcessId()) + "); Ctrl-C, 'kill " +
-             std::to_string(GetCurrentProcessId()) + "' or " + CardCommand("disable") + " stops it");
+    // Disabling a card that is disabled already changes nothing: only an
+    // enabled card's disabling ends the server.
+    const std::string pid = std::to_string(GetCurrentProcessId());
+    Announce("the engine server runs (pid " + pid + "); Ctrl-C" +
+             (cardEnabled ? ", 'kill " + pid + "' or " + CardCommand("disable") : " or 'kill " + pid + "'") +
+             " stops it");
+    const PlaceWatch place; // from here on its loss ends the loop
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0) > 0)
         DispatchMessage(&msg);
@@ -191,8 +202,9 @@ const char* const kUsage =
     "The switches also begin with '/' and are read in any case.\n"
     "Exit status: 0 a normal end, another server runs, or a switch done; 1 the registration could\n"
     "not be written; 2 a wrong command line; 3 the server could not register itself at its start;\n"
-    "4 no card; 5 no hidden window; 6 no class object; 7 no single-instance lock; 8 a normal end\n"
-    "because the display it showed its tray on went away.\n";
+    "4 no card; 5 no hidden window; 6 no class object; 7 no single-instance lock, or the home's\n"
+    "mixer kept by another engine server; 8 a normal end because the display it showed its tray\n"
+    "on went away.\n";
 
 std::string CommandLineComplaint(const std::vector<std::string>& arguments)
 {
@@ -262,6 +274,16 @@ int RunServer(const std::string& commandLine, const std::string& programPath,
                       (other ? " (pid " + std::to_string(other) + ")" : std::string()) + "; this one ends");
         CloseHandle(instance);
         return kExitNormal;
+    }
+    // The home's mixer is this server's alone from here until its end (a
+    // server whose place was lost may still be handing it on).
+    const ExclusiveFileLock home(HomeLockPath());
+    if (!home.ok()) {
+        ReportFailure("cannot take the mixer of the home " + places::Home().string() +
+                      ", which one engine server keeps at a time: " + home.error());
+        ReleaseMutex(instance);
+        CloseHandle(instance);
+        return kExitNoInstanceLock;
     }
     // From here a signal ends the run through the shutdown below.
     RouteQuitSignals(QuitOnSignal);

@@ -24,9 +24,9 @@ std::string CommandLineComplaint(const std::vector<std::string>& arguments);
 // HRESULT, so every failure has a code of its own and prints its HRESULT or
 // its reason on standard error.
 enum ExitCode : int {
-    // The run ended normally (the card disabled, the window closed, SIGINT or
-    // SIGTERM), another instance already runs, or a switch's registration
-    // was written.
+    // The run ended normally (the card disabled or unplugged, the window
+    // closed, SIGINT or SIGTERM, its runtime folder or socket gone), another
+    // instance already runs, or a switch's registration was written.
     kExitNormal = 0,
     // -RegServer or -UnregServer could not write the registration.
     kExitRegistrationFailed = 1,
@@ -39,7 +39,8 @@ enum ExitCode : int {
     // The class object could not be registered (its socket taken by another listener).
     kExitNoClassObject = 6,
     // The single-instance lock could not be taken (its runtime folder
-    // unusable, the reason on standard error).
+    // unusable), or the home's mixer, which another engine server keeps
+    // (server_place.h); the reason on standard error.
     kExitNoInstanceLock = 7,
     // The display it showed its tray on went away: the run ended normally,
     // the backup written (mixcore_main answers it: LostDisplay).

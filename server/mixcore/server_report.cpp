@@ -1,6 +1,7 @@
 #include "server/mixcore/server_report.h"
 
 #include "server/mixcore/server_window.h"
+#include "varimix/varimix_events.h"
 
 #include "platform/os/places.h"
 #include "platform/resources/resources.h"
@@ -26,6 +27,11 @@ std::string LoadText(HINSTANCE module, UINT id)
     char buffer[260] = {};
     LoadStringA(module, id, buffer, sizeof buffer);
     return buffer;
+}
+
+const char* CardGoneWord(DWORD cause)
+{
+    return cause == VarimixCardGoneUnplugged ? "unplugged" : "disabled";
 }
 
 std::string CardCommand(const char* arguments)

@@ -21,6 +21,10 @@ void ReportFailure(const std::string& line);
 // empty when it has none.
 std::string LoadText(HINSTANCE module, UINT id);
 
+// How the card went, as the engine tells it (VarimixCardGone): "unplugged"
+// or "disabled".
+const char* CardGoneWord(DWORD cause);
+
 // The console command of the simulated card with its arguments, by its place
 // in the install folder ("<install>/zarn-card enable").
 std::string CardCommand(const char* arguments);

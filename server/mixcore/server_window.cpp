@@ -171,7 +171,8 @@ LRESULT ServerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_VARIMIX_NOTIFY:
         if (LOWORD(static_cast<DWORD>(wParam)) == VarimixCardDisabled) {
-            Announce("the card was disabled; the server ends");
+            Announce(std::string("the card was ") + CardGoneWord(static_cast<DWORD>(lParam)) +
+                     "; the server ends");
             PostQuitMessage(0);
         } else if (LOWORD(static_cast<DWORD>(wParam)) == VarimixCardEnabled) {
             Announce("the card is enabled");

@@ -19,13 +19,14 @@ StartCardWatch::~StartCardWatch()
     End();
 }
 
-bool StartCardWatch::DisabledMeanwhile()
+std::optional<VarimixCardGone> StartCardWatch::GoneMeanwhile()
 {
-    if (!status_) return false;
+    if (!status_) return std::nullopt;
     const bool changed = WaitForSingleObject(changed_, 0) == WAIT_OBJECT_0;
     const bool disabled = changed && CardReadStatusWord(status_) != CARD_STATUS_ENABLED;
     End();
-    return disabled;
+    if (!disabled) return std::nullopt;
+    return hrmGetHardwareInstances(0, nullptr) == 0 ? VarimixCardGoneUnplugged : VarimixCardGoneDisabled;
 }
 
 void StartCardWatch::End()

@@ -22,6 +22,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -149,10 +150,15 @@ TEST(StartUp, AFolderOpenToOthersIsNamedWithTheCommandThatClosesIt)
 
 // The run's script, headless, tells how the mixer ended and whether the
 // engine server was still there for the card's disabling to end: closed by
-// the person (SIGTERM), the mixer ends normally and the server with the
+// the person (SIGTERM, or Ctrl-C at the terminal: SIGINT to the script's
+// whole process group, which the engine server, started in a session of
+// its own, is no part of), the mixer ends normally and the server with the
 // card; with its engine server killed under it, the mixer fails after it
 // ran, which the script tells as that, not as a failed start, and the
-// server was gone before the card was disabled.
+// server was gone before the card was disabled; with its engine server
+// ended under it, the mixer asks whether to close too and, answered Yes,
+// ends with the status the script tells as that, not as a signal. No
+// engine server is left after the run.
 TEST(StartUp, TheRunSaysHowTheMixerEndedAndWhetherTheEngineServerWasStillThere)
 {
     struct Case {
@@ -169,11 +175,24 @@ TEST(StartUp, TheRunSaysHowTheMixerEndedAndWhetherTheEngineServerWasStillThere)
          {"mixdesk ended with exit status 0 (a normal end).",
           "The simulated card is disabled again, which ends the engine server."},
          {"already"}},
+        {"Ctrl-C at the terminal",
+         [](int mixer, int) { ::kill(-::getpgid(mixer), SIGINT); },
+         0,
+         {"mixdesk ended with exit status 0 (a normal end).",
+          "The simulated card is disabled again, which ends the engine server."},
+         {"already"}},
         {"the engine server killed",
          [](int, int server) { ::kill(server, SIGKILL); },
          1,
          {"mixdesk ended with exit status 1", "The engine server had already ended"},
          {"its start failed", "which ends the engine server"}},
+        {"the engine server ended",
+         [](int, int server) { ::kill(server, SIGTERM); },
+         255,
+         {"mixdesk ended with exit status 255 (the engine server closed under it, and its question "
+          "whether to close too was answered Yes).",
+          "The engine server had already ended"},
+         {"signal", "which ends the engine server"}},
     };
     const fs::path shots = testing_support::CurrentPlaces().root() / "run-shots";
     for (const Case& c : cases) {
@@ -202,6 +221,9 @@ TEST(StartUp, TheRunSaysHowTheMixerEndedAndWhetherTheEngineServerWasStillThere)
             EXPECT_NE(ran.out.find(line), std::string::npos) << line << " not in:\n" << ran.out;
         for (const std::string& text : c.notSaid)
             EXPECT_EQ(ran.out.find(text), std::string::npos) << text << " in:\n" << ran.out;
+        EXPECT_TRUE(mixcore_tests::Eventually([] {
+            return mixcore_tests::ProgramPids(fs::path(ZARN_BUILD_DIR) / "bin" / "mixcore").empty();
+        })) << "an engine server is left";
         fs::remove_all(shots);
     }
 }

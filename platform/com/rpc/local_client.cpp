@@ -115,12 +115,16 @@ constexpr std::uintmax_t kMaxServerLogBytes = 256 * 1024;
 
 // How a server is started for a client: on its own, holding none of the
 // client's standard streams (a client whose output is piped would otherwise
-// keep its reader waiting for as long as the server runs), and with its
-// standard error appended to its log in the runtime folder.
+// keep its reader waiting for as long as the server runs), in a session of
+// its own (Ctrl-C at the client's terminal goes to the client's process
+// group, and ends the client, never the server that its other clients
+// share), and with its standard error appended to its log in the runtime
+// folder.
 ProcessOptions ServerStartOptions(const std::string& program)
 {
     ProcessOptions options;
     options.hidden = true;
+    options.newSession = true;
     if (std::optional<fs::path> log = rpc_detail::ServerLogPath(program)) {
         std::error_code error;
         if (fs::file_size(*log, error) > kMaxServerLogBytes && !error)

@@ -92,13 +92,13 @@ TEST(CreateProcess, StartsInTheFolderAndGroupAsked)
     const std::string folder = testing_support::CurrentPlaces().root().string();
     ASSERT_EQ(RunCommandLine("OsTestChild.exe place \"" + out + "\"", CREATE_NEW_PROCESS_GROUP, folder.c_str()), 0);
     auto place = ReadRecords(out);
-    ASSERT_EQ(place.size(), 3u);
+    ASSERT_EQ(place.size(), 4u);
     EXPECT_EQ(place[0], place[1]); // leads a group of its own
     EXPECT_EQ(fs::canonical(place[2]), fs::canonical(folder));
 
     ASSERT_EQ(RunCommandLine("OsTestChild.exe place \"" + out + "\""), 0);
     place = ReadRecords(out);
-    ASSERT_EQ(place.size(), 3u);
+    ASSERT_EQ(place.size(), 4u);
     EXPECT_EQ(place[1], std::to_string(::getpgid(0))); // stays in ours
 }
 

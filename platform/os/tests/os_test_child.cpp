@@ -103,7 +103,10 @@ int main(int argc, char** argv)
     if (command == "place" && argc == 3) {
         char cwd[4096] = {};
         if (!::getcwd(cwd, sizeof cwd)) return 3;
-        return WriteRecords(argv[2], {std::to_string(::getpid()), std::to_string(::getpgid(0)), cwd}) ? 0 : 2;
+        return WriteRecords(argv[2], {std::to_string(::getpid()), std::to_string(::getpgid(0)), cwd,
+                                      std::to_string(::getsid(0))})
+                   ? 0
+                   : 2;
     }
     if (command == "fds" && argc == 3) return WriteRecords(argv[2], OpenDescriptorsAbove2()) ? 0 : 2;
     if (command == "waitevent" && argc == 3) {

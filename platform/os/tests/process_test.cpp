@@ -95,6 +95,29 @@ TEST(StartProcess, InheritsNoDescriptorBeyondTheStandardThree)
     EXPECT_EQ(ReadRecords(out), std::vector<std::string> {});
 }
 
+// Started in a session of its own, a program leads that session and a
+// process group of its own, apart from this process's terminal; otherwise
+// it stays in this process's session.
+TEST(StartProcess, ANewSessionIsTheProgramsOwn)
+{
+    const std::string out = TempFile("place.out");
+    for (const bool newSession : {true, false}) {
+        SCOPED_TRACE(newSession ? "a new session" : "this one's session");
+        ProcessOptions options;
+        options.wait = true;
+        options.newSession = newSession;
+        ASSERT_EQ(StartProcess({kChild, "place", out}, options).exitCode, 0);
+        const std::vector<std::string> place = ReadRecords(out); // pid, group, folder, session
+        ASSERT_EQ(place.size(), 4u);
+        if (newSession) {
+            EXPECT_EQ(place[3], place[0]);
+            EXPECT_EQ(place[1], place[0]);
+        } else {
+            EXPECT_EQ(place[3], std::to_string(::getsid(0)));
+        }
+    }
+}
+
 TEST(StartProcess, StartsOnlyProgramsOfTheInstallFolder)
 {
     struct Case {

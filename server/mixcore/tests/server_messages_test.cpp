@@ -1,19 +1,23 @@
 // What mixcore tells the person who starts it and what its exit code says,
 // for each way a start ends at once: a registration switch that works or
-// fails, no card, another instance. (A running server's own lines are read
+// fails, no card, another instance, the home's mixer kept by another. (A running server's own lines are read
 // in server_process_test.cpp.)
 
+#include "server/mixcore/server_place.h"
 #include "server/mixcore/server_program.h"
 #include "server/mixcore/tests/server_process_support.h"
 
+#include "platform/os/files.h"
 #include "platform/os/places.h"
 #include "platform/os/sync.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +38,7 @@ TEST(MixcoreMessages, EachEarlyEndSaysWhyOnStandardErrorWithAnExitCodeOfItsOwn)
     const std::string card = (places::InstallDir() / "zarn-card").string();
     const std::string self = std::to_string(::getpid());
     HANDLE held = nullptr;
+    std::unique_ptr<ExclusiveFileLock> home; // another server's hold on the home's mixer
     struct Case {
         const char* what;
         std::function<void()> before;
@@ -57,6 +62,17 @@ TEST(MixcoreMessages, EachEarlyEndSaysWhyOnStandardErrorWithAnExitCodeOfItsOwn)
          {},
          mixcore::kExitNormal,
          {"mixcore: another engine server already runs (pid " + self + "); this one ends\n"}},
+        {"the home's mixer kept by another server",
+         [&] {
+             SetCard(true, true);
+             home = std::make_unique<ExclusiveFileLock>(mixcore::HomeLockPath());
+             ::setenv("ZARN_LOCK_WAIT_MS", "1", 1);
+         },
+         {},
+         mixcore::kExitNoInstanceLock,
+         {"mixcore: cannot take the mixer of the home " + places::Home().string() +
+          ", which one engine server keeps at a time: cannot lock " + mixcore::HomeLockPath().string() +
+          ": still held after 1 ms by process " + self}},
         {"registration refused",
          [] { BreakRegistry(); },
          {"/regserver"},
@@ -87,6 +103,8 @@ TEST(MixcoreMessages, EachEarlyEndSaysWhyOnStandardErrorWithAnExitCodeOfItsOwn)
             CloseHandle(held);
             held = nullptr;
         }
+        home.reset();
+        ::unsetenv("ZARN_LOCK_WAIT_MS");
         if (fs::is_regular_file(places::Home() / "registry")) fs::remove(places::Home() / "registry");
     }
 }

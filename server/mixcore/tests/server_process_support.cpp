@@ -8,6 +8,7 @@
 #include "platform/os/sync.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/file_text.h"
+#include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,14 @@ namespace mixcore_tests {
 
 namespace {
 
-// Starts mixcore with its standard output and error sent to two new files.
+// Starts mixcore with its standard output and error sent to two new files,
+// beside the test's places rather than in the runtime folder, which a test
+// may remove under a running server.
 int SpawnCapturing(const std::vector<std::string>& args, std::string* outPath, std::string* errPath)
 {
     static std::atomic<int> runs{0};
-    const std::string stem = (*places::Runtime() / ("mixcore-run-" + std::to_string(++runs))).string();
+    const std::string stem =
+        (testing_support::CurrentPlaces().root() / ("mixcore-run-" + std::to_string(++runs))).string();
     *outPath = stem + ".out";
     *errPath = stem + ".err";
     const std::string program = (places::InstallDir() / "mixcore").string();

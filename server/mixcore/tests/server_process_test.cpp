@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstddef>
@@ -36,9 +38,12 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
+#include <sys/ptrace.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -202,25 +207,190 @@ TEST_F(MixcoreClient, ClientsStartTheServerOnceShareItsObjectAndTheCardDisabledE
     EXPECT_EQ(other.Wait(), 0);
 }
 
+// The state letter of a process (/proc/<pid>/stat): 't' while a tracer holds it.
+char ProcessState(pid_t pid)
+{
+    const std::string stat = testing_support::ReadFileText("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t nameEnd = stat.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < stat.size() ? stat[nameEnd + 2] : '?';
+}
+
+// Whether an engine server other than `ending` holds a descriptor of that
+// process's end (a pidfd): it waits for that end.
+bool AnotherServerAwaits(pid_t ending)
+{
+    const std::string line = "\nPid:\t" + std::to_string(ending) + "\n";
+    for (int pid : ServerPids()) {
+        if (pid == ending) continue;
+        const std::filesystem::path process = "/proc/" + std::to_string(pid);
+        std::error_code error;
+        for (const auto& fd : std::filesystem::directory_iterator(process / "fd", error)) {
+            if (std::filesystem::read_symlink(fd.path(), error).string() != "anon_inode:[pidfd]") continue;
+            if (testing_support::ReadFileText(process / "fdinfo" / fd.path().filename()).find(line) !=
+                std::string::npos)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The moment in a killed server's end after its class socket has closed and
+// before its other files (its single-instance lock's among them) have: the
+// kernel closes them one after another once the process stopped running. A
+// tracer, a thread of this test, holds the server in that end (at its exit,
+// where a tracer may), and the test removes the socket's name as its closing
+// does: the next activation then meets the lock of a server that is ending,
+// every time. The server is let go once the next server waits for its end,
+// or when the test lets it go. The server is this process's child, started
+// by its activation, which a tracer may follow wherever ptrace is allowed.
+class HeldAtExit {
+  public:
+    explicit HeldAtExit(pid_t server) : server_(server), tracer_([this] { Trace(); }) {}
+    ~HeldAtExit() { LetGo(); }
+    HeldAtExit(const HeldAtExit&) = delete;
+    HeldAtExit& operator=(const HeldAtExit&) = delete;
+
+    // Whether the tracer follows the server; false with the reason when
+    // ptrace is refused.
+    bool Follows(std::string* why)
+    {
+        const int error = attached_.get();
+        if (error) *why = std::strerror(error);
+        return error == 0;
+    }
+    // Waits until the server, killed meanwhile, is held at its exit.
+    bool AtExit() { return atExit_.get(); }
+    // Lets the server go, at once when no next server waits for its end yet;
+    // whether one did.
+    bool LetGo()
+    {
+        done_ = true;
+        if (tracer_.joinable()) tracer_.join();
+        return awaited_;
+    }
+
+  private:
+    void Trace()
+    {
+        if (::ptrace(PTRACE_SEIZE, server_, nullptr, PTRACE_O_TRACEEXIT) != 0) {
+            attachedPromise_.set_value(errno);
+            atExitPromise_.set_value(false);
+            return;
+        }
+        attachedPromise_.set_value(0);
+        atExitPromise_.set_value(Eventually([&] { return done_ || ProcessState(server_) == 't'; }) && !done_);
+        Eventually([&] { return done_ || (awaited_ = AnotherServerAwaits(server_)); });
+        ::ptrace(PTRACE_DETACH, server_, nullptr, nullptr);
+        // Reaped here unless the activation's own wait for it reaps it first.
+        ::waitpid(server_, nullptr, __WALL);
+    }
+
+    const pid_t server_;
+    std::promise<int> attachedPromise_;
+    std::promise<bool> atExitPromise_;
+    std::future<int> attached_ = attachedPromise_.get_future();
+    std::future<bool> atExit_ = atExitPromise_.get_future();
+    std::atomic<bool> done_{false};
+    bool awaited_ = false;
+    std::thread tracer_; // last: it runs on the members above
+};
+
 // A server killed with SIGKILL leaves its single-instance lock and its class
 // socket to the kernel, which drops them only as the dead process's files
-// close. The next client's activation, right after the kill, starts the next
-// server: every time, that server takes the place of the dead one and the
-// activation and its call succeed.
+// close, the socket first. The next client's activation right after the
+// kill, held (HeldAtExit) where the socket is closed and the lock still
+// held, starts the next server: every time, that server waits for the dead
+// one's end, takes its place, and the activation and its call succeed.
 TEST_F(MixcoreClient, EachActivationRightAfterTheServerIsKilledStartsTheNextServer)
 {
     SetCard(true, true);
+    const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    std::unique_ptr<HeldAtExit> killed;
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ComPtr<IZarnVarimix> varimix;
-        ASSERT_EQ(Create(varimix), S_OK)
-            << "the servers said:\n"
-            << testing_support::ReadFileText(*rpc_detail::ServerLogPath(places::InstallDir() / "mixcore"));
+        const HRESULT created = Create(varimix);
+        if (killed) {
+            EXPECT_TRUE(killed->LetGo()) << "the next server did not wait for the killed one's end";
+            killed.reset();
+        }
+        ASSERT_EQ(created, S_OK) << "the servers said:\n"
+                                 << testing_support::ReadFileText(
+                                        *rpc_detail::ServerLogPath(places::InstallDir() / "mixcore"));
         ASSERT_EQ(varimix->ZarnSetStereoMixLevel(0, static_cast<WORD>(1000 + round)), S_OK);
         const DWORD server = GetNamedMutexOwnerProcessId("Qor Zarn Varimix");
         ASSERT_NE(server, 0u);
+        killed = std::make_unique<HeldAtExit>(static_cast<pid_t>(server));
+        std::string why;
+        if (!killed->Follows(&why))
+            GTEST_SKIP() << "a killed server cannot be held at its exit: ptrace: " << why;
         ASSERT_EQ(::kill(static_cast<pid_t>(server), SIGKILL), 0);
+        ASSERT_TRUE(killed->AtExit());
+        std::filesystem::remove(socket);
     }
+}
+
+// A cleaner of old temporary folders removes the runtime folder under a
+// running server: no client reaches that server any more, and the next
+// client's activation starts another in the new runtime folder. The lost
+// server ends at once through its normal shutdown and says what is gone;
+// the next one starts from the mixer it left, and from then on the home's
+// mixer is the next one's alone: the lost server's end writes nothing over
+// it, so after a crash of the next server the one after has its mixer.
+TEST_F(MixcoreClient, AServerWhoseRuntimeFolderIsRemovedEndsAndHandsTheHomesMixerToTheNext)
+{
+    SetCard(true, true);
+    BackgroundMixcore lost;
+    const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(socket); }));
+    {
+        ComPtr<IZarnVarimix> varimix;
+        ASSERT_EQ(Create(varimix), S_OK);
+        ASSERT_EQ(varimix->ZarnSetStereoMixLevel(0, 321), S_OK);
+    }
+    const std::filesystem::path runtime = *places::Runtime();
+    // A file the server makes in it meanwhile (the card's lock) is taken by the next pass.
+    std::error_code error;
+    while (std::filesystem::remove_all(runtime, error), std::filesystem::exists(runtime)) {
+    }
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    // The card's state went with the folder: plugged in and enabled again.
+    for (const char* step : {"plug", "enable"}) {
+        ProcessOptions options;
+        options.wait = true;
+        const ProcessResult card = StartProcess({"zarn-card", step}, options);
+        ASSERT_EQ(card.exitCode, 0) << step << ": " << card.error;
+    }
+
+    ComPtr<IZarnVarimix> next;
+    ASSERT_EQ(Create(next), S_OK);
+    // The next server took the home once the lost one's shutdown was over.
+    const std::string said = lost.Out();
+    EXPECT_NE(
+        said.find(" is gone (removed or renamed while the server ran): no client can reach the server any "
+                  "more; the server ends, and the next client starts another\n"),
+        std::string::npos)
+        << said;
+    const bool ended = said.find("mixcore: the engine server has ended\n") != std::string::npos;
+    EXPECT_TRUE(ended) << said;
+    WORD level = 0;
+    EXPECT_EQ(next->ZarnGetStereoMixLevel(0, &level), S_OK);
+    EXPECT_EQ(level, 321) << "the mixer the lost server left";
+    ASSERT_EQ(next->ZarnSetStereoMixLevel(0, 555), S_OK);
+    ASSERT_EQ(next->ZarnSaveMixerSnapShotSystemBackup(), S_OK);
+    // Its end, had it not come: a person's SIGTERM to a server they cannot reach.
+    if (!ended) ::kill(lost.pid(), SIGTERM);
+    EXPECT_EQ(lost.Wait(), 0);
+
+    const DWORD nextServer = GetNamedMutexOwnerProcessId("Qor Zarn Varimix");
+    ASSERT_NE(nextServer, 0u);
+    ASSERT_EQ(::kill(static_cast<pid_t>(nextServer), SIGKILL), 0);
+    next = nullptr;
+    ComPtr<IZarnVarimix> after;
+    ASSERT_EQ(Create(after), S_OK);
+    EXPECT_EQ(after->ZarnGetStereoMixLevel(0, &level), S_OK);
+    EXPECT_EQ(level, 555) << "the next server's mixer, not the lost one's";
 }
 
 // An X display whose server takes connections and never answers them, as a
@@ -368,8 +538,7 @@ TEST_F(MixcoreClient, OnACardDisabledAtStartTheServerRunsUntilTheCardIsDisabledA
     for (const std::string& line :
          {"mixcore: the card is disabled: the server runs without the DSP effects and waits ('" + card +
               " enable' enables the card)\n",
-          "mixcore: the engine server runs (pid " + pid + "); Ctrl-C, 'kill " + pid + "' or '" + card +
-              " disable' stops it\n",
+          "mixcore: the engine server runs (pid " + pid + "); Ctrl-C or 'kill " + pid + "' stops it\n",
           std::string("mixcore: the card is enabled\n"),
           std::string("mixcore: the card was disabled; the server ends\n"),
           std::string("mixcore: the engine server has ended\n")}) {
@@ -378,6 +547,32 @@ TEST_F(MixcoreClient, OnACardDisabledAtStartTheServerRunsUntilTheCardIsDisabledA
         if (found != std::string::npos) at = found + line.size();
     }
     EXPECT_EQ(server.Err(), "");
+}
+
+// Started by hand on an enabled card, the server names every way to stop
+// it, the card's disabling among them; when the card goes, it says how
+// (disabled or unplugged) and ends with exit code 0.
+TEST_F(MixcoreClient, TheServerSaysHowTheCardWentWhenItEndsWithIt)
+{
+    const std::string card = (places::InstallDir() / "zarn-card").string();
+    const std::pair<bool, const char*> ways[] = {{true, "disabled"}, {false, "unplugged"}};
+    for (const auto& [present, word] : ways) {
+        SCOPED_TRACE(word);
+        SetCard(true, true);
+        BackgroundMixcore server;
+        ASSERT_GT(server.pid(), 0);
+        const std::string pid = std::to_string(server.pid());
+        const std::string runs = "mixcore: the engine server runs (pid " + pid + "); Ctrl-C, 'kill " + pid +
+                                 "' or '" + card + " disable' stops it\n";
+        // Said once the start is over: the card's going is the running server's news.
+        ASSERT_TRUE(Eventually([&] { return server.Out().find(runs) != std::string::npos; })) << server.Out();
+        SetCard(present, false);
+        EXPECT_EQ(server.Wait(), 0) << "the server still runs";
+        const std::string out = server.Out();
+        const std::string ends = std::string("mixcore: the card was ") + word + "; the server ends\n";
+        EXPECT_NE(out.find(ends), std::string::npos) << out;
+        EXPECT_EQ(server.Err(), "");
+    }
 }
 
 // The end a person asks for: SIGTERM or Ctrl-C's SIGINT ends a running

@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 ComModule& ThisModule()
 {
@@ -392,21 +393,22 @@ TEST(TypeLibraryResource, DescribesTheInterfaceSlotBySlot)
     EXPECT_EQ(lines.back(), "end");
 }
 
-TEST(StartCardWatch, TellsACardDisabledWhileTheServerStarts)
+TEST(StartCardWatch, TellsACardDisabledOrUnpluggedWhileTheServerStarts)
 {
+    const std::optional<VarimixCardGone> stays;
     struct Case {
         const char* what;
         bool presentAtStart, enabledAtStart;
         std::vector<std::pair<bool, bool>> changes; // present, enabled
-        bool disabled;
+        std::optional<VarimixCardGone> gone;
     } cases[] = {
-        {"enabled throughout", true, true, {}, false},
-        {"disabled", true, true, {{true, false}}, true},
-        {"unplugged", true, true, {{false, false}}, true},
-        {"disabled and enabled again", true, true, {{true, false}, {true, true}}, false},
-        {"disabled from the start", true, false, {}, false},
-        {"enabled later", true, false, {{true, true}}, false},
-        {"no card", false, false, {{true, false}}, false},
+        {"enabled throughout", true, true, {}, stays},
+        {"disabled", true, true, {{true, false}}, VarimixCardGoneDisabled},
+        {"unplugged", true, true, {{false, false}}, VarimixCardGoneUnplugged},
+        {"disabled and enabled again", true, true, {{true, false}, {true, true}}, stays},
+        {"disabled from the start", true, false, {}, stays},
+        {"enabled later", true, false, {{true, true}}, stays},
+        {"no card", false, false, {{true, false}}, stays},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -415,7 +417,7 @@ TEST(StartCardWatch, TellsACardDisabledWhileTheServerStarts)
         EXPECT_EQ(watch.active(), c.presentAtStart);
         for (const auto& [present, enabled] : c.changes)
             SetCard(present, enabled);
-        EXPECT_EQ(watch.DisabledMeanwhile(), c.disabled);
+        EXPECT_EQ(watch.GoneMeanwhile(), c.gone);
         EXPECT_FALSE(watch.active());
     }
 }
