@@ -2,6 +2,7 @@
 // before it takes the target's name; a link at the target leads the new
 // content to the file it names and stays a link.
 
+#include "platform/os/file_replacement.h"
 #include "platform/os/files.h"
 #include "platform/os/places.h"
 #include "platform/os/replacing_file.h"
@@ -87,6 +88,63 @@ TEST(ReplacingFile, ANewVersionBeingWrittenIsLockedSoThatNoSweepTakesIt)
     ASSERT_TRUE(f.Write("ture", 4));
     ASSERT_TRUE(f.Commit(nullptr));
     EXPECT_EQ(ReadFileText(target), "partture");
+}
+
+// A sweep for what dead writers left (another process converting into the
+// same folder) that runs the very moment a writer's new version gets its
+// name leaves it to its writer, also where the file system has no unnamed
+// files to make it from.
+TEST(ReplacingFile, ASweepTheMomentANewVersionGetsItsNameLeavesItToItsWriter)
+{
+    for (const bool withoutUnnamedFiles : {false, true}) {
+        SCOPED_TRACE(withoutUnnamedFiles ? "without unnamed files" : "made unnamed");
+        const fs::path target = Folder() / "converted.wav";
+        int sweeps = 0;
+        os_detail::SetTemporarySeamsForTesting({[&](const fs::path&) {
+                                                    if (sweeps++ == 0)
+                                                        RemoveUnlockedTemporariesIn(Folder(), "");
+                                                },
+                                                withoutUnnamedFiles});
+        std::string error;
+        const bool replaced = Replace(target, "converted", &error);
+        os_detail::SetTemporarySeamsForTesting({});
+        EXPECT_GE(sweeps, 1);
+        ASSERT_TRUE(replaced) << error;
+        EXPECT_EQ(ReadFileText(target), "converted");
+        EXPECT_EQ(EntriesIn(Folder()), 1u);
+        fs::remove(target);
+    }
+}
+
+// Every name the file system takes can be saved: a name too long to have the
+// temporary mark after it gets a temporary name of a shortened form.
+TEST(ReplacingFile, SavesEveryNameTheFileSystemTakes)
+{
+    std::string accented = "x";
+    while (accented.size() < 255)
+        accented += "\xc3\xa9"; // e acute, two bytes: a cut can fall inside one
+    const struct {
+        const char* what;
+        std::string name;
+    } cases[] = {
+        {"229 bytes", std::string(225, 'n') + ".mxs"},
+        {"230 bytes", std::string(226, 'n') + ".mxs"},
+        {"255 bytes", std::string(251, 'n') + ".mxs"},
+        {"255 bytes of two-byte letters", accented},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.name.size(), 255u);
+        const fs::path target = Folder() / c.name;
+        std::string error;
+        ASSERT_TRUE(Replace(target, "first", &error)) << error;
+        ASSERT_TRUE(Replace(target, "second", &error)) << error;
+        EXPECT_EQ(ReadFileText(target), "second");
+        ASSERT_TRUE(AtomicReplaceFile(target, "third", &error)) << error;
+        EXPECT_EQ(ReadFileText(target), "third");
+        EXPECT_EQ(EntriesIn(Folder()), 1u);
+        fs::remove(target);
+    }
 }
 
 TEST(ReplacingFile, IsSyncedBeforeItTakesTheTargetsName)
