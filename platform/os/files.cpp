@@ -179,6 +179,11 @@ mode_t CurrentUmask()
     return mask;
 }
 
+mode_t NewDocumentMode()
+{
+    return 0666 & ~CurrentUmask() & ~mode_t{0022};
+}
+
 std::chrono::milliseconds LockWaitLimit()
 {
     if (const char* v = std::getenv("ZARN_LOCK_WAIT_MS"); v && *v) {

@@ -211,8 +211,8 @@ mode_t DocumentModeFor(const fs::path& path)
 {
     struct stat st {};
     // The permission bits only: a set-id or sticky bit means nothing on a document.
-    const mode_t elsewhere = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0777)
-                                                                                   : (0666 & ~CurrentUmask());
+    const mode_t elsewhere =
+        ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0777) : NewDocumentMode();
     return FileModeFor(path, elsewhere);
 }
 

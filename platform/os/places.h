@@ -70,8 +70,8 @@ mode_t FileModeFor(const std::filesystem::path& path, mode_t elsewhere);
 // The mode of a document the suite saves at path where the user chose (a
 // mixer snapshot), as an editor gives it: 0600 below ZARN_HOME or
 // ZARN_RUNTIME; elsewhere the permissions of the file it replaces (a private
-// file stays private), or for a new file 0666 less the umask, as creating it
-// would give.
+// file stays private), or for a new file NewDocumentMode (files.h): 0666
+// less the umask, never writable by other users.
 mode_t DocumentModeFor(const std::filesystem::path& path);
 
 // The install folder: the folder of this process's executable (/proc/self/exe),

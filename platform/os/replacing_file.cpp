@@ -99,7 +99,7 @@ bool ResolveDestination(const fs::path& target, Destination* out, std::string* e
                 return Refuse(error,
                               "cannot read the status of " + current.string() + ": " + std::strerror(errno),
                               errno);
-            st.st_mode = S_IFREG | (0666 & ~CurrentUmask()); // a new file, as creating it would make it
+            st.st_mode = S_IFREG | NewDocumentMode();
         } else if (S_ISLNK(st.st_mode)) {
             if (os_detail::IsBelowUserRoots(current))
                 return Refuse(error, "file " + current.string() + " is a link, which is not followed", ELOOP);

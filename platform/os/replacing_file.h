@@ -20,8 +20,9 @@
 // A target that exists but is not a regular file (a folder, a FIFO, a
 // device), or that is read-only (no write permission for anyone, or none for
 // this user), is refused. The new file keeps the permissions of the file it
-// replaces; a new file gets 0666 less the umask. Below the user's roots
-// every file it writes is 0600.
+// replaces; a new file gets 0666 less the umask, never writable by other
+// users whatever the umask (NewDocumentMode, files.h). Below the user's
+// roots every file it writes is 0600.
 //
 // Writes are buffered; the stream has a position that Seek moves (patching
 // a header written earlier), and a write past the end leaves a hole of

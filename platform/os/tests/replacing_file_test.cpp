@@ -226,6 +226,33 @@ TEST(ReplacingFile, KeepsThePermissionsAndOwnerOfTheFileItReplaces)
     EXPECT_EQ(ModeOf(fresh), 0640u); // 0666 less the umask, as creating it would give
 }
 
+// A file made for the user is never writable by other users, whatever umask
+// the process that makes it (an engine server another client started) runs
+// under; a file it replaces keeps its own mode, as the user gave it.
+TEST(ReplacingFile, ANewFileIsNeverWritableByOtherUsersWhateverTheUmask)
+{
+    const struct {
+        mode_t umask, made;
+    } cases[] = {{027, 0640}, {022, 0644}, {002, 0644}, {000, 0644}, {077, 0600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        const fs::path fresh = Folder() / "fresh.mxs", document = Folder() / "fresh.txt";
+        const mode_t mask = ::umask(c.umask);
+        const bool made = Replace(fresh, "new");
+        const mode_t documentMode = places::DocumentModeFor(document);
+        ::umask(mask);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(ModeOf(fresh), c.made);
+        EXPECT_EQ(documentMode, c.made);
+        fs::remove(fresh);
+    }
+    const fs::path shared = Folder() / "shared.mxs";
+    WriteFileText(shared, "old");
+    ::chmod(shared.c_str(), 0666);
+    ASSERT_TRUE(Replace(shared, "new"));
+    EXPECT_EQ(ModeOf(shared), 0666u);
+}
+
 // Below the user's roots everything is the user's private state: a file it
 // writes there is 0600, whatever the umask and whatever the file it replaces.
 TEST(ReplacingFile, BelowTheUsersRootsEveryFileItWritesIsPrivate)
