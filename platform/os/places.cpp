@@ -188,14 +188,6 @@ std::string PrivateRootProblem(const fs::path& p, const char* what)
     return OpenPrivateRoot(p, what, IfMissing::Create, &problem) ? std::string() : problem;
 }
 
-// The user's home folder: HOME, else the password database; "" when neither says.
-std::string UserHome()
-{
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const struct passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
-    return {};
-}
-
 // A refused home is replaced by a path below /dev/null: nothing can ever be
 // created or read there, so every use fails loudly instead of writing into a
 // folder someone else controls. The reason is printed once per reason.
@@ -213,13 +205,25 @@ fs::path Refused(const std::string& reason)
 
 } // namespace
 
+fs::path UserHomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> bytes(16384);
+    struct passwd user {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &user, bytes.data(), bytes.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
 std::optional<fs::path> CheckedHome(std::string* error)
 {
     std::string dflt;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         dflt = std::string(xdg) + "/zarn";
-    } else if (std::string home = UserHome(); !home.empty()) {
-        dflt = home + "/.local/share/zarn";
+    } else if (const fs::path home = UserHomeFolder(); !home.empty()) {
+        dflt = (home / ".local/share/zarn").string();
     }
     fs::path home = EnvOr("ZARN_HOME", dflt);
     if (home.empty()) {

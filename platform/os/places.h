@@ -22,6 +22,10 @@
 
 namespace places {
 
+// The user's own home folder: HOME, else the one the password database
+// gives the user; empty when neither says.
+std::filesystem::path UserHomeFolder();
+
 // ZARN_HOME, created (mode 0700, each missing folder) when missing. Like the
 // runtime folder it must be a real folder of this user closed to group and
 // others, in folders no other user can write (OpenPrivateRoot); CheckedHome
