@@ -179,6 +179,11 @@ mode_t CurrentUmask()
     return mask;
 }
 
+mode_t NewDocumentMode()
+{
+    return 0666 & ~CurrentUmask() & ~mode_t{0022};
+}
+
 std::chrono::milliseconds LockWaitLimit()
 {
     if (const char* v = std::getenv("ZARN_LOCK_WAIT_MS"); v && *v) {
@@ -267,15 +272,12 @@ bool AtomicReplaceFile(const fs::path& target, std::string_view bytes, std::stri
 
 bool IsReplaceTemporaryOf(const std::string& entry, const std::string& name)
 {
-    std::string_view target;
-    return os_detail::IsTemporaryName(entry, &target) && target == name;
+    return os_detail::IsTemporaryNameOf(entry, name);
 }
 
 bool IsReplaceTemporaryEndingWith(const std::string& entry, std::string_view suffix)
 {
-    std::string_view target;
-    return os_detail::IsTemporaryName(entry, &target) && target.size() > suffix.size() &&
-           target.substr(target.size() - suffix.size()) == suffix;
+    return os_detail::IsTemporaryNameEndingWith(entry, suffix);
 }
 
 namespace {

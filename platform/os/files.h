@@ -72,6 +72,12 @@ std::optional<std::filesystem::path> CreateUniqueFile(const std::filesystem::pat
 // it, racing with other threads that create files).
 mode_t CurrentUmask();
 
+// The mode of a new file the suite makes for the user where the user chose
+// (a document, a converted file): 0666 less the umask, as creating it would
+// give, and never writable by other users whatever the umask, since a
+// server runs under the umask of whichever client started it.
+mode_t NewDocumentMode();
+
 // How long a lock is waited for: ZARN_LOCK_WAIT_MS when set, else 10 s.
 std::chrono::milliseconds LockWaitLimit();
 

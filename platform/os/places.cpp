@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <grp.h>
 #include <mutex>
 #include <pwd.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -77,42 +80,112 @@ std::string ShellWord(const std::string& text)
     return quoted + "\"";
 }
 
-// Opens (making each missing folder 0700, whatever the umask) the folder dir
-// whose components from index firstStrict on are not followed when links,
-// and says why it may not hold the user's data ("" when it may): it must be
-// a real folder (not a link), the user's own, closed to group and others.
-std::string PrivateFolderProblem(const fs::path& dir, std::size_t firstStrict, const char* what)
+// Opens the folder dir (making each missing folder 0700, whatever the umask,
+// when ifMissing says so) whose components from index firstStrict on are not
+// followed when links, when it may hold the user's data: a real folder (not
+// a link), the user's own, closed to group and others. Empty otherwise, with
+// errno set and *problem saying why.
+UniqueFd OpenPrivateFolder(const fs::path& dir, std::size_t firstStrict, IfMissing ifMissing,
+                           const char* what, std::string* problem)
 {
     std::string why;
-    UniqueFd fd = os_detail::WalkToFolder(dir, firstStrict, IfMissing::Create, &why);
+    UniqueFd fd = os_detail::WalkToFolder(dir, firstStrict, ifMissing, &why);
+    auto refuse = [&](std::string text, int err) {
+        *problem = std::move(text);
+        errno = err;
+        return UniqueFd();
+    };
     if (!fd) {
-        if (errno == ELOOP || errno == ENOTDIR)
-            return std::string(what) + " " + dir.string() + " is not a folder (or is a link): " + why;
-        return std::string("cannot create ") + what + " " + dir.string() + ": " + why;
+        const int err = errno;
+        if (err == ELOOP || err == ENOTDIR)
+            return refuse(std::string(what) + " " + dir.string() + " is not a folder (or is a link): " + why,
+                          err);
+        if (ifMissing == IfMissing::Fail) return refuse(why, err);
+        return refuse(std::string("cannot create ") + what + " " + dir.string() + ": " + why, err);
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        return std::string("cannot check ") + what + " " + dir.string() + ": " + std::strerror(errno);
-    if (st.st_uid != ::getuid()) return std::string(what) + " " + dir.string() + " belongs to another user";
+        return refuse(std::string("cannot check ") + what + " " + dir.string() + ": " + std::strerror(errno),
+                      errno);
+    if (st.st_uid != ::getuid())
+        return refuse(std::string(what) + " " + dir.string() + " belongs to another user", EACCES);
     if ((st.st_mode & 0077) != 0)
-        return std::string(what) + " " + dir.string() + " is open to other users; chmod 700 " +
-               ShellWord(dir.string()) + " closes it";
-    return {};
+        return refuse(std::string(what) + " " + dir.string() + " is open to other users; chmod 700 " +
+                          ShellWord(dir.string()) + " closes it",
+                      EACCES);
+    return fd;
 }
 
-// The root folder p: only its own last component is refused when a link.
+std::string PrivateFolderProblem(const fs::path& dir, std::size_t firstStrict, const char* what)
+{
+    std::string problem;
+    return OpenPrivateFolder(dir, firstStrict, IfMissing::Create, what, &problem) ? std::string() : problem;
+}
+
+// Whether the user's own login group is the group gid: the user's primary
+// group, named as the user, with no other member.
+bool IsTheUsersOwnGroup(gid_t gid)
+{
+    std::vector<char> userBytes(16384), groupBytes(65536);
+    struct passwd user {};
+    struct passwd* me = nullptr;
+    struct group group {};
+    struct group* found = nullptr;
+    if (::getpwuid_r(::getuid(), &user, userBytes.data(), userBytes.size(), &me) != 0 || !me ||
+        me->pw_gid != gid || ::getgrgid_r(gid, &group, groupBytes.data(), groupBytes.size(), &found) != 0 ||
+        !found || std::strcmp(found->gr_name, me->pw_name) != 0)
+        return false;
+    for (char** member = found->gr_mem; member && *member; ++member)
+        if (std::strcmp(*member, me->pw_name) != 0) return false;
+    return true;
+}
+
+// Whether a user other than this one (and the superuser, who can do
+// anything) can write the folder: its owner, anyone when everyone may, or a
+// member of its group when the group may and it is not the user's own. In a
+// folder with the sticky bit only its owner may move what is not theirs.
+bool OtherUsersCanWrite(const struct stat& folder)
+{
+    if (folder.st_uid != ::getuid() && folder.st_uid != 0) return true;
+    if ((folder.st_mode & S_ISVTX) != 0) return false;
+    if ((folder.st_mode & S_IWOTH) != 0) return true;
+    return (folder.st_mode & S_IWGRP) != 0 && !IsTheUsersOwnGroup(folder.st_gid);
+}
+
+// Why the root open on fd (dir, a `what`) lies in a folder that another user
+// can write ("" when none can): that user could move it away and put a
+// folder of theirs in its place while a program uses it. The folders are
+// found from the root's own descriptor through "..", so they are the ones it
+// really lies in, whatever links its path passes through.
+std::string EnclosingFolderProblem(int fd, const fs::path& dir, const char* what)
+{
+    struct stat below {};
+    if (::fstat(fd, &below) != 0)
+        return std::string("cannot check ") + what + " " + dir.string() + ": " + std::strerror(errno);
+    UniqueFd above(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (int depth = 0; above && depth < 4096; ++depth) {
+        struct stat st {};
+        if (::fstat(above.get(), &st) != 0) break;
+        if (st.st_dev == below.st_dev && st.st_ino == below.st_ino) return {}; // "/" is its own ".."
+        if (OtherUsersCanWrite(st)) {
+            std::error_code ec;
+            const fs::path shown = fs::read_symlink("/proc/self/fd/" + std::to_string(above.get()), ec);
+            return std::string(what) + " " + dir.string() + " lies in " +
+                   (ec ? std::string("a folder") : shown.string()) +
+                   ", which another user can write (and so put a folder of theirs in its place)";
+        }
+        below = st;
+        above = UniqueFd(::openat(above.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    return std::string("cannot check the folders that ") + what + " " + dir.string() +
+           " lies in: " + std::strerror(errno);
+}
+
+// The root folder p, made when missing.
 std::string PrivateRootProblem(const fs::path& p, const char* what)
 {
-    std::size_t depth = Depth(p);
-    return PrivateFolderProblem(p, depth > 0 ? depth - 1 : 0, what);
-}
-
-// The user's home folder: HOME, else the password database; "" when neither says.
-std::string UserHome()
-{
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const struct passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
-    return {};
+    std::string problem;
+    return OpenPrivateRoot(p, what, IfMissing::Create, &problem) ? std::string() : problem;
 }
 
 // A refused home is replaced by a path below /dev/null: nothing can ever be
@@ -132,13 +205,25 @@ fs::path Refused(const std::string& reason)
 
 } // namespace
 
+fs::path UserHomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> bytes(16384);
+    struct passwd user {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &user, bytes.data(), bytes.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
 std::optional<fs::path> CheckedHome(std::string* error)
 {
     std::string dflt;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         dflt = std::string(xdg) + "/zarn";
-    } else if (std::string home = UserHome(); !home.empty()) {
-        dflt = home + "/.local/share/zarn";
+    } else if (const fs::path home = UserHomeFolder(); !home.empty()) {
+        dflt = (home / ".local/share/zarn").string();
     }
     fs::path home = EnvOr("ZARN_HOME", dflt);
     if (home.empty()) {
@@ -210,6 +295,19 @@ std::string RefusedUserFolder()
     return {};
 }
 
+UniqueFd OpenPrivateRoot(const fs::path& dir, const char* what, IfMissing ifMissing, std::string* error)
+{
+    std::string problem;
+    const std::size_t depth = Depth(dir);
+    UniqueFd fd = OpenPrivateFolder(dir, depth > 0 ? depth - 1 : 0, ifMissing, what, &problem);
+    if (fd) problem = EnclosingFolderProblem(fd.get(), dir, what);
+    if (problem.empty()) return fd;
+    const int err = fd ? EACCES : errno;
+    if (error) *error = problem;
+    errno = err;
+    return UniqueFd();
+}
+
 mode_t FileModeFor(const fs::path& path, mode_t elsewhere)
 {
     return os_detail::IsBelowUserRoots(path) ? 0600 : elsewhere;
@@ -219,8 +317,8 @@ mode_t DocumentModeFor(const fs::path& path)
 {
     struct stat st {};
     // The permission bits only: a set-id or sticky bit means nothing on a document.
-    const mode_t elsewhere = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0777)
-                                                                                   : (0666 & ~CurrentUmask());
+    const mode_t elsewhere =
+        ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0777) : NewDocumentMode();
     return FileModeFor(path, elsewhere);
 }
 

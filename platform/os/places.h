@@ -7,8 +7,12 @@
 //                 sockets, window table, the simulated card's state
 // The environment is read on every call, so a test that changes it sees the
 // new places at once. Each folder is made and checked the first time this
-// process names it and taken as it is from then on (no system call): a folder
-// removed or opened to others while the process runs is not noticed.
+// process names it and taken as it is from then on (no system call); the
+// file layer, which holds each root open, checks a root again whenever it
+// opens it again (safe_open.h): one removed or replaced while the process
+// runs.
+
+#include "platform/os/safe_open.h"
 
 #include <sys/types.h>
 
@@ -18,9 +22,14 @@
 
 namespace places {
 
+// The user's own home folder: HOME, else the one the password database
+// gives the user; empty when neither says.
+std::filesystem::path UserHomeFolder();
+
 // ZARN_HOME, created (mode 0700, each missing folder) when missing. Like the
 // runtime folder it must be a real folder of this user closed to group and
-// others; CheckedHome gives nullopt and the reason otherwise, or when neither
+// others, in folders no other user can write (OpenPrivateRoot); CheckedHome
+// gives nullopt and the reason otherwise, or when neither
 // ZARN_HOME, XDG_DATA_HOME, HOME nor the password database names a home.
 // Home() then prints the reason once and gives a path below /dev/null, where
 // nothing can be created or read, so every use fails loudly.
@@ -50,8 +59,24 @@ inline std::filesystem::path TempDir()
 }
 
 // ZARN_RUNTIME, created 0700 when missing. Refused (nullopt, with a reason in
-// *error) when the folder belongs to another user or is open to group or others.
+// *error) when the folder belongs to another user or is open to group or
+// others, or lies in a folder another user can write (see OpenPrivateRoot).
 std::optional<std::filesystem::path> Runtime(std::string* error = nullptr);
+
+// Opens the root folder dir of the user's data (ZARN_HOME or ZARN_RUNTIME;
+// `what` names it in a refusal: "home folder", "runtime folder"), walking its
+// path with links above its own last component followed, and making each
+// missing folder (0700) when ifMissing says so. Empty, with errno set and
+// *error saying why, unless it may hold the user's private data: a real
+// folder (not a link) of this user's, closed to group and others, that lies
+// only in folders no other user can write, since such a user could move it
+// away and put a folder of theirs in its place while a program uses it. A
+// folder with the sticky bit lets nobody but its owner move what is not
+// theirs; a group that is the user's own login group alone is no other user.
+// The places check a root with it the first time they name it, the file
+// layer each time it opens one.
+UniqueFd OpenPrivateRoot(const std::filesystem::path& dir, const char* what, IfMissing ifMissing,
+                         std::string* error);
 
 // Makes (when missing) and checks both of the user's folders, ZARN_HOME and
 // then ZARN_RUNTIME: why the first of them that is refused may not be used
@@ -71,8 +96,8 @@ mode_t FileModeFor(const std::filesystem::path& path, mode_t elsewhere);
 // The mode of a document the suite saves at path where the user chose (a
 // mixer snapshot), as an editor gives it: 0600 below ZARN_HOME or
 // ZARN_RUNTIME; elsewhere the permissions of the file it replaces (a private
-// file stays private), or for a new file 0666 less the umask, as creating it
-// would give.
+// file stays private), or for a new file NewDocumentMode (files.h): 0666
+// less the umask, never writable by other users.
 mode_t DocumentModeFor(const std::filesystem::path& path);
 
 // The install folder: the folder of this process's executable (/proc/self/exe),

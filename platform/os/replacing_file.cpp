@@ -46,6 +46,29 @@ bool ReadLinkIn(int folder, const std::string& name, std::string* text)
     return false;
 }
 
+// Whether a link (its status) in a folder (its status) may be followed. In a
+// folder that other users can write and that has the sticky bit (a shared
+// temporary folder) only a link of the user's own or of the folder's owner
+// is, as the kernel's protected links have it: anyone may plant a link there,
+// and following it would send the user's save to whatever file of the
+// user's it names.
+bool MayFollow(const struct stat& link, const struct stat& folder)
+{
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+// Whether the file `name` of the open folder, reached at path, lies in the
+// user's roots: by its path, or by the folder as it really is (its
+// descriptor's path), whatever links led there.
+bool InUserRoots(int folder, const fs::path& path, const std::string& name)
+{
+    if (os_detail::IsBelowUserRoots(path)) return true;
+    std::error_code ec;
+    const fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(folder), ec);
+    return !ec && real.is_absolute() && os_detail::IsBelowUserRoots(real / name);
+}
+
 // Where a new version of target goes: the file its chain of links ends at
 // (target itself when it is no link), with its folder opened and the mode
 // the new version takes.
@@ -61,7 +84,7 @@ struct Destination {
 
 bool ResolveDestination(const fs::path& target, Destination* out, std::string* error)
 {
-    fs::path current = target;
+    fs::path current = target, lastLink;
     for (int hops = 0;; ++hops) {
         const std::string name = current.filename().string();
         if (name.empty() || name == "." || name == "..")
@@ -76,12 +99,24 @@ bool ResolveDestination(const fs::path& target, Destination* out, std::string* e
                 return Refuse(error,
                               "cannot read the status of " + current.string() + ": " + std::strerror(errno),
                               errno);
-            st.st_mode = S_IFREG | (0666 & ~CurrentUmask()); // a new file, as creating it would make it
+            st.st_mode = S_IFREG | NewDocumentMode();
         } else if (S_ISLNK(st.st_mode)) {
             if (os_detail::IsBelowUserRoots(current))
                 return Refuse(error, "file " + current.string() + " is a link, which is not followed", ELOOP);
             if (hops >= kMaxLinkHops)
                 return Refuse(error, "too many links lead from " + target.string(), ELOOP);
+            struct stat holder {};
+            if (::fstat(folder.get(), &holder) != 0)
+                return Refuse(error,
+                              "cannot read the status of the folder of " + current.string() + ": " +
+                                  std::strerror(errno),
+                              errno);
+            if (!MayFollow(st, holder))
+                return Refuse(error,
+                              "the link " + current.string() + " belongs to another user (uid " +
+                                  std::to_string(st.st_uid) +
+                                  ") in a folder that others can write: it is not followed",
+                              EACCES);
             std::string link;
             if (!ReadLinkIn(folder.get(), name, &link))
                 return Refuse(error, "cannot read the link " + current.string() + ": " + std::strerror(errno),
@@ -92,6 +127,7 @@ bool ResolveDestination(const fs::path& target, Destination* out, std::string* e
             const fs::path base =
                 fs::path(link).is_absolute() ? fs::path() : fs::canonical(os_detail::FolderOf(current), ec);
             if (ec) return Refuse(error, "cannot follow the link " + current.string(), ec.value());
+            lastLink = current;
             current = fs::path(link).is_absolute() ? fs::path(link) : base / link;
             continue;
         } else if (!S_ISREG(st.st_mode)) {
@@ -102,6 +138,11 @@ bool ResolveDestination(const fs::path& target, Destination* out, std::string* e
             // Replacing it by a rename would pass over its protection.
             return Refuse(error, current.string() + " is read-only", EACCES);
         }
+        if (hops > 0 && InUserRoots(folder.get(), current, name))
+            return Refuse(error,
+                          "the link " + lastLink.string() + " leads into the suite's own folders (" +
+                              current.string() + "), where no link is followed",
+                          EACCES);
         out->folder = std::move(folder);
         out->name = name;
         out->path = current;

@@ -11,11 +11,18 @@
 // new content replaces the file the link leads to (through any chain of
 // links) and the link stays a link. A dangling link's target is created.
 // Below the user's roots (ZARN_HOME, ZARN_RUNTIME) no link is followed and a
-// link at the target is refused. A target that exists but is not a regular
-// file (a folder, a FIFO, a device), or that is read-only (no write
-// permission for anyone, or none for this user), is refused. The new file
-// keeps the permissions of the file it replaces; a new file gets 0666 less
-// the umask. Below the user's roots every file it writes is 0600.
+// link at the target is refused; nor does any link lead a save into them.
+// In a folder that other users can write and that has the sticky bit (a
+// shared temporary folder) a link is followed only when it is the user's own
+// or the folder owner's, so that nobody else's link there sends the save to
+// a file of the user's. A save refused for a link says which link and why.
+//
+// A target that exists but is not a regular file (a folder, a FIFO, a
+// device), or that is read-only (no write permission for anyone, or none for
+// this user), is refused. The new file keeps the permissions of the file it
+// replaces; a new file gets 0666 less the umask, never writable by other
+// users whatever the umask (NewDocumentMode, files.h). Below the user's
+// roots every file it writes is 0600.
 //
 // Writes are buffered; the stream has a position that Seek moves (patching
 // a header written earlier), and a write past the end leaves a hole of

@@ -115,14 +115,19 @@ bool IsBelow(const fs::path& p, const fs::path& root)
            std::equal(b.begin(), b.end(), a.begin());
 }
 
-// The user's roots, absolute and normal: ZARN_RUNTIME, then ZARN_HOME.
-std::vector<fs::path> UserRoots()
+struct UserRoot {
+    fs::path path; // absolute and normal
+    const char* what;
+};
+
+// The user's roots: ZARN_RUNTIME, then ZARN_HOME.
+std::vector<UserRoot> UserRoots()
 {
-    std::vector<fs::path> roots;
+    std::vector<UserRoot> roots;
     if (std::optional<fs::path> runtime = places::Runtime(); runtime)
-        roots.push_back(fs::absolute(*runtime).lexically_normal());
+        roots.push_back({fs::absolute(*runtime).lexically_normal(), "runtime folder"});
     if (std::optional<fs::path> home = places::CheckedHome(); home)
-        roots.push_back(fs::absolute(*home).lexically_normal());
+        roots.push_back({fs::absolute(*home).lexically_normal(), "home folder"});
     return roots;
 }
 
@@ -131,12 +136,12 @@ std::vector<fs::path> UserRoots()
 // (links followed), and the first that lands in a root enters it there. A
 // part that does not exist ends the search: nothing after it can be a link.
 std::optional<os_detail::RootPlace> PlaceOfResolvedFolder(const std::vector<std::string>& parts,
-                                                          const std::vector<fs::path>& roots)
+                                                          const std::vector<UserRoot>& roots)
 {
     std::vector<fs::path> real;
-    for (const fs::path& root : roots) {
+    for (const UserRoot& root : roots) {
         std::error_code ec;
-        real.push_back(fs::canonical(root, ec));
+        real.push_back(fs::canonical(root.path, ec));
     }
     fs::path resolved = "/";
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -155,7 +160,7 @@ std::optional<os_detail::RootPlace> PlaceOfResolvedFolder(const std::vector<std:
             fs::path relative = resolved.lexically_relative(real[r]);
             for (std::size_t rest = i + 1; rest < parts.size(); ++rest)
                 relative /= parts[rest];
-            return os_detail::RootPlace{roots[r], relative.lexically_normal()};
+            return os_detail::RootPlace{roots[r].path, relative.lexically_normal(), roots[r].what};
         }
     }
     return std::nullopt;
@@ -165,8 +170,10 @@ std::optional<os_detail::RootPlace> PlaceOfResolvedFolder(const std::vector<std:
 // open. Before each use one lstat of the root's path checks that the path
 // still names that very folder (the walk's own rules: links above the root's
 // last component followed, the root itself never a link); a root removed,
-// moved or replaced is opened afresh. A held descriptor is the folder it was
-// opened as: openat from it never passes through a link planted later.
+// moved or replaced is opened afresh, and checked afresh as the places check
+// a root (places::OpenPrivateRoot): a folder another user put in its place
+// is refused. A held descriptor is the folder it was opened as: openat from
+// it never passes through a link planted later.
 struct HeldRoot {
     std::shared_ptr<UniqueFd> fd;
     dev_t dev = 0;
@@ -183,7 +190,8 @@ HeldRoots& Roots()
     return *roots;
 }
 
-std::shared_ptr<UniqueFd> RootFd(const fs::path& root, IfMissing ifMissing, std::string* error)
+std::shared_ptr<UniqueFd> RootFd(const fs::path& root, const char* what, IfMissing ifMissing,
+                                 std::string* error)
 {
     HeldRoots& roots = Roots();
     struct stat now {};
@@ -195,9 +203,7 @@ std::shared_ptr<UniqueFd> RootFd(const fs::path& root, IfMissing ifMissing, std:
             it->second.ino == now.st_ino)
             return it->second.fd;
     }
-    const std::size_t depth = Components(root).size();
-    auto fd = std::make_shared<UniqueFd>(
-        os_detail::WalkToFolder(root, depth > 0 ? depth - 1 : 0, ifMissing, error));
+    auto fd = std::make_shared<UniqueFd>(places::OpenPrivateRoot(root, what, ifMissing, error));
     struct stat st {};
     if (!*fd) return nullptr;
     if (::fstat(fd->get(), &st) != 0) {
@@ -220,17 +226,18 @@ namespace os_detail {
 std::optional<RootPlace> PlaceInUserRoots(const fs::path& dir)
 {
     const fs::path wanted = fs::absolute(dir).lexically_normal();
-    const std::vector<fs::path> roots = UserRoots();
-    for (const fs::path& root : roots)
-        if (IsBelow(wanted, root)) return RootPlace{root, wanted.lexically_relative(root)};
+    const std::vector<UserRoot> roots = UserRoots();
+    for (const UserRoot& root : roots)
+        if (IsBelow(wanted, root.path))
+            return RootPlace{root.path, wanted.lexically_relative(root.path), root.what};
     return PlaceOfResolvedFolder(Components(wanted), roots);
 }
 
 bool IsBelowUserRoots(const fs::path& path)
 {
     const fs::path file = fs::absolute(path).lexically_normal();
-    for (const fs::path& root : UserRoots())
-        if (IsBelow(file, root)) return true;
+    for (const UserRoot& root : UserRoots())
+        if (IsBelow(file, root.path)) return true;
     return PlaceInUserRoots(FolderOf(file)).has_value();
 }
 
@@ -295,7 +302,7 @@ UniqueFd OpenFolder(const fs::path& dir, IfMissing ifMissing, std::string* error
     std::optional<os_detail::RootPlace> place = os_detail::PlaceInUserRoots(wanted);
     if (!place) // outside the roots: nothing strict
         return os_detail::WalkToFolder(wanted, Components(wanted).size() + 1, ifMissing, error);
-    std::shared_ptr<UniqueFd> rootFd = RootFd(place->root, ifMissing, error);
+    std::shared_ptr<UniqueFd> rootFd = RootFd(place->root, place->what, ifMissing, error);
     if (!rootFd) return UniqueFd();
     return os_detail::WalkBelow(rootFd->get(), place->root, place->relative, ifMissing, error);
 }

@@ -7,8 +7,9 @@
 // written through, and a folder swapped while we walk cannot send us
 // elsewhere. Each root's folder is opened once and kept open; before each
 // use one lstat checks that the root's path still names that folder (it is
-// opened afresh when it was removed, moved or replaced). Missing folders are
-// made with mode 0700 whatever the umask.
+// opened and checked afresh when it was removed, moved or replaced, as the
+// places check a root: places::OpenPrivateRoot). Missing folders are made
+// with mode 0700 whatever the umask.
 // Files are opened only when they are regular files, and never block on the
 // open itself (a FIFO planted in place of a file is refused at once).
 //
@@ -96,9 +97,10 @@ inline std::filesystem::path FolderOf(const std::filesystem::path& p)
 }
 
 // Where a folder lies in the user's roots: the root (as the places name it)
-// and the folder's path below it.
+// and the folder's path below it; `what` names the root in a refusal.
 struct RootPlace {
     std::filesystem::path root, relative;
+    const char* what = "";
 };
 // The place of the folder dir in ZARN_HOME or ZARN_RUNTIME, or nullopt when
 // it lies in neither. Decided on the folder as it really is: a path below a

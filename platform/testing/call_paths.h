@@ -16,8 +16,9 @@ template <typename F> F RealCall(const char* name)
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
-// The real path of an open descriptor, or of `name` in the open folder `fd`
-// (AT_FDCWD: the current folder); empty when it cannot be told.
+// The real path of an open descriptor (for a file made without a name and
+// linked into its folder later, its name there), or of `name` in the open
+// folder `fd` (AT_FDCWD: the current folder); empty when it cannot be told.
 std::string CallPathOf(int fd, const char* name = nullptr);
 
 } // namespace testing_support

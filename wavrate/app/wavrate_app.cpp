@@ -6,10 +6,10 @@
 #include "wavrate/app/wavrate_ids.h"
 #include "wavrate/app/wavrate_view.h"
 
+#include "platform/os/places.h"
 #include "platform/os/tool_convention.h"
 #include "platform/registry/registry.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -48,9 +48,10 @@ CWavrateApp* TheWavrateApp()
 
 std::string DefaultOutputFolder()
 {
-    const char* home = std::getenv("HOME");
-    const fs::path base = home && *home ? fs::path(home) : fs::path("/tmp");
-    return (base / "SRCOut").string();
+    // Never a fixed name in a folder everyone shares, which another user
+    // could make first (and keep writable to them).
+    const fs::path home = places::UserHomeFolder();
+    return home.empty() ? std::string() : (home / "SRCOut").string();
 }
 
 const MessageMap& CWavrateApp::ThisMessageMap()

@@ -58,5 +58,7 @@ constexpr const char* kWavrateSection = "Parameters";
 // The running program's application object (null when another kind runs).
 CWavrateApp* TheWavrateApp();
 
-// The default output folder: "SRCOut" in the user's home folder.
+// The default output folder: "SRCOut" in the user's own home folder (HOME,
+// else the one the system gives the user); empty, for the user to choose,
+// when there is none.
 std::string DefaultOutputFolder();

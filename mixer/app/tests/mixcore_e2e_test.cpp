@@ -14,6 +14,7 @@
 #include "platform/win/testing/peer_process.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace mixdesk_tests {
 namespace {
@@ -130,6 +131,27 @@ TEST_F(MixdeskOnMixcore, ADamagedSnapshotIsRefusedAndTheEnginesMixerStaysAsItWas
     ASSERT_EQ(engine->ZarnGetStripLevel(2, 0, &level), S_OK);
     EXPECT_EQ(level, 22222);
     EXPECT_EQ(doc->GetSnapshotPath(), good);
+}
+
+// An engine server started by a client at umask 000 makes no snapshot that
+// a later client saves writable by other users.
+TEST_F(MixdeskOnMixcore, ASnapshotSavedThroughAServerStartedAtUmaskZeroIsNotWritableByOthers)
+{
+    const mode_t mask = ::umask(0);
+    const HRESULT connected = MixdeskEngine().Connect();
+    ::umask(077);
+    ASSERT_EQ(connected, S_OK);
+    CreateMainWindow();
+    StartDocument();
+    IZarnVarimix* engine = MixdeskEngine().Engine();
+    ASSERT_NE(engine, nullptr);
+    const std::filesystem::path saved = testing_support::CurrentPlaces().root() / "evening.mxs";
+    const HRESULT result = engine->ZarnSaveMixerSnapShot(saved.c_str());
+    ::umask(mask);
+    ASSERT_EQ(result, S_OK);
+    struct stat st {};
+    ASSERT_EQ(::stat(saved.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0022, 0u) << std::oct << (st.st_mode & 0777);
 }
 
 } // namespace

@@ -355,7 +355,8 @@ TEST(LinkUnderTemporaryName, GivesTheFileASecondNameThatAStaleTemporarySweepTake
 // The sweeps for what writers killed half-way left behind take only what the
 // suite itself made: a file of the user's that merely looks like one of its
 // temporary files (a name a person gives, or a real temporary's name changed
-// by a character) stays, whichever sweep passes.
+// by a character) stays, whichever sweep passes. A name too long to have the
+// temporary mark after it is no different.
 TEST(TemporarySweeps, TakeWhatAKilledWriterLeftAndNothingThatOnlyLooksLikeIt)
 {
     struct Sweep {
@@ -370,35 +371,37 @@ TEST(TemporarySweeps, TakeWhatAKilledWriterLeftAndNothingThatOnlyLooksLikeIt)
         {"unlocked ones of every file",
          [](const fs::path& t) { RemoveUnlockedTemporariesIn(t.parent_path(), ""); }},
     };
-    for (const Sweep& sweep : sweeps) {
-        SCOPED_TRACE(sweep.name);
-        const fs::path folder = Folder() / "sweep";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        const fs::path target = folder / "song.mxs";
-        testing_support::WriteFileText(target, "saved");
-        const std::string dead = testing_support::PlantDeadTemporaryOf(target, "half").filename().string();
-        ASSERT_FALSE(dead.empty());
-        std::string lastChanged = dead, longer = dead + "0", shorter = dead.substr(0, dead.size() - 1);
-        lastChanged.back() = lastChanged.back() == 'A' ? 'B' : 'A';
-        const std::string otherName = "take.mxs" + dead.substr(target.filename().string().size());
-        const std::string mine[] = {"song.mxs.tmp-backup",
-                                    "song.mxs.tmp-v2draf",
-                                    "song.mxs.tmp-notes1",
-                                    "song.mxs.tmp-Ab12Cd",
-                                    lastChanged,
-                                    longer,
-                                    shorter,
-                                    otherName};
-        for (const std::string& name : mine)
-            testing_support::WriteFileText(folder / name, "mine");
+    for (const std::string& targetName : {std::string("song.mxs"), "song" + std::string(247, 'g') + ".mxs"})
+        for (const Sweep& sweep : sweeps) {
+            SCOPED_TRACE(sweep.name + std::string(" beside a name of ") + std::to_string(targetName.size()));
+            const fs::path folder = Folder() / "sweep";
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            const fs::path target = folder / targetName;
+            testing_support::WriteFileText(target, "saved");
+            const std::string dead =
+                testing_support::PlantDeadTemporaryOf(target, "half").filename().string();
+            ASSERT_TRUE(fs::exists(folder / dead));
+            std::string lastChanged = dead, longer = dead + "0", shorter = dead.substr(0, dead.size() - 1);
+            lastChanged.back() = lastChanged.back() == 'A' ? 'B' : 'A';
+            const std::string otherName = "take" + dead.substr(4);
+            const std::string mine[] = {"song.mxs.tmp-backup",
+                                        "song.mxs.tmp-v2draf",
+                                        "song.mxs.tmp-notes1",
+                                        "song.mxs.tmp-Ab12Cd",
+                                        lastChanged,
+                                        longer,
+                                        shorter,
+                                        otherName};
+            for (const std::string& name : mine)
+                testing_support::WriteFileText(folder / name, "mine");
 
-        sweep.run(target);
-        EXPECT_FALSE(fs::exists(folder / dead));
-        EXPECT_EQ(ReadFileText(target), "saved");
-        for (const std::string& name : mine)
-            EXPECT_EQ(ReadFileText(folder / name), "mine") << name;
-    }
+            sweep.run(target);
+            EXPECT_FALSE(fs::exists(folder / dead));
+            EXPECT_EQ(ReadFileText(target), "saved");
+            for (const std::string& name : mine)
+                EXPECT_EQ(ReadFileText(folder / name), "mine") << name;
+        }
 }
 
 TEST(IdentityOfOpenFile, ReadsTheOpenFileNotTheName)

@@ -1,4 +1,6 @@
+#include "platform/os/files.h"
 #include "platform/os/places.h"
+#include "platform/testing/file_text.h"
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +134,139 @@ TEST(Places, ALinkedSubfolderOfTheHomeIsRefused)
     struct stat st {};
     ASSERT_EQ(::stat(outside.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u); // the outside folder is left as it was
+}
+
+// The folders a root lies in: one that another user can write lets that
+// user move the root away and put a folder of theirs in its place while a
+// program runs, so such a root is refused. A folder with the sticky bit (a
+// shared temporary folder) lets nobody move what is not theirs, unless it is
+// theirs.
+struct RootSurroundings {
+    const char* what;
+    void (*prepare)(const fs::path& above); // above: the folder the root lies in
+    bool refused;
+    bool needsRoot; // gives a folder to another user or group
+};
+
+constexpr uid_t kAnotherUser = 54321;
+
+const RootSurroundings kSurroundings[] = {
+    {"a folder of the user's own", [](const fs::path& a) { MakeDir(a, 0755); }, false, false},
+    {"a folder others can write", [](const fs::path& a) { MakeDir(a, 0777); }, true, false},
+    {"a folder others can write, two levels up",
+     [](const fs::path& a) {
+         MakeDir(a, 0755);
+         ::chmod(a.parent_path().c_str(), 0777);
+     },
+     true, false},
+    {"a shared folder with the sticky bit", [](const fs::path& a) { MakeDir(a, 01777); }, false, false},
+    {"a folder another user owns",
+     [](const fs::path& a) {
+         MakeDir(a, 0755);
+         ASSERT_EQ(::chown(a.c_str(), kAnotherUser, ::getgid()), 0);
+     },
+     true, true},
+    {"a shared folder with the sticky bit that another user owns",
+     [](const fs::path& a) {
+         MakeDir(a, 01777);
+         ASSERT_EQ(::chown(a.c_str(), kAnotherUser, ::getgid()), 0);
+     },
+     true, true},
+    {"a folder its group, of other users, can write",
+     [](const fs::path& a) {
+         MakeDir(a, 0775);
+         ASSERT_EQ(::chown(a.c_str(), ::getuid(), kAnotherUser), 0);
+     },
+     true, true},
+};
+
+void PrintTo(const RootSurroundings& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class RootIn : public ::testing::TestWithParam<RootSurroundings> {};
+
+TEST_P(RootIn, IsRefusedWhenAnotherUserCouldPutAFolderInItsPlace)
+{
+    const RootSurroundings& c = GetParam();
+    if (c.needsRoot && ::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+    const fs::path above = testing_support::CurrentPlaces().root() / "outer" / "above";
+    MakeDir(above.parent_path(), 0755);
+    c.prepare(above);
+    for (const bool runtime : {false, true}) {
+        SCOPED_TRACE(runtime ? "runtime folder" : "home folder");
+        const fs::path dir = above / (runtime ? "run" : "home");
+        ::setenv(runtime ? "ZARN_RUNTIME" : "ZARN_HOME", dir.c_str(), 1);
+        std::string why;
+        const std::optional<fs::path> checked = runtime ? places::Runtime(&why) : places::CheckedHome(&why);
+        if (!c.refused) {
+            EXPECT_EQ(checked, dir) << why;
+            continue;
+        }
+        EXPECT_FALSE(checked);
+        EXPECT_NE(why.find(dir.string()), std::string::npos) << why;
+        EXPECT_NE(why.find("which another user can write"), std::string::npos) << why;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Surroundings, RootIn, ::testing::ValuesIn(kSurroundings), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+});
+
+// A root moved away while a program runs and replaced by a folder that may
+// not hold the user's data is noticed when the file layer opens it again:
+// nothing is written into the new folder, nothing read from it.
+TEST(Places, ARootReplacedWhileTheProgramRunsIsCheckedWhenItIsOpenedAgain)
+{
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& dir);
+        const char* reason;
+        bool needsRoot;
+    } replacements[] = {
+        {"another user's folder",
+         [](const fs::path& d) {
+             MakeDir(d / "system", 0700);
+             ASSERT_EQ(::chown((d / "system").c_str(), kAnotherUser, kAnotherUser), 0);
+             ASSERT_EQ(::chown(d.c_str(), kAnotherUser, kAnotherUser), 0);
+         },
+         "belongs to another user", true},
+        {"a folder open to others",
+         [](const fs::path& d) {
+             MakeDir(d / "system", 0755);
+             ::chmod(d.c_str(), 0755);
+         },
+         "open to other users", false},
+    };
+    for (const auto& r : replacements) {
+        if (r.needsRoot && ::geteuid() != 0) continue;
+        for (const bool runtime : {false, true}) {
+            SCOPED_TRACE(std::string(r.what) +
+                         (runtime ? " for the runtime folder" : " for the home folder"));
+            const fs::path dir =
+                testing_support::CurrentPlaces().root() / "swap" / r.what / (runtime ? "run" : "home");
+            MakeDir(dir.parent_path(), 0755);
+            ::setenv(runtime ? "ZARN_RUNTIME" : "ZARN_HOME", dir.c_str(), 1);
+            const fs::path place = runtime ? *places::Runtime() : places::SystemDir();
+            std::string error;
+            ASSERT_TRUE(AtomicReplaceFile(place / "state", "the user's", &error)) << error;
+
+            fs::rename(dir, dir.parent_path() / (dir.filename().string() + " moved away"));
+            r.make(dir);
+            testing_support::WriteFileText(dir / "system" / "planted", "planted");
+            EXPECT_FALSE(AtomicReplaceFile(place / "state", "the user's again", &error));
+            EXPECT_NE(error.find(r.reason), std::string::npos) << error;
+            std::string text;
+            EXPECT_EQ(ReadWholeFile(dir / "system" / "planted", 100, &text, nullptr, &error),
+                      ReadFileStatus::Failed);
+            EXPECT_FALSE(fs::exists(dir / "state"));
+            EXPECT_FALSE(fs::exists(dir / "system" / "state"));
+        }
+    }
 }
 
 } // namespace

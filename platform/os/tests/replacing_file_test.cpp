@@ -2,6 +2,7 @@
 // before it takes the target's name; a link at the target leads the new
 // content to the file it names and stays a link.
 
+#include "platform/os/file_replacement.h"
 #include "platform/os/files.h"
 #include "platform/os/places.h"
 #include "platform/os/replacing_file.h"
@@ -89,6 +90,63 @@ TEST(ReplacingFile, ANewVersionBeingWrittenIsLockedSoThatNoSweepTakesIt)
     EXPECT_EQ(ReadFileText(target), "partture");
 }
 
+// A sweep for what dead writers left (another process converting into the
+// same folder) that runs the very moment a writer's new version gets its
+// name leaves it to its writer, also where the file system has no unnamed
+// files to make it from.
+TEST(ReplacingFile, ASweepTheMomentANewVersionGetsItsNameLeavesItToItsWriter)
+{
+    for (const bool withoutUnnamedFiles : {false, true}) {
+        SCOPED_TRACE(withoutUnnamedFiles ? "without unnamed files" : "made unnamed");
+        const fs::path target = Folder() / "converted.wav";
+        int sweeps = 0;
+        os_detail::SetTemporarySeamsForTesting({[&](const fs::path&) {
+                                                    if (sweeps++ == 0)
+                                                        RemoveUnlockedTemporariesIn(Folder(), "");
+                                                },
+                                                withoutUnnamedFiles});
+        std::string error;
+        const bool replaced = Replace(target, "converted", &error);
+        os_detail::SetTemporarySeamsForTesting({});
+        EXPECT_GE(sweeps, 1);
+        ASSERT_TRUE(replaced) << error;
+        EXPECT_EQ(ReadFileText(target), "converted");
+        EXPECT_EQ(EntriesIn(Folder()), 1u);
+        fs::remove(target);
+    }
+}
+
+// Every name the file system takes can be saved: a name too long to have the
+// temporary mark after it gets a temporary name of a shortened form.
+TEST(ReplacingFile, SavesEveryNameTheFileSystemTakes)
+{
+    std::string accented = "x";
+    while (accented.size() < 255)
+        accented += "\xc3\xa9"; // e acute, two bytes: a cut can fall inside one
+    const struct {
+        const char* what;
+        std::string name;
+    } cases[] = {
+        {"229 bytes", std::string(225, 'n') + ".mxs"},
+        {"230 bytes", std::string(226, 'n') + ".mxs"},
+        {"255 bytes", std::string(251, 'n') + ".mxs"},
+        {"255 bytes of two-byte letters", accented},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.name.size(), 255u);
+        const fs::path target = Folder() / c.name;
+        std::string error;
+        ASSERT_TRUE(Replace(target, "first", &error)) << error;
+        ASSERT_TRUE(Replace(target, "second", &error)) << error;
+        EXPECT_EQ(ReadFileText(target), "second");
+        ASSERT_TRUE(AtomicReplaceFile(target, "third", &error)) << error;
+        EXPECT_EQ(ReadFileText(target), "third");
+        EXPECT_EQ(EntriesIn(Folder()), 1u);
+        fs::remove(target);
+    }
+}
+
 TEST(ReplacingFile, IsSyncedBeforeItTakesTheTargetsName)
 {
     const fs::path target = Folder() / "synced.sf2";
@@ -168,6 +226,33 @@ TEST(ReplacingFile, KeepsThePermissionsAndOwnerOfTheFileItReplaces)
     EXPECT_EQ(ModeOf(fresh), 0640u); // 0666 less the umask, as creating it would give
 }
 
+// A file made for the user is never writable by other users, whatever umask
+// the process that makes it (an engine server another client started) runs
+// under; a file it replaces keeps its own mode, as the user gave it.
+TEST(ReplacingFile, ANewFileIsNeverWritableByOtherUsersWhateverTheUmask)
+{
+    const struct {
+        mode_t umask, made;
+    } cases[] = {{027, 0640}, {022, 0644}, {002, 0644}, {000, 0644}, {077, 0600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        const fs::path fresh = Folder() / "fresh.mxs", document = Folder() / "fresh.txt";
+        const mode_t mask = ::umask(c.umask);
+        const bool made = Replace(fresh, "new");
+        const mode_t documentMode = places::DocumentModeFor(document);
+        ::umask(mask);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(ModeOf(fresh), c.made);
+        EXPECT_EQ(documentMode, c.made);
+        fs::remove(fresh);
+    }
+    const fs::path shared = Folder() / "shared.mxs";
+    WriteFileText(shared, "old");
+    ::chmod(shared.c_str(), 0666);
+    ASSERT_TRUE(Replace(shared, "new"));
+    EXPECT_EQ(ModeOf(shared), 0666u);
+}
+
 // Below the user's roots everything is the user's private state: a file it
 // writes there is 0600, whatever the umask and whatever the file it replaces.
 TEST(ReplacingFile, BelowTheUsersRootsEveryFileItWritesIsPrivate)
@@ -231,6 +316,119 @@ INSTANTIATE_TEST_SUITE_P(Links, ReplacingALink, ::testing::ValuesIn(kLinkCases),
         if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
     return name;
 });
+
+// In a folder that others can write and that has the sticky bit (a shared
+// temporary folder) a link is followed only when it is the user's own or the
+// folder owner's, so that another user's link there cannot send a save to a
+// file of the user's; and no link, wherever it lies, leads a save into the
+// suite's own folders. A refused save says why and changes nothing.
+struct LinkInAFolder {
+    const char* name; // in the folder that holds the links
+    const char* says;
+    bool ofAnotherUser;
+};
+
+struct SharedFolderCase {
+    const char* what;
+    bool inTheSharedFolder; // else in a folder of the user's own
+    bool folderOfAnotherUser;
+    std::vector<LinkInAFolder> links; // the first is the one saved to
+    const char* refusal;              // part of the refusal; null: written through
+};
+
+constexpr uid_t kAnotherUser = 54321;
+
+// What the links may say: the user's private notes, a file not made yet, the
+// user's hive.
+std::string Says(const std::string& says)
+{
+    const fs::path root = testing_support::CurrentPlaces().root();
+    if (says == "notes") return (root / "private/notes.txt").string();
+    if (says == "new") return (root / "private/new.mxs").string();
+    if (says == "hive") return (places::RegistryDir() / "user.hive").string();
+    return says;
+}
+
+const SharedFolderCase kSharedFolderCases[] = {
+    {"the user's own link", true, false, {{"a.mxs", "notes", false}}, nullptr},
+    {"a link of the folder's owner", true, true, {{"a.mxs", "notes", true}}, nullptr},
+    {"another user's link", true, false, {{"a.mxs", "notes", true}}, "another user"},
+    {"another user's dangling link", true, false, {{"a.mxs", "new", true}}, "another user"},
+    {"another user's link down a chain",
+     true,
+     false,
+     {{"a.mxs", "b.mxs", false}, {"b.mxs", "notes", true}},
+     "another user"},
+    {"the user's own link into the suite's folders", false, false, {{"a.mxs", "hive", false}}, "suite's own"},
+    {"another user's link into the suite's folders", true, false, {{"a.mxs", "hive", true}}, "another user"},
+    {"a chain into the suite's folders",
+     false,
+     false,
+     {{"a.mxs", "b.mxs", false}, {"b.mxs", "hive", false}},
+     "suite's own"},
+};
+
+void PrintTo(const SharedFolderCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class SavingThroughALink : public ::testing::TestWithParam<SharedFolderCase> {};
+
+TEST_P(SavingThroughALink, FollowsOnlyALinkThatNoOtherUserPlanted)
+{
+    const SharedFolderCase& c = GetParam();
+    bool anotherUser = c.folderOfAnotherUser;
+    for (const LinkInAFolder& link : c.links)
+        anotherUser = anotherUser || link.ofAnotherUser;
+    if (anotherUser && ::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+
+    const fs::path root = testing_support::CurrentPlaces().root();
+    fs::create_directories(root / "private");
+    WriteFileText(root / "private/notes.txt", "notes");
+    ::chmod((root / "private/notes.txt").c_str(), 0600);
+    WriteFileText(places::RegistryDir() / "user.hive", "hive");
+    const fs::path folder = c.inTheSharedFolder ? root / "shared" : root / "mine";
+    fs::create_directories(folder);
+    if (c.inTheSharedFolder) {
+        ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    }
+    if (c.folderOfAnotherUser) {
+        ASSERT_EQ(::chown(folder.c_str(), kAnotherUser, kAnotherUser), 0);
+    }
+    for (const LinkInAFolder& link : c.links) {
+        fs::create_symlink(Says(link.says), folder / link.name);
+        if (link.ofAnotherUser) {
+            ASSERT_EQ(::lchown((folder / link.name).c_str(), kAnotherUser, kAnotherUser), 0);
+        }
+    }
+
+    std::string error;
+    const bool saved = Replace(folder / c.links.front().name, "snapshot", &error);
+    for (const LinkInAFolder& link : c.links)
+        EXPECT_EQ(fs::read_symlink(folder / link.name), Says(link.says)) << link.name;
+    EXPECT_EQ(EntriesIn(folder), c.links.size()); // nothing left behind
+    EXPECT_EQ(ReadFileText(places::RegistryDir() / "user.hive"), "hive");
+    if (!c.refusal) {
+        ASSERT_TRUE(saved) << error;
+        EXPECT_EQ(ReadFileText(root / "private/notes.txt"), "snapshot");
+        return;
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    EXPECT_NE(error.find((folder / c.links.back().name).string()), std::string::npos) << error;
+    EXPECT_EQ(ReadFileText(root / "private/notes.txt"), "notes");
+    EXPECT_FALSE(fs::exists(root / "private/new.mxs"));
+    EXPECT_EQ(EntriesIn(root / "private"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SavingThroughALink, ::testing::ValuesIn(kSharedFolderCases),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
 
 TEST(ReplacingFile, RefusesWhatItMustNotReplace)
 {

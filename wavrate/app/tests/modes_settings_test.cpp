@@ -7,6 +7,10 @@
 #include "platform/registry/registry.h"
 #include "platform/testing/temp_places.h"
 
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
 namespace wavrate_window_test {
 namespace {
 
@@ -106,6 +110,24 @@ TEST_F(WavrateWindowTest, AStoredModeOutsideTheFourStartsAsNewFile)
         EXPECT_EQ(View().Mode(), kModeNewFile) << stored;
         EXPECT_TRUE(IsDlgButtonChecked(View().Form(), IDC_MODE_NEW_FILE)) << stored;
     }
+}
+
+// The default output folder is "SRCOut" in the user's own home folder, never
+// a fixed name in a folder that everyone shares (which another user could
+// make first): without HOME it is the home folder the system gives the user.
+TEST(WavrateDefaults, TheOutputFolderLiesInTheUsersOwnHomeFolderWithOrWithoutHome)
+{
+    const char* set = std::getenv("HOME");
+    const std::string kept = set ? set : "";
+    ::setenv("HOME", "/home/someone", 1);
+    const std::string withHome = DefaultOutputFolder();
+    ::unsetenv("HOME");
+    const fs::path withoutHome = DefaultOutputFolder();
+    if (set) ::setenv("HOME", kept.c_str(), 1);
+    EXPECT_EQ(withHome, "/home/someone/SRCOut");
+    const struct passwd* user = ::getpwuid(::getuid());
+    ASSERT_TRUE(user && user->pw_dir && *user->pw_dir) << "the system gives this user no home folder";
+    EXPECT_EQ(withoutHome, fs::path(user->pw_dir) / "SRCOut");
 }
 
 } // namespace
