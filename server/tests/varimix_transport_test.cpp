@@ -13,6 +13,7 @@
 #include "platform/com/rpc/local_server.h"
 #include "platform/com/rpc/rpc.h"
 #include "platform/os/places.h"
+#include "platform/testing/bounded_call.h"
 #include "platform/testing/patience.h"
 #include "platform/testing/stuck_listener.h"
 #include "platform/testing/temp_places.h"
@@ -443,18 +444,29 @@ TEST_F(Transport, AListenerOfAnotherUserIsRefusedByTheClientBeforeItSpeaks)
 
 // A process that listens at the class's socket but never accepts, its queue
 // full: the activation gives up once the connect deadline (shortened here)
-// has passed, and says which socket did not take the connection.
+// has passed, and says which socket did not take the connection. An
+// activation that still waits long after the deadline is interrupted.
 TEST_F(Transport, AListenerThatNeverAcceptsFailsTheActivationOnceTheConnectDeadlinePasses)
 {
     const std::filesystem::path socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
     testing_support::StuckListener stuck(socket);
     ASSERT_TRUE(stuck.ok());
     ::setenv("ZARN_CONNECT_WAIT_MS", "200", 1);
-    ComPtr<IZarnVarimix> proxy;
+    HRESULT hr = S_OK;
     ::testing::internal::CaptureStderr();
-    const HRESULT hr = CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
-                                        proxy.ReceiveVoid());
+    const bool returned = testing_support::ReturnsWithin(
+        testing_support::kPromptly,
+        [&] {
+            CoInitialize(nullptr);
+            ComPtr<IZarnVarimix> proxy;
+            hr = CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
+                                  proxy.ReceiveVoid());
+            proxy = nullptr;
+            CoUninitialize();
+        },
+        testing_support::InterruptSystemCall);
     const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(returned) << "the activation waits past the connect deadline";
     ::unsetenv("ZARN_CONNECT_WAIT_MS");
     EXPECT_EQ(hr, CO_E_SERVER_EXEC_FAILURE) << std::hex << hr;
     EXPECT_NE(said.find("cannot connect to " + socket.string()), std::string::npos) << said;
