@@ -86,7 +86,12 @@ std::string PrivateFolderProblem(const fs::path& dir, std::size_t firstStrict, c
     std::string why;
     UniqueFd fd = os_detail::WalkToFolder(dir, firstStrict, IfMissing::Create, &why);
     if (!fd) {
-        if (errno == ELOOP || errno == ENOTDIR)
+        const int err = errno;
+        // Another user's closed folder is not even opened: say whose it is.
+        struct stat st {};
+        if (err == EACCES && ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid != ::getuid())
+            return std::string(what) + " " + dir.string() + " belongs to another user";
+        if (err == ELOOP || err == ENOTDIR)
             return std::string(what) + " " + dir.string() + " is not a folder (or is a link): " + why;
         return std::string("cannot create ") + what + " " + dir.string() + ": " + why;
     }
