@@ -9,9 +9,14 @@
 #include "platform/testing/patience.h"
 
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <pthread.h>
 #include <random>
+#include <string>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -279,25 +284,41 @@ TEST_F(AsioDriverTest, StopAndReleaseRaceTheCallbackThreadWithoutAHang)
 
 // A host frees its buffers once stop() or disposeBuffers() returns, so a
 // buffer switch under way must have returned by then. The host's switch
-// holds on until the stop has begun, then watches for it to return while
-// the switch still writes.
-std::atomic<bool> g_switchEntered{false}, g_endBegun{false}, g_endReturned{false};
+// holds on while the end runs on a thread of its own, until the end has
+// either returned (too early) or waits for the switch: asleep on a lock
+// that the switch's thread holds.
+std::atomic<bool> g_switchEntered{false}, g_endReturned{false}, g_letTheSwitchGo{false};
 std::atomic<bool> g_switchOutlivedTheEnd{false};
+std::atomic<pid_t> g_switchThread{0};
 
 void SwitchThatOutlastsTheEnd(LONG, ASIOBool)
 {
     if (g_switchEntered.exchange(true)) return;
-    while (!g_endBegun.load())
-        std::this_thread::yield();
-    for (int i = 0; i < 100'000 && !g_endReturned.load(); ++i)
-        std::this_thread::yield();
+    g_switchThread = ::gettid();
+    g_letTheSwitchGo.wait(false);
     g_switchOutlivedTheEnd = g_endReturned.load();
+}
+
+// Whether thread `sleeper` of this process sleeps in the wait for a mutex
+// (a futex wait on a contended pthread mutex's word) that thread `holder` holds.
+bool SleepsOnAMutexHeldBy(pid_t sleeper, pid_t holder)
+{
+    // "<number> <argument 1> ... <argument 6> <stack> <pc>" while in a system call.
+    std::ifstream in("/proc/self/task/" + std::to_string(sleeper) + "/syscall");
+    long number = -1;
+    std::string word, operation, expected;
+    if (!(in >> number >> word >> operation >> expected) || number != SYS_futex) return false;
+    if (std::stoul(expected, nullptr, 16) != 2) return false; // the value of a contended lock
+    const auto* mutex = reinterpret_cast<pthread_mutex_t*>(std::stoul(word, nullptr, 16));
+    return __atomic_load_n(&mutex->__data.__owner, __ATOMIC_RELAXED) == holder;
 }
 
 TEST_F(AsioDriverTest, StopAndDisposeReturnOnlyAfterABufferSwitchUnderWay)
 {
     for (const bool dispose : {false, true}) {
-        g_switchEntered = g_endBegun = g_endReturned = g_switchOutlivedTheEnd = false;
+        const char* const end = dispose ? "disposeBuffers" : "stop";
+        g_switchEntered = g_endReturned = g_letTheSwitchGo = g_switchOutlivedTheEnd = false;
+        g_switchThread = 0;
         Driver driver;
         ASSERT_EQ(driver->init(nullptr), ASIOTrue);
         buffers_[0] = ASIOBufferInfo{ASIOFalse, 0, {}};
@@ -306,12 +327,22 @@ TEST_F(AsioDriverTest, StopAndDisposeReturnOnlyAfterABufferSwitchUnderWay)
         ASSERT_EQ(driver->createBuffers(buffers_, 1, 480, &callbacks), ASE_OK);
         ASSERT_EQ(driver->start(), ASE_OK);
         CardAsioAdvanceClock(10'000'000);
-        ASSERT_TRUE(testing_support::Eventually([] { return g_switchEntered.load(); }));
-        g_endBegun = true;
-        EXPECT_EQ(dispose ? driver->disposeBuffers() : driver->stop(), ASE_OK);
-        g_endReturned = true;
+        ASSERT_TRUE(testing_support::Eventually([] { return g_switchThread.load() != 0; }));
+        std::atomic<pid_t> ender{0};
+        std::thread ending([&] {
+            ender = ::gettid();
+            EXPECT_EQ(dispose ? driver->disposeBuffers() : driver->stop(), ASE_OK) << end;
+            g_endReturned = true;
+        });
+        const bool settled = testing_support::Eventually([&] {
+            return g_endReturned.load() || (ender.load() != 0 && SleepsOnAMutexHeldBy(ender, g_switchThread));
+        });
+        g_letTheSwitchGo = true;
+        g_letTheSwitchGo.notify_all();
+        ending.join();
         driver.Release();
-        EXPECT_FALSE(g_switchOutlivedTheEnd) << (dispose ? "disposeBuffers" : "stop");
+        EXPECT_TRUE(settled) << end << " neither returned nor waited for the switch";
+        EXPECT_FALSE(g_switchOutlivedTheEnd) << end << " returned while the switch was under way";
     }
 }
 

@@ -1,5 +1,6 @@
 // The engine's own work, in this process on the engine linked to the
-// in-memory effects host: a full mixer's snapshot (every strip of every kind
+// in-memory effects host: the meter reads of an idle mixer, and what they
+// leave on the heap; a full mixer's snapshot (every strip of every kind
 // with tags and sends, MIDI routing, effect values) taken and applied in
 // memory, without the files; and an effect parameter put beside the bare
 // register write it makes. A snapshot saved and loaded as clients meet it,
@@ -17,12 +18,14 @@
 #include "effects/framework/fxinterfaces.h"
 #include "platform/card/card_calllog.h"
 #include "platform/card/fxhost.h"
+#include "platform/card/fxhost_object.h"
 #include "platform/com/com.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -62,6 +65,46 @@ bool BuildFullMixer()
     ZarnSetEffectParam(EffectReverb, 0, 12.5, 1);
     return ZarnSaveMixerSnapShot(SnapshotPath().c_str()) == VarimixStatusOk;
 }
+
+// The testing side of the engine's host (Fxhostif's, reached as AsTesting
+// reaches it), or null.
+FxHostTesting* HostTesting()
+{
+    ComPtr<IFxHostTestingAccess> access;
+    IFxHost* host = Engine().effectsHost;
+    if (!host || FAILED(host->QueryInterface(IFxHostTestingAccess::iid, access.ReceiveVoid())))
+        return nullptr;
+    return access->Testing();
+}
+
+// The calls the host has logged so far, those it let go included.
+double HostLogCalls(FxHostTesting* host)
+{
+    return double(host->Calls().size() + host->DroppedCalls());
+}
+
+// An idle mixer as the engine server serves it: every 20 ms the mixer asks
+// for the stereo mix's peaks (the meter applet's fetch-and-reset and its two
+// readings, on the host). 8500 of them, 170 s of an idle mixer, run first,
+// on the engine as the mixer was built. Counters: heap_growth_kib (the heap
+// in use after them less before; it must not grow with the ticks) and
+// host_log_calls (the calls the host logged meanwhile: none, as nothing
+// records them).
+void BM_IdleMixerMeterTicks(benchmark::State& state)
+{
+    FxHostTesting* host = HostTesting();
+    if (!host) return state.SkipWithError("no testing side of the host");
+    const double loggedBefore = HostLogCalls(host);
+    const double heapBefore = double(mallinfo2().uordblks);
+    for (auto _ : state) {
+        WORD left = 0, right = 0;
+        ZarnTriggerAndGetPeakMeterValues(&left, &right);
+        benchmark::DoNotOptimize(left + right);
+    }
+    state.counters["heap_growth_kib"] = (double(mallinfo2().uordblks) - heapBefore) / 1024;
+    state.counters["host_log_calls"] = HostLogCalls(host) - loggedBefore;
+}
+BENCHMARK(BM_IdleMixerMeterTicks)->Iterations(8500)->Unit(benchmark::kMicrosecond);
 
 // The snapshot work alone, in memory: the image taken and applied.
 void BM_ImageAndApplyInMemory(benchmark::State& state)

@@ -96,6 +96,7 @@ class LinkedEngineTest : public ::testing::Test {
         return port ? fxtest::Connections(port.Get()).size() : 0;
     }
 
+    FxCallRecording recording_; // the tests read the host's calls
     ComPtr<IFxHost> host_;
     FxHostTesting* dsp_ = nullptr;
 };

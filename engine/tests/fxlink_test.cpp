@@ -353,6 +353,7 @@ class LinkFailureTest : public ::testing::TestWithParam<LinkFault> {
         CoUninitialize();
     }
 
+    FxCallRecording recording_; // the tests read the host's calls
     ComPtr<IFxHost> host_;
     FxHostTesting* dsp_ = nullptr;
 };

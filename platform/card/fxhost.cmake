@@ -24,7 +24,8 @@ target_compile_options(zarn_fxhost PUBLIC -fvisibility=hidden -fvisibility-inlin
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(zarn_fxhost PUBLIC -Wno-mismatched-new-delete)
 endif()
-target_link_libraries(zarn_fxhost PUBLIC zarn_base zarn_com zarn_registry zarn_fxhost_registration)
+# The switch of the call log (fxhost_recording.h) is the card library's, one for the process.
+target_link_libraries(zarn_fxhost PUBLIC zarn_base zarn_com zarn_registry zarn_fxhost_registration zarn_card)
 
 # Fxhostif: serves FxHost in-process (the host lives in the engine server's process).
 add_library(fxhostif SHARED fxhostif_module.cpp)

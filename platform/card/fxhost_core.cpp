@@ -102,6 +102,7 @@ bool FxHostCore::TakeFault(FxOp op, HRESULT* result)
 
 HRESULT FxHostCore::Log(FxOp op, FxProgramHandle program, std::vector<DWORD> args, HRESULT result)
 {
+    if (!FxCallLogRecording()) return result;
     calls_.push_back({op, program, std::move(args), result});
     if (calls_.size() > kCallLogLimit) {
         calls_.pop_front();

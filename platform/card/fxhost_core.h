@@ -1,9 +1,10 @@
 #pragma once
 // The effects host's state and rules, kept in memory: the program table, each
 // program's registers, code, delay taps and wet mix, the patches, the call log
-// and the fault injection. FxHost (the COM object) and the IFxProgram objects
-// forward every call here; one mutex serialises them, so the core is safe on
-// any thread although the system calls it from the engine server's thread.
+// (kept only while a test records, fxhost_recording.h) and the fault
+// injection. FxHost (the COM object) and the IFxProgram objects forward
+// every call here; one mutex serialises them, so the core is safe on any
+// thread although the system calls it from the engine server's thread.
 //
 // Results: E_POINTER for a null out pointer, E_HANDLE for a handle that names no
 // live program, E_INVALIDARG for an argument outside what the program declares
@@ -102,6 +103,7 @@ private:
     Snapshot* Enter(FxOp op, FxProgramHandle program, HRESULT* hr);
     // The same for the calls that concern programs with code only.
     Snapshot* EnterCodeProgram(FxOp op, FxProgramHandle program, HRESULT* hr);
+    // Logs the call while a test records the host's calls; returns result.
     HRESULT Log(FxOp op, FxProgramHandle program, std::vector<DWORD> args, HRESULT result);
     HRESULT ChangeState(FxOp op, FxProgramHandle program, FxProgramState from, FxProgramState to);
     void RemovePatchesOf(FxProgramHandle program);

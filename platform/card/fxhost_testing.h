@@ -13,11 +13,16 @@
 //   EXPECT_EQ(t->CallsOf(FxOp::SetDelayTap).back().args, (std::vector<DWORD>{0x806D, 31358}));
 //   t->InjectFault(FxOp::RunProgram, 1, E_FAIL);              // the next RunProgram fails
 //
+// The host logs its calls only while the test records them:
+//
+//   FxCallRecording recording;                                // before the calls the test reads
+//
 // The FxHostTesting object belongs to the host and lives as long as it. Its
 // calls never show in the call log and never trip injected faults. All its
 // methods are thread-safe.
 
 #include "platform/card/fxhost.h"
+#include "platform/card/fxhost_recording.h"
 #include "platform/card/fximage_reader.h"
 
 #include <array>
@@ -142,8 +147,9 @@ public:
     // IFxProgram references handed out and not yet released, over all programs.
     virtual LONG LiveProgramReferences() const = 0;
 
-    // The call log, oldest first. It keeps the latest 65536 calls; DroppedCalls
-    // counts older ones it let go.
+    // The call log, oldest first: the calls made while an FxCallRecording
+    // lived (fxhost_recording.h). It keeps the latest 65536 calls;
+    // DroppedCalls counts older ones it let go.
     virtual std::vector<FxCall> Calls() const = 0;
     virtual std::vector<FxCall> CallsOf(FxOp op) const = 0;
     virtual size_t DroppedCalls() const = 0;

@@ -16,6 +16,7 @@ add_library(zarn_card SHARED
   cardhrm.cpp
   cardsrm.cpp
   cardvxc.cpp
+  fxhost_recording.cpp
 )
 target_link_libraries(zarn_card PUBLIC zarn_os zarn_base Threads::Threads)
 

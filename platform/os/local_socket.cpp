@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -27,6 +28,26 @@ bool FillAddress(const fs::path& path, sockaddr_un* address)
     }
     std::memcpy(address->sun_path, path.c_str(), path.native().size());
     return true;
+}
+
+// The program a process runs (its executable's file name), or empty.
+std::string ProgramOf(pid_t pid)
+{
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    return error ? std::string() : exe.filename().string();
+}
+
+// Whether a process is stopped: by a signal (SIGSTOP, SIGTSTP) or by its
+// tracer. Its stat line reads "<pid> (<name>) <state> ...".
+bool Stopped(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    const std::size_t nameEnd = line.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < line.size() &&
+           (line[nameEnd + 2] == 'T' || line[nameEnd + 2] == 't');
 }
 
 } // namespace
@@ -72,6 +93,18 @@ std::string ConnectProblem(const fs::path& path, int err)
                std::to_string(ConnectWaitLimit().count()) + " ms";
     if (err == EINTR) return why + "interrupted by a signal while waiting for the process listening there";
     return why + std::strerror(err);
+}
+
+std::string NoAnswerProblem(const fs::path& path, int fd, int waitedMs)
+{
+    const std::string why = "no answer from " + path.string() + " within " + std::to_string(waitedMs) +
+                            " ms: the process listening there";
+    const std::optional<pid_t> pid = SameUserPeer(fd);
+    if (!pid || *pid <= 0) return why + " has not answered";
+    const std::string program = ProgramOf(*pid);
+    const std::string who =
+        why + ", " + (program.empty() ? "" : program + " ") + "(pid " + std::to_string(*pid) + "),";
+    return Stopped(*pid) ? who + " is stopped" : who + " runs but has not answered";
 }
 
 std::optional<pid_t> SameUserPeer(int fd)

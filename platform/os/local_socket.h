@@ -33,6 +33,12 @@ int ConnectLocalSocket(const std::filesystem::path& path);
 // Why a connect to path failed with errno err, in words that name the socket.
 std::string ConnectProblem(const std::filesystem::path& path, int err);
 
+// Why a call over fd, connected to path, got no answer within waitedMs, in
+// words that name the socket, the process listening there (its program and
+// process id, when the system tells them) and the reason: it is stopped
+// (SIGSTOP, a debugger), or it runs and has not answered.
+std::string NoAnswerProblem(const std::filesystem::path& path, int fd, int waitedMs);
+
 // The process id of the peer of a connected socket when it runs as this
 // process's user; nullopt for another user's, or when the system does not say.
 std::optional<pid_t> SameUserPeer(int fd);

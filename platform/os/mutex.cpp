@@ -13,6 +13,7 @@
 #include "platform/os/thread.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -44,16 +45,26 @@ public:
         return owner_ == 0 || owner_ == GetCurrentThreadId();
     }
 
-    bool TryTake()
+    // Takes the mutex when it is free now. A named mutex whose owner process
+    // is ending (killed, exiting) is free once the kernel has closed that
+    // process's files: with a non-zero endingOwnerWait, that end is waited
+    // for, at most so long and without the core's lock; without, the take
+    // fails at once, and a wait on the mutex, which looks again now and then
+    // (NeedsPolling), takes it once the owner is gone.
+    bool TryTake(std::chrono::milliseconds endingOwnerWait = {})
     {
         DWORD me = GetCurrentThreadId();
-        std::lock_guard<std::mutex> hold(lock_);
+        std::unique_lock<std::mutex> hold(lock_);
         if (owner_ == me) {
             ++depth_;
             return true;
         }
         if (owner_ != 0) return false;
-        if (Named() && !TakeOwnerLock()) return false;
+        if (Named() && ::flock(ownerFd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK || endingOwnerWait <= std::chrono::milliseconds::zero()) return false;
+            hold.unlock();
+            return AwaitEndingLockHolders(ownerFd_, endingOwnerWait) && TryTake();
+        }
         owner_ = me;
         depth_ = 1;
         return true;
@@ -76,16 +87,6 @@ public:
     WakeWord& Word() { return word_; }
 
 private:
-  // The lock of the owning process. An owner that is ending (killed,
-  // exiting) gives it up as soon as the kernel has closed its files: it is
-  // waited for, as a mutex whose owner has died is free.
-  bool TakeOwnerLock()
-  {
-      if (::flock(ownerFd_, LOCK_EX | LOCK_NB) == 0) return true;
-      return errno == EWOULDBLOCK && AwaitEndingLockHolders(ownerFd_, LockWaitLimit()) &&
-             ::flock(ownerFd_, LOCK_EX | LOCK_NB) == 0;
-  }
-
     int existFd_ = -1;
     int ownerFd_ = -1;
     std::mutex lock_;
@@ -99,7 +100,12 @@ public:
     explicit Mutex(std::shared_ptr<MutexCore> core) : Waitable(CurrentWakeDomain()), core_(std::move(core)) {}
 
     bool IsSignalled() override { return core_->Available(); }
+    // A wait takes a named mutex without waiting for an owner that is
+    // ending: it keeps to its own time, looking again as it polls.
     bool TryTake() override { return core_->TryTake(); }
+    // The initial ownership CreateMutex asks for, which waits for an
+    // ending owner (the lock wait limit at most) as the name's opening does.
+    bool TakeInitially() { return core_->TryTake(LockWaitLimit()); }
     void GiveBack() override { Release(); }
     WakeWord& OwnWord() override { return core_->Word(); }
     bool NeedsPolling() const override { return core_->Named(); }
@@ -191,7 +197,7 @@ HANDLE CreateMutex(void*, BOOL initialOwner, const char* name)
     auto mutex = std::make_shared<Mutex>(core);
     // Nobody else holds the name, so its owner lock is free; should a stray
     // holder have it all the same, the caller is told the mutex is not new.
-    if (initialOwner && !existed && !mutex->TryTake()) existed = true;
+    if (initialOwner && !existed && !mutex->TakeInitially()) existed = true;
     HANDLE h = AddHandle(mutex);
     SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return h;

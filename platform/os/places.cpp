@@ -97,6 +97,10 @@ UniqueFd OpenPrivateFolder(const fs::path& dir, std::size_t firstStrict, IfMissi
     };
     if (!fd) {
         const int err = errno;
+        // Another user's closed folder is not even opened: say whose it is.
+        struct stat st {};
+        if (err == EACCES && ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid != ::getuid())
+            return refuse(std::string(what) + " " + dir.string() + " belongs to another user", err);
         if (err == ELOOP || err == ENOTDIR)
             return refuse(std::string(what) + " " + dir.string() + " is not a folder (or is a link): " + why,
                           err);

@@ -15,9 +15,10 @@
 // it (a later wait then succeeds with WAIT_OBJECT_0; abandonment is not
 // reported). A named mutex exists while some process holds a handle to it.
 // A process on its way out (killed, exiting) holds its named objects only
-// until the kernel has closed its files: CreateMutex, OpenMutex and a wait
-// that meet such a holder wait for its end (at most ZARN_LOCK_WAIT_MS)
-// instead of taking the name as held or owned.
+// until the kernel has closed its files: CreateMutex and OpenMutex that meet
+// such a holder wait for its end (at most ZARN_LOCK_WAIT_MS) instead of
+// taking the name as held or owned; a wait keeps to its own time (a wait of
+// 0 ms returns at once) and takes the mutex once the holder is gone.
 // A thread that ends while owning a mutex leaves it owned (our threads release
 // what they take; there is no abandonment within a process).
 //

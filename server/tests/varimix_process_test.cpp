@@ -173,6 +173,7 @@ TEST_F(ServerProcess, AServerKilledInTheMiddleOfACallFailsTheCallAtOnce)
     EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
 }
 
+// The client says which socket, which process and why: the server is stopped.
 TEST_F(ServerProcess, ACallToAStoppedServerEndsAtTheCutOffSetInTheEnvironment)
 {
     ComPtr<IZarnVarimix> varimix;
@@ -180,13 +181,19 @@ TEST_F(ServerProcess, ACallToAStoppedServerEndsAtTheCutOffSetInTheEnvironment)
     ASSERT_TRUE(server_->Stop());
     ::setenv("ZARN_RPC_TIMEOUT_MS", "300", 1);
     const auto start = Clock::now();
+    ::testing::internal::CaptureStderr();
     auto call = std::async(std::launch::async, [&] { return varimix->ZarnVarimixInitialisedOk(); });
     const bool ended = call.wait_for(testing_support::kPatience) == std::future_status::ready;
     server_->Signal(SIGCONT); // lets a call that still waits come back
     ::unsetenv("ZARN_RPC_TIMEOUT_MS");
     ASSERT_TRUE(ended) << "the call waits past the cut-off";
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(call.get(), RPC_E_TIMEOUT);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+    const std::string socket = rpc_detail::ClassSocketPath(CLSID_ZarnVarimix)->string();
+    EXPECT_EQ(said, places::ProgramFile().filename().string() + ": no answer from " + socket +
+                        " within 300 ms: the process listening there, varimix_test_server (pid " +
+                        std::to_string(server_->pid()) + "), is stopped\n");
     // The connection is given up: later calls fail at once.
     EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
 }

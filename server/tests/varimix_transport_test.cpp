@@ -12,7 +12,9 @@
 #include "platform/com/rpc/local_client.h"
 #include "platform/com/rpc/local_server.h"
 #include "platform/com/rpc/rpc.h"
+#include "platform/os/local_socket.h"
 #include "platform/os/places.h"
+#include "platform/testing/bounded_call.h"
 #include "platform/testing/patience.h"
 #include "platform/testing/stuck_listener.h"
 #include "platform/testing/temp_places.h"
@@ -443,23 +445,97 @@ TEST_F(Transport, AListenerOfAnotherUserIsRefusedByTheClientBeforeItSpeaks)
 
 // A process that listens at the class's socket but never accepts, its queue
 // full: the activation gives up once the connect deadline (shortened here)
-// has passed, and says which socket did not take the connection.
+// has passed, and says (in the program's name) which socket did not take
+// the connection. An activation that still waits long after the deadline
+// is interrupted.
 TEST_F(Transport, AListenerThatNeverAcceptsFailsTheActivationOnceTheConnectDeadlinePasses)
 {
     const std::filesystem::path socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
     testing_support::StuckListener stuck(socket);
     ASSERT_TRUE(stuck.ok());
     ::setenv("ZARN_CONNECT_WAIT_MS", "200", 1);
+    HRESULT hr = S_OK;
+    ::testing::internal::CaptureStderr();
+    const bool returned = testing_support::ReturnsWithin(
+        testing_support::kPromptly,
+        [&] {
+            CoInitialize(nullptr);
+            ComPtr<IZarnVarimix> proxy;
+            hr = CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
+                                  proxy.ReceiveVoid());
+            proxy = nullptr;
+            CoUninitialize();
+        },
+        testing_support::InterruptSystemCall);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(returned) << "the activation waits past the connect deadline";
+    ::unsetenv("ZARN_CONNECT_WAIT_MS");
+    EXPECT_EQ(hr, CO_E_SERVER_EXEC_FAILURE) << std::hex << hr;
+    EXPECT_EQ(said, places::ProgramFile().filename().string() + ": cannot connect to " + socket.string() +
+                        ": the process listening there took no connection within 200 ms\n");
+    EXPECT_TRUE(engine_.TakeCalls().empty());
+}
+
+// A process that takes the activation's connection and never answers: the
+// activation gives up once the call deadline (shortened here) has passed,
+// and says which socket, which process and that it runs but has not answered.
+TEST_F(Transport, AListenerThatNeverAnswersFailsTheActivationOnceTheCallDeadlinePassesAndSaysWhoDidNot)
+{
+    const std::filesystem::path socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    std::string why;
+    LocalSocket silent = LocalSocket::Listen(socket, &why);
+    ASSERT_TRUE(silent.IsOpen()) << why;
+    ::setenv("ZARN_RPC_TIMEOUT_MS", "300", 1);
     ComPtr<IZarnVarimix> proxy;
     ::testing::internal::CaptureStderr();
     const HRESULT hr = CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
                                         proxy.ReceiveVoid());
     const std::string said = ::testing::internal::GetCapturedStderr();
-    ::unsetenv("ZARN_CONNECT_WAIT_MS");
-    EXPECT_EQ(hr, CO_E_SERVER_EXEC_FAILURE) << std::hex << hr;
-    EXPECT_NE(said.find("cannot connect to " + socket.string()), std::string::npos) << said;
-    EXPECT_NE(said.find("took no connection within 200 ms"), std::string::npos) << said;
+    ::unsetenv("ZARN_RPC_TIMEOUT_MS");
+    EXPECT_EQ(hr, RPC_E_TIMEOUT) << std::hex << hr;
+    EXPECT_EQ(said, places::ProgramFile().filename().string() + ": no answer from " + socket.string() +
+                        " within 300 ms: the process listening there, " +
+                        places::ProgramFile().filename().string() + " (pid " + std::to_string(::getpid()) +
+                        "), runs but has not answered\n");
     EXPECT_TRUE(engine_.TakeCalls().empty());
+}
+
+// A runtime folder that may not be used (open to others, or another
+// user's): the activation fails, saying why as a program that refuses to
+// start there says it.
+TEST_F(Transport, AnActivationInARefusedRuntimeFolderSaysWhy)
+{
+    const struct {
+        const char* name;
+        mode_t mode;
+        uid_t owner; // 0: the user's own
+        const char* reason;
+    } cases[] = {
+        {"open", 0755, 0, " is open to other users; chmod 700 %s closes it"},
+        {"squatted", 0700, 65533, " belongs to another user"},
+    };
+    for (const auto& c : cases) {
+        if (c.owner != 0 && ::geteuid() != 0) continue; // only root can give a folder to another user
+        const std::filesystem::path runtime = testing_support::CurrentPlaces().root() / c.name;
+        std::filesystem::create_directory(runtime);
+        ASSERT_EQ(::chmod(runtime.c_str(), c.mode), 0);
+        if (c.owner != 0) {
+            ASSERT_EQ(::chown(runtime.c_str(), c.owner, c.owner), 0);
+        }
+        ::setenv("ZARN_RUNTIME", runtime.c_str(), 1);
+        ComPtr<IZarnVarimix> proxy;
+        ::testing::internal::CaptureStderr();
+        const HRESULT hr = CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER, IID_IZarnVarimix,
+                                            proxy.ReceiveVoid());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ::setenv("ZARN_RUNTIME", testing_support::CurrentPlaces().runtime().c_str(), 1);
+        EXPECT_EQ(hr, CO_E_SERVER_EXEC_FAILURE) << c.name << std::hex << hr;
+        std::string reason = c.reason;
+        if (const std::size_t at = reason.find("%s"); at != std::string::npos)
+            reason.replace(at, 2, runtime.string());
+        EXPECT_EQ(said, places::ProgramFile().filename().string() + ": runtime folder " + runtime.string() +
+                            reason + "\n");
+    }
 }
 
 // A client waiting for a started server wakes when the class's socket

@@ -11,7 +11,8 @@
 //     bed.host().InjectFault(FxOp::RunProgram, 1, E_FAIL);
 //     bed.applet().SomethingOfTheClass();                 // the concrete object
 //
-// The bed releases the applet before the host. Parameter and port pointers
+// The bed records the host's calls while it lives (host().Calls()). It
+// releases the applet before the host. Parameter and port pointers
 // taken from it must be released before the bed goes (the applet destroys
 // its ports and parameters).
 
@@ -65,6 +66,7 @@ protected:
     void ReleaseApplet() { applet_ = nullptr; }
 
 private:
+    FxCallRecording recording_;
     ComPtr<IFxHost> host_;
     FxHostTesting* testing_ = nullptr;
     ComPtr<IFxApplet> applet_;

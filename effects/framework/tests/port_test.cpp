@@ -39,6 +39,7 @@ protected:
     FxProgramHandle Handle(CFxApplet* a) const { return a->ProgramHandle(); }
     FxPatch PatchTo(int wire, WORD output = 0) const { return {Handle(source_), output, Handle(wires_[wire]), 0}; }
 
+    FxCallRecording recording_; // the tests read the host's calls
     ComPtr<IFxHost> host_;
     FxHostTesting* t_ = nullptr;
     CTestApplet* source_ = nullptr;

@@ -39,6 +39,7 @@ protected:
         return program;
     }
 
+    FxCallRecording recording; // the tests read the host's calls
     ComPtr<IFxHost> host;
     FxHostTesting* testing = nullptr;
 };

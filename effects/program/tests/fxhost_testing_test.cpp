@@ -120,6 +120,27 @@ TEST_F(FxHostTest, SnapshotShowsWhatTheProgramDeclares)
     EXPECT_EQ(testing->Program(echo + 1), std::nullopt);
 }
 
+// A program that records nothing (the engine server, whose mixer reads its
+// meters from the host every 20 ms) keeps no call log, however long it runs.
+TEST(FxHostCallLog, KeepsTheCallsMadeWhileATestRecordsThemAndNoOthers)
+{
+    ComPtr<IFxHost> host;
+    ASSERT_EQ(CreateFxHost(host.Receive()), S_OK);
+    FxHostTesting* testing = AsTesting(host.Get());
+    ASSERT_NE(testing, nullptr);
+    FxProgramHandle io = 0;
+    ASSERT_EQ(host->OpenIoProgram(1, 1, &io), S_OK);
+    EXPECT_TRUE(testing->Calls().empty());
+    {
+        FxCallRecording recording;
+        FxCallRecording inner;
+        EXPECT_EQ(host->SetProgramWetMix(io, 5), E_INVALIDARG);
+    }
+    ASSERT_EQ(host->CloseIoProgram(io), S_OK);
+    EXPECT_EQ(testing->Calls(), (std::vector<FxCall>{{FxOp::SetProgramWetMix, io, {5}, E_INVALIDARG}}));
+    EXPECT_EQ(testing->DroppedCalls(), 0u);
+}
+
 TEST(FxHostTestingAccess, IsOnlyFoundOnOurHost)
 {
     EXPECT_EQ(AsTesting(nullptr), nullptr);

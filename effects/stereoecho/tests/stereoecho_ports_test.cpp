@@ -83,6 +83,7 @@ class StereoEchoPortTest : public ::testing::Test {
         return args;
     }
 
+    FxCallRecording recording_; // the tests read the host's calls
     ComPtr<IFxHost> host_;
     FxHostTesting* t_ = nullptr;
     CStereoEchoApplet* source_ = nullptr;

@@ -4,27 +4,31 @@
 #include "platform/os/places.h"
 #include "platform/os/safe_open.h"
 
+#include <cstdio>
 #include <sys/un.h>
 
 namespace fs = std::filesystem;
 
 namespace rpc_detail {
 
-std::optional<fs::path> ComRuntimeDir()
+std::optional<fs::path> ComRuntimeDir(std::string* why)
 {
-    std::optional<fs::path> runtime = places::Runtime();
+    std::optional<fs::path> runtime = places::Runtime(why);
     if (!runtime) return std::nullopt;
     fs::path dir = *runtime / "com";
-    if (!OpenFolder(dir, IfMissing::Create, nullptr)) return std::nullopt;
+    if (!OpenFolder(dir, IfMissing::Create, why)) return std::nullopt;
     return dir;
 }
 
-std::optional<fs::path> ClassSocketPath(REFCLSID clsid)
+std::optional<fs::path> ClassSocketPath(REFCLSID clsid, std::string* why)
 {
-    std::optional<fs::path> dir = ComRuntimeDir();
+    std::optional<fs::path> dir = ComRuntimeDir(why);
     if (!dir) return std::nullopt;
     fs::path path = *dir / GuidToString(clsid);
-    if (path.native().size() >= sizeof(sockaddr_un{}.sun_path)) return std::nullopt;
+    if (path.native().size() >= sizeof(sockaddr_un{}.sun_path)) {
+        if (why) *why = "the socket path " + path.string() + " is too long for a socket address";
+        return std::nullopt;
+    }
     return path;
 }
 
@@ -54,6 +58,12 @@ std::optional<pid_t> SameUserPeerProcess(int fd)
 bool SendAll(int fd, const unsigned char* data, std::size_t size)
 {
     return SendAllBytes(fd, data, size);
+}
+
+void SayToUser(const std::string& text)
+{
+    const std::string program = places::ProgramFile().filename().string();
+    std::fprintf(stderr, "%s: %s\n", program.empty() ? "zarn" : program.c_str(), text.c_str());
 }
 
 } // namespace rpc_detail

@@ -7,16 +7,19 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 
 namespace rpc_detail {
 
-// ZARN_RUNTIME/com, created 0700; nullopt when the runtime folder is refused.
-std::optional<std::filesystem::path> ComRuntimeDir();
+// ZARN_RUNTIME/com, created 0700; nullopt when the runtime folder is
+// refused, with the reason in *why (when not null).
+std::optional<std::filesystem::path> ComRuntimeDir(std::string* why = nullptr);
 
 // ZARN_RUNTIME/com/{CLSID}: the class's listening socket. nullopt when the
-// runtime folder is refused or the path does not fit a socket address.
-std::optional<std::filesystem::path> ClassSocketPath(REFCLSID clsid);
+// runtime folder is refused or the path does not fit a socket address, with
+// the reason in *why (when not null).
+std::optional<std::filesystem::path> ClassSocketPath(REFCLSID clsid, std::string* why = nullptr);
 
 // A lock file beside the socket: ".start" serialises the clients that start
 // the server, ".bind" the servers that take over a stale socket.
@@ -39,5 +42,9 @@ std::optional<pid_t> SameUserPeerProcess(int fd);
 
 // Sends all bytes; false when the peer is gone or the send fails.
 bool SendAll(int fd, const unsigned char* data, std::size_t size);
+
+// Tells the user on standard error why the transport failed, as
+// "<program>: <text>", <program> being this program's file name.
+void SayToUser(const std::string& text);
 
 } // namespace rpc_detail

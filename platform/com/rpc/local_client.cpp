@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -42,15 +41,14 @@ Reached ConnectToOwnServer(const fs::path& path, int* fd)
     *fd = rpc_detail::ConnectUnixSocket(path);
     if (*fd < 0 && NobodyListens(errno)) return Reached::Nobody;
     if (*fd < 0) {
-        std::fprintf(stderr, "zarn: %s\n", ConnectProblem(path, errno).c_str());
+        rpc_detail::SayToUser(ConnectProblem(path, errno));
         return Reached::Failed;
     }
     if (rpc_detail::SameUserPeerProcess(*fd)) return Reached::Server;
     ::close(*fd);
     *fd = -1;
-    std::fprintf(stderr,
-                 "zarn: the socket %s belongs to a process of another user, which is no server of ours\n",
-                 path.c_str());
+    rpc_detail::SayToUser("the socket " + path.string() +
+                          " belongs to a process of another user, which is no server of ours");
     return Reached::Stranger;
 }
 
@@ -136,11 +134,16 @@ ProcessOptions ServerStartOptions(const std::string& program)
 
 // Connects to the class's server, starting it when nobody listens; while the
 // started server comes up, whileStarting does what the client can do ahead.
-HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd,
+HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd, fs::path* socket,
                         const std::function<void()>& whileStarting)
 {
-    std::optional<fs::path> path = rpc_detail::ClassSocketPath(clsid);
-    if (!path) return CO_E_SERVER_EXEC_FAILURE;
+    std::string why;
+    std::optional<fs::path> path = rpc_detail::ClassSocketPath(clsid, &why);
+    if (!path) {
+        rpc_detail::SayToUser(why);
+        return CO_E_SERVER_EXEC_FAILURE;
+    }
+    *socket = *path;
     Reached reached = ConnectToOwnServer(*path, fd);
     if (reached == Reached::Server) return S_OK;
     if (reached != Reached::Nobody) return NotReached(reached);
@@ -195,8 +198,9 @@ HRESULT ConnectChannel(REFCLSID clsid, const std::string& program, ComPtr<IRpcCh
                        const std::function<void()>& whileStarting = {})
 {
     int fd = -1;
-    RETURN_IF_FAILED(ConnectToServer(clsid, program, &fd, whileStarting));
-    return CreateSocketChannel(fd, channel.Receive());
+    fs::path socket;
+    RETURN_IF_FAILED(ConnectToServer(clsid, program, &fd, &socket, whileStarting));
+    return CreateSocketChannel(fd, socket, channel.Receive());
 }
 
 // The client's stand-in for the server's class object.

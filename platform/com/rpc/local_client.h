@@ -27,6 +27,12 @@
 // server demands of its clients: a socket of another user's process at the
 // class's path is closed before a byte is sent, said on standard error with
 // its path, and the call fails at once with E_ACCESSDENIED.
+//
+// A runtime folder that is refused is said on standard error as
+// "<program>: <reason>" (<program> being this program's file name), as the
+// programs say it when they refuse to start there; so are a connect that
+// failed or passed its deadline (naming the socket) and a call that got no
+// answer (socket_channel.h).
 
 #include "platform/base/unknown.h"
 

@@ -2,6 +2,8 @@
 
 #include "platform/com/rpc/class_socket.h"
 
+#include "platform/os/local_socket.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -55,6 +57,12 @@ HRESULT CSocketChannel::Call(std::uint32_t slot, const WireWriter& args, HRESULT
     FinishFrame(request_);
     if (!rpc_detail::SendAll(fd_, request_.bytes().data(), request_.size())) return Break(Refusal());
     return ReadReply(callId, result, outs);
+}
+
+HRESULT CSocketChannel::TimedOut(int cutOffMs)
+{
+    rpc_detail::SayToUser(NoAnswerProblem(socket_, fd_, cutOffMs));
+    return Break(RPC_E_TIMEOUT);
 }
 
 HRESULT CSocketChannel::Refusal()
@@ -112,7 +120,7 @@ HRESULT CSocketChannel::ReadReply(std::uint32_t callId, HRESULT* result, std::ve
             // Nothing within the wait: the cut-off has passed unless the
             // timer of the receive was coarser than the clock.
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0) return Break(RPC_E_TIMEOUT);
+            if (left <= 0) return TimedOut(cutOffMs);
             waitMs = static_cast<int>(left);
             continue;
         }
@@ -122,7 +130,7 @@ HRESULT CSocketChannel::ReadReply(std::uint32_t callId, HRESULT* result, std::ve
             return Break(RPC_E_INVALID_DATA);
         if (reply_.state() == FrameAssembler::State::Ready) break;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return Break(RPC_E_TIMEOUT);
+        if (left <= 0) return TimedOut(cutOffMs);
         waitMs = static_cast<int>(left);
     }
     if (reply_.callId() != callId) {
@@ -138,7 +146,7 @@ HRESULT CSocketChannel::ReadReply(std::uint32_t callId, HRESULT* result, std::ve
     return S_OK;
 }
 
-HRESULT CreateSocketChannel(int fd, IRpcChannel** channel)
+HRESULT CreateSocketChannel(int fd, const std::filesystem::path& socket, IRpcChannel** channel)
 {
     CSocketChannel* raw = nullptr;
     HRESULT hr = CreateComInstance(&raw);
@@ -146,7 +154,7 @@ HRESULT CreateSocketChannel(int fd, IRpcChannel** channel)
         ::close(fd);
         return hr;
     }
-    raw->Attach(fd);
+    raw->Attach(fd, socket);
     *channel = raw;
     return S_OK;
 }

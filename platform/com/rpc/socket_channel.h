@@ -5,12 +5,16 @@
 // breaks the channel for good, so every later call fails at once with
 // RPC_E_DISCONNECTED instead of waiting. A server that refuses a connection
 // says why in a frame of call id 0 (HRESULT_FROM_WIN32(RPC_S_SERVER_TOO_BUSY)
-// past its cap): the call that meets it fails with that reason.
+// past its cap): the call that meets it fails with that reason. A call that
+// gets no answer within the deadline (RPC_E_TIMEOUT) is also told on
+// standard error, naming the socket, the server's process and why
+// (NoAnswerProblem of local_socket.h).
 
 #include "platform/com/object.h"
 #include "platform/com/rpc/frames.h"
 #include "platform/com/rpc/rpc.h"
 
+#include <filesystem>
 #include <mutex>
 #include <sys/types.h>
 
@@ -28,8 +32,12 @@ class CSocketChannel : public IRpcChannel, public ComObjectRoot {
     using Interfaces = ComInterfaces<IRpcChannel>;
 
     ~CSocketChannel() override;
-    // Takes over a connected socket.
-    void Attach(int fd) { fd_ = fd; }
+    // Takes over a socket connected to the server listening at `socket`.
+    void Attach(int fd, std::filesystem::path socket)
+    {
+        fd_ = fd;
+        socket_ = std::move(socket);
+    }
 
     HRESULT Call(std::uint32_t slot, const WireWriter& args, HRESULT* result,
                  std::vector<unsigned char>* outs) override;
@@ -42,12 +50,15 @@ class CSocketChannel : public IRpcChannel, public ComObjectRoot {
     // signal came first), -1 when the connection failed, else the byte count.
     ssize_t ReceiveWithin(unsigned char* buffer, std::size_t size, int waitMs);
     HRESULT Break(HRESULT why);
+    // Past the call's cut-off: says so and breaks the channel.
+    HRESULT TimedOut(int cutOffMs);
     // After a failed send: the reason of a server that refused the
     // connection, when it sent one, else RPC_E_DISCONNECTED.
     HRESULT Refusal();
 
     std::mutex mutex_;
     int fd_ = -1;
+    std::filesystem::path socket_;
     bool broken_ = false;
     std::uint32_t nextCallId_ = 1;
     int receiveTimeoutMs_ = 0; // the socket's receive timeout as last set; 0: none
@@ -55,5 +66,6 @@ class CSocketChannel : public IRpcChannel, public ComObjectRoot {
     FrameAssembler reply_;
 };
 
-// A channel over a connected socket (which it owns from then on).
-HRESULT CreateSocketChannel(int fd, IRpcChannel** channel);
+// A channel over a socket connected to the server listening at `socket`
+// (which it owns from then on).
+HRESULT CreateSocketChannel(int fd, const std::filesystem::path& socket, IRpcChannel** channel);

@@ -7,11 +7,18 @@
 #include "platform/os/sync.h"
 #include "platform/os/thread.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <linux/futex.h>
+#include <pthread.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -80,6 +87,80 @@ int HoldMutex(const char* name, const char* ready, const char* release)
     return WaitForSingleObject(releaseEvent, kPatienceMs) == WAIT_OBJECT_0 ? 0 : 5;
 }
 
+// The main thread's id until it ends: the kernel then clears it (the
+// thread's clear-child-tid address) and wakes the waiters on it.
+int g_mainThread = 0;
+
+// The last thread of a process that holds a mutex while it ends: waits for
+// the main thread's end, then ends itself.
+void* EndAfterTheMainThread(void* tidPipe)
+{
+    const pid_t me = ::gettid();
+    if (::write(*static_cast<int*>(tidPipe), &me, sizeof me) != sizeof me) ::syscall(SYS_exit_group, 20);
+    for (int seen; (seen = __atomic_load_n(&g_mainThread, __ATOMIC_ACQUIRE)) != 0;)
+        ::syscall(SYS_futex, &g_mainThread, FUTEX_WAIT, seen, nullptr, nullptr, 0);
+    ::syscall(SYS_exit, 0);
+    return nullptr;
+}
+
+// In a process forked from the owner, holding its descriptors (and with
+// them its locks): traces the owner's last thread, so that once that thread
+// has ended the process is not gone (a traced thread that ended stays until
+// its tracer has heard of its end). Tells "ready" when it has ended, and
+// ends on "release", which lets the owner go.
+int TraceTheLastThread(pid_t last, int go, int seized, HANDLE ready, HANDLE release)
+{
+    char c = 0;
+    if (::read(go, &c, 1) != 1) return 2;
+    const char traced = ::ptrace(PTRACE_SEIZE, last, nullptr, nullptr) == 0 ? 1 : 0;
+    if (::write(seized, &traced, 1) != 1 || !traced) return 3;
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(last), &info, WEXITED | WNOWAIT | __WALL) != 0)
+        if (errno != EINTR) return 4;
+    if (info.si_code != CLD_EXITED) return 5;
+    SetEvent(ready);
+    return WaitForSingleObject(release, kPatienceMs) == WAIT_OBJECT_0 ? 0 : 6;
+}
+
+// Takes the named mutex, tells "held", and on "end" ends without releasing
+// it, but stays an ending process that holds it (every thread ended, the
+// process not gone) until "release": a process forked from it keeps its
+// locks and traces its last thread. "ready" tells that it is so. Exit code
+// 7: this process may not be traced here.
+int HoldMutexWhileEnding(const char* name, const char* held, const char* end, const char* ready,
+                         const char* release)
+{
+    HANDLE mutex = CreateMutex(nullptr, TRUE, name);
+    if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) return 2;
+    HANDLE heldEvent = OpenEvent(EVENT_MODIFY_STATE, FALSE, held);
+    HANDLE endEvent = OpenEvent(SYNCHRONIZE, FALSE, end);
+    HANDLE readyEvent = OpenEvent(EVENT_MODIFY_STATE, FALSE, ready);
+    HANDLE releaseEvent = OpenEvent(SYNCHRONIZE, FALSE, release);
+    if (!heldEvent || !endEvent || !readyEvent || !releaseEvent) return 3;
+    SetEvent(heldEvent);
+    if (WaitForSingleObject(endEvent, kPatienceMs) != WAIT_OBJECT_0) return 4;
+
+    int tids[2], go[2], seized[2];
+    if (::pipe(tids) != 0 || ::pipe(go) != 0 || ::pipe(seized) != 0) return 5;
+    g_mainThread = ::gettid();
+    pthread_t lastThread{};
+    if (::pthread_create(&lastThread, nullptr, EndAfterTheMainThread, &tids[1]) != 0) return 5;
+    pid_t last = 0;
+    if (::read(tids[0], &last, sizeof last) != sizeof last) return 5;
+    // Forked while the other thread waits on its own word, holding nothing.
+    const pid_t tracer = ::fork();
+    if (tracer == 0) ::_exit(TraceTheLastThread(last, go[0], seized[1], readyEvent, releaseEvent));
+    if (tracer < 0) return 6;
+    ::prctl(PR_SET_PTRACER, tracer, 0, 0, 0); // where the system asks for it
+    char c = 1, traced = 0;
+    if (::write(go[1], &c, 1) != 1 || ::read(seized[0], &traced, 1) != 1 || !traced)
+        ::syscall(SYS_exit_group, 7);
+    // The main thread ends first; the last thread follows once it has.
+    ::syscall(SYS_set_tid_address, &g_mainThread);
+    ::syscall(SYS_exit, 0);
+    return 8;
+}
+
 int WriteSection(const char* name, const char* text)
 {
     HANDLE section = OpenFileMapping(FILE_MAP_WRITE, FALSE, name);
@@ -116,6 +197,8 @@ int main(int argc, char** argv)
     }
     if (command == "pingpong" && argc == 4) return PingPong(argv[2], argv[3]);
     if (command == "holdmutex" && argc == 5) return HoldMutex(argv[2], argv[3], argv[4]);
+    if (command == "holdmutexending" && argc == 7)
+        return HoldMutexWhileEnding(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (command == "section" && argc == 4) return WriteSection(argv[2], argv[3]);
     return 101;
 }

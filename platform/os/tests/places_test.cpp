@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -267,6 +270,51 @@ TEST(Places, ARootReplacedWhileTheProgramRunsIsCheckedWhenItIsOpenedAgain)
             EXPECT_FALSE(fs::exists(dir / "system" / "state"));
         }
     }
+}
+
+// A folder at the place of the user's folder that another user made and
+// closed: the user may not even look into it, and is told whose it is, not
+// only that a look was refused.
+TEST(Places, AFolderOfAnotherUserThatTheUserMayNotOpenIsSaidToBeAnotherUsers)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user and act as a third";
+    const fs::path root = testing_support::CurrentPlaces().root();
+    const fs::path squatted = root / "squatted";
+    MakeDir(squatted, 0700);
+    ASSERT_EQ(::chown(squatted.c_str(), 65533, 65533), 0);
+    ASSERT_EQ(::chmod(root.c_str(), 0711), 0); // the user may reach it
+    const struct {
+        const char* variable;
+        const char* what;
+        bool (*refused)(std::string* why);
+    } places[] = {
+        {"ZARN_RUNTIME", "runtime folder", [](std::string* why) { return !places::Runtime(why); }},
+        {"ZARN_HOME", "home folder", [](std::string* why) { return !places::CheckedHome(why); }},
+    };
+    for (const auto& place : places) {
+        ::setenv(place.variable, squatted.c_str(), 1);
+        int said[2];
+        ASSERT_EQ(::pipe(said), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // The user: neither root nor the folder's owner.
+            if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(2);
+            std::string why;
+            const bool refused = place.refused(&why);
+            ::_exit(::write(said[1], why.data(), why.size()) == ssize_t(why.size()) && refused ? 0 : 3);
+        }
+        ::close(said[1]);
+        std::string why;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;)
+            why.append(buffer, static_cast<std::size_t>(n));
+        ::close(said[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << place.what << " not refused";
+        EXPECT_EQ(why, std::string(place.what) + " " + squatted.string() + " belongs to another user");
+    }
+    ::chmod(root.c_str(), 0700);
 }
 
 } // namespace

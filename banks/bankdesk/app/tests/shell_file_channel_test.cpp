@@ -6,6 +6,7 @@
 
 #include "banks/bankdesk/app/shell_file_channel.h"
 
+#include "platform/testing/bounded_call.h"
 #include "platform/testing/patience.h"
 #include "platform/testing/stuck_listener.h"
 #include "platform/testing/temp_places.h"
@@ -283,7 +284,8 @@ TEST_F(ShellFileChannelTest, IsAPrivateSocketOfTheRuntimeFolderGoneWithTheChanne
 // A process that listens at the channel but never accepts, its queue full
 // (a running instance that hangs): a second start gives up once the connect
 // deadline (shortened here) has passed, saying which socket did not take the
-// connection, and a first start does not take the channel from it.
+// connection, and a first start does not take the channel from it. A start
+// that still waits long after the deadline is interrupted.
 TEST_F(ShellFileChannelTest, AListenerThatNeverAcceptsHoldsNoStartBeyondTheConnectDeadline)
 {
     channel.Close();
@@ -292,11 +294,21 @@ TEST_F(ShellFileChannelTest, AListenerThatNeverAcceptsHoldsNoStartBeyondTheConne
     ASSERT_TRUE(stuck.ok());
     ::setenv("ZARN_CONNECT_WAIT_MS", "200", 1);
     std::string why;
-    EXPECT_EQ(HandShellFileOver("/tmp/x.sbs", &why), HandOverResult::Failed);
+    HandOverResult done = HandOverResult::Taken;
+    EXPECT_TRUE(testing_support::ReturnsWithin(
+        testing_support::kPromptly, [&] { done = HandShellFileOver("/tmp/x.sbs", &why); },
+        testing_support::InterruptSystemCall))
+        << "the hand-over waits past the connect deadline";
+    EXPECT_EQ(done, HandOverResult::Failed);
     EXPECT_EQ(why, "cannot connect to " + path.string() +
                        ": the process listening there took no connection within 200 ms");
     CShellFileChannel second;
-    EXPECT_FALSE(second.Open({}, &why));
+    bool opened = true;
+    EXPECT_TRUE(testing_support::ReturnsWithin(
+        testing_support::kPromptly, [&] { opened = second.Open({}, &why); },
+        testing_support::InterruptSystemCall))
+        << "the channel's opening waits past the connect deadline";
+    EXPECT_FALSE(opened);
     EXPECT_THAT(why, HasSubstr("already listens"));
     ::unsetenv("ZARN_CONNECT_WAIT_MS");
 }

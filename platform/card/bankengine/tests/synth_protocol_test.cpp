@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -80,6 +81,15 @@ class SynthProtocolTest : public ::testing::Test {
     {
         PathBuffer in(path, value);
         return Call(h, message, where, &in.record);
+    }
+    // Load, naming the file by its name alone from its own folder as the working folder.
+    static DWORD LoadByName(DWORD h, DWORD message, DWORD_PTR where, const std::string& path)
+    {
+        const std::filesystem::path file(path), before = std::filesystem::current_path();
+        std::filesystem::current_path(file.parent_path());
+        const DWORD result = Load(h, message, where, file.filename().string());
+        std::filesystem::current_path(before);
+        return result;
     }
     std::string UserSlotState(DWORD h, WORD slot)
     {
@@ -249,8 +259,10 @@ std::string FileWithPathLength(std::size_t length, const std::string& part, cons
 
 // A text is handed back in a buffer of 260 bytes, its terminating zero
 // included: a path longer than 259 bytes could come back only cut, so it is
-// refused (107) and the synthesizer keeps what it had. A WAVE instrument's
-// name, its file's name cut to 20 bytes, ends on a whole character.
+// refused (107) and the synthesizer keeps what it had; so is a short name
+// of a file whose whole path, once taken from the working folder, is longer.
+// A WAVE instrument's name, its file's name cut to 20 bytes, ends on a
+// whole character.
 TEST_F(SynthProtocolTest, APathThatCannotComeBackWholeIsRefusedAndNamesEndOnAWholeCharacter)
 {
     const std::string bank = BankBytes({{"Fits", 0, 0}});
@@ -270,6 +282,11 @@ TEST_F(SynthProtocolTest, APathThatCannotComeBackWholeIsRefusedAndNamesEndOnAWho
         {"306 gives it back whole", [&] { return UserBankFile(h, 5); }, "0 state=2 " + fits},
         {"204 refuses 260 bytes", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 5, over)); }, "107"},
         {"204 refuses 300 bytes", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 6, farOver)); }, "107"},
+        {"204 refuses the name alone of a file at 260 bytes of path",
+         [&] { return R(LoadByName(h, ZMM_LOAD_USER_BANK, 6, over)); }, "107"},
+        {"204 loads the name alone of a file at 259 bytes of path",
+         [&] { return R(LoadByName(h, ZMM_LOAD_USER_BANK, 7, fits)); }, "0"},
+        {"306 gives its whole path", [&] { return UserBankFile(h, 7); }, "0 state=2 " + fits},
         {"306 still gives the file it had", [&] { return UserBankFile(h, 5); }, "0 state=2 " + fits},
         {"306 has no file for the other bank", [&] { return UserBankFile(h, 6); }, "106 state=0 "},
         {"203 refuses it", [&] { return R(Load(h, ZMM_SET_SYNTH_BANK, 3, farOver)); }, "107"},

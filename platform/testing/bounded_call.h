@@ -1,0 +1,33 @@
+#pragma once
+// A call that must return by itself within moments (a deadline the test
+// shortened, a wait of no time), run so that a call that hangs fails its
+// test in seconds instead of holding the test program until the runner's
+// limit.
+
+#include <chrono>
+#include <functional>
+#include <pthread.h>
+
+namespace testing_support {
+
+// The limit of such a call: far beyond what the slowest machine needs for a
+// call bounded by a deadline of a few hundred milliseconds, and short enough
+// that a call that hangs is found in seconds. Only a failing call waits it.
+inline constexpr std::chrono::milliseconds kPromptly = std::chrono::seconds(5);
+
+// Makes a call that has not returned in time return, given the thread it
+// runs on: ends what it waits for (lets the process it waits for end), or
+// interrupts it (InterruptSystemCall).
+using Unstick = std::function<void(pthread_t caller)>;
+
+// Runs call on a thread of its own and waits for it to return, at most
+// `limit`. When it has not returned by then, unstick is called and the call
+// is waited for to its end. True when the call returned within the limit.
+bool ReturnsWithin(std::chrono::milliseconds limit, const std::function<void()>& call,
+                   const Unstick& unstick);
+
+// Interrupts the system call the thread waits in, as a signal the process
+// catches does: a wait that ends on such a signal fails with EINTR.
+void InterruptSystemCall(pthread_t caller);
+
+} // namespace testing_support
