@@ -235,18 +235,14 @@ void CCreditsDlg::CloseMidi()
 
 void CCreditsDlg::SwapInCreditsMixer()
 {
-    // Only with the soundtrack, and only once the user's mixer is saved.
+    // Only with the soundtrack, and only once the engine keeps the user's mixer.
     if (engine_ && MidiOpen() && !exchange_.Exchanged())
-        exchange_.SwapIn(engine_.Get(), media_.folder / media_.mixer);
+        exchange_.SwapIn(engine_.Get(), GetSafeHwnd(), media_.folder / media_.mixer);
 }
 
 void CCreditsDlg::RestoreUserMixer()
 {
-    std::string kept;
-    if (exchange_.Restore(engine_.Get(), &kept)) return;
-    const std::string text = "Your mixer could not be put back after the credits. It is kept in " + kept +
-                             "; load it as a mixer snapshot to restore it.";
-    ::MessageBox(nullptr, text.c_str(), texts_.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    exchange_.Restore(engine_.Get());
 }
 
 CScrollTextWnd* CCreditsDlg::MakeTextWindow(UINT hostId, const char* name, UINT id, int alignment)

@@ -5,8 +5,8 @@
 // credits then start at once), rolls the credits while a MIDI soundtrack
 // loops, shows two panels of links, and on Info a scrolling listing of the
 // suite's module versions. While the credits play, the user's mixer is
-// exchanged for the credits mixer (credits_mixer_exchange.h) and put back
-// when the dialog closes.
+// exchanged for the credits mixer (credits_mixer_exchange.h) and comes back
+// when the dialog closes, or whatever else ends it.
 //
 // The dialog is modeless and owns itself: made by ShowCredits, it deletes
 // itself when its window goes.

@@ -53,10 +53,12 @@ void ZarnHardwareSerialNumber(WORD hardwareId, char* buffer, int size);
 // Client registry (clients.cpp).
 
 // Registers a client window (32-bit handle); clientType 1 is the primary
-// client, 0 an ordinary one. The client id 0-9, or kNone before the engine is
-// initialised, with 10 clients, for a second primary or for a window of 0.
+// client, 2 the borrower of the mixer (mixer_loan.h), 0 an ordinary one. The
+// client id 0-9, or kNone before the engine is initialised, with 10 clients,
+// for a second primary or borrower or for a window of 0.
 WORD ZarnRegisterVarimixClient(DWORD window, WORD clientType);
-// Frees the client's slot; unknown ids change nothing.
+// Frees the client's slot (the borrower's gives the user's mixer back);
+// unknown ids change nothing.
 void ZarnUnRegisterVarimixClient(WORD client);
 // Turns the client's notifications off or on; ids above 9 are ignored.
 void ZarnDisableNotification(WORD client);

@@ -58,9 +58,16 @@ enum VarimixCardGone : DWORD {
 
 // The kind of a registering client: at most one primary (the engine server's
 // own window) is registered at a time; its leaving is announced to the others.
+// At most one borrower (the credits, which play over a mixer of their own) is
+// registered at a time: the mixer is lent to it, and the mixer as it stood at
+// its registration stays the user's while it is registered. The backup
+// snapshot keeps that mixer, and it comes back into the engine, told as a
+// snapshot loaded, when the borrower unregisters, by its call or by its
+// connection's end (its process gone).
 enum VarimixClientType : WORD {
     VarimixClientOrdinary = 0,
     VarimixClientPrimary = 1,
+    VarimixClientBorrower = 2,
 };
 
 // The byte form of a VarimixEventParam: b0 lowest.

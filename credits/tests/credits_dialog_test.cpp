@@ -169,71 +169,84 @@ TEST_F(CreditsDialog, InfoShowsTheFileVersionsAndCreditsTheRollAgain)
     EXPECT_EQ(dialog->CreditsWindow()->ScrollOffset(), -area.bottom) << "the roll starts again from below";
 }
 
-TEST_F(CreditsDialog, TheUsersMixerIsSavedExchangedAndPutBack)
+TEST_F(CreditsDialog, TheMixerIsBorrowedForTheCreditsAndGivenBackAtTheClose)
 {
     VirtualMidiOutput synth("Credits synth");
     WithSoundtrack();
-    CCreditsDlg* dialog = Open(Engine());
+    ASSERT_EQ(OpenCredits(module_, media_, Engine()), 1);
+    CCreditsDlg* dialog = OpenCreditsDialog();
     ASSERT_NE(dialog, nullptr);
+    // As the fake logs it (and keys its replies).
+    const std::string window = varimix_testing::detail::FormatNumber(HwndValue(dialog->GetSafeHwnd()));
+    fake_->SetValue("ZarnRegisterVarimixClient", {window, "2"}, 4);
+    PumpCredits();
     ASSERT_TRUE(dialog->MixerExchange().Exchanged());
-    const fs::path saved = dialog->MixerExchange().SavedMixerPath();
-    EXPECT_EQ(saved.parent_path(), places::TempDir());
-    EXPECT_TRUE(fs::exists(saved));
-    EXPECT_EQ(Only(fake_->Calls(), "Zarn") ,
-              (std::vector<std::string>{"ZarnIsDriveBayConnected()", "ZarnHardwareDetect(3, &)",
-                                        "ZarnHardwareSerialNumber(1, 260, buf)",
-                                        "ZarnSaveMixerSnapShot(" + saved.string() + ")",
-                                        "ZarnLoadMixerSnapShot(" + (media_ / "Tesselcrd.mxs").string() + ")"}));
+    EXPECT_EQ(
+        Only(fake_->Calls(), "Zarn"),
+        (std::vector<std::string>{
+            "ZarnIsDriveBayConnected()", "ZarnHardwareDetect(3, &)", "ZarnHardwareSerialNumber(1, 260, buf)",
+            "ZarnRegisterVarimixClient(" + window + ", 2, &)", "ZarnDisableNotification(4)",
+            "ZarnLoadMixerSnapShot(" + (media_ / "Tesselcrd.mxs").string() + ")"}));
     fake_->TakeCalls();
 
     dialog->SendMessage(WM_COMMAND, IDOK);
     PumpCredits();
     EXPECT_EQ(OpenCreditsDialog(), nullptr);
-    EXPECT_EQ(fake_->Calls(), (std::vector<std::string>{"ZarnLoadMixerSnapShot(" + saved.string() + ")"}));
-    EXPECT_FALSE(fs::exists(saved));
-    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_EQ(fake_->Calls(), (std::vector<std::string>{"ZarnUnRegisterVarimixClient(4)"}));
+    EXPECT_TRUE(TempFiles().empty()) << "the engine keeps the user's mixer, no file";
 }
 
-TEST_F(CreditsDialog, TheMixerStaysWhenThereIsNoSoundtrackOrItCannotBeSaved)
+TEST_F(CreditsDialog, TheMixerStaysWhenThereIsNoSoundtrackOrTheEngineLendsItNot)
 {
     // No soundtrack: no exchange.
     ASSERT_NE(Open(Engine()), nullptr);
     EXPECT_EQ(OpenCreditsDialog()->MidiDevice(), -1);
     CloseCredits();
     PumpCredits();
-    EXPECT_EQ(fake_->CountCalls("ZarnSaveMixerSnapShot"), 0);
+    EXPECT_EQ(fake_->CountCalls("ZarnRegisterVarimixClient"), 0);
     EXPECT_EQ(fake_->CountCalls("ZarnLoadMixerSnapShot"), 0);
 
-    // A save that fails: the credits mixer is never loaded and nothing is left behind.
+    // An engine that lends the mixer to another already, or that fails the
+    // call: the credits mixer is never loaded, nothing is given back.
     VirtualMidiOutput synth("Credits synth");
     WithSoundtrack();
-    fake_->FailMethod("ZarnSaveMixerSnapShot", E_FAIL);
-    CCreditsDlg* dialog = Open(Engine());
+    ASSERT_EQ(OpenCredits(module_, media_, Engine()), 1);
+    CCreditsDlg* dialog = OpenCreditsDialog();
+    ASSERT_NE(dialog, nullptr);
+    fake_->SetValue("ZarnRegisterVarimixClient",
+                    {varimix_testing::detail::FormatNumber(HwndValue(dialog->GetSafeHwnd())), "2"}, kNone);
+    PumpCredits();
+    EXPECT_FALSE(dialog->MixerExchange().Exchanged());
+    CloseCredits();
+    PumpCredits();
+    fake_->FailMethod("ZarnRegisterVarimixClient", E_FAIL);
+    dialog = Open(Engine());
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->MixerExchange().Exchanged());
-    EXPECT_EQ(fake_->CountCalls("ZarnSaveMixerSnapShot"), 1);
-    EXPECT_EQ(fake_->CountCalls("ZarnLoadMixerSnapShot"), 0);
-    EXPECT_TRUE(TempFiles().empty());
     CloseCredits();
     PumpCredits();
+    EXPECT_EQ(fake_->CountCalls("ZarnRegisterVarimixClient"), 2);
     EXPECT_EQ(fake_->CountCalls("ZarnLoadMixerSnapShot"), 0);
+    EXPECT_EQ(fake_->CountCalls("ZarnUnRegisterVarimixClient"), 0);
+    EXPECT_TRUE(TempFiles().empty());
 }
 
-TEST_F(CreditsDialog, AMixerThatCannotBePutBackIsKeptAndTheUserTold)
+TEST_F(CreditsDialog, AnEngineGoneBeforeTheCloseAsksNothingOfTheUser)
 {
+    // The engine wrote the user's mixer it kept as its backup when it ended:
+    // nothing is lost, nothing to tell.
     VirtualMidiOutput synth("Credits synth");
     WithSoundtrack();
     CCreditsDlg* dialog = Open(Engine());
     ASSERT_NE(dialog, nullptr);
-    const fs::path saved = dialog->MixerExchange().SavedMixerPath();
-    fake_->FailMethod("ZarnLoadMixerSnapShot", RPC_E_DISCONNECTED);
-    win_script::AnswerMessageBox(IDOK);
+    ASSERT_TRUE(dialog->MixerExchange().Exchanged());
+    fake_->FailAll(RPC_E_DISCONNECTED);
     CloseCredits();
     PumpCredits();
-    EXPECT_TRUE(fs::exists(saved));
-    const auto boxes = win_script::MessageBoxesAsked();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find(saved.string()), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(OpenCreditsDialog(), nullptr);
+    EXPECT_EQ(fake_->CountCalls("ZarnUnRegisterVarimixClient"), 1);
+    EXPECT_TRUE(win_script::MessageBoxesAsked().empty());
+    EXPECT_TRUE(TempFiles().empty());
 }
 
 TEST_F(CreditsDialog, OneDialogInTheSessionAndAStaleRecordCountsForNothing)

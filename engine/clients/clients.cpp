@@ -1,8 +1,10 @@
 // The client registry: registration of client windows and their notification flags.
 
-#include "engine/model/engine_state.h"
-#include "engine/mixcore.h"
 #include "engine/clients/notifications.h"
+#include "engine/files/backup_schedule.h"
+#include "engine/files/mixer_loan.h"
+#include "engine/mixcore.h"
+#include "engine/model/engine_state.h"
 
 namespace {
 
@@ -21,9 +23,16 @@ WORD ZarnRegisterVarimixClient(DWORD window, WORD clientType)
     if (!engine.initialised || engine.clientCount >= kMaxClients || window == 0) return kNone;
     const bool primary = clientType == VarimixClientPrimary;
     if (primary && engine.primaryClientPresent) return kNone;
+    const bool borrower = clientType == VarimixClientBorrower;
+    if (borrower && (MixerBorrower() != kNone || !engine.modelBuilt)) return kNone;
 
     for (WORD slot = 0; slot < kMaxClients; ++slot) {
         if (engine.clientWindows[slot] != 0) continue;
+        if (borrower) {
+            LendMixer(slot);
+            // The backup holds the user's mixer from now on, its latest change included.
+            WriteBackupWhenChanged();
+        }
         // The flag first: the card watcher may post as soon as the window is in.
         engine.notificationEnabled[slot] = TRUE;
         engine.clientWindows[slot] = window;
@@ -51,6 +60,7 @@ void ZarnUnRegisterVarimixClient(WORD client)
         PostVarimixNotification(VarimixPrimaryClientGone, 0);
     }
     engine.clientWindows[client] = 0;
+    ReturnMixer(client); // the user's mixer comes back when this client borrowed it
     if (client != 0) ZarnSaveMixerSnapShotSystemBackup();
     --engine.clientCount;
 }

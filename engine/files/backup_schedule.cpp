@@ -2,6 +2,7 @@
 
 #include "engine/files/backup_schedule.h"
 
+#include "engine/files/mixer_loan.h"
 #include "engine/files/snapshots.h"
 #include "engine/model/engine_state.h"
 
@@ -60,13 +61,13 @@ void NoteMixerChanged()
 
 void WriteSystemBackup()
 {
-    if (KeepsBackup()) Write(MixerSnapshotImage());
+    if (KeepsBackup()) Write(UsersMixerImage());
 }
 
 void WriteBackupWhenChanged()
 {
     if (!KeepsBackup()) return;
-    std::vector<std::uint8_t> image = MixerSnapshotImage();
+    std::vector<std::uint8_t> image = UsersMixerImage();
     if (image != TheSchedule().written) Write(std::move(image));
 }
 

@@ -6,7 +6,8 @@
 // kBackupLatestMs after the first change it has not written, so a stream of
 // changes (a fader dragged) costs one write per bound and an engine that dies
 // (kill -9, a crash) loses at most the last moment. A mixer that is as the
-// backup was last written is not written again.
+// backup was last written is not written again. While the mixer is lent
+// (mixer_loan.h) every write holds the user's mixer that the loan keeps.
 //
 // The schedule is a timer of the thread that changes the mixer, the engine
 // server's main thread, on the message clock: the thread's message loop

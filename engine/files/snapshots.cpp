@@ -51,12 +51,7 @@ bool IsBackupFile(const char* path)
     return backup == path || std::filesystem::equivalent(backup, path, error);
 }
 
-// The bypassed inserts, which a snapshot does not keep, with their flags as set.
-struct BypassedInsert {
-    WORD type, index, channel, position;
-    DWORD bypass;
-};
-
+// The bypassed inserts with their flags as set.
 std::vector<BypassedInsert> BypassedInserts()
 {
     const EngineSharedState& engine = Engine();
@@ -78,21 +73,21 @@ std::vector<BypassedInsert> BypassedInserts()
     return found;
 }
 
-// Brings back the mixer an image was taken of, stereo-mix levels and bypass included.
-void RestoreMixer(const std::vector<std::uint8_t>& image, const std::vector<BypassedInsert>& bypassed)
+// Brings back a kept mixer in place of the one there (automatic backup is
+// the caller's), stereo-mix levels and bypass included.
+bool RestoreMixer(const KeptMixer& kept)
 {
     EngineSharedState& engine = Engine();
     ResetMixer();
     const BOOL loadingBackup = engine.loadingBackup;
     engine.loadingBackup = TRUE;
-    SnapshotStream stream = SnapshotStream::Reader(image);
-    if (!MixerSnapshotSections(stream))
-        std::fprintf(stderr,
-                     "mixcore: the mixer from before a failed snapshot load did not come back whole\n");
+    SnapshotStream stream = SnapshotStream::Reader(kept.image);
+    const bool whole = MixerSnapshotSections(stream);
     engine.loadingBackup = loadingBackup;
-    for (const BypassedInsert& insert : bypassed)
+    for (const BypassedInsert& insert : kept.bypassed)
         ZarnSetInsertBypassState(insert.type, insert.index, insert.channel, insert.position,
                                  static_cast<int>(insert.bypass));
+    return whole;
 }
 
 } // namespace
@@ -122,18 +117,35 @@ std::vector<std::uint8_t> MixerSnapshotImage()
     return stream.Bytes();
 }
 
+KeptMixer KeepMixer()
+{
+    return {MixerSnapshotImage(), BypassedInserts()};
+}
+
+bool BringBackMixer(const KeptMixer& kept)
+{
+    CardSettingsBatch cardSettings("the return of a kept mixer");
+    EngineSharedState& engine = Engine();
+    const BOOL automaticBackup = engine.automaticBackup;
+    engine.automaticBackup = FALSE;
+    const bool whole = RestoreMixer(kept);
+    engine.automaticBackup = automaticBackup;
+    return whole;
+}
+
 bool ApplyMixerSnapshot(std::span<const std::uint8_t> data)
 {
     CardSettingsBatch cardSettings("the snapshot load");
     EngineSharedState& engine = Engine();
     const BOOL automaticBackup = engine.automaticBackup;
     engine.automaticBackup = FALSE;
-    const std::vector<std::uint8_t> before = MixerSnapshotImage();
-    const std::vector<BypassedInsert> bypassed = BypassedInserts();
+    const KeptMixer before = KeepMixer();
     ResetMixer();
     SnapshotStream stream = SnapshotStream::Reader(data);
     const bool loaded = MixerSnapshotSections(stream);
-    if (!loaded) RestoreMixer(before, bypassed);
+    if (!loaded && !RestoreMixer(before))
+        std::fprintf(stderr,
+                     "mixcore: the mixer from before a failed snapshot load did not come back whole\n");
     engine.automaticBackup = automaticBackup;
     // The load's changes went unrecorded; the backup follows them once.
     if (loaded) ZarnSaveMixerSnapShotSystemBackup();

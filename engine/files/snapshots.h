@@ -12,6 +12,26 @@
 // The mixer as a snapshot file holds it.
 std::vector<std::uint8_t> MixerSnapshotImage();
 
+// An insert whose bypass flag is set, which a snapshot does not keep.
+struct BypassedInsert {
+    WORD type, index, channel, position;
+    DWORD bypass;
+};
+
+// The whole mixer as it stands, to be brought back later: its snapshot image
+// and the bypass flags the image leaves out.
+struct KeptMixer {
+    std::vector<std::uint8_t> image;
+    std::vector<BypassedInsert> bypassed;
+};
+KeptMixer KeepMixer();
+
+// Resets the mixer and brings back a kept one, stereo-mix levels, mute and
+// bypass flags included, with automatic backup off and the card settings in
+// one write. Posts nothing itself (the setters' own events go out unless the
+// caller holds them back); false when the mixer did not come back whole.
+bool BringBackMixer(const KeptMixer& kept);
+
 // Resets the mixer and applies the snapshot with automatic backup off; true
 // when every section applied (the backup then follows the new mixer once),
 // false with the mixer from before the call restored. Posts nothing itself;

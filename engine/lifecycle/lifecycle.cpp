@@ -3,6 +3,7 @@
 #include "engine/lifecycle/lifecycle.h"
 
 #include "engine/files/backup_schedule.h"
+#include "engine/files/mixer_loan.h"
 #include "engine/lifecycle/card_settings_batch.h"
 #include "engine/lifecycle/card_watcher.h"
 #include "engine/lifecycle/engine_link_steps.h"
@@ -127,6 +128,7 @@ int ZarnUninitializeVarimix()
     if (engine.clientCount != 0) return 1;
 
     StopBackupSchedule(); // the backup was just written
+    ForgetMixerLoan();    // no client is left to borrow it
     FreeTrackedAllocations();
     if (engine.effectsLoaded) CurrentEngineLinkSteps().unlinkEffectsHost(engine.cardEnabled != FALSE);
     engine.effectsLoaded = FALSE;

@@ -1,6 +1,7 @@
 #include "engine/tests/lifecycle_test_support.h"
 
 #include "engine/files/backup_schedule.h"
+#include "engine/files/mixer_loan.h"
 #include "engine/lifecycle/card_watcher.h"
 #include "engine/lifecycle/lifecycle.h"
 #include "engine/mixcore.h"
@@ -54,6 +55,7 @@ void ResetEngineValuesForTest()
     engine.loadingBackup = FALSE;
     engine.backupPath.clear();
     StopBackupSchedule();
+    ForgetMixerLoan();
 }
 
 void ResetEngineForTest()
