@@ -335,15 +335,20 @@ TEST_F(MixdeskOnX, AnAuxBusNameBoxShowsItsNameAgainWhenItsMenuCloses)
         XDestroyImage(image);
         return pixels;
     };
-    // Drawn once its pixels are not all of one colour (its name shows) and
-    // two looks in a row find them alike (the program has drawn it whole).
+    // Drawn once its name shows, in the name's green (its letters smoothed
+    // into the black: the panel behind it, painted first, has no such
+    // pixel), and two looks in a row find it alike (the program has drawn it
+    // whole).
+    const auto nameLetter = [](unsigned long pixel) {
+        const unsigned long red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+        return green >= 0x80 && red < 0x40 && blue < 0x40;
+    };
     std::vector<unsigned long> named, last;
     ASSERT_TRUE(mixer.WaitFor([&] {
         if (!(frame = mixer.FindTopLevel(fitted))) return false;
         last = std::exchange(named, buttonShown());
-        return !named.empty() && named == last &&
-               std::count(named.begin(), named.end(), named.front()) != static_cast<long>(named.size());
-    })) << "the frame never showed the aux bus's send button";
+        return !named.empty() && named == last && std::any_of(named.begin(), named.end(), nameLetter);
+    })) << "the frame never showed the aux bus's send button with its name";
     const std::size_t windowsBefore = mixer.TopLevels().size();
     const auto menuOpen = [&] { return mixer.TopLevels().size() > windowsBefore; };
     // The menu as a person sees it before pressing Escape: drawn on the
