@@ -206,6 +206,7 @@ X11Backend::~X11Backend()
         std::lock_guard lock(state_->mutex);
         state_->stopping = true;
     }
+    state_->synced.notify_all();
     state_->WakeUp();
     state_->thread.join();
     if (IsWindow(state_->link)) DestroyWindow(state_->link);
@@ -311,6 +312,16 @@ unsigned long X11Backend::XWindowOf(HWND topLevel)
     return it == state_->published.end() ? 0 : it->second;
 }
 
+void X11Backend::Hold(bool held)
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->held = held;
+    }
+    state_->synced.notify_all();
+    state_->WakeUp();
+}
+
 unsigned int X11Backend::ShownFontCursor()
 {
     std::lock_guard lock(state_->mutex);
@@ -358,7 +369,8 @@ void X11Backend::State::Run()
         bool cursorNews, captureNews, trayNews, activeNews, stackingNews, refocus;
         int bells;
         {
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
+            synced.wait(lock, [&] { return !held || stopping; });
             if (stopping) return;
             work.swap(changed);
             carriedOut.swap(commandsCarriedOut);
@@ -616,9 +628,11 @@ void X11Backend::State::Handle(const XEvent& event)
         const auto& f = event.xfocus;
         if (f.mode != NotifyNormal && f.mode != NotifyWhileGrabbed) break;
         if (f.detail == NotifyPointer || f.detail == NotifyInferior) break;
-        // A focus that came before the program's last choice of it is old
-        // news, and the focus the program gave is no news to it.
-        if (event.type == FocusIn && (f.serial < focusSerial || f.window == focusGiven)) break;
+        // A focus change from before the program's last choice of the focus
+        // is old news (the focus leaving with a window the program took off
+        // the screen, right before it activated another), and the focus the
+        // program gave is no news to it.
+        if (f.serial < focusSerial || (event.type == FocusIn && f.window == focusGiven)) break;
         // A window manager that focuses each window as it manages it may
         // focus one of ours after the program chose another that is still on
         // its way to the screen: the program's choice stands, and takes the

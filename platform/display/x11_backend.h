@@ -48,6 +48,7 @@ class X11Backend final : public DisplayBackend {
     unsigned long XWindowOf(HWND topLevel) override;
     unsigned long XWindowOfTrayIcon(HWND owner, UINT id) override;
     unsigned int ShownFontCursor() override;
+    void Hold(bool held) override;
     void WhenLost(std::function<void()> lost) override;
 
     struct State;

@@ -148,6 +148,7 @@ struct X11Backend::State {
     int bellsToRing = 0;
     std::uint64_t requested = 0, done = 0;
     bool stopping = false;
+    bool held = false;                                 // by a test: the thread takes nothing in meanwhile
     bool lost = false;                                 // the thread has given the lost connection up
     std::unordered_map<HWND, unsigned long> published; // hwnd -> X window, for tests
     std::map<std::pair<HWND, UINT>, unsigned long> publishedTray;

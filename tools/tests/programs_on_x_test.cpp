@@ -1,12 +1,16 @@
 // The suite's small programs started one after another on one X display (a
 // private Xvfb, without and with a window manager), as a user starts them
 // from a desktop: none keeps a place of its own, and each opens at a place
-// of its own instead of on top of the one before.
+// of its own instead of on top of the one before; Wavrate's summary box
+// comes up active with the keyboard.
 
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/tests/server_process_support.h"
 #include "varimix/izarnvarimix.h"
+#include "wavrate/app/wavrate_app.h"
+#include "wavrate/app/wavrate_ids.h"
+#include "wavrate/job/tests/job_test_files.h"
 
 #include "platform/com/com.h"
 #include "platform/display/testing/program_on_x.h"
@@ -15,6 +19,9 @@
 #include "platform/registry/registry.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/program_run.h"
+#include "platform/testing/temp_places.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +32,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// Last: Xlib's macros would clash with the names above.
+#include <X11/keysym.h>
 
 namespace {
 
@@ -87,6 +97,51 @@ TEST_P(ProgramsOnX, ProgramsStartedOneAfterAnotherOpenAtPlacesOfTheirOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramsOnX, ::testing::ValuesIn(display_tests::kEitherManager),
+                         [](const auto& info) { return display_tests::ManagerTestName(info.param); });
+
+class WavrateOnX : public ::testing::TestWithParam<ProgramOnX::Manager> {
+  protected:
+    std::string PngName(const std::string& stem) const
+    {
+        return stem + (GetParam() == ProgramOnX::Manager::Openbox ? "_openbox" : "") + ".png";
+    }
+};
+
+// A batch of one file converted: the summary box comes up active, with the
+// keyboard, and Return answers it.
+TEST_P(WavrateOnX, TheSummaryBoxIsActiveAndTakesTheKeys)
+{
+    const std::filesystem::path song = testing_support::CurrentPlaces().root() / "song.wav";
+    ASSERT_TRUE(job_test::WriteTone(song, job_test::Tone{}));
+    ProgramOnX display;
+    const auto frame = display_tests::StartAndWaitForWindow(
+        display, "wavrate", {song.string()}, display_tests::TitleIs(kWavrateCaption), GetParam());
+    if (IsSkipped()) return;
+    ASSERT_TRUE(frame);
+    const HWND main = FindWindow(nullptr, kWavrateCaption);
+    ASSERT_NE(main, nullptr);
+    PostMessage(main, WM_COMMAND, ID_CONVERT_START, 0);
+    // The box, titled as the program, in front of its frame.
+    const auto summary = [&] {
+        return display.FindTopLevel([&](const display_tests::TopLevel& w) {
+            return w.name == "Wavrate" && display.WindowTypeOf(w.window) == "_NET_WM_WINDOW_TYPE_DIALOG";
+        });
+    };
+    std::optional<display_tests::TopLevel> box;
+    EXPECT_TRUE(display.WaitFor([&] {
+        box = summary();
+        return box && display.HasTheKeyboard(box->window) &&
+               display.CaptionShowsActive(*box, display_tests::DialogCloseBox());
+    })) << (box ? "the summary box is not active" : "no summary box");
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(display.WriteScreenPng(std::string(folder) + "/" + PngName("wavrate_x11_summary")));
+    }
+    display.Type({}, XK_Return);
+    EXPECT_TRUE(display.WaitFor([&] { return !summary(); })) << "Return did not reach the summary box";
+    EXPECT_EQ(display.End(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, WavrateOnX, ::testing::ValuesIn(display_tests::kEitherManager),
                          [](const auto& info) { return display_tests::ManagerTestName(info.param); });
 
 // The engine's one object, reached from the test as a client reaches it.

@@ -1,6 +1,7 @@
 #include "platform/display/testing/program_on_x.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/win/windows/system_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace display_tests {
 
@@ -293,6 +295,57 @@ void ProgramOnX::AskForState(unsigned long window, bool add, const std::vector<c
     XFlush(x_);
 }
 
+bool ProgramOnX::HasTheKeyboard(unsigned long window) const
+{
+    if (!x_) return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x_, &focus, &revert);
+    return focus == window;
+}
+
+bool ProgramOnX::CaptionShowsActive(const TopLevel& window, POINT firstBox) const
+{
+    const int width = static_cast<int>(window.width) - firstBox.x - GetSystemMetrics(SM_CYCAPTION) / 2;
+    if (!x_ || width <= 0) return false;
+    ExpectingGoneWindows guard(x_);
+    XImage* image = XGetImage(x_, DefaultRootWindow(x_), window.x, window.y + firstBox.y,
+                              static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
+    if (!image) return false;
+    const auto colour = [](COLORREF c) {
+        return static_cast<unsigned long>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+    };
+    int active = 0, inactive = 0;
+    for (int at = 0; at < width; ++at) {
+        const unsigned long pixel = XGetPixel(image, at, 0) & 0xFFFFFF;
+        active += pixel == colour(GetSysColor(COLOR_ACTIVECAPTION));
+        inactive += pixel == colour(GetSysColor(COLOR_INACTIVECAPTION));
+    }
+    XDestroyImage(image);
+    return active > 40 && inactive < active / 20;
+}
+
+void ProgramOnX::Click(int x, int y) const
+{
+    if (!x_) return;
+    XTestFakeMotionEvent(x_, 0, x, y, 0);
+    XTestFakeButtonEvent(x_, 1, True, 0);
+    XTestFakeButtonEvent(x_, 1, False, 0);
+    XSync(x_, False);
+}
+
+void ProgramOnX::Type(std::initializer_list<unsigned long> held, unsigned long key) const
+{
+    if (!x_) return;
+    for (KeySym k : held)
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, k), True, 0);
+    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, key), True, 0);
+    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, key), False, 0);
+    for (KeySym k : held)
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, k), False, 0);
+    XSync(x_, False);
+}
+
 std::optional<TopLevel> ProgramOnX::FindTopLevel(const std::function<bool(const TopLevel&)>& matches) const
 {
     const std::vector<TopLevel> windows = TopLevels();
@@ -340,6 +393,12 @@ int ProgramOnX::End()
 std::string ManagerTestName(ProgramOnX::Manager manager)
 {
     return manager == ProgramOnX::Manager::Without ? "WithoutOne" : "UnderOpenbox";
+}
+
+POINT DialogCloseBox()
+{
+    const int middle = GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    return POINT{middle, middle};
 }
 
 void ProgramOnX::EndXServer()

@@ -3,8 +3,9 @@
 // menu above its window, owned windows above their owner, also after the
 // owner came forward), a minimized window is iconified and comes back by the
 // program and by the window manager, a window activated before it shows has
-// the keyboard once it does (a captionless dialog too, and a modal one whose
-// owner is given the X focus), and the program's own quick moves and sizes
+// the keyboard once it does (a captionless dialog too, a modal one whose
+// owner is given the X focus, and a box shown as the window that had the
+// keyboard goes), and the program's own quick moves and sizes
 // are never taken back. A modal dialog is transient for its owner, which a
 // click brings it forward from with a beep; a dialog opened from a dialog
 // gives that one the keyboard back; without a window manager the focus goes
@@ -564,6 +565,48 @@ TEST_P(X11WindowStates, WhenADialogOpenedFromADialogEndsTheFirstHasTheKeyboardAg
     EXPECT_TRUE(activeAgain) << "the activation went elsewhere after the Browse";
     EXPECT_TRUE(hasItAgain) << "the keyboard went elsewhere after the Browse";
     EXPECT_TRUE(GetsTheKeyboard(main));
+}
+
+TEST_P(X11WindowStates, ABoxShownAsTheWindowWithTheKeyboardGoesIsActiveAndTakesTheKeys)
+{
+    // A converter's progress window, with the keyboard, hidden at the end
+    // of its batch right before the summary box shows: the X server's news
+    // of the focus leaving with it is taken in after the box's activation
+    // (as when the backend's thread runs late), and is no news of another
+    // program taking the focus.
+    HWND converter = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Sample Rate Converter");
+    HWND progress = Open(kStatesTool | WS_DLGFRAME, {100, 100, 340, 220}, converter, 0, "Processing");
+    SetActiveWindow(progress);
+    ASSERT_TRUE(GetsTheKeyboard(progress));
+    Settle();
+    win_dialogs::RealDialogPresenter person;
+    win_script::SetDialogPresenter(&person);
+    bool keyboard = false, active = false;
+    win_script::ActInDialog([&](HWND box) {
+        display_testing::HoldBackend(false);
+        keyboard = GetsTheKeyboard(box);
+        Settle();
+        active = GetActiveWindow() == box;
+        // Return, typed on the X keyboard, answers it.
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Return), True, 0);
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Return), False, 0);
+        XSync(x_, False);
+        display_testing::Sync();
+        display_testing::Sync();
+    });
+    win_script::ActInDialog([](HWND box) {
+        ADD_FAILURE() << "Return did not reach the box";
+        EndDialog(box, IDCANCEL);
+    });
+    display_testing::HoldBackend(true);
+    ShowWindow(progress, SW_HIDE);
+    EXPECT_EQ(MessageBox(converter, "1 file converted successfully.", "Wavrate", MB_OK | MB_ICONINFORMATION),
+              IDOK);
+    display_testing::HoldBackend(false);
+    win_script::SetDialogPresenter(nullptr);
+    win_script::Reset();
+    EXPECT_TRUE(keyboard) << "the X focus did not come to the box";
+    EXPECT_TRUE(active) << "the box lost its activation";
 }
 
 TEST_P(X11WindowStates, WithoutAWindowManagerTheFocusGoesBackToAnotherProgramAfterABoxShowedAndWent)
