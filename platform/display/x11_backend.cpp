@@ -463,6 +463,7 @@ void X11Backend::State::Bring(HWND hwnd)
     }
     Shown& s = it->second;
     ShowTitleAndIcon(hwnd, s);
+    DescribeOwner(hwnd, s);
     DescribeLimits(hwnd, s, rect);
     if (!EqualRect(&rect, &s.rect)) {
         // Notices of the X server older than this request are of places left behind.

@@ -12,10 +12,11 @@
 // box about a damaged snapshot handed over is active and takes the keys; in a
 // fresh home after the suite's registration its Launch > Sound Bank Manager
 // opens the bank manager. File > Open is modal (without and with a window
-// manager): the dialog is transient for the mixer, and a click on the
-// mixer's menu bar opens no menu but beeps and leaves the dialog in front
-// with the keys; under a window manager its Maximize leaves the mixer and
-// an effect editor at their sizes.
+// manager): the dialog is modal to the mixer's group of windows, a click on
+// the mixer's menu bar opens no menu but beeps and leaves the dialog in
+// front with the keys, and it stays in front of the About box and an
+// effect editor whichever of them is clicked; under a window manager its
+// Maximize leaves the mixer and an effect editor at their sizes.
 
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
 #include "mixer/frame/command_buttons.h"
@@ -588,8 +589,9 @@ TEST_P(MixdeskOnXWith, TheOpenDialogIsModalAndAClickOnTheMixerBringsItForwardWit
     })) << "no Open dialog with the keyboard";
     const auto frame = mixer.FindTopLevel(MainWindow());
     ASSERT_TRUE(frame);
-    EXPECT_EQ(mixer.TransientFor(dialog->window), frame->window)
-        << "the dialog is not transient for the mixer";
+    EXPECT_EQ(mixer.TransientFor(dialog->window), DefaultRootWindow(x))
+        << "the dialog is not transient for the mixer's group";
+    EXPECT_EQ(mixer.GroupOf(dialog->window), frame->window);
     const int screenWidth = DisplayWidth(x, DefaultScreen(x)),
               screenHeight = DisplayHeight(x, DefaultScreen(x));
     EXPECT_TRUE(dialog->x >= 0 && dialog->y >= 0 &&
@@ -625,6 +627,81 @@ TEST_P(MixdeskOnXWith, TheOpenDialogIsModalAndAClickOnTheMixerBringsItForwardWit
     EXPECT_TRUE(mixer.WaitFor([&] {
         return HasTheKeyboard(x, *frame) && CaptionShowsActive(x, *frame, marks->minimiseFromTopRight);
     })) << "the mixer did not get the keys back";
+    EXPECT_EQ(mixer.End(), 0);
+}
+
+TEST_P(MixdeskOnXWith, TheOpenDialogStaysAboveTheAboutBoxAndAnEditorAndAClickOnAnyBringsItForward)
+{
+    mixcore_tests::RegisteredServer server;
+    display_tests::ProgramOnX mixer(1024, 768); // room for a part of each window to show
+    const auto shown = StartWithoutSplash(server, mixer, GetParam());
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    const HWND mainFrame = FindWindow("ZarnMixerMainFrame", nullptr);
+    ASSERT_NE(mainFrame, nullptr);
+    // The About box (modeless, a dialog of the mixer's) and the reverb's editor (a tool window).
+    PostMessage(mainFrame, WM_COMMAND, ID_APP_ABOUT, 0);
+    PostMessage(mainFrame, WM_COMMAND, ID_EDIT_REVERB, 0);
+    const auto ofType = [&](const char* type) {
+        return
+            [&mixer, type](const display_tests::TopLevel& w) { return mixer.WindowTypeOf(w.window) == type; };
+    };
+    std::optional<display_tests::TopLevel> about, editor;
+    ASSERT_TRUE(mixer.WaitFor([&] {
+        about = mixer.FindTopLevel(ofType("_NET_WM_WINDOW_TYPE_DIALOG"));
+        editor = mixer.FindTopLevel(ofType("_NET_WM_WINDOW_TYPE_UTILITY"));
+        return about && editor;
+    })) << "no About box or no editor";
+
+    PostMessage(mainFrame, WM_COMMAND, ID_FILE_OPEN, 0);
+    std::optional<display_tests::TopLevel> dialog;
+    ASSERT_TRUE(mixer.WaitFor([&] {
+        dialog = mixer.FindTopLevel(display_tests::TitleIs("Open"));
+        return dialog && mixer.HasTheKeyboard(dialog->window);
+    })) << "no Open dialog with the keyboard";
+    const auto states = mixer.AtomsOf(dialog->window, "_NET_WM_STATE");
+    EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_MODAL"), 1)
+        << "the dialog is not told as modal";
+    // In front of every window of the mixer, with the keys, and no window
+    // of the mixer's active but the dialog.
+    const auto inFront = [&] {
+        const auto frame = mixer.FindTopLevel(MainWindow());
+        return frame && mixer.HasTheKeyboard(dialog->window) &&
+               mixer.StandsAbove(dialog->window, about->window) &&
+               mixer.StandsAbove(dialog->window, editor->window) &&
+               mixer.StandsAbove(dialog->window, frame->window);
+    };
+    ASSERT_TRUE(mixer.WaitFor(inFront)) << "the Open dialog opened behind a window of the mixer";
+
+    // A click on each where the screen shows it: a beep, the dialog in front with the keys.
+    struct Case {
+        const char* what;
+        std::function<std::optional<display_tests::TopLevel>()> window;
+        const char* png; // the screen afterwards, for a person to look at
+    };
+    const Case cases[] = {
+        {"the editor", [&] { return editor; }, nullptr},
+        {"the mixer", [&] { return mixer.FindTopLevel(MainWindow()); }, nullptr},
+        {"the About box", [&] { return about; }, "mixdesk_x11_open_dialog_about_clicked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto target = c.window();
+        ASSERT_TRUE(target);
+        const std::optional<POINT> at = mixer.PointShowing(target->window);
+        ASSERT_TRUE(at) << "nothing of it shows";
+        const int bells = mixer.BellsRung();
+        mixer.Click(at->x, at->y);
+        EXPECT_TRUE(mixer.WaitFor([&] { return mixer.BellsRung() > bells; })) << "the click did not beep";
+        EXPECT_TRUE(mixer.WaitFor(inFront, std::chrono::seconds(10)))
+            << "the click brought it over the dialog";
+        if (const char* folder = std::getenv("ZARN_SCREENSHOTS"); folder && c.png) {
+            EXPECT_TRUE(mixer.WriteScreenPng(std::string(folder) + "/" + PngName(c.png)));
+        }
+    }
+    // Escape, on the X keyboard, cancels the dialog.
+    mixer.Type({}, XK_Escape);
+    EXPECT_TRUE(mixer.WaitFor([&] { return !mixer.FindTopLevel(display_tests::TitleIs("Open")); }));
     EXPECT_EQ(mixer.End(), 0);
 }
 

@@ -127,6 +127,11 @@ std::function<bool(const TopLevel&)> SizeIs(unsigned width, unsigned height)
 
 ProgramOnX::ProgramOnX() = default;
 
+ProgramOnX::ProgramOnX(int screenWidth, int screenHeight)
+{
+    server_.SetScreenSize(screenWidth, screenHeight);
+}
+
 ProgramOnX::~ProgramOnX()
 {
     if (x_) XCloseDisplay(x_);
@@ -256,6 +261,72 @@ unsigned long ProgramOnX::TransientFor(unsigned long window) const
     ExpectingGoneWindows guard(x_);
     Window owner = 0;
     return XGetTransientForHint(x_, window, &owner) ? owner : 0;
+}
+
+unsigned long ProgramOnX::GroupOf(unsigned long window) const
+{
+    if (!x_) return 0;
+    ExpectingGoneWindows guard(x_);
+    XWMHints* hints = XGetWMHints(x_, window);
+    if (!hints) return 0;
+    const unsigned long group = (hints->flags & WindowGroupHint) ? hints->window_group : 0;
+    XFree(hints);
+    return group;
+}
+
+bool ProgramOnX::StandsAbove(unsigned long upper, unsigned long lower) const
+{
+    const std::vector<TopLevel> windows = TopLevels();
+    int upperAt = -1, lowerAt = -1;
+    for (int i = 0; i < static_cast<int>(windows.size()); ++i) {
+        if (windows[i].window == upper) upperAt = i;
+        if (windows[i].window == lower) lowerAt = i;
+    }
+    return upperAt > lowerAt && lowerAt >= 0;
+}
+
+std::optional<TopLevel> ProgramOnX::TopLevelAt(int x, int y) const
+{
+    return FindTopLevel([&](const TopLevel& w) {
+        return x >= w.x && y >= w.y && x < w.x + static_cast<int>(w.width) &&
+               y < w.y + static_cast<int>(w.height);
+    });
+}
+
+std::optional<POINT> ProgramOnX::PointShowing(unsigned long window) const
+{
+    if (!x_) return std::nullopt;
+    const std::vector<TopLevel> windows = TopLevels();
+    const auto target =
+        std::find_if(windows.begin(), windows.end(), [&](const TopLevel& w) { return w.window == window; });
+    if (target == windows.end()) return std::nullopt;
+    const auto rectOf = [](const TopLevel& w) {
+        return RECT{w.x, w.y, w.x + static_cast<LONG>(w.width), w.y + static_cast<LONG>(w.height)};
+    };
+    RECT shown = rectOf(*target);
+    shown.left = std::max<LONG>(shown.left, 0);
+    shown.top = std::max<LONG>(shown.top, 0);
+    shown.right = std::min<LONG>(shown.right, DisplayWidth(x_, DefaultScreen(x_)));
+    shown.bottom = std::min<LONG>(shown.bottom, DisplayHeight(x_, DefaultScreen(x_)));
+    // What is not covered begins at the window's edges or at those of the windows above it.
+    std::vector<LONG> xs{shown.left}, ys{shown.top};
+    for (auto w = target + 1; w != windows.end(); ++w) {
+        const RECT r = rectOf(*w);
+        xs.push_back(r.right);
+        ys.push_back(r.bottom);
+    }
+    constexpr LONG kInside = 2;
+    for (LONG y : ys)
+        for (LONG x : xs) {
+            const POINT p{x + kInside, y + kInside};
+            if (p.x >= shown.right || p.y >= shown.bottom || p.x < shown.left || p.y < shown.top) continue;
+            const bool covered = std::any_of(target + 1, windows.end(), [&](const TopLevel& w) {
+                const RECT r = rectOf(w);
+                return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+            });
+            if (!covered) return p;
+        }
+    return std::nullopt;
 }
 
 std::vector<std::string> ProgramOnX::AtomsOf(unsigned long window, const char* property) const

@@ -58,6 +58,8 @@ class ProgramOnX {
     enum class Manager { Without, Openbox };
 
     ProgramOnX();
+    // With a screen of that size instead of the small one.
+    ProgramOnX(int screenWidth, int screenHeight);
     ~ProgramOnX();
     ProgramOnX(const ProgramOnX&) = delete;
     ProgramOnX& operator=(const ProgramOnX&) = delete;
@@ -94,6 +96,16 @@ class ProgramOnX {
     std::pair<std::string, std::string> ClassOf(unsigned long window) const;
     // The window a dialog stands for (WM_TRANSIENT_FOR); 0 for none.
     unsigned long TransientFor(unsigned long window) const;
+    // The leader of the window's group (WM_HINTS); 0 for none.
+    unsigned long GroupOf(unsigned long window) const;
+    // Whether `upper` stands above `lower` on the screen (both mapped
+    // top-level windows, or the program's windows in their frames).
+    bool StandsAbove(unsigned long upper, unsigned long lower) const;
+    // The topmost window the screen shows at a point; nullopt for none.
+    std::optional<TopLevel> TopLevelAt(int x, int y) const;
+    // A point of the screen (a little inside an edge) where it shows the
+    // window, not another above it; nullopt when it shows none of it.
+    std::optional<POINT> PointShowing(unsigned long window) const;
     // The names of the atoms a window's property lists (_NET_WM_STATE,
     // _NET_WM_ALLOWED_ACTIONS...); empty for none or a window gone.
     std::vector<std::string> AtomsOf(unsigned long window, const char* property) const;

@@ -6,8 +6,8 @@
 // the keyboard once it does (a captionless dialog too, a modal one whose
 // owner is given the X focus, and a box shown as the window that had the
 // keyboard goes), and the program's own quick moves and sizes
-// are never taken back. A modal dialog is transient for its owner, which a
-// click brings it forward from with a beep; a dialog opened from a dialog
+// are never taken back. A modal dialog is modal to the group of windows its
+// owner leads, which a click brings it forward from with a beep; a dialog opened from a dialog
 // gives that one the keyboard back; without a window manager the focus goes
 // back to another program's window after a box came and went; and a window
 // manager's maximize leaves a window that cannot be maximized at its size
@@ -502,17 +502,25 @@ TEST_P(X11WindowStates, TheProgramsOwnQuickChangesOfPlaceAndSizeStay)
     EXPECT_TRUE(EqualRect(&x, &last));
 }
 
-TEST_P(X11WindowStates, AModalDialogIsTransientForItsOwnerAndAClickOnTheOwnerBringsItForwardWithABeep)
+TEST_P(X11WindowStates, AModalDialogIsModalToItsOwnersGroupAndAClickOnTheOwnerBringsItForwardWithABeep)
 {
     HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
     HWND editor = Open(kStatesTool, {430, 20, 630, 200}, mixer, WS_EX_TOOLWINDOW, "Reverb");
     HWND other = Open(kStatesFrame, {300, 250, 630, 470}, nullptr, 0, "Other");
     ASSERT_TRUE(ScreenShows([&] { return Viewable(mixer) && Viewable(editor) && Viewable(other); }));
-    Window transientFor = 0;
+    Window transientFor = 0, group = 0, editorGroup = 0;
     bool forward = false, beeped = false, enabledMeanwhile = true;
+    const auto groupOf = [&](HWND hwnd) -> Window {
+        XWMHints* hints = XGetWMHints(x_, display_testing::XWindowOf(hwnd));
+        const Window leader = hints && (hints->flags & WindowGroupHint) ? hints->window_group : 0;
+        if (hints) XFree(hints);
+        return leader;
+    };
     win_script::ActInDialog([&](HWND dialog) {
         if (!GetsTheKeyboard(dialog)) ADD_FAILURE() << "the dialog did not get the keyboard";
         XGetTransientForHint(x_, display_testing::XWindowOf(dialog), &transientFor);
+        group = groupOf(dialog);
+        editorGroup = groupOf(editor);
         enabledMeanwhile = IsWindowEnabled(mixer) || IsWindowEnabled(editor);
         // Another window in front with the keyboard; then a click on the
         // owner's caption, beside the dialog.
@@ -530,7 +538,10 @@ TEST_P(X11WindowStates, AModalDialogIsTransientForItsOwnerAndAClickOnTheOwnerBri
         EndDialog(dialog, IDCANCEL);
     });
     EXPECT_FALSE(AskForAFile(mixer, "", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, GetOpenFileName));
-    EXPECT_EQ(transientFor, display_testing::XWindowOf(mixer)) << "the dialog is not transient for its owner";
+    // Transient for the whole group its owner leads, which holds the editor.
+    EXPECT_EQ(transientFor, DefaultRootWindow(x_)) << "the dialog is not transient for its owner's group";
+    EXPECT_EQ(group, display_testing::XWindowOf(mixer));
+    EXPECT_EQ(editorGroup, display_testing::XWindowOf(mixer));
     EXPECT_FALSE(enabledMeanwhile) << "the owner or its editor took input while the dialog ran";
     EXPECT_TRUE(beeped) << "the click on the owner did not beep";
     EXPECT_TRUE(forward) << "the click on the owner did not bring the dialog forward with the keyboard";

@@ -172,6 +172,8 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
         if (ownsFont) DeleteObject(font);
         return nullptr;
     }
+    // Known as modal before it shows, even when its template shows it.
+    if (modal && owner) win_detail::MarkModal(hwnd, true);
     // F1 on the dialog or a control tells its help id (WM_HELP's dwContextId).
     if (dialog.helpId) SetWindowContextHelpId(hwnd, dialog.helpId);
     DialogState* state = StateOf(hwnd);

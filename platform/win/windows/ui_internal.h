@@ -81,6 +81,11 @@ HWND NextWindowToActivate(HWND leaving);
 // The topmost visible, enabled window that `owner` owns (directly or through
 // windows it owns): the modal dialog that disabled it. nullptr when none.
 HWND EnabledPopupOf(HWND owner);
+// A modal dialog keeps the top-level window of its owner, and what that
+// one owns, out of reach while it runs: the modal loop marks it so for its
+// life, before it shows, and a display shows it as modal to them.
+void MarkModal(HWND dialog, bool modal);
+bool IsModal(HWND hwnd);
 // Before a window and its descendants (subtree) are destroyed: capture,
 // focus and activation leave them, with the usual messages.
 void ReleaseDesktopStateOf(HWND root, const std::vector<HWND>& subtree);
