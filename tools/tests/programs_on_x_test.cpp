@@ -22,6 +22,7 @@
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
+#include "platform/win/windows/system_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include <vector>
 
 // Last: Xlib's macros would clash with the names above.
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -97,6 +99,69 @@ TEST_P(ProgramsOnX, ProgramsStartedOneAfterAnotherOpenAtPlacesOfTheirOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramsOnX, ::testing::ValuesIn(display_tests::kEitherManager),
+                         [](const auto& info) { return display_tests::ManagerTestName(info.param); });
+
+class MidiremoteOnX : public ::testing::TestWithParam<ProgramOnX::Manager> {};
+
+// The engine gone (the card disabled under the MIDI remote): its "Error!"
+// box, met when a slider is moved, is modal to the main window. A click on
+// the slider then beeps and leaves the box in front with the keyboard.
+TEST_P(MidiremoteOnX, TheErrorBoxOfALostEngineKeepsTheMainWindowOutOfReach)
+{
+    mixcore_tests::RegisteredServer server;
+    std::string why;
+    ASSERT_TRUE(server.TurnSplashOff());
+    ASSERT_TRUE(server.Register(&why)) << why;
+    ProgramOnX display;
+    const auto title = display_tests::TitleBegins("Midiremote");
+    const auto shown = display_tests::StartAndWaitForWindow(display, "midiremote", {}, title, GetParam());
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    // The engine server the remote started, then its end with the card's.
+    ASSERT_TRUE(display.WaitFor([] { return !mixcore_tests::ServerPids().empty(); })) << "no engine server";
+    ASSERT_EQ(testing_support::RunProgram(places::InstallDir() / "zarn-card", {"disable"}).exitCode, 0);
+    ASSERT_TRUE(display.WaitFor([] { return mixcore_tests::ServerPids().empty(); })) << "the engine runs on";
+    std::optional<display_tests::TopLevel> main;
+    ASSERT_TRUE(display.WaitFor(
+        [&] { return (main = display.FindTopLevel(title)) && display.HasTheKeyboard(main->window); }));
+
+    // The master page's first slider: 12 x 99 dialog units at (24, 27) of
+    // the page, which lies at (3, 3) of the dialog's 284 x 189; a click on
+    // its track above the thumb.
+    const int frameX = GetSystemMetrics(SM_CXDLGFRAME), frameY = GetSystemMetrics(SM_CYDLGFRAME);
+    const int clientWidth = static_cast<int>(main->width) - 2 * frameX,
+              clientHeight = static_cast<int>(main->height) - 2 * frameY - GetSystemMetrics(SM_CYCAPTION);
+    const int sliderX = main->x + frameX + (3 + 24 + 6) * clientWidth / 284,
+              sliderY =
+                  main->y + frameY + GetSystemMetrics(SM_CYCAPTION) + (3 + 27 + 10) * clientHeight / 189;
+    display.Click(sliderX, sliderY);
+    const auto errorBox = [&] { return display.FindTopLevel(display_tests::TitleIs("Error!")); };
+    std::optional<display_tests::TopLevel> box;
+    ASSERT_TRUE(display.WaitFor([&] { return (box = errorBox()) && display.HasTheKeyboard(box->window); }))
+        << "no \"Error!\" box with the keyboard";
+
+    // The slider again, while the box shows.
+    const int bells = display.BellsRung();
+    display.Click(sliderX, sliderY);
+    EXPECT_TRUE(display.WaitFor([&] { return display.BellsRung() > bells; }, std::chrono::seconds(10)))
+        << "the click on the slider did not beep";
+    EXPECT_TRUE(display.WaitFor(
+        [&] {
+            const auto now = errorBox();
+            return now && display.HasTheKeyboard(now->window) &&
+                   display.StandsAbove(now->window, main->window);
+        },
+        std::chrono::seconds(10)))
+        << "the main window came in front of the box or took the keys";
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(display.WriteScreenPng(std::string(folder) + "/midiremote_x11_error_box" +
+                                           (GetParam() == ProgramOnX::Manager::Openbox ? "_openbox" : "") +
+                                           ".png"));
+    }
+    EXPECT_EQ(display.End(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, MidiremoteOnX, ::testing::ValuesIn(display_tests::kEitherManager),
                          [](const auto& info) { return display_tests::ManagerTestName(info.param); });
 
 class WavrateOnX : public ::testing::TestWithParam<ProgramOnX::Manager> {
