@@ -578,7 +578,6 @@ void X11Backend::State::Handle(const XEvent& event)
     HWND hwnd = found->second;
     RECT rect{};
     GetWindowRect(hwnd, &rect);
-    auto screenPoint = [&](int x, int y) { return POINT{rect.left + x, rect.top + y}; };
     switch (event.type) {
     case Expose:
         if (event.xexpose.count == 0) {
@@ -586,13 +585,16 @@ void X11Backend::State::Handle(const XEvent& event)
             if (it != shown.end() && it->second.mapped) PutPicture(hwnd, it->second);
         }
         break;
+    // Where the pointer was on the screen: the X server tells it with the
+    // event, whereas the window may have moved since (a caption dragged) and
+    // its place in the event is where it was then.
     case MotionNotify:
-        win_input::MoveMouse(screenPoint(event.xmotion.x, event.xmotion.y));
+        win_input::MoveMouse(POINT{event.xmotion.x_root, event.xmotion.y_root});
         break;
     case ButtonPress:
     case ButtonRelease: {
         const auto& b = event.xbutton;
-        win_input::MoveMouse(screenPoint(b.x, b.y));
+        win_input::MoveMouse(POINT{b.x_root, b.y_root});
         if (b.button == Button4 || b.button == Button5) {
             if (event.type == ButtonPress) win_input::TurnWheel(b.button == Button4 ? 120 : -120);
             break;

@@ -1,5 +1,7 @@
 #include "platform/display/testing/program_on_x.h"
 
+#include "platform/display/testing/x11_test.h"
+
 #include "platform/gdi/gdi.h"
 #include "platform/win/windows/system_metrics.h"
 
@@ -175,22 +177,7 @@ std::unique_ptr<win_testing::PeerProcess> ProgramOnX::StartAnother(const std::st
 
 bool ProgramOnX::WriteScreenPng(const std::string& path) const
 {
-    if (!x_) return false;
-    const int width = DisplayWidth(x_, DefaultScreen(x_)), height = DisplayHeight(x_, DefaultScreen(x_));
-    XImage* image = XGetImage(x_, DefaultRootWindow(x_), 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (!image) return false;
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
-    XDestroyImage(image);
-    HBITMAP bitmap = CreateBitmap(width, height, 1, 32, pixels.data());
-    if (!bitmap) return false;
-    const bool written = WriteBitmapPng(bitmap, path);
-    DeleteObject(bitmap);
-    return written;
+    return x_ && WriteXScreenPng(x_, path);
 }
 
 std::vector<TopLevel> ProgramOnX::TopLevels() const
