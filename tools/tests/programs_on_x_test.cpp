@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -57,7 +58,7 @@ TEST_P(ProgramsOnX, ProgramsStartedOneAfterAnotherOpenAtPlacesOfTheirOwn)
     const Started programs[] = {
         {"midiremote", "Midiremote"}, {"codecpanel", "Orvane mixer"}, {"wavrate", "Qor Systems Sample Rate Converter"}};
 
-    ProgramOnX display;
+    ProgramOnX display(1024, 768); // room for each whole on the screen, apart
     const auto first = display_tests::StartAndWaitForWindow(display, programs[0].program, {},
                                                             display_tests::TitleBegins(programs[0].title), GetParam());
     if (IsSkipped()) return;
@@ -96,6 +97,61 @@ TEST_P(ProgramsOnX, ProgramsStartedOneAfterAnotherOpenAtPlacesOfTheirOwn)
         other->Wait();
     }
     display.End();
+}
+
+TEST_P(ProgramsOnX, EachStartOpensTheFirstWindowFurtherDownTheScreenAndWholeOnIt)
+{
+    // The MIDI remote, which keeps no place of its own, started again and
+    // again on one display: its window further down the screen's diagonal
+    // each time (other programs' windows take places of it too), whole on
+    // the screen, and at its top-left corner again where it would leave it.
+    mixcore_tests::RegisteredServer server;
+    std::string why;
+    ASSERT_TRUE(server.Register(&why)) << why;
+    ProgramOnX display;
+    const auto title = display_tests::TitleBegins("Midiremote");
+    auto shown = display_tests::StartAndWaitForWindow(display, "midiremote", {}, title, GetParam());
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    ::Display* x = display.X();
+    const int screenWidth = DisplayWidth(x, DefaultScreen(x)),
+              screenHeight = DisplayHeight(x, DefaultScreen(x));
+    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    const int fitting = std::min(screenWidth - static_cast<int>(shown->width),
+                                 screenHeight - static_cast<int>(shown->height)) /
+                            step +
+                        1;
+    ASSERT_GT(fitting, 1);
+    EXPECT_EQ(display.End(), 0);
+    std::vector<POINT> places;
+    for (int start = 1; start <= fitting + 2 && !HasFailure(); ++start) {
+        SCOPED_TRACE(start);
+        const auto program = display.StartAnother("midiremote", {});
+        ASSERT_TRUE(program);
+        // Where it settles: a window manager places a window once it has taken it in.
+        std::optional<display_tests::TopLevel> now;
+        const auto settled = [&] {
+            return (now = display.FindTopLevel(title)) &&
+                   (GetParam() == ProgramOnX::Manager::Without ||
+                    !display.AtomsOf(now->window, "_NET_WM_ALLOWED_ACTIONS").empty());
+        };
+        EXPECT_TRUE(display.WaitFor([&] { return settled() && now->x == now->y && now->x % step == 0; },
+                                    std::chrono::seconds(10)))
+            << (now ? "at " + std::to_string(now->x) + ", " + std::to_string(now->y) : "not shown");
+        if (!now) break;
+        EXPECT_TRUE(now->x + static_cast<int>(now->width) <= screenWidth &&
+                    now->y + static_cast<int>(now->height) <= screenHeight)
+            << "at " << now->x << ", " << now->y << " it leaves the screen";
+        places.push_back(POINT{now->x, now->y});
+        program->Signal(SIGTERM);
+        EXPECT_EQ(program->Wait(), 0);
+        ASSERT_TRUE(display.WaitFor([&] { return !display.FindTopLevel(title); }));
+    }
+    const auto again =
+        std::adjacent_find(places.begin(), places.end(), [](const POINT& before, const POINT& next) {
+            return before.x > 0 && next.x == 0;
+        });
+    EXPECT_NE(again, places.end()) << "the cascade did not start again at the top left";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramsOnX, ::testing::ValuesIn(display_tests::kEitherManager),

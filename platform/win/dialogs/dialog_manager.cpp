@@ -145,7 +145,7 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
         // A program's own window whose template gives it no place: where a
         // new overlapped window goes, so that programs started one after
         // another do not open on top of each other.
-        const POINT at = win_detail::NextDefaultPlace();
+        const POINT at = win_detail::NextDefaultPlace(SIZE{width, height});
         x = at.x;
         y = at.y;
     }

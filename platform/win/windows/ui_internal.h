@@ -51,11 +51,12 @@ std::shared_ptr<Window> WindowFromPointLocked(WindowSystem& sys, POINT screen);
 
 // Fills in a new window's rectangle, resolving CW_USEDEFAULT.
 void PlaceNewWindowLocked(WindowSystem& sys, Window& w, int x, int y, int width, int height, bool child);
-// The default place (CW_USEDEFAULT) of the next overlapped window: down the
-// work area's diagonal, one step further for each window the user's programs
-// were given one before (WindowSystem::CountDefaultPlaceLocked).
-POINT NextDefaultPlaceLocked(WindowSystem& sys);
-POINT NextDefaultPlace();
+// The default place (CW_USEDEFAULT) of the next overlapped window of `size`:
+// down the work area's diagonal, one step further for each window the user's
+// programs were given one before (WindowSystem::CountDefaultPlaceLocked), and
+// back at the work area's top-left corner where the window would leave it.
+POINT NextDefaultPlaceLocked(WindowSystem& sys, SIZE size);
+POINT NextDefaultPlace(SIZE size);
 // Puts a top-level window into the stacking order (HWND_TOP, HWND_BOTTOM or
 // below a given window), keeping topmost windows above the others.
 void PlaceInZOrderLocked(WindowSystem& sys, Window& w, HWND insertAfter);
