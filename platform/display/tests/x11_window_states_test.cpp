@@ -5,11 +5,12 @@
 // program and by the window manager, a window activated before it shows has
 // the keyboard once it does (a captionless dialog too, a modal one whose
 // owner is given the X focus, and a box shown as the window that had the
-// keyboard goes), and the program's own quick moves and sizes
-// are never taken back. A modal dialog is modal to the group of windows its
-// owner leads, which a click brings it forward from with a beep; a dialog opened from a dialog
-// gives that one the keyboard back; without a window manager the focus goes
-// back to another program's window after a box came and went; and a window
+// keyboard goes), and the program's own quick moves and sizes are never
+// taken back. A modal dialog is modal to the group of windows its owner
+// leads, which a click brings it forward from with a beep; a dialog opened
+// from a dialog gives that one the keyboard back, and one of the main window
+// the editor that had it; without a window manager the focus goes back to
+// another program's window after a box came and went; and a window
 // manager's maximize leaves a window that cannot be maximized at its size
 // while one that can follows it.
 
@@ -546,6 +547,27 @@ TEST_P(X11WindowStates, AModalDialogIsModalToItsOwnersGroupAndAClickOnTheOwnerBr
     EXPECT_TRUE(beeped) << "the click on the owner did not beep";
     EXPECT_TRUE(forward) << "the click on the owner did not bring the dialog forward with the keyboard";
     EXPECT_TRUE(IsWindowEnabled(mixer) && IsWindowEnabled(editor));
+}
+
+TEST_P(X11WindowStates, WhenAModalDialogOfTheMainWindowEndsTheEditorThatHadTheKeyboardHasItAgain)
+{
+    // An effect editor of the mixer's, active with the keyboard, when the
+    // mixer's File > Open begins and ends: the activation goes back to the
+    // editor, not to the mixer the dialog belonged to.
+    HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
+    HWND editor = Open(kStatesTool, {430, 20, 630, 200}, mixer, WS_EX_TOOLWINDOW, "Reverb");
+    SetActiveWindow(editor);
+    ASSERT_TRUE(GetsTheKeyboard(editor));
+    bool dialogHadIt = false;
+    win_script::ActInDialog([&](HWND dialog) {
+        dialogHadIt = GetsTheKeyboard(dialog);
+        EndDialog(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(AskForAFile(mixer, "", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, GetOpenFileName));
+    EXPECT_TRUE(dialogHadIt);
+    ASSERT_EQ(GetActiveWindow(), editor) << "the activation went to the mixer";
+    EXPECT_TRUE(GetsTheKeyboard(editor)) << "the keyboard went elsewhere";
+    EXPECT_TRUE(ScreenShows([&] { return StandsAbove(editor, mixer); }));
 }
 
 TEST_P(X11WindowStates, WhenADialogOpenedFromADialogEndsTheFirstHasTheKeyboardAgain)
