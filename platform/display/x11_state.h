@@ -75,7 +75,11 @@ struct Shown {
     bool modal = false;
     bool hinted = false;      // WM_HINTS set once at least
     SizeLimits limits{};      // as the window manager was last told
-    bool limitsAsked = false; // WM_GETMINMAXINFO asked of the program for a sizing border
+    // WM_GETMINMAXINFO asked of the program for a sizing border, and at which
+    // size of the window: its answer changes with what the window shows, as
+    // its size does (asked again for each new size).
+    bool limitsAsked = false;
+    SIZE limitsAskedAt{};
     // Maximized by the window manager (its _NET_WM_STATE), as last seen.
     bool managerMaximized = false;
     // The place the window had before the window manager's last move or

@@ -328,8 +328,13 @@ void X11Backend::State::DescribeLimits(HWND hwnd, Shown& s, const RECT& rect)
             limits.minHeight = std::max<int>(track->ptMinTrackSize.y, 1);
             limits.maxWidth = std::max<int>(track->ptMaxTrackSize.x, limits.minWidth);
             limits.maxHeight = std::max<int>(track->ptMaxTrackSize.y, limits.minHeight);
-        } else if (!std::exchange(s.limitsAsked, true)) {
-            // Only the program's thread may ask the window: the answer comes back as a change.
+        }
+        const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
+        if (!s.limitsAsked || size.cx != s.limitsAskedAt.cx || size.cy != s.limitsAskedAt.cy) {
+            // Only the program's thread may ask the window: the answer comes
+            // back as a change (the limits told meanwhile are the last ones).
+            s.limitsAsked = true;
+            s.limitsAskedAt = size;
             {
                 std::lock_guard lock(mutex);
                 forProgram.limitsWanted.insert(hwnd);

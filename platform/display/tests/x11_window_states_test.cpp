@@ -10,9 +10,10 @@
 // leads, which a click brings it forward from with a beep; a dialog opened
 // from a dialog gives that one the keyboard back, and one of the main window
 // the editor that had it; without a window manager the focus goes back to
-// another program's window after a box came and went; and a window
-// manager's maximize leaves a window that cannot be maximized at its size
-// while one that can follows it.
+// another program's window after a box came and went; the window manager is
+// told a window's size limits, again as they change; and a window manager's
+// maximize leaves a window that cannot be maximized at its size while one
+// that can follows it.
 
 #include "platform/base/wide.h"
 #include "platform/display/display_testing.h"
@@ -34,9 +35,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +59,8 @@ enum class Manager { Without, Openbox };
 struct StatesSaw {
     std::vector<WPARAM> keys;     // WM_KEYDOWN of the key window
     std::function<void()> atIdle; // run once, the first time a menu waits
+    // The tracking sizes a window answers WM_GETMINMAXINFO with; none: the default's.
+    std::optional<std::pair<SIZE, SIZE>> trackSizes;
 };
 StatesSaw statesSaw;
 
@@ -69,6 +73,14 @@ LRESULT StatesProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         statesSaw.keys.push_back(wParam);
         return 0;
+    case WM_GETMINMAXINFO:
+        if (statesSaw.trackSizes) {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            info->ptMinTrackSize = POINT{statesSaw.trackSizes->first.cx, statesSaw.trackSizes->first.cy};
+            info->ptMaxTrackSize = POINT{statesSaw.trackSizes->second.cx, statesSaw.trackSizes->second.cy};
+            return 0;
+        }
+        break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -689,6 +701,52 @@ TEST_P(X11WindowStates, WithoutAWindowManagerTheFocusGoesBackToAnotherProgramAft
         EXPECT_TRUE(ScreenShows([&] { return focusOn(another); })) << "the X focus did not go back";
     }
     XDestroyWindow(x_, another);
+}
+
+TEST_P(X11WindowStates, TheWindowManagerIsToldTheSizeLimitsAgainWhenTheyChange)
+{
+    // WM_NORMAL_HINTS as the window manager reads them: the minimum and
+    // maximum size, or nothing where none is given.
+    struct Limits {
+        SIZE min{}, max{};
+        bool operator==(const Limits& o) const
+        {
+            return min.cx == o.min.cx && min.cy == o.min.cy && max.cx == o.max.cx && max.cy == o.max.cy;
+        }
+    };
+    const auto told = [&](HWND hwnd) -> std::optional<Limits> {
+        XSizeHints hints{};
+        long supplied = 0;
+        if (!XGetWMNormalHints(x_, display_testing::XWindowOf(hwnd), &hints, &supplied) ||
+            (hints.flags & (PMinSize | PMaxSize)) != (PMinSize | PMaxSize))
+            return std::nullopt;
+        return Limits{{hints.min_width, hints.min_height}, {hints.max_width, hints.max_height}};
+    };
+    const auto describe = [](const std::optional<Limits>& l) {
+        return l ? std::to_string(l->min.cx) + " x " + std::to_string(l->min.cy) + " to " +
+                       std::to_string(l->max.cx) + " x " + std::to_string(l->max.cy)
+                 : std::string("none");
+    };
+    // A window without a sizing border (the mixer) keeps its size, which the
+    // program changes (a refit after a strip was added).
+    HWND mixer =
+        Open(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, {20, 20, 320, 220}, nullptr, 0, "Mixer");
+    Settle();
+    EXPECT_EQ(told(mixer), (Limits{{300, 200}, {300, 200}})) << describe(told(mixer));
+    SetWindowPos(mixer, nullptr, 0, 0, 340, 230, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    EXPECT_EQ(told(mixer), (Limits{{340, 230}, {340, 230}})) << describe(told(mixer));
+    // A window with a sizing border keeps to its WM_GETMINMAXINFO, whose
+    // answer changes with what it shows; it is asked again as it takes a new
+    // size, and the window manager told the new limits.
+    statesSaw.trackSizes = std::pair{SIZE{250, 150}, SIZE{600, 400}};
+    HWND sizable = Open(kStatesFrame, {300, 200, 600, 400}, nullptr, 0, "Sizable");
+    Settle();
+    EXPECT_EQ(told(sizable), (Limits{{250, 150}, {600, 400}})) << describe(told(sizable));
+    statesSaw.trackSizes = std::pair{SIZE{320, 180}, SIZE{620, 420}};
+    SetWindowPos(sizable, nullptr, 0, 0, 330, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    EXPECT_EQ(told(sizable), (Limits{{320, 180}, {620, 420}})) << describe(told(sizable));
 }
 
 TEST_P(X11WindowStates, AWindowManagersMaximizeLeavesAWindowThatCannotBeMaximizedAtItsSize)
