@@ -1,8 +1,10 @@
 // The suite's small programs started one after another on one X display (a
 // private Xvfb, without and with a window manager), as a user starts them
-// from a desktop: none keeps a place of its own, and each opens at a place
-// of its own instead of on top of the one before; Wavrate's summary box
-// comes up active with the keyboard.
+// from a desktop: each opens at a place of its own instead of on top of the
+// one before, and one started again and again opens whole on the screen,
+// the cascade starting again at its top left; the MIDI remote's box about
+// the lost engine keeps its main window out of reach; Wavrate's summary box
+// comes up active with the keyboard, and Wavrate opens where it was closed.
 
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
 #include "server/mixcore/server_window.h"
