@@ -3,6 +3,7 @@
 #include "platform/display/display.h"
 #include "platform/display/display_testing.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/core/message_queue.h"
 #include "platform/win/testing/win_testing.h"
 
 #include <cstdint>
