@@ -336,14 +336,19 @@ TEST_F(MixdeskOnX, AnAuxBusNameBoxShowsItsNameAgainWhenItsMenuCloses)
         XDestroyImage(image);
         return pixels;
     };
-    // Drawn once its pixels are not all of one colour (its name shows) and
-    // two looks in a row find them alike (the program has drawn it whole).
+    // Drawn once its name shows (the first bus sends to the reverb, whose
+    // name the box shows in the panel's green; before the panel has painted
+    // its controls the box is only the skin's) and two looks in a row find
+    // it alike (the program has drawn it whole).
+    const auto nameGreen = [](unsigned long pixel) {
+        const unsigned long red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+        return green >= 0x80 && green > 2 * red && green > 2 * blue;
+    };
     std::vector<unsigned long> named, last;
     ASSERT_TRUE(mixer.WaitFor([&] {
         if (!(frame = mixer.FindTopLevel(fitted))) return false;
         last = std::exchange(named, buttonShown());
-        return !named.empty() && named == last &&
-               std::count(named.begin(), named.end(), named.front()) != static_cast<long>(named.size());
+        return !named.empty() && named == last && std::any_of(named.begin(), named.end(), nameGreen);
     })) << "the frame never showed the aux bus's send button";
     const std::size_t windowsBefore = mixer.TopLevels().size();
     const auto menuOpen = [&] { return mixer.TopLevels().size() > windowsBefore; };
