@@ -250,6 +250,9 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, D
     if (!hwnd) return -1;
     ModalScope outOfReach(owner, hwnd);
     DialogState* state = StateOf(hwnd);
+    state->outOfReach = &outOfReach;
+    state->activeBefore = activeBefore;
+    state->ownerTop = top;
     if (!state->ended && !ProgramEnding()) {
         ShowWindow(hwnd, SW_SHOW);
         SetActiveWindow(hwnd);
@@ -296,6 +299,7 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, D
     }
     if (gone()) return -1;
     INT_PTR result = state->ended ? state->result : -1;
+    state->outOfReach = nullptr;
     outOfReach.End();
     const HWND back = ActivationAfter(hwnd, activeBefore, top);
     DestroyWindow(hwnd);
@@ -492,6 +496,17 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
     }
     state->ended = true;
     state->result = result;
+    // A modal dialog hands the activation back before it leaves the screen:
+    // its owner and what that one owns take input again, and the window that
+    // had the activation when it began has it again. Hidden first, it would
+    // leave no window to activate, and a display's window manager would give
+    // its focus to a window of its own choosing.
+    if (state->outOfReach) {
+        state->outOfReach->End();
+        if (GetActiveWindow() == dialog)
+            if (HWND back = ActivationAfter(dialog, state->activeBefore, state->ownerTop))
+                SetActiveWindow(back);
+    }
     ShowWindow(dialog, SW_HIDE);
     PostMessage(dialog, WM_NULL, 0, 0); // wakes the modal loop
     return TRUE;
