@@ -388,6 +388,14 @@ void X11Backend::State::Run()
             XBell(display, 0);
         for (HWND hwnd : carriedOut)
             CommandCarriedOut(hwnd);
+        // A window the program activated that shows already takes the X
+        // focus before windows leave the screen: a window manager gives the
+        // focus of a window that leaves with it (a dialog that ended) to one
+        // of its own choosing, not the program's.
+        if (activeNews && GetActiveWindow() != lastActive) {
+            focusWanted = GetActiveWindow();
+            GiveFocus();
+        }
         for (HWND hwnd : work)
             Bring(hwnd);
         // A capture taken before any window showed is grabbed once one does.

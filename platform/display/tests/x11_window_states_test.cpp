@@ -563,6 +563,50 @@ TEST_P(X11WindowStates, AModalDialogIsModalToItsOwnersGroupAndAClickOnTheOwnerBr
     EXPECT_TRUE(IsWindowEnabled(mixer) && IsWindowEnabled(editor));
 }
 
+TEST_P(X11WindowStates, AWindowThatLeavesAsAnotherIsActivatedLeavesTheKeyboardWithThatOne)
+{
+    // The test plays the window manager: where a window leaves the screen
+    // with the focus, it gives the focus to a window of its own choosing.
+    if (WithManager()) return;
+    // A dialog of the mixer's with the keyboard; the program activates an
+    // editor and hides the dialog in one go, both taken in by the backend in
+    // one round (as on a busy machine).
+    HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
+    HWND editor = Open(kStatesTool, {430, 20, 630, 200}, mixer, WS_EX_TOOLWINDOW, "Reverb");
+    HWND dialog = Open(kStatesTool | WS_DLGFRAME, {100, 100, 340, 260}, mixer, 0, "Open");
+    SetActiveWindow(dialog);
+    ASSERT_TRUE(GetsTheKeyboard(dialog));
+    Settle();
+    const Window leaving = display_testing::XWindowOf(dialog);
+    XSelectInput(x_, leaving, FocusChangeMask);
+    XSync(x_, False);
+    display_testing::HoldBackend(true);
+    SetActiveWindow(editor);
+    ShowWindow(dialog, SW_HIDE);
+    display_testing::HoldBackend(false);
+    // How the dialog lost the focus: to the editor, or to the root as it left.
+    std::optional<int> lostTo;
+    ASSERT_TRUE(PumpUntil([&] {
+        while (!lostTo && XPending(x_)) {
+            XEvent event;
+            XNextEvent(x_, &event);
+            if (event.type == FocusOut && event.xfocus.window == leaving && event.xfocus.mode == NotifyNormal)
+                lostTo = event.xfocus.detail;
+        }
+        return lostTo.has_value();
+    }));
+    if (*lostTo == NotifyAncestor) {
+        XSetInputFocus(x_, display_testing::XWindowOf(mixer), RevertToParent, CurrentTime);
+        XSync(x_, False);
+    }
+    Settle();
+    EXPECT_EQ(GetActiveWindow(), editor);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x_, &focus, &revert);
+    EXPECT_EQ(focus, display_testing::XWindowOf(editor)) << "the dialog left with the keyboard";
+}
+
 TEST_P(X11WindowStates, WhenAModalDialogOfTheMainWindowEndsTheEditorThatHadTheKeyboardHasItAgain)
 {
     // An effect editor of the mixer's, active with the keyboard, when the
