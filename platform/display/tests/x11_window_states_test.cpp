@@ -5,8 +5,9 @@
 // program and by the window manager, a window activated before it shows has
 // the keyboard once it does (a captionless dialog too, a modal one whose
 // owner is given the X focus, and a box shown as the window that had the
-// keyboard goes), and the program's own quick moves and sizes are never
-// taken back. A modal dialog is modal to the group of windows its owner
+// keyboard goes), a window that leaves as another is activated leaves the
+// keyboard with that one, and the program's own quick moves and sizes are
+// never taken back. A modal dialog is modal to the group of windows its owner
 // leads, which a click brings it forward from with a beep; a dialog opened
 // from a dialog gives that one the keyboard back, and one of the main window
 // the editor that had it; without a window manager the focus goes back to
