@@ -62,9 +62,10 @@ int LastDevice(UINT count)
     return static_cast<int>(std::min<UINT>(count, INT_MAX)) - 1;
 }
 
-void ShowError(const char* text)
+// A box modal to the main dialog: the sliders behind it wait for its answer.
+void ShowError(HWND dialog, const char* text)
 {
-    MessageBox(nullptr, text, kErrorCaption, MB_OK);
+    MessageBox(dialog, text, kErrorCaption, MB_OK);
 }
 
 } // namespace
@@ -158,12 +159,12 @@ void CRemoteDlg::FillDeviceLists()
 void CRemoteDlg::OpenMidiPorts()
 {
     if (state_.midiOutDevice != -1 && state_.midiOut.Open(state_.midiOutDevice) != MidiPortOk)
-        ShowError("Cannot open Midi output!");
+        ShowError(GetSafeHwnd(), "Cannot open Midi output!");
     state_.midiIn.SetThruPort(&state_.midiOut);
     state_.midiIn.SetTargetWindow(GetSafeHwnd());
     if (state_.midiInDevice != -1) {
         if (state_.midiIn.Open(state_.midiInDevice) != MidiPortOk)
-            ShowError("Cannot open Midi input!");
+            ShowError(GetSafeHwnd(), "Cannot open Midi input!");
         else
             state_.midiIn.Start();
     }
@@ -173,7 +174,7 @@ void CRemoteDlg::ReportNoEngine()
 {
     if (noEngineTold_) return;
     noEngineTold_ = true;
-    ShowError(kNoEngineText);
+    ShowError(GetSafeHwnd(), kNoEngineText);
 }
 
 LRESULT CRemoteDlg::OnEngineLost(WPARAM, LPARAM)
@@ -211,7 +212,7 @@ void CRemoteDlg::OnMidiInSelChange()
     state_.midiInDevice = selected - 1;
     if (selected <= 0) return;
     if (state_.midiIn.Open(state_.midiInDevice) != MidiPortOk)
-        ShowError("Cannot open Midi input!");
+        ShowError(GetSafeHwnd(), "Cannot open Midi input!");
     else
         state_.midiIn.Start();
 }
@@ -222,7 +223,8 @@ void CRemoteDlg::OnMidiOutSelChange()
     if (selected == state_.midiOutDevice + 1) return;
     state_.midiOut.Close();
     state_.midiOutDevice = selected - 1;
-    if (selected > 0 && state_.midiOut.Open(state_.midiOutDevice) != MidiPortOk) ShowError("Cannot open Midi output!");
+    if (selected > 0 && state_.midiOut.Open(state_.midiOutDevice) != MidiPortOk)
+        ShowError(GetSafeHwnd(), "Cannot open Midi output!");
 }
 
 void CRemoteDlg::OnVScroll(UINT, UINT, HWND)

@@ -297,7 +297,7 @@ TEST_F(RemoteDialog, AnInputThatCannotOpenIsToldAndStillSaved)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Cannot open Midi input!");
     EXPECT_EQ(boxes[0].caption, "Error!");
-    EXPECT_EQ(boxes[0].owner, nullptr);
+    EXPECT_EQ(boxes[0].owner, Dialog());
     Close();
     EXPECT_EQ(ReadSetting(kMidiOptionsSection, "DefaultMidiIn"), "0");
     midiInClose(elsewhere);
@@ -393,6 +393,7 @@ TEST_F(RemoteDialog, WithoutAnEngineItSaysSoOnceAndTheMidiSetUpStillWorks)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, kNoEngineText);
     EXPECT_EQ(boxes[0].caption, "Error!");
+    EXPECT_EQ(boxes[0].owner, Dialog());
     EXPECT_EQ(LabelShown(1, 2), "0");
     EXPECT_EQ(ItemText(1, IDC_MASTER_ROUTING_FIRST), "-");
     Play(Pack(0xB0, 7, 100));
@@ -443,6 +444,7 @@ TEST_F(RemoteDialog, AnEngineThatGoesAwayIsToldOnce)
     const auto boxes = win_script::MessageBoxesAsked();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, kNoEngineText);
+    EXPECT_EQ(boxes[0].owner, Dialog()) << "the box is not modal to the main dialog";
     EXPECT_EQ(fake->CountCalls("ZarnSetStereoMixLevel"), 1);
 }
 

@@ -172,4 +172,9 @@ unsigned int ShownFontCursor()
     return b ? b->ShownFontCursor() : 0;
 }
 
+void HoldBackend(bool held)
+{
+    if (auto b = Current()) b->Hold(held);
+}
+
 } // namespace display_testing

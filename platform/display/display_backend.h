@@ -27,6 +27,9 @@ class DisplayBackend {
     virtual unsigned long XWindowOfTrayIcon(HWND owner, UINT id) = 0;
     // The X font cursor shape shown (XC_...); 0 for one made from bitmaps.
     virtual unsigned int ShownFontCursor() = 0;
+    // Tests: while held, the backend's thread takes in no change (see
+    // display_testing::HoldBackend).
+    virtual void Hold(bool held) = 0;
     // Runs `lost` on the thread that opened the display once the connection
     // to the X server is lost (the server ended or broke it). From then on
     // the backend shows nothing and Sync returns at once; the object is

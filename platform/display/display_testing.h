@@ -16,5 +16,10 @@ unsigned long XWindowOfTrayIcon(HWND owner, UINT id);
 // The X font cursor (XC_...) the windows show; 0 for a cursor made from a
 // program's bitmaps, or without a backend.
 unsigned int ShownFontCursor();
+// While held, the X11 backend takes in none of the program's changes and
+// none of the X server's news; what the program does meanwhile reaches it
+// at once when released, in one round, as when its thread runs late on a
+// busy machine. Nothing under the headless backend.
+void HoldBackend(bool held);
 
 } // namespace display_testing

@@ -206,6 +206,7 @@ X11Backend::~X11Backend()
         std::lock_guard lock(state_->mutex);
         state_->stopping = true;
     }
+    state_->synced.notify_all();
     state_->WakeUp();
     state_->thread.join();
     if (IsWindow(state_->link)) DestroyWindow(state_->link);
@@ -311,6 +312,16 @@ unsigned long X11Backend::XWindowOf(HWND topLevel)
     return it == state_->published.end() ? 0 : it->second;
 }
 
+void X11Backend::Hold(bool held)
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->held = held;
+    }
+    state_->synced.notify_all();
+    state_->WakeUp();
+}
+
 unsigned int X11Backend::ShownFontCursor()
 {
     std::lock_guard lock(state_->mutex);
@@ -358,7 +369,8 @@ void X11Backend::State::Run()
         bool cursorNews, captureNews, trayNews, activeNews, stackingNews, refocus;
         int bells;
         {
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
+            synced.wait(lock, [&] { return !held || stopping; });
             if (stopping) return;
             work.swap(changed);
             carriedOut.swap(commandsCarriedOut);
@@ -376,6 +388,14 @@ void X11Backend::State::Run()
             XBell(display, 0);
         for (HWND hwnd : carriedOut)
             CommandCarriedOut(hwnd);
+        // A window the program activated that shows already takes the X
+        // focus before windows leave the screen: a window manager gives the
+        // focus of a window that leaves with it (a dialog that ended) to one
+        // of its own choosing, not the program's.
+        if (activeNews && GetActiveWindow() != lastActive) {
+            focusWanted = GetActiveWindow();
+            GiveFocus();
+        }
         for (HWND hwnd : work)
             Bring(hwnd);
         // A capture taken before any window showed is grabbed once one does.
@@ -451,6 +471,7 @@ void X11Backend::State::Bring(HWND hwnd)
     }
     Shown& s = it->second;
     ShowTitleAndIcon(hwnd, s);
+    DescribeOwner(hwnd, s);
     DescribeLimits(hwnd, s, rect);
     if (!EqualRect(&rect, &s.rect)) {
         // Notices of the X server older than this request are of places left behind.
@@ -565,7 +586,6 @@ void X11Backend::State::Handle(const XEvent& event)
     HWND hwnd = found->second;
     RECT rect{};
     GetWindowRect(hwnd, &rect);
-    auto screenPoint = [&](int x, int y) { return POINT{rect.left + x, rect.top + y}; };
     switch (event.type) {
     case Expose:
         if (event.xexpose.count == 0) {
@@ -573,13 +593,16 @@ void X11Backend::State::Handle(const XEvent& event)
             if (it != shown.end() && it->second.mapped) PutPicture(hwnd, it->second);
         }
         break;
+    // Where the pointer was on the screen: the X server tells it with the
+    // event, whereas the window may have moved since (a caption dragged) and
+    // its place in the event is where it was then.
     case MotionNotify:
-        win_input::MoveMouse(screenPoint(event.xmotion.x, event.xmotion.y));
+        win_input::MoveMouse(POINT{event.xmotion.x_root, event.xmotion.y_root});
         break;
     case ButtonPress:
     case ButtonRelease: {
         const auto& b = event.xbutton;
-        win_input::MoveMouse(screenPoint(b.x, b.y));
+        win_input::MoveMouse(POINT{b.x_root, b.y_root});
         if (b.button == Button4 || b.button == Button5) {
             if (event.type == ButtonPress) win_input::TurnWheel(b.button == Button4 ? 120 : -120);
             break;
@@ -616,9 +639,11 @@ void X11Backend::State::Handle(const XEvent& event)
         const auto& f = event.xfocus;
         if (f.mode != NotifyNormal && f.mode != NotifyWhileGrabbed) break;
         if (f.detail == NotifyPointer || f.detail == NotifyInferior) break;
-        // A focus that came before the program's last choice of it is old
-        // news, and the focus the program gave is no news to it.
-        if (event.type == FocusIn && (f.serial < focusSerial || f.window == focusGiven)) break;
+        // A focus change from before the program's last choice of the focus
+        // is old news (the focus leaving with a window the program took off
+        // the screen, right before it activated another), and the focus the
+        // program gave is no news to it.
+        if (f.serial < focusSerial || (event.type == FocusIn && f.window == focusGiven)) break;
         // A window manager that focuses each window as it manages it may
         // focus one of ours after the program chose another that is still on
         // its way to the screen: the program's choice stands, and takes the

@@ -12,7 +12,7 @@
 // window as the caption's boxes say (move, close, minimize, maximize with a
 // maximise box, size with a sizing border) and the window's size limits
 // (WM_NORMAL_HINTS: a window without a sizing border keeps its size, one with
-// one keeps to its WM_GETMINMAXINFO); a maximize of the window manager's
+// one keeps to its WM_GETMINMAXINFO, asked again at each new size); a maximize of the window manager's
 // reaches the program as its own, and every window carries the program's
 // WM_CLASS. Menus, drop-down lists, tool tips,
 // drag images and splash screens (captionless popups that are owned,
@@ -48,6 +48,7 @@ class X11Backend final : public DisplayBackend {
     unsigned long XWindowOf(HWND topLevel) override;
     unsigned long XWindowOfTrayIcon(HWND owner, UINT id) override;
     unsigned int ShownFontCursor() override;
+    void Hold(bool held) override;
     void WhenLost(std::function<void()> lost) override;
 
     struct State;

@@ -35,7 +35,7 @@ struct Atoms {
     Atom xdndSelection, xdndTypeList, xdndActionCopy, uriList, dropProperty;
     Atom trayOpcode, xembedInfo;
     Atom wmState, wmChangeState, wmSelection;
-    Atom netWmState, maximizedVert, maximizedHorz;
+    Atom netWmState, maximizedVert, maximizedHorz, modalState;
 };
 
 // The size limits a window gives the window manager (WM_NORMAL_HINTS) and
@@ -68,8 +68,18 @@ struct Shown {
     RECT known{};                      // the place the last notice taken in gave it
     std::string title;
     HICON icon = nullptr;
+    // Whom it stands for, as the window manager was last told: the window it
+    // is transient for (the root for the whole group), the leader of its
+    // group (0: none), and whether it is a modal dialog (_NET_WM_STATE_MODAL).
+    Window transientFor = 0, group = 0;
+    bool modal = false;
+    bool hinted = false;      // WM_HINTS set once at least
     SizeLimits limits{};      // as the window manager was last told
-    bool limitsAsked = false; // WM_GETMINMAXINFO asked of the program for a sizing border
+    // WM_GETMINMAXINFO asked of the program for a sizing border, and at which
+    // size of the window: its answer changes with what the window shows, as
+    // its size does (asked again for each new size).
+    bool limitsAsked = false;
+    SIZE limitsAskedAt{};
     // Maximized by the window manager (its _NET_WM_STATE), as last seen.
     bool managerMaximized = false;
     // The place the window had before the window manager's last move or
@@ -148,6 +158,7 @@ struct X11Backend::State {
     int bellsToRing = 0;
     std::uint64_t requested = 0, done = 0;
     bool stopping = false;
+    bool held = false;                                 // by a test: the thread takes nothing in meanwhile
     bool lost = false;                                 // the thread has given the lost connection up
     std::unordered_map<HWND, unsigned long> published; // hwnd -> X window, for tests
     std::map<std::pair<HWND, UINT>, unsigned long> publishedTray;
@@ -230,6 +241,15 @@ struct X11Backend::State {
     void InternAtoms();
     bool WantsOverrideRedirect(HWND hwnd) const;
     void Describe(HWND hwnd, Window xwindow, bool overrideRedirect);
+    // Tells the window manager whom the window stands for: the windows of
+    // one owner form a group led by the first owner, an owned window is
+    // transient for its owner, and a modal dialog is modal to its owner, or
+    // to the whole group when its owner is the group's first (it keeps them
+    // all out of reach): it stays above every one of them. As it changes.
+    void DescribeOwner(HWND hwnd, Shown& s);
+    // WM_HINTS: the keyboard taken, the group, and the state the window
+    // manager gives the window when it maps it (0: none told).
+    void SetWmHints(const Shown& s, int initialState);
     // Tells the window manager the window's size limits and what it may do
     // with the window, from its style and WM_GETMINMAXINFO, for a window at
     // `rect`: a window without a sizing border keeps its size, one without a
@@ -248,6 +268,9 @@ struct X11Backend::State {
     bool HandleTray(const XEvent& event);
     void ForgetTray();
 };
+
+// The atoms a window's property of atoms lists (_NET_WM_STATE); none for none.
+std::vector<Atom> AtomsOfWindow(::Display* display, Window window, Atom property);
 
 // The class style (CS_) of a window's class.
 UINT ClassStyleOf(HWND hwnd);

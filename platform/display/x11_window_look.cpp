@@ -177,6 +177,7 @@ void X11Backend::State::InternAtoms()
         {&atoms.netWmState, "_NET_WM_STATE"},
         {&atoms.maximizedVert, "_NET_WM_STATE_MAXIMIZED_VERT"},
         {&atoms.maximizedHorz, "_NET_WM_STATE_MAXIMIZED_HORZ"},
+        {&atoms.modalState, "_NET_WM_STATE_MODAL"},
     };
     // Owned by the screen's window manager while one runs.
     std::string wmSelection = "WM_S" + std::to_string(screen);
@@ -235,17 +236,76 @@ void X11Backend::State::Describe(HWND hwnd, Window xwindow, bool overrideRedirec
     if (overrideRedirect) return;
     Atom protocols[] = {atoms.deleteWindow};
     XSetWMProtocols(display, xwindow, protocols, 1);
-    if (owner)
-        if (auto it = shown.find(owner); it != shown.end())
-            XSetTransientForHint(display, xwindow, it->second.xwindow);
-    XWMHints wm{};
-    wm.flags = InputHint;
-    wm.input = True;
-    XSetWMHints(display, xwindow, &wm);
     // Files may be dropped on it (whether a window there takes them is asked as the drag moves).
     const long version = kXdndVersion;
     XChangeProperty(display, xwindow, atoms.xdndAware, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&version), 1);
+}
+
+void X11Backend::State::SetWmHints(const Shown& s, int initialState)
+{
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    if (s.group) {
+        hints.flags |= WindowGroupHint;
+        hints.window_group = s.group;
+    }
+    if (initialState) {
+        hints.flags |= StateHint;
+        hints.initial_state = initialState;
+    }
+    XSetWMHints(display, s.xwindow, &hints);
+}
+
+void X11Backend::State::DescribeOwner(HWND hwnd, Shown& s)
+{
+    if (s.overrideRedirect) return;
+    const auto xwindowOf = [&](HWND h) -> Window {
+        auto it = shown.find(h);
+        return it == shown.end() ? 0 : it->second.xwindow;
+    };
+    HWND owner = GetWindow(hwnd, GW_OWNER);
+    if (owner) owner = GetAncestor(owner, GA_ROOT);
+    HWND first = hwnd;
+    for (HWND o = owner; o; o = GetWindow(o, GW_OWNER))
+        first = o;
+    const Window group = xwindowOf(first);
+    const bool modal = owner && win_detail::IsModal(hwnd);
+    Window transientFor = xwindowOf(owner);
+    if (modal && owner == first && group) transientFor = root;
+    if (group != s.group || !s.hinted) {
+        s.group = group;
+        s.hinted = true;
+        SetWmHints(s, 0);
+    }
+    if (transientFor != s.transientFor) {
+        s.transientFor = transientFor;
+        if (transientFor)
+            XSetTransientForHint(display, s.xwindow, transientFor);
+        else
+            XDeleteProperty(display, s.xwindow, XA_WM_TRANSIENT_FOR);
+    }
+    if (modal == s.modal) return;
+    s.modal = modal;
+    if (s.mapped && ManagerRuns()) {
+        // A window the window manager has taken in changes its state through it.
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = s.xwindow;
+        e.xclient.message_type = atoms.netWmState;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = modal ? 1 : 0; // add, remove
+        e.xclient.data.l[1] = static_cast<long>(atoms.modalState);
+        e.xclient.data.l[3] = 1; // from the program itself
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        return;
+    }
+    std::vector<Atom> states = AtomsOfWindow(display, s.xwindow, atoms.netWmState);
+    std::erase(states, atoms.modalState);
+    if (modal) states.push_back(atoms.modalState);
+    XChangeProperty(display, s.xwindow, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
 }
 
 void X11Backend::State::DescribeLimits(HWND hwnd, Shown& s, const RECT& rect)
@@ -272,8 +332,13 @@ void X11Backend::State::DescribeLimits(HWND hwnd, Shown& s, const RECT& rect)
             limits.minHeight = std::max<int>(track->ptMinTrackSize.y, 1);
             limits.maxWidth = std::max<int>(track->ptMaxTrackSize.x, limits.minWidth);
             limits.maxHeight = std::max<int>(track->ptMaxTrackSize.y, limits.minHeight);
-        } else if (!std::exchange(s.limitsAsked, true)) {
-            // Only the program's thread may ask the window: the answer comes back as a change.
+        }
+        const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
+        if (!s.limitsAsked || size.cx != s.limitsAskedAt.cx || size.cy != s.limitsAskedAt.cy) {
+            // Only the program's thread may ask the window: the answer comes
+            // back as a change (the limits told meanwhile are the last ones).
+            s.limitsAsked = true;
+            s.limitsAskedAt = size;
             {
                 std::lock_guard lock(mutex);
                 forProgram.limitsWanted.insert(hwnd);

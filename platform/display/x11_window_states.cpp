@@ -40,8 +40,9 @@ long WmStateOf(::Display* display, Window window, Atom wmState)
     return state;
 }
 
-// The atoms a window's property of atoms lists (_NET_WM_STATE); none for none.
-std::vector<Atom> AtomsOf(::Display* display, Window window, Atom property)
+} // namespace
+
+std::vector<Atom> AtomsOfWindow(::Display* display, Window window, Atom property)
 {
     Atom type = 0;
     int format = 0;
@@ -55,18 +56,6 @@ std::vector<Atom> AtomsOf(::Display* display, Window window, Atom property)
     if (data) XFree(data);
     return atoms;
 }
-
-// The state a window manager gives the window when it maps it.
-void SetInitialState(::Display* display, Window window, int state)
-{
-    XWMHints hints{};
-    hints.flags = InputHint | StateHint;
-    hints.input = True;
-    hints.initial_state = state;
-    XSetWMHints(display, window, &hints);
-}
-
-} // namespace
 
 bool X11Backend::State::ManagerRuns()
 {
@@ -95,7 +84,7 @@ void X11Backend::State::BringState(HWND hwnd, Shown& s, bool visible, bool minim
         } else if (s.mapped) {
             XIconifyWindow(display, s.xwindow, screen);
         } else {
-            SetInitialState(display, s.xwindow, IconicState);
+            SetWmHints(s, IconicState);
             XMapWindow(display, s.xwindow);
         }
         s.iconic = true;
@@ -105,7 +94,7 @@ void X11Backend::State::BringState(HWND hwnd, Shown& s, bool visible, bool minim
     if (s.mapped) return;
     // Shown, or restored: mapping an iconified window brings it back (ICCCM).
     if (!s.overrideRedirect) {
-        SetInitialState(display, s.xwindow, NormalState);
+        SetWmHints(s, NormalState);
         // A window manager answers the first map with the place it gives.
         if (!s.reparented && ManagerRuns()) s.asked.push_back({s.rect, true});
     }
@@ -203,7 +192,7 @@ void X11Backend::State::GiveFocusBack()
 
 void X11Backend::State::FollowMaximized(HWND hwnd, Shown& s)
 {
-    const std::vector<Atom> states = AtomsOf(display, s.xwindow, atoms.netWmState);
+    const std::vector<Atom> states = AtomsOfWindow(display, s.xwindow, atoms.netWmState);
     const auto has = [&](Atom state) {
         return std::find(states.begin(), states.end(), state) != states.end();
     };

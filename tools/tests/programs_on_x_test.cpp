@@ -1,12 +1,18 @@
 // The suite's small programs started one after another on one X display (a
 // private Xvfb, without and with a window manager), as a user starts them
-// from a desktop: none keeps a place of its own, and each opens at a place
-// of its own instead of on top of the one before.
+// from a desktop: each opens at a place of its own instead of on top of the
+// one before, and one started again and again opens whole on the screen,
+// the cascade starting again at its top left; the MIDI remote's box about
+// the lost engine keeps its main window out of reach; Wavrate's summary box
+// comes up active with the keyboard, and Wavrate opens where it was closed.
 
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/tests/server_process_support.h"
 #include "varimix/izarnvarimix.h"
+#include "wavrate/app/wavrate_app.h"
+#include "wavrate/app/wavrate_ids.h"
+#include "wavrate/job/tests/job_test_files.h"
 
 #include "platform/com/com.h"
 #include "platform/display/testing/program_on_x.h"
@@ -15,9 +21,14 @@
 #include "platform/registry/registry.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/program_run.h"
+#include "platform/testing/temp_places.h"
+#include "platform/win/core/message_queue.h"
+#include "platform/win/core/window.h"
+#include "platform/win/windows/system_metrics.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -25,6 +36,11 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// Last: Xlib's macros would clash with the names above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -45,7 +61,7 @@ TEST_P(ProgramsOnX, ProgramsStartedOneAfterAnotherOpenAtPlacesOfTheirOwn)
     const Started programs[] = {
         {"midiremote", "Midiremote"}, {"codecpanel", "Orvane mixer"}, {"wavrate", "Qor Systems Sample Rate Converter"}};
 
-    ProgramOnX display;
+    ProgramOnX display(1024, 768); // room for each whole on the screen, apart
     const auto first = display_tests::StartAndWaitForWindow(display, programs[0].program, {},
                                                             display_tests::TitleBegins(programs[0].title), GetParam());
     if (IsSkipped()) return;
@@ -86,7 +102,220 @@ TEST_P(ProgramsOnX, ProgramsStartedOneAfterAnotherOpenAtPlacesOfTheirOwn)
     display.End();
 }
 
+TEST_P(ProgramsOnX, EachStartOpensTheFirstWindowFurtherDownTheScreenAndWholeOnIt)
+{
+    // The MIDI remote, which keeps no place of its own, started again and
+    // again on one display: its window further down the screen's diagonal
+    // each time (other programs' windows take places of it too), whole on
+    // the screen, and at its top-left corner again where it would leave it.
+    mixcore_tests::RegisteredServer server;
+    std::string why;
+    ASSERT_TRUE(server.Register(&why)) << why;
+    ProgramOnX display;
+    const auto title = display_tests::TitleBegins("Midiremote");
+    auto shown = display_tests::StartAndWaitForWindow(display, "midiremote", {}, title, GetParam());
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    ::Display* x = display.X();
+    const int screenWidth = DisplayWidth(x, DefaultScreen(x)),
+              screenHeight = DisplayHeight(x, DefaultScreen(x));
+    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    const int fitting = std::min(screenWidth - static_cast<int>(shown->width),
+                                 screenHeight - static_cast<int>(shown->height)) /
+                            step +
+                        1;
+    ASSERT_GT(fitting, 1);
+    EXPECT_EQ(display.End(), 0);
+    std::vector<POINT> places;
+    for (int start = 1; start <= fitting + 2 && !HasFailure(); ++start) {
+        SCOPED_TRACE(start);
+        const auto program = display.StartAnother("midiremote", {});
+        ASSERT_TRUE(program);
+        // Where it settles: a window manager places a window once it has taken it in.
+        std::optional<display_tests::TopLevel> now;
+        const auto settled = [&] {
+            return (now = display.FindTopLevel(title)) &&
+                   (GetParam() == ProgramOnX::Manager::Without ||
+                    !display.AtomsOf(now->window, "_NET_WM_ALLOWED_ACTIONS").empty());
+        };
+        EXPECT_TRUE(display.WaitFor([&] { return settled() && now->x == now->y && now->x % step == 0; },
+                                    std::chrono::seconds(10)))
+            << (now ? "at " + std::to_string(now->x) + ", " + std::to_string(now->y) : "not shown");
+        if (!now) break;
+        EXPECT_TRUE(now->x + static_cast<int>(now->width) <= screenWidth &&
+                    now->y + static_cast<int>(now->height) <= screenHeight)
+            << "at " << now->x << ", " << now->y << " it leaves the screen";
+        places.push_back(POINT{now->x, now->y});
+        program->Signal(SIGTERM);
+        EXPECT_EQ(program->Wait(), 0);
+        ASSERT_TRUE(display.WaitFor([&] { return !display.FindTopLevel(title); }));
+    }
+    const auto again =
+        std::adjacent_find(places.begin(), places.end(), [](const POINT& before, const POINT& next) {
+            return before.x > 0 && next.x == 0;
+        });
+    EXPECT_NE(again, places.end()) << "the cascade did not start again at the top left";
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramsOnX, ::testing::ValuesIn(display_tests::kEitherManager),
+                         [](const auto& info) { return display_tests::ManagerTestName(info.param); });
+
+class MidiremoteOnX : public ::testing::TestWithParam<ProgramOnX::Manager> {};
+
+// The engine gone (the card disabled under the MIDI remote): its "Error!"
+// box, met when a slider is moved, is modal to the main window. A click on
+// the slider then beeps and leaves the box in front with the keyboard.
+TEST_P(MidiremoteOnX, TheErrorBoxOfALostEngineKeepsTheMainWindowOutOfReach)
+{
+    mixcore_tests::RegisteredServer server;
+    std::string why;
+    ASSERT_TRUE(server.TurnSplashOff());
+    ASSERT_TRUE(server.Register(&why)) << why;
+    ProgramOnX display;
+    const auto title = display_tests::TitleBegins("Midiremote");
+    const auto shown = display_tests::StartAndWaitForWindow(display, "midiremote", {}, title, GetParam());
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    // The engine server the remote started, then its end with the card's.
+    ASSERT_TRUE(display.WaitFor([] { return !mixcore_tests::ServerPids().empty(); })) << "no engine server";
+    ASSERT_EQ(testing_support::RunProgram(places::InstallDir() / "zarn-card", {"disable"}).exitCode, 0);
+    ASSERT_TRUE(display.WaitFor([] { return mixcore_tests::ServerPids().empty(); })) << "the engine runs on";
+    std::optional<display_tests::TopLevel> main;
+    ASSERT_TRUE(display.WaitFor(
+        [&] { return (main = display.FindTopLevel(title)) && display.HasTheKeyboard(main->window); }));
+
+    // The master page's first slider: 12 x 99 dialog units at (24, 27) of
+    // the page, which lies at (3, 3) of the dialog's 284 x 189; a click on
+    // its track above the thumb.
+    const int frameX = GetSystemMetrics(SM_CXDLGFRAME), frameY = GetSystemMetrics(SM_CYDLGFRAME);
+    const int clientWidth = static_cast<int>(main->width) - 2 * frameX,
+              clientHeight = static_cast<int>(main->height) - 2 * frameY - GetSystemMetrics(SM_CYCAPTION);
+    const int sliderX = main->x + frameX + (3 + 24 + 6) * clientWidth / 284,
+              sliderY =
+                  main->y + frameY + GetSystemMetrics(SM_CYCAPTION) + (3 + 27 + 10) * clientHeight / 189;
+    display.Click(sliderX, sliderY);
+    const auto errorBox = [&] { return display.FindTopLevel(display_tests::TitleIs("Error!")); };
+    std::optional<display_tests::TopLevel> box;
+    ASSERT_TRUE(display.WaitFor([&] { return (box = errorBox()) && display.HasTheKeyboard(box->window); }))
+        << "no \"Error!\" box with the keyboard";
+
+    // The slider again, while the box shows.
+    const int bells = display.BellsRung();
+    display.Click(sliderX, sliderY);
+    EXPECT_TRUE(display.WaitFor([&] { return display.BellsRung() > bells; }, std::chrono::seconds(10)))
+        << "the click on the slider did not beep";
+    EXPECT_TRUE(display.WaitFor(
+        [&] {
+            const auto now = errorBox();
+            return now && display.HasTheKeyboard(now->window) &&
+                   display.StandsAbove(now->window, main->window);
+        },
+        std::chrono::seconds(10)))
+        << "the main window came in front of the box or took the keys";
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(display.WriteScreenPng(std::string(folder) + "/midiremote_x11_error_box" +
+                                           (GetParam() == ProgramOnX::Manager::Openbox ? "_openbox" : "") +
+                                           ".png"));
+    }
+    EXPECT_EQ(display.End(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, MidiremoteOnX, ::testing::ValuesIn(display_tests::kEitherManager),
+                         [](const auto& info) { return display_tests::ManagerTestName(info.param); });
+
+class WavrateOnX : public ::testing::TestWithParam<ProgramOnX::Manager> {
+  protected:
+    std::string PngName(const std::string& stem) const
+    {
+        return stem + (GetParam() == ProgramOnX::Manager::Openbox ? "_openbox" : "") + ".png";
+    }
+};
+
+// A batch of one file converted: the summary box comes up active, with the
+// keyboard, and Return answers it.
+TEST_P(WavrateOnX, TheSummaryBoxIsActiveAndTakesTheKeys)
+{
+    const std::filesystem::path song = testing_support::CurrentPlaces().root() / "song.wav";
+    ASSERT_TRUE(job_test::WriteTone(song, job_test::Tone{}));
+    ProgramOnX display;
+    const auto frame = display_tests::StartAndWaitForWindow(
+        display, "wavrate", {song.string()}, display_tests::TitleIs(kWavrateCaption), GetParam());
+    if (IsSkipped()) return;
+    ASSERT_TRUE(frame);
+    const HWND main = FindWindow(nullptr, kWavrateCaption);
+    ASSERT_NE(main, nullptr);
+    PostMessage(main, WM_COMMAND, ID_CONVERT_START, 0);
+    // The box, titled as the program, in front of its frame.
+    const auto summary = [&] {
+        return display.FindTopLevel([&](const display_tests::TopLevel& w) {
+            return w.name == "Wavrate" && display.WindowTypeOf(w.window) == "_NET_WM_WINDOW_TYPE_DIALOG";
+        });
+    };
+    std::optional<display_tests::TopLevel> box;
+    EXPECT_TRUE(display.WaitFor([&] {
+        box = summary();
+        return box && display.HasTheKeyboard(box->window) &&
+               display.CaptionShowsActive(*box, display_tests::DialogCloseBox());
+    })) << (box ? "the summary box is not active" : "no summary box");
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(display.WriteScreenPng(std::string(folder) + "/" + PngName("wavrate_x11_summary")));
+    }
+    display.Type({}, XK_Return);
+    EXPECT_TRUE(display.WaitFor([&] { return !summary(); })) << "Return did not reach the summary box";
+    EXPECT_EQ(display.End(), 0);
+}
+
+// Moved by its caption and closed, Wavrate opens at its next start where
+// it was closed, not at the next place of the cascade.
+TEST_P(WavrateOnX, ItOpensWhereItWasClosed)
+{
+    ProgramOnX display(1280, 1024); // room to move it
+    const auto title = display_tests::TitleIs(kWavrateCaption);
+    const auto shown = display_tests::StartAndWaitForWindow(display, "wavrate", {}, title, GetParam());
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    // Taken in by the window manager, and showing its caption, before a person takes it.
+    std::optional<display_tests::TopLevel> frame;
+    ASSERT_TRUE(display.WaitFor([&] {
+        frame = display.FindTopLevel(title);
+        return frame &&
+               (GetParam() == ProgramOnX::Manager::Without ||
+                !display.AtomsOf(frame->window, "_NET_WM_ALLOWED_ACTIONS").empty()) &&
+               display.CaptionShowsActive(
+                   *frame, POINT{3 * GetSystemMetrics(SM_CXSIZE),
+                                 GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2});
+    })) << "no active frame";
+    // Its caption dragged 200 right and 150 down.
+    ::Display* x = display.X();
+    const POINT grip{frame->x + 200,
+                     frame->y + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    const POINT moved{frame->x + 200, frame->y + 150};
+    XTestFakeMotionEvent(x, 0, grip.x, grip.y, 0);
+    XTestFakeButtonEvent(x, 1, True, 0);
+    for (int step = 1; step <= 10; ++step)
+        XTestFakeMotionEvent(x, 0, grip.x + 20 * step, grip.y + 15 * step, 0);
+    XTestFakeButtonEvent(x, 1, False, 0);
+    XSync(x, False);
+    const auto at = [&](POINT place) {
+        return [&, place] {
+            frame = display.FindTopLevel(title);
+            return frame && frame->x == place.x && frame->y == place.y;
+        };
+    };
+    ASSERT_TRUE(display.WaitFor(at(moved)))
+        << "the drag did not move the frame to " << moved.x << ", " << moved.y;
+    EXPECT_EQ(display.End(), 0);
+
+    const auto again = display.StartAnother("wavrate", {});
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(display.WaitFor(at(moved), std::chrono::seconds(10)))
+        << (frame ? "at " + std::to_string(frame->x) + ", " + std::to_string(frame->y) : "not shown")
+        << " instead of " << moved.x << ", " << moved.y;
+    again->Signal(SIGTERM);
+    EXPECT_EQ(again->Wait(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, WavrateOnX, ::testing::ValuesIn(display_tests::kEitherManager),
                          [](const auto& info) { return display_tests::ManagerTestName(info.param); });
 
 // The engine's one object, reached from the test as a client reaches it.

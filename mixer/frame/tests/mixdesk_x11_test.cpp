@@ -12,10 +12,11 @@
 // box about a damaged snapshot handed over is active and takes the keys; in a
 // fresh home after the suite's registration its Launch > Sound Bank Manager
 // opens the bank manager. File > Open is modal (without and with a window
-// manager): the dialog is transient for the mixer, and a click on the
-// mixer's menu bar opens no menu but beeps and leaves the dialog in front
-// with the keys; under a window manager its Maximize leaves the mixer and
-// an effect editor at their sizes.
+// manager): the dialog is modal to the mixer's group of windows, a click on
+// the mixer's menu bar opens no menu but beeps and leaves the dialog in
+// front with the keys, and it stays in front of the About box and an
+// effect editor whichever of them is clicked; under a window manager its
+// Maximize leaves the mixer and an effect editor at their sizes.
 
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
 #include "mixer/frame/command_buttons.h"
@@ -335,20 +336,20 @@ TEST_F(MixdeskOnX, AnAuxBusNameBoxShowsItsNameAgainWhenItsMenuCloses)
         XDestroyImage(image);
         return pixels;
     };
-    // Drawn once its name shows, in the name's green (its letters smoothed
-    // into the black: the panel behind it, painted first, has no such
-    // pixel), and two looks in a row find it alike (the program has drawn it
-    // whole).
-    const auto nameLetter = [](unsigned long pixel) {
+    // Drawn once its name shows (the first bus sends to the reverb, whose
+    // name the box shows in the panel's green; before the panel has painted
+    // its controls the box is only the skin's) and two looks in a row find
+    // it alike (the program has drawn it whole).
+    const auto nameGreen = [](unsigned long pixel) {
         const unsigned long red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
-        return green >= 0x80 && red < 0x40 && blue < 0x40;
+        return green >= 0x80 && green > 2 * red && green > 2 * blue;
     };
     std::vector<unsigned long> named, last;
     ASSERT_TRUE(mixer.WaitFor([&] {
         if (!(frame = mixer.FindTopLevel(fitted))) return false;
         last = std::exchange(named, buttonShown());
-        return !named.empty() && named == last && std::any_of(named.begin(), named.end(), nameLetter);
-    })) << "the frame never showed the aux bus's send button with its name";
+        return !named.empty() && named == last && std::any_of(named.begin(), named.end(), nameGreen);
+    })) << "the frame never showed the aux bus's send button";
     const std::size_t windowsBefore = mixer.TopLevels().size();
     const auto menuOpen = [&] { return mixer.TopLevels().size() > windowsBefore; };
     // The menu as a person sees it before pressing Escape: drawn on the
@@ -593,8 +594,9 @@ TEST_P(MixdeskOnXWith, TheOpenDialogIsModalAndAClickOnTheMixerBringsItForwardWit
     })) << "no Open dialog with the keyboard";
     const auto frame = mixer.FindTopLevel(MainWindow());
     ASSERT_TRUE(frame);
-    EXPECT_EQ(mixer.TransientFor(dialog->window), frame->window)
-        << "the dialog is not transient for the mixer";
+    EXPECT_EQ(mixer.TransientFor(dialog->window), DefaultRootWindow(x))
+        << "the dialog is not transient for the mixer's group";
+    EXPECT_EQ(mixer.GroupOf(dialog->window), frame->window);
     const int screenWidth = DisplayWidth(x, DefaultScreen(x)),
               screenHeight = DisplayHeight(x, DefaultScreen(x));
     EXPECT_TRUE(dialog->x >= 0 && dialog->y >= 0 &&
@@ -630,6 +632,125 @@ TEST_P(MixdeskOnXWith, TheOpenDialogIsModalAndAClickOnTheMixerBringsItForwardWit
     EXPECT_TRUE(mixer.WaitFor([&] {
         return HasTheKeyboard(x, *frame) && CaptionShowsActive(x, *frame, marks->minimiseFromTopRight);
     })) << "the mixer did not get the keys back";
+    EXPECT_EQ(mixer.End(), 0);
+}
+
+TEST_P(MixdeskOnXWith, TheOpenDialogStaysAboveTheAboutBoxAndAnEditorAndAClickOnAnyBringsItForward)
+{
+    mixcore_tests::RegisteredServer server;
+    display_tests::ProgramOnX mixer(1024, 768); // room for a part of each window to show
+    const auto shown = StartWithoutSplash(server, mixer, GetParam());
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    const HWND mainFrame = FindWindow("ZarnMixerMainFrame", nullptr);
+    ASSERT_NE(mainFrame, nullptr);
+    // The About box (modeless, a dialog of the mixer's) and the reverb's editor (a tool window).
+    PostMessage(mainFrame, WM_COMMAND, ID_APP_ABOUT, 0);
+    PostMessage(mainFrame, WM_COMMAND, ID_EDIT_REVERB, 0);
+    const auto ofType = [&](const char* type) {
+        return
+            [&mixer, type](const display_tests::TopLevel& w) { return mixer.WindowTypeOf(w.window) == type; };
+    };
+    std::optional<display_tests::TopLevel> about, editor;
+    ASSERT_TRUE(mixer.WaitFor([&] {
+        about = mixer.FindTopLevel(ofType("_NET_WM_WINDOW_TYPE_DIALOG"));
+        editor = mixer.FindTopLevel(ofType("_NET_WM_WINDOW_TYPE_UTILITY"));
+        return about && editor;
+    })) << "no About box or no editor";
+
+    PostMessage(mainFrame, WM_COMMAND, ID_FILE_OPEN, 0);
+    std::optional<display_tests::TopLevel> dialog;
+    ASSERT_TRUE(mixer.WaitFor([&] {
+        dialog = mixer.FindTopLevel(display_tests::TitleIs("Open"));
+        return dialog && mixer.HasTheKeyboard(dialog->window);
+    })) << "no Open dialog with the keyboard";
+    const auto states = mixer.AtomsOf(dialog->window, "_NET_WM_STATE");
+    EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_MODAL"), 1)
+        << "the dialog is not told as modal";
+    // In front of every window of the mixer, with the keys, and no window
+    // of the mixer's active but the dialog.
+    const auto inFront = [&] {
+        const auto frame = mixer.FindTopLevel(MainWindow());
+        return frame && mixer.HasTheKeyboard(dialog->window) &&
+               mixer.StandsAbove(dialog->window, about->window) &&
+               mixer.StandsAbove(dialog->window, editor->window) &&
+               mixer.StandsAbove(dialog->window, frame->window);
+    };
+    ASSERT_TRUE(mixer.WaitFor(inFront)) << "the Open dialog opened behind a window of the mixer";
+
+    // A click on each where the screen shows it: a beep, the dialog in front with the keys.
+    struct Case {
+        const char* what;
+        std::function<std::optional<display_tests::TopLevel>()> window;
+        const char* png; // the screen afterwards, for a person to look at
+    };
+    const Case cases[] = {
+        {"the editor", [&] { return editor; }, nullptr},
+        {"the mixer", [&] { return mixer.FindTopLevel(MainWindow()); }, nullptr},
+        {"the About box", [&] { return about; }, "mixdesk_x11_open_dialog_about_clicked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto target = c.window();
+        ASSERT_TRUE(target);
+        const std::optional<POINT> at = mixer.PointShowing(target->window);
+        ASSERT_TRUE(at) << "nothing of it shows";
+        const int bells = mixer.BellsRung();
+        mixer.Click(at->x, at->y);
+        EXPECT_TRUE(mixer.WaitFor([&] { return mixer.BellsRung() > bells; })) << "the click did not beep";
+        EXPECT_TRUE(mixer.WaitFor(inFront, std::chrono::seconds(10)))
+            << "the click brought it over the dialog";
+        if (const char* folder = std::getenv("ZARN_SCREENSHOTS"); folder && c.png) {
+            EXPECT_TRUE(mixer.WriteScreenPng(std::string(folder) + "/" + PngName(c.png)));
+        }
+    }
+    // Escape, on the X keyboard, cancels the dialog.
+    mixer.Type({}, XK_Escape);
+    EXPECT_TRUE(mixer.WaitFor([&] { return !mixer.FindTopLevel(display_tests::TitleIs("Open")); }));
+    EXPECT_EQ(mixer.End(), 0);
+}
+
+// Without a place of its own stored, the Internal Sources dialog opens
+// centred on the mixer, whole on the screen, not over its caption and menu bar.
+TEST_P(MixdeskOnXWith, TheInternalSourcesDialogOpensCentredOnTheMixerWholeOnTheScreen)
+{
+    mixcore_tests::RegisteredServer server;
+    display_tests::ProgramOnX mixer;
+    const auto shown = StartWithoutSplash(server, mixer, GetParam());
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    Display* x = mixer.X();
+    const HWND mainFrame = FindWindow("ZarnMixerMainFrame", nullptr);
+    ASSERT_NE(mainFrame, nullptr);
+    PostMessage(mainFrame, WM_COMMAND, ID_SHOW_INTERNAL_SOURCES, 0);
+    std::optional<display_tests::TopLevel> sources, frame;
+    ASSERT_TRUE(mixer.WaitFor([&] {
+        sources = mixer.FindTopLevel(display_tests::TitleIs("Internal Sources"));
+        frame = mixer.FindTopLevel(MainWindow());
+        return sources && frame;
+    })) << "no Internal Sources dialog";
+    const int screenWidth = DisplayWidth(x, DefaultScreen(x)),
+              screenHeight = DisplayHeight(x, DefaultScreen(x));
+    const auto centred = [](int from, unsigned length, unsigned inside, int screen) {
+        const int at = from + (static_cast<int>(length) - static_cast<int>(inside)) / 2;
+        return std::clamp(at, 0, std::max(0, screen - static_cast<int>(inside)));
+    };
+    const int expectedX = centred(frame->x, frame->width, sources->width, screenWidth),
+              expectedY = centred(frame->y, frame->height, sources->height, screenHeight);
+    // A window manager places a window it takes in a moment after it shows.
+    EXPECT_TRUE(mixer.WaitFor(
+        [&] {
+            sources = mixer.FindTopLevel(display_tests::TitleIs("Internal Sources"));
+            return sources && sources->x == expectedX && sources->y == expectedY;
+        },
+        std::chrono::seconds(10)))
+        << "at " << sources->x << ", " << sources->y << " instead of " << expectedX << ", " << expectedY
+        << " (the mixer at " << frame->x << ", " << frame->y << ", " << frame->width << " x " << frame->height
+        << ")";
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(
+            mixer.WriteScreenPng(std::string(folder) + "/" + PngName("mixdesk_x11_internal_sources")));
+    }
     EXPECT_EQ(mixer.End(), 0);
 }
 

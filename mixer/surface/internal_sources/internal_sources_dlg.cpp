@@ -148,7 +148,11 @@ BOOL CInternalSourcesDlg::OnInitDialog()
         EnableButton(id, rows);
     list->LoadRoutedChannels();
 
-    const POINT at = StoredPosition();
+    // Where it was last, else centred on the mixer, whole on the work area.
+    CenterWindow();
+    RECT centred{};
+    GetWindowRect(&centred);
+    const POINT at = StoredPosition(POINT{centred.left, centred.top});
     SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_SHOWWINDOW | SWP_NOZORDER | SWP_NOSIZE);
     for (int button = 0; button < 5; ++button)
         if (CWnd* control = GetDlgItem(kButtonIds[button]))
@@ -157,7 +161,7 @@ BOOL CInternalSourcesDlg::OnInitDialog()
     return TRUE;
 }
 
-POINT CInternalSourcesDlg::StoredPosition() const
+POINT CInternalSourcesDlg::StoredPosition(POINT unstored) const
 {
     const CRegistrySettings settings;
     const std::string section = LoadResString(IDS_SETTINGS_SECTION);
@@ -166,7 +170,7 @@ POINT CInternalSourcesDlg::StoredPosition() const
     settings.GetDword(section.c_str(), PositionValue(IDS_TOP_VALUE_SUFFIX).c_str(), &top);
     RECT work{};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-    POINT at{0, work.top};
+    POINT at = unstored;
     // A stored place off the screen is not used.
     if (left != CRegistrySettings::kMissingDword && left < static_cast<DWORD>(GetSystemMetrics(SM_CXSCREEN)))
         at.x = static_cast<int>(left);

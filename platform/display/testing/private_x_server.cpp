@@ -17,6 +17,11 @@ namespace {
 constexpr int kPatienceMs = static_cast<int>(testing_support::kPatience.count());
 } // namespace
 
+void PrivateXServer::SetScreenSize(int width, int height)
+{
+    screen_ = std::to_string(width) + "x" + std::to_string(height) + "x24";
+}
+
 bool PrivateXServer::Start(std::string* why)
 {
     if (access("/usr/bin/Xvfb", X_OK) != 0) {
@@ -32,7 +37,7 @@ bool PrivateXServer::Start(std::string* why)
     if (pid_ == 0) {
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen_.c_str(), "-nolisten",
               "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -11,6 +11,8 @@ namespace display_tests {
 // A private X server on a free display number, gone with the object.
 class PrivateXServer {
   public:
+    // The size of its screen, a small one unless set before Start.
+    void SetScreenSize(int width, int height);
     // False when the server cannot start; `why` then says so.
     bool Start(std::string* why);
     const std::string& Name() const { return name_; }
@@ -21,6 +23,7 @@ class PrivateXServer {
   private:
     pid_t pid_ = -1;
     std::string name_;
+    std::string screen_ = "640x480x24";
 };
 
 // Handles this thread's messages, waiting for the backend each round, until

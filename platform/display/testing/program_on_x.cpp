@@ -1,6 +1,9 @@
 #include "platform/display/testing/program_on_x.h"
 
+#include "platform/display/testing/x11_test.h"
+
 #include "platform/gdi/gdi.h"
+#include "platform/win/windows/system_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace display_tests {
 
@@ -125,6 +129,11 @@ std::function<bool(const TopLevel&)> SizeIs(unsigned width, unsigned height)
 
 ProgramOnX::ProgramOnX() = default;
 
+ProgramOnX::ProgramOnX(int screenWidth, int screenHeight)
+{
+    server_.SetScreenSize(screenWidth, screenHeight);
+}
+
 ProgramOnX::~ProgramOnX()
 {
     if (x_) XCloseDisplay(x_);
@@ -168,22 +177,7 @@ std::unique_ptr<win_testing::PeerProcess> ProgramOnX::StartAnother(const std::st
 
 bool ProgramOnX::WriteScreenPng(const std::string& path) const
 {
-    if (!x_) return false;
-    const int width = DisplayWidth(x_, DefaultScreen(x_)), height = DisplayHeight(x_, DefaultScreen(x_));
-    XImage* image = XGetImage(x_, DefaultRootWindow(x_), 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (!image) return false;
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
-    XDestroyImage(image);
-    HBITMAP bitmap = CreateBitmap(width, height, 1, 32, pixels.data());
-    if (!bitmap) return false;
-    const bool written = WriteBitmapPng(bitmap, path);
-    DeleteObject(bitmap);
-    return written;
+    return x_ && WriteXScreenPng(x_, path);
 }
 
 std::vector<TopLevel> ProgramOnX::TopLevels() const
@@ -256,6 +250,72 @@ unsigned long ProgramOnX::TransientFor(unsigned long window) const
     return XGetTransientForHint(x_, window, &owner) ? owner : 0;
 }
 
+unsigned long ProgramOnX::GroupOf(unsigned long window) const
+{
+    if (!x_) return 0;
+    ExpectingGoneWindows guard(x_);
+    XWMHints* hints = XGetWMHints(x_, window);
+    if (!hints) return 0;
+    const unsigned long group = (hints->flags & WindowGroupHint) ? hints->window_group : 0;
+    XFree(hints);
+    return group;
+}
+
+bool ProgramOnX::StandsAbove(unsigned long upper, unsigned long lower) const
+{
+    const std::vector<TopLevel> windows = TopLevels();
+    int upperAt = -1, lowerAt = -1;
+    for (int i = 0; i < static_cast<int>(windows.size()); ++i) {
+        if (windows[i].window == upper) upperAt = i;
+        if (windows[i].window == lower) lowerAt = i;
+    }
+    return upperAt > lowerAt && lowerAt >= 0;
+}
+
+std::optional<TopLevel> ProgramOnX::TopLevelAt(int x, int y) const
+{
+    return FindTopLevel([&](const TopLevel& w) {
+        return x >= w.x && y >= w.y && x < w.x + static_cast<int>(w.width) &&
+               y < w.y + static_cast<int>(w.height);
+    });
+}
+
+std::optional<POINT> ProgramOnX::PointShowing(unsigned long window) const
+{
+    if (!x_) return std::nullopt;
+    const std::vector<TopLevel> windows = TopLevels();
+    const auto target =
+        std::find_if(windows.begin(), windows.end(), [&](const TopLevel& w) { return w.window == window; });
+    if (target == windows.end()) return std::nullopt;
+    const auto rectOf = [](const TopLevel& w) {
+        return RECT{w.x, w.y, w.x + static_cast<LONG>(w.width), w.y + static_cast<LONG>(w.height)};
+    };
+    RECT shown = rectOf(*target);
+    shown.left = std::max<LONG>(shown.left, 0);
+    shown.top = std::max<LONG>(shown.top, 0);
+    shown.right = std::min<LONG>(shown.right, DisplayWidth(x_, DefaultScreen(x_)));
+    shown.bottom = std::min<LONG>(shown.bottom, DisplayHeight(x_, DefaultScreen(x_)));
+    // What is not covered begins at the window's edges or at those of the windows above it.
+    std::vector<LONG> xs{shown.left}, ys{shown.top};
+    for (auto w = target + 1; w != windows.end(); ++w) {
+        const RECT r = rectOf(*w);
+        xs.push_back(r.right);
+        ys.push_back(r.bottom);
+    }
+    constexpr LONG kInside = 2;
+    for (LONG y : ys)
+        for (LONG x : xs) {
+            const POINT p{x + kInside, y + kInside};
+            if (p.x >= shown.right || p.y >= shown.bottom || p.x < shown.left || p.y < shown.top) continue;
+            const bool covered = std::any_of(target + 1, windows.end(), [&](const TopLevel& w) {
+                const RECT r = rectOf(w);
+                return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+            });
+            if (!covered) return p;
+        }
+    return std::nullopt;
+}
+
 std::vector<std::string> ProgramOnX::AtomsOf(unsigned long window, const char* property) const
 {
     std::vector<std::string> names;
@@ -291,6 +351,57 @@ void ProgramOnX::AskForState(unsigned long window, bool add, const std::vector<c
     e.xclient.data.l[3] = 2; // from a pager or a person's tool
     XSendEvent(x_, DefaultRootWindow(x_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XFlush(x_);
+}
+
+bool ProgramOnX::HasTheKeyboard(unsigned long window) const
+{
+    if (!x_) return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x_, &focus, &revert);
+    return focus == window;
+}
+
+bool ProgramOnX::CaptionShowsActive(const TopLevel& window, POINT firstBox) const
+{
+    const int width = static_cast<int>(window.width) - firstBox.x - GetSystemMetrics(SM_CYCAPTION) / 2;
+    if (!x_ || width <= 0) return false;
+    ExpectingGoneWindows guard(x_);
+    XImage* image = XGetImage(x_, DefaultRootWindow(x_), window.x, window.y + firstBox.y,
+                              static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
+    if (!image) return false;
+    const auto colour = [](COLORREF c) {
+        return static_cast<unsigned long>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+    };
+    int active = 0, inactive = 0;
+    for (int at = 0; at < width; ++at) {
+        const unsigned long pixel = XGetPixel(image, at, 0) & 0xFFFFFF;
+        active += pixel == colour(GetSysColor(COLOR_ACTIVECAPTION));
+        inactive += pixel == colour(GetSysColor(COLOR_INACTIVECAPTION));
+    }
+    XDestroyImage(image);
+    return active > 40 && inactive < active / 20;
+}
+
+void ProgramOnX::Click(int x, int y) const
+{
+    if (!x_) return;
+    XTestFakeMotionEvent(x_, 0, x, y, 0);
+    XTestFakeButtonEvent(x_, 1, True, 0);
+    XTestFakeButtonEvent(x_, 1, False, 0);
+    XSync(x_, False);
+}
+
+void ProgramOnX::Type(std::initializer_list<unsigned long> held, unsigned long key) const
+{
+    if (!x_) return;
+    for (KeySym k : held)
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, k), True, 0);
+    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, key), True, 0);
+    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, key), False, 0);
+    for (KeySym k : held)
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, k), False, 0);
+    XSync(x_, False);
 }
 
 std::optional<TopLevel> ProgramOnX::FindTopLevel(const std::function<bool(const TopLevel&)>& matches) const
@@ -340,6 +451,12 @@ int ProgramOnX::End()
 std::string ManagerTestName(ProgramOnX::Manager manager)
 {
     return manager == ProgramOnX::Manager::Without ? "WithoutOne" : "UnderOpenbox";
+}
+
+POINT DialogCloseBox()
+{
+    const int middle = GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    return POINT{middle, middle};
 }
 
 void ProgramOnX::EndXServer()

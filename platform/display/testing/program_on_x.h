@@ -14,12 +14,14 @@
 //     ...
 //     EXPECT_EQ(mixer.End(), 0);
 
+#include "platform/base/geometry.h"
 #include "platform/display/testing/private_x_server.h"
 #include "platform/display/testing/window_manager.h"
 #include "platform/win/testing/peer_process.h"
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +58,8 @@ class ProgramOnX {
     enum class Manager { Without, Openbox };
 
     ProgramOnX();
+    // With a screen of that size instead of the small one.
+    ProgramOnX(int screenWidth, int screenHeight);
     ~ProgramOnX();
     ProgramOnX(const ProgramOnX&) = delete;
     ProgramOnX& operator=(const ProgramOnX&) = delete;
@@ -92,12 +96,33 @@ class ProgramOnX {
     std::pair<std::string, std::string> ClassOf(unsigned long window) const;
     // The window a dialog stands for (WM_TRANSIENT_FOR); 0 for none.
     unsigned long TransientFor(unsigned long window) const;
+    // The leader of the window's group (WM_HINTS); 0 for none.
+    unsigned long GroupOf(unsigned long window) const;
+    // Whether `upper` stands above `lower` on the screen (both mapped
+    // top-level windows, or the program's windows in their frames).
+    bool StandsAbove(unsigned long upper, unsigned long lower) const;
+    // The topmost window the screen shows at a point; nullopt for none.
+    std::optional<TopLevel> TopLevelAt(int x, int y) const;
+    // A point of the screen (a little inside an edge) where it shows the
+    // window, not another above it; nullopt when it shows none of it.
+    std::optional<POINT> PointShowing(unsigned long window) const;
     // The names of the atoms a window's property lists (_NET_WM_STATE,
     // _NET_WM_ALLOWED_ACTIONS...); empty for none or a window gone.
     std::vector<std::string> AtomsOf(unsigned long window, const char* property) const;
     // Asks the window manager for a change of a window's _NET_WM_STATE as a
     // pager or a window menu does: `add` or remove the states named.
     void AskForState(unsigned long window, bool add, const std::vector<const char*>& states) const;
+    // Whether the X focus is on the window, which then takes the keys typed.
+    bool HasTheKeyboard(unsigned long window) const;
+    // Whether a window's caption shows in the active caption's colour along
+    // the row of its boxes, left of them (a pixel of the title or the icon
+    // may show another): `firstBox` is the middle of its leftmost box from
+    // the window's top-right corner.
+    bool CaptionShowsActive(const TopLevel& window, POINT firstBox) const;
+    // A person's click of the first button at a point of the screen, and a
+    // key typed with `held` (keysyms) held down around it, through XTest.
+    void Click(int x, int y) const;
+    void Type(std::initializer_list<unsigned long> held, unsigned long key) const;
     // How often the display's bell rang (any client's XBell) since Start, as
     // far as WaitFor has seen it.
     int BellsRung() const { return bells_; }
@@ -134,6 +159,10 @@ class ProgramOnX {
 inline constexpr ProgramOnX::Manager kEitherManager[] = {ProgramOnX::Manager::Without,
                                                          ProgramOnX::Manager::Openbox};
 std::string ManagerTestName(ProgramOnX::Manager manager);
+
+// The middle of a dialog's close box (a message box's only caption box)
+// from its top-right corner, for ProgramOnX::CaptionShowsActive.
+POINT DialogCloseBox();
 
 // What a test of a program on X does first: Start, then waits for the
 // program's first top-level window that `matches`. When no X server can be

@@ -2,12 +2,17 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_testing.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/core/message_queue.h"
 #include "platform/win/testing/win_testing.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 // Last: Xlib's macros would clash with gtest's names.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace display_tests {
 
@@ -19,6 +24,26 @@ RECT ScreenRectOf(Display* x, unsigned long window)
     if (!window || !XGetWindowAttributes(x, window, &a)) return RECT{};
     XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child);
     return RECT{left, top, left + a.width, top + a.height};
+}
+
+bool WriteXScreenPng(Display* display, const std::string& path)
+{
+    const int width = DisplayWidth(display, DefaultScreen(display)),
+              height = DisplayHeight(display, DefaultScreen(display));
+    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    HBITMAP bitmap = CreateBitmap(width, height, 1, 32, pixels.data());
+    if (!bitmap) return false;
+    const bool written = WriteBitmapPng(bitmap, path);
+    DeleteObject(bitmap);
+    return written;
 }
 
 void X11Test::SetUp()

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 struct _XDisplay; // Xlib's Display, without Xlib's macros in this header
 
 namespace display_tests {
@@ -17,6 +19,10 @@ namespace display_tests {
 // Where an X window is on the X screen (its place in the root window and its
 // size); empty when it is gone.
 RECT ScreenRectOf(_XDisplay* x, unsigned long window);
+
+// Writes the whole X screen as the display shows it to a PNG file, for a
+// person to look at: false when it cannot.
+bool WriteXScreenPng(_XDisplay* x, const std::string& path);
 
 class X11Test : public ::testing::Test {
   protected:

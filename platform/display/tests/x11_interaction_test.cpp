@@ -1,6 +1,8 @@
 // A person at an X display, played by XTest and by a second X client on a
 // private Xvfb: a menu opened by a click on its title and an item chosen by a
-// click, a frame sized by its corner, a file dropped from an XDND source, and
+// click, a frame sized by its corner and moved by its caption (following the
+// pointer exactly, however fast its events come), a file dropped from an
+// XDND source, and
 // what the window manager is told (override-redirect popups, no second frame,
 // titles, classes, icons, the cursor, activation, the tray).
 
@@ -26,6 +28,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -52,6 +55,9 @@ struct WindowSaw {
     std::vector<WPARAM> activateApp;
     std::vector<LPARAM> trayMouse;
     std::function<void()> atIdle; // run once, the first time a menu waits
+    // Run once each, the first time a window being dragged is about to move and has moved.
+    std::function<void()> atMoving, atMoved;
+    bool dragEnded = false;
 };
 WindowSaw windowSaw;
 
@@ -66,6 +72,15 @@ LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ACTIVATEAPP:
         windowSaw.activateApp.push_back(wParam);
+        return 0;
+    case WM_MOVING:
+        if (windowSaw.atMoving) std::exchange(windowSaw.atMoving, nullptr)();
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        if (windowSaw.atMoved) std::exchange(windowSaw.atMoved, nullptr)();
+        break;
+    case WM_EXITSIZEMOVE:
+        windowSaw.dragEnded = true;
         return 0;
     case WM_DROPFILES: {
         auto drop = reinterpret_cast<HDROP>(wParam);
@@ -207,6 +222,42 @@ TEST_F(X11Interaction, AFrameIsSizedByItsCorner)
     EXPECT_EQ(a.width, 360);
     EXPECT_EQ(a.height, 240);
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(X11Interaction, ACaptionDragFollowsThePointerExactlyHoweverFastItsEventsCome)
+{
+    HWND frame = OpenFrame();
+    RECT before{};
+    GetWindowRect(frame, &before);
+    const POINT grip{before.left + 150,
+                     before.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    constexpr int kStep = 10, kSteps = 14;
+    // The pointer's first step moves the window; the X server tells the
+    // other steps, which come at once, about the window where it was before
+    // that move reached it (the backend held meanwhile, as on a busy machine).
+    windowSaw.atMoving = [] { display_testing::HoldBackend(true); };
+    windowSaw.atMoved = [&] {
+        for (int step = 2; step <= kSteps; ++step)
+            XTestFakeMotionEvent(x_, 0, grip.x + step * kStep, grip.y, 0);
+        XTestFakeButtonEvent(x_, 1, False, 0);
+        XSync(x_, False);
+        display_testing::HoldBackend(false);
+    };
+    XTestFakeMotionEvent(x_, 0, grip.x, grip.y, 0);
+    XTestFakeButtonEvent(x_, 1, True, 0);
+    XTestFakeMotionEvent(x_, 0, grip.x + kStep, grip.y, 0);
+    XFlush(x_);
+    ASSERT_TRUE(PumpUntil([] { return windowSaw.dragEnded; })) << "the drag did not end";
+    Settle();
+    RECT after{};
+    GetWindowRect(frame, &after);
+    EXPECT_EQ(after.left - before.left, kSteps * kStep) << "the window did not follow the pointer";
+    EXPECT_EQ(after.top, before.top);
+    const RECT shown = display_tests::ScreenRectOf(x_, display_testing::XWindowOf(frame));
+    EXPECT_TRUE(EqualRect(&shown, &after)) << "the X window is at " << shown.left << ", " << shown.top;
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(display_tests::WriteXScreenPng(x_, std::string(folder) + "/x11_fast_caption_drag.png"));
+    }
 }
 
 // The other side of a drag from a file manager: an X window that owns the

@@ -3,18 +3,23 @@
 // menu above its window, owned windows above their owner, also after the
 // owner came forward), a minimized window is iconified and comes back by the
 // program and by the window manager, a window activated before it shows has
-// the keyboard once it does (a captionless dialog too, and a modal one whose
-// owner is given the X focus), and the program's own quick moves and sizes
-// are never taken back. A modal dialog is transient for its owner, which a
-// click brings it forward from with a beep; a dialog opened from a dialog
-// gives that one the keyboard back; without a window manager the focus goes
-// back to another program's window after a box came and went; and a window
-// manager's maximize leaves a window that cannot be maximized at its size
-// while one that can follows it.
+// the keyboard once it does (a captionless dialog too, a modal one whose
+// owner is given the X focus, and a box shown as the window that had the
+// keyboard goes), a window that leaves as another is activated leaves the
+// keyboard with that one, and the program's own quick moves and sizes are
+// never taken back. A modal dialog is modal to the group of windows its owner
+// leads, which a click brings it forward from with a beep; a dialog opened
+// from a dialog gives that one the keyboard back, and one of the main window
+// the editor that had it; without a window manager the focus goes back to
+// another program's window after a box came and went; the window manager is
+// told a window's size limits, again as they change; and a window manager's
+// maximize leaves a window that cannot be maximized at its size while one
+// that can follows it.
 
 #include "platform/base/wide.h"
 #include "platform/display/display_testing.h"
 #include "platform/display/testing/x11_test.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/dialog_box.h"
@@ -24,6 +29,7 @@
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/menus/menu.h"
+#include "platform/win/painting/paint.h"
 #include "platform/win/painting/window_picture.h"
 #include "platform/win/shell/shell_testing.h"
 #include "platform/win/windows/system_metrics.h"
@@ -32,9 +38,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +62,8 @@ enum class Manager { Without, Openbox };
 struct StatesSaw {
     std::vector<WPARAM> keys;     // WM_KEYDOWN of the key window
     std::function<void()> atIdle; // run once, the first time a menu waits
+    // The tracking sizes a window answers WM_GETMINMAXINFO with; none: the default's.
+    std::optional<std::pair<SIZE, SIZE>> trackSizes;
 };
 StatesSaw statesSaw;
 
@@ -67,6 +76,14 @@ LRESULT StatesProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         statesSaw.keys.push_back(wParam);
         return 0;
+    case WM_GETMINMAXINFO:
+        if (statesSaw.trackSizes) {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            info->ptMinTrackSize = POINT{statesSaw.trackSizes->first.cx, statesSaw.trackSizes->first.cy};
+            info->ptMaxTrackSize = POINT{statesSaw.trackSizes->second.cx, statesSaw.trackSizes->second.cy};
+            return 0;
+        }
+        break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -501,17 +518,25 @@ TEST_P(X11WindowStates, TheProgramsOwnQuickChangesOfPlaceAndSizeStay)
     EXPECT_TRUE(EqualRect(&x, &last));
 }
 
-TEST_P(X11WindowStates, AModalDialogIsTransientForItsOwnerAndAClickOnTheOwnerBringsItForwardWithABeep)
+TEST_P(X11WindowStates, AModalDialogIsModalToItsOwnersGroupAndAClickOnTheOwnerBringsItForwardWithABeep)
 {
     HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
     HWND editor = Open(kStatesTool, {430, 20, 630, 200}, mixer, WS_EX_TOOLWINDOW, "Reverb");
     HWND other = Open(kStatesFrame, {300, 250, 630, 470}, nullptr, 0, "Other");
     ASSERT_TRUE(ScreenShows([&] { return Viewable(mixer) && Viewable(editor) && Viewable(other); }));
-    Window transientFor = 0;
+    Window transientFor = 0, group = 0, editorGroup = 0;
     bool forward = false, beeped = false, enabledMeanwhile = true;
+    const auto groupOf = [&](HWND hwnd) -> Window {
+        XWMHints* hints = XGetWMHints(x_, display_testing::XWindowOf(hwnd));
+        const Window leader = hints && (hints->flags & WindowGroupHint) ? hints->window_group : 0;
+        if (hints) XFree(hints);
+        return leader;
+    };
     win_script::ActInDialog([&](HWND dialog) {
         if (!GetsTheKeyboard(dialog)) ADD_FAILURE() << "the dialog did not get the keyboard";
         XGetTransientForHint(x_, display_testing::XWindowOf(dialog), &transientFor);
+        group = groupOf(dialog);
+        editorGroup = groupOf(editor);
         enabledMeanwhile = IsWindowEnabled(mixer) || IsWindowEnabled(editor);
         // Another window in front with the keyboard; then a click on the
         // owner's caption, beside the dialog.
@@ -529,11 +554,79 @@ TEST_P(X11WindowStates, AModalDialogIsTransientForItsOwnerAndAClickOnTheOwnerBri
         EndDialog(dialog, IDCANCEL);
     });
     EXPECT_FALSE(AskForAFile(mixer, "", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, GetOpenFileName));
-    EXPECT_EQ(transientFor, display_testing::XWindowOf(mixer)) << "the dialog is not transient for its owner";
+    // Transient for the whole group its owner leads, which holds the editor.
+    EXPECT_EQ(transientFor, DefaultRootWindow(x_)) << "the dialog is not transient for its owner's group";
+    EXPECT_EQ(group, display_testing::XWindowOf(mixer));
+    EXPECT_EQ(editorGroup, display_testing::XWindowOf(mixer));
     EXPECT_FALSE(enabledMeanwhile) << "the owner or its editor took input while the dialog ran";
     EXPECT_TRUE(beeped) << "the click on the owner did not beep";
     EXPECT_TRUE(forward) << "the click on the owner did not bring the dialog forward with the keyboard";
     EXPECT_TRUE(IsWindowEnabled(mixer) && IsWindowEnabled(editor));
+}
+
+TEST_P(X11WindowStates, AWindowThatLeavesAsAnotherIsActivatedLeavesTheKeyboardWithThatOne)
+{
+    // The test plays the window manager: where a window leaves the screen
+    // with the focus, it gives the focus to a window of its own choosing.
+    if (WithManager()) return;
+    // A dialog of the mixer's with the keyboard; the program activates an
+    // editor and hides the dialog in one go, both taken in by the backend in
+    // one round (as on a busy machine).
+    HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
+    HWND editor = Open(kStatesTool, {430, 20, 630, 200}, mixer, WS_EX_TOOLWINDOW, "Reverb");
+    HWND dialog = Open(kStatesTool | WS_DLGFRAME, {100, 100, 340, 260}, mixer, 0, "Open");
+    SetActiveWindow(dialog);
+    ASSERT_TRUE(GetsTheKeyboard(dialog));
+    Settle();
+    const Window leaving = display_testing::XWindowOf(dialog);
+    XSelectInput(x_, leaving, FocusChangeMask);
+    XSync(x_, False);
+    display_testing::HoldBackend(true);
+    SetActiveWindow(editor);
+    ShowWindow(dialog, SW_HIDE);
+    display_testing::HoldBackend(false);
+    // How the dialog lost the focus: to the editor, or to the root as it left.
+    std::optional<int> lostTo;
+    ASSERT_TRUE(PumpUntil([&] {
+        while (!lostTo && XPending(x_)) {
+            XEvent event;
+            XNextEvent(x_, &event);
+            if (event.type == FocusOut && event.xfocus.window == leaving && event.xfocus.mode == NotifyNormal)
+                lostTo = event.xfocus.detail;
+        }
+        return lostTo.has_value();
+    }));
+    if (*lostTo == NotifyAncestor) {
+        XSetInputFocus(x_, display_testing::XWindowOf(mixer), RevertToParent, CurrentTime);
+        XSync(x_, False);
+    }
+    Settle();
+    EXPECT_EQ(GetActiveWindow(), editor);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x_, &focus, &revert);
+    EXPECT_EQ(focus, display_testing::XWindowOf(editor)) << "the dialog left with the keyboard";
+}
+
+TEST_P(X11WindowStates, WhenAModalDialogOfTheMainWindowEndsTheEditorThatHadTheKeyboardHasItAgain)
+{
+    // An effect editor of the mixer's, active with the keyboard, when the
+    // mixer's File > Open begins and ends: the activation goes back to the
+    // editor, not to the mixer the dialog belonged to.
+    HWND mixer = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Mixer");
+    HWND editor = Open(kStatesTool, {430, 20, 630, 200}, mixer, WS_EX_TOOLWINDOW, "Reverb");
+    SetActiveWindow(editor);
+    ASSERT_TRUE(GetsTheKeyboard(editor));
+    bool dialogHadIt = false;
+    win_script::ActInDialog([&](HWND dialog) {
+        dialogHadIt = GetsTheKeyboard(dialog);
+        EndDialog(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(AskForAFile(mixer, "", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, GetOpenFileName));
+    EXPECT_TRUE(dialogHadIt);
+    ASSERT_EQ(GetActiveWindow(), editor) << "the activation went to the mixer";
+    EXPECT_TRUE(GetsTheKeyboard(editor)) << "the keyboard went elsewhere";
+    EXPECT_TRUE(ScreenShows([&] { return StandsAbove(editor, mixer); }));
 }
 
 TEST_P(X11WindowStates, WhenADialogOpenedFromADialogEndsTheFirstHasTheKeyboardAgain)
@@ -564,6 +657,48 @@ TEST_P(X11WindowStates, WhenADialogOpenedFromADialogEndsTheFirstHasTheKeyboardAg
     EXPECT_TRUE(activeAgain) << "the activation went elsewhere after the Browse";
     EXPECT_TRUE(hasItAgain) << "the keyboard went elsewhere after the Browse";
     EXPECT_TRUE(GetsTheKeyboard(main));
+}
+
+TEST_P(X11WindowStates, ABoxShownAsTheWindowWithTheKeyboardGoesIsActiveAndTakesTheKeys)
+{
+    // A converter's progress window, with the keyboard, hidden at the end
+    // of its batch right before the summary box shows: the X server's news
+    // of the focus leaving with it is taken in after the box's activation
+    // (as when the backend's thread runs late), and is no news of another
+    // program taking the focus.
+    HWND converter = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Sample Rate Converter");
+    HWND progress = Open(kStatesTool | WS_DLGFRAME, {100, 100, 340, 220}, converter, 0, "Processing");
+    SetActiveWindow(progress);
+    ASSERT_TRUE(GetsTheKeyboard(progress));
+    Settle();
+    win_dialogs::RealDialogPresenter person;
+    win_script::SetDialogPresenter(&person);
+    bool keyboard = false, active = false;
+    win_script::ActInDialog([&](HWND box) {
+        display_testing::HoldBackend(false);
+        keyboard = GetsTheKeyboard(box);
+        Settle();
+        active = GetActiveWindow() == box;
+        // Return, typed on the X keyboard, answers it.
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Return), True, 0);
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Return), False, 0);
+        XSync(x_, False);
+        display_testing::Sync();
+        display_testing::Sync();
+    });
+    win_script::ActInDialog([](HWND box) {
+        ADD_FAILURE() << "Return did not reach the box";
+        EndDialog(box, IDCANCEL);
+    });
+    display_testing::HoldBackend(true);
+    ShowWindow(progress, SW_HIDE);
+    EXPECT_EQ(MessageBox(converter, "1 file converted successfully.", "Wavrate", MB_OK | MB_ICONINFORMATION),
+              IDOK);
+    display_testing::HoldBackend(false);
+    win_script::SetDialogPresenter(nullptr);
+    win_script::Reset();
+    EXPECT_TRUE(keyboard) << "the X focus did not come to the box";
+    EXPECT_TRUE(active) << "the box lost its activation";
 }
 
 TEST_P(X11WindowStates, WithoutAWindowManagerTheFocusGoesBackToAnotherProgramAfterABoxShowedAndWent)
@@ -613,6 +748,52 @@ TEST_P(X11WindowStates, WithoutAWindowManagerTheFocusGoesBackToAnotherProgramAft
         EXPECT_TRUE(ScreenShows([&] { return focusOn(another); })) << "the X focus did not go back";
     }
     XDestroyWindow(x_, another);
+}
+
+TEST_P(X11WindowStates, TheWindowManagerIsToldTheSizeLimitsAgainWhenTheyChange)
+{
+    // WM_NORMAL_HINTS as the window manager reads them: the minimum and
+    // maximum size, or nothing where none is given.
+    struct Limits {
+        SIZE min{}, max{};
+        bool operator==(const Limits& o) const
+        {
+            return min.cx == o.min.cx && min.cy == o.min.cy && max.cx == o.max.cx && max.cy == o.max.cy;
+        }
+    };
+    const auto told = [&](HWND hwnd) -> std::optional<Limits> {
+        XSizeHints hints{};
+        long supplied = 0;
+        if (!XGetWMNormalHints(x_, display_testing::XWindowOf(hwnd), &hints, &supplied) ||
+            (hints.flags & (PMinSize | PMaxSize)) != (PMinSize | PMaxSize))
+            return std::nullopt;
+        return Limits{{hints.min_width, hints.min_height}, {hints.max_width, hints.max_height}};
+    };
+    const auto describe = [](const std::optional<Limits>& l) {
+        return l ? std::to_string(l->min.cx) + " x " + std::to_string(l->min.cy) + " to " +
+                       std::to_string(l->max.cx) + " x " + std::to_string(l->max.cy)
+                 : std::string("none");
+    };
+    // A window without a sizing border (the mixer) keeps its size, which the
+    // program changes (a refit after a strip was added).
+    HWND mixer =
+        Open(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, {20, 20, 320, 220}, nullptr, 0, "Mixer");
+    Settle();
+    EXPECT_EQ(told(mixer), (Limits{{300, 200}, {300, 200}})) << describe(told(mixer));
+    SetWindowPos(mixer, nullptr, 0, 0, 340, 230, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    EXPECT_EQ(told(mixer), (Limits{{340, 230}, {340, 230}})) << describe(told(mixer));
+    // A window with a sizing border keeps to its WM_GETMINMAXINFO, whose
+    // answer changes with what it shows; it is asked again as it takes a new
+    // size, and the window manager told the new limits.
+    statesSaw.trackSizes = std::pair{SIZE{250, 150}, SIZE{600, 400}};
+    HWND sizable = Open(kStatesFrame, {300, 200, 600, 400}, nullptr, 0, "Sizable");
+    Settle();
+    EXPECT_EQ(told(sizable), (Limits{{250, 150}, {600, 400}})) << describe(told(sizable));
+    statesSaw.trackSizes = std::pair{SIZE{320, 180}, SIZE{620, 420}};
+    SetWindowPos(sizable, nullptr, 0, 0, 330, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    EXPECT_EQ(told(sizable), (Limits{{320, 180}, {620, 420}})) << describe(told(sizable));
 }
 
 TEST_P(X11WindowStates, AWindowManagersMaximizeLeavesAWindowThatCannotBeMaximizedAtItsSize)

@@ -72,6 +72,8 @@ struct Window {
     RECT restoreRect{};
     // Hidden because its owner was minimized (ShowOwnedPopups): shown again with it.
     bool hiddenWithOwner = false;
+    // A modal dialog, which keeps its owner out of reach while it runs (MarkModal).
+    bool modal = false;
     bool destroying = false;
     std::unique_ptr<WindowTableEntry> entry; // top-level windows only
     // Painting: the part of the client area to repaint (client coordinates,

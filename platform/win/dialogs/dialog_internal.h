@@ -10,6 +10,8 @@
 
 namespace win_dialog {
 
+class ModalScope;
+
 struct DialogState {
     DLGPROC proc = nullptr;
     HFONT font = nullptr;         // the font it answers WM_GETFONT with
@@ -22,6 +24,11 @@ struct DialogState {
     INT_PTR answerWhenProgramEnds = IDCANCEL; // the result a modal loop ends with while the program ends
     int defaultId = 1;
     HWND savedFocus = nullptr; // the focus to give back on activation
+    // A modal dialog's run (RunModal): what keeps its owner out of reach, the
+    // window that was active when it began and its owner's top-level window,
+    // for EndDialog to give the activation back before the dialog goes.
+    ModalScope* outOfReach = nullptr;
+    HWND activeBefore = nullptr, ownerTop = nullptr;
 };
 
 // The dialog's state; nullptr for a window that is not a dialog.

@@ -145,7 +145,7 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
         // A program's own window whose template gives it no place: where a
         // new overlapped window goes, so that programs started one after
         // another do not open on top of each other.
-        const POINT at = win_detail::NextDefaultPlace();
+        const POINT at = win_detail::NextDefaultPlace(SIZE{width, height});
         x = at.x;
         y = at.y;
     }
@@ -172,6 +172,8 @@ HWND Create(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPRO
         if (ownsFont) DeleteObject(font);
         return nullptr;
     }
+    // Known as modal before it shows, even when its template shows it.
+    if (modal && owner) win_detail::MarkModal(hwnd, true);
     // F1 on the dialog or a control tells its help id (WM_HELP's dwContextId).
     if (dialog.helpId) SetWindowContextHelpId(hwnd, dialog.helpId);
     DialogState* state = StateOf(hwnd);
@@ -248,6 +250,9 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, D
     if (!hwnd) return -1;
     ModalScope outOfReach(owner, hwnd);
     DialogState* state = StateOf(hwnd);
+    state->outOfReach = &outOfReach;
+    state->activeBefore = activeBefore;
+    state->ownerTop = top;
     if (!state->ended && !ProgramEnding()) {
         ShowWindow(hwnd, SW_SHOW);
         SetActiveWindow(hwnd);
@@ -294,6 +299,7 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, D
     }
     if (gone()) return -1;
     INT_PTR result = state->ended ? state->result : -1;
+    state->outOfReach = nullptr;
     outOfReach.End();
     const HWND back = ActivationAfter(hwnd, activeBefore, top);
     DestroyWindow(hwnd);
@@ -490,6 +496,17 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
     }
     state->ended = true;
     state->result = result;
+    // A modal dialog hands the activation back before it leaves the screen:
+    // its owner and what that one owns take input again, and the window that
+    // had the activation when it began has it again. Hidden first, it would
+    // leave no window to activate, and a display's window manager would give
+    // its focus to a window of its own choosing.
+    if (state->outOfReach) {
+        state->outOfReach->End();
+        if (GetActiveWindow() == dialog)
+            if (HWND back = ActivationAfter(dialog, state->activeBefore, state->ownerTop))
+                SetActiveWindow(back);
+    }
     ShowWindow(dialog, SW_HIDE);
     PostMessage(dialog, WM_NULL, 0, 0); // wakes the modal loop
     return TRUE;

@@ -1,8 +1,12 @@
+#include "platform/win/dialogs/dialog_box.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/tests/win_fixture.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
+
+#include <algorithm>
+#include <functional>
 
 using namespace win_tests;
 
@@ -145,6 +149,61 @@ TEST_F(Geometry, AChangedScreenAndWorkAreaReachEveryTopLevelWindow)
     NoteDisplayChange(800, 600, 24);
     Pump();
     EXPECT_EQ(log.Count(WM_DISPLAYCHANGE), 0);
+}
+
+TEST_F(Geometry, DefaultPlacesCascadeDownTheWorkAreaAndStartAgainBeforeAWindowWouldLeaveIt)
+{
+    win_testing::SetScreen(640, 480, RECT{0, 0, 640, 480});
+    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    // Overlapped windows of the default place, and a dialog without a place
+    // of its own or an owner, as programs' first windows come one after
+    // another: each is whole on the work area, one step further down its
+    // diagonal than the one before or, where it would leave it, at its
+    // top-left corner again.
+    struct Case {
+        const char* what;
+        std::function<RECT()> open;
+    };
+    const Case cases[] = {
+        {"window",
+         [] {
+             HWND w = CreateWindowEx(0, kLogClass, "Placed", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, 500, 400, nullptr, nullptr, nullptr, nullptr);
+             const RECT r = WindowRectOf(w);
+             DestroyWindow(w);
+             return r;
+         }},
+        {"dialog",
+         [] {
+             DialogTemplate big;
+             big.style = WS_POPUP | WS_CAPTION;
+             big.cx = 200;
+             big.cy = 160;
+             HWND d = CreateDialogIndirectParam(nullptr, big, nullptr, nullptr, 0);
+             const RECT r = WindowRectOf(d);
+             DestroyWindow(d);
+             return r;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RECT before = c.open();
+        const int fitting = std::min(640 - RectWidth(before), 480 - RectHeight(before)) / step + 1;
+        ASSERT_GT(fitting, 1) << RectWidth(before) << " x " << RectHeight(before);
+        int restarts = 0;
+        for (int n = 0; n < 2 * fitting + 1; ++n) {
+            const RECT r = c.open();
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 640 && r.bottom <= 480)
+                << "at " << r.left << ", " << r.top;
+            const bool further = r.left == before.left + step && r.top == before.top + step;
+            const bool again = r.left == 0 && r.top == 0;
+            EXPECT_TRUE(further || again)
+                << "at " << r.left << ", " << r.top << " after " << before.left << ", " << before.top;
+            restarts += again;
+            before = r;
+        }
+        EXPECT_GE(restarts, 2) << "the cascade did not start again at the top left";
+    }
 }
 
 TEST_F(Geometry, DraggingTheCaptionMovesTheWindowThroughWmMoving)

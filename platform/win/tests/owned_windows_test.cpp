@@ -218,6 +218,31 @@ TEST_F(OwnedWindows, AModalDialogKeepsItsOwnerAndWhatItOwnsOutOfReachAndAClickTh
     EXPECT_EQ(win_shell::Beeps().size(), beeps);
 }
 
+TEST_F(OwnedWindows, AModalDialogThatEndsGivesTheActivationBackBeforeItGoesAndTheProgramKeepsTheForeground)
+{
+    // An editor of the mixer's active when the mixer's modal dialog begins;
+    // the dialog ends (its owner still out of reach as it is answered).
+    WindowLog log;
+    HWND mixer = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300});
+    HWND editor = CreateLoggedAt(&log, kLogClass, kTool, {420, 20, 600, 200}, mixer, 0, WS_EX_TOOLWINDOW);
+    SetActiveWindow(editor);
+    HWND activeWhenHidden = nullptr;
+    win_script::ActInDialog([&](HWND dialog) {
+        log.messages.clear();
+        EndDialog(dialog, IDOK);
+        activeWhenHidden = GetActiveWindow();
+    });
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, SmallDialog(150, 100), mixer, SmallDialogProc, 0), IDOK);
+    // The editor had the activation again by the time the dialog left the
+    // screen, and nothing lost it on the way: no window of the program was
+    // told the program went to the background.
+    EXPECT_EQ(activeWhenHidden, editor);
+    EXPECT_EQ(GetActiveWindow(), editor);
+    for (const LoggedMessage& m : log.messages)
+        EXPECT_FALSE(m.message == WM_ACTIVATEAPP && !m.wParam) << "the program lost the foreground";
+    EXPECT_EQ(log.Count(WM_ACTIVATEAPP), 0);
+}
+
 TEST_F(OwnedWindows, ADialogOpenedFromAModalDialogIsModalToItAndGivesItTheActivationBack)
 {
     // A main dialog, a chooser it runs modally, and a file dialog the

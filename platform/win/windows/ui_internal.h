@@ -51,11 +51,12 @@ std::shared_ptr<Window> WindowFromPointLocked(WindowSystem& sys, POINT screen);
 
 // Fills in a new window's rectangle, resolving CW_USEDEFAULT.
 void PlaceNewWindowLocked(WindowSystem& sys, Window& w, int x, int y, int width, int height, bool child);
-// The default place (CW_USEDEFAULT) of the next overlapped window: down the
-// work area's diagonal, one step further for each window the user's programs
-// were given one before (WindowSystem::CountDefaultPlaceLocked).
-POINT NextDefaultPlaceLocked(WindowSystem& sys);
-POINT NextDefaultPlace();
+// The default place (CW_USEDEFAULT) of the next overlapped window of `size`:
+// down the work area's diagonal, one step further for each window the user's
+// programs were given one before (WindowSystem::CountDefaultPlaceLocked), and
+// back at the work area's top-left corner where the window would leave it.
+POINT NextDefaultPlaceLocked(WindowSystem& sys, SIZE size);
+POINT NextDefaultPlace(SIZE size);
 // Puts a top-level window into the stacking order (HWND_TOP, HWND_BOTTOM or
 // below a given window), keeping topmost windows above the others.
 void PlaceInZOrderLocked(WindowSystem& sys, Window& w, HWND insertAfter);
@@ -81,6 +82,11 @@ HWND NextWindowToActivate(HWND leaving);
 // The topmost visible, enabled window that `owner` owns (directly or through
 // windows it owns): the modal dialog that disabled it. nullptr when none.
 HWND EnabledPopupOf(HWND owner);
+// A modal dialog keeps the top-level window of its owner, and what that
+// one owns, out of reach while it runs: the modal loop marks it so for its
+// life, before it shows, and a display shows it as modal to them.
+void MarkModal(HWND dialog, bool modal);
+bool IsModal(HWND hwnd);
 // Before a window and its descendants (subtree) are destroyed: capture,
 // focus and activation leave them, with the usual messages.
 void ReleaseDesktopStateOf(HWND root, const std::vector<HWND>& subtree);

@@ -171,21 +171,24 @@ std::shared_ptr<Window> WindowFromPointLocked(WindowSystem& sys, POINT screen)
     return nullptr;
 }
 
-POINT NextDefaultPlaceLocked(WindowSystem& sys)
+POINT NextDefaultPlaceLocked(WindowSystem& sys, SIZE size)
 {
-    // Each one a caption lower and to the right, down the work area and back.
+    // Each one a caption lower and to the right, down the work area, and
+    // back to its top-left corner where a window of this size would leave it.
     RECT area;
     SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
-    const int n = static_cast<int>(sys.CountDefaultPlaceLocked() % 8);
+    const int step = std::max(GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME), 1);
+    const int steps = std::min(RectWidth(area) - size.cx, RectHeight(area) - size.cy) / step;
+    const auto places = static_cast<std::uint64_t>(std::max(steps, 0) + 1);
+    const int n = static_cast<int>(sys.CountDefaultPlaceLocked() % places);
     return POINT{area.left + n * step, area.top + n * step};
 }
 
-POINT NextDefaultPlace()
+POINT NextDefaultPlace(SIZE size)
 {
     auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
-    return NextDefaultPlaceLocked(sys);
+    return NextDefaultPlaceLocked(sys, size);
 }
 
 void PlaceNewWindowLocked(WindowSystem& sys, Window& w, int x, int y, int width, int height, bool child)
@@ -194,14 +197,14 @@ void PlaceNewWindowLocked(WindowSystem& sys, Window& w, int x, int y, int width,
         // An overlapped window with default placement cascades down the work area.
         RECT area;
         SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-        if (x == CW_USEDEFAULT) {
-            const POINT at = NextDefaultPlaceLocked(sys);
-            x = at.x;
-            y = at.y;
-        }
         if (width == CW_USEDEFAULT) {
             width = (area.right - area.left) * 3 / 4;
             height = (area.bottom - area.top) * 3 / 4;
+        }
+        if (x == CW_USEDEFAULT) {
+            const POINT at = NextDefaultPlaceLocked(sys, SIZE{width, height});
+            x = at.x;
+            y = at.y;
         }
     }
     if (x == CW_USEDEFAULT) x = y = 0;

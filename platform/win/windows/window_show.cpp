@@ -324,6 +324,26 @@ BOOL IsWindowEnabled(HWND hwnd)
 
 namespace win_detail {
 
+void MarkModal(HWND dialog, bool modal)
+{
+    {
+        auto& sys = WindowSystem::Get();
+        std::lock_guard lock(sys.mutex());
+        auto w = sys.FindLocked(dialog);
+        if (!w || w->modal == modal) return;
+        w->modal = modal;
+    }
+    NotifyTopLevelWatcher(dialog);
+}
+
+bool IsModal(HWND hwnd)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLocked(hwnd);
+    return w && w->modal;
+}
+
 void CarryOutRemoteRequest(const MSG& msg)
 {
     if (!IsTopLevel(msg.hwnd)) return;
