@@ -39,7 +39,6 @@
 
 // Last: Xlib's macros would clash with the names above.
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -263,56 +262,6 @@ TEST_P(WavrateOnX, TheSummaryBoxIsActiveAndTakesTheKeys)
     display.Type({}, XK_Return);
     EXPECT_TRUE(display.WaitFor([&] { return !summary(); })) << "Return did not reach the summary box";
     EXPECT_EQ(display.End(), 0);
-}
-
-// Moved by its caption and closed, Wavrate opens at its next start where
-// it was closed, not at the next place of the cascade.
-TEST_P(WavrateOnX, ItOpensWhereItWasClosed)
-{
-    ProgramOnX display(1280, 1024); // room to move it
-    const auto title = display_tests::TitleIs(kWavrateCaption);
-    const auto shown = display_tests::StartAndWaitForWindow(display, "wavrate", {}, title, GetParam());
-    if (IsSkipped()) return;
-    ASSERT_TRUE(shown);
-    // Taken in by the window manager, and showing its caption, before a person takes it.
-    std::optional<display_tests::TopLevel> frame;
-    ASSERT_TRUE(display.WaitFor([&] {
-        frame = display.FindTopLevel(title);
-        return frame &&
-               (GetParam() == ProgramOnX::Manager::Without ||
-                !display.AtomsOf(frame->window, "_NET_WM_ALLOWED_ACTIONS").empty()) &&
-               display.CaptionShowsActive(
-                   *frame, POINT{3 * GetSystemMetrics(SM_CXSIZE),
-                                 GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2});
-    })) << "no active frame";
-    // Its caption dragged 200 right and 150 down.
-    ::Display* x = display.X();
-    const POINT grip{frame->x + 200,
-                     frame->y + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
-    const POINT moved{frame->x + 200, frame->y + 150};
-    XTestFakeMotionEvent(x, 0, grip.x, grip.y, 0);
-    XTestFakeButtonEvent(x, 1, True, 0);
-    for (int step = 1; step <= 10; ++step)
-        XTestFakeMotionEvent(x, 0, grip.x + 20 * step, grip.y + 15 * step, 0);
-    XTestFakeButtonEvent(x, 1, False, 0);
-    XSync(x, False);
-    const auto at = [&](POINT place) {
-        return [&, place] {
-            frame = display.FindTopLevel(title);
-            return frame && frame->x == place.x && frame->y == place.y;
-        };
-    };
-    ASSERT_TRUE(display.WaitFor(at(moved)))
-        << "the drag did not move the frame to " << moved.x << ", " << moved.y;
-    EXPECT_EQ(display.End(), 0);
-
-    const auto again = display.StartAnother("wavrate", {});
-    ASSERT_TRUE(again);
-    EXPECT_TRUE(display.WaitFor(at(moved), std::chrono::seconds(10)))
-        << (frame ? "at " + std::to_string(frame->x) + ", " + std::to_string(frame->y) : "not shown")
-        << " instead of " << moved.x << ", " << moved.y;
-    again->Signal(SIGTERM);
-    EXPECT_EQ(again->Wait(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, WavrateOnX, ::testing::ValuesIn(display_tests::kEitherManager),

@@ -3,10 +3,7 @@
 #include "wavrate/app/wavrate_app.h"
 #include "wavrate/app/wavrate_ids.h"
 
-#include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -36,21 +33,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
     cs.cx = kFrameWidth;
     cs.cy = kFrameHeight;
-    if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
-    // Where the program was closed: its client area's corner where it was,
-    // the frame kept whole on the work area as far as it fits. Without a
-    // place stored (-1) the window system gives the default place.
-    const CWavrateApp* app = TheWavrateApp();
-    if (!app || app->windowLeft == -1 || app->windowTop == -1) return TRUE;
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, cs.style, TRUE, cs.dwExStyle);
-    RECT work{};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-    cs.x = std::clamp<int>(app->windowLeft + frame.left, work.left,
-                           std::max<int>(work.left, work.right - cs.cx));
-    cs.y =
-        std::clamp<int>(app->windowTop + frame.top, work.top, std::max<int>(work.top, work.bottom - cs.cy));
-    return TRUE;
+    return CFrameWnd::PreCreateWindow(cs);
 }
 
 int CMainFrame::OnCreate(CREATESTRUCT* cs)

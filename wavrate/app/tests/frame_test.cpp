@@ -1,6 +1,5 @@
 // The program's frame: caption, menu, toolbar, status bar, the about box, the
-// window values it records and the place it opens at from them, and the
-// pictures of its windows.
+// window values it records, and the pictures of its windows.
 #include "wavrate/app/tests/wavrate_window_fixture.h"
 
 #include "wavrate/app/wavrate_ids.h"
@@ -10,8 +9,6 @@
 #include "platform/testing/patience.h"
 #include "platform/win/input/input_injector.h"
 #include "platform/win/menus/menu.h"
-#include "platform/win/windows/system_metrics.h"
-#include "platform/win/windows/window_geometry.h"
 
 namespace wavrate_window_test {
 namespace {
@@ -183,46 +180,6 @@ TEST_F(WavrateWindowTest, TheFrameRecordsItsClientAreaAndTheListFollowsItsWidth)
     EXPECT_EQ(l.GetColumnWidth(2), 100);
     EXPECT_EQ(l.GetColumnWidth(3), 150);
     EXPECT_EQ(l.GetColumnWidth(0), list.right - list.left - 445);
-}
-
-TEST_F(WavrateWindowTest, TheFrameOpensWhereItWasClosedWholeOnTheWorkArea)
-{
-    // Closed a little inside the work area's top-left corner, and reaching
-    // past its bottom-right corner (the screen smaller since).
-    RECT work{};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-    struct Case {
-        const char* what;
-        POINT closedAt; // the frame's corner
-        bool whole;     // the frame fitted on the work area there
-    };
-    const Case cases[] = {{"on the work area", {work.left + 50, work.top + 20}, true},
-                          {"past its bottom-right", {work.right - 100, work.bottom - 100}, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RECT before{};
-        Frame().GetWindowRect(&before);
-        Frame().MoveWindow(c.closedAt.x, c.closedAt.y, before.right - before.left,
-                           before.bottom - before.top);
-        Pump();
-        POINT closed{0, 0};
-        ClientToScreen(Frame().GetSafeHwnd(), &closed);
-        Close();
-        Start({});
-        RECT frame{};
-        Frame().GetWindowRect(&frame);
-        POINT corner{0, 0};
-        ClientToScreen(Frame().GetSafeHwnd(), &corner);
-        if (c.whole) {
-            EXPECT_EQ(corner.x, closed.x);
-            EXPECT_EQ(corner.y, closed.y);
-        } else {
-            EXPECT_EQ(frame.right, work.right);
-            EXPECT_EQ(frame.bottom, work.bottom);
-        }
-        EXPECT_TRUE(frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
-                    frame.bottom <= work.bottom);
-    }
 }
 
 TEST_F(WavrateWindowTest, PicturesOfTheWindowWithFilesListed)
