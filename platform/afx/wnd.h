@@ -172,9 +172,6 @@ class CWnd : public CCmdTarget {
     BOOL SetMenu(HMENU menu);
     HMENU GetSystemMenu(BOOL revert) const;
     void DragAcceptFiles(BOOL accept = TRUE);
-    // Centres the window on its owner (or `alternateOwner`; a child on its
-    // parent's client area; one without an owner on the work area), a
-    // top-level window kept whole on the work area as far as it fits.
     void CenterWindow(CWnd* alternateOwner = nullptr);
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
 

@@ -10,7 +10,6 @@
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
-#include <algorithm>
 #include <vector>
 
 CWnd* CWnd::GetParent() const
@@ -239,25 +238,18 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
 {
     RECT mine{};
     GetWindowRect(&mine);
-    const bool child = (GetStyle() & WS_CHILD) != 0;
-    RECT work{};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-    RECT area = work;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     HWND owner = alternateOwner ? alternateOwner->GetSafeHwnd() : ::GetWindow(hwnd_, GW_OWNER);
-    if (child) owner = ::GetParent(hwnd_);
+    if (GetStyle() & WS_CHILD) owner = ::GetParent(hwnd_);
     if (owner) {
         ::GetWindowRect(owner, &area);
-        if (child) ::GetClientRect(owner, &area);
+        if (GetStyle() & WS_CHILD) ::GetClientRect(owner, &area);
     }
-    const int width = mine.right - mine.left, height = mine.bottom - mine.top;
-    int x = area.left + (area.right - area.left - width) / 2,
-        y = area.top + (area.bottom - area.top - height) / 2;
-    if (!child) {
-        // An owner near the screen's edge (or off it) does not take the window off the work area.
-        x = std::clamp<int>(x, work.left, std::max<int>(work.left, work.right - width));
-        y = std::clamp<int>(y, work.top, std::max<int>(work.top, work.bottom - height));
-    }
-    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    int width = mine.right - mine.left;
+    int height = mine.bottom - mine.top;
+    SetWindowPos(nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type)

@@ -710,50 +710,6 @@ TEST_P(MixdeskOnXWith, TheOpenDialogStaysAboveTheAboutBoxAndAnEditorAndAClickOnA
     EXPECT_EQ(mixer.End(), 0);
 }
 
-// Without a place of its own stored, the Internal Sources dialog opens
-// centred on the mixer, whole on the screen, not over its caption and menu bar.
-TEST_P(MixdeskOnXWith, TheInternalSourcesDialogOpensCentredOnTheMixerWholeOnTheScreen)
-{
-    mixcore_tests::RegisteredServer server;
-    display_tests::ProgramOnX mixer;
-    const auto shown = StartWithoutSplash(server, mixer, GetParam());
-    if (IsSkipped()) return;
-    ASSERT_TRUE(shown);
-    Display* x = mixer.X();
-    const HWND mainFrame = FindWindow("ZarnMixerMainFrame", nullptr);
-    ASSERT_NE(mainFrame, nullptr);
-    PostMessage(mainFrame, WM_COMMAND, ID_SHOW_INTERNAL_SOURCES, 0);
-    std::optional<display_tests::TopLevel> sources, frame;
-    ASSERT_TRUE(mixer.WaitFor([&] {
-        sources = mixer.FindTopLevel(display_tests::TitleIs("Internal Sources"));
-        frame = mixer.FindTopLevel(MainWindow());
-        return sources && frame;
-    })) << "no Internal Sources dialog";
-    const int screenWidth = DisplayWidth(x, DefaultScreen(x)),
-              screenHeight = DisplayHeight(x, DefaultScreen(x));
-    const auto centred = [](int from, unsigned length, unsigned inside, int screen) {
-        const int at = from + (static_cast<int>(length) - static_cast<int>(inside)) / 2;
-        return std::clamp(at, 0, std::max(0, screen - static_cast<int>(inside)));
-    };
-    const int expectedX = centred(frame->x, frame->width, sources->width, screenWidth),
-              expectedY = centred(frame->y, frame->height, sources->height, screenHeight);
-    // A window manager places a window it takes in a moment after it shows.
-    EXPECT_TRUE(mixer.WaitFor(
-        [&] {
-            sources = mixer.FindTopLevel(display_tests::TitleIs("Internal Sources"));
-            return sources && sources->x == expectedX && sources->y == expectedY;
-        },
-        std::chrono::seconds(10)))
-        << "at " << sources->x << ", " << sources->y << " instead of " << expectedX << ", " << expectedY
-        << " (the mixer at " << frame->x << ", " << frame->y << ", " << frame->width << " x " << frame->height
-        << ")";
-    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
-        EXPECT_TRUE(
-            mixer.WriteScreenPng(std::string(folder) + "/" + PngName("mixdesk_x11_internal_sources")));
-    }
-    EXPECT_EQ(mixer.End(), 0);
-}
-
 INSTANTIATE_TEST_SUITE_P(WindowManager, MixdeskOnXWith, ::testing::ValuesIn(display_tests::kEitherManager),
                          [](const auto& info) { return display_tests::ManagerTestName(info.param); });
 

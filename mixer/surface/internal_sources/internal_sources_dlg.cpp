@@ -148,11 +148,7 @@ BOOL CInternalSourcesDlg::OnInitDialog()
         EnableButton(id, rows);
     list->LoadRoutedChannels();
 
-    // Where it was last, else centred on the mixer, whole on the work area.
-    CenterWindow();
-    RECT centred{};
-    GetWindowRect(&centred);
-    const POINT at = StoredPosition(POINT{centred.left, centred.top});
+    const POINT at = StoredPosition();
     SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_SHOWWINDOW | SWP_NOZORDER | SWP_NOSIZE);
     for (int button = 0; button < 5; ++button)
         if (CWnd* control = GetDlgItem(kButtonIds[button]))
@@ -161,7 +157,7 @@ BOOL CInternalSourcesDlg::OnInitDialog()
     return TRUE;
 }
 
-POINT CInternalSourcesDlg::StoredPosition(POINT unstored) const
+POINT CInternalSourcesDlg::StoredPosition() const
 {
     const CRegistrySettings settings;
     const std::string section = LoadResString(IDS_SETTINGS_SECTION);
@@ -170,7 +166,7 @@ POINT CInternalSourcesDlg::StoredPosition(POINT unstored) const
     settings.GetDword(section.c_str(), PositionValue(IDS_TOP_VALUE_SUFFIX).c_str(), &top);
     RECT work{};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-    POINT at = unstored;
+    POINT at{0, work.top};
     // A stored place off the screen is not used.
     if (left != CRegistrySettings::kMissingDword && left < static_cast<DWORD>(GetSystemMetrics(SM_CXSCREEN)))
         at.x = static_cast<int>(left);

@@ -64,9 +64,8 @@ class CInternalSourcesDlg : public CDialog, public IInternalSourcesWindow {
 
     // The assign dialog for Add or Change, filled from the engine.
     void PrepareAssign(class CInternalSourceAssignDlg& assign, CInternalSourceView& list) const;
-    // The dialog's place from the registry; an edge not stored (or stored
-    // off the screen) is taken from `unstored`.
-    POINT StoredPosition(POINT unstored) const;
+    // The dialog's place from the registry, or the screen's left edge.
+    POINT StoredPosition() const;
     void SavePosition() const;
     void EnableButton(int id, BOOL enable);
     // The message box of text 4005, owned by the dialog.

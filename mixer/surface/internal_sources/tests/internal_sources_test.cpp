@@ -98,20 +98,6 @@ class InternalSources : public SurfaceTest {
         Hint(hint, VarimixParamWords(static_cast<WORD>(device), static_cast<WORD>(channel)));
     }
 
-    // Where the dialog goes centred on the mixer, kept whole on the work area.
-    POINT CentredOnTheMixer() const
-    {
-        RECT rect{}, mixer{}, work{};
-        dialog_->GetWindowRect(&rect);
-        GetWindowRect(GetWindow(dialog_->GetSafeHwnd(), GW_OWNER), &mixer);
-        SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-        const auto centred = [](LONG from, LONG to, LONG length, LONG low, LONG high) {
-            return std::clamp<LONG>(from + (to - from - length) / 2, low, std::max<LONG>(low, high - length));
-        };
-        return POINT{centred(mixer.left, mixer.right, rect.right - rect.left, work.left, work.right),
-                     centred(mixer.top, mixer.bottom, rect.bottom - rect.top, work.top, work.bottom)};
-    }
-
     void Open()
     {
         Command(ID_SHOW_INTERNAL_SOURCES);
@@ -447,24 +433,6 @@ TEST_F(InternalSources, EscapeHidesTheDialogThroughTheView)
     EXPECT_EQ(dynamic_cast<CInternalSourcesDlg*>(surface_->GetInternalSourcesWindow()), dialog_);
 }
 
-TEST_F(InternalSources, WithoutAStoredPlaceItOpensCentredOnTheMixerWholeOnTheWorkArea)
-{
-    // The mixer near the work area's right edge: centred on it, the dialog
-    // would reach past the edge.
-    RECT work{};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-    SetWindowPos(surface_->GetTopLevelParent()->GetSafeHwnd(), nullptr, work.right - 120, work.top + 40, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Open();
-    RECT rect{};
-    dialog_->GetWindowRect(&rect);
-    const POINT centred = CentredOnTheMixer();
-    EXPECT_EQ(rect.left, centred.x);
-    EXPECT_EQ(rect.top, centred.y);
-    EXPECT_EQ(rect.right, work.right);
-    EXPECT_GE(rect.top, work.top);
-}
-
 TEST_F(InternalSources, ItsPlaceIsKeptAndAnOffScreenPlaceIsNotUsed)
 {
     const CRegistrySettings settings;
@@ -473,8 +441,7 @@ TEST_F(InternalSources, ItsPlaceIsKeptAndAnOffScreenPlaceIsNotUsed)
     Open();
     RECT rect{};
     dialog_->GetWindowRect(&rect);
-    // The edge stored off the screen is the one of a place centred on the mixer.
-    EXPECT_EQ(rect.left, CentredOnTheMixer().x);
+    EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.top, 120);
     dialog_->MoveWindow(40, 60, rect.right - rect.left, rect.bottom - rect.top);
     CloseSurface();
