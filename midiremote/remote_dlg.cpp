@@ -62,10 +62,12 @@ int LastDevice(UINT count)
     return static_cast<int>(std::min<UINT>(count, INT_MAX)) - 1;
 }
 
-// A box modal to the main dialog: the sliders behind it wait for its answer.
-void ShowError(HWND dialog, const char* text)
+// A box about a MIDI port that would not open has no owner. The one about a
+// lost engine is modal to the main dialog: the sliders behind it, which
+// would move an engine that is gone, wait for its answer.
+void ShowError(HWND owner, const char* text)
 {
-    MessageBox(dialog, text, kErrorCaption, MB_OK);
+    MessageBox(owner, text, kErrorCaption, MB_OK);
 }
 
 } // namespace
@@ -159,12 +161,12 @@ void CRemoteDlg::FillDeviceLists()
 void CRemoteDlg::OpenMidiPorts()
 {
     if (state_.midiOutDevice != -1 && state_.midiOut.Open(state_.midiOutDevice) != MidiPortOk)
-        ShowError(GetSafeHwnd(), "Cannot open Midi output!");
+        ShowError(nullptr, "Cannot open Midi output!");
     state_.midiIn.SetThruPort(&state_.midiOut);
     state_.midiIn.SetTargetWindow(GetSafeHwnd());
     if (state_.midiInDevice != -1) {
         if (state_.midiIn.Open(state_.midiInDevice) != MidiPortOk)
-            ShowError(GetSafeHwnd(), "Cannot open Midi input!");
+            ShowError(nullptr, "Cannot open Midi input!");
         else
             state_.midiIn.Start();
     }
@@ -212,7 +214,7 @@ void CRemoteDlg::OnMidiInSelChange()
     state_.midiInDevice = selected - 1;
     if (selected <= 0) return;
     if (state_.midiIn.Open(state_.midiInDevice) != MidiPortOk)
-        ShowError(GetSafeHwnd(), "Cannot open Midi input!");
+        ShowError(nullptr, "Cannot open Midi input!");
     else
         state_.midiIn.Start();
 }
@@ -224,7 +226,7 @@ void CRemoteDlg::OnMidiOutSelChange()
     state_.midiOut.Close();
     state_.midiOutDevice = selected - 1;
     if (selected > 0 && state_.midiOut.Open(state_.midiOutDevice) != MidiPortOk)
-        ShowError(GetSafeHwnd(), "Cannot open Midi output!");
+        ShowError(nullptr, "Cannot open Midi output!");
 }
 
 void CRemoteDlg::OnVScroll(UINT, UINT, HWND)

@@ -297,7 +297,7 @@ TEST_F(RemoteDialog, AnInputThatCannotOpenIsToldAndStillSaved)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Cannot open Midi input!");
     EXPECT_EQ(boxes[0].caption, "Error!");
-    EXPECT_EQ(boxes[0].owner, Dialog());
+    EXPECT_EQ(boxes[0].owner, nullptr);
     Close();
     EXPECT_EQ(ReadSetting(kMidiOptionsSection, "DefaultMidiIn"), "0");
     midiInClose(elsewhere);
