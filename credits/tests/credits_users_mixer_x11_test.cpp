@@ -12,6 +12,7 @@
 #include "credits/credits_shared.h"
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/tests/server_process_support.h"
+#include "server/mixcore/tests/varimix_client.h"
 #include "varimix/izarnvarimix.h"
 #include "varimix/varimix_ids.h"
 
@@ -34,32 +35,9 @@
 
 namespace {
 
+using mixcore_tests::VarimixClient;
+
 constexpr WORD kUsersLevel = 23333;
-
-// The engine's one object, reached from the test as a client reaches it;
-// its activation starts the engine server when none runs.
-class VarimixClient {
-  public:
-    VarimixClient() { CoInitialize(nullptr); }
-    ~VarimixClient()
-    {
-        varimix_ = nullptr;
-        CoUninitialize();
-    }
-    VarimixClient(const VarimixClient&) = delete;
-    VarimixClient& operator=(const VarimixClient&) = delete;
-
-    IZarnVarimix* Get()
-    {
-        if (!varimix_ && FAILED(CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER,
-                                                 IID_IZarnVarimix, varimix_.ReceiveVoid())))
-            return nullptr;
-        return varimix_.Get();
-    }
-
-  private:
-    ComPtr<IZarnVarimix> varimix_;
-};
 
 // Whether the credits mixer plays: its MIDI strip is tagged for the credits.
 bool CreditsMixerPlays(IZarnVarimix* engine)

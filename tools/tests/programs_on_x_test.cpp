@@ -9,6 +9,7 @@
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/tests/server_process_support.h"
+#include "server/mixcore/tests/varimix_client.h"
 #include "varimix/izarnvarimix.h"
 #include "wavrate/app/wavrate_app.h"
 #include "wavrate/app/wavrate_ids.h"
@@ -44,6 +45,7 @@
 namespace {
 
 using display_tests::ProgramOnX;
+using mixcore_tests::VarimixClient;
 
 class ProgramsOnX : public ::testing::TestWithParam<ProgramOnX::Manager> {};
 
@@ -266,30 +268,6 @@ TEST_P(WavrateOnX, TheSummaryBoxIsActiveAndTakesTheKeys)
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, WavrateOnX, ::testing::ValuesIn(display_tests::kEitherManager),
                          [](const auto& info) { return display_tests::ManagerTestName(info.param); });
-
-// The engine's one object, reached from the test as a client reaches it.
-class VarimixClient {
-  public:
-    VarimixClient() { CoInitialize(nullptr); }
-    ~VarimixClient()
-    {
-        varimix_ = nullptr;
-        CoUninitialize();
-    }
-    VarimixClient(const VarimixClient&) = delete;
-    VarimixClient& operator=(const VarimixClient&) = delete;
-
-    IZarnVarimix* Get()
-    {
-        if (!varimix_ && FAILED(CoCreateInstance(CLSID_ZarnVarimix, nullptr, CLSCTX_LOCAL_SERVER,
-                                                 IID_IZarnVarimix, varimix_.ReceiveVoid())))
-            return nullptr;
-        return varimix_.Get();
-    }
-
-  private:
-    ComPtr<IZarnVarimix> varimix_;
-};
 
 // The X server ending, as at the end of the user's session, while the engine
 // server (started by hand on that display, its tray shown), the mixer and the
