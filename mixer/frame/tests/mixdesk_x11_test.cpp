@@ -237,23 +237,6 @@ class MixdeskOnX : public FrameTest {
         XGetInputFocus(x, &focus, &revert);
         return focus == frame.window;
     }
-    static void Click(Display* x, int at, int y)
-    {
-        XTestFakeMotionEvent(x, 0, at, y, 0);
-        XTestFakeButtonEvent(x, 1, True, 0);
-        XTestFakeButtonEvent(x, 1, False, 0);
-        XSync(x, False);
-    }
-    static void Type(Display* x, std::initializer_list<KeySym> held, KeySym key)
-    {
-        for (KeySym k : held)
-            XTestFakeKeyEvent(x, XKeysymToKeycode(x, k), True, 0);
-        XTestFakeKeyEvent(x, XKeysymToKeycode(x, key), True, 0);
-        XTestFakeKeyEvent(x, XKeysymToKeycode(x, key), False, 0);
-        for (KeySym k : held)
-            XTestFakeKeyEvent(x, XKeysymToKeycode(x, k), False, 0);
-        XSync(x, False);
-    }
 };
 
 TEST_F(MixdeskOnX, AClickOnTheStereoMixMuteReachesTheEngine)
@@ -370,10 +353,10 @@ TEST_F(MixdeskOnX, AnAuxBusNameBoxShowsItsNameAgainWhenItsMenuCloses)
         return drawn;
     };
 
-    Click(x, frame->x + static_cast<int>(frame->width) - send->fromBottomRight.x,
+    mixer.Click(frame->x + static_cast<int>(frame->width) - send->fromBottomRight.x,
           frame->y + static_cast<int>(frame->height) - send->fromBottomRight.y);
     ASSERT_TRUE(mixer.WaitFor(menuDrawn)) << "no menu opened on the send button";
-    Type(x, {}, XK_Escape);
+    mixer.Type({}, XK_Escape);
     ASSERT_TRUE(mixer.WaitFor([&] { return !menuOpen(); })) << "the menu did not close";
     EXPECT_TRUE(mixer.WaitFor([&] { return buttonShown() == named; }))
         << "the send button does not show its name again";
@@ -406,7 +389,7 @@ TEST_F(MixdeskOnX, TheFirstClickOnTheMenuBarOpensTheMenuAboveTheMainWindowAndEsc
     for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
         const auto frame = mixer.FindTopLevel(mixerFrame);
         ASSERT_TRUE(frame);
-        Click(x, frame->x + (file.left + file.right) / 2, frame->y + (file.top + file.bottom) / 2);
+        mixer.Click(frame->x + (file.left + file.right) / 2, frame->y + (file.top + file.bottom) / 2);
         mixer.WaitFor([&] { return (menu = MenuBelow(mixer, file)).has_value(); }, std::chrono::seconds(10));
     }
     ASSERT_TRUE(menu) << "no menu opened below \"File\"";
@@ -422,7 +405,7 @@ TEST_F(MixdeskOnX, TheFirstClickOnTheMenuBarOpensTheMenuAboveTheMainWindowAndEsc
         return menuAt > frameAt && frameAt >= 0;
     };
     EXPECT_TRUE(menuAboveFrame()) << "the menu opened behind the main window";
-    Type(x, {}, XK_Escape);
+    mixer.Type({}, XK_Escape);
     EXPECT_TRUE(mixer.WaitFor([&] { return !MenuBelow(mixer, file); })) << "the menu did not close: no keyboard";
 
     // The bar stays chosen: a click on another title opens its menu, and
@@ -430,12 +413,12 @@ TEST_F(MixdeskOnX, TheFirstClickOnTheMenuBarOpensTheMenuAboveTheMainWindowAndEsc
     const RECT strips = marks->menuFromTopLeft.at(2);
     const auto frame = mixer.FindTopLevel(mixerFrame);
     ASSERT_TRUE(frame);
-    Click(x, frame->x + (strips.left + strips.right) / 2, frame->y + (strips.top + strips.bottom) / 2);
+    mixer.Click(frame->x + (strips.left + strips.right) / 2, frame->y + (strips.top + strips.bottom) / 2);
     EXPECT_TRUE(mixer.WaitFor([&] { return MenuBelow(mixer, strips).has_value(); })) << "no menu below \"Strips\"";
     EXPECT_TRUE(mixer.WaitFor([&] { return CaptionShowsActive(x, *frame, marks->minimiseFromTopRight); }))
         << "the caption turned inactive while its menu is open";
-    Type(x, {}, XK_Escape);
-    Type(x, {}, XK_Escape);
+    mixer.Type({}, XK_Escape);
+    mixer.Type({}, XK_Escape);
     EXPECT_TRUE(mixer.WaitFor([&] { return !MenuBelow(mixer, strips); }));
     EXPECT_EQ(mixer.End(), 0);
 }
@@ -468,9 +451,9 @@ TEST_F(MixdeskOnX, WhenTheEnginesSplashGoesTheMixerHasTheKeyboardAgain)
     })) << "the mixer did not get the keyboard back";
     // Alt+F opens the File menu.
     const RECT file = marks->menuFromTopLeft.at(0);
-    Type(x, {XK_Alt_L}, XK_f);
+    mixer.Type({XK_Alt_L}, XK_f);
     EXPECT_TRUE(mixer.WaitFor([&] { return MenuBelow(mixer, file).has_value(); })) << "Alt+F opened no menu";
-    Type(x, {}, XK_Escape);
+    mixer.Type({}, XK_Escape);
     EXPECT_EQ(mixer.End(), 0);
 }
 
@@ -515,7 +498,7 @@ TEST_F(MixdeskOnX, UnderAWindowManagerTheMessageBoxOfADamagedSnapshotIsActiveAnd
         EXPECT_TRUE(mixer.WriteScreenPng(std::string(folder) + "/mixdesk_x11_damaged_snapshot_openbox.png"));
     }
     // Enter, typed on the X keyboard, answers it.
-    Type(x, {}, XK_Return);
+    mixer.Type({}, XK_Return);
     EXPECT_TRUE(mixer.WaitFor([&] { return !messageBox(); })) << "Enter did not reach the message box";
     EXPECT_EQ(mixer.End(), 0);
 }
@@ -531,7 +514,6 @@ TEST_F(MixdeskOnX, TheMinimiseBoxTakesTheMixerOffTheScreenAndASecondStartBringsI
     std::optional<display_tests::TopLevel> shown = StartOnX(server, mixer);
     if (IsSkipped()) return;
     ASSERT_TRUE(shown);
-    Display* x = mixer.X();
     const auto mixerFrame = MainWindow();
 
     // A click that came while the program still placed its window may miss
@@ -539,7 +521,7 @@ TEST_F(MixdeskOnX, TheMinimiseBoxTakesTheMixerOffTheScreenAndASecondStartBringsI
     bool minimised = false;
     for (int attempt = 0; attempt < 3 && !minimised; ++attempt) {
         if (const auto now = mixer.FindTopLevel(mixerFrame)) shown = now;
-        Click(x, shown->x + static_cast<int>(shown->width) - box->x, shown->y + box->y);
+        mixer.Click(shown->x + static_cast<int>(shown->width) - box->x, shown->y + box->y);
         minimised = mixer.WaitFor([&] { return !mixer.FindTopLevel(mixerFrame); }, std::chrono::seconds(10));
     }
     ASSERT_TRUE(minimised) << "the main window is still on the screen";
@@ -606,7 +588,7 @@ TEST_P(MixdeskOnXWith, TheOpenDialogIsModalAndAClickOnTheMixerBringsItForwardWit
 
     // A click on the mixer's "File": a beep, no menu, the dialog in front with the keys.
     const int bells = mixer.BellsRung();
-    Click(x, frame->x + (file.left + file.right) / 2, frame->y + (file.top + file.bottom) / 2);
+    mixer.Click(frame->x + (file.left + file.right) / 2, frame->y + (file.top + file.bottom) / 2);
     EXPECT_TRUE(mixer.WaitFor([&] { return mixer.BellsRung() > bells; })) << "the click did not beep";
     EXPECT_FALSE(MenuBelow(mixer, file)) << "the mixer's menu opened under its modal dialog";
     const auto inFront = [&] {
@@ -627,7 +609,7 @@ TEST_P(MixdeskOnXWith, TheOpenDialogIsModalAndAClickOnTheMixerBringsItForwardWit
             mixer.WriteScreenPng(std::string(folder) + "/" + PngName("mixdesk_x11_open_dialog_clicked")));
     }
     // Escape, on the X keyboard, cancels the dialog; the mixer is active again.
-    Type(x, {}, XK_Escape);
+    mixer.Type({}, XK_Escape);
     EXPECT_TRUE(mixer.WaitFor([&] { return !mixer.FindTopLevel(display_tests::TitleIs("Open")); }));
     EXPECT_TRUE(mixer.WaitFor([&] {
         return HasTheKeyboard(x, *frame) && CaptionShowsActive(x, *frame, marks->minimiseFromTopRight);
