@@ -163,6 +163,10 @@ class CWinApp : public CCmdTarget {
     void InitApplicationNames();
 
   private:
+    // The end OnTerminationSignal asked for: the document closed or the main
+    // window destroyed, from Run's own loop.
+    void EndAsRequested();
+
     CString appName_;
     CString exeName_;
     CString helpFilePath_;
@@ -173,12 +177,9 @@ class CWinApp : public CCmdTarget {
     CWnd* mainWnd_ = nullptr;
     std::vector<std::unique_ptr<CDocTemplate>> templates_;
     std::unique_ptr<CRecentFileList> recentFiles_;
-    // The end OnTerminationSignal asked for, carried out by Run.
-    void EndAsRequested();
-
     POINT lastMousePoint_{-1, -1};
     int quitCode_ = 0;
-    bool endRequested_ = false;
+    bool endRequested_ = false; // by OnTerminationSignal, carried out by Run
 };
 
 // The current application object (nullptr when none exists).
