@@ -160,6 +160,7 @@ std::unique_ptr<X11Backend> X11Backend::Open(std::string* error)
     state->screen = screen;
     state->root = RootWindow(display, screen);
     state->InternAtoms();
+    state->altMask = AltMaskOf(display);
     state->cursorChanged = true; // the program's cursor from the start
     if (pipe2(state->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (error) *error = "cannot make the backend's wake-up pipe";
@@ -455,8 +456,8 @@ void X11Backend::State::Bring(HWND hwnd)
         attributes.override_redirect = s.overrideRedirect ? True : False;
         attributes.save_under = (ClassStyleOf(hwnd) & CS_SAVEBITS) ? True : False;
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask |
-                                PropertyChangeMask;
+                                KeyPressMask | KeyReleaseMask | KeymapStateMask | StructureNotifyMask |
+                                FocusChangeMask | PropertyChangeMask;
         attributes.cursor = cursor;
         s.xwindow =
             XCreateWindow(display, root, rect.left, rect.top, static_cast<unsigned>(width),
@@ -580,6 +581,18 @@ void X11Backend::State::Handle(const XEvent& event)
         HandleDropData(event.xselection);
         return;
     }
+    // The keys as they are when one of our windows gets the focus (it comes
+    // right after the FocusIn, whose window it does not name).
+    if (event.type == KeymapNotify) {
+        MatchKeymap(display, event.xkeymap.key_vector);
+        return;
+    }
+    if (event.type == MappingNotify) {
+        XMappingEvent changed = event.xmapping;
+        XRefreshKeyboardMapping(&changed);
+        altMask = AltMaskOf(display);
+        return;
+    }
     if (HandleTray(event)) return;
     auto found = byXWindow.find(event.xany.window);
     if (found == byXWindow.end()) return;
@@ -623,6 +636,8 @@ void X11Backend::State::Handle(const XEvent& event)
         KeySym sym = 0;
         int length = XLookupString(&key, text, sizeof text, &sym, nullptr);
         int vk = VirtualKeyOfKeysym(sym);
+        // Shift, Control and Alt as the server says they were down.
+        MatchModifiers(key.state, altMask, vk);
         if (vk) {
             if (event.type == KeyPress)
                 win_input::PressKey(vk);

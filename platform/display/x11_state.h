@@ -136,6 +136,7 @@ struct X11Backend::State {
     int screen = 0;
     Window root = 0;
     Atoms atoms{};
+    unsigned int altMask = Mod1Mask; // the modifier Alt sets in an event's state
     int wake[2] = {-1, -1};
     std::thread thread;
     // Set by Xlib's handler of a lost connection, on whichever of the
