@@ -554,7 +554,10 @@ void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews
     bool raise = false;
     if (activeNews) {
         HWND active = GetActiveWindow();
-        if (active != lastActive) {
+        // A program in the background that a person's input reached gives
+        // its active window the keyboard it held back.
+        const bool cameForward = std::exchange(inBackground, !MayTakeForeground()) && MayTakeForeground();
+        if (active != lastActive || (cameForward && active)) {
             // Brought forward, and given the keyboard once it is on the screen;
             // what the X server says of the focus from before this choice is
             // old news (a request marks the moment).

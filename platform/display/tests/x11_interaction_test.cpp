@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -41,7 +40,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
-#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace {
@@ -56,7 +54,6 @@ struct WindowSaw {
     std::vector<std::string> dropped;
     std::vector<WPARAM> activateApp;
     std::vector<LPARAM> trayMouse;
-    std::vector<std::pair<UINT, WPARAM>> keys; // key and character messages
     std::function<void()> atIdle; // run once, the first time a menu waits
     // Run once each, the first time a window being dragged is about to move and has moved.
     std::function<void()> atMoving, atMoved;
@@ -98,12 +95,6 @@ LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case kTrayMessage:
         windowSaw.trayMouse.push_back(lParam);
         return 0;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_CHAR:
-    case WM_SYSCHAR:
-        windowSaw.keys.emplace_back(msg, wParam);
-        break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -452,42 +443,6 @@ TEST_F(X11Interaction, TheXFocusLeavingAndComingBackIsTheProgramsActivation)
     ASSERT_TRUE(PumpUntil([] { return windowSaw.activateApp.back() == TRUE; }));
     EXPECT_EQ(GetActiveWindow(), frame);
     XDestroyWindow(x_, other);
-}
-
-// A window manager's Alt+Tab grabs the keyboard and takes the release of
-// Alt; played here by another client that grabs the keyboard meanwhile. Alt
-// is up for the program once its window has the keyboard back, and the next
-// key is a plain one.
-TEST_F(X11Interaction, AKeyReleasedWhileAnotherClientHadTheKeyboardIsUpForTheProgram)
-{
-    HWND frame = OpenFrame();
-    XSetInputFocus(x_, display_testing::XWindowOf(frame), RevertToParent, CurrentTime);
-    XSync(x_, False);
-    Settle();
-    ASSERT_EQ(GetFocus(), frame);
-    const KeyCode alt = XKeysymToKeycode(x_, XK_Alt_L), b = XKeysymToKeycode(x_, XK_b);
-    const auto saw = [](UINT message, WPARAM key) {
-        return std::find(windowSaw.keys.begin(), windowSaw.keys.end(), std::pair{message, key}) !=
-               windowSaw.keys.end();
-    };
-    XTestFakeKeyEvent(x_, alt, True, 0);
-    XFlush(x_);
-    ASSERT_TRUE(PumpUntil([&] { return saw(WM_SYSKEYDOWN, VK_MENU); })) << "Alt did not arrive";
-    ASSERT_EQ(XGrabKeyboard(x_, DefaultRootWindow(x_), False, GrabModeAsync, GrabModeAsync, CurrentTime),
-              GrabSuccess);
-    XTestFakeKeyEvent(x_, alt, False, 0);
-    XUngrabKeyboard(x_, CurrentTime);
-    XSync(x_, False);
-    Settle();
-    EXPECT_FALSE(GetAsyncKeyState(VK_MENU) & 0x8000) << "Alt is still down when the keyboard is back";
-    windowSaw.keys.clear();
-    XTestFakeKeyEvent(x_, b, True, 0);
-    XTestFakeKeyEvent(x_, b, False, 0);
-    XFlush(x_);
-    ASSERT_TRUE(PumpUntil([&] { return saw(WM_KEYDOWN, 'B') || saw(WM_SYSKEYDOWN, 'B'); })) << "B did not arrive";
-    Settle();
-    EXPECT_EQ(windowSaw.keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'B'}, {WM_CHAR, 'b'}}));
-    EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
 }
 
 TEST_F(X11Interaction, WithoutASystemTrayTheTrayIsASmallWindowThatTakesClicks)

@@ -142,6 +142,7 @@ void NotifyAncestorsOfPress(HWND child, UINT down, POINT screen)
 
 void DeliverMouse(MouseAction action, Button button)
 {
+    if (action == MouseAction::Down) NoteInputOfAPerson();
     auto& sys = WindowSystem::Get();
     POINT pt;
     HWND target = nullptr;
@@ -255,6 +256,7 @@ void DeliverMouse(MouseAction action, Button button)
 void DeliverKey(int vk, bool down)
 {
     if (vk <= 0 || vk > 0xFE) return;
+    if (down) NoteInputOfAPerson();
     auto& sys = WindowSystem::Get();
     HWND target;
     UINT message;
@@ -406,6 +408,7 @@ namespace win_testing {
 void ResetInput()
 {
     win_detail::ResetCursor();
+    NoteInputOfAPerson(); // in the foreground again
     g_doubleClickMs = 500;
     std::lock_guard lock(g_syncMutex);
     g_syncKeys = {};
