@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -226,6 +227,7 @@ X11Backend::~X11Backend()
 void X11Backend::TakeDown()
 {
     if (state_->grabbing) XUngrabPointer(state_->display, CurrentTime);
+    if (state_->grabbingKeys) XUngrabKeyboard(state_->display, CurrentTime);
     for (auto& [hwnd, s] : state_->shown) {
         if (s.mapped) state_->NoteLeaving(s.xwindow);
         XDestroyWindow(state_->display, s.xwindow);
@@ -550,6 +552,7 @@ void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews
             grabbing = false;
         }
     }
+    GrabKeysForMenu();
     if (trayNews) BringTray();
     bool raise = false;
     if (activeNews) {
@@ -571,6 +574,31 @@ void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews
     if (stackingNews || raise) Restack(raise);
     GiveFocus();
     GiveFocusBack();
+}
+
+// A menu open while another client has the keyboard (one opened from the
+// tray, whose program has no window with the X focus) is worked by the keys
+// as every menu is: the keyboard is grabbed on the menu while the pointer is.
+void X11Backend::State::GrabKeysForMenu()
+{
+    if (!grabbing) {
+        if (std::exchange(grabbingKeys, false)) XUngrabKeyboard(display, CurrentTime);
+        keysAskedFor = 0;
+        return;
+    }
+    if (grabbingKeys) return;
+    Window menu = 0;
+    for (const auto& [hwnd, s] : shown) {
+        char cls[16] = {};
+        if (s.mapped && GetClassName(hwnd, cls, sizeof cls) && std::string_view(cls) == "#32768") menu = s.xwindow;
+    }
+    // Where the X focus is, asked once for each menu shown.
+    if (!menu || menu == std::exchange(keysAskedFor, menu)) return;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (byXWindow.count(focus)) return;
+    grabbingKeys = XGrabKeyboard(display, menu, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
 }
 
 void X11Backend::State::Handle(const XEvent& event)

@@ -178,6 +178,8 @@ struct X11Backend::State {
     Cursor blankCursor = 0;
     Cursor cursor = 0; // what every window shows now
     bool grabbing = false;
+    bool grabbingKeys = false; // the keyboard too, for a menu open while another client has it
+    Window keysAskedFor = 0;   // the menu for which the X focus was last looked at
     HWND lastActive = nullptr;
     bool inBackground = false;          // the program, as the last activation round found it
     std::uint64_t activationsTaken = 0; // of `activations`, when the backend last took them in
@@ -202,6 +204,7 @@ struct X11Backend::State {
     void Forget(HWND hwnd);
     void Handle(const XEvent& event);
     void Desktop(bool cursor, bool capture, bool tray, bool active, bool stacking);
+    void GrabKeysForMenu();
     void HandToProgram(); // wakes the program's thread for the work in forProgram
     void WakeUp()
     {

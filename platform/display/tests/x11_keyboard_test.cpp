@@ -228,6 +228,47 @@ TEST_P(X11Keyboard, AProgramInTheBackgroundLeavesTheKeyboardUntilAPersonClicksIt
     EXPECT_TRUE(MayTakeForeground());
 }
 
+// A program whose window is hidden (in the tray) opens its tray menu while
+// another program has the keyboard: Down and Return choose its first item.
+TEST_P(X11Keyboard, AMenuOpenedFromTheTrayIsWorkedByTheKeys)
+{
+    const Window other = AnotherProgramWithTheKeyboard();
+    HWND owner = Open(WS_OVERLAPPEDWINDOW);
+    NOTIFYICONDATA icon{};
+    icon.hWnd = owner;
+    icon.uID = 1;
+    icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    icon.uCallbackMessage = kTrayMessage;
+    icon.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &icon));
+    display_testing::Sync();
+    const Window tray = display_testing::XWindowOfTrayIcon(owner, 1);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(tray); })) << "no tray icon";
+    ASSERT_TRUE(CaughtUp());
+    ASSERT_TRUE(FocusOn(other));
+    const RECT at = display_tests::ScreenRectOf(x_, tray);
+    saw.atIdle = [&] {
+        display_testing::Sync();
+        if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+            EXPECT_TRUE(display_tests::WriteXScreenPng(
+                x_, std::string(folder) + "/x11_tray_menu" + (GetParam() == Manager::Openbox ? "_openbox" : "") +
+                        ".png"));
+        }
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Down), True, 0);
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Down), False, 0);
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Return), True, 0);
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Return), False, 0);
+        XSync(x_, False);
+    };
+    XTestFakeMotionEvent(x_, 0, at.left + 5, at.top + 5, 0);
+    XTestFakeButtonEvent(x_, 3, True, 0);
+    XTestFakeButtonEvent(x_, 3, False, 0);
+    XSync(x_, False);
+    ASSERT_TRUE(PumpUntil([] { return saw.menuEnded; })) << "no tray menu";
+    EXPECT_EQ(saw.chosen, kRestore) << "the keys did not reach the menu";
+    Shell_NotifyIcon(NIM_DELETE, &icon);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, X11Keyboard, ::testing::Values(Manager::Without, Manager::Openbox),
                          [](const auto& info) {
                              return info.param == Manager::Openbox ? std::string("UnderOpenbox")

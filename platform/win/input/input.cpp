@@ -271,7 +271,9 @@ void DeliverKey(int vk, bool down)
         else
             d.keys[vk] &= 0x7F;
         const bool alt = (d.keys[VK_MENU] & 0x80) && !(d.keys[VK_CONTROL] & 0x80);
-        target = d.focus ? d.focus : d.active;
+        // With no window active, the keys go to the window holding the
+        // capture: a menu opened from the tray takes them as any menu does.
+        target = d.focus ? d.focus : d.active ? d.active : d.capture;
         if (!target) return;
         auto w = sys.FindLocked(target);
         if (!w || !TopLevelEnabledLocked(sys, w)) return;

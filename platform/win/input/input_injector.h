@@ -18,8 +18,9 @@
 // press of the same button on the same window within GetDoubleClickTime() and
 // within SM_CXDOUBLECLK x SM_CYDOUBLECLK. The wheel goes to the focus window.
 // Keys go to the focus window, or as WM_SYSKEY... to the active window when
-// nothing has the focus or Alt is down. A disabled top-level window takes no
-// input at all. All functions run on any thread.
+// nothing has the focus or Alt is down, or to the window holding the capture
+// when no window is active (a menu opened from the tray). A disabled
+// top-level window takes no input at all. All functions run on any thread.
 
 #include "platform/win/core/window_types.h"
 #include "platform/win/input/input_types.h"
