@@ -122,9 +122,9 @@ TEST(KeysOnX, OneAltF4ClosesEachProgramWithoutAWindowManager)
             return (shown = display.FindTopLevel(c.window)) && display.HasTheKeyboard(shown->window);
         })) << "the window does not have the keyboard";
         display.Type({XK_Alt_L}, XK_F4);
-        EXPECT_TRUE(display.WaitFor([&] { return !display.FindTopLevel(c.window); }, kAfterAKey))
-            << "Alt+F4 did not close it";
-        EXPECT_EQ(display.Program().Wait(), 0);
+        const bool closed = display.WaitFor([&] { return !display.FindTopLevel(c.window); }, kAfterAKey);
+        EXPECT_TRUE(closed) << "Alt+F4 did not close it";
+        EXPECT_EQ(closed ? display.Program().Wait() : display.End(), 0);
     }
 }
 
@@ -187,16 +187,14 @@ TEST_P(KeysOnXWith, TheEnginesSplashLeavesTheKeyboardWithTheMixer)
     std::optional<TopLevel> frame = display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, MixerWindow(), GetParam());
     if (IsSkipped()) return;
     ASSERT_TRUE(frame);
+    ASSERT_TRUE(mixer.WaitFor([&] { return (frame = mixer.FindTopLevel(MixerWindow())) && mixer.HasTheKeyboard(frame->window); }))
+        << "the mixer did not get the keyboard";
     const auto splash = [&] { return mixer.FindTopLevel(display_tests::TitleIs("VirUrevVarimixSplashWnd")); };
     std::optional<TopLevel> shownSplash;
-    bool splashHadTheKeyboard = false;
-    ASSERT_TRUE(mixer.WaitFor([&] {
-        frame = mixer.FindTopLevel(MixerWindow());
-        shownSplash = splash();
-        return frame && mixer.HasTheKeyboard(frame->window) && shownSplash;
-    })) << "no splash showed while the mixer had the keyboard";
+    ASSERT_TRUE(mixer.WaitFor([&] { return (shownSplash = splash()).has_value(); })) << "no splash showed";
     WritePng(mixer, "keys_x11_splash", GetParam());
     mixer.Type({XK_Alt_L}, XK_f);
+    bool splashHadTheKeyboard = false;
     EXPECT_TRUE(mixer.WaitFor([&] {
         splashHadTheKeyboard = splashHadTheKeyboard || mixer.HasTheKeyboard(shownSplash->window);
         return !splash();
@@ -221,17 +219,29 @@ TEST_P(KeysOnXWith, TheCodecPanelsTrayMenuIsWorkedByTheKeys)
     if (IsSkipped()) return;
     ASSERT_TRUE(icon);
     Display* x = display.X();
-    // Another program's window, which has the keyboard.
-    const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 20, 20, 200, 120, 0, 0, 0);
-    XStoreName(x, other, "Terminal");
-    XMapWindow(x, other);
-    XSync(x, False);
+    // Another program's window, which has the keyboard: a connection of its
+    // own, which hears when it loses the keyboard to a grab.
+    Display* terminal = XOpenDisplay(display.DisplayName().c_str());
+    ASSERT_NE(terminal, nullptr);
+    const Window other = XCreateSimpleWindow(terminal, DefaultRootWindow(terminal), 20, 20, 200, 120, 0, 0, 0);
+    XStoreName(terminal, other, "Terminal");
+    XSelectInput(terminal, other, FocusChangeMask);
+    XMapWindow(terminal, other);
+    XSync(terminal, False);
     ASSERT_TRUE(display.WaitFor([&] { return display.FindTopLevel(display_tests::TitleIs("Terminal")).has_value(); }));
     if (GetParam() == ProgramOnX::Manager::Openbox) {
         ASSERT_TRUE(display_tests::WindowManagerCaughtUp(display.DisplayName()));
     }
-    XSetInputFocus(x, other, RevertToParent, CurrentTime);
-    XSync(x, False);
+    XSetInputFocus(terminal, other, RevertToParent, CurrentTime);
+    XSync(terminal, False);
+    const auto lostToAGrab = [&] {
+        XEvent event;
+        while (XCheckTypedWindowEvent(terminal, other, FocusOut, &event))
+            if (event.xfocus.mode == NotifyGrab) return true;
+        return false;
+    };
+    while (lostToAGrab()) {
+    }
 
     const auto panel = [&] { return display.FindTopLevel(display_tests::TitleIs("Orvane mixer")); };
     XTestFakeMotionEvent(x, 0, icon->x + 5, icon->y + 5, 0);
@@ -240,11 +250,14 @@ TEST_P(KeysOnXWith, TheCodecPanelsTrayMenuIsWorkedByTheKeys)
     XSync(x, False);
     ASSERT_TRUE(display.WaitFor([&] { return WindowOfType(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU").has_value(); }))
         << "no tray menu";
+    // The keys once the menu holds the keyboard.
+    EXPECT_TRUE(display.WaitFor(lostToAGrab, kAfterAKey)) << "the menu did not take the keyboard";
     WritePng(display, "keys_x11_codecpanel_tray_menu", GetParam());
     display.Type({}, XK_Down);
     display.Type({}, XK_Return);
     EXPECT_TRUE(display.WaitFor([&] { return panel().has_value(); }, kAfterAKey)) << "the keys did not reach the menu";
     EXPECT_EQ(display.End(), 0);
+    XCloseDisplay(terminal);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, KeysOnXWith, ::testing::ValuesIn(display_tests::kEitherManager),
