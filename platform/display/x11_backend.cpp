@@ -590,7 +590,8 @@ void X11Backend::State::GrabKeysForMenu()
     Window menu = 0;
     for (const auto& [hwnd, s] : shown) {
         char cls[16] = {};
-        if (s.mapped && GetClassName(hwnd, cls, sizeof cls) && std::string_view(cls) == "#32768") menu = s.xwindow;
+        if (s.mapped && GetClassName(hwnd, cls, sizeof cls) && std::string_view(cls) == "#32768")
+            menu = s.xwindow;
     }
     // Where the X focus is, asked once for each menu shown.
     if (!menu || menu == std::exchange(keysAskedFor, menu)) return;
@@ -598,7 +599,9 @@ void X11Backend::State::GrabKeysForMenu()
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
     if (byXWindow.count(focus)) return;
-    grabbingKeys = XGrabKeyboard(display, menu, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    grabbingKeys =
+        XGrabKeyboard(display, menu, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    if (!grabbingKeys) keysAskedFor = 0; // another client holds it: asked again next round
 }
 
 void X11Backend::State::Handle(const XEvent& event)

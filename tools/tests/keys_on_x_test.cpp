@@ -76,7 +76,8 @@ void WritePng(const ProgramOnX& display, const std::string& stem, ProgramOnX::Ma
 {
     if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
         EXPECT_TRUE(display.WriteScreenPng(std::string(folder) + "/" + stem +
-                                           (manager == ProgramOnX::Manager::Openbox ? "_openbox" : "") + ".png"));
+                                           (manager == ProgramOnX::Manager::Openbox ? "_openbox" : "") +
+                                           ".png"));
     }
 }
 
@@ -98,7 +99,8 @@ bool AltTabOfTheWindowManager(const ProgramOnX& display)
 
 TEST(KeysOnX, OneAltF4ClosesEachProgramWithoutAWindowManager)
 {
-    mixcore_tests::RegisteredServer server; // the mixer's and the MIDI remote's engine, the codec panel's card
+    mixcore_tests::RegisteredServer
+        server; // the mixer's and the MIDI remote's engine, the codec panel's card
     std::string why;
     ASSERT_TRUE(ReadyForTheBankManager(server, &why)) << why;
     struct Case {
@@ -115,7 +117,8 @@ TEST(KeysOnX, OneAltF4ClosesEachProgramWithoutAWindowManager)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         ProgramOnX display;
-        std::optional<TopLevel> shown = display_tests::StartAndWaitForWindow(display, c.program, {}, c.window);
+        std::optional<TopLevel> shown =
+            display_tests::StartAndWaitForWindow(display, c.program, {}, c.window);
         if (IsSkipped()) return;
         ASSERT_TRUE(shown);
         ASSERT_TRUE(display.WaitFor([&] {
@@ -139,8 +142,8 @@ TEST(KeysOnX, AKeyAfterTheWindowManagersAltTabReachesTheMixersDialogAndBox)
     std::string why;
     ASSERT_TRUE(server.TurnSplashOff() && server.Register(&why)) << why;
     ProgramOnX mixer;
-    const auto shown =
-        display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, MixerWindow(), ProgramOnX::Manager::Openbox);
+    const auto shown = display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, MixerWindow(),
+                                                            ProgramOnX::Manager::Openbox);
     if (IsSkipped()) return;
     ASSERT_TRUE(shown);
     const HWND mainFrame = FindWindow("ZarnMixerMainFrame", nullptr);
@@ -164,11 +167,13 @@ TEST(KeysOnX, AKeyAfterTheWindowManagersAltTabReachesTheMixersDialogAndBox)
         SCOPED_TRACE(c.what);
         c.open();
         std::optional<TopLevel> window;
-        ASSERT_TRUE(mixer.WaitFor([&] { return (window = c.window()) && mixer.HasTheKeyboard(window->window); }))
-            << "it did not come with the keyboard";
+        ASSERT_TRUE(mixer.WaitFor([&] {
+            return (window = c.window()) && mixer.HasTheKeyboard(window->window);
+        })) << "it did not come with the keyboard";
         ASSERT_TRUE(AltTabOfTheWindowManager(mixer)) << "the window manager did not answer";
-        ASSERT_TRUE(mixer.WaitFor([&] { return (window = c.window()) && mixer.HasTheKeyboard(window->window); }))
-            << "the keyboard did not come back to it";
+        ASSERT_TRUE(mixer.WaitFor([&] {
+            return (window = c.window()) && mixer.HasTheKeyboard(window->window);
+        })) << "the keyboard did not come back to it";
         mixer.Type({}, c.key);
         EXPECT_TRUE(mixer.WaitFor([&] { return !c.window(); }, kAfterAKey)) << "the key did not reach it";
     }
@@ -184,11 +189,13 @@ TEST_P(KeysOnXWith, TheEnginesSplashLeavesTheKeyboardWithTheMixer)
     std::string why;
     ASSERT_TRUE(server.Register(&why)) << why;
     ProgramOnX mixer;
-    std::optional<TopLevel> frame = display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, MixerWindow(), GetParam());
+    std::optional<TopLevel> frame =
+        display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, MixerWindow(), GetParam());
     if (IsSkipped()) return;
     ASSERT_TRUE(frame);
-    ASSERT_TRUE(mixer.WaitFor([&] { return (frame = mixer.FindTopLevel(MixerWindow())) && mixer.HasTheKeyboard(frame->window); }))
-        << "the mixer did not get the keyboard";
+    ASSERT_TRUE(mixer.WaitFor([&] {
+        return (frame = mixer.FindTopLevel(MixerWindow())) && mixer.HasTheKeyboard(frame->window);
+    })) << "the mixer did not get the keyboard";
     const auto splash = [&] { return mixer.FindTopLevel(display_tests::TitleIs("VirUrevVarimixSplashWnd")); };
     std::optional<TopLevel> shownSplash;
     ASSERT_TRUE(mixer.WaitFor([&] { return (shownSplash = splash()).has_value(); })) << "no splash showed";
@@ -200,8 +207,8 @@ TEST_P(KeysOnXWith, TheEnginesSplashLeavesTheKeyboardWithTheMixer)
         return !splash();
     })) << "the splash stayed";
     EXPECT_FALSE(splashHadTheKeyboard) << "the splash took the keyboard";
-    EXPECT_TRUE(mixer.WaitFor([&] { return WindowOfType(mixer, "_NET_WM_WINDOW_TYPE_POPUP_MENU").has_value(); },
-                              kAfterAKey))
+    EXPECT_TRUE(mixer.WaitFor(
+        [&] { return WindowOfType(mixer, "_NET_WM_WINDOW_TYPE_POPUP_MENU").has_value(); }, kAfterAKey))
         << "Alt+F typed while the splash showed opened no menu";
     mixer.Type({}, XK_Escape);
     EXPECT_EQ(mixer.End(), 0);
@@ -214,8 +221,8 @@ TEST_P(KeysOnXWith, TheCodecPanelsTrayMenuIsWorkedByTheKeys)
 {
     mixcore_tests::SetCard(true, true);
     ProgramOnX display;
-    const auto icon = display_tests::StartAndWaitForWindow(display, "codecpanel", {"-m"},
-                                                           display_tests::TitleIs("Orvane Mixer"), GetParam());
+    const auto icon = display_tests::StartAndWaitForWindow(
+        display, "codecpanel", {"-m"}, display_tests::TitleIs("Orvane Mixer"), GetParam());
     if (IsSkipped()) return;
     ASSERT_TRUE(icon);
     Display* x = display.X();
@@ -223,12 +230,14 @@ TEST_P(KeysOnXWith, TheCodecPanelsTrayMenuIsWorkedByTheKeys)
     // own, which hears when it loses the keyboard to a grab.
     Display* terminal = XOpenDisplay(display.DisplayName().c_str());
     ASSERT_NE(terminal, nullptr);
-    const Window other = XCreateSimpleWindow(terminal, DefaultRootWindow(terminal), 20, 20, 200, 120, 0, 0, 0);
+    const Window other =
+        XCreateSimpleWindow(terminal, DefaultRootWindow(terminal), 20, 20, 200, 120, 0, 0, 0);
     XStoreName(terminal, other, "Terminal");
     XSelectInput(terminal, other, FocusChangeMask);
     XMapWindow(terminal, other);
     XSync(terminal, False);
-    ASSERT_TRUE(display.WaitFor([&] { return display.FindTopLevel(display_tests::TitleIs("Terminal")).has_value(); }));
+    ASSERT_TRUE(display.WaitFor(
+        [&] { return display.FindTopLevel(display_tests::TitleIs("Terminal")).has_value(); }));
     if (GetParam() == ProgramOnX::Manager::Openbox) {
         ASSERT_TRUE(display_tests::WindowManagerCaughtUp(display.DisplayName()));
     }
@@ -248,14 +257,16 @@ TEST_P(KeysOnXWith, TheCodecPanelsTrayMenuIsWorkedByTheKeys)
     XTestFakeButtonEvent(x, 3, True, 0);
     XTestFakeButtonEvent(x, 3, False, 0);
     XSync(x, False);
-    ASSERT_TRUE(display.WaitFor([&] { return WindowOfType(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU").has_value(); }))
-        << "no tray menu";
+    ASSERT_TRUE(display.WaitFor([&] {
+        return WindowOfType(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU").has_value();
+    })) << "no tray menu";
     // The keys once the menu holds the keyboard.
     EXPECT_TRUE(display.WaitFor(lostToAGrab, kAfterAKey)) << "the menu did not take the keyboard";
     WritePng(display, "keys_x11_codecpanel_tray_menu", GetParam());
     display.Type({}, XK_Down);
     display.Type({}, XK_Return);
-    EXPECT_TRUE(display.WaitFor([&] { return panel().has_value(); }, kAfterAKey)) << "the keys did not reach the menu";
+    EXPECT_TRUE(display.WaitFor([&] { return panel().has_value(); }, kAfterAKey))
+        << "the keys did not reach the menu";
     EXPECT_EQ(display.End(), 0);
     XCloseDisplay(terminal);
 }
@@ -284,8 +295,10 @@ TEST(KeysOnX, EscapeClosesTheBankManagersAboutBox)
         << "no About box with the keyboard";
     WritePng(display, "keys_x11_bankdesk_about", ProgramOnX::Manager::Without);
     display.Type({}, XK_Escape);
-    EXPECT_TRUE(display.WaitFor([&] { return !about(); }, kAfterAKey)) << "Escape did not close the About box";
-    EXPECT_TRUE(display.FindTopLevel(display_tests::TitleBegins(kBankManagerTitle))) << "the bank manager went too";
+    EXPECT_TRUE(display.WaitFor([&] { return !about(); }, kAfterAKey))
+        << "Escape did not close the About box";
+    EXPECT_TRUE(display.FindTopLevel(display_tests::TitleBegins(kBankManagerTitle)))
+        << "the bank manager went too";
     EXPECT_EQ(display.End(), 0);
 }
 

@@ -31,6 +31,7 @@ class WindowManager {
 // a caller's own once it has synced its connection): it answers a
 // _NET_REQUEST_FRAME_EXTENTS, which comes after them. False when it gave no
 // answer within the limit (none runs, or it is stuck).
-bool WindowManagerCaughtUp(const std::string& display, std::chrono::milliseconds limit = std::chrono::seconds(20));
+bool WindowManagerCaughtUp(const std::string& display,
+                           std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 } // namespace display_tests

@@ -45,7 +45,7 @@ constexpr UINT_PTR kGiveUpTimer = 7;
 
 struct KeyboardSaw {
     std::vector<std::pair<UINT, WPARAM>> keys; // key and character messages
-    std::function<void()> atIdle;             // run once, the first time a menu waits
+    std::function<void()> atIdle;              // run once, the first time a menu waits
     UINT chosen = 0;                           // from the tray menu
     bool menuEnded = false;
     bool clicked = false; // a click's release arrived
@@ -125,7 +125,8 @@ class X11Keyboard : public display_tests::X11Test, public ::testing::WithParamIn
     bool CaughtUp()
     {
         XSync(x_, False);
-        if (GetParam() == Manager::Openbox && !display_tests::WindowManagerCaughtUp(server_.Name())) return false;
+        if (GetParam() == Manager::Openbox && !display_tests::WindowManagerCaughtUp(server_.Name()))
+            return false;
         Settle();
         return true;
     }
@@ -189,7 +190,8 @@ TEST_P(X11Keyboard, AKeyReleasedWhileAnotherClientHadTheKeyboardIsUpForTheProgra
     XTestFakeKeyEvent(x_, b, True, 0);
     XTestFakeKeyEvent(x_, b, False, 0);
     XFlush(x_);
-    ASSERT_TRUE(PumpUntil([&] { return Saw(WM_KEYDOWN, 'B') || Saw(WM_SYSKEYDOWN, 'B'); })) << "B did not arrive";
+    ASSERT_TRUE(PumpUntil([&] { return Saw(WM_KEYDOWN, 'B') || Saw(WM_SYSKEYDOWN, 'B'); }))
+        << "B did not arrive";
     Settle();
     EXPECT_EQ(saw.keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'B'}, {WM_CHAR, 'b'}}));
     EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
@@ -224,7 +226,8 @@ TEST_P(X11Keyboard, AProgramInTheBackgroundLeavesTheKeyboardUntilAPersonClicksIt
     XTestFakeButtonEvent(x_, 1, True, 0);
     XTestFakeButtonEvent(x_, 1, False, 0);
     XSync(x_, False);
-    EXPECT_TRUE(PumpUntil([&] { return saw.clicked && FocusOn(ours); })) << "a click did not give it the keyboard";
+    EXPECT_TRUE(PumpUntil([&] { return saw.clicked && FocusOn(ours); }))
+        << "a click did not give it the keyboard";
     EXPECT_TRUE(MayTakeForeground());
 }
 
@@ -251,8 +254,8 @@ TEST_P(X11Keyboard, AMenuOpenedFromTheTrayIsWorkedByTheKeys)
         display_testing::Sync();
         if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
             EXPECT_TRUE(display_tests::WriteXScreenPng(
-                x_, std::string(folder) + "/x11_tray_menu" + (GetParam() == Manager::Openbox ? "_openbox" : "") +
-                        ".png"));
+                x_, std::string(folder) + "/x11_tray_menu" +
+                        (GetParam() == Manager::Openbox ? "_openbox" : "") + ".png"));
         }
         XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Down), True, 0);
         XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Down), False, 0);

@@ -274,7 +274,8 @@ TEST_F(DialogTest, EachInputCausesItsNotifications)
 // control has the focus; the control is left as it is.
 TEST_F(DialogTest, AltF4ClosesTheDialogWhicheverControlHasTheFocus)
 {
-    for (const int focused : {int{kName}, int{kLoud}, int{kList}, int{kCombo}, int{kLevel}, int{kView}, IDOK}) {
+    for (const int focused :
+         {int{kName}, int{kLoud}, int{kList}, int{kCombo}, int{kLevel}, int{kView}, IDOK}) {
         SCOPED_TRACE(focused);
         HWND dlg = Open();
         HWND control = GetDlgItem(dlg, focused);

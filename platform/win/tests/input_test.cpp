@@ -49,7 +49,21 @@ struct Scene {
 };
 
 struct Step {
-    enum Kind { Move, Down, Up, RightDown, RightUp, KeyDown, KeyUp, Key, Wheel, Wait, Focus, Disable, LetElsewhere } kind;
+    enum Kind {
+        Move,
+        Down,
+        Up,
+        RightDown,
+        RightUp,
+        KeyDown,
+        KeyUp,
+        Key,
+        Wheel,
+        Wait,
+        Focus,
+        Disable,
+        LetElsewhere
+    } kind;
     int a = 0, b = 0;
 };
 Step MoveTo(int x, int y)
