@@ -10,12 +10,14 @@
 // A target that is a symbolic link is written the way editors write it: the
 // new content replaces the file the link leads to (through any chain of
 // links) and the link stays a link. A dangling link's target is created.
-// Below the user's roots (ZARN_HOME, ZARN_RUNTIME) no link is followed and a
-// link at the target is refused; nor does any link lead a save into them.
-// In a folder that other users can write and that has the sticky bit (a
-// shared temporary folder) a link is followed only when it is the user's own
-// or the folder owner's, so that nobody else's link there sends the save to
-// a file of the user's. A save refused for a link says which link and why.
+// Every link on the way, in the target's folders as at its name, is followed
+// by the file layer's rules (link_rules.h): below the user's roots
+// (ZARN_HOME, ZARN_RUNTIME) no link is followed, and no link leads a save
+// into them; in a folder that other users can write and that has the sticky
+// bit (a shared temporary folder) a link is followed only when it is the
+// user's own or the folder owner's, so that nobody else's link there sends
+// the save to a file of the user's. A save refused for a link says which
+// link and why.
 //
 // A target that exists but is not a regular file (a folder, a FIFO, a
 // device), or that is read-only (no write permission for anyone, or none for
