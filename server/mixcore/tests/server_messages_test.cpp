@@ -72,7 +72,8 @@ TEST(MixcoreMessages, EachEarlyEndSaysWhyOnStandardErrorWithAnExitCodeOfItsOwn)
          mixcore::kExitNoInstanceLock,
          {"mixcore: cannot take the mixer of the home " + places::Home().string() +
           ", which one engine server keeps at a time: cannot lock " + mixcore::HomeLockPath().string() +
-          ": still held after 1 ms by process " + self}},
+          ": still held after 1 ms by " + places::ProgramFile().filename().string() + " (pid " + self +
+          ", running)\n"}},
         {"registration refused",
          [] { BreakRegistry(); },
          {"/regserver"},
