@@ -374,6 +374,8 @@ TEST_F(MixcoreClient, AServerWhoseRuntimeFolderIsRemovedEndsAndHandsTheHomesMixe
         << said;
     const bool ended = said.find("mixcore: the engine server has ended\n") != std::string::npos;
     EXPECT_TRUE(ended) << said;
+    // The card's folder went with the runtime folder: nothing more to say of it.
+    EXPECT_EQ(lost.Err().find("card"), std::string::npos) << lost.Err();
     WORD level = 0;
     EXPECT_EQ(next->ZarnGetStereoMixLevel(0, &level), S_OK);
     EXPECT_EQ(level, 321) << "the mixer the lost server left";
