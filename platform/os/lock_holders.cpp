@@ -126,6 +126,28 @@ bool ProcessEnding(DWORD pid)
     return true;
 }
 
+std::string LockHolderText(DWORD pid)
+{
+    const fs::path process = fs::path("/proc") / std::to_string(pid);
+    // The program: its executable's name, else the name its stat line gives
+    // ("<pid> (<name>) <state> ..."), which another user's process shows too.
+    std::error_code error;
+    std::string program = fs::read_symlink(process / "exe", error).filename().string();
+    std::ifstream in(process / "stat");
+    std::string line;
+    const bool gone = !std::getline(in, line);
+    const std::size_t nameStart = line.find('('), nameEnd = line.rfind(')');
+    const bool parsed = nameStart != std::string::npos && nameEnd != std::string::npos && nameEnd > nameStart;
+    if (program.empty() && parsed) program = line.substr(nameStart + 1, nameEnd - nameStart - 1);
+    const char state = parsed && nameEnd + 2 < line.size() ? line[nameEnd + 2] : '?';
+    const char* how = gone                           ? "ended"
+                      : ProcessEnding(pid)           ? "ending"
+                      : state == 'T' || state == 't' ? "stopped"
+                                                     : "running";
+    if (program.empty()) return "process " + std::to_string(pid) + " (" + how + ")";
+    return program + " (pid " + std::to_string(pid) + ", " + how + ")";
+}
+
 bool AwaitEndingLockHolders(int fd, std::chrono::milliseconds limit)
 {
     const std::vector<DWORD> holders = FlockHolders(fd);

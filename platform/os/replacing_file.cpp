@@ -120,15 +120,20 @@ bool ReplacingFile::Fail(int err)
 bool ReplacingFile::Begin(const fs::path& target, std::string* error)
 {
     Abandon();
+    error_ = 0;
+    errorText_.clear();
     bool ok = false;
+    std::string why;
     try {
-        ok = Start(target, error);
+        ok = Start(target, &why);
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
     }
     if (ok) return true;
     const int err = errno;
     Abandon();
+    errorText_ = std::move(why);
+    if (error) *error = errorText_;
     error_ = errno = err;
     return false;
 }
@@ -224,16 +229,20 @@ std::uint64_t ReplacingFile::Size() const
 bool ReplacingFile::Commit(std::string* error)
 {
     bool ok = false;
+    std::string why;
     try {
-        ok = Finish(error);
+        ok = Finish(&why);
     } catch (const std::bad_alloc&) { // only the text of an error could not be made
         ok = false;
         errno = ENOMEM;
     }
     const int err = errno;
     Abandon();
-    if (!ok) error_ = errno = err;
-    return ok;
+    if (ok) return true;
+    errorText_ = std::move(why);
+    if (error) *error = errorText_;
+    error_ = errno = err;
+    return false;
 }
 
 bool ReplacingFile::Finish(std::string* error)
@@ -254,5 +263,4 @@ void ReplacingFile::Abandon()
     bufferStart_ = 0;
     position_ = 0;
     written_ = 0;
-    error_ = 0;
 }

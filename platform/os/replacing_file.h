@@ -79,8 +79,13 @@ class ReplacingFile {
 
     bool IsOpen() const;
     // errno of the first failure of a write, or of a failed Begin or Commit;
-    // 0 while everything succeeded.
+    // 0 while everything succeeded. A failure is kept when the file is
+    // abandoned, until the next Begin.
     int Error() const { return error_; }
+    // What a failed Begin or Commit said (their *error): which link or
+    // folder was refused and why. Empty otherwise (a failed write tells only
+    // its Error() until Commit refuses); kept as Error() is.
+    const std::string& ErrorText() const { return errorText_; }
     // The file that is being replaced (the end of a target's chain of links).
     const std::filesystem::path& Target() const { return target_; }
 
@@ -98,4 +103,5 @@ class ReplacingFile {
     std::uint64_t position_ = 0;
     std::uint64_t written_ = 0; // the file's length, not counting the buffer
     int error_ = 0;
+    std::string errorText_;
 };

@@ -202,9 +202,9 @@ const char* const kUsage =
     "The switches also begin with '/' and are read in any case.\n"
     "Exit status: 0 a normal end, another server runs, or a switch done; 1 the registration could\n"
     "not be written; 2 a wrong command line; 3 the server could not register itself at its start;\n"
-    "4 no card; 5 no hidden window; 6 no class object; 7 no single-instance lock, or the home's\n"
-    "mixer kept by another engine server; 8 a normal end because the display it showed its tray\n"
-    "on went away.\n";
+    "4 no card; 5 no hidden window; 6 no class object; 7 its runtime folder or home refused, no\n"
+    "single-instance lock, or the home's mixer kept by another engine server; 8 a normal end because\n"
+    "the display it showed its tray on went away.\n";
 
 std::string CommandLineComplaint(const std::vector<std::string>& arguments)
 {

@@ -2,6 +2,7 @@
 // start with the card absent, present and disabled, and its activation by
 // clients through COM up to the card being disabled.
 
+#include "server/mixcore/server_place.h"
 #include "server/mixcore/server_program.h"
 
 #include "server/mixcore/server_settings.h"
@@ -16,6 +17,7 @@
 #include "platform/com/com.h"
 #include "platform/com/rpc/class_socket.h"
 #include "platform/os/errors.h"
+#include "platform/os/files.h"
 #include "platform/os/module.h"
 #include "platform/os/places.h"
 #include "platform/os/process.h"
@@ -374,6 +376,8 @@ TEST_F(MixcoreClient, AServerWhoseRuntimeFolderIsRemovedEndsAndHandsTheHomesMixe
         << said;
     const bool ended = said.find("mixcore: the engine server has ended\n") != std::string::npos;
     EXPECT_TRUE(ended) << said;
+    // The card's folder went with the runtime folder: nothing more to say of it.
+    EXPECT_EQ(lost.Err().find("card"), std::string::npos) << lost.Err();
     WORD level = 0;
     EXPECT_EQ(next->ZarnGetStereoMixLevel(0, &level), S_OK);
     EXPECT_EQ(level, 321) << "the mixer the lost server left";
@@ -502,6 +506,47 @@ TEST_F(MixcoreClient, WithoutACardTheServerEndsWithAnErrorAndCreationFails)
     ComPtr<IZarnVarimix> varimix;
     EXPECT_EQ(Create(varimix), CO_E_SERVER_EXEC_FAILURE);
     EXPECT_FALSE(ServerRuns());
+}
+
+// A server that an activation started and that ended at its start (its
+// exit code not 0) fails the activation at once, and the client says why in
+// the server's own words, from the server's log: the home's mixer kept by
+// another server, no card.
+TEST_F(MixcoreClient, AnActivationWhoseServerEndsAtItsStartSaysTheServersReason)
+{
+    const std::string client = places::ProgramFile().filename().string();
+    const std::string card = (places::InstallDir() / "zarn-card").string();
+    std::unique_ptr<ExclusiveFileLock> home; // another server's hold on the home's mixer
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        std::string reason;
+    } cases[] = {
+        {"the home's mixer kept by another server",
+         [&] {
+             SetCard(true, true);
+             home = std::make_unique<ExclusiveFileLock>(mixcore::HomeLockPath());
+             ::setenv("ZARN_LOCK_WAIT_MS", "1", 1);
+         },
+         "7: cannot take the mixer of the home " + places::Home().string() +
+             ", which one engine server keeps at a time: cannot lock " + mixcore::HomeLockPath().string() +
+             ": still held after 1 ms by " + client + " (pid " + std::to_string(::getpid()) + ", running)"},
+        {"no card", [] { SetCard(false, true); },
+         "4: no card: the card is not plugged in; plug it in and enable it with '" + card + " plug' and '" +
+             card + " enable', then start mixcore again"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        ComPtr<IZarnVarimix> varimix;
+        ::testing::internal::CaptureStderr();
+        const HRESULT created = Create(varimix);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(created, CO_E_SERVER_EXEC_FAILURE);
+        EXPECT_EQ(said, client + ": the server mixcore ended at its start with exit code " + c.reason + "\n");
+        home.reset();
+        ::unsetenv("ZARN_LOCK_WAIT_MS");
+    }
 }
 
 // Started by hand on a card that is plugged in but disabled, the server runs
