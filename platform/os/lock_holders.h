@@ -22,12 +22,6 @@ namespace os_detail {
 std::vector<DWORD> FlockHolders(dev_t device, ino_t inode);
 std::vector<DWORD> FlockHolders(int fd);
 
-// Whether the process is on its way out: every one of its threads exiting,
-// exited, killed by a signal (a thread a tracer holds at its exit counts)
-// or with a SIGKILL pending that it has not run to take yet, or the process
-// gone.
-bool ProcessEnding(DWORD pid);
-
 // When the flocks on the descriptor's file are held only by processes other
 // than this one that are ending, waits (up to `limit`) until those have
 // ended: true once they have, their locks then released. False at once when
