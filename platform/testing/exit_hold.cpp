@@ -1,7 +1,6 @@
 #include "platform/testing/exit_hold.h"
 
 #include "platform/os/process_state.h"
-#include "platform/testing/patience.h"
 
 #include <cerrno>
 #include <optional>

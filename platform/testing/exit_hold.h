@@ -10,6 +10,8 @@
 // Its own library (zarn_test_exit_hold): the helper programs the tests start
 // link it without the test main.
 
+#include "platform/testing/patience.h"
+
 #include <chrono>
 #include <functional>
 #include <sys/types.h>
@@ -22,9 +24,9 @@ class ExitHold {
         // Stopped as it exits, before the kernel closes its files: its
         // locks and descriptors are still held.
         Exiting,
-        // Its exit over and its files closed, but not gone until its
-        // tracer lets it go: a thread so held keeps its process from being
-        // gone, whose other threads have ended.
+        // Its exit over, but not gone until its tracer lets it go: a
+        // thread so held keeps its process, whose other threads have
+        // ended, from being gone.
         Exited,
     };
 
@@ -38,8 +40,7 @@ class ExitHold {
     int Refusal() const { return refusal_; }
     // Waits until the task, ended meanwhile, has come to its stage: true
     // then; false when `stop` says so first or `limit` passes.
-    bool AwaitStage(const std::function<bool()>& stop = {},
-                    std::chrono::milliseconds limit = std::chrono::seconds(60));
+    bool AwaitStage(const std::function<bool()>& stop = {}, std::chrono::milliseconds limit = kPatience);
     // Lets the task go on to its end; a task that has exited is reaped.
     void LetGo();
 
