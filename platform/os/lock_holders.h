@@ -23,12 +23,6 @@ namespace os_detail {
 std::vector<DWORD> FlockHolders(dev_t device, ino_t inode);
 std::vector<DWORD> FlockHolders(int fd);
 
-// Whether the process is on its way out: every one of its threads exiting,
-// exited, killed by a signal (a thread a tracer holds at its exit counts)
-// or with a SIGKILL pending that it has not run to take yet, or the process
-// gone.
-bool ProcessEnding(DWORD pid);
-
 // What is known of a process that holds a lock, for a message: "<program>
 // (pid <n>, running)", "stopped" (by a signal or a tracer) or "ending" (see
 // ProcessEnding), "ended" once it is gone; "process <n> (...)" when its

@@ -8,6 +8,7 @@
 #include "server/mixcore/start_card_watch.h"
 #include "server/object/varimix_host.h"
 #include "server/object/varimix_registration.h"
+#include "varimix/izarnvarimix.h"
 
 #include "engine/mixcore.h"
 
@@ -39,8 +40,6 @@
 namespace mixcore {
 
 namespace {
-
-constexpr const char* kInstanceMutex = "Qor Zarn Varimix";
 
 std::string Hex(HRESULT result)
 {
@@ -257,7 +256,7 @@ int RunServer(const std::string& commandLine, const std::string& programPath,
     }
     ServerWindow().announce = !StartedByActivation(commandLine);
     ServerWindow().startDisplay = std::move(startDisplay);
-    HANDLE instance = CreateMutex(nullptr, TRUE, kInstanceMutex);
+    HANDLE instance = CreateMutex(nullptr, TRUE, kZarnVarimixServerMutex);
     if (!instance) {
         // The lock lives in the runtime folder; a folder it cannot use is
         // no sign of another server.
@@ -269,7 +268,7 @@ int RunServer(const std::string& commandLine, const std::string& programPath,
     // Another server owns the mutex; a process that merely holds the name
     // open (a client looking whether a server runs) leaves it to this one.
     if (GetLastError() == ERROR_ALREADY_EXISTS && WaitForSingleObject(instance, 0) != WAIT_OBJECT_0) {
-        const DWORD other = GetNamedMutexOwnerProcessId(kInstanceMutex);
+        const DWORD other = GetNamedMutexOwnerProcessId(kZarnVarimixServerMutex);
         ReportFailure("another engine server already runs" +
                       (other ? " (pid " + std::to_string(other) + ")" : std::string()) + "; this one ends");
         CloseHandle(instance);

@@ -5,6 +5,7 @@
 #include "platform/card/card_store.h"
 #include "platform/os/places.h"
 #include "platform/os/process.h"
+#include "platform/os/process_state.h"
 #include "platform/os/sync.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/file_text.h"
@@ -132,10 +133,10 @@ std::vector<int> ProgramPids(const fs::path& program)
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::error_code error;
-        if (fs::read_symlink(entry.path() / "exe", error) != program) continue; // a zombie has none
+        const auto pid = static_cast<DWORD>(std::stoul(name));
+        if (ProcessExecutable(pid) != program) continue; // a zombie has none
         const std::string environment = testing_support::ReadFileText(entry.path() / "environ");
-        if (environment.find(runtime + '\0') != std::string::npos) pids.push_back(std::stoi(name));
+        if (environment.find(runtime + '\0') != std::string::npos) pids.push_back(static_cast<int>(pid));
     }
     return pids;
 }

@@ -23,6 +23,7 @@
 #include "platform/os/process.h"
 #include "platform/os/sync.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/exit_hold.h"
 #include "platform/testing/file_text.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/testing/peer_process.h"
@@ -42,7 +43,6 @@
 #include <future>
 #include <memory>
 #include <optional>
-#include <sys/ptrace.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -209,14 +209,6 @@ TEST_F(MixcoreClient, ClientsStartTheServerOnceShareItsObjectAndTheCardDisabledE
     EXPECT_EQ(other.Wait(), 0);
 }
 
-// The state letter of a process (/proc/<pid>/stat): 't' while a tracer holds it.
-char ProcessState(pid_t pid)
-{
-    const std::string stat = testing_support::ReadFileText("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t nameEnd = stat.rfind(')');
-    return nameEnd != std::string::npos && nameEnd + 2 < stat.size() ? stat[nameEnd + 2] : '?';
-}
-
 // Whether an engine server other than `ending` holds a descriptor of that
 // process's end (a pidfd): it waits for that end.
 bool AnotherServerAwaits(pid_t ending)
@@ -274,15 +266,15 @@ class HeldAtExit {
   private:
     void Trace()
     {
-        if (::ptrace(PTRACE_SEIZE, server_, nullptr, PTRACE_O_TRACEEXIT) != 0) {
-            attachedPromise_.set_value(errno);
+        testing_support::ExitHold hold(server_, testing_support::ExitHold::Stage::Exiting);
+        attachedPromise_.set_value(hold.Refusal());
+        if (hold.Refusal()) {
             atExitPromise_.set_value(false);
             return;
         }
-        attachedPromise_.set_value(0);
-        atExitPromise_.set_value(Eventually([&] { return done_ || ProcessState(server_) == 't'; }) && !done_);
+        atExitPromise_.set_value(hold.AwaitStage([&] { return done_.load(); }) && !done_);
         Eventually([&] { return done_ || (awaited_ = AnotherServerAwaits(server_)); });
-        ::ptrace(PTRACE_DETACH, server_, nullptr, nullptr);
+        hold.LetGo();
         // Reaped here unless the activation's own wait for it reaps it first.
         ::waitpid(server_, nullptr, __WALL);
     }
