@@ -12,9 +12,12 @@
 
 #include "engine/mixcore.h"
 
+#include "platform/card/bankengine/synth_midi.h"
+
 #include "platform/base/ascii.h"
 #include "platform/base/message_text.h"
 #include "platform/com/com.h"
+#include "platform/media/midi_driver.h"
 #include "platform/os/errors.h"
 #include "platform/os/files.h"
 #include "platform/os/module.h"
@@ -58,15 +61,19 @@ std::string RegistryFailure(const std::string& what, HRESULT result)
 }
 
 // The server's registration and, registering, the suite's program paths
-// (WriteProgramPaths), in one write of the registry.
+// (WriteProgramPaths) and the card synthesizer's MIDI driver, which makes
+// the synthesizer a MIDI output of every program (synth_midi.h), in one
+// write of the registry.
 HRESULT UpdateRegistration(bool registering, const std::string& programPath, varimix::TypeLibrary typeLibrary)
 {
     RegBatch batch;
     const HRESULT result = varimix::UpdateServerRegistry(registering, programPath, typeLibrary);
     if (FAILED(result)) return result;
-    if (registering)
-        if (const LONG written = WriteProgramPaths(); written != ERROR_SUCCESS)
-            return HRESULT_FROM_WIN32(written);
+    if (registering) {
+        if (const LONG written = WriteProgramPaths(); written != ERROR_SUCCESS) return HRESULT_FROM_WIN32(written);
+        if (const LONG installed = InstallMidiDriver(kSynthMidiDriver); installed != ERROR_SUCCESS)
+            return HRESULT_FROM_WIN32(installed);
+    }
     const LONG committed = batch.Commit();
     return committed == ERROR_SUCCESS ? result : HRESULT_FROM_WIN32(committed);
 }

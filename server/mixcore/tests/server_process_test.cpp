@@ -13,9 +13,11 @@
 #include "engine/lifecycle/lifecycle.h"
 #include "varimix/varimix_events.h"
 
+#include "platform/card/bankengine/synth_midi.h"
 #include "platform/card/card_store.h"
 #include "platform/com/com.h"
 #include "platform/com/rpc/class_socket.h"
+#include "platform/media/midi_driver.h"
 #include "platform/os/errors.h"
 #include "platform/os/files.h"
 #include "platform/os/module.h"
@@ -112,6 +114,8 @@ TEST(MixcoreProcess, RegistrationSwitchesWorkWhileAServerRunsAndASecondInstanceE
         EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, mixcore::kMixerKey, value),
                   (places::InstallDir() / file).string())
             << value;
+    // The card's synthesizer, a MIDI output of every program.
+    EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, kMidiDriversKey, "midi"), kSynthMidiDriver);
     EXPECT_EQ(RunMixcore({"-UnregServer"}), 0);
     EXPECT_FALSE(ClassRegistered());
     EXPECT_EQ(RegGetString(HKEY_CLASSES_ROOT, typeLibrary, nullptr), std::nullopt);

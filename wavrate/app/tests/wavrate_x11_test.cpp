@@ -40,8 +40,8 @@ const EndCase kEnds[] = {
     {"the display's end", [](ProgramOnX& x) { x.EndXServer(); }, kToolDisplayLost},
 };
 
-// Named on the command line, a file that is not there: the start asks
-// "Error! Is <file> a wav file?" before the window shows. The end then
+// Named on the command line, a file that is not there: the start says
+// "Error! <file> does not exist." before the window shows. The end then
 // comes under that box, with the frame made and its view being set up.
 TEST(WavrateUnderItsStartBox, EachEndOfTheSessionEndsItThroughItsNormalEnd)
 {
