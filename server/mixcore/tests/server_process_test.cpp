@@ -456,7 +456,7 @@ TEST_F(MixcoreClient, ASecondServerForTheSameHomeRunsNoEngineWhileTheFirstKeepsI
         RunMixcoreCapturing({}, {{"ZARN_RUNTIME", otherRuntime.string()}, {"ZARN_LOCK_WAIT_MS", "1000"}});
     EXPECT_EQ(second.out, "") << "the second server ran an engine on the home the first keeps";
     EXPECT_EQ(second.exitCode, mixcore::kExitNoInstanceLock);
-    EXPECT_NE(second.err.find("by process " + std::to_string(first.pid())), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("by mixcore (pid " + std::to_string(first.pid()) + ", running)"), std::string::npos) << second.err;
     EXPECT_TRUE(testing_support::ReadFileText(backup) == firstsBackup)
         << "the second server wrote the backup";
     WORD level = 0;
