@@ -85,6 +85,24 @@ class SnapshotPaths : public ::testing::Test {
     static fs::path Folder() { return testing_support::CurrentPlaces().root() / "sets"; }
     static fs::path ServerFolder() { return testing_support::CurrentPlaces().root() / "server works here"; }
     static std::string ServerLog() { return ReadFileText(*places::Runtime() / "com" / "mixcore.log"); }
+    // The files a save through a shared folder's links must leave alone: the
+    // user's registry hive and a note of hers, as they stand before the saves.
+    struct UsersFiles {
+        fs::path hive = places::RegistryDir() / "machine.hive";
+        fs::path notes = Folder() / "kept" / "notes.txt";
+        std::string hiveBefore;
+    };
+    // A folder open to all with the sticky bit (a shared temporary folder),
+    // with the user's files written as they stand before the saves.
+    static fs::path MakeSharedFolder(UsersFiles* files)
+    {
+        const fs::path shared = testing_support::CurrentPlaces().root() / "shared";
+        fs::create_directories(shared);
+        fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+        files->hiveBefore = ReadFileText(files->hive);
+        testing_support::WriteFileText(files->notes, "notes");
+        return shared;
+    }
     WORD WaveLevel()
     {
         WORD level = 0;
@@ -198,12 +216,10 @@ TEST_F(SnapshotPaths, ALinkPlantedInTheSuitesFoldersIsRefusedOnEveryPathThere)
 // in a shared folder too.
 TEST_F(SnapshotPaths, AFolderLinkIntoTheSuitesFoldersIsRefusedAndOneElsewhereWrittenThrough)
 {
-    const fs::path shared = testing_support::CurrentPlaces().root() / "shared";
-    fs::create_directories(shared);
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    const fs::path hive = places::RegistryDir() / "machine.hive", notes = Folder() / "kept" / "notes.txt";
-    const std::string hiveBefore = ReadFileText(hive);
-    testing_support::WriteFileText(notes, "notes");
+    UsersFiles files;
+    const fs::path shared = MakeSharedFolder(&files);
+    const fs::path &hive = files.hive, &notes = files.notes;
+    const std::string& hiveBefore = files.hiveBefore;
     fs::create_symlink(places::RegistryDir(), Folder() / "zl");
     fs::create_symlink(Folder() / "kept", shared / "mine");
     for (const PathCall& save : kSaves) {
@@ -227,12 +243,10 @@ TEST_F(SnapshotPaths, AnotherUsersFolderLinkInASharedFolderIsRefused)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
     constexpr uid_t kAnotherUser = 54321;
-    const fs::path shared = testing_support::CurrentPlaces().root() / "shared";
-    fs::create_directories(shared);
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    const fs::path hive = places::RegistryDir() / "machine.hive", notes = Folder() / "kept" / "notes.txt";
-    const std::string hiveBefore = ReadFileText(hive);
-    testing_support::WriteFileText(notes, "notes");
+    UsersFiles files;
+    const fs::path shared = MakeSharedFolder(&files);
+    const fs::path &hive = files.hive, &notes = files.notes;
+    const std::string& hiveBefore = files.hiveBefore;
     fs::create_symlink(Folder() / "kept", shared / "d1");
     fs::create_symlink(places::RegistryDir(), shared / "d2");
     for (const char* link : {"d1", "d2"}) {
