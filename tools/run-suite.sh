@@ -11,54 +11,12 @@
 set -euo pipefail
 build="${1:-build}"
 bin="$build/bin"
-# The engine server holds an flock on its single-instance file in the runtime
-# folder for as long as it runs; the kernel's table of locks tells, and who
-# holds it. A server killed a moment ago holds it until the kernel has
-# closed its files, after its socket (which its clients have seen go): one
-# whose every thread is on its way out has ended.
-runtime="${ZARN_RUNTIME:-${XDG_RUNTIME_DIR:+$XDG_RUNTIME_DIR/zarn}}"
-runtime="${runtime:-/tmp/zarn-$(id -u)}"
-engine_lock="$runtime/mutex-Qor%20Zarn%20Varimix.owner"
-# The pid holding the lock, from /proc/locks ("<n>: FLOCK ADVISORY WRITE
-# <pid> <major>:<minor>:<inode> ..."). The kernel hands that table out a page
-# at a time, and a held lock may be passed over while others are released:
-# it is read again when the lock is not in it.
-engine_holder() {
-    [ -e "$engine_lock" ] || return 0
-    local dev id reading
-    dev=$((16#$(stat -c %D "$engine_lock")))
-    id=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) \
-        "$(stat -c %i "$engine_lock")")
-    for reading in 1 2 3; do
-        awk -v id="$id" '$2 == "FLOCK" && $6 == id { print $5; found = 1; exit } END { exit !found }' \
-            /proc/locks && return 0
-    done
-    return 0
-}
-# Whether a thread (/proc/<pid>/task/<tid>) is on its way out: exited or
-# exiting (PF_EXITING), killed by a signal (PF_SIGNALED), or with a SIGKILL
-# pending that it has not run to take yet.
-thread_ending() {
-    local stat rest mask
-    stat=$(cat "$1/stat" 2>/dev/null) || return 0
-    rest=${stat##*) }
-    set -- $rest "$1"
-    case $1 in Z | X) return 0 ;; esac
-    (($7 & 0x404)) && return 0
-    for mask in $(awk '/^(SigPnd|ShdPnd):/ { print $2 }' "${!#}/status" 2>/dev/null); do
-        ((16#$mask & 0x100)) && return 0
-    done
-    return 1
-}
+# Whether the engine server still runs, as the card's console tells: one
+# killed a moment ago, whose clients have seen it go, is ending, not running.
 engine_runs() {
-    local pid task
-    pid=$(engine_holder)
-    [ -n "$pid" ] || return 1
-    for task in /proc/"$pid"/task/*; do
-        [ -e "$task" ] || continue
-        thread_ending "$task" || return 0
-    done
-    return 1
+    local said
+    said=$("$bin/zarn-card" status 2>/dev/null) || true
+    [[ $'\n'$said == *$'\n'"engine server:  runs "* ]]
 }
 "$bin/zarn-card" plug >/dev/null
 "$bin/zarn-card" enable >/dev/null

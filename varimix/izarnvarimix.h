@@ -19,6 +19,9 @@ inline constexpr IID IID_IZarnVarimix = MakeGuid("{8319D6D8-A90E-11D1-B853-0000E
 inline constexpr CLSID CLSID_ZarnVarimix = MakeGuid("{8319D6D9-A90E-11D1-B853-0000E83B1DFD}");
 inline constexpr GUID LIBID_ZarnVarimixServerLib = MakeGuid("{8319D6CB-A90E-11D1-B853-0000E83B1DFD}");
 inline constexpr GUID APPID_ZarnVarimixServer = MakeGuid("{8319D6CC-A90E-11D1-B853-0000E83B1DFD}");
+// The engine server's single-instance mutex, which the running server owns
+// from its start to its end (GetNamedMutexOwnerProcessId names it).
+inline constexpr char kZarnVarimixServerMutex[] = "Qor Zarn Varimix";
 
 namespace varimix {
 

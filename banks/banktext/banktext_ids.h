@@ -314,6 +314,11 @@
 #define IDS_MMSYS_CPL 2017                  // "Mmsys.cpl"
 #define IDS_MIXER_NOT_STARTED 3022   // Launch > Zarn Mixer without a program: %s why, %s the registration
 #define IDS_NO_MIXER_REGISTERED 3023 // the why when no path is stored
+// Launch > Multimedia Control, MIDI Player, Media Player that start nothing: %s why.
+#define IDS_MULTIMEDIA_CONTROL_NOT_STARTED 3025
+#define IDS_MIDI_PLAYER_NOT_STARTED 3026
+#define IDS_MEDIA_PLAYER_NOT_STARTED 3027
+#define IDS_NO_MIDI_PLAYER_REGISTERED 3028 // the why when no program opens ".mid" files
 #define IDS_MULTIMEDIA_CONTROL_COMMAND 2018 // first %s the Windows folder, second the system folder
 #define IDS_MEDIA_PLAYER_COMMAND 2019       // "%s\MPlayer.EXE %s"
 

@@ -1,14 +1,16 @@
 // The program itself, started from the install folder: a second start while
 // a panel runs and two starts at once, the settings across two runs, -m and
-// -t, the warning of a start without the card driver device shown on a real
-// display, a start without the card that reaches it once it is plugged in,
+// -t, the warning of a start without the card driver device shown and
+// answered on a real display, a start without the card that reaches it once it is plugged in,
 // and the unattended restore on a card it cannot reach.
 #include "codecpanel/codec_access.h"
 #include "codecpanel/tests/codec_panel_test_support.h"
 #include "platform/card/card_store.h"
 #include "platform/display/testing/private_x_server.h"
+#include "platform/display/testing/program_on_x.h"
 #include "platform/os/places.h"
 #include "platform/os/process.h"
+#include "platform/os/process_state.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/patience.h"
@@ -21,6 +23,8 @@
 #include <filesystem>
 #include <optional>
 #include <signal.h>
+
+#include <X11/keysym.h>
 
 namespace codecpanel_tests {
 namespace {
@@ -177,20 +181,44 @@ TEST_F(CodecPanelTest, TheAutoExitStoresTheSettingsWhichTheNextStartAppliesAfter
     EXPECT_EQ(Stored("Mute0"), 0u);
 }
 
+// Started without the card driver's device on a display, the panel shows
+// its warning first and waits for the answer. Each step waits for what the
+// display shows: the box mapped and holding the keys is in its modal loop
+// (in the user's window table it is from the moment it is made, before it
+// waits for anything); the panel's window shown, or the program's end,
+// follows the box's OK.
 TEST_F(CodecPanelTest, WithoutTheDeviceTheWarningIsShownOnTheDisplayBeforeThePanel)
 {
-    display_tests::PrivateXServer x;
-    std::string why;
-    if (!x.Start(&why)) GTEST_SKIP() << why;
     RunCardCommand("unplug");
-    Started run = StartOnDisplay(x, {});
-    ASSERT_TRUE(WaitFor([] { return FindWindow(nullptr, "AC97 VXD Handler") != nullptr; }));
-    EXPECT_EQ(FindWindow(nullptr, "Orvane Mixer"), nullptr); // the panel waits for the answer
-    PostMessage(FindWindow(nullptr, "AC97 VXD Handler"), WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitFor([] { return FindWindow(nullptr, "Orvane Mixer") != nullptr; }));
+    display_tests::ProgramOnX display;
+    // The first of the two to show is the warning; the panel waits for its answer.
+    const auto box =
+        display_tests::StartAndWaitForWindow(display, "codecpanel", {}, [](const display_tests::TopLevel& w) {
+            return w.name == "AC97 VXD Handler" || w.name == "Orvane mixer";
+        });
+    if (IsSkipped()) return;
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->name, "AC97 VXD Handler") << "the panel showed before the warning";
+    EXPECT_EQ(FindWindow(nullptr, "Orvane Mixer"), nullptr);
+    ASSERT_TRUE(display.WaitFor([&] { return display.HasTheKeyboard(box->window); }))
+        << "the warning box never had the keys";
+    // A person's Return on the display's keyboard answers it.
+    display.Type({}, XK_Return);
+    const auto ended = [&] {
+        const std::optional<ProcessStat> stat = ReadProcessStat(static_cast<DWORD>(display.Program().pid()));
+        return !stat || stat->state == 'Z';
+    };
+    bool panelShown = false;
+    ASSERT_TRUE(display.WaitFor([&] {
+        panelShown = display.FindTopLevel(display_tests::TitleIs("Orvane mixer")).has_value();
+        return panelShown || ended();
+    })) << "neither the panel showed nor did the program end after the warning's OK";
+    ASSERT_TRUE(panelShown) << "the program ended with " << display.Program().Wait()
+                            << " after the warning's OK instead of showing the panel";
+    EXPECT_FALSE(display.FindTopLevel(display_tests::TitleIs("AC97 VXD Handler"))) << "the warning stays";
     // Ended as on Exit.
     PostMessage(FindWindow(nullptr, "Orvane Mixer"), WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(display.Program().Wait(), 0);
     EXPECT_EQ(Stored("Mute0"), 1u); // the panel ran as usual and stored its settings
 }
 

@@ -4,10 +4,19 @@
 // as the About box of the mixer's program (title and WM_CLASS), and OK
 // closes it again while the mixer runs on;
 // a file dialog opened while the credits show (without and with a window
-// manager) stands above them and takes the keys.
+// manager) stands above them and takes the keys; and the mixer's About box
+// plays its soundtrack on the card's synthesizer and lends the mixer while
+// it shows, as the bank manager's does.
 
 #include "credits/credits_shared.h"
 #include "server/mixcore/tests/server_process_support.h"
+#include "server/mixcore/tests/varimix_client.h"
+#include "varimix/izarnvarimix.h"
+#include "varimix/varimix_ids.h"
+
+#include "platform/card/bankengine/bank_engine_protocol.h"
+#include "platform/card/bankengine/synth_midi.h"
+#include "platform/media/midi.h"
 
 #include "platform/afx/command_ids.h"
 #include "platform/display/testing/program_on_x.h"
@@ -19,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -155,6 +166,84 @@ TEST_P(CreditsOnXWith, AFileDialogOpenedWhileTheCreditsShowStandsAboveThemWithTh
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, CreditsOnXWith, ::testing::ValuesIn(display_tests::kEitherManager),
+                         [](const auto& info) { return display_tests::ManagerTestName(info.param); });
+
+// Whether the engine has lent the mixer to the credits: the credits mixer's
+// MIDI strip carries their tag.
+bool MixerLentToTheCredits(IZarnVarimix* engine)
+{
+    char tag[20] = {};
+    return engine->ZarnGetStripUserTag(StripMidi, 0, sizeof tag, tag) == S_OK && std::strcmp(tag, "Credits") == 0;
+}
+
+// Whether this process has the card synthesizer's first port among its
+// MIDI outputs.
+bool SynthesizerIsAMidiOutput()
+{
+    for (UINT device = 0; device < midiOutGetNumDevs(); ++device) {
+        MIDIOUTCAPS caps{};
+        if (midiOutGetDevCaps(device, &caps, sizeof caps) == MMSYSERR_NOERROR &&
+            std::strcmp(caps.szPname, kZarnDeviceNames[0]) == 0)
+            return true;
+    }
+    return false;
+}
+
+class TheMixersAboutBox : public ::testing::TestWithParam<display_tests::ProgramOnX::Manager> {};
+
+// The mixer's process loads no bank engine: its soundtrack reaches the one
+// synthesizer through the card's MIDI driver, which the engine server's
+// registration installed, and the box borrows the mixer for the credits
+// mixer until its Close gives the user's back.
+TEST_P(TheMixersAboutBox, PlaysOnTheCardsSynthesizerAndLendsTheMixerUntilItCloses)
+{
+    constexpr WORD kUsersLevel = 23333;
+    mixcore_tests::RegisteredServer server;
+    std::string why;
+    ASSERT_TRUE(server.TurnSplashOff());
+    ASSERT_TRUE(server.Register(&why)) << why;
+    // This process loads no bank engine either: the registration has made
+    // the synthesizer a MIDI output of it, as of every program.
+    ASSERT_TRUE(SynthesizerIsAMidiOutput()) << "the card's synthesizer is no MIDI output of a program";
+    display_tests::ProgramOnX mixer;
+    const auto shown =
+        display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, display_tests::TitleBegins("Zarn Mixer"), GetParam());
+    if (IsSkipped()) return;
+    ASSERT_TRUE(shown);
+    HWND frame = nullptr;
+    ASSERT_TRUE(mixer.WaitFor([&] { return (frame = MixerFrame()) != nullptr; }));
+    mixcore_tests::VarimixClient client; // the engine server the mixer started
+    IZarnVarimix* engine = client.Get();
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(engine->ZarnSetStripLevel(StripWave, 0, kUsersLevel), S_OK);
+    SynthForgetMidi();
+
+    PostMessage(frame, WM_COMMAND, ID_APP_ABOUT, 0);
+    HWND credits = nullptr, owner = nullptr;
+    ASSERT_TRUE(mixer.WaitFor([&] { return CreditsShared::FindOpenDialog(&credits, &owner); }))
+        << "the About box did not open";
+    // The box starts the credits, and with them the loan, as it opens.
+    ASSERT_TRUE(mixer.WaitFor([&] { return MixerLentToTheCredits(engine); }, std::chrono::seconds(20)))
+        << "the About box did not lend the mixer to the credits";
+    EXPECT_TRUE(mixer.WaitFor([] { return !SynthReceivedMidi().empty(); }, std::chrono::seconds(20)))
+        << "the soundtrack never reached the card's synthesizer";
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(mixer.WriteScreenPng(std::string(folder) + "/credits_x11_mixer_about" +
+                                         (GetParam() == display_tests::ProgramOnX::Manager::Openbox ? "_openbox" : "") +
+                                         ".png"));
+    }
+
+    PostMessage(credits, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(mixer.WaitFor([&] { return !CreditsShared::FindOpenDialog(&credits, &owner); }))
+        << "the About box stayed open";
+    EXPECT_TRUE(mixer.WaitFor([&] { return !MixerLentToTheCredits(engine); })) << "the mixer was not given back";
+    WORD level = 0;
+    EXPECT_EQ(engine->ZarnGetStripLevel(StripWave, 0, &level), S_OK);
+    EXPECT_EQ(level, kUsersLevel) << "the user's mixer did not come back";
+    EXPECT_EQ(mixer.End(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, TheMixersAboutBox, ::testing::ValuesIn(display_tests::kEitherManager),
                          [](const auto& info) { return display_tests::ManagerTestName(info.param); });
 
 } // namespace

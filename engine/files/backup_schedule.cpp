@@ -9,6 +9,8 @@
 #include "platform/win/core/message_queue.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,7 @@ struct Schedule {
     UINT_PTR timer = 0;                // 0: no write scheduled
     DWORD firstChange = 0;             // the message clock at the first change not written
     std::vector<std::uint8_t> written; // the mixer as the backup was last written
+    std::string failure;               // why the writes have failed since the last that succeeded
 };
 
 Schedule& TheSchedule()
@@ -32,10 +35,29 @@ bool KeepsBackup()
     return engine.automaticBackup && !engine.backupPath.empty() && engine.modelBuilt;
 }
 
+void OnBackupTimer(HWND, UINT, UINT_PTR id, DWORD);
+
+// A write that failed (a full disk, say) stays due: it is tried again
+// kBackupLatestMs later, and so on until one succeeds, whatever changes come
+// meanwhile. A streak of failures is told once (and again when its reason
+// changes), its end once.
 void Write(std::vector<std::uint8_t> image)
 {
-    if (WriteSnapshotFile(Engine().backupPath.c_str(), image) == VarimixStatusOk)
-        TheSchedule().written = std::move(image);
+    Schedule& schedule = TheSchedule();
+    const char* path = Engine().backupPath.c_str();
+    std::string error;
+    if (WriteSnapshotBytes(path, image, &error)) {
+        schedule.written = std::move(image);
+        if (!schedule.failure.empty())
+            std::fprintf(stderr, "mixcore: the snapshot %s is written again\n", path);
+        schedule.failure.clear();
+        return;
+    }
+    if (error.empty()) error = "no reason given";
+    if (error != schedule.failure) ReportSnapshotNotWritten(path, error);
+    schedule.failure = std::move(error);
+    if (!schedule.timer) schedule.firstChange = GetMessageClock();
+    schedule.timer = SetTimer(nullptr, schedule.timer, kBackupLatestMs, OnBackupTimer);
 }
 
 void OnBackupTimer(HWND, UINT, UINT_PTR id, DWORD)
@@ -77,4 +99,5 @@ void StopBackupSchedule()
     if (schedule.timer) KillTimer(nullptr, schedule.timer);
     schedule.timer = 0;
     schedule.written.clear();
+    schedule.failure.clear();
 }

@@ -8,6 +8,10 @@
 // (kill -9, a crash) loses at most the last moment. A mixer that is as the
 // backup was last written is not written again. While the mixer is lent
 // (mixer_loan.h) every write holds the user's mixer that the loan keeps.
+// A write of any kind that fails (a full disk) stays due and is tried again
+// every kBackupLatestMs until one succeeds, so the backup catches up at most
+// that long after the disk takes it again; the failure is told on standard
+// error once per streak of failures, and the streak's end once.
 //
 // The schedule is a timer of the thread that changes the mixer, the engine
 // server's main thread, on the message clock: the thread's message loop

@@ -92,21 +92,30 @@ bool RestoreMixer(const KeptMixer& kept)
 
 } // namespace
 
-WORD WriteSnapshotFile(const char* path, const std::vector<std::uint8_t>& bytes)
+bool WriteSnapshotBytes(const char* path, const std::vector<std::uint8_t>& bytes, std::string* error)
 {
     // A snapshot saved where the user chose is a document, written as editors
     // write one: through a link to the file it leads to, keeping the mode of
     // the file it replaces, and never in place of a FIFO or a folder. The
     // backup, below the suite's home, stays private and is no link.
-    std::string error;
     ReplacingFile file;
-    if (file.Begin(path, &error)) {
-        // A save killed half-way left its temporary unlocked; ours is locked.
-        RemoveUnlockedTemporaries(file.Target());
-        file.Write(bytes.data(), bytes.size()); // a failure here makes the commit refuse
-        if (file.Commit(&error)) return VarimixStatusOk;
-    }
+    if (!file.Begin(path, error)) return false;
+    // A save killed half-way left its temporary unlocked; ours is locked.
+    RemoveUnlockedTemporaries(file.Target());
+    file.Write(bytes.data(), bytes.size()); // a failure here makes the commit refuse
+    return file.Commit(error);
+}
+
+void ReportSnapshotNotWritten(const char* path, const std::string& error)
+{
     std::fprintf(stderr, "mixcore: the snapshot %s cannot be written: %s\n", path, error.c_str());
+}
+
+WORD WriteSnapshotFile(const char* path, const std::vector<std::uint8_t>& bytes)
+{
+    std::string error;
+    if (WriteSnapshotBytes(path, bytes, &error)) return VarimixStatusOk;
+    ReportSnapshotNotWritten(path, error);
     return VarimixStatusBadFileOrCannotCreate;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 // The mixer as a snapshot file holds it.
@@ -42,6 +43,13 @@ bool ApplyMixerSnapshot(std::span<const std::uint8_t> data);
 // renamed into place (a save killed half-way leaves the old file, and the
 // next save removes its temporary); a link is written through to the file it
 // leads to, anything but a regular file is refused, a file replaced keeps its
-// mode, and a new one below the suite's home is private. VarimixStatusOk, or
-// VarimixStatusBadFileOrCannotCreate with the reason on standard error.
+// mode, and a new one below the suite's home is private. False, the file as
+// it was, with *error (when not null) saying why.
+bool WriteSnapshotBytes(const char* path, const std::vector<std::uint8_t>& bytes, std::string* error);
+
+// "mixcore: the snapshot <path> cannot be written: <error>" on standard error.
+void ReportSnapshotNotWritten(const char* path, const std::string& error);
+
+// WriteSnapshotBytes: VarimixStatusOk, or VarimixStatusBadFileOrCannotCreate
+// with the reason on standard error.
 WORD WriteSnapshotFile(const char* path, const std::vector<std::uint8_t>& bytes);

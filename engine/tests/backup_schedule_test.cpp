@@ -1,15 +1,21 @@
 // The backup snapshot kept current while the engine runs: a change of any
 // kind reaches the backup file shortly after the changes settle, a stream of
-// changes is written at a bounded pace and loses nothing at its end, and a
-// mixer that is as the backup holds it is not written again. Time is the
-// message clock, moved by hand.
+// changes is written at a bounded pace and loses nothing at its end, a
+// mixer that is as the backup holds it is not written again, and a write the
+// disk refused is tried again until it succeeds. Time is the message clock,
+// moved by hand.
 
 #include "engine/tests/snapshot_test_support.h"
 
 #include "engine/files/backup_schedule.h"
 
+#include "platform/testing/file_faults.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/test_clock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -94,6 +100,64 @@ TEST_F(BackupSchedule, AMixerAsTheBackupHoldsItIsNotWrittenAgain)
     ServeTimers();
     EXPECT_EQ(writes.Take(), 1);
     EXPECT_EQ(Difference(ReadBytes(Path("backup.mxs")), Image()), "");
+}
+
+// A full disk refuses a write of the backup, whether the schedule's or one
+// made at once (a strip created): the write stays due and is tried again
+// within the bound, not sooner than a change's own write would be, and once
+// the disk takes it again the backup holds the mixer. The failures are told
+// once, and their end once.
+TEST_F(BackupSchedule, AWriteTheFullDiskRefusedIsTriedAgainUntilTheBackupHoldsTheMixer)
+{
+    using testing_support::FileCall;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        DWORD firstWriteAfter;
+    } cases[] = {
+        {"a level", [] { ZarnSetStripLevel(StripWave, 0, 6666); }, kBackupSettleMs},
+        {"a strip created", [] { ASSERT_EQ(ZarnCreateUserInputStrip(4, 5), 0); }, 0},
+    };
+    const std::string backup = Path("backup.mxs");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileWrites writes("backup.mxs");
+        const Bytes before = ReadBytes(backup);
+        ::testing::internal::CaptureStderr();
+        {
+            testing_support::FileFaults full;
+            full.Fail(FileCall::Write, backup, ENOSPC);
+            c.change();
+            clock.Advance(c.firstWriteAfter);
+            ServeTimers();
+            EXPECT_TRUE(full.Triggered()) << "the backup was not written";
+            full.Fail(FileCall::Write, backup, ENOSPC);
+            clock.Advance(kBackupSettleMs - 1);
+            ServeTimers();
+            EXPECT_FALSE(full.Triggered()) << "tried again at once";
+            clock.Advance(kBackupLatestMs - (kBackupSettleMs - 1));
+            ServeTimers();
+            EXPECT_TRUE(full.Triggered()) << "the failed write was not tried again within the bound";
+        }
+        EXPECT_EQ(writes.Take(), 0);
+        EXPECT_EQ(Difference(ReadBytes(backup), before), "") << "the full disk's backup changed";
+
+        clock.Advance(kBackupLatestMs);
+        ServeTimers();
+        EXPECT_EQ(Difference(ReadBytes(backup), Image()), "") << "not written once the disk took it again";
+        EXPECT_EQ(writes.Take(), 1);
+        clock.Advance(10 * kBackupLatestMs);
+        ServeTimers();
+        EXPECT_EQ(writes.Take(), 0) << "written again once it held the mixer";
+
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string refused = "mixcore: the snapshot " + backup + " cannot be written: ";
+        const std::size_t at = said.find(refused);
+        ASSERT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(refused, at + 1), std::string::npos) << "told more than once:\n" << said;
+        EXPECT_NE(said.find(std::strerror(ENOSPC)), std::string::npos) << said;
+        EXPECT_TRUE(said.ends_with("mixcore: the snapshot " + backup + " is written again\n")) << said;
+    }
 }
 
 } // namespace

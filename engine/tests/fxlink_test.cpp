@@ -7,6 +7,7 @@
 #include "engine/mixcore.h"
 
 #include "platform/os/places.h"
+#include "platform/os/process_state.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/patience.h"
 
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -494,10 +494,8 @@ namespace {
 // is no such process (any more).
 char ProcessStateOf(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
+    const std::optional<ProcessStat> stat = ReadProcessStat(static_cast<DWORD>(pid));
+    return stat ? stat->state : 0;
 }
 
 using testing_support::Eventually;

@@ -5,11 +5,12 @@
 #include "engine/tests/lifecycle_test_support.h"
 
 #include "platform/os/process.h"
+#include "platform/os/process_state.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
+#include <optional>
 #include <string>
 
 using namespace engine_tests;
@@ -20,11 +21,8 @@ namespace {
 // is gone.
 char ProcessState(int pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return '-';
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+    const std::optional<ProcessStat> stat = ReadProcessStat(static_cast<DWORD>(pid));
+    return stat ? stat->state : '-';
 }
 
 int StartChild(const std::vector<std::string>& argv)

@@ -1,11 +1,15 @@
 // The remote control against the real engine server on the simulated card:
 // a control change from the keyboard moves a strip level that a second
-// client process reads, and the page shows what another client changed;
+// client process reads, and the page shows what another client changed; the
+// card's synthesizer is among its MIDI outputs and plays what it sends;
 // and the program itself, ended by SIGTERM, writes its settings.
 #include "midiremote/remote_settings.h"
 #include "midiremote/tests/remote_test_support.h"
 
 #include "server/mixcore/tests/server_process_support.h"
+
+#include "platform/card/bankengine/bank_engine_protocol.h"
+#include "platform/card/bankengine/synth_midi.h"
 
 #include "platform/com/com.h"
 #include "platform/display/testing/private_x_server.h"
@@ -86,6 +90,28 @@ TEST_F(RemoteOnMixcore, AControlChangeMovesAStripLevelThatAnotherClientReads)
     EXPECT_EQ(LabelShown(5, 4), "100");
     ASSERT_EQ(dialog->State().engine.Call(&IZarnVarimix::ZarnGetStripLevel, WORD(2), WORD(0), &level), S_OK);
     EXPECT_EQ(level, 1081);
+}
+
+// The engine server's registration makes the card's synthesizer a MIDI
+// output of the remote control, which loads no bank engine: its MIDI Out
+// list names both of the synthesizer's ports, and what the remote passes on
+// there reaches the one synthesizer.
+TEST_F(RemoteOnMixcore, TheMidiOutListNamesTheCardsSynthesizerWhichPlaysWhatTheRemoteSends)
+{
+    WriteSettings(kMidiOptionsSection, {{"DefaultMidiIn", 0}});
+    Start();
+    HWND out = GetDlgItem(Dialog(), IDC_MIDI_OUT_LIST);
+    std::vector<std::string> names;
+    for (LRESULT i = 0; i < SendMessage(out, CB_GETCOUNT, 0, 0); ++i) {
+        char name[64] = {};
+        SendMessage(out, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+        names.push_back(name);
+    }
+    EXPECT_THAT(names, ::testing::ElementsAre("None", "Remote synth", kZarnDeviceNames[0], kZarnDeviceNames[1]));
+    SynthForgetMidi();
+    ChooseInList(Dialog(), IDC_MIDI_OUT_LIST, 2);
+    Play(Pack(0x90, 60, 100));
+    EXPECT_EQ(SynthReceivedMidi(), (std::vector<SynthMidiMessage>{{0, Pack(0x90, 60, 100)}}));
 }
 
 } // namespace

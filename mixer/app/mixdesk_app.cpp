@@ -63,6 +63,7 @@ const MessageMap& CMixdeskApp::ThisMessageMap()
             on::Command(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup),
             on::Command(ID_LAUNCH_BANK_MANAGER, &CMixdeskApp::LaunchBankManager),
             on::Command(ID_LAUNCH_MEDIA_PLAYER, &CMixdeskApp::LaunchMediaPlayer),
+            on::UpdateCommandUI(ID_LAUNCH_MEDIA_PLAYER, &CMixdeskApp::OnUpdateLaunchMediaPlayer),
             on::Command(ID_LAUNCH_MIDI_PLAYER, &CMixdeskApp::LaunchMidiPlayer),
             on::Command(ID_LAUNCH_MULTIMEDIA_CONTROL, &CMixdeskApp::LaunchMultimediaControl),
         });

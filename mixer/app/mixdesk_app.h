@@ -102,11 +102,14 @@ class CMixdeskApp : public CWinApp {
     // Snapshot Open (ID_FILE_OPEN): the dialog in the remembered folder,
     // then the document's OnOpenDocument through the framework.
     void OnFileOpen();
-    // The launchers (commands 33053, 33051, 33052, 33050).
+    // The launchers (commands 33053, 33051, 33052, 33050); one that finds
+    // nothing to start says so in a box, naming what it looked for.
     void LaunchBankManager();
     void LaunchMediaPlayer();
     void LaunchMidiPlayer();
     void LaunchMultimediaControl();
+    // Media Player is grayed while it is not there (CProgramLauncher).
+    void OnUpdateLaunchMediaPlayer(CCmdUI* item);
 
     CRememberedFolders& Folders() { return folders_; }
     CRegistrySettings& Settings() { return settings_; }
@@ -119,6 +122,8 @@ class CMixdeskApp : public CWinApp {
   private:
     using ShowCreditsProc = int (*)();
 
+    // A launcher's box: text `textId` (one %s) with why, over the main window.
+    void TellNotStarted(UINT textId, const std::string& why);
     // TRUE: another instance takes over and this one must end.
     BOOL CheckRunningInstance();
     // The command-line snapshot to the found window (nothing without both);

@@ -105,9 +105,12 @@ BOOL CEffectsFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
     settings.GetDword(section.c_str(), PositionValueName(IDS_LEFT_VALUE_SUFFIX).c_str(), &storedX);
     settings.GetDword(section.c_str(), PositionValueName(IDS_TOP_VALUE_SUFFIX).c_str(), &storedY);
     const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const POINT at = EditorStartPosition(POINT{cs.x, cs.y}, storedX, storedY, screen, CurrentWorkArea());
-    cs.x = at.x;
-    cs.y = at.y;
+    const RECT workArea = CurrentWorkArea();
+    const POINT at = EditorStartPosition(POINT{cs.x, cs.y}, storedX, storedY, screen, workArea);
+    // Whole on the work area, wherever it was stored.
+    const RECT place = KeepWholeOnWorkArea(RECT{at.x, at.y, at.x + cs.cx, at.y + cs.cy}, workArea);
+    cs.x = place.left;
+    cs.y = place.top;
     return CFrameWnd::PreCreateWindow(cs);
 }
 

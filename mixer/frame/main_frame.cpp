@@ -92,12 +92,13 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
     const RECT stored = CRegistrySettings().LoadWindowRect(SettingsSection());
     RECT workArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
-    const main_frame::FramePlace place = main_frame::PlaceFrame(stored, workArea);
+    const int height = main_frame::FrameHeight(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYMENU),
+                                               GetSystemMetrics(SM_CYDLGFRAME));
+    const main_frame::FramePlace place = main_frame::PlaceFrame(stored, height, workArea);
     cs.x = place.x;
     cs.y = place.y;
     cs.cx = place.width;
-    cs.cy = main_frame::FrameHeight(GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYMENU),
-                                    GetSystemMetrics(SM_CYDLGFRAME));
+    cs.cy = height;
     if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
     // The framework's frame class, with CS_SAVEBITS and CS_PARENTDC, under
     // the name a second instance finds.

@@ -1,5 +1,7 @@
 #include "mixer/frame/main_frame_rules.h"
 
+#include "platform/win/windows/system_metrics.h"
+
 #include <algorithm>
 
 namespace main_frame {
@@ -20,15 +22,15 @@ bool OnScreen(LONG value, LONG low, LONG high)
 
 } // namespace
 
-FramePlace PlaceFrame(const RECT& stored, const RECT& workArea)
+FramePlace PlaceFrame(const RECT& stored, int height, const RECT& workArea)
 {
-    FramePlace place;
-    place.x = OnScreen(stored.left, workArea.left, workArea.right) ? stored.left : workArea.left + kDefaultOffset;
-    place.y = OnScreen(stored.top, workArea.top, workArea.bottom) ? stored.top : workArea.top + kDefaultOffset;
+    const int x = OnScreen(stored.left, workArea.left, workArea.right) ? stored.left : workArea.left + kDefaultOffset;
+    const int y = OnScreen(stored.top, workArea.top, workArea.bottom) ? stored.top : workArea.top + kDefaultOffset;
     // The stored width sits in the rectangle's third slot.
-    const LONG width = stored.right;
-    place.width = width > 0 ? std::clamp<int>(width, kMinTrackWidth, kMaxTrackWidth) : kDefaultWidth;
-    return place;
+    const LONG storedWidth = stored.right;
+    const int width = storedWidth > 0 ? std::clamp<int>(storedWidth, kMinTrackWidth, kMaxTrackWidth) : kDefaultWidth;
+    const RECT whole = KeepWholeOnWorkArea(RECT{x, y, x + width, y + height}, workArea);
+    return FramePlace{whole.left, whole.top, width};
 }
 
 bool IsDroppedSnapshotName(std::string_view name)

@@ -41,14 +41,16 @@ struct FramePlace {
     int width = 0;
 };
 
-// The place the frame opens at. `stored` holds what was saved (left, top,
-// width and height in its four slots; -1 where nothing was). A stored left
-// or top is used only when it lies on the screen: not -1, not negative and
-// inside the work area; otherwise that coordinate takes the default, the
-// work area's corner plus kDefaultOffset. A stored width above 0 is used
-// (kept within the tracking limits), else kDefaultWidth. The stored height
-// is never used: the height is fixed.
-FramePlace PlaceFrame(const RECT& stored, const RECT& workArea);
+// The place the frame of `height` opens at. `stored` holds what was saved
+// (left, top, width and height in its four slots; -1 where nothing was). A
+// stored left or top is used only when it lies on the screen: not -1, not
+// negative and inside the work area; otherwise that coordinate takes the
+// default, the work area's corner plus kDefaultOffset. A stored width above
+// 0 is used (kept within the tracking limits), else kDefaultWidth. The
+// stored height is never used: the height is fixed. A place that would
+// leave the work area is then moved back whole onto it
+// (KeepWholeOnWorkArea), as a stored place near its edge would.
+FramePlace PlaceFrame(const RECT& stored, int height, const RECT& workArea);
 
 // Whether a dropped file is a snapshot the frame opens: its name ends in
 // "MXS" or in "mxs" exactly (a mixed case like "Mxs" is not one).

@@ -21,6 +21,11 @@
 // Launch > Sound Bank Manager without a program to start: %s why, %s the registration's command.
 #define IDS_BANK_MANAGER_NOT_STARTED 4151
 #define IDS_NO_BANK_MANAGER_REGISTERED 4152 // the why when no path is stored
+// Launch > Media Player, MIDI Player, Multimedia Control Panel that start nothing: %s why.
+#define IDS_MEDIA_PLAYER_NOT_STARTED 4160
+#define IDS_MIDI_PLAYER_NOT_STARTED 4161
+#define IDS_MULTIMEDIA_CONTROL_NOT_STARTED 4162
+#define IDS_NO_MIDI_PLAYER_REGISTERED 4163 // the why when no program opens ".mid" files
 #define IDS_SNAPSHOT_FILTER 57605       // file dialog filter of mixer snapshots (.mxs)
 #define IDS_EFFECT_SETTINGS_FILTER 4106 // file dialog filter of effect settings (.FXS)
 

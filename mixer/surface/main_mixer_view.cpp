@@ -307,6 +307,18 @@ void CMainMixerView::FitFrame(int left)
         frame->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
 }
 
+void CMainMixerView::KeepFrameWholeOnWorkArea()
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame) return;
+    const RECT now = FrameRect();
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT whole = KeepWholeOnWorkArea(now, work);
+    if (whole.left != now.left || whole.top != now.top)
+        frame->SetWindowPos(nullptr, whole.left, whole.top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
 void CMainMixerView::RefitFrame()
 {
     FitFrame(FrameRect().left);
@@ -330,8 +342,12 @@ void CMainMixerView::BuildStripsFromEngine(BOOL keepFrame)
         }
     ApplyLayout();
     UpdateAddButtons();
-    if (!keepFrame)
+    if (!keepFrame) {
         FitFrame(FrameLeftOnScreen(FrameRect().left, GetRequiredWidth(), GetSystemMetrics(SM_CXSCREEN)));
+        // The frame opens at its stored place: whole on the work area at
+        // its fitted size (the bar may wrap into more rows than it had).
+        KeepFrameWholeOnWorkArea();
+    }
 }
 
 BOOL CMainMixerView::AddStripWindow(WORD type, WORD index)

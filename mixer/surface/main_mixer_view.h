@@ -191,6 +191,9 @@ class CMainMixerView : public CScrollView {
     // The frame: its left edge at `left`, the required width, the height
     // the menu bar needs at that width.
     void FitFrame(int left);
+    // The frame moved back whole onto the work area where it leaves it
+    // (KeepWholeOnWorkArea): as it opens at its stored place.
+    void KeepFrameWholeOnWorkArea();
     RECT FrameRect() const;
     // A hint named something the view does not hold: strips rebuilt.
     void Resync();

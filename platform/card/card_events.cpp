@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <poll.h>
@@ -201,6 +202,11 @@ class EventHub {
         std::string error;
         auto lock = CardStateLock::TakeIn(dir, CardStateLock::Mode::Shared, &error);
         if (!lock) {
+            // A card folder removed (with its runtime folder, by a cleaner of
+            // old folders) has no state left to follow, and whoever uses that
+            // runtime folder tells its loss: nothing to say here.
+            std::error_code gone;
+            if (!fs::exists(dir, gone)) return;
             CardReportError(error); // the status word keeps its last value
             return;
         }

@@ -1,4 +1,5 @@
-// Numbering of the MIDI devices: virtual devices first, then the sequencer's.
+// Numbering of the MIDI devices: virtual devices first, then the output
+// ports of the installed drivers, then the sequencer's.
 
 #include "platform/media/midi_device_list.h"
 
@@ -72,6 +73,8 @@ std::vector<std::shared_ptr<MidiOutputDevice>> ListMidiOutputs()
         std::lock_guard lock(Virtuals().mutex);
         list = Virtuals().outputs;
     }
+    auto drivers = DriverOutputs();
+    list.insert(list.end(), drivers.begin(), drivers.end());
     auto alsa = AlsaOutputs();
     list.insert(list.end(), alsa.begin(), alsa.end());
     return list;

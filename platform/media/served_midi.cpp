@@ -61,6 +61,12 @@ class ServedOutputDevice final : public MidiOutputDevice {
     bool claimed_ = false;
 };
 
+std::shared_ptr<MidiOutputDevice> MakeServedOutputDevice(std::string name,
+                                                         std::shared_ptr<MidiOutputReceiver> receiver)
+{
+    return std::make_shared<ServedOutputDevice>(std::move(name), std::move(receiver));
+}
+
 } // namespace media_detail
 
 using namespace media_detail;

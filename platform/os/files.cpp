@@ -196,13 +196,14 @@ std::chrono::milliseconds LockWaitLimit()
 
 namespace {
 
-// The pids holding an flock on the file of fd, as "12, 34".
+// The processes holding an flock on the file of fd, as
+// "mixcore (pid 12, running), zarn-card (pid 34, stopped)".
 std::string LockHolders(int fd)
 {
-    std::string pids;
+    std::string holders;
     for (DWORD pid : os_detail::FlockHolders(fd))
-        pids += (pids.empty() ? "" : ", ") + std::to_string(pid);
-    return pids;
+        holders += (holders.empty() ? "" : ", ") + os_detail::LockHolderText(pid);
+    return holders;
 }
 
 } // namespace
@@ -223,8 +224,7 @@ bool LockWithinLimit(int fd, int op, const fs::path& what, std::string* error)
     if (error) {
         std::string holders = LockHolders(fd);
         *error = "cannot lock " + what.string() + ": still held after " + std::to_string(limit.count()) +
-                 " ms by " + (holders.empty() ? std::string("another process") : "process " + holders) +
-                 " (stopped or stuck?)";
+                 " ms by " + (holders.empty() ? std::string("another process") : holders);
     }
     return false;
 }

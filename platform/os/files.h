@@ -83,8 +83,9 @@ std::chrono::milliseconds LockWaitLimit();
 
 // Takes an flock (LOCK_SH or LOCK_EX) on fd, waiting at most LockWaitLimit().
 // False with *error set when it fails; when the wait runs out the error names
-// `what` and the pids of the processes that hold it (a stopped or stuck
-// holder never blocks its rivals for ever).
+// `what` and the processes that hold it, each with its program, pid and
+// whether it runs, is stopped or is ending (a stopped or stuck holder never
+// blocks its rivals for ever).
 bool LockWithinLimit(int fd, int op, const std::filesystem::path& what, std::string* error);
 
 // Holds an exclusive flock on a lock file for its lifetime (created 0600 when

@@ -1,10 +1,11 @@
 #include "platform/os/local_socket.h"
 
+#include "platform/os/process_state.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -30,24 +31,11 @@ bool FillAddress(const fs::path& path, sockaddr_un* address)
     return true;
 }
 
-// The program a process runs (its executable's file name), or empty.
-std::string ProgramOf(pid_t pid)
-{
-    std::error_code error;
-    const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-    return error ? std::string() : exe.filename().string();
-}
-
-// Whether a process is stopped: by a signal (SIGSTOP, SIGTSTP) or by its
-// tracer. Its stat line reads "<pid> (<name>) <state> ...".
+// Whether a process is stopped: by a signal (SIGSTOP, SIGTSTP) or by its tracer.
 bool Stopped(pid_t pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(in, line)) return false;
-    const std::size_t nameEnd = line.rfind(')');
-    return nameEnd != std::string::npos && nameEnd + 2 < line.size() &&
-           (line[nameEnd + 2] == 'T' || line[nameEnd + 2] == 't');
+    const std::optional<ProcessStat> stat = ReadProcessStat(static_cast<DWORD>(pid));
+    return stat && (stat->state == 'T' || stat->state == 't');
 }
 
 } // namespace
@@ -101,7 +89,7 @@ std::string NoAnswerProblem(const fs::path& path, int fd, int waitedMs)
                             " ms: the process listening there";
     const std::optional<pid_t> pid = SameUserPeer(fd);
     if (!pid || *pid <= 0) return why + " has not answered";
-    const std::string program = ProgramOf(*pid);
+    const std::string program = ProcessExecutable(static_cast<DWORD>(*pid)).filename().string();
     const std::string who =
         why + ", " + (program.empty() ? "" : program + " ") + "(pid " + std::to_string(*pid) + "),";
     return Stopped(*pid) ? who + " is stopped" : who + " runs but has not answered";

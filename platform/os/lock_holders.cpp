@@ -1,13 +1,12 @@
 #include "platform/os/lock_holders.h"
 
 #include "platform/os/process.h"
+#include "platform/os/process_state.h"
 #include "platform/os/thread.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -21,54 +20,6 @@ namespace fs = std::filesystem;
 
 namespace os_detail {
 namespace {
-
-constexpr unsigned long kTaskExiting = 0x4;    // PF_EXITING among a task's flags
-constexpr unsigned long kTaskSignaled = 0x400; // PF_SIGNALED: a fatal signal taken, its exit begun
-constexpr unsigned long long kKillBit = 1ull << (SIGKILL - 1);
-
-// One thread's stat line: "<tid> (<name>) <state> <ppid> <pgrp> <session>
-// <tty> <tpgid> <flags> ...". A thread that has gone meanwhile has ended.
-bool ThreadStatEnding(const fs::path& stat)
-{
-    std::ifstream in(stat);
-    std::string line;
-    if (!std::getline(in, line)) return true;
-    const std::size_t nameEnd = line.rfind(')');
-    if (nameEnd == std::string::npos) return false;
-    std::istringstream fields(line.substr(nameEnd + 1));
-    char state = 0;
-    std::string skipped;
-    unsigned long flags = 0;
-    fields >> state;
-    for (int i = 0; i < 5; ++i)
-        fields >> skipped;
-    fields >> flags;
-    if (!fields) return false;
-    // A thread killed by a signal is marked so before it exits; a tracer
-    // (strace, a debugger) may hold it at its exit there, before the
-    // exiting mark.
-    return state == 'Z' || state == 'X' || (flags & (kTaskExiting | kTaskSignaled)) != 0;
-}
-
-// Whether SIGKILL waits among the thread's pending signals ("SigPnd:", its
-// own, or "ShdPnd:", its process's, in hexadecimal): a kill marks every
-// thread so at once, and the thread dies as soon as it runs again, which on
-// a busy machine may be a while after the kill.
-bool KillPending(const fs::path& status)
-{
-    std::ifstream in(status);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("SigPnd:", 0) != 0 && line.rfind("ShdPnd:", 0) != 0) continue;
-        if (std::strtoull(line.c_str() + 7, nullptr, 16) & kKillBit) return true;
-    }
-    return false;
-}
-
-bool ThreadEnding(const fs::path& thread)
-{
-    return ThreadStatEnding(thread / "stat") || KillPending(thread / "status");
-}
 
 // One reading of /proc/locks: "<n>: FLOCK ADVISORY WRITE <pid>
 // <major>:<minor>:<inode> <start> <end>"; a waiter's line reads "<n>: ->
@@ -116,14 +67,19 @@ std::vector<DWORD> FlockHolders(int fd)
     return FlockHolders(st.st_dev, st.st_ino);
 }
 
-bool ProcessEnding(DWORD pid)
+std::string LockHolderText(DWORD pid)
 {
-    std::error_code error;
-    fs::directory_iterator threads(fs::path("/proc") / std::to_string(pid) / "task", error);
-    if (error) return error == std::errc::no_such_file_or_directory;
-    for (const fs::directory_entry& thread : threads)
-        if (!ThreadEnding(thread.path())) return false;
-    return true;
+    // The program: its executable's name, else the command name its stat
+    // line gives, which another user's process shows too.
+    const std::optional<ProcessStat> stat = ReadProcessStat(pid);
+    std::string program = ProcessExecutable(pid).filename().string();
+    if (program.empty() && stat) program = stat->name;
+    const char* how = !stat                                  ? "ended"
+                      : ProcessEnding(pid)                   ? "ending"
+                      : stat->state == 'T' || stat->state == 't' ? "stopped"
+                                                             : "running";
+    if (program.empty()) return "process " + std::to_string(pid) + " (" + how + ")";
+    return program + " (pid " + std::to_string(pid) + ", " + how + ")";
 }
 
 bool AwaitEndingLockHolders(int fd, std::chrono::milliseconds limit)

@@ -12,6 +12,7 @@
 #include "platform/base/types.h"
 
 #include <chrono>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -22,11 +23,11 @@ namespace os_detail {
 std::vector<DWORD> FlockHolders(dev_t device, ino_t inode);
 std::vector<DWORD> FlockHolders(int fd);
 
-// Whether the process is on its way out: every one of its threads exiting,
-// exited, killed by a signal (a thread a tracer holds at its exit counts)
-// or with a SIGKILL pending that it has not run to take yet, or the process
-// gone.
-bool ProcessEnding(DWORD pid);
+// What is known of a process that holds a lock, for a message: "<program>
+// (pid <n>, running)", "stopped" (by a signal or a tracer) or "ending" (see
+// ProcessEnding), "ended" once it is gone; "process <n> (...)" when its
+// program cannot be told.
+std::string LockHolderText(DWORD pid);
 
 // When the flocks on the descriptor's file are held only by processes other
 // than this one that are ending, waits (up to `limit`) until those have

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <set>
 #include <sys/stat.h>
@@ -80,6 +81,29 @@ std::string ShellWord(const std::string& text)
     return quoted + "\"";
 }
 
+// What a file that stands where a folder should is: "a link", "a FIFO"...
+const char* KindOf(const struct stat& st)
+{
+    if (S_ISLNK(st.st_mode)) return "a link";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    return "a file";
+}
+
+// "another user, <name> (uid <n>)", the name left out when the system has none.
+std::string AnotherUser(uid_t uid)
+{
+    std::vector<char> bytes(16384);
+    struct passwd user {};
+    struct passwd* found = nullptr;
+    const bool named = ::getpwuid_r(uid, &user, bytes.data(), bytes.size(), &found) == 0 && found &&
+                       found->pw_name && *found->pw_name;
+    return "another user" + (named ? ", " + std::string(found->pw_name) : std::string()) + " (uid " +
+           std::to_string(uid) + ")";
+}
+
 // Opens the folder dir (making each missing folder 0700, whatever the umask,
 // when ifMissing says so) whose components from index firstStrict on are not
 // followed when links, when it may hold the user's data: a real folder (not
@@ -101,9 +125,15 @@ UniqueFd OpenPrivateFolder(const fs::path& dir, std::size_t firstStrict, IfMissi
         struct stat st {};
         if (err == EACCES && ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid != ::getuid())
             return refuse(std::string(what) + " " + dir.string() + " belongs to another user", err);
-        if (err == ELOOP || err == ENOTDIR)
+        if (err == ELOOP || err == ENOTDIR) {
+            // Another user's link, file or FIFO in its place: whose it is says what happened.
+            if (::lstat(dir.c_str(), &st) == 0 && st.st_uid != ::getuid())
+                return refuse(std::string(what) + " " + dir.string() + " is " + KindOf(st) +
+                                  " that belongs to " + AnotherUser(st.st_uid) + ", not a folder",
+                              err);
             return refuse(std::string(what) + " " + dir.string() + " is not a folder (or is a link): " + why,
                           err);
+        }
         if (ifMissing == IfMissing::Fail) return refuse(why, err);
         return refuse(std::string("cannot create ") + what + " " + dir.string() + ": " + why, err);
     }
@@ -161,16 +191,17 @@ bool OtherUsersCanWrite(const struct stat& folder)
 // folder of theirs in its place while a program uses it. The folders are
 // found from the root's own descriptor through "..", so they are the ones it
 // really lies in, whatever links its path passes through.
-std::string EnclosingFolderProblem(int fd, const fs::path& dir, const char* what)
+// Why `above`, an open folder that dir (a `what`) lies in, or a folder above
+// it is one that another user can write ("" when none is); `below`, when
+// given, is the folder just below `above`.
+std::string WritableFolderProblem(UniqueFd above, std::optional<struct stat> below, const fs::path& dir,
+                                  const char* what)
 {
-    struct stat below {};
-    if (::fstat(fd, &below) != 0)
-        return std::string("cannot check ") + what + " " + dir.string() + ": " + std::strerror(errno);
-    UniqueFd above(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     for (int depth = 0; above && depth < 4096; ++depth) {
         struct stat st {};
         if (::fstat(above.get(), &st) != 0) break;
-        if (st.st_dev == below.st_dev && st.st_ino == below.st_ino) return {}; // "/" is its own ".."
+        if (below && st.st_dev == below->st_dev && st.st_ino == below->st_ino)
+            return {}; // "/" is its own ".."
         if (OtherUsersCanWrite(st)) {
             std::error_code ec;
             const fs::path shown = fs::read_symlink("/proc/self/fd/" + std::to_string(above.get()), ec);
@@ -183,6 +214,32 @@ std::string EnclosingFolderProblem(int fd, const fs::path& dir, const char* what
     }
     return std::string("cannot check the folders that ") + what + " " + dir.string() +
            " lies in: " + std::strerror(errno);
+}
+
+std::string EnclosingFolderProblem(int fd, const fs::path& dir, const char* what)
+{
+    struct stat below {};
+    if (::fstat(fd, &below) != 0)
+        return std::string("cannot check ") + what + " " + dir.string() + ": " + std::strerror(errno);
+    return WritableFolderProblem(UniqueFd(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC)), below, dir,
+                                 what);
+}
+
+// Why the root dir, which is missing, may not be made where it would lie:
+// in a folder that another user can write (EnclosingFolderProblem), found
+// from the nearest folder of its path that exists. Checked before anything
+// is made, so that a refused root leaves no folder of the user's behind in
+// a folder of someone else's. "" when it may be made, or when dir exists
+// (the checks of what is there say the rest).
+std::string MissingRootProblem(const fs::path& dir, const char* what)
+{
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) == 0 || errno != ENOENT) return {};
+    for (fs::path folder = dir.parent_path();; folder = folder.parent_path()) {
+        UniqueFd found(::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (found) return WritableFolderProblem(std::move(found), std::nullopt, dir, what);
+        if (errno != ENOENT || folder.empty() || folder == folder.parent_path()) return {};
+    }
 }
 
 // The root folder p, made when missing.
@@ -301,7 +358,12 @@ std::string RefusedUserFolder()
 
 UniqueFd OpenPrivateRoot(const fs::path& dir, const char* what, IfMissing ifMissing, std::string* error)
 {
-    std::string problem;
+    std::string problem = ifMissing == IfMissing::Create ? MissingRootProblem(dir, what) : std::string();
+    if (!problem.empty()) {
+        if (error) *error = problem;
+        errno = EACCES;
+        return UniqueFd();
+    }
     const std::size_t depth = Depth(dir);
     UniqueFd fd = OpenPrivateFolder(dir, depth > 0 ? depth - 1 : 0, ifMissing, what, &problem);
     if (fd) problem = EnclosingFolderProblem(fd.get(), dir, what);

@@ -1,13 +1,13 @@
 #include "platform/os/process_snapshot.h"
 
 #include "platform/os/kernel_object.h"
+#include "platform/os/process_state.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,39 +36,6 @@ private:
     std::size_t next_ = 0;
 };
 
-// The fields of /proc/<pid>/stat after the command name, which is set in
-// parentheses and may itself hold spaces and parentheses.
-struct StatFields {
-    std::string name;
-    DWORD parent = 0;
-    long nice = 0;
-    DWORD threads = 0;
-};
-
-bool ReadStat(const std::string& dir, StatFields* out)
-{
-    std::ifstream in(dir + "/stat");
-    std::string text;
-    if (!std::getline(in, text)) return false;
-    const auto open = text.find('('), close = text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open) return false;
-    out->name = text.substr(open + 1, close - open - 1);
-    // After ")": state(3) ppid(4) ... nice(19) num_threads(20); field 3 is at index 0.
-    std::vector<std::string> fields;
-    std::size_t at = close + 1;
-    while (fields.size() < 18) {
-        at = text.find_first_not_of(' ', at);
-        if (at == std::string::npos) return false;
-        const auto end = text.find(' ', at);
-        fields.push_back(text.substr(at, end - at));
-        at = end;
-    }
-    out->parent = static_cast<DWORD>(std::strtoul(fields[1].c_str(), nullptr, 10));
-    out->nice = std::strtol(fields[16].c_str(), nullptr, 10);
-    out->threads = static_cast<DWORD>(std::strtoul(fields[17].c_str(), nullptr, 10));
-    return true;
-}
-
 // Windows' base priorities of its priority classes, by the process's nice value.
 LONG PriorityClassBase(long nice)
 {
@@ -88,26 +55,21 @@ void CopyName(const std::string& name, char (&field)[sizeof PROCESSENTRY32::szEx
 
 std::optional<PROCESSENTRY32> ReadProcess(DWORD pid)
 {
-    const std::string dir = "/proc/" + std::to_string(pid);
-    StatFields stat;
-    if (!ReadStat(dir, &stat)) return std::nullopt; // ended while we looked
+    const std::optional<ProcessStat> stat = ReadProcessStat(pid);
+    if (!stat) return std::nullopt; // ended while we looked
     PROCESSENTRY32 entry {};
     entry.dwSize = sizeof entry;
     entry.th32ProcessID = pid;
-    entry.th32ParentProcessID = stat.parent;
-    entry.cntThreads = stat.threads;
-    entry.pcPriClassBase = PriorityClassBase(stat.nice);
-    char link[4096];
-    const ssize_t n = ::readlink((dir + "/exe").c_str(), link, sizeof link);
-    if (n > 0 && static_cast<std::size_t>(n) < sizeof entry.szExeFile) {
-        std::memcpy(entry.szExeFile, link, static_cast<std::size_t>(n));
-        entry.szExeFile[n] = '\0';
-    } else if (n > 0 && static_cast<std::size_t>(n) < sizeof link) {
-        const std::string path(link, static_cast<std::size_t>(n));
+    entry.th32ParentProcessID = stat->parent;
+    entry.cntThreads = stat->threads;
+    entry.pcPriClassBase = PriorityClassBase(stat->nice);
+    const std::string path = ProcessExecutable(pid).string();
+    if (!path.empty() && path.size() < sizeof entry.szExeFile)
+        CopyName(path, entry.szExeFile);
+    else if (!path.empty())
         CopyName(path.substr(path.rfind('/') + 1), entry.szExeFile);
-    } else {
-        CopyName(stat.name, entry.szExeFile);
-    }
+    else
+        CopyName(stat->name, entry.szExeFile);
     return entry;
 }
 

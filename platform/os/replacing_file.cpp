@@ -21,52 +21,12 @@ namespace {
 
 constexpr std::size_t kWriteBufferBytes = 64 * 1024;
 constexpr std::uint64_t kWritebackStretch = 4 * 1024 * 1024;
-constexpr int kMaxLinkHops = 40; // as the kernel's own limit
 
 bool Refuse(std::string* error, const std::string& why, int err)
 {
     if (error) *error = why;
     errno = err;
     return false;
-}
-
-// The text of the link `name` in the open folder `folder`.
-bool ReadLinkIn(int folder, const std::string& name, std::string* text)
-{
-    for (std::size_t room = 256; room <= 65536; room *= 4) {
-        text->resize(room);
-        const ssize_t n = ::readlinkat(folder, name.c_str(), text->data(), room);
-        if (n < 0) return false;
-        if (static_cast<std::size_t>(n) < room) {
-            text->resize(static_cast<std::size_t>(n));
-            return true;
-        }
-    }
-    errno = ENAMETOOLONG;
-    return false;
-}
-
-// Whether a link (its status) in a folder (its status) may be followed. In a
-// folder that other users can write and that has the sticky bit (a shared
-// temporary folder) only a link of the user's own or of the folder's owner
-// is, as the kernel's protected links have it: anyone may plant a link there,
-// and following it would send the user's save to whatever file of the
-// user's it names.
-bool MayFollow(const struct stat& link, const struct stat& folder)
-{
-    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
-}
-
-// Whether the file `name` of the open folder, reached at path, lies in the
-// user's roots: by its path, or by the folder as it really is (its
-// descriptor's path), whatever links led there.
-bool InUserRoots(int folder, const fs::path& path, const std::string& name)
-{
-    if (os_detail::IsBelowUserRoots(path)) return true;
-    std::error_code ec;
-    const fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(folder), ec);
-    return !ec && real.is_absolute() && os_detail::IsBelowUserRoots(real / name);
 }
 
 // Where a new version of target goes: the file its chain of links ends at
@@ -82,77 +42,35 @@ struct Destination {
     gid_t group = 0;
 };
 
+// The links at the target's name, and in its folders, are followed by the
+// file layer's rules (OpenFolderOfName): never another user's link in a
+// shared sticky folder, never a link into the user's roots, and below the
+// roots no link at all.
 bool ResolveDestination(const fs::path& target, Destination* out, std::string* error)
 {
-    fs::path current = target, lastLink;
-    for (int hops = 0;; ++hops) {
-        const std::string name = current.filename().string();
-        if (name.empty() || name == "." || name == "..")
-            return Refuse(error, "no file name in " + current.string(), EINVAL);
-        std::string why;
-        UniqueFd folder = OpenFolder(os_detail::FolderOf(current), IfMissing::Fail, &why);
-        if (!folder) return Refuse(error, why, errno);
-        struct stat st {};
-        const bool exists = ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-        if (!exists) {
-            if (errno != ENOENT)
-                return Refuse(error,
-                              "cannot read the status of " + current.string() + ": " + std::strerror(errno),
-                              errno);
-            st.st_mode = S_IFREG | NewDocumentMode();
-        } else if (S_ISLNK(st.st_mode)) {
-            if (os_detail::IsBelowUserRoots(current))
-                return Refuse(error, "file " + current.string() + " is a link, which is not followed", ELOOP);
-            if (hops >= kMaxLinkHops)
-                return Refuse(error, "too many links lead from " + target.string(), ELOOP);
-            struct stat holder {};
-            if (::fstat(folder.get(), &holder) != 0)
-                return Refuse(error,
-                              "cannot read the status of the folder of " + current.string() + ": " +
-                                  std::strerror(errno),
-                              errno);
-            if (!MayFollow(st, holder))
-                return Refuse(error,
-                              "the link " + current.string() + " belongs to another user (uid " +
-                                  std::to_string(st.st_uid) +
-                                  ") in a folder that others can write: it is not followed",
-                              EACCES);
-            std::string link;
-            if (!ReadLinkIn(folder.get(), name, &link))
-                return Refuse(error, "cannot read the link " + current.string() + ": " + std::strerror(errno),
-                              errno);
-            // A relative link counts from the folder that holds it, as the
-            // kernel resolves it (a ".." climbs out of that very folder).
-            std::error_code ec;
-            const fs::path base =
-                fs::path(link).is_absolute() ? fs::path() : fs::canonical(os_detail::FolderOf(current), ec);
-            if (ec) return Refuse(error, "cannot follow the link " + current.string(), ec.value());
-            lastLink = current;
-            current = fs::path(link).is_absolute() ? fs::path(link) : base / link;
-            continue;
-        } else if (!S_ISREG(st.st_mode)) {
-            return Refuse(error, current.string() + " is not a regular file (a folder, FIFO or device)",
-                          S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-        } else if ((st.st_mode & 0222) == 0 ||
-                   ::faccessat(folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0) {
-            // Replacing it by a rename would pass over its protection.
-            return Refuse(error, current.string() + " is read-only", EACCES);
-        }
-        if (hops > 0 && InUserRoots(folder.get(), current, name))
-            return Refuse(error,
-                          "the link " + lastLink.string() + " leads into the suite's own folders (" +
-                              current.string() + "), where no link is followed",
-                          EACCES);
-        out->folder = std::move(folder);
-        out->name = name;
-        out->path = current;
+    os_detail::NameEnd end;
+    if (!os_detail::OpenFolderOfName(target, &end, error)) return false;
+    const struct stat& st = end.status;
+    if (!end.exists) {
+        out->mode = places::FileModeFor(end.path, NewDocumentMode());
+    } else if (!S_ISREG(st.st_mode)) {
+        return Refuse(error, end.path.string() + " is not a regular file (a folder, FIFO or device)",
+                      S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    } else if ((st.st_mode & 0222) == 0 ||
+               ::faccessat(end.folder.get(), end.name.c_str(), W_OK, AT_EACCESS) != 0) {
+        // Replacing it by a rename would pass over its protection.
+        return Refuse(error, end.path.string() + " is read-only", EACCES);
+    } else {
         // Below the user's roots everything is private, whatever was there.
-        out->mode = places::FileModeFor(current, st.st_mode & 07777);
-        out->replaces = exists;
-        out->owner = st.st_uid;
-        out->group = st.st_gid;
-        return true;
+        out->mode = places::FileModeFor(end.path, st.st_mode & 07777);
     }
+    out->folder = std::move(end.folder);
+    out->name = end.name;
+    out->path = end.path;
+    out->replaces = end.exists;
+    out->owner = st.st_uid;
+    out->group = st.st_gid;
+    return true;
 }
 
 // Writes all n bytes at offset at, through short writes and interruptions.
@@ -202,15 +120,20 @@ bool ReplacingFile::Fail(int err)
 bool ReplacingFile::Begin(const fs::path& target, std::string* error)
 {
     Abandon();
+    error_ = 0;
+    errorText_.clear();
     bool ok = false;
+    std::string why;
     try {
-        ok = Start(target, error);
+        ok = Start(target, &why);
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
     }
     if (ok) return true;
     const int err = errno;
     Abandon();
+    errorText_ = std::move(why);
+    if (error) *error = errorText_;
     error_ = errno = err;
     return false;
 }
@@ -306,16 +229,20 @@ std::uint64_t ReplacingFile::Size() const
 bool ReplacingFile::Commit(std::string* error)
 {
     bool ok = false;
+    std::string why;
     try {
-        ok = Finish(error);
+        ok = Finish(&why);
     } catch (const std::bad_alloc&) { // only the text of an error could not be made
         ok = false;
         errno = ENOMEM;
     }
     const int err = errno;
     Abandon();
-    if (!ok) error_ = errno = err;
-    return ok;
+    if (ok) return true;
+    errorText_ = std::move(why);
+    if (error) *error = errorText_;
+    error_ = errno = err;
+    return false;
 }
 
 bool ReplacingFile::Finish(std::string* error)
@@ -336,5 +263,4 @@ void ReplacingFile::Abandon()
     bufferStart_ = 0;
     position_ = 0;
     written_ = 0;
-    error_ = 0;
 }

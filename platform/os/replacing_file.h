@@ -10,12 +10,14 @@
 // A target that is a symbolic link is written the way editors write it: the
 // new content replaces the file the link leads to (through any chain of
 // links) and the link stays a link. A dangling link's target is created.
-// Below the user's roots (ZARN_HOME, ZARN_RUNTIME) no link is followed and a
-// link at the target is refused; nor does any link lead a save into them.
-// In a folder that other users can write and that has the sticky bit (a
-// shared temporary folder) a link is followed only when it is the user's own
-// or the folder owner's, so that nobody else's link there sends the save to
-// a file of the user's. A save refused for a link says which link and why.
+// Every link on the way, in the target's folders as at its name, is followed
+// by the file layer's rules (link_rules.h): below the user's roots
+// (ZARN_HOME, ZARN_RUNTIME) no link is followed, and no link leads a save
+// into them; in a folder that other users can write and that has the sticky
+// bit (a shared temporary folder) a link is followed only when it is the
+// user's own or the folder owner's, so that nobody else's link there sends
+// the save to a file of the user's. A save refused for a link says which
+// link and why.
 //
 // A target that exists but is not a regular file (a folder, a FIFO, a
 // device), or that is read-only (no write permission for anyone, or none for
@@ -77,8 +79,13 @@ class ReplacingFile {
 
     bool IsOpen() const;
     // errno of the first failure of a write, or of a failed Begin or Commit;
-    // 0 while everything succeeded.
+    // 0 while everything succeeded. A failure is kept when the file is
+    // abandoned, until the next Begin.
     int Error() const { return error_; }
+    // What a failed Begin or Commit said (their *error): which link or
+    // folder was refused and why. Empty otherwise (a failed write tells only
+    // its Error() until Commit refuses); kept as Error() is.
+    const std::string& ErrorText() const { return errorText_; }
     // The file that is being replaced (the end of a target's chain of links).
     const std::filesystem::path& Target() const { return target_; }
 
@@ -96,4 +103,5 @@ class ReplacingFile {
     std::uint64_t position_ = 0;
     std::uint64_t written_ = 0; // the file's length, not counting the buffer
     int error_ = 0;
+    std::string errorText_;
 };

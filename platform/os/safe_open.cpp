@@ -1,5 +1,6 @@
 #include "platform/os/safe_open.h"
 
+#include "platform/os/link_rules.h"
 #include "platform/os/places.h"
 
 #include <cerrno>
@@ -69,42 +70,16 @@ std::string OpenProblem(int folder, const std::string& name, const fs::path& sho
     return std::string("cannot open ") + kind + " " + shown.string() + ": " + std::strerror(err);
 }
 
+// The same for a call that answers true or false.
+bool NotDone(std::string* error, const std::string& text, int err)
+{
+    Failed(error, text, err);
+    return false;
+}
+
 std::string NotRegularProblem(const fs::path& shown)
 {
     return "file " + shown.string() + " is not a regular file (a folder, FIFO or device)";
-}
-
-// Opens the folder `part` of the open folder `above` with flags; with
-// IfMissing::Create a missing folder is made 0700 whatever the umask.
-// `shown` names it in *error.
-UniqueFd OpenStep(int above, const std::string& part, int flags, IfMissing ifMissing, const fs::path& shown,
-                  std::string* error)
-{
-    int fd = ::openat(above, part.c_str(), flags);
-    if (fd < 0 && errno == ENOENT && ifMissing == IfMissing::Create) {
-        if (::mkdirat(above, part.c_str(), 0700) == 0) {
-            // Made by us: opened for reading so that its mode can be set
-            // to 0700 whatever the umask took away.
-            fd = ::openat(above, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-            if (fd >= 0 && ::fchmod(fd, 0700) != 0) {
-                int err = errno;
-                ::close(fd);
-                return Failed(error,
-                              "cannot set the mode of folder " + shown.string() + ": " + std::strerror(err),
-                              err);
-            }
-        } else if (errno == EEXIST) {
-            fd = ::openat(above, part.c_str(), flags); // made by a rival meanwhile
-        } else {
-            int err = errno;
-            return Failed(error, "cannot create folder " + shown.string() + ": " + std::strerror(err), err);
-        }
-    }
-    if (fd < 0) {
-        int err = errno;
-        return Failed(error, OpenProblem(above, part, shown, "folder", err), err);
-    }
-    return UniqueFd(fd);
 }
 
 // Lexically: is p the folder root or below it?
@@ -115,20 +90,16 @@ bool IsBelow(const fs::path& p, const fs::path& root)
            std::equal(b.begin(), b.end(), a.begin());
 }
 
-struct UserRoot {
-    fs::path path; // absolute and normal
-    const char* what;
-};
+using os_detail::UserRoot;
 
-// The user's roots: ZARN_RUNTIME, then ZARN_HOME.
-std::vector<UserRoot> UserRoots()
+// The place below a root of a folder that is below one by its path's text.
+std::optional<os_detail::RootPlace> PlaceBelowRootByText(const fs::path& wanted,
+                                                         const std::vector<UserRoot>& roots)
 {
-    std::vector<UserRoot> roots;
-    if (std::optional<fs::path> runtime = places::Runtime(); runtime)
-        roots.push_back({fs::absolute(*runtime).lexically_normal(), "runtime folder"});
-    if (std::optional<fs::path> home = places::CheckedHome(); home)
-        roots.push_back({fs::absolute(*home).lexically_normal(), "home folder"});
-    return roots;
+    for (const UserRoot& root : roots)
+        if (IsBelow(wanted, root.path))
+            return os_detail::RootPlace{root.path, wanted.lexically_relative(root.path), root.what};
+    return std::nullopt;
 }
 
 // The place in the roots of a folder that is not below one by its path's
@@ -223,13 +194,51 @@ std::shared_ptr<UniqueFd> RootFd(const fs::path& root, const char* what, IfMissi
 
 namespace os_detail {
 
+UniqueFd OpenFolderStep(int above, const std::string& part, int flags, IfMissing ifMissing,
+                        const fs::path& shown, std::string* error)
+{
+    int fd = ::openat(above, part.c_str(), flags);
+    if (fd < 0 && errno == ENOENT && ifMissing == IfMissing::Create) {
+        if (::mkdirat(above, part.c_str(), 0700) == 0) {
+            // Made by us: opened for reading so that its mode can be set
+            // to 0700 whatever the umask took away.
+            fd = ::openat(above, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd >= 0 && ::fchmod(fd, 0700) != 0) {
+                int err = errno;
+                ::close(fd);
+                return Failed(error,
+                              "cannot set the mode of folder " + shown.string() + ": " + std::strerror(err),
+                              err);
+            }
+        } else if (errno == EEXIST) {
+            fd = ::openat(above, part.c_str(), flags); // made by a rival meanwhile
+        } else {
+            int err = errno;
+            return Failed(error, "cannot create folder " + shown.string() + ": " + std::strerror(err), err);
+        }
+    }
+    if (fd < 0) {
+        int err = errno;
+        return Failed(error, OpenProblem(above, part, shown, "folder", err), err);
+    }
+    return UniqueFd(fd);
+}
+
+std::vector<UserRoot> UserRoots()
+{
+    std::vector<UserRoot> roots;
+    if (std::optional<fs::path> runtime = places::Runtime(); runtime)
+        roots.push_back({fs::absolute(*runtime).lexically_normal(), "runtime folder"});
+    if (std::optional<fs::path> home = places::CheckedHome(); home)
+        roots.push_back({fs::absolute(*home).lexically_normal(), "home folder"});
+    return roots;
+}
+
 std::optional<RootPlace> PlaceInUserRoots(const fs::path& dir)
 {
     const fs::path wanted = fs::absolute(dir).lexically_normal();
     const std::vector<UserRoot> roots = UserRoots();
-    for (const UserRoot& root : roots)
-        if (IsBelow(wanted, root.path))
-            return RootPlace{root.path, wanted.lexically_relative(root.path), root.what};
+    if (std::optional<RootPlace> place = PlaceBelowRootByText(wanted, roots)) return place;
     return PlaceOfResolvedFolder(Components(wanted), roots);
 }
 
@@ -254,7 +263,7 @@ UniqueFd WalkToFolder(const fs::path& dir, std::size_t firstStrict, IfMissing if
         if (strict && part == "..")
             return Failed(error, "folder " + dir.string() + " climbs out of its root with \"..\"", EINVAL);
         const int flags = O_DIRECTORY | O_CLOEXEC | (strict ? O_NOFOLLOW : 0) | (last ? O_RDONLY : O_PATH);
-        UniqueFd next = OpenStep(current.get(), part, flags, ifMissing, shown, error);
+        UniqueFd next = OpenFolderStep(current.get(), part, flags, ifMissing, shown, error);
         if (!next) return next;
         current = std::move(next);
     }
@@ -287,11 +296,31 @@ UniqueFd WalkBelow(int root, const fs::path& rootShown, const fs::path& relative
         if (part == "..")
             return Failed(error, "folder " + wanted.string() + " climbs out of its root with \"..\"", EINVAL);
         const int flags = O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW | (i + 1 == parts.size() ? O_RDONLY : O_PATH);
-        UniqueFd next = OpenStep(above, part, flags, ifMissing, shown, error);
+        UniqueFd next = OpenFolderStep(above, part, flags, ifMissing, shown, error);
         if (!next) return next;
         current = std::move(next);
     }
     return current;
+}
+
+bool OpenFolderOfName(const fs::path& path, NameEnd* end, std::string* error)
+{
+    const std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..")
+        return NotDone(error, "no file name in " + path.string(), EINVAL);
+    if (!IsBelowUserRoots(path))
+        return OpenNameFollowingLinks(fs::absolute(FolderOf(path)).lexically_normal(), name, end, error);
+    end->folder = OpenFolder(FolderOf(path), IfMissing::Fail, error);
+    if (!end->folder) return false;
+    end->name = name;
+    end->path = path;
+    end->exists = ::fstatat(end->folder.get(), name.c_str(), &end->status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!end->exists && errno != ENOENT)
+        return NotDone(error, "cannot read the status of " + path.string() + ": " + std::strerror(errno),
+                       errno);
+    if (end->exists && S_ISLNK(end->status.st_mode))
+        return NotDone(error, "file " + path.string() + " is a link, which is not followed", ELOOP);
+    return true;
 }
 
 } // namespace os_detail
@@ -299,29 +328,38 @@ UniqueFd WalkBelow(int root, const fs::path& rootShown, const fs::path& relative
 UniqueFd OpenFolder(const fs::path& dir, IfMissing ifMissing, std::string* error)
 {
     const fs::path wanted = fs::absolute(dir).lexically_normal();
-    std::optional<os_detail::RootPlace> place = os_detail::PlaceInUserRoots(wanted);
-    if (!place) // outside the roots: nothing strict
-        return os_detail::WalkToFolder(wanted, Components(wanted).size() + 1, ifMissing, error);
+    std::optional<os_detail::RootPlace> place = PlaceBelowRootByText(wanted, os_detail::UserRoots());
+    if (!place) return os_detail::OpenFolderFollowingLinks(wanted, ifMissing, error);
     std::shared_ptr<UniqueFd> rootFd = RootFd(place->root, place->what, ifMissing, error);
     if (!rootFd) return UniqueFd();
     return os_detail::WalkBelow(rootFd->get(), place->root, place->relative, ifMissing, error);
 }
 
+bool CreateFolder(const fs::path& dir, std::string* error)
+{
+    fs::path wanted = fs::absolute(dir).lexically_normal();
+    if (!wanted.has_filename()) wanted = wanted.parent_path(); // "out/" names the folder "out"
+    const std::string name = wanted.filename().string();
+    if (name.empty() || name == "..") return NotDone(error, "no folder name in " + dir.string(), EINVAL);
+    UniqueFd parent = OpenFolder(wanted.parent_path(), IfMissing::Fail, error);
+    if (!parent) return false;
+    if (::mkdirat(parent.get(), name.c_str(), 0777) != 0)
+        return NotDone(error, "cannot create folder " + wanted.string() + ": " + std::strerror(errno), errno);
+    return true;
+}
+
 UniqueFd OpenFileIn(int folder, const std::string& name, int flags, mode_t mode, const fs::path& shownAs,
-                    std::string* error, LinkAtName link)
+                    std::string* error)
 {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return Failed(error, "'" + name + "' is not a file name (in " + shownAs.string() + ")", EINVAL);
-    const int noFollow = link == LinkAtName::Refuse ? O_NOFOLLOW : 0;
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
-    int fd = ::openat(folder, name.c_str(), flags | noFollow | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+    int fd = ::openat(folder, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
     if (fd < 0) {
         int err = errno;
         if (err == ENXIO) // a FIFO without a reader, opened for writing
             return Failed(error, NotRegularProblem(shownAs), EINVAL);
-        const std::string why = noFollow ? OpenProblem(folder, name, shownAs, "file", err)
-                                         : "cannot open file " + shownAs.string() + ": " + std::strerror(err);
-        return Failed(error, why, err);
+        return Failed(error, OpenProblem(folder, name, shownAs, "file", err), err);
     }
     UniqueFd file(fd);
     struct stat st {};
@@ -340,13 +378,9 @@ UniqueFd OpenFileIn(int folder, const std::string& name, int flags, mode_t mode,
 
 UniqueFd OpenFile(const fs::path& path, int flags, mode_t mode, std::string* error)
 {
-    const std::string name = path.filename().string();
-    UniqueFd folder =
-        OpenFolder(path.has_parent_path() ? path.parent_path() : fs::path("."), IfMissing::Fail, error);
-    if (!folder) return folder;
-    // A file the user named is opened as editors open it: through its link.
-    const LinkAtName link = os_detail::IsBelowUserRoots(path) ? LinkAtName::Refuse : LinkAtName::Follow;
-    return OpenFileIn(folder.get(), name, flags, mode, path, error, link);
+    os_detail::NameEnd end;
+    if (!os_detail::OpenFolderOfName(path, &end, error)) return UniqueFd();
+    return OpenFileIn(end.folder.get(), end.name, flags, mode, path, error);
 }
 
 UniqueFd OpenFileForReading(const fs::path& path, std::string* error)

@@ -13,12 +13,14 @@
 // Files are opened only when they are regular files, and never block on the
 // open itself (a FIFO planted in place of a file is refused at once).
 //
-// A path that reaches into a root through links made outside it (an alias of
-// the home) is opened as the same place below the root, with the same
-// refusals. A path outside both roots is the caller's own choice (a file the
-// user named): it is opened as given, links and all, but the file itself is
+// A path outside both roots by its text is the caller's own choice (a file
+// the user named): its links, in its folders and at its last name, are
+// followed as link_rules.h says: never another user's link in a shared
+// sticky folder, and no link into ZARN_HOME or ZARN_RUNTIME (a link to the
+// home made elsewhere is refused, not taken as the home). The file itself is
 // still opened only when it is a regular file. Callable from any thread.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A file descriptor with one owner, closed when the owner goes.
 class UniqueFd {
@@ -55,25 +58,26 @@ enum class IfMissing { Fail, Create };
 // link was refused) and *error (when not null) names the folder and reason.
 UniqueFd OpenFolder(const std::filesystem::path& dir, IfMissing ifMissing, std::string* error);
 
-// What OpenFileIn does with a link at the file's name: below the user's
-// roots it is refused; a file the user named elsewhere is the file its link
-// leads to.
-enum class LinkAtName { Refuse, Follow };
+// Makes the one folder dir, whose parent must exist, as mkdir makes it (mode
+// 0777 less the umask: a folder the user asked for, such as an output
+// folder), in its parent opened as OpenFolder opens it, so the links of its
+// path are followed by the same rules. False with errno set (EEXIST:
+// something of that name is there) and *error (when not null) saying why.
+bool CreateFolder(const std::filesystem::path& dir, std::string* error);
 
 // Opens the file `name` (one path component) in the open folder `folder`:
 // flags as for open (O_RDONLY, O_RDWR, O_CREAT, O_EXCL, O_TRUNC ...) with
-// `mode` for a file it creates. A link at name is refused or followed as
-// `link` says; anything but a regular file (where a followed link leads too)
-// is refused without blocking; the descriptor comes back blocking unless
-// O_NONBLOCK was asked for. On failure errno tells why (ENOENT: no such file)
-// and *error names `shownAs` and the reason.
+// `mode` for a file it creates. A link at name is refused; anything but a
+// regular file is refused without blocking; the descriptor comes back
+// blocking unless O_NONBLOCK was asked for. On failure errno tells why
+// (ENOENT: no such file) and *error names `shownAs` and the reason.
 UniqueFd OpenFileIn(int folder, const std::string& name, int flags, mode_t mode,
-                    const std::filesystem::path& shownAs, std::string* error,
-                    LinkAtName link = LinkAtName::Refuse);
+                    const std::filesystem::path& shownAs, std::string* error);
 
-// OpenFolder (nothing created) of path's folder, then OpenFileIn of its name:
-// a link at the name is refused below the user's roots and followed outside
-// them (with O_CREAT, a link that leads nowhere yet creates its target).
+// The file at path, opened as editors open it (os_detail::OpenFolderOfName):
+// outside the user's roots through the links at its name, by the rules of
+// link_rules.h (with O_CREAT, a link that leads nowhere yet creates its
+// target); below them a link at the name is refused. Then OpenFileIn.
 UniqueFd OpenFile(const std::filesystem::path& path, int flags, mode_t mode, std::string* error);
 
 // OpenFile of path for reading.
@@ -96,6 +100,15 @@ inline std::filesystem::path FolderOf(const std::filesystem::path& p)
     return p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
 }
 
+// The user's roots as the places name them, absolute and normal:
+// ZARN_RUNTIME, then ZARN_HOME (either left out when it is refused); `what`
+// names it in a refusal ("runtime folder", "home folder").
+struct UserRoot {
+    std::filesystem::path path;
+    const char* what;
+};
+std::vector<UserRoot> UserRoots();
+
 // Where a folder lies in the user's roots: the root (as the places name it)
 // and the folder's path below it; `what` names the root in a refusal.
 struct RootPlace {
@@ -105,14 +118,39 @@ struct RootPlace {
 // The place of the folder dir in ZARN_HOME or ZARN_RUNTIME, or nullopt when
 // it lies in neither. Decided on the folder as it really is: a path below a
 // root by its text is in it (a link on its way is refused later, when it is
-// opened), and so is one that reaches a root's folder through links made
-// outside it (an alias of the home), so every path to a place inside the
-// roots gets the same answer. The one decision of where links are refused.
+// opened), and so is one that reaches a root's folder through links (which
+// the file layer refuses when it opens it), so every path to a place inside
+// the roots gets the same answer.
 std::optional<RootPlace> PlaceInUserRoots(const std::filesystem::path& dir);
 // Whether the file at path lies in the user's roots, where links are never
-// followed: its folder's place (PlaceInUserRoots), or the path itself below
-// or at a root by its text.
+// followed and every file is private: its folder's place (PlaceInUserRoots),
+// or the path itself below or at a root by its text.
 bool IsBelowUserRoots(const std::filesystem::path& path);
+
+// Where the last name of a path leads: the folder that holds the file it
+// names (after any links at that name), open and readable; the file's name
+// there and its path as the links spell it; whether it exists, and then its
+// status (of the entry itself, never followed).
+struct NameEnd {
+    UniqueFd folder;
+    std::string name;
+    std::filesystem::path path;
+    bool exists = false;
+    struct stat status {};
+};
+// Opens the folder of the file at path and finds where its name leads: below
+// the user's roots (IsBelowUserRoots) the folder is opened as OpenFolder
+// opens it and a link at the name is refused; elsewhere the folders and the
+// links at the name are followed by the rules of link_rules.h. False, with
+// errno set and *error (when not null) saying why, when the path has no file
+// name, a folder cannot be opened, or a link is refused.
+bool OpenFolderOfName(const std::filesystem::path& path, NameEnd* end, std::string* error);
+
+// Opens the folder `part` of the open folder `above` with flags (O_NOFOLLOW
+// among them where a link must not be followed); with IfMissing::Create a
+// missing folder is made 0700 whatever the umask. `shown` names it in *error.
+UniqueFd OpenFolderStep(int above, const std::string& part, int flags, IfMissing ifMissing,
+                        const std::filesystem::path& shown, std::string* error);
 // Opens dir walking from its first component: components before
 // firstStrict are opened as given (links followed), the rest without
 // following links; missing folders are created 0700 when asked. The places

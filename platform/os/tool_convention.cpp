@@ -31,11 +31,12 @@ int ToolFailure(std::string_view tool, std::string_view reason)
     return kToolFailed;
 }
 
-std::optional<int> RefuseUnusableFolders(std::string_view tool)
+std::optional<int> RefuseUnusableFolders(std::string_view tool, int status)
 {
     const std::string refused = places::RefusedUserFolder();
     if (refused.empty()) return std::nullopt;
-    return ToolFailure(tool, refused);
+    ToolFailure(tool, refused);
+    return status;
 }
 
 std::string UnknownSwitch(std::string_view arg)

@@ -36,10 +36,11 @@ int ToolUsageError(std::string_view tool, std::string_view complaint, std::strin
 int ToolFailure(std::string_view tool, std::string_view reason);
 
 // Checks the user's folders (places::RefusedUserFolder) before a program
-// touches them: ToolFailure's "<tool>: <reason>" and kToolFailed when one is
-// refused, so the program ends at its start saying why, once; nullopt when
-// it may go on. The programs with windows check through AfxWinInit.
-std::optional<int> RefuseUnusableFolders(std::string_view tool);
+// touches them: ToolFailure's "<tool>: <reason>" and `status` (kToolFailed,
+// or the program's own code for it) when one is refused, so the program ends
+// at its start saying why, once; nullopt when it may go on. The programs
+// with windows check through AfxWinInit.
+std::optional<int> RefuseUnusableFolders(std::string_view tool, int status = kToolFailed);
 
 // "unknown switch \"<arg>\"": the complaint about a switch a program does not know.
 std::string UnknownSwitch(std::string_view arg);

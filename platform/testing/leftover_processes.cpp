@@ -2,6 +2,8 @@
 
 #include "platform/testing/patience.h"
 
+#include "platform/os/process_state.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -26,14 +28,11 @@ std::string FileText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Whether /proc/<pid>/stat shows a process that has ended (a zombie) or is gone.
-bool HasEnded(const fs::path& processFolder)
+// Whether a process has ended (a zombie) or is gone.
+bool HasEnded(DWORD pid)
 {
-    const std::string stat = FileText(processFolder / "stat");
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos || close + 2 >= stat.size()) return true;
-    const char state = stat[close + 2];
-    return state == 'Z' || state == 'X';
+    const std::optional<ProcessStat> stat = ReadProcessStat(pid);
+    return !stat || stat->state == 'Z' || stat->state == 'X';
 }
 
 bool NamesRuntime(const std::string& environment, const std::string& entry)
@@ -72,7 +71,9 @@ std::vector<TestProcess> ProcessesOfRuntime(const fs::path& runtime)
         const std::string name = it->path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos || name == self) continue;
         // Another user's process has an unreadable environment: not ours.
-        if (!NamesRuntime(FileText(it->path() / "environ"), entry) || HasEnded(it->path())) continue;
+        if (!NamesRuntime(FileText(it->path() / "environ"), entry) ||
+            HasEnded(static_cast<DWORD>(std::stoul(name))))
+            continue;
         std::string commandLine = FileText(it->path() / "cmdline");
         while (!commandLine.empty() && commandLine.back() == '\0')
             commandLine.pop_back();

@@ -64,20 +64,6 @@ bool Reap(pid_t pid, int* status, std::chrono::steady_clock::time_point deadline
     }
 }
 
-// The test's environment with the options' changes, as "NAME=value" texts.
-std::vector<std::string> ChildEnvironment(const ProgramOptions& options)
-{
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry; ++entry) {
-        std::string text = *entry;
-        std::string name = text.substr(0, text.find('='));
-        if (!options.env.count(name)) env.push_back(std::move(text));
-    }
-    for (const auto& [name, value] : options.env)
-        if (value) env.push_back(name + "=" + *value);
-    return env;
-}
-
 std::vector<char*> Pointers(std::vector<std::string>& texts)
 {
     std::vector<char*> pointers;
@@ -89,13 +75,26 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
 
 } // namespace
 
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::optional<std::string>>& changes)
+{
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string text = *entry;
+        std::string name = text.substr(0, text.find('='));
+        if (!changes.count(name)) env.push_back(std::move(text));
+    }
+    for (const auto& [name, value] : changes)
+        if (value) env.push_back(name + "=" + *value);
+    return env;
+}
+
 ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                       const ProgramOptions& options)
 {
     ProgramRun run;
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env = ChildEnvironment(options);
+    std::vector<std::string> env = EnvironmentWith(options.env);
     std::vector<char*> argp = Pointers(argv), envp = Pointers(env);
 
     int outPipe[2], errPipe[2];

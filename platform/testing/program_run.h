@@ -32,4 +32,8 @@ struct ProgramOptions {
 ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                       const ProgramOptions& options = {});
 
+// The test's environment with `changes` made (a name set to a value, or
+// removed for nullopt), as the "NAME=value" texts a child is started with.
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::optional<std::string>>& changes);
+
 } // namespace testing_support

@@ -22,7 +22,10 @@ int main(int argc, char** argv)
     if (const std::optional<int> answer =
             AnswerCommandLine("mixcore", mixcore::kUsage, arguments, mixcore::CommandLineComplaint))
         return *answer;
-    if (const std::optional<int> refused = RefuseUnusableFolders("mixcore")) return *refused;
+    // Its lock and its socket live in the runtime folder, its mixer in the
+    // home: either refused is a lock it cannot take.
+    if (const std::optional<int> refused = RefuseUnusableFolders("mixcore", mixcore::kExitNoInstanceLock))
+        return *refused;
     std::string commandLine;
     for (int i = 1; i < argc; ++i)
         commandLine += (i > 1 ? " " : "") + std::string(argv[i]);

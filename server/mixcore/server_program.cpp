@@ -8,12 +8,16 @@
 #include "server/mixcore/start_card_watch.h"
 #include "server/object/varimix_host.h"
 #include "server/object/varimix_registration.h"
+#include "varimix/izarnvarimix.h"
 
 #include "engine/mixcore.h"
+
+#include "platform/card/bankengine/synth_midi.h"
 
 #include "platform/base/ascii.h"
 #include "platform/base/message_text.h"
 #include "platform/com/com.h"
+#include "platform/media/midi_driver.h"
 #include "platform/os/errors.h"
 #include "platform/os/files.h"
 #include "platform/os/module.h"
@@ -41,8 +45,6 @@ namespace mixcore {
 
 namespace {
 
-constexpr const char* kInstanceMutex = "Qor Zarn Varimix";
-
 std::string Hex(HRESULT result)
 {
     char text[9];
@@ -60,15 +62,19 @@ std::string RegistryFailure(const std::string& what, HRESULT result)
 }
 
 // The server's registration and, registering, the suite's program paths
-// (WriteProgramPaths), in one write of the registry.
+// (WriteProgramPaths) and the card synthesizer's MIDI driver, which makes
+// the synthesizer a MIDI output of every program (synth_midi.h), in one
+// write of the registry.
 HRESULT UpdateRegistration(bool registering, const std::string& programPath, varimix::TypeLibrary typeLibrary)
 {
     RegBatch batch;
     const HRESULT result = varimix::UpdateServerRegistry(registering, programPath, typeLibrary);
     if (FAILED(result)) return result;
-    if (registering)
-        if (const LONG written = WriteProgramPaths(); written != ERROR_SUCCESS)
-            return HRESULT_FROM_WIN32(written);
+    if (registering) {
+        if (const LONG written = WriteProgramPaths(); written != ERROR_SUCCESS) return HRESULT_FROM_WIN32(written);
+        if (const LONG installed = InstallMidiDriver(kSynthMidiDriver); installed != ERROR_SUCCESS)
+            return HRESULT_FROM_WIN32(installed);
+    }
     const LONG committed = batch.Commit();
     return committed == ERROR_SUCCESS ? result : HRESULT_FROM_WIN32(committed);
 }
@@ -203,9 +209,9 @@ const char* const kUsage =
     "The switches also begin with '/' and are read in any case.\n"
     "Exit status: 0 a normal end, another server runs, or a switch done; 1 the registration could\n"
     "not be written; 2 a wrong command line; 3 the server could not register itself at its start;\n"
-    "4 no card; 5 no hidden window; 6 no class object; 7 no single-instance lock, or the home's\n"
-    "mixer kept by another engine server; 8 a normal end because the display it showed its tray\n"
-    "on went away.\n";
+    "4 no card; 5 no hidden window; 6 no class object; 7 its runtime folder or home refused, no\n"
+    "single-instance lock, or the home's mixer kept by another engine server; 8 a normal end because\n"
+    "the display it showed its tray on went away.\n";
 
 std::string CommandLineComplaint(const std::vector<std::string>& arguments)
 {
@@ -261,7 +267,7 @@ int RunServer(const std::string& commandLine, const std::string& programPath,
     // leaves the keyboard with the program the person works in.
     if (StartedByActivation(commandLine)) StartInBackground();
     ServerWindow().startDisplay = std::move(startDisplay);
-    HANDLE instance = CreateMutex(nullptr, TRUE, kInstanceMutex);
+    HANDLE instance = CreateMutex(nullptr, TRUE, kZarnVarimixServerMutex);
     if (!instance) {
         // The lock lives in the runtime folder; a folder it cannot use is
         // no sign of another server.
@@ -273,7 +279,7 @@ int RunServer(const std::string& commandLine, const std::string& programPath,
     // Another server owns the mutex; a process that merely holds the name
     // open (a client looking whether a server runs) leaves it to this one.
     if (GetLastError() == ERROR_ALREADY_EXISTS && WaitForSingleObject(instance, 0) != WAIT_OBJECT_0) {
-        const DWORD other = GetNamedMutexOwnerProcessId(kInstanceMutex);
+        const DWORD other = GetNamedMutexOwnerProcessId(kZarnVarimixServerMutex);
         ReportFailure("another engine server already runs" +
                       (other ? " (pid " + std::to_string(other) + ")" : std::string()) + "; this one ends");
         CloseHandle(instance);

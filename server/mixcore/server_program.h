@@ -38,9 +38,9 @@ enum ExitCode : int {
     kExitNoWindow = 5,
     // The class object could not be registered (its socket taken by another listener).
     kExitNoClassObject = 6,
-    // The single-instance lock could not be taken (its runtime folder
-    // unusable), or the home's mixer, which another engine server keeps
-    // (server_place.h); the reason on standard error.
+    // Its runtime folder or home refused (mixcore_main), the single-instance
+    // lock could not be taken, or the home's mixer, which another engine
+    // server keeps (server_place.h); the reason on standard error.
     kExitNoInstanceLock = 7,
     // The display it showed its tray on went away: the run ended normally,
     // the backup written (mixcore_main answers it: LostDisplay).

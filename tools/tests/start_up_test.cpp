@@ -8,6 +8,7 @@
 
 #include "platform/os/places.h"
 #include "platform/os/sync.h"
+#include "platform/testing/exit_hold.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -226,6 +228,37 @@ TEST(StartUp, TheRunSaysHowTheMixerEndedAndWhetherTheEngineServerWasStillThere)
         })) << "an engine server is left";
         fs::remove_all(shots);
     }
+}
+
+// The card's console, which the run's script asks, says whether the engine
+// server runs: not before it starts, running while it serves, ending once
+// killed while the kernel still holds its lock (held at its exit here, as a
+// busy machine may hold it for a while), and not running once it is gone.
+TEST(StartUp, TheCardsStatusSaysWhetherTheEngineServerRunsOrIsEnding)
+{
+    const auto engineLine = [] {
+        const ProgramRun run = RunProgram(places::InstallDir() / "zarn-card", {"status"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::size_t at = run.out.find("engine server:");
+        return at == std::string::npos ? run.out : run.out.substr(at, run.out.find('\n', at) - at);
+    };
+    mixcore_tests::SetCard(true, true);
+    EXPECT_EQ(engineLine(), "engine server:  not running");
+    mixcore_tests::BackgroundMixcore server;
+    ASSERT_TRUE(mixcore_tests::Eventually([] { return mixcore_tests::ServerRuns(); })) << server.Err();
+    const std::string pid = std::to_string(server.pid());
+    EXPECT_EQ(engineLine(), "engine server:  runs (pid " + pid + ")");
+    {
+        testing_support::ExitHold held(server.pid(), testing_support::ExitHold::Stage::Exiting);
+        if (held.Refusal())
+            GTEST_SKIP() << "a killed server cannot be held at its exit: ptrace: "
+                         << std::strerror(held.Refusal());
+        ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
+        ASSERT_TRUE(held.AwaitStage()) << "the killed server was not held at its exit";
+        EXPECT_EQ(engineLine(), "engine server:  ending (pid " + pid + ")");
+    }
+    EXPECT_EQ(server.Wait(), 128 + SIGKILL);
+    EXPECT_EQ(engineLine(), "engine server:  not running");
 }
 
 } // namespace

@@ -5,12 +5,16 @@
 #include "platform/base/message_text.h"
 #include "platform/card/card_store.h"
 #include "platform/os/places.h"
+#include "platform/os/process_state.h"
+#include "platform/os/sync.h"
+#include "varimix/izarnvarimix.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -20,7 +24,8 @@ constexpr const char* kUsage =
     "The console of the simulated sound card that every Zarn program of this user shares.\n"
     "\n"
     "commands:\n"
-    "  status              show the card: plugged in, driver, optional hardware, serial, controls\n"
+    "  status              show the card (plugged in, driver, optional hardware, serial, controls)\n"
+    "                      and whether the engine server runs, is ending or does not run\n"
     "  plug | unplug       put the card in or take it out\n"
     "  enable | disable    switch the card's driver on or off (needs a plugged-in card)\n"
     "  front-unit on|off   connect or disconnect the front unit in the drive bay\n"
@@ -60,6 +65,16 @@ std::string Hex(DWORD value, int digits)
     return text;
 }
 
+// The engine server that this runtime folder's clients reach, as its
+// single-instance lock tells: one killed a moment ago holds the lock until
+// the kernel has closed its files, and is ending, not running.
+std::string EngineServerState()
+{
+    const DWORD pid = GetNamedMutexOwnerProcessId(kZarnVarimixServerMutex);
+    if (!pid) return "not running";
+    return (ProcessEnding(pid) ? "ending (pid " : "runs (pid ") + std::to_string(pid) + ")";
+}
+
 int ShowStatus(std::ostream& out, std::ostream& err)
 {
     std::string error;
@@ -83,6 +98,7 @@ int ShowStatus(std::ostream& out, std::ostream& err)
         << ")\n"
         << "fx routing:     " << (state->fxRouting ? "on" : "off") << "\n";
     if (dir) out << "state file:     " << (*dir / "state").string() << "\n";
+    out << "engine server:  " << EngineServerState() << "\n";
     return kCardConsoleOk;
 }
 

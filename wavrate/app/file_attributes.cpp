@@ -1,5 +1,7 @@
 #include "wavrate/app/file_attributes.h"
 
+#include "platform/os/safe_open.h"
+
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -18,9 +20,5 @@ FileAttributes FileAttributesOf(const std::string& path)
 
 bool MakeFolder(const std::string& path, std::string* error)
 {
-    std::error_code ec;
-    if (fs::create_directory(path, ec)) return true;
-    if (!ec) ec = std::make_error_code(std::errc::file_exists);
-    if (error) *error = ec.message();
-    return false;
+    return CreateFolder(path, error);
 }

@@ -21,6 +21,7 @@ struct FileAttributes {
 
 FileAttributes FileAttributesOf(const std::string& path);
 
-// Makes one folder (its parent must exist). The failure's system text in
-// *error when it fails.
+// Makes one folder (its parent must exist) as the file layer makes a folder
+// the user names (CreateFolder): the links of its path followed only by the
+// layer's rules. Why it failed in *error when it fails.
 bool MakeFolder(const std::string& path, std::string* error);

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CWavrateView : public CFormView {
   public:
@@ -114,6 +115,8 @@ class CWavrateView : public CFormView {
     int successes_ = 0;
     int errors_ = 0;
     int loopsLeftOut_ = 0; // files converted without some of their loops
+    // Why files of the batch could not be written ("<file>: <reason>"), for the summary.
+    std::vector<std::string> writeFailures_;
     DWORD filterIndex_ = 1;
     std::string newFilePattern_;
     std::string backupPattern_;

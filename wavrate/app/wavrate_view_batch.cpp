@@ -5,11 +5,16 @@
 #include "wavrate/app/file_attributes.h"
 #include "wavrate/app/wavrate_ids.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
 constexpr const char* kDone = "Done!";
+// The summary gives the reasons of at most this many files that could not be
+// written; the rest are counted.
+constexpr std::size_t kWriteFailuresTold = 5;
 
 // The status of a file converted without some of its input's loops: done,
 // with what it lacks ("Done! 2 loops left out").
@@ -47,6 +52,7 @@ void CWavrateView::StartBatch()
     if (batchRunning_) return;
     EnableBatchControls(false);
     successes_ = errors_ = loopsLeftOut_ = 0;
+    writeFailures_.clear();
     if (!ValidateStart(PatternText())) {
         StopBatch(false);
         return;
@@ -205,7 +211,10 @@ void CWavrateView::FinishFile()
 {
     if (currentIndex_ < 0 || currentIndex_ >= list_.GetItemCount()) return;
     if (!job_->Succeeded()) {
-        list_.SetItemText(currentIndex_, kColumnStatus, job_->GetErrorText());
+        list_.SetItemText(currentIndex_, kColumnStatus, job_->GetStatusText());
+        if (const std::string why = job_->WriteFailureReason(); !why.empty())
+            writeFailures_.push_back(std::filesystem::path(ItemPath(currentIndex_)).filename().string() +
+                                     ": " + why);
         ++errors_;
         return;
     }
@@ -241,5 +250,13 @@ void CWavrateView::ShowSummary()
     if (errors_ && loopsLeftOut_) text += "\n";
     if (loopsLeftOut_) text += "Sampler loops after the first were left out of " + Files(loopsLeftOut_) + ".";
     if (!errors_ && !loopsLeftOut_) text += "There were no errors.";
+    // A file that could not be written for another reason than a full disk
+    // (a link or a folder refused) says why: its row has room for no reason.
+    if (!writeFailures_.empty()) text += "\n";
+    for (std::size_t i = 0; i < writeFailures_.size() && i < kWriteFailuresTold; ++i)
+        text += "\n" + writeFailures_[i];
+    if (const std::size_t more = writeFailures_.size() - std::min(writeFailures_.size(), kWriteFailuresTold))
+        text += "\n" + std::to_string(more) + (more == 1 ? " more file" : " more files") +
+                " could not be written.";
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
 }

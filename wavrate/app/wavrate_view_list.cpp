@@ -29,10 +29,20 @@ bool AskToGoOn(const char* message, const std::string& path)
     return AskToGoOn(WithPath(message, path));
 }
 
-// Why the file could not be opened: a WAVE file whose samples have no
-// converter is named as one, with their form; anything else is asked about.
+// Whether nothing is at path (a link that leads nowhere included); a file
+// that cannot be looked at counts as there.
+bool Missing(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found;
+}
+
+// Why the file could not be opened: a file that is not there is said to be
+// missing, a WAVE file whose samples have no converter is named as one, with
+// their form; anything else is asked about.
 bool AskAboutUnopened(const CWaveFile& file, const std::string& path)
 {
+    if (Missing(path)) return AskToGoOn("Error! %s does not exist.", path);
     if (file.LastError() != WaveError::UnsupportedFormat) return AskToGoOn("Error! Is %s a wav file?", path);
     return AskToGoOn(
         path + " is a WAVE file in a form Wavrate does not convert: " + DescribeWaveForm(file.Format()) +

@@ -3,6 +3,7 @@
 #include "wavrate/job/output_placement.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -86,12 +87,27 @@ const char* CConversionJob::ErrorText(std::int32_t code)
     }
 }
 
+const char* CConversionJob::GetStatusText() const
+{
+    return WriteFailureReason().empty() ? GetErrorText() : kWriteFailedText;
+}
+
+std::string CConversionJob::WriteFailureReason() const
+{
+    const bool writing = error_ == kJobWriteError || error_ == kJobBackupError;
+    // A full disk (or quota) is what the code's own text asks about; a
+    // failure without an error number has no reason to add.
+    if (!writing || writeErrno_ == 0 || writeErrno_ == ENOSPC || writeErrno_ == EDQUOT) return {};
+    return detail_;
+}
+
 void CConversionJob::Run()
 {
     success_ = 0;
     percent_ = 0;
     error_ = kJobUnexpected;
     detail_.clear();
+    writeErrno_ = 0;
     loopsLeftOut_ = 0;
     const std::int32_t code = Convert();
     if (code == kJobOk) {
@@ -101,10 +117,22 @@ void CConversionJob::Run()
     error_ = code;
 }
 
-std::int32_t CConversionJob::Fail(std::int32_t code, const std::string& detail)
+std::int32_t CConversionJob::Fail(std::int32_t code, const std::string& detail, int err)
 {
     detail_ = detail;
+    writeErrno_ = err;
     return code;
+}
+
+std::int32_t CConversionJob::FailWriting(const std::string& what)
+{
+    // The file layer's own words name the file and say why (a link it does
+    // not follow, a folder it may not write); a failed write has only errno.
+    const int err = outputFile_.Error();
+    const std::string& why = outputFile_.ErrorText();
+    if (!why.empty()) return Fail(kJobWriteError, why, err);
+    return Fail(kJobWriteError,
+                what + " " + outputPath_ + (err ? std::string(": ") + std::strerror(err) : ""), err);
 }
 
 std::int32_t CConversionJob::Convert()
@@ -145,9 +173,7 @@ std::int32_t CConversionJob::Convert()
     }
     if (!output_.OpenWrite()) {
         buffer_.Reset();
-        const int err = outputFile_.Error();
-        return Fail(kJobWriteError,
-                    "cannot write " + outputPath_ + (err ? ": " + std::string(std::strerror(err)) : ""));
+        return FailWriting("cannot write");
     }
     // Its own temporary file is locked now, and stays.
     RemoveKilledConversionsLeftovers(outputFile_.Target());
@@ -161,8 +187,9 @@ std::int32_t CConversionJob::Convert()
         return Fail(kJobReadError, inputPath_ + " was cut short while it was converted");
     }
     if (!output_.Close()) {
+        const std::int32_t failed = FailWriting("cannot complete");
         outputFile_.Abandon();
-        return Fail(kJobWriteError, "cannot complete " + outputPath_);
+        return failed;
     }
     return Place();
 }
@@ -242,7 +269,7 @@ std::int32_t CConversionJob::ConvertBlocks()
         }
         if (consumed == 0 && produced == 0) return Fail(kJobUnexpected, "the resampler made no progress");
         if (!output_.WriteSamples(block_.data(), static_cast<std::uint32_t>(produced)))
-            return Fail(kJobWriteError, "cannot write " + outputPath_);
+            return FailWriting("cannot write");
         const auto step = static_cast<std::uint32_t>(consumed);
         position += step;
         remaining = step >= remaining ? 0 : remaining - step;
@@ -264,7 +291,7 @@ std::int32_t CConversionJob::Place()
     case PlacementResult::Stopped:
         return Fail(kJobCanceled, "stopped");
     case PlacementResult::BackupFailed:
-        return Fail(kJobBackupError, why);
+        return Fail(kJobBackupError, why, errno);
     case PlacementResult::MoveFailed:
         break;
     }

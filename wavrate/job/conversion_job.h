@@ -66,9 +66,19 @@ class CConversionJob final : public CWorkerThread {
     // loops the converted file does not hold. The loop record carries one
     // loop, the first, to the new rate.
     std::uint32_t LoopsLeftOut() const { return loopsLeftOut_; }
-    // The text of the error code, as the window shows it.
+    // The text of the error code.
     const char* GetErrorText() const { return ErrorText(error_); }
     static const char* ErrorText(std::int32_t code);
+    // The text of the last run's failure as the window shows it in the
+    // file's row: the error code's, except for an output or a backup that
+    // could not be written for another reason than a full disk (a link or a
+    // folder the file layer refused, a read-only disk), which reads
+    // kWriteFailedText, its reason being WriteFailureReason().
+    const char* GetStatusText() const;
+    static constexpr const char* kWriteFailedText = "Write Error!";
+    // Why the output or the backup could not be written, when the disk was
+    // not full: the file layer's reason. Empty for every other outcome.
+    std::string WriteFailureReason() const;
 
     // Output frames per block and channel for the file being converted.
     std::uint32_t BlockFrames() const { return blockFrames_; }
@@ -80,7 +90,10 @@ class CConversionJob final : public CWorkerThread {
 
   private:
     std::int32_t Convert();
-    std::int32_t Fail(std::int32_t code, const std::string& detail);
+    // err: the error number of a failed write, 0 for the other failures.
+    std::int32_t Fail(std::int32_t code, const std::string& detail, int err = 0);
+    // The failure of a write of the output: the file layer's reason.
+    std::int32_t FailWriting(const std::string& what);
     bool PrepareResamplers(std::uint16_t channels, float inputRate, float outputRate);
     bool PrepareOutput();
     std::int32_t ConvertBlocks();
@@ -102,4 +115,5 @@ class CConversionJob final : public CWorkerThread {
     std::atomic<std::int32_t> error_{kJobOk};
     std::uint32_t loopsLeftOut_ = 0;
     std::string detail_;
+    int writeErrno_ = 0; // of a failed write of the output or the backup
 };

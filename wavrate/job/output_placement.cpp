@@ -20,16 +20,23 @@ std::string Why(const std::string& what, int err)
     return what + ": " + std::strerror(err);
 }
 
-// Copies the input to the backup path as a replacement of whatever is there.
-Copy CopyToBackup(const PlacementPlan& plan, const std::function<bool()>& stopRequested, std::string* error)
+// Copies the input to the backup path as a replacement of whatever is there;
+// *err is the error number of a failure.
+Copy CopyToBackup(const PlacementPlan& plan, const std::function<bool()>& stopRequested, std::string* error,
+                  int* err)
 {
     ReplacingFile copy;
-    if (!copy.Begin(plan.backup, error)) return Copy::Failed;
+    const auto failed = [err](int number) {
+        *err = number;
+        return Copy::Failed;
+    };
+    if (!copy.Begin(plan.backup, error)) return failed(copy.Error());
     UniqueFd in = OpenFileForReading(plan.input, error);
     const std::optional<FileIdentity> input = in ? IdentityOfOpenFile(in.get()) : std::nullopt;
     if (!input) {
-        if (error && in) *error = Why("cannot read the status of " + plan.input.string(), errno);
-        return Copy::Failed;
+        const int number = errno;
+        if (error && in) *error = Why("cannot read the status of " + plan.input.string(), number);
+        return failed(number);
     }
     const std::uint64_t size = input->size;
     for (std::uint64_t at = 0; at < size; at += kBackupCopyPiece) {
@@ -38,7 +45,7 @@ Copy CopyToBackup(const PlacementPlan& plan, const std::function<bool()>& stopRe
             if (error)
                 *error =
                     Why("cannot copy " + plan.input.string() + " to " + plan.backup.string(), copy.Error());
-            return Copy::Failed;
+            return failed(copy.Error());
         }
     }
     if (stopRequested()) return Copy::Stopped;
@@ -46,12 +53,13 @@ Copy CopyToBackup(const PlacementPlan& plan, const std::function<bool()>& stopRe
     // (a private recording stays private) and its times, set once the last
     // byte is written.
     if (!copy.Flush() || !CopyModeAndTimes(in.get(), copy.Descriptor())) {
+        const int number = errno;
         if (error)
             *error =
-                Why("cannot give " + plan.backup.string() + " the mode and times of its original", errno);
-        return Copy::Failed;
+                Why("cannot give " + plan.backup.string() + " the mode and times of its original", number);
+        return failed(number);
     }
-    return copy.Commit(error) ? Copy::Done : Copy::Failed;
+    return copy.Commit(error) ? Copy::Done : failed(copy.Error());
 }
 
 bool Exists(const fs::path& p)
@@ -107,10 +115,12 @@ PlacementResult PlaceOutput(ReplacingFile& output, const PlacementPlan& plan,
     if (!plan.backup.empty()) {
         madeBackup = !Exists(plan.backup);
         aside = KeepAside(plan.backup);
-        const Copy copied = CopyToBackup(plan, stopRequested, error);
+        int err = 0;
+        const Copy copied = CopyToBackup(plan, stopRequested, error, &err);
         if (copied != Copy::Done) {
             if (!oldBackup.empty()) RemoveQuietly(oldBackup);
             output.Abandon();
+            errno = err;
             return copied == Copy::Stopped ? PlacementResult::Stopped : PlacementResult::BackupFailed;
         }
     }

@@ -45,6 +45,7 @@ void RemoveKilledConversionsLeftovers(const std::filesystem::path& output);
 // output: begun at the output path and complete, not yet committed; it is
 // committed or abandoned here. stopRequested is polled between the steps and
 // between the pieces of the backup copy. *error (when not null) says what
-// failed.
+// failed; after BackupFailed errno is the failure's error number (ENOSPC
+// for a full disk).
 PlacementResult PlaceOutput(ReplacingFile& output, const PlacementPlan& plan,
                             const std::function<bool()>& stopRequested, std::string* error);

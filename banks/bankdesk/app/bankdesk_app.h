@@ -84,15 +84,14 @@ class CBankdeskApp : public CWinApp {
     // the word owed on it to a second start that handed it over. 1.
     int StoreShellFileName(const std::string& name, CHandOverReply reply = {});
 
-    // The Launch menu (commands 32779, 32787, 32788, 32790).
+    // The Launch menu (commands 32779, 32787, 32788, 32790). The players
+    // are brought to the front when they run (compared by their paths,
+    // ignoring case), else started; a launcher that starts nothing says so
+    // in a box, naming what it looked for.
     void OnLaunchMixer();
     void OnLaunchMultimediaControl();
     void OnLaunchMidiPlayer();
     void OnLaunchMediaPlayer();
-    // The program argv[0] brought to the front when it runs (compared by its
-    // path, ignoring case), else started; FALSE for an empty argv or a start
-    // that failed. Nothing is reported.
-    BOOL RunOrActivate(const std::vector<std::string>& argv, int showCommand);
 
     // The folders of the snapshot Open and Save dialogs (empty until read).
     std::string& SnapshotOpenFolder() { return openFolder_; }
@@ -112,6 +111,8 @@ class CBankdeskApp : public CWinApp {
     virtual std::unique_ptr<CBankdeskDlg> CreateMainDialog();
 
   private:
+    // A launcher's box: text `textId` (one %s) with why, over the main window.
+    void TellNotStarted(UINT textId, const std::string& why);
     // TRUE: another instance runs; the hand-over is done and this start ends.
     BOOL CheckRunningInstance();
     // The file kept for the main dialog, queued there once it is made.

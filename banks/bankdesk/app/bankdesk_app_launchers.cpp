@@ -1,8 +1,9 @@
 // CBankdeskApp: the Launch menu. Every program starts from an argument
 // vector (a stored path as the program itself, the program of an open
-// command), never through a shell. A mixer without a stored path (or with
-// one that names no program) is said in a box; nothing else is reported when
-// there is nothing to start or the start fails.
+// command), never through a shell. A launcher that finds no program to
+// start, or whose program does not start, says so in a box, naming what it
+// looked for (a mixer without a stored path with the registration that
+// stores it).
 
 #include "banks/bankdesk/app/bankdesk_app.h"
 #include "banks/bankdesk/app/open_command.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr const char* kMixerPathValue = "Zarn Mixer Path";
-constexpr const char* kMediaPlayerFile = "MPLAYER.EXE";
 constexpr const char* kMidiFileClassKey = ".mid";
 constexpr const char* kOpenCommandSubkey = "\\Shell\\Open\\Command";
 
@@ -47,7 +47,9 @@ void CBankdeskApp::OnLaunchMixer()
 
 void CBankdeskApp::OnLaunchMultimediaControl()
 {
-    host_->LaunchMultimediaControl(LoadResString(IDS_MULTIMEDIA_CONTROL_COMMAND));
+    std::string why;
+    if (!host_->LaunchMultimediaControl(LoadResString(IDS_MULTIMEDIA_CONTROL_COMMAND), &why))
+        TellNotStarted(IDS_MULTIMEDIA_CONTROL_NOT_STARTED, why);
 }
 
 void CBankdeskApp::OnLaunchMidiPlayer()
@@ -59,18 +61,20 @@ void CBankdeskApp::OnLaunchMidiPlayer()
         if (!fileClass.empty())
             program = OpenCommandProgram(settings_.GetString((fileClass + kOpenCommandSubkey).c_str(), ""));
     }
-    RunOrActivate({program}, SW_SHOW);
+    std::string why = LoadResString(IDS_NO_MIDI_PLAYER_REGISTERED);
+    if (program.empty() || !host_->Launch({program}, SW_SHOW, true, &why))
+        TellNotStarted(IDS_MIDI_PLAYER_NOT_STARTED, why);
 }
 
 void CBankdeskApp::OnLaunchMediaPlayer()
 {
-    const auto windows = host_->WindowsFolder();
-    if (windows) RunOrActivate({*windows + "/" + kMediaPlayerFile}, SW_SHOW);
+    std::string why;
+    if (!host_->LaunchMediaPlayer(SW_SHOW, &why)) TellNotStarted(IDS_MEDIA_PLAYER_NOT_STARTED, why);
 }
 
-BOOL CBankdeskApp::RunOrActivate(const std::vector<std::string>& argv, int showCommand)
+void CBankdeskApp::TellNotStarted(UINT textId, const std::string& why)
 {
-    if (argv.empty() || argv.front().empty()) return FALSE;
-    DWORD error = 0;
-    return host_->ActivateOrStart(argv, showCommand, &error);
+    const std::string text = Format(LoadResString(textId).c_str(), why);
+    CWnd* main = GetMainWnd();
+    MessageBox(main ? main->GetSafeHwnd() : nullptr, text.c_str(), kBankdeskCaption, MB_ICONWARNING);
 }

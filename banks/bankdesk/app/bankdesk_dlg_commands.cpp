@@ -17,6 +17,7 @@
 #include "platform/os/system_paths.h"
 #include "platform/win/menus/menu.h"
 #include "platform/win/painting/paint.h"
+#include "platform/win/shell/program_launcher.h"
 #include "platform/win/shell/shell.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -27,7 +28,6 @@ namespace {
 // The MIDI error every part reports when a message cannot be sent.
 constexpr int kMidiDeviceError = 999;
 constexpr int kDrumChannel = 10;
-constexpr char kMediaPlayerFile[] = "MPLAYER.EXE";
 
 // The controllers each preset puts on the four sliders.
 constexpr std::array<int, 4> kGmControllers = {ModulationWheel, PitchWheel, Volume, Pan};
@@ -60,9 +60,8 @@ bool CBankdeskDlg::IsMediaPlayerInstalled()
         char folder[260] = {};
         const UINT length = GetWindowsDirectory(folder, sizeof folder);
         std::error_code error;
-        mediaPlayer_ =
-            length > 0 && length < sizeof folder &&
-            std::filesystem::is_regular_file(std::filesystem::path(folder) / kMediaPlayerFile, error);
+        mediaPlayer_ = length > 0 && length < sizeof folder &&
+                       std::filesystem::is_regular_file(MediaPlayerPath(folder), error);
     }
     return *mediaPlayer_;
 }

@@ -7,10 +7,15 @@
 #include "banks/banktext/banktext_ids.h"
 #include "controls/resource_strings.h"
 #include "platform/afx/win_app.h"
+#include "platform/os/files.h"
 #include "platform/os/module.h"
 #include "platform/os/places.h"
+#include "platform/os/replacing_file.h"
+#include "platform/os/safe_open.h"
+#include "platform/os/temporary_folder.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -48,17 +53,6 @@ bool IsReadOnly(const fs::path& path)
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     return !error && fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none;
-}
-
-// A name beside target that nothing uses yet, for the file that replaces it.
-fs::path ReplacementBeside(const fs::path& target)
-{
-    for (unsigned n = 0;; ++n) {
-        fs::path candidate = target;
-        candidate.replace_filename("." + target.filename().string() + ".converting-" + std::to_string(n) + ".sf2");
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(candidate, error))) return candidate;
-    }
 }
 
 // The converter's library, loaded for one conversion and freed when this goes.
@@ -99,24 +93,26 @@ int RunConverter(const SFConverterMethods& methods, const std::string& source, c
     return methods.Convert(&from, &to, SFC_TYPE_SF2);
 }
 
-// Converts into a new file beside an existing target and renames it over
-// the target once the conversion succeeded; a failed conversion leaves the
-// target as it was and removes the new file. The replacement keeps the
-// target's permissions.
+// Converts into a scratch file of a private temporary folder (the converter
+// writes no file that exists already) and then writes it over the existing
+// target as a new version of it (ReplacingFile), which keeps the target's
+// permissions and follows the links of its path only as the file layer's
+// rules allow. A failed conversion or replacement leaves the target as it
+// was, and the scratch file goes with its folder.
 int ReplaceByConversion(const SFConverterMethods& methods, const std::string& source, const fs::path& target)
 {
-    const fs::path replacement = ReplacementBeside(target);
-    int result = RunConverter(methods, source, replacement.string());
-    std::error_code error;
-    if (result == SFC_OK) {
-        const fs::perms kept = fs::status(target, error).permissions();
-        if (!error) fs::permissions(replacement, kept, error);
-        error.clear();
-        fs::rename(replacement, target, error);
-        if (error) result = SFC_ACCESS_DENIED;
-    }
-    if (result != SFC_OK) fs::remove(replacement, error);
-    return result;
+    TemporaryFolder scratch;
+    if (!scratch.Create("bankdesk-conversion", nullptr)) return SFC_ACCESS_DENIED;
+    const fs::path converted = scratch.Path() / "converted.sf2";
+    const int result = RunConverter(methods, source, converted.string());
+    if (result != SFC_OK) return result;
+    const UniqueFd in = OpenFileForReading(converted, nullptr);
+    const std::optional<FileIdentity> made = in ? IdentityOfOpenFile(in.get()) : std::nullopt;
+    ReplacingFile out;
+    if (!made || !out.Begin(target, nullptr) || !out.CopyFrom(in.get(), 0, made->size) ||
+        !out.Commit(nullptr))
+        return SFC_ACCESS_DENIED;
+    return SFC_OK;
 }
 
 } // namespace

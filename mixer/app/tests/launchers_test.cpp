@@ -4,8 +4,10 @@
 #include "mixer/app/tests/mixdesk_app_test_support.h"
 
 #include "mixer/app/launch_commands.h"
+#include "mixer/mixtext/mixdesk_command_ids.h"
 
 #include "controls/registry_settings.h"
+#include "platform/afx/cmd_ui.h"
 #include "platform/afx/wnd.h"
 #include "platform/os/places.h"
 #include "platform/testing/temp_places.h"
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace mixdesk_tests {
 namespace {
@@ -150,26 +153,42 @@ TEST_F(Launchers, TheBankManagerStartsFromItsStoredPathOnlyAndABoxSaysWhyNot)
 TEST_F(Launchers, TheMediaPlayerIsBroughtForwardWhenItRunsElseStarted)
 {
     host->windowsFolder = "/zarn/windows";
+    host->programs = {"/zarn/windows/MPLAYER.EXE"};
     app->LaunchMediaPlayer();
     EXPECT_THAT(host->started, ElementsAre(Argv{"/zarn/windows/MPLAYER.EXE"}));
     host->runningPrograms["/zarn/windows/MPLAYER.EXE"] = 4321;
     app->LaunchMediaPlayer();
     EXPECT_EQ(host->started.size(), 1u);
     EXPECT_THAT(host->activated, ElementsAre(4321u));
-    // A player that is not there: nothing is said.
-    host->runningPrograms.clear();
-    host->startError = 2;
-    app->LaunchMediaPlayer();
     EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
+}
+
+// The Media Player's item is grayed while the Windows folder has none, as
+// the bank manager grays its own.
+TEST_F(Launchers, TheMediaPlayerIsGrayedWhileItIsNotThere)
+{
+    struct EnabledState : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    };
+    const auto state = [&] {
+        EnabledState item;
+        item.SetItem(ID_LAUNCH_MEDIA_PLAYER, 0, nullptr);
+        item.DoUpdate(app.get(), TRUE);
+        return item.enabled;
+    };
+    EXPECT_EQ(state(), 0); // no Windows folder
+    host->windowsFolder = "/zarn/windows";
+    EXPECT_EQ(state(), 0);
+    host->programs = {"/zarn/windows/MPLAYER.EXE"};
+    EXPECT_EQ(state(), 1);
 }
 
 TEST_F(Launchers, TheMidiPlayerIsTheProgramOfTheMidiFileClass)
 {
-    app->LaunchMidiPlayer();
-    EXPECT_THAT(host->steps, IsEmpty()); // no ".mid" class: nothing happens
-
     SetClassesValue(".mid", "midfile");
     SetClassesValue("midfile\\Shell\\Open\\Command", "\"/opt/players/midi.exe\" /play \"%1\"");
+    host->programs = {"/opt/players/midi.exe"};
     app->LaunchMidiPlayer();
     EXPECT_THAT(host->started, ElementsAre(Argv{"/opt/players/midi.exe"}));
 
@@ -177,6 +196,7 @@ TEST_F(Launchers, TheMidiPlayerIsTheProgramOfTheMidiFileClass)
     app->LaunchMidiPlayer();
     EXPECT_THAT(host->activated, ElementsAre(77u));
     EXPECT_EQ(host->started.size(), 1u);
+    EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
     // The settings point at the mixer's key again.
     EXPECT_EQ(app->Settings().GetRoot(), HKEY_LOCAL_MACHINE);
     EXPECT_EQ(app->Settings().GetBasePath(), CRegistrySettings().GetBasePath());
@@ -186,6 +206,7 @@ TEST_F(Launchers, AMidiPlayerThatCannotStartIsReported)
 {
     SetClassesValue(".mid", "midfile");
     SetClassesValue("midfile\\Shell\\Open\\Command", "/opt/players/gone %1");
+    host->programs = {"/opt/players/gone"};
     host->startError = 2;
     app->LaunchMidiPlayer();
     const auto boxes = win_script::MessageBoxesAsked();
@@ -199,16 +220,65 @@ TEST_F(Launchers, AMidiPlayerThatCannotStartIsReported)
 
 TEST_F(Launchers, TheMultimediaControlPanelStartsFromText2018)
 {
-    app->LaunchMultimediaControl();
-    EXPECT_THAT(host->started, IsEmpty()); // no system folder: nothing happens
     host->windowsFolder = "/zarn/windows";
     host->systemFolder = "/zarn/system";
+    host->programs = {"/zarn/windows/rundll32.exe"};
     app->LaunchMultimediaControl();
     EXPECT_THAT(host->started, ElementsAre(Argv{"/zarn/windows/rundll32.exe", "shell32.dll,Control_RunDLL",
                                                 "/zarn/system/MmSys.CPL", ",2"}));
-    host->startError = 2;
-    app->LaunchMultimediaControl();
     EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
+}
+
+// A launcher that finds nothing to start, or whose program does not start,
+// says so in the mixer's box and names what it looked for.
+TEST_F(Launchers, ALauncherThatStartsNothingSaysWhatItLookedFor)
+{
+    const std::string noMidiPlayer =
+        "The MIDI Player cannot be started: no program is registered to open MIDI files (the open command of "
+        "the file type of \".mid\" under HKEY_CLASSES_ROOT).";
+    const std::string control = "/zarn/windows/rundll32.exe";
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        void (CMixdeskApp::*launch)();
+        std::string box;
+    };
+    const Case cases[] = {
+        {"no Windows folder", [] {}, &CMixdeskApp::LaunchMediaPlayer,
+         "The Media Player cannot be started: the Windows folder is not known."},
+        {"no system folder", [] {}, &CMixdeskApp::LaunchMultimediaControl,
+         "The Multimedia Control Panel cannot be started: the Windows and system folders are not known."},
+        {"no Media Player", [&] { host->windowsFolder = "/zarn/windows"; }, &CMixdeskApp::LaunchMediaPlayer,
+         "The Media Player cannot be started: there is no \"/zarn/windows/MPLAYER.EXE\"."},
+        {"no control panel", [&] { host->systemFolder = "/zarn/system"; }, &CMixdeskApp::LaunchMultimediaControl,
+         "The Multimedia Control Panel cannot be started: there is no \"" + control + "\"."},
+        {"a control panel that does not start",
+         [&] {
+             host->programs = {control};
+             host->startError = 13;
+         },
+         &CMixdeskApp::LaunchMultimediaControl,
+         "The Multimedia Control Panel cannot be started: \"" + control + "\" did not start (error 13)."},
+        {"no file type for \".mid\"", [] {}, &CMixdeskApp::LaunchMidiPlayer, noMidiPlayer},
+        {"a file type without an open command", [] { SetClassesValue(".mid", "midfile"); },
+         &CMixdeskApp::LaunchMidiPlayer, noMidiPlayer},
+        {"a MIDI player that is not there",
+         [] { SetClassesValue("midfile\\Shell\\Open\\Command", "/opt/players/gone %1"); },
+         &CMixdeskApp::LaunchMidiPlayer, "The MIDI Player cannot be started: there is no \"/opt/players/gone\"."},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        win_script::Reset();
+        (app.get()->*c.launch)();
+        const auto boxes = win_script::MessageBoxesAsked();
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_EQ(boxes[0].text, c.box) << c.what;
+        EXPECT_EQ(boxes[0].caption, "Zarn Mixer") << c.what;
+        EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONWARNING)) << c.what;
+        EXPECT_EQ(boxes[0].owner, app->GetMainWnd()->GetSafeHwnd()) << c.what;
+    }
+    // Only the control panel that was there was started.
+    EXPECT_EQ(host->started.size(), 1u);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class CRecordingHost : public CMixdeskHost {
     DWORD startError = 0;
     std::optional<std::string> windowsFolder;
     std::optional<std::string> systemFolder;
+    // The programs that are there to be started (ProgramExists).
+    std::set<std::string> programs;
 
     // The steps in order: the host's own and the engine calls of the
     // start and the end (the document's reading of the mixer left out).
@@ -67,6 +70,7 @@ class CRecordingHost : public CMixdeskHost {
     bool StartProgram(const std::vector<std::string>& argv, int showCommand, DWORD* error) override;
     std::optional<std::string> WindowsFolder() override { return windowsFolder; }
     std::optional<std::string> SystemFolder() override { return systemFolder; }
+    bool ProgramExists(const std::string& program) override { return programs.count(program) != 0; }
 
   private:
     void Step(std::string step);

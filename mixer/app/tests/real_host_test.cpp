@@ -1,6 +1,7 @@
 // The real host's window and process search, on this test's own process:
 // the main frame's class found by its whole name, a running program found
-// by its path with case ignored, and its visible window brought forward.
+// by its path with case ignored, and its visible window brought forward;
+// a program to launch found by its file.
 
 #include "mixer/app/mixdesk_host.h"
 
@@ -66,6 +67,19 @@ TEST_F(RealHost, BringsTheProcessesVisibleWindowForward)
     EXPECT_TRUE(IsWindowVisible(shown));
     DestroyWindow(hidden);
     DestroyWindow(shown);
+}
+
+// What a launch looks for: a file at an absolute path (links followed), or
+// a program of the install folder by its name.
+TEST_F(RealHost, AProgramIsThereWhenItsFileIs)
+{
+    const std::string self = ModuleFileName(nullptr).string();
+    EXPECT_TRUE(host.ProgramExists(self));
+    EXPECT_FALSE(host.ProgramExists(self + ".gone"));
+    EXPECT_FALSE(host.ProgramExists(ModuleFileName(nullptr).parent_path().string())); // a folder
+    EXPECT_TRUE(host.ProgramExists(ModuleFileName(nullptr).filename().string()));     // of the install folder
+    EXPECT_FALSE(host.ProgramExists("no-such-program"));
+    EXPECT_FALSE(host.ProgramExists(""));
 }
 
 } // namespace

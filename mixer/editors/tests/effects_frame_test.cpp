@@ -124,6 +124,19 @@ TEST_F(EditorFrame, AStoredPlaceOffTheScreenIsIgnoredAndATopAboveTheWorkAreaIsRa
     EXPECT_EQ(FrameRect(0).left, 600);
 }
 
+// A stored place on the screen that would leave part of the editor off the
+// work area (dragged to the screen's corner, then closed) opens whole on it.
+TEST_F(EditorFrame, AStoredPlaceAtTheScreensBottomRightOpensWholeOnTheWorkArea)
+{
+    Store("Reverb Left", 1000);
+    Store("Reverb Top", 760);
+    Open(0, 50, 90);
+    const RECT rect = FrameRect(0);
+    EXPECT_EQ(rect.right, 1024);
+    EXPECT_EQ(rect.bottom, 740);
+    EXPECT_EQ(rect.right - rect.left, 268);
+}
+
 TEST_F(EditorFrame, ClosingStoresThePlaceAndOnlyAClosingMixerAsksForTheReopen)
 {
     Open(4, 70, 80);

@@ -10,6 +10,7 @@ namespace {
 using namespace main_frame;
 
 constexpr RECT kWorkArea{0, 30, 1024, 738};
+constexpr int kHeight = 486;
 
 struct PlaceCase {
     const char* what;
@@ -17,7 +18,10 @@ struct PlaceCase {
     int x, y, width;
 };
 
-TEST(MainFrameRules, TheStoredPlaceIsUsedOnlyOnTheScreen)
+// A stored coordinate off the work area takes the default; the place then
+// stays whole on the work area (a stored place near its edge is moved back
+// onto it, the stored width kept).
+TEST(MainFrameRules, TheStoredPlaceIsUsedOnlyOnTheScreenAndKeptWholeOnTheWorkArea)
 {
     const PlaceCase cases[] = {
         {"first start", {-1, -1, -1, -1}, 40, 70, kDefaultWidth},
@@ -26,13 +30,16 @@ TEST(MainFrameRules, TheStoredPlaceIsUsedOnlyOnTheScreen)
         {"negative left", {-50, 200, 600, 500}, 40, 200, 600},
         {"top above the work area", {100, 10, 600, 500}, 100, 70, 600},
         {"top below the work area", {100, 738, 600, 500}, 100, 70, 600},
-        {"last column and row", {1023, 737, 600, 500}, 1023, 737, 600},
+        {"last column and row", {1023, 737, 600, 500}, 1024 - 600, 738 - kHeight, 600},
+        {"at the bottom's right", {900, 700, 254, 486}, 1024 - 254, 738 - kHeight, 254},
+        {"lower than the bottom by a pixel", {100, 738 - kHeight + 1, 254, 486}, 100, 738 - kHeight, 254},
+        {"on the bottom", {100, 738 - kHeight, 254, 486}, 100, 738 - kHeight, 254},
         {"width 0", {100, 200, 0, 500}, 100, 200, kDefaultWidth},
-        {"width wider than the limit", {100, 200, 5000, 500}, 100, 200, kMaxTrackWidth},
+        {"width wider than the limit", {100, 200, 5000, 500}, 1024 - kMaxTrackWidth, 200, kMaxTrackWidth},
         {"width narrower than the limit", {100, 200, 20, 500}, 100, 200, kMinTrackWidth},
     };
     for (const PlaceCase& c : cases) {
-        const FramePlace place = PlaceFrame(c.stored, kWorkArea);
+        const FramePlace place = PlaceFrame(c.stored, kHeight, kWorkArea);
         EXPECT_EQ(place.x, c.x) << c.what;
         EXPECT_EQ(place.y, c.y) << c.what;
         EXPECT_EQ(place.width, c.width) << c.what;

@@ -23,6 +23,7 @@
 #include "platform/win/menus/menu.h"
 #include "platform/win/shell/shell_testing.h"
 #include "platform/win/testing/caption_parts.h"
+#include "platform/win/testing/win_testing.h"
 #include "platform/win/windows/system_metrics.h"
 #include "platform/win/windows/window_geometry.h"
 
@@ -200,6 +201,29 @@ TEST_F(MainFrameTest, AStoredPlaceOffTheScreenIsNotUsed)
     const RECT rect = WindowRect(frame->GetSafeHwnd());
     EXPECT_EQ(rect.left, work.left + main_frame::kDefaultOffset);
     EXPECT_EQ(rect.top, work.top + main_frame::kDefaultOffset);
+}
+
+// The mixer dragged to the screen's bottom-right corner and closed there
+// opens whole on the work area, at the size it fits to: on the engine's
+// first mixer (no input or user strips) so narrow that its menu bar takes
+// two rows.
+TEST_F(MainFrameTest, AStoredPlaceAtTheScreensBottomRightOpensWholeOnTheWorkArea)
+{
+    ScriptedMixer first = TypicalMixer();
+    first.mono.clear();
+    first.digital.clear();
+    first.user.clear();
+    Script(*fake.Get(), first);
+    const RECT work{0, 0, 1280, 996};
+    win_testing::SetScreen(1280, 1024, work);
+    const RECT stored{1170, 991, 1170 + 254, 991 + 486};
+    CRegistrySettings().SaveWindowRect(MixtextText(IDS_SETTINGS_SECTION), &stored);
+    CMainFrame* frame = StartMixer();
+    ASSERT_NE(frame, nullptr);
+    const RECT rect = WindowRect(frame->GetSafeHwnd());
+    EXPECT_EQ(rect.right, work.right);
+    EXPECT_EQ(rect.bottom, work.bottom);
+    EXPECT_GT(rect.right - rect.left, 0);
 }
 
 TEST_F(MainFrameTest, AMinimisedFrameLeavesTheStoredPlaceAlone)

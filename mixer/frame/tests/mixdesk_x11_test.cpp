@@ -660,7 +660,10 @@ TEST_P(MixdeskOnXWith, TheOpenDialogStaysAboveTheAboutBoxAndAnEditorAndAClickOnA
     };
     ASSERT_TRUE(mixer.WaitFor(inFront)) << "the Open dialog opened behind a window of the mixer";
 
-    // A click on each where the screen shows it: a beep, the dialog in front with the keys.
+    // A click on each where the screen shows it: a beep, the dialog in front
+    // with the keys, which never leave it: a window manager that is not told
+    // the dialog is modal gives the focus to the window clicked first, and
+    // the program has to take it back.
     struct Case {
         const char* what;
         std::function<std::optional<display_tests::TopLevel>()> window;
@@ -678,8 +681,15 @@ TEST_P(MixdeskOnXWith, TheOpenDialogStaysAboveTheAboutBoxAndAnEditorAndAClickOnA
         const std::optional<POINT> at = mixer.PointShowing(target->window);
         ASSERT_TRUE(at) << "nothing of it shows";
         const int bells = mixer.BellsRung();
+        mixer.FollowFocus({target->window});
+        const std::size_t focusTaken = mixer.FocusTakers().size();
         mixer.Click(at->x, at->y);
+        // The window manager gives the focus before it lets the click through.
         EXPECT_TRUE(mixer.WaitFor([&] { return mixer.BellsRung() > bells; })) << "the click did not beep";
+        const std::vector<unsigned long> taken(mixer.FocusTakers().begin() + static_cast<long>(focusTaken),
+                                               mixer.FocusTakers().end());
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), target->window), 0)
+            << "the click gave it the keys, away from the dialog";
         EXPECT_TRUE(mixer.WaitFor(inFront, std::chrono::seconds(10)))
             << "the click brought it over the dialog";
         if (const char* folder = std::getenv("ZARN_SCREENSHOTS"); folder && c.png) {

@@ -188,6 +188,8 @@ void CEffectsListDlg::PlaceFromRegistry()
         OffsetRect(&place, 0, std::max(static_cast<int>(stored[1]), static_cast<int>(work.top)) - place.top);
     if (stored[2] != missing) place.right = static_cast<int>(stored[2]);
     if (stored[3] != missing) place.bottom = static_cast<int>(stored[3]);
+    // Whole on the work area, wherever it was stored.
+    place = KeepWholeOnWorkArea(place, work);
     SetWindowPos(nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     RedrawItems(-1);
     MoveWindow(place);

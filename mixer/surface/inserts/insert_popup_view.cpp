@@ -273,10 +273,9 @@ void CInsertPopupView::FitFrame(RECT rect)
             rect.right = rect.left + Width(rect) + GetSystemMetrics(SM_CXVSCROLL);
             rect.top = work.top;
             rect.bottom = work.bottom;
-        } else if (rect.bottom > work.bottom) {
-            OffsetRect(&rect, 0, work.bottom - rect.bottom);
         }
-        frame->MoveWindow(rect);
+        // Whole on the work area, wherever it was stored.
+        frame->MoveWindow(KeepWholeOnWorkArea(rect, work));
     }
     SetScrollSizes(MM_TEXT, SIZE{10, contentHeight_});
     frame->RecalcLayout();

@@ -172,7 +172,12 @@ POINT CInternalSourcesDlg::StoredPosition() const
         at.x = static_cast<int>(left);
     if (top != CRegistrySettings::kMissingDword && top < static_cast<DWORD>(GetSystemMetrics(SM_CYSCREEN)))
         at.y = std::max(static_cast<int>(top), static_cast<int>(work.top));
-    return at;
+    // Whole on the work area, wherever it was stored.
+    RECT place{};
+    GetWindowRect(&place);
+    OffsetRect(&place, at.x - place.left, at.y - place.top);
+    place = KeepWholeOnWorkArea(place, work);
+    return POINT{place.left, place.top};
 }
 
 void CInternalSourcesDlg::SavePosition() const

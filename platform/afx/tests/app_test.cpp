@@ -317,11 +317,13 @@ TEST(WholeRun, AnEndUnderABoxLeavesTheWindowsToTheCodeThatShowedItAndThenEndsThe
                 char name[] = "notes";
                 char* argv[] = {name, nullptr};
                 EXPECT_EQ(AfxWinMain(1, argv), 0);
+                EXPECT_FALSE(program.boxOutlivedEnd) << "the box's loop went on after the end came";
                 EXPECT_TRUE(program.windowsStoodAfterBox);
                 EXPECT_EQ(program.boxAnswer, messageBox ? IDOK : IDCANCEL);
                 EXPECT_EQ(program.exitInstanceCalls, 1);
                 EXPECT_EQ(program.GetMainWnd(), nullptr);
-                EXPECT_EQ(win_script::DialogStepsLeft(), 0u);
+                EXPECT_EQ(win_script::DialogStepsLeft(), notes::CNotesApp::kBoxWatchSteps)
+                    << "the box took no step, or its watch's";
                 win_script::SetDialogPresenter(nullptr);
                 win_script::Reset();
                 win_testing::ResetWindowSystem();

@@ -80,6 +80,13 @@ void CNotesApp::ShowBoxUnderEnd()
     const HWND frameWindow = frame->GetSafeHwnd();
     const HWND viewWindow = frame->GetActiveView()->GetSafeHwnd();
     win_script::ActInDialog([end = boxUnderEnd->end](HWND) { end(); });
+    // The box's watch: the end served, a box that sees it ends before its
+    // loop is idle again.
+    win_script::ActInDialog([](HWND box) { PostMessage(box, WM_NULL, 0, 0); });
+    win_script::ActInDialog([this](HWND box) {
+        boxOutlivedEnd = true;
+        EndDialog(box, IDABORT);
+    });
     if (boxUnderEnd->messageBox) {
         boxAnswer = AfxMessageBox("The note is kept.", MB_OK | MB_ICONINFORMATION);
     } else {

@@ -5,6 +5,7 @@
 #include "platform/afx/afx.h"
 #include "platform/afx/tests/notes_ids.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,12 @@ class CNotesApp : public CWinApp {
     // when the code that showed it went on.
     int boxAnswer = 0;
     bool windowsStoodAfterBox = false;
+    // Whether the box's loop went on, idle, after the end had been served
+    // and a message more handled: the box's watch then ended it (answering
+    // IDABORT), so that a box that does not see the end fails the test
+    // instead of holding it. A box that sees it leaves the watch's steps.
+    bool boxOutlivedEnd = false;
+    static constexpr std::size_t kBoxWatchSteps = 2;
     int exitInstanceCalls = 0;
 
   private:

@@ -1,8 +1,6 @@
 #include "platform/card/bankengine/synth_midi.h"
 
-#include "platform/card/bankengine/bank_engine_protocol.h"
 #include "platform/card/card_store.h"
-#include "platform/media/served_midi.h"
 #include "platform/os/files.h"
 
 #include <sys/stat.h>
@@ -67,25 +65,6 @@ void AppendRecords(const fs::path& path, std::vector<SynthMidiMessage>& out, std
         out.push_back({GetLe32(bytes.data() + at), GetLe32(bytes.data() + at + 4)});
 }
 
-class SynthInput final : public MidiOutputReceiver {
-  public:
-    explicit SynthInput(DWORD port) : port_(port) {}
-
-    MMRESULT Open() override
-    {
-        auto card = CardReadState(nullptr);
-        return card && card->present && card->enabled ? MMSYSERR_NOERROR : MMSYSERR_NODRIVER;
-    }
-    void Close() override {}
-    MMRESULT Receive(DWORD message) override
-    {
-        return SynthRecordMidi(port_, message, nullptr) ? MMSYSERR_NOERROR : MMSYSERR_ERROR;
-    }
-
-  private:
-    const DWORD port_;
-};
-
 } // namespace
 
 bool SynthRecordMidi(DWORD port, DWORD message, std::string* error)
@@ -122,11 +101,3 @@ void SynthForgetMidi()
     fs::remove(*dir / kOlderMidiName, ec);
     fs::remove(*dir / kMidiName, ec);
 }
-
-SynthMidiPorts::SynthMidiPorts()
-{
-    for (DWORD port = 0; port < kZarnEngineDevices; ++port)
-        ports_.push_back(std::make_unique<ServedMidiOutput>(kZarnDeviceNames[port], std::make_shared<SynthInput>(port)));
-}
-
-SynthMidiPorts::~SynthMidiPorts() = default;

@@ -1,20 +1,21 @@
 #pragma once
 // The synthesizer's MIDI input. Each engine device is a MIDI output port of
 // the platform named as the device (kZarnDeviceNames), which a program opens
-// by that name to play the synthesizer. The ports exist in every process
-// that loads the bank engine; every short message they receive is recorded
-// in the simulated card's folder (<runtime>/card/synth-midi), where a test
-// or a second process reads it back. The newest kSynthMidiKept messages at
-// least are kept. Thread-safe; any process of the user.
+// by that name to play the synthesizer. The ports are those of the
+// synthesizer's MIDI driver (kSynthMidiDriver, synth_midi_driver.cpp), a
+// MIDI output driver of the media layer (platform/media/midi_driver.h): once
+// it is installed, every process of the user has them, whether or not it
+// loads the bank engine, and they play the one synthesizer. Every short
+// message they receive is recorded in the simulated card's folder
+// (<runtime>/card/synth-midi), where a test or a second process reads it
+// back. The newest kSynthMidiKept messages at least are kept. Thread-safe;
+// any process of the user.
 
 #include "platform/base/types.h"
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <vector>
-
-class ServedMidiOutput;
 
 struct SynthMidiMessage {
     DWORD port = 0;    // the engine device whose input received it
@@ -24,6 +25,12 @@ struct SynthMidiMessage {
 };
 
 inline constexpr std::size_t kSynthMidiKept = 65536;
+
+// The driver's module name, as the engine server installs it
+// (InstallMidiDriver). A port opens only while the card is plugged in and
+// enabled (else MMSYSERR_NODRIVER), and refuses a message it cannot record
+// (MMSYSERR_ERROR).
+inline constexpr char kSynthMidiDriver[] = "Synthmidi.drv";
 
 // Records one received message; false with the reason in *error when it
 // cannot be written.
@@ -35,18 +42,3 @@ std::vector<SynthMidiMessage> SynthReceivedMidi(std::string* error = nullptr);
 
 // Forgets every recorded message.
 void SynthForgetMidi();
-
-// The synthesizer's input ports, plugged into this process's MIDI devices
-// while the object lives. A port opens only while the card is plugged in and
-// enabled (else MMSYSERR_NODRIVER), and refuses a message it cannot record
-// (MMSYSERR_ERROR).
-class SynthMidiPorts {
-  public:
-    SynthMidiPorts();
-    ~SynthMidiPorts();
-    SynthMidiPorts(const SynthMidiPorts&) = delete;
-    SynthMidiPorts& operator=(const SynthMidiPorts&) = delete;
-
-  private:
-    std::vector<std::unique_ptr<ServedMidiOutput>> ports_;
-};

@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -111,6 +112,42 @@ class ServerStartWatch {
 // A log grown past this is put aside (one older log kept) when its server starts again.
 constexpr std::uintmax_t kMaxServerLogBytes = 256 * 1024;
 
+// The size of the server's log before a start: what the start adds follows it.
+std::uintmax_t LogSize(const fs::path& log)
+{
+    std::error_code error;
+    const std::uintmax_t size = log.empty() ? 0 : fs::file_size(log, error);
+    return error ? 0 : size;
+}
+
+// Why a server started for a client ended at its start: the lines it added
+// to its log from `from` on (the last few, each without its "<program>: "),
+// as the server itself said it.
+std::string StartFailure(const fs::path& program, int exitCode, const fs::path& log, std::uintmax_t from)
+{
+    constexpr std::size_t kMaxLogBytes = 1 << 20, kLinesTold = 3;
+    const std::string name = program.filename().string();
+    const std::string ended =
+        "the server " + name + " ended at its start with exit code " + std::to_string(exitCode);
+    std::string text;
+    if (log.empty() || ReadWholeFile(log, kMaxLogBytes, &text, nullptr, nullptr) != ReadFileStatus::Ok ||
+        from > text.size())
+        return ended;
+    std::vector<std::string> lines;
+    for (std::size_t at = from; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string line = text.substr(at, end - at);
+        if (line.starts_with(name + ": ")) line.erase(0, name.size() + 2);
+        if (!line.empty()) lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    if (lines.empty()) return ended + " (its log " + log.string() + " says no more)";
+    std::string why;
+    for (std::size_t i = lines.size() > kLinesTold ? lines.size() - kLinesTold : 0; i < lines.size(); ++i)
+        why += (why.empty() ? "" : "; ") + lines[i];
+    return ended + ": " + why;
+}
+
 // How a server is started for a client: on its own, holding none of the
 // client's standard streams (a client whose output is piped would otherwise
 // keep its reader waiting for as long as the server runs), in a session of
@@ -157,7 +194,9 @@ HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd, fs:
     if (reached != Reached::Nobody) return NotReached(reached);
 
     ServerStartWatch watch(path->parent_path());
-    const ProcessResult server = StartProcess({program, "-Embedding"}, ServerStartOptions(program));
+    const ProcessOptions options = ServerStartOptions(program);
+    const std::uintmax_t logStart = LogSize(options.errorLog);
+    const ProcessResult server = StartProcess({program, "-Embedding"}, options);
     if (!server.started) return CO_E_SERVER_EXEC_FAILURE;
     watch.FollowServer(server.pid);
     // The server is waited for here while it starts, and reaped in the
@@ -182,9 +221,13 @@ HRESULT ConnectToServer(REFCLSID clsid, const std::string& program, int* fd, fs:
         int exitCode = 0;
         if (running && WaitProcess(server.pid, 0, &exitCode)) {
             running = false;
-            // A server that failed does not come; one that ended at once with
-            // 0 left the class to another instance, which may still be starting.
-            if (exitCode != 0) return CO_E_SERVER_EXEC_FAILURE;
+            // A server that failed does not come, and says why in its log;
+            // one that ended at once with 0 left the class to another
+            // instance, which may still be starting.
+            if (exitCode != 0) {
+                rpc_detail::SayToUser(StartFailure(program, exitCode, options.errorLog, logStart));
+                return CO_E_SERVER_EXEC_FAILURE;
+            }
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();

@@ -18,7 +18,10 @@
 // and the client sleeps until the socket
 // appears in its folder (a server renames it into place once it listens; an
 // inotify watch wakes the client) and connects at once, or fails at once when
-// the program ends with a non-zero exit code, or after kServerStartTimeoutMs.
+// the program ends with a non-zero exit code (saying on standard error, as
+// "<program>: the server <name> ended at its start with exit code <n>:
+// <reason>", what the server wrote to its log meanwhile), or after
+// kServerStartTimeoutMs.
 // While the program starts, the client loads the proxy/stub library of the
 // interface it will ask for. Clients that race serialise on a lock file, so
 // the program is started once.

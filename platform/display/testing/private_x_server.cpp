@@ -1,12 +1,14 @@
 #include "platform/display/testing/private_x_server.h"
 
 #include "platform/display/display_testing.h"
+#include "platform/os/process.h"
 #include "platform/testing/patience.h"
 #include "platform/win/core/message_queue.h"
 
+#include <gtest/gtest.h>
+
 #include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -58,12 +60,19 @@ bool PrivateXServer::Start(std::string* why)
     return true;
 }
 
+void EndChildProcess(pid_t pid, const std::string& what)
+{
+    kill(pid, SIGTERM);
+    if (WaitProcess(pid, kPatienceMs, nullptr)) return;
+    ADD_FAILURE() << what << " (pid " << pid << ") did not end within " << kPatienceMs
+                  << " ms of its SIGTERM; it was killed";
+    kill(pid, SIGKILL);
+    WaitProcess(pid, kPatienceMs, nullptr);
+}
+
 void PrivateXServer::Stop()
 {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ > 0) EndChildProcess(pid_, "the private X server " + name_);
     pid_ = -1;
 }
 

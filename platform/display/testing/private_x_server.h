@@ -26,6 +26,12 @@ class PrivateXServer {
     std::string screen_ = "640x480x24";
 };
 
+// Ends a child process of the display's (the X server, the window manager)
+// as the end of a session does, with SIGTERM, and waits for it; one that has
+// not ended within testing_support::kPatience is killed, and the test
+// fails, naming `what`.
+void EndChildProcess(pid_t pid, const std::string& what);
+
 // Handles this thread's messages, waiting for the backend each round, until
 // `done` holds or a test's patience (testing_support::kPatience) runs out.
 bool PumpUntil(const std::function<bool()>& done);

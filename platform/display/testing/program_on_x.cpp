@@ -433,12 +433,28 @@ bool ProgramOnX::WaitFor(const std::function<bool()>& done, std::chrono::millise
             if (event.type == bellEvent_ &&
                 reinterpret_cast<const XkbAnyEvent&>(event).xkb_type == XkbBellNotify)
                 ++bells_;
+            // The focus given to a followed window itself, not passed on its way to another.
+            if (event.type == FocusIn && event.xfocus.detail != NotifyVirtual &&
+                event.xfocus.detail != NotifyNonlinearVirtual && event.xfocus.detail != NotifyPointer)
+                focusTakers_.push_back(event.xfocus.window);
             // A new top-level window: its name is followed from now on.
             if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(x_))
                 XSelectInput(x_, event.xcreatewindow.window, PropertyChangeMask);
         }
     }
     return true;
+}
+
+void ProgramOnX::FollowFocus(std::initializer_list<unsigned long> windows)
+{
+    if (!x_) return;
+    ExpectingGoneWindows guard(x_);
+    for (unsigned long window : windows) {
+        // Added to what the connection follows of the window already (its name).
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(x_, window, &attributes))
+            XSelectInput(x_, window, attributes.your_event_mask | FocusChangeMask);
+    }
 }
 
 int ProgramOnX::End()

@@ -126,6 +126,11 @@ class ProgramOnX {
     // How often the display's bell rang (any client's XBell) since Start, as
     // far as WaitFor has seen it.
     int BellsRung() const { return bells_; }
+    // Follows the X focus on these windows from now on: FocusTakers() lists,
+    // in order, each time one of them took it, as far as WaitFor has seen it
+    // (news the X server gave before a bell it told of, say).
+    void FollowFocus(std::initializer_list<unsigned long> windows);
+    const std::vector<unsigned long>& FocusTakers() const { return focusTakers_; }
 
     // Asks `done` again whenever the screen's top-level windows change (a
     // window made, mapped, moved, renamed or gone), and at least every 50 ms
@@ -151,6 +156,7 @@ class ProgramOnX {
     _XDisplay* x_ = nullptr;
     int bellEvent_ = -1; // the X keyboard extension's event type, -1 without it
     int bells_ = 0;
+    std::vector<unsigned long> focusTakers_;
 };
 
 // The displays a test of a program on X runs on, both: for

@@ -1,5 +1,7 @@
 #include "platform/display/testing/window_manager.h"
 
+#include "platform/display/testing/private_x_server.h"
+
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -137,10 +139,7 @@ bool WindowManager::Start(const std::string& display, std::string* why)
 
 WindowManager::~WindowManager()
 {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ > 0) EndChildProcess(pid_, "the window manager");
     if (!home_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(home_, ignored);

@@ -58,6 +58,7 @@ struct WindowSaw {
     // Run once each, the first time a window being dragged is about to move and has moved.
     std::function<void()> atMoving, atMoved;
     bool dragEnded = false;
+    std::vector<POINT> movedTo; // the window's place after each of its moves
 };
 WindowSaw windowSaw;
 
@@ -76,9 +77,12 @@ LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOVING:
         if (windowSaw.atMoving) std::exchange(windowSaw.atMoving, nullptr)();
         return 0;
-    case WM_WINDOWPOSCHANGED:
+    case WM_WINDOWPOSCHANGED: {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!(pos->flags & SWP_NOMOVE)) windowSaw.movedTo.push_back(POINT{pos->x, pos->y});
         if (windowSaw.atMoved) std::exchange(windowSaw.atMoved, nullptr)();
         break;
+    }
     case WM_EXITSIZEMOVE:
         windowSaw.dragEnded = true;
         return 0;
@@ -243,12 +247,23 @@ TEST_F(X11Interaction, ACaptionDragFollowsThePointerExactlyHoweverFastItsEventsC
         XSync(x_, False);
         display_testing::HoldBackend(false);
     };
+    windowSaw.movedTo.clear();
     XTestFakeMotionEvent(x_, 0, grip.x, grip.y, 0);
     XTestFakeButtonEvent(x_, 1, True, 0);
     XTestFakeMotionEvent(x_, 0, grip.x + kStep, grip.y, 0);
     XFlush(x_);
     ASSERT_TRUE(PumpUntil([] { return windowSaw.dragEnded; })) << "the drag did not end";
     Settle();
+    // At each of the pointer's steps the window stood where the pointer
+    // held it: the grip under the pointer, not ahead of it.
+    std::vector<int> offsets, pointer;
+    for (const POINT& p : windowSaw.movedTo) {
+        EXPECT_EQ(p.y, before.top);
+        offsets.push_back(p.x - before.left);
+    }
+    for (int step = 1; step <= kSteps; ++step)
+        pointer.push_back(step * kStep);
+    EXPECT_EQ(offsets, pointer) << "the window's places in the drag, against the pointer's";
     RECT after{};
     GetWindowRect(frame, &after);
     EXPECT_EQ(after.left - before.left, kSteps * kStep) << "the window did not follow the pointer";

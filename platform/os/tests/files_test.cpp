@@ -276,25 +276,47 @@ TEST_P(PlantedInsteadOfAFile, IsRefusedAtOnce)
 INSTANTIATE_TEST_SUITE_P(Kinds, PlantedInsteadOfAFile, ::testing::ValuesIn(kPlanted),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ExclusiveFileLock, AStoppedHolderIsNamedAfterABoundedWait)
+// A holder that keeps the lock past the bounded wait is named with what is
+// known of it: its program, its pid, and whether it runs or is stopped.
+TEST(ExclusiveFileLock, AHolderIsNamedWithItsProgramAndStateAfterABoundedWait)
 {
     const fs::path lockFile = Folder() / "x.lock";
     ::setenv("ZARN_LOCK_WAIT_MS", "200", 1);
-    pid_t holder = ::fork();
-    if (holder == 0) {
-        ExclusiveFileLock held(lockFile);
-        ::raise(SIGSTOP);
-        ::_exit(0);
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped" : "running");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t holder = ::fork();
+        if (holder == 0) {
+            ::close(ready[0]);
+            ExclusiveFileLock held(lockFile);
+            if (stopped) ::raise(SIGSTOP);
+            const char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        int status = 0;
+        if (stopped) {
+            ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+            ASSERT_TRUE(WIFSTOPPED(status));
+        } else {
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the holder did not take the lock";
+        }
+        ::close(ready[0]);
+        ExclusiveFileLock lock(lockFile);
+        EXPECT_FALSE(lock.ok());
+        EXPECT_NE(lock.error().find("still held after 200 ms by " +
+                                    places::ProgramFile().filename().string() + " (pid " +
+                                    std::to_string(holder) + (stopped ? ", stopped)" : ", running)")),
+                  std::string::npos)
+            << lock.error();
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        EXPECT_TRUE(ExclusiveFileLock(lockFile).ok()); // a dead holder's lock is gone with it
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
-    ASSERT_TRUE(WIFSTOPPED(status));
-    ExclusiveFileLock lock(lockFile);
-    EXPECT_FALSE(lock.ok());
-    EXPECT_NE(lock.error().find("process " + std::to_string(holder)), std::string::npos) << lock.error();
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
-    EXPECT_TRUE(ExclusiveFileLock(lockFile).ok()); // a dead holder's lock is gone with it
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/os/section.h"
 #include "platform/os/sync.h"
 #include "platform/os/thread.h"
+#include "platform/testing/exit_hold.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,9 +17,7 @@
 #include <pthread.h>
 #include <string>
 #include <sys/prctl.h>
-#include <sys/ptrace.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -104,20 +103,17 @@ void* EndAfterTheMainThread(void* tidPipe)
 }
 
 // In a process forked from the owner, holding its descriptors (and with
-// them its locks): traces the owner's last thread, so that once that thread
-// has ended the process is not gone (a traced thread that ended stays until
-// its tracer has heard of its end). Tells "ready" when it has ended, and
-// ends on "release", which lets the owner go.
+// them its locks): holds the owner's last thread once it has exited, so
+// that the process is not gone when its every thread has ended. Tells
+// "ready" when it has ended, and ends on "release", which lets the owner go.
 int TraceTheLastThread(pid_t last, int go, int seized, HANDLE ready, HANDLE release)
 {
     char c = 0;
     if (::read(go, &c, 1) != 1) return 2;
-    const char traced = ::ptrace(PTRACE_SEIZE, last, nullptr, nullptr) == 0 ? 1 : 0;
+    testing_support::ExitHold hold(last, testing_support::ExitHold::Stage::Exited);
+    const char traced = hold.Refusal() == 0 ? 1 : 0;
     if (::write(seized, &traced, 1) != 1 || !traced) return 3;
-    siginfo_t info{};
-    while (::waitid(P_PID, static_cast<id_t>(last), &info, WEXITED | WNOWAIT | __WALL) != 0)
-        if (errno != EINTR) return 4;
-    if (info.si_code != CLD_EXITED) return 5;
+    if (!hold.AwaitStage()) return 4;
     SetEvent(ready);
     return WaitForSingleObject(release, kPatienceMs) == WAIT_OBJECT_0 ? 0 : 6;
 }

@@ -210,6 +210,7 @@ TEST_P(RootIn, IsRefusedWhenAnotherUserCouldPutAFolderInItsPlace)
         EXPECT_FALSE(checked);
         EXPECT_NE(why.find(dir.string()), std::string::npos) << why;
         EXPECT_NE(why.find("which another user can write"), std::string::npos) << why;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir))) << "made before it was refused";
     }
 }
 
@@ -219,6 +220,37 @@ INSTANTIATE_TEST_SUITE_P(Surroundings, RootIn, ::testing::ValuesIn(kSurroundings
         if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
     return name;
 });
+
+// Another user's link, file or FIFO where the user's folder should be is
+// refused saying what it is and whose.
+TEST(Places, AnotherUsersFileInThePlaceOfAFolderIsSaidToBeTheirs)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    const fs::path root = testing_support::CurrentPlaces().root();
+    const struct {
+        const char* kind;
+        void (*make)(const fs::path& at);
+    } planted[] = {
+        {"a link", [](const fs::path& at) { fs::create_directory_symlink(at.parent_path(), at); }},
+        {"a file", [](const fs::path& at) { testing_support::WriteFileText(at, "planted"); }},
+        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    };
+    for (const auto& p : planted) {
+        for (const bool runtime : {false, true}) {
+            SCOPED_TRACE(std::string(p.kind) + (runtime ? " as the runtime folder" : " as the home"));
+            const fs::path at = root / "planted" / (std::string(p.kind) + (runtime ? " run" : " home"));
+            MakeDir(at.parent_path(), 0755);
+            p.make(at);
+            ASSERT_EQ(::lchown(at.c_str(), kAnotherUser, kAnotherUser), 0);
+            ::setenv(runtime ? "ZARN_RUNTIME" : "ZARN_HOME", at.c_str(), 1);
+            std::string why;
+            EXPECT_FALSE(runtime ? places::Runtime(&why) : places::CheckedHome(&why));
+            EXPECT_EQ(why, std::string(runtime ? "runtime folder " : "home folder ") + at.string() + " is " +
+                               p.kind + " that belongs to another user (uid " + std::to_string(kAnotherUser) +
+                               "), not a folder");
+        }
+    }
+}
 
 // A root moved away while a program runs and replaced by a folder that may
 // not hold the user's data is noticed when the file layer opens it again:

@@ -59,8 +59,9 @@ const LinkAt kLinks[] = {
 
 class PlantedLink : public ::testing::TestWithParam<LinkAt> {};
 
-// The root is reached by its own path, or through a link to it made outside
-// it: either way the place is inside the root, where no link is followed.
+// The root is reached by its own path, where no link is followed, or
+// through a link to it made outside it, which is refused itself: no link
+// leads into the suite's own folders.
 TEST_P(PlantedLink, IsRefusedByEveryOpenerAndItsTargetIsUntouched)
 {
     Outside outside;
@@ -74,15 +75,19 @@ TEST_P(PlantedLink, IsRefusedByEveryOpenerAndItsTargetIsUntouched)
 
     for (const fs::path& way : {root, alias}) {
         SCOPED_TRACE(way);
+        const bool throughAlias = way == alias;
         const fs::path target = way / "a" / "b" / "state";
         std::string error;
         EXPECT_FALSE(OpenFile(target, O_RDWR | O_CREAT | O_TRUNC, 0600, &error));
-        EXPECT_NE(error.find("is a link, which is not followed"), std::string::npos) << error;
-        // The link is named as the path named it, or where it really is.
-        const std::string named = (way / GetParam().linked).string();
-        EXPECT_TRUE(error.find(named) != std::string::npos ||
-                    error.find(linked.string()) != std::string::npos)
-            << error;
+        if (throughAlias) {
+            EXPECT_NE(error.find("the link " + alias.string() + " leads into the suite's own folders"),
+                      std::string::npos)
+                << error;
+        } else {
+            EXPECT_NE(error.find((way / GetParam().linked).string() + " is a link, which is not followed"),
+                      std::string::npos)
+                << error;
+        }
         if (!file) {
             EXPECT_FALSE(OpenFolder(target.parent_path(), IfMissing::Create, &error));
         }
@@ -94,9 +99,9 @@ TEST_P(PlantedLink, IsRefusedByEveryOpenerAndItsTargetIsUntouched)
         EXPECT_FALSE(replacing.Begin(target, &error));
         EXPECT_EQ(places::FileModeFor(target, 0644), 0600u);
         // A replace renames a new file over a linked file itself, never into the
-        // link's target; through a linked folder it is refused.
-        EXPECT_EQ(AtomicReplaceFile(target, "new", &error), file) << error;
-        if (file) {
+        // link's target; through a linked folder, or the alias, it is refused.
+        EXPECT_EQ(AtomicReplaceFile(target, "new", &error), file && !throughAlias) << error;
+        if (file && !throughAlias) {
             fs::remove(linked);
             fs::create_symlink(outside.dir / "state", linked);
         }

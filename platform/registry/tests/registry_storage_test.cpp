@@ -298,7 +298,8 @@ TEST(RegistryStorage, AStoppedWriterHoldingTheHiveFailsOthersWithItsPid)
     // A write of what is there already needs no lock: done at once.
     EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v", 1), ERROR_SUCCESS);
     EXPECT_EQ(RegSetDword(HKEY_LOCAL_MACHINE, "Software\\Stuck", "v", 3), ERROR_CANTWRITE);
-    EXPECT_NE(std::string(RegLastErrorText()).find("process " + std::to_string(holder)), std::string::npos)
+    EXPECT_NE(std::string(RegLastErrorText()).find("(pid " + std::to_string(holder) + ", stopped)"),
+              std::string::npos)
         << RegLastErrorText();
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);

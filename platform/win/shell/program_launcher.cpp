@@ -11,6 +11,7 @@
 #include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -93,6 +94,14 @@ std::optional<std::string> CProgramLauncher::SystemFolder()
     return places::SystemDir().string();
 }
 
+bool CProgramLauncher::ProgramExists(const std::string& program)
+{
+    if (program.empty()) return false;
+    if (program.front() != '/') return ResolveProgramPath(program).has_value();
+    std::error_code error;
+    return std::filesystem::is_regular_file(program, error);
+}
+
 bool CProgramLauncher::ActivateOrStart(const std::vector<std::string>& argv, int showCommand, DWORD* error)
 {
     if (argv.empty()) return false;
@@ -104,15 +113,57 @@ bool CProgramLauncher::ActivateOrStart(const std::vector<std::string>& argv, int
     return StartProgram(argv, showCommand, error);
 }
 
-void CProgramLauncher::LaunchMultimediaControl(const std::string& commandTemplate)
+bool CProgramLauncher::Launch(const std::vector<std::string>& argv, int showCommand, bool bringForward,
+                              std::string* why, DWORD* error)
+{
+    const std::string program = argv.empty() ? std::string() : argv.front();
+    if (error) *error = 0;
+    if (!ProgramExists(program)) {
+        if (why) *why = "there is no \"" + program + "\"";
+        return false;
+    }
+    DWORD failure = 0;
+    if (bringForward ? ActivateOrStart(argv, showCommand, &failure) : StartProgram(argv, showCommand, &failure))
+        return true;
+    if (why) *why = "\"" + program + "\" did not start (error " + std::to_string(failure) + ")";
+    if (error) *error = failure;
+    return false;
+}
+
+bool CProgramLauncher::MediaPlayerInstalled()
+{
+    const auto windows = WindowsFolder();
+    return windows && ProgramExists(MediaPlayerPath(*windows));
+}
+
+bool CProgramLauncher::LaunchMediaPlayer(int showCommand, std::string* why)
+{
+    const auto windows = WindowsFolder();
+    if (!windows) {
+        if (why) *why = "the Windows folder is not known";
+        return false;
+    }
+    return Launch({MediaPlayerPath(*windows)}, showCommand, true, why);
+}
+
+bool CProgramLauncher::LaunchMultimediaControl(const std::string& commandTemplate, std::string* why)
 {
     const auto system = SystemFolder();
-    if (!system) return;
     const auto windows = WindowsFolder();
-    const auto argv = MultimediaControlArgv(commandTemplate, windows.value_or(std::string()), *system);
-    if (!argv) return;
-    DWORD error = 0;
-    StartProgram(*argv, SW_SHOW, &error);
+    const auto argv =
+        system && windows ? MultimediaControlArgv(commandTemplate, *windows, *system) : std::nullopt;
+    if (!argv) {
+        if (why)
+            *why = system && windows ? "its command \"" + commandTemplate + "\" names no program"
+                                     : "the Windows and system folders are not known";
+        return false;
+    }
+    return Launch(*argv, SW_SHOW, false, why);
+}
+
+std::string MediaPlayerPath(const std::string& windowsFolder)
+{
+    return windowsFolder + "/MPLAYER.EXE";
 }
 
 std::optional<std::vector<std::string>> MultimediaControlArgv(const std::string& commandTemplate,

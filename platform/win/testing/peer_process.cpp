@@ -3,7 +3,9 @@
 #include "platform/os/places.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -47,6 +49,7 @@ PeerProcess::PeerProcess(const std::string& program, const std::vector<std::stri
         ::close(in[1]);
         return;
     }
+    program_ = program;
     std::string path = (places::InstallDir() / program).string();
     std::vector<char*> argv{path.data()};
     std::vector<std::string> copies = args;
@@ -79,14 +82,27 @@ PeerProcess::~PeerProcess()
     if (fromPeer_ >= 0) ::close(fromPeer_);
 }
 
-std::string PeerProcess::ReadLine()
+std::string PeerProcess::ReadLine(std::chrono::milliseconds limit)
 {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         auto nl = buffered_.find('\n');
         if (nl != std::string::npos) {
             std::string line = buffered_.substr(0, nl);
             buffered_.erase(0, nl + 1);
             return line;
+        }
+        if (fromPeer_ >= 0) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd ready{fromPeer_, POLLIN, 0};
+            const int polled = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(left.count())) : 0;
+            if (polled < 0 && errno == EINTR) continue;
+            if (polled == 0) {
+                std::fprintf(stderr, "the peer %s (pid %d) wrote no line within %lld ms\n", program_.c_str(),
+                             static_cast<int>(pid_), static_cast<long long>(limit.count()));
+                return std::string();
+            }
         }
         char chunk[4096];
         ssize_t n = fromPeer_ >= 0 ? ::read(fromPeer_, chunk, sizeof chunk) : 0;

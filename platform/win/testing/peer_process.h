@@ -26,9 +26,10 @@ class PeerProcess {
     bool started() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
 
-    // One line of the peer's output without its newline; empty at its end.
-    // Only one thread reads at a time.
-    std::string ReadLine();
+    // One line of the peer's output without its newline; empty at its end,
+    // and after `limit` without one (said on standard error, naming the
+    // peer). Only one thread reads at a time.
+    std::string ReadLine(std::chrono::milliseconds limit = testing_support::kPatience);
     void CloseInput();
     void Signal(int sig);
     // Stops the peer (SIGSTOP) and returns once the kernel reports it stopped.
@@ -43,6 +44,7 @@ class PeerProcess {
     int Wait(std::chrono::milliseconds limit = testing_support::kPatience);
 
   private:
+    std::string program_;
     pid_t pid_ = -1;
     int toPeer_ = -1;
     int fromPeer_ = -1;

@@ -429,6 +429,23 @@ TEST_F(CrossProcess, EverythingAProcessWithAWindowMakesInTheUsersFoldersIsPrivat
 
 namespace {
 
+// Runs this thread's loop until the peer's kPeerDone is dispatched: true
+// then; false when the guard timer comes first (a peer that ended without
+// its last word, or a post that was lost).
+bool RunUntilPeerDone()
+{
+    const UINT_PTR guard = SetTimer(nullptr, 0, kGuardMs, nullptr);
+    bool done = false;
+    MSG msg;
+    while (!done && GetMessage(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == guard) break;
+        DispatchMessage(&msg);
+        done = msg.message == kPeerDone;
+    }
+    KillTimer(nullptr, guard);
+    return done;
+}
+
 TEST_F(CrossProcess, AnotherProcessBringsAWindowOfOursToTheFront)
 {
     WindowLog log;
@@ -438,11 +455,7 @@ TEST_F(CrossProcess, AnotherProcessBringsAWindowOfOursToTheFront)
     ASSERT_FALSE(IsWindowVisible(main));
     PeerProcess peer({"front", std::to_string(HwndValue(main))});
     // Our loop carries the requests out as they arrive, before the peer's last word.
-    MSG msg;
-    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-        DispatchMessage(&msg);
-        if (msg.message == kPeerDone) break;
-    }
+    ASSERT_TRUE(RunUntilPeerDone()) << "the peer's last word never came; it ended with " << peer.Wait();
     EXPECT_EQ(peer.Wait(), 0);
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_EQ(GetActiveWindow(), main);
@@ -466,11 +479,7 @@ TEST_F(CrossProcess, AWindowItsBoxDisabledHandsTheBoxOnlyARequestToComeForward)
         HWND other = CreateLoggedAt(&log, kLogClass, WS_POPUP | WS_VISIBLE, {300, 0, 400, 100});
         ASSERT_EQ(GetActiveWindow(), other);
         PeerProcess peer({c.request, std::to_string(HwndValue(main))});
-        MSG msg;
-        while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-            DispatchMessage(&msg);
-            if (msg.message == kPeerDone) break;
-        }
+        ASSERT_TRUE(RunUntilPeerDone()) << "the peer's last word never came; it ended with " << peer.Wait();
         EXPECT_EQ(peer.Wait(), 0);
         EXPECT_EQ(GetActiveWindow(), c.boxActive ? box : other);
         for (HWND hwnd : {other, box, main})

@@ -151,6 +151,26 @@ TEST_F(Geometry, AChangedScreenAndWorkAreaReachEveryTopLevelWindow)
     EXPECT_EQ(log.Count(WM_DISPLAYCHANGE), 0);
 }
 
+TEST(KeepWholeOnWorkArea, MovesAPlaceOffTheWorkAreaTheLeastThatBringsItWholeOnIt)
+{
+    const RECT work{0, 30, 1280, 996};
+    const struct {
+        RECT window;
+        RECT kept;
+    } cases[] = {
+        {{100, 100, 354, 614}, {100, 100, 354, 614}},      // on it already
+        {{1170, 991, 1424, 1505}, {1026, 482, 1280, 996}}, // off the bottom-right corner
+        {{-50, 10, 204, 524}, {0, 30, 254, 544}},          // off the top-left corner, above the task bar
+        {{500, 2000, 700, 2100}, {500, 896, 700, 996}},    // far below the screen
+        {{10, 10, 1410, 1110}, {0, 30, 1400, 1130}},       // larger than the work area: its corner on it
+    };
+    for (const auto& c : cases) {
+        const RECT kept = KeepWholeOnWorkArea(c.window, work);
+        EXPECT_TRUE(Same(kept, c.kept)) << c.window.left << "," << c.window.top << " -> " << kept.left << ","
+                                        << kept.top << " " << kept.right << "," << kept.bottom;
+    }
+}
+
 TEST_F(Geometry, DefaultPlacesCascadeDownTheWorkAreaAndStartAgainBeforeAWindowWouldLeaveIt)
 {
     win_testing::SetScreen(640, 480, RECT{0, 0, 640, 480});

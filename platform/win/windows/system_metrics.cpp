@@ -140,6 +140,26 @@ BOOL SystemParametersInfo(UINT action, UINT, void* param, UINT winIni)
     return TRUE;
 }
 
+namespace {
+
+// The start of a span of `length` moved the least that puts it within
+// [low, high); one longer than that starts at low.
+LONG KeepSpanWithin(LONG start, LONG length, LONG low, LONG high)
+{
+    if (start + length > high) start = high - length;
+    return std::max(start, low);
+}
+
+} // namespace
+
+RECT KeepWholeOnWorkArea(const RECT& window, const RECT& workArea)
+{
+    const LONG width = window.right - window.left, height = window.bottom - window.top;
+    const LONG left = KeepSpanWithin(window.left, width, workArea.left, workArea.right);
+    const LONG top = KeepSpanWithin(window.top, height, workArea.top, workArea.bottom);
+    return RECT{left, top, left + width, top + height};
+}
+
 void NoteDisplayChange(int width, int height, int bitsPerPixel)
 {
     if (width <= 0 || height <= 0) return;

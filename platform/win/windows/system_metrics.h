@@ -63,6 +63,14 @@ constexpr UINT SPIF_SENDCHANGE = 0x0002;
 // process. Other actions: FALSE with ERROR_INVALID_PARAMETER.
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* param, UINT winIni);
 
+// A window's rectangle (screen coordinates) moved the least distance that
+// puts it whole on `workArea`, its size kept: for a window placed where it
+// was stored, whatever the screen was then. One wider or higher than the
+// work area gets its left or top edge on the work area's, so that its
+// caption stays in reach. A rectangle that lies on the work area comes back
+// as it is.
+RECT KeepWholeOnWorkArea(const RECT& window, const RECT& workArea);
+
 // The display backend's news of the screen: it is now width x height pixels
 // of bitsPerPixel bits. The work area keeps its task bar at the bottom; when
 // anything changed every top-level window of the process gets

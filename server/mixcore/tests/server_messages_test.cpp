@@ -1,6 +1,7 @@
 // What mixcore tells the person who starts it and what its exit code says,
 // for each way a start ends at once: a registration switch that works or
-// fails, no card, another instance, the home's mixer kept by another. (A running server's own lines are read
+// fails, no card, another instance, the home's mixer kept by another, a
+// refused runtime folder. (A running server's own lines are read
 // in server_process_test.cpp.)
 
 #include "server/mixcore/server_place.h"
@@ -10,6 +11,7 @@
 #include "platform/os/files.h"
 #include "platform/os/places.h"
 #include "platform/os/sync.h"
+#include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,18 @@ void BreakRegistry()
 TEST(MixcoreMessages, EachEarlyEndSaysWhyOnStandardErrorWithAnExitCodeOfItsOwn)
 {
     const std::string card = (places::InstallDir() / "zarn-card").string();
+    // A runtime folder open to others, which every program refuses.
+    const fs::path openRuntime = testing_support::CurrentPlaces().root() / "open-run";
+    const auto refuseRuntime = [&] {
+        SetCard(true, true);
+        fs::create_directory(openRuntime);
+        fs::permissions(openRuntime, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+        ::setenv("ZARN_RUNTIME", openRuntime.c_str(), 1);
+    };
+    const std::string openRuntimeSaid = "mixcore: runtime folder " + openRuntime.string() +
+                                        " is open to other users; chmod 700 " + openRuntime.string() +
+                                        " closes it\n";
     const std::string self = std::to_string(::getpid());
     HANDLE held = nullptr;
     std::unique_ptr<ExclusiveFileLock> home; // another server's hold on the home's mixer
@@ -72,7 +86,14 @@ TEST(MixcoreMessages, EachEarlyEndSaysWhyOnStandardErrorWithAnExitCodeOfItsOwn)
          mixcore::kExitNoInstanceLock,
          {"mixcore: cannot take the mixer of the home " + places::Home().string() +
           ", which one engine server keeps at a time: cannot lock " + mixcore::HomeLockPath().string() +
-          ": still held after 1 ms by process " + self}},
+          ": still held after 1 ms by " + places::ProgramFile().filename().string() + " (pid " + self +
+          ", running)\n"}},
+        {"a refused runtime folder", refuseRuntime, {}, mixcore::kExitNoInstanceLock, {openRuntimeSaid}},
+        {"a refused runtime folder at the registration",
+         refuseRuntime,
+         {"-RegServer"},
+         mixcore::kExitNoInstanceLock,
+         {openRuntimeSaid}},
         {"registration refused",
          [] { BreakRegistry(); },
          {"/regserver"},
@@ -105,6 +126,7 @@ TEST(MixcoreMessages, EachEarlyEndSaysWhyOnStandardErrorWithAnExitCodeOfItsOwn)
         }
         home.reset();
         ::unsetenv("ZARN_LOCK_WAIT_MS");
+        ::setenv("ZARN_RUNTIME", testing_support::CurrentPlaces().runtime().c_str(), 1);
         if (fs::is_regular_file(places::Home() / "registry")) fs::remove(places::Home() / "registry");
     }
 }

@@ -5,9 +5,11 @@
 #include "platform/card/card_store.h"
 #include "platform/os/places.h"
 #include "platform/os/process.h"
+#include "platform/os/process_state.h"
 #include "platform/os/sync.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/file_text.h"
+#include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +21,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace mixcore_tests {
@@ -30,7 +30,8 @@ namespace {
 // Starts mixcore with its standard output and error sent to two new files,
 // beside the test's places rather than in the runtime folder, which a test
 // may remove under a running server.
-int SpawnCapturing(const std::vector<std::string>& args, std::string* outPath, std::string* errPath)
+int SpawnCapturing(const std::vector<std::string>& args, std::string* outPath, std::string* errPath,
+                   const EnvironmentChanges& environment = {})
 {
     static std::atomic<int> runs{0};
     const std::string stem =
@@ -42,33 +43,45 @@ int SpawnCapturing(const std::vector<std::string>& args, std::string* outPath, s
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> entries = testing_support::EnvironmentWith(environment);
+    std::vector<char*> envp;
+    for (std::string& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }
 
-int ExitCodeOf(int status)
-{
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
-}
-
 } // namespace
 
-Finished RunMixcoreCapturing(const std::vector<std::string>& args)
+Finished RunMixcoreCapturing(const std::vector<std::string>& args, const EnvironmentChanges& environment)
 {
     Finished finished;
     std::string out, err;
-    const int pid = SpawnCapturing(args, &out, &err);
+    const int pid = SpawnCapturing(args, &out, &err, environment);
     EXPECT_GT(pid, 0) << "mixcore did not start";
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid) finished.exitCode = ExitCodeOf(status);
+    if (pid > 0) {
+        bool ended = false;
+        const bool settled = Eventually([&] {
+            ended = WaitProcess(pid, 0, &finished.exitCode);
+            return ended || !testing_support::ReadFileText(out).empty();
+        });
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            WaitProcess(pid, static_cast<DWORD>(testing_support::kPatience.count()), nullptr);
+            finished.exitCode = Finished::kDidNotEnd;
+            ADD_FAILURE() << "mixcore " << testing::PrintToString(args)
+                          << (settled ? " runs instead of ending at once" : " did not end")
+                          << "; it was killed";
+        }
+    }
     finished.out = testing_support::ReadFileText(out);
     finished.err = testing_support::ReadFileText(err);
     return finished;
@@ -84,7 +97,7 @@ BackgroundMixcore::~BackgroundMixcore()
 {
     if (pid_ <= 0 || ended_) return;
     ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+    WaitProcess(pid_, static_cast<DWORD>(testing_support::kPatience.count()), nullptr);
 }
 
 int BackgroundMixcore::Wait()
@@ -132,10 +145,10 @@ std::vector<int> ProgramPids(const fs::path& program)
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::error_code error;
-        if (fs::read_symlink(entry.path() / "exe", error) != program) continue; // a zombie has none
+        const auto pid = static_cast<DWORD>(std::stoul(name));
+        if (ProcessExecutable(pid) != program) continue; // a zombie has none
         const std::string environment = testing_support::ReadFileText(entry.path() / "environ");
-        if (environment.find(runtime + '\0') != std::string::npos) pids.push_back(std::stoi(name));
+        if (environment.find(runtime + '\0') != std::string::npos) pids.push_back(static_cast<int>(pid));
     }
     return pids;
 }
@@ -143,12 +156,11 @@ std::vector<int> ProgramPids(const fs::path& program)
 bool RegisteredServer::Register(std::string* why)
 {
     SetCard(true, true);
-    ProcessOptions options;
-    options.wait = true;
-    const ProcessResult registration = StartProcess({"mixcore", "-RegServer"}, options);
-    if (!registration.started || registration.exitCode != 0) {
-        *why = registration.started ? "mixcore -RegServer ended with " + std::to_string(registration.exitCode)
-                                    : "mixcore -RegServer did not start: " + registration.error;
+    const testing_support::ProgramRun registration =
+        testing_support::RunProgram(places::InstallDir() / "mixcore", {"-RegServer"});
+    if (registration.exitCode != 0) {
+        *why = "mixcore -RegServer ended with " + std::to_string(registration.exitCode) + ": " +
+               registration.err;
         return false;
     }
     registered_ = true;

@@ -6,20 +6,33 @@
 #include "platform/testing/patience.h"
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace mixcore_tests {
 
 struct Finished {
+    // What exitCode says of a run that did not end by itself (it was killed).
+    static constexpr int kDidNotEnd = -2;
     int exitCode = -1;
     std::string out; // standard output
     std::string err; // standard error
 };
 
-// Runs <install>/mixcore with args to its end, its output caught in files of
-// the runtime folder.
-Finished RunMixcoreCapturing(const std::vector<std::string>& args);
+// Changes to the test's environment for a server: a name set to a value, or
+// removed for nullopt.
+using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
+
+// Runs <install>/mixcore with args, a start that ends at once saying
+// nothing on standard output, to its end, its output caught in files beside
+// the test's places. One that says something there (a server that runs says
+// so) or has not ended within testing_support::kPatience will not end by
+// itself: it is killed then (exitCode kDidNotEnd), and the test fails,
+// saying which.
+Finished RunMixcoreCapturing(const std::vector<std::string>& args,
+                             const EnvironmentChanges& environment = {});
 
 // A mixcore started by hand in the background, its output caught likewise.
 class BackgroundMixcore {

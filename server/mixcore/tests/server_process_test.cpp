@@ -2,6 +2,7 @@
 // start with the card absent, present and disabled, and its activation by
 // clients through COM up to the card being disabled.
 
+#include "server/mixcore/server_place.h"
 #include "server/mixcore/server_program.h"
 
 #include "server/mixcore/server_settings.h"
@@ -12,16 +13,22 @@
 #include "engine/lifecycle/lifecycle.h"
 #include "varimix/varimix_events.h"
 
+#include "platform/card/bankengine/synth_midi.h"
 #include "platform/card/card_store.h"
 #include "platform/com/com.h"
 #include "platform/com/rpc/class_socket.h"
+#include "platform/media/midi_driver.h"
 #include "platform/os/errors.h"
+#include "platform/os/files.h"
 #include "platform/os/module.h"
 #include "platform/os/places.h"
 #include "platform/os/process.h"
 #include "platform/os/sync.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/exit_hold.h"
 #include "platform/testing/file_text.h"
+#include "platform/testing/program_run.h"
+#include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/testing/peer_process.h"
 #include "platform/win/win.h"
@@ -40,7 +47,6 @@
 #include <future>
 #include <memory>
 #include <optional>
-#include <sys/ptrace.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -55,14 +61,18 @@ using mixcore::Switch;
 
 const std::string kClassServerKey = "CLSID\\" + GuidToString(CLSID_ZarnVarimix) + "\\LocalServer32";
 
-int RunMixcore(std::vector<std::string> args)
+// Runs a program of the install folder to its end (killed when it has not
+// ended within testing_support::kPatience); its exit code.
+int RunToItsEnd(const std::string& program, const std::vector<std::string>& args)
 {
-    args.insert(args.begin(), "mixcore");
-    ProcessOptions options;
-    options.wait = true;
-    ProcessResult result = StartProcess(args, options);
-    EXPECT_TRUE(result.started) << result.error;
-    return result.exitCode;
+    const testing_support::ProgramRun run = testing_support::RunProgram(places::InstallDir() / program, args);
+    EXPECT_NE(run.exitCode, testing_support::ProgramRun::kDidNotEnd) << program << " did not end";
+    return run.exitCode;
+}
+
+int RunMixcore(const std::vector<std::string>& args)
+{
+    return RunToItsEnd("mixcore", args);
 }
 
 bool ClassRegistered()
@@ -110,6 +120,8 @@ TEST(MixcoreProcess, RegistrationSwitchesWorkWhileAServerRunsAndASecondInstanceE
         EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, mixcore::kMixerKey, value),
                   (places::InstallDir() / file).string())
             << value;
+    // The card's synthesizer, a MIDI output of every program.
+    EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, kMidiDriversKey, "midi"), kSynthMidiDriver);
     EXPECT_EQ(RunMixcore({"-UnregServer"}), 0);
     EXPECT_FALSE(ClassRegistered());
     EXPECT_EQ(RegGetString(HKEY_CLASSES_ROOT, typeLibrary, nullptr), std::nullopt);
@@ -207,14 +219,6 @@ TEST_F(MixcoreClient, ClientsStartTheServerOnceShareItsObjectAndTheCardDisabledE
     EXPECT_EQ(other.Wait(), 0);
 }
 
-// The state letter of a process (/proc/<pid>/stat): 't' while a tracer holds it.
-char ProcessState(pid_t pid)
-{
-    const std::string stat = testing_support::ReadFileText("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t nameEnd = stat.rfind(')');
-    return nameEnd != std::string::npos && nameEnd + 2 < stat.size() ? stat[nameEnd + 2] : '?';
-}
-
 // Whether an engine server other than `ending` holds a descriptor of that
 // process's end (a pidfd): it waits for that end.
 bool AnotherServerAwaits(pid_t ending)
@@ -243,9 +247,20 @@ bool AnotherServerAwaits(pid_t ending)
 // every time. The server is let go once the next server waits for its end,
 // or when the test lets it go. The server is this process's child, started
 // by its activation, which a tracer may follow wherever ptrace is allowed.
+//
+// A next server that does not wait answers at once: its words reach the
+// servers' log (`log`, where a next server says nothing before it has
+// waited) while the killed one is still held. The server is let go then too,
+// and, once it has ended, a server started by hand stands in for the one the
+// activation waits for, which would not come before the activation's start
+// deadline: the activation returns at once, and the test fails at once.
 class HeldAtExit {
   public:
-    explicit HeldAtExit(pid_t server) : server_(server), tracer_([this] { Trace(); }) {}
+    HeldAtExit(pid_t server, std::filesystem::path log)
+        : server_(server), log_(std::move(log)), logSize_(testing_support::ReadFileText(log_).size()),
+          tracer_([this] { Trace(); })
+    {
+    }
     ~HeldAtExit() { LetGo(); }
     HeldAtExit(const HeldAtExit&) = delete;
     HeldAtExit& operator=(const HeldAtExit&) = delete;
@@ -268,24 +283,38 @@ class HeldAtExit {
         if (tracer_.joinable()) tracer_.join();
         return awaited_;
     }
+    // What a next server said without waiting for the server's end; empty
+    // when none did. Read after LetGo.
+    const std::string& SaidWithoutWaiting() const { return said_; }
 
   private:
     void Trace()
     {
-        if (::ptrace(PTRACE_SEIZE, server_, nullptr, PTRACE_O_TRACEEXIT) != 0) {
-            attachedPromise_.set_value(errno);
+        testing_support::ExitHold hold(server_, testing_support::ExitHold::Stage::Exiting);
+        attachedPromise_.set_value(hold.Refusal());
+        if (hold.Refusal()) {
             atExitPromise_.set_value(false);
             return;
         }
-        attachedPromise_.set_value(0);
-        atExitPromise_.set_value(Eventually([&] { return done_ || ProcessState(server_) == 't'; }) && !done_);
-        Eventually([&] { return done_ || (awaited_ = AnotherServerAwaits(server_)); });
-        ::ptrace(PTRACE_DETACH, server_, nullptr, nullptr);
+        atExitPromise_.set_value(hold.AwaitStage([&] { return done_.load(); }) && !done_);
+        Eventually([&] { return done_ || (awaited_ = AnotherServerAwaits(server_)) || NextServerSpoke(); });
+        hold.LetGo();
         // Reaped here unless the activation's own wait for it reaps it first.
         ::waitpid(server_, nullptr, __WALL);
+        if (!said_.empty()) standIn_ = std::make_unique<BackgroundMixcore>();
+    }
+    bool NextServerSpoke()
+    {
+        const std::string log = testing_support::ReadFileText(log_);
+        if (log.size() > logSize_) said_ = log.substr(logSize_);
+        return !said_.empty();
     }
 
     const pid_t server_;
+    const std::filesystem::path log_;
+    const std::size_t logSize_; // the log as the server left it
+    std::string said_;
+    std::unique_ptr<BackgroundMixcore> standIn_;
     std::promise<int> attachedPromise_;
     std::promise<bool> atExitPromise_;
     std::future<int> attached_ = attachedPromise_.get_future();
@@ -305,22 +334,23 @@ TEST_F(MixcoreClient, EachActivationRightAfterTheServerIsKilledStartsTheNextServ
 {
     SetCard(true, true);
     const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    const auto log = *rpc_detail::ServerLogPath(places::InstallDir() / "mixcore");
     std::unique_ptr<HeldAtExit> killed;
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ComPtr<IZarnVarimix> varimix;
         const HRESULT created = Create(varimix);
         if (killed) {
-            EXPECT_TRUE(killed->LetGo()) << "the next server did not wait for the killed one's end";
+            const bool waited = killed->LetGo();
+            ASSERT_TRUE(waited) << "the next server did not wait for the killed one's end; it said:\n"
+                                << killed->SaidWithoutWaiting();
             killed.reset();
         }
-        ASSERT_EQ(created, S_OK) << "the servers said:\n"
-                                 << testing_support::ReadFileText(
-                                        *rpc_detail::ServerLogPath(places::InstallDir() / "mixcore"));
+        ASSERT_EQ(created, S_OK) << "the servers said:\n" << testing_support::ReadFileText(log);
         ASSERT_EQ(varimix->ZarnSetStereoMixLevel(0, static_cast<WORD>(1000 + round)), S_OK);
         const DWORD server = GetNamedMutexOwnerProcessId("Qor Zarn Varimix");
         ASSERT_NE(server, 0u);
-        killed = std::make_unique<HeldAtExit>(static_cast<pid_t>(server));
+        killed = std::make_unique<HeldAtExit>(static_cast<pid_t>(server), log);
         std::string why;
         if (!killed->Follows(&why))
             GTEST_SKIP() << "a killed server cannot be held at its exit: ptrace: " << why;
@@ -351,17 +381,15 @@ TEST_F(MixcoreClient, AServerWhoseRuntimeFolderIsRemovedEndsAndHandsTheHomesMixe
     const std::filesystem::path runtime = *places::Runtime();
     // A file the server makes in it meanwhile (the card's lock) is taken by the next pass.
     std::error_code error;
-    while (std::filesystem::remove_all(runtime, error), std::filesystem::exists(runtime)) {
-    }
+    ASSERT_TRUE(Eventually([&] {
+        return std::filesystem::remove_all(runtime, error), !std::filesystem::exists(runtime);
+    })) << "the runtime folder "
+        << runtime << " stays: " << error.message();
     std::filesystem::create_directory(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     // The card's state went with the folder: plugged in and enabled again.
-    for (const char* step : {"plug", "enable"}) {
-        ProcessOptions options;
-        options.wait = true;
-        const ProcessResult card = StartProcess({"zarn-card", step}, options);
-        ASSERT_EQ(card.exitCode, 0) << step << ": " << card.error;
-    }
+    for (const char* step : {"plug", "enable"})
+        ASSERT_EQ(RunToItsEnd("zarn-card", {step}), 0) << step;
 
     ComPtr<IZarnVarimix> next;
     ASSERT_EQ(Create(next), S_OK);
@@ -374,6 +402,8 @@ TEST_F(MixcoreClient, AServerWhoseRuntimeFolderIsRemovedEndsAndHandsTheHomesMixe
         << said;
     const bool ended = said.find("mixcore: the engine server has ended\n") != std::string::npos;
     EXPECT_TRUE(ended) << said;
+    // The card's folder went with the runtime folder: nothing more to say of it.
+    EXPECT_EQ(lost.Err().find("card"), std::string::npos) << lost.Err();
     WORD level = 0;
     EXPECT_EQ(next->ZarnGetStereoMixLevel(0, &level), S_OK);
     EXPECT_EQ(level, 321) << "the mixer the lost server left";
@@ -391,6 +421,49 @@ TEST_F(MixcoreClient, AServerWhoseRuntimeFolderIsRemovedEndsAndHandsTheHomesMixe
     ASSERT_EQ(Create(after), S_OK);
     EXPECT_EQ(after->ZarnGetStereoMixLevel(0, &level), S_OK);
     EXPECT_EQ(level, 555) << "the next server's mixer, not the lost one's";
+}
+
+// One engine server keeps a home's mixer. A second one, started for the
+// same home from another runtime folder (ZARN_RUNTIME set otherwise, a card
+// of its own there) while the first runs, waits for the home and runs no
+// engine meanwhile: it says nothing on standard output, leaves the backup as
+// the first one wrote it, and ends with code 7, naming the first server's
+// process. The first goes on serving its mixer.
+TEST_F(MixcoreClient, ASecondServerForTheSameHomeRunsNoEngineWhileTheFirstKeepsIt)
+{
+    SetCard(true, true);
+    BackgroundMixcore first;
+    const auto socket = *rpc_detail::ClassSocketPath(CLSID_ZarnVarimix);
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(socket); }));
+    ComPtr<IZarnVarimix> varimix;
+    ASSERT_EQ(Create(varimix), S_OK);
+    ASSERT_EQ(varimix->ZarnSetStereoMixLevel(0, 432), S_OK);
+    ASSERT_EQ(varimix->ZarnSaveMixerSnapShotSystemBackup(), S_OK);
+    std::string backup;
+    ASSERT_TRUE(GetSystemBackupPath(&backup));
+    const std::string firstsBackup = testing_support::ReadFileText(backup);
+
+    const std::filesystem::path otherRuntime = testing_support::CurrentPlaces().root() / "other-run";
+    ASSERT_TRUE(std::filesystem::create_directory(otherRuntime));
+    std::filesystem::permissions(otherRuntime, std::filesystem::perms::owner_all);
+    testing_support::ProgramOptions there;
+    there.env = {{"ZARN_RUNTIME", otherRuntime.string()}};
+    for (const char* step : {"plug", "enable"})
+        ASSERT_EQ(testing_support::RunProgram(places::InstallDir() / "zarn-card", {step}, there).exitCode, 0)
+            << step;
+
+    const Finished second =
+        RunMixcoreCapturing({}, {{"ZARN_RUNTIME", otherRuntime.string()}, {"ZARN_LOCK_WAIT_MS", "1000"}});
+    EXPECT_EQ(second.out, "") << "the second server ran an engine on the home the first keeps";
+    EXPECT_EQ(second.exitCode, mixcore::kExitNoInstanceLock);
+    EXPECT_NE(second.err.find("by mixcore (pid " + std::to_string(first.pid()) + ", running)"), std::string::npos) << second.err;
+    EXPECT_TRUE(testing_support::ReadFileText(backup) == firstsBackup)
+        << "the second server wrote the backup";
+    WORD level = 0;
+    EXPECT_EQ(varimix->ZarnGetStereoMixLevel(0, &level), S_OK);
+    EXPECT_EQ(level, 432);
+    ::kill(first.pid(), SIGTERM);
+    EXPECT_EQ(first.Wait(), 0);
 }
 
 // An X display whose server takes connections and never answers them, as a
@@ -502,6 +575,47 @@ TEST_F(MixcoreClient, WithoutACardTheServerEndsWithAnErrorAndCreationFails)
     ComPtr<IZarnVarimix> varimix;
     EXPECT_EQ(Create(varimix), CO_E_SERVER_EXEC_FAILURE);
     EXPECT_FALSE(ServerRuns());
+}
+
+// A server that an activation started and that ended at its start (its
+// exit code not 0) fails the activation at once, and the client says why in
+// the server's own words, from the server's log: the home's mixer kept by
+// another server, no card.
+TEST_F(MixcoreClient, AnActivationWhoseServerEndsAtItsStartSaysTheServersReason)
+{
+    const std::string client = places::ProgramFile().filename().string();
+    const std::string card = (places::InstallDir() / "zarn-card").string();
+    std::unique_ptr<ExclusiveFileLock> home; // another server's hold on the home's mixer
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        std::string reason;
+    } cases[] = {
+        {"the home's mixer kept by another server",
+         [&] {
+             SetCard(true, true);
+             home = std::make_unique<ExclusiveFileLock>(mixcore::HomeLockPath());
+             ::setenv("ZARN_LOCK_WAIT_MS", "1", 1);
+         },
+         "7: cannot take the mixer of the home " + places::Home().string() +
+             ", which one engine server keeps at a time: cannot lock " + mixcore::HomeLockPath().string() +
+             ": still held after 1 ms by " + client + " (pid " + std::to_string(::getpid()) + ", running)"},
+        {"no card", [] { SetCard(false, true); },
+         "4: no card: the card is not plugged in; plug it in and enable it with '" + card + " plug' and '" +
+             card + " enable', then start mixcore again"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        ComPtr<IZarnVarimix> varimix;
+        ::testing::internal::CaptureStderr();
+        const HRESULT created = Create(varimix);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(created, CO_E_SERVER_EXEC_FAILURE);
+        EXPECT_EQ(said, client + ": the server mixcore ended at its start with exit code " + c.reason + "\n");
+        home.reset();
+        ::unsetenv("ZARN_LOCK_WAIT_MS");
+    }
 }
 
 // Started by hand on a card that is plugged in but disabled, the server runs

@@ -19,6 +19,7 @@
 #include <functional>
 #include <span>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +85,24 @@ class SnapshotPaths : public ::testing::Test {
     static fs::path Folder() { return testing_support::CurrentPlaces().root() / "sets"; }
     static fs::path ServerFolder() { return testing_support::CurrentPlaces().root() / "server works here"; }
     static std::string ServerLog() { return ReadFileText(*places::Runtime() / "com" / "mixcore.log"); }
+    // The files a save through a shared folder's links must leave alone: the
+    // user's registry hive and a note of hers, as they stand before the saves.
+    struct UsersFiles {
+        fs::path hive = places::RegistryDir() / "machine.hive";
+        fs::path notes = Folder() / "kept" / "notes.txt";
+        std::string hiveBefore;
+    };
+    // A folder open to all with the sticky bit (a shared temporary folder),
+    // with the user's files written as they stand before the saves.
+    static fs::path MakeSharedFolder(UsersFiles* files)
+    {
+        const fs::path shared = testing_support::CurrentPlaces().root() / "shared";
+        fs::create_directories(shared);
+        fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+        files->hiveBefore = ReadFileText(files->hive);
+        testing_support::WriteFileText(files->notes, "notes");
+        return shared;
+    }
     WORD WaveLevel()
     {
         WORD level = 0;
@@ -189,6 +208,61 @@ TEST_F(SnapshotPaths, ALinkPlantedInTheSuitesFoldersIsRefusedOnEveryPathThere)
     EXPECT_TRUE(fs::is_symlink(system / "planted.mxs"));
     EXPECT_EQ(WaveLevel(), 12345) << "nothing was loaded through the link";
     EXPECT_NE(ServerLog().find("is a link, which is not followed"), std::string::npos) << ServerLog();
+}
+
+// The folders of a path are followed by the same rules as its name: no link
+// leads a save into the suite's own folders, the user's own no more than
+// another user's, while her own link to a folder of hers is written through,
+// in a shared folder too.
+TEST_F(SnapshotPaths, AFolderLinkIntoTheSuitesFoldersIsRefusedAndOneElsewhereWrittenThrough)
+{
+    UsersFiles files;
+    const fs::path shared = MakeSharedFolder(&files);
+    const fs::path &hive = files.hive, &notes = files.notes;
+    const std::string& hiveBefore = files.hiveBefore;
+    fs::create_symlink(places::RegistryDir(), Folder() / "zl");
+    fs::create_symlink(Folder() / "kept", shared / "mine");
+    for (const PathCall& save : kSaves) {
+        SCOPED_TRACE(save.name);
+        EXPECT_TRUE(FAILED(save.call(engine_.Get(), (Folder() / "zl" / "machine.hive").c_str())));
+        EXPECT_EQ(ReadFileText(hive), hiveBefore);
+        EXPECT_EQ(save.call(engine_.Get(), (shared / "mine" / "notes.txt").c_str()), S_OK) << ServerLog();
+        EXPECT_NE(ReadFileText(notes), "notes");
+        testing_support::WriteFileText(notes, "notes");
+    }
+    EXPECT_NE(
+        ServerLog().find("the link " + (Folder() / "zl").string() + " leads into the suite's own folders"),
+        std::string::npos)
+        << ServerLog();
+}
+
+// In a folder open to all with the sticky bit (a shared temporary folder)
+// another user's link is not followed, wherever it leads: neither to a
+// folder of the user's nor into the suite's home.
+TEST_F(SnapshotPaths, AnotherUsersFolderLinkInASharedFolderIsRefused)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    constexpr uid_t kAnotherUser = 54321;
+    UsersFiles files;
+    const fs::path shared = MakeSharedFolder(&files);
+    const fs::path &hive = files.hive, &notes = files.notes;
+    const std::string& hiveBefore = files.hiveBefore;
+    fs::create_symlink(Folder() / "kept", shared / "d1");
+    fs::create_symlink(places::RegistryDir(), shared / "d2");
+    for (const char* link : {"d1", "d2"}) {
+        ASSERT_EQ(::lchown((shared / link).c_str(), kAnotherUser, kAnotherUser), 0);
+    }
+    for (const PathCall& save : kSaves)
+        for (const fs::path& path : {shared / "d1" / "notes.txt", shared / "d2" / "machine.hive"}) {
+            SCOPED_TRACE(std::string(save.name) + " at " + path.string());
+            EXPECT_TRUE(FAILED(save.call(engine_.Get(), path.c_str())));
+        }
+    EXPECT_EQ(ReadFileText(notes), "notes");
+    EXPECT_EQ(ReadFileText(hive), hiveBefore);
+    for (const char* link : {"d1", "d2"})
+        EXPECT_NE(ServerLog().find("the link " + (shared / link).string() + " belongs to another user"),
+                  std::string::npos)
+            << ServerLog();
 }
 
 TEST_F(SnapshotPaths, AFifoOrAFolderIsRefusedAtOnceAndLeftAsItWas)

@@ -6,12 +6,17 @@
 #include "wavrate/app/wavrate_ids.h"
 
 #include "platform/formats/wave/wave_file.h"
+#include "platform/os/places.h"
+#include "platform/os/replacing_file.h"
 #include "platform/os/thread.h"
 #include "platform/testing/file_faults.h"
 #include "platform/testing/patience.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace wavrate_window_test {
 namespace {
@@ -345,6 +350,77 @@ TEST_F(BatchTest, AFileThatNoLongerHasItsRateIsRefusedByTheJob)
     EXPECT_EQ(Bytes(a), beforeA);
     EXPECT_EQ(Bytes(b), beforeB);
     EXPECT_EQ(Entries(a.parent_path()), (std::vector<std::string>{"a.wav", "b.wav"}));
+}
+
+// An output or a backup that the file layer refuses to write (a link it does
+// not follow) reads "Write Error!" in its row, and the summary gives the
+// file layer's reason; a full disk keeps its own question, with no reason.
+TEST_F(BatchTest, AWriteRefusedSaysWhyInTheSummaryAndAFullDiskAsksAboutTheDisk)
+{
+    using testing_support::FileCall;
+    const fs::path inHome = places::Home() / "kept.wav", elsewhere = job_test::CasePath("elsewhere.wav");
+    ASSERT_TRUE(job_test::WriteTone(inHome, job_test::Tone{}));
+    ASSERT_TRUE(job_test::WriteTone(elsewhere, job_test::Tone{}));
+    const struct {
+        const char* what;
+        int modeButton;
+        const char* pattern;
+        const char* folder; // of the input, in the case's folder; "shared": open to all, with the sticky bit
+        const char* link;   // the output or backup there, a link to leadsTo; or, without a link,
+        fs::path leadsTo;   // the file the full disk refuses to write
+        uid_t linkOwner;    // 0: the user's own
+        const char* status;
+    } cases[] = {
+        {"a full disk", IDC_MODE_NEW_FILE, "_48", "own", "", "song_48.wav", 0, "Write Error! Disk Full?"},
+        {"a full disk at the backup", IDC_MODE_BACKUP, "BAK", "own", "", "songBAK.wav", 0,
+         "Write Error! Disk Full?"},
+        {"an output that is a link into the suite's folders", IDC_MODE_NEW_FILE, "_48", "own", "song_48.wav",
+         inHome, 0, "Write Error!"},
+        {"a backup that is a link into the suite's folders", IDC_MODE_BACKUP, "BAK", "own", "songBAK.wav",
+         inHome, 0, "Write Error!"},
+        {"another user's link in a shared folder", IDC_MODE_NEW_FILE, "_48", "shared", "song_48.wav",
+         elsewhere, 65533, "Write Error!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.linkOwner != 0 && ::geteuid() != 0) continue; // only root can give a link to another user
+        const fs::path song = Wav(std::string(c.folder) + "/song.wav"), folder = song.parent_path();
+        if (std::string(c.folder) == "shared")
+            fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+        std::string why; // the file layer's reason
+        if (*c.link) {
+            fs::create_symlink(c.leadsTo, folder / c.link);
+            if (c.linkOwner) {
+                ASSERT_EQ(::lchown((folder / c.link).c_str(), c.linkOwner, c.linkOwner), 0);
+            }
+            ReplacingFile probe;
+            ASSERT_FALSE(probe.Begin(folder / c.link, &why));
+        }
+        const fs::path untouched = *c.link ? c.leadsTo : song;
+        const std::string kept = Bytes(untouched);
+        std::optional<testing_support::FileFaults> full;
+        if (!*c.link) {
+            full.emplace();
+            full->Fail(FileCall::Write, folder / (c.leadsTo.string() + ".tmp-"), ENOSPC);
+        }
+        Start({song.string()});
+        Choose(c.modeButton, c.pattern);
+        if (*c.link) win_script::AnswerMessageBox(IDYES); // "... already exists. Overwrite it?"
+        TakeMessages();
+        PressStart();
+        ASSERT_TRUE(RunBatchToEnd());
+        const std::vector<std::string> messages = TakeMessages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), Summary(0, 1) + (why.empty() ? "" : "\n\nsong.wav: " + why));
+        EXPECT_EQ(Rows()[0][3], c.status);
+        Look(Frame().GetSafeHwnd(), "wavrate_write_refused");
+        EXPECT_EQ(Bytes(untouched), kept);
+        if (full) {
+            EXPECT_TRUE(full->Triggered());
+        }
+        Close();
+        fs::remove_all(folder);
+    }
 }
 
 // The worker waits at a step until the window has asked it to stop.

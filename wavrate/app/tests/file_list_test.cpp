@@ -46,6 +46,8 @@ TEST_F(WavrateWindowTest, RefusedFilesLeaveTheListWithTheirMessageAndCancelStops
     const fs::path slow = Wav("slow.wav", 22050.0f), good = Wav("good.wav"), late = Wav("late.wav");
     const fs::path text = job_test::CasePath("notes.wav");
     std::ofstream(text) << "not a wave file";
+    const fs::path gone = job_test::CasePath("gone.wav"), nowhere = job_test::CasePath("nowhere.wav");
+    fs::create_symlink(job_test::CasePath("moved away.wav"), nowhere);
 
     struct Case {
         std::vector<fs::path> chosen;
@@ -56,6 +58,9 @@ TEST_F(WavrateWindowTest, RefusedFilesLeaveTheListWithTheirMessageAndCancelStops
     const Case cases[] = {
         {{slow, good}, {IDOK}, {slow.string() + " doesn't have a sample rate of 48000 or 44100."}, {good.string()}},
         {{text, good}, {IDOK}, {"Error! Is " + text.string() + " a wav file?"}, {good.string()}},
+        // A file that is not there, or a link to none, is said to be missing.
+        {{gone, good}, {IDOK}, {"Error! " + gone.string() + " does not exist."}, {good.string()}},
+        {{nowhere, good}, {IDOK}, {"Error! " + nowhere.string() + " does not exist."}, {good.string()}},
         // Cancel at a refusal stops adding the rest.
         {{text, good}, {IDCANCEL}, {"Error! Is " + text.string() + " a wav file?"}, {}},
         // The same file twice: one item; Cancel at the question stops adding.
@@ -152,6 +157,16 @@ TEST_F(WavrateWindowTest, CommandLineFilesAreAddedUpToABarArgument)
     EXPECT_EQ(Rows()[2][0], c.string());
 }
 
+TEST_F(WavrateWindowTest, ACommandLineNameOfNoFileIsSaidToBeMissing)
+{
+    const fs::path good = Wav("good.wav"), missing = job_test::CasePath("missing.wav");
+    win_script::AnswerMessageBox(IDOK);
+    Start({missing.string(), good.string()});
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Error! " + missing.string() + " does not exist."});
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows()[0][0], good.string());
+}
+
 // The program changes to the remembered "Current Folder" as it starts; a
 // name on its command line still means the file of the folder it was
 // started in, never a file of the same name in the remembered one.
@@ -242,7 +257,7 @@ TEST_F(WavrateWindowTest, ResetSelectedSetsDoneItemsBackAndDropsFilesThatWent)
     win_script::AnswerMessageBox(IDOK);
     Command(ID_EDIT_RESET_SELECTED);
     EXPECT_EQ(Rows(), (std::vector<Row>{{a.string(), "44100 Hz, 16 bit, 2 channels", "48000", "Not converted yet"}}));
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Error! Is " + b.string() + " a wav file?"});
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Error! " + b.string() + " does not exist."});
 }
 
 } // namespace

@@ -7,8 +7,11 @@
 
 #include "platform/display/testing/program_on_x.h"
 #include "platform/os/tool_convention.h"
+#include "platform/testing/bounded_call.h"
+#include "platform/testing/patience.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
+#include "platform/win/dialogs/dialog_box.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +43,17 @@ const EndCase kEnds[] = {
     {"the display's end", [](ProgramOnX& x) { x.EndXServer(); }, kToolDisplayLost},
 };
 
-// Named on the command line, a file that is not there: the start asks
-// "Error! Is <file> a wav file?" before the window shows. The end then
-// comes under that box, with the frame made and its view being set up.
+// Whether the program's box is up: its window, as the user's window table lists it.
+bool BoxIsUp()
+{
+    return FindWindow(WC_DIALOG, kBoxCaption) != nullptr;
+}
+
+// Named on the command line, a file that is not there: the start says
+// "Error! <file> does not exist." before the window shows. The end then
+// comes under that box, with the frame made and its view being set up: the
+// box goes at once (an idle program has nothing to finish first), and the
+// program ends.
 TEST(WavrateUnderItsStartBox, EachEndOfTheSessionEndsItThroughItsNormalEnd)
 {
     const std::string missing = (job_test::CasePath("missing/x").parent_path() / "bad.wav").string();
@@ -53,7 +64,10 @@ TEST(WavrateUnderItsStartBox, EachEndOfTheSessionEndsItThroughItsNormalEnd)
                                                               display_tests::TitleIs(kBoxCaption));
         if (IsSkipped()) return;
         ASSERT_TRUE(box);
+        ASSERT_TRUE(BoxIsUp());
         c.end(display);
+        ASSERT_TRUE(testing_support::Eventually([] { return !BoxIsUp(); }, testing_support::kPromptly))
+            << "the box stayed up after the end came";
         EXPECT_EQ(display.Program().Wait(), c.status);
     }
 }

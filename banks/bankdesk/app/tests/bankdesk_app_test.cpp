@@ -27,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace {
@@ -44,6 +45,10 @@ class CRecordingLauncher : public CBankdeskHost {
     std::map<std::string, DWORD> runningPrograms;
     std::optional<std::string> windowsFolder = "/win";
     std::optional<std::string> systemFolder = "/sys";
+    // The programs that are there to be started (ProgramExists).
+    std::set<std::string> programs;
+    // Every start fails with this error when not 0.
+    DWORD startError = 0;
     std::vector<Argv> started;
     std::vector<DWORD> activated;
 
@@ -66,11 +71,12 @@ class CRecordingLauncher : public CBankdeskHost {
     bool StartProgram(const Argv& argv, int, DWORD* error) override
     {
         started.push_back(argv);
-        *error = 0;
-        return true;
+        *error = startError;
+        return startError == 0;
     }
     std::optional<std::string> WindowsFolder() override { return windowsFolder; }
     std::optional<std::string> SystemFolder() override { return systemFolder; }
+    bool ProgramExists(const std::string& program) override { return programs.count(program) != 0; }
 };
 
 // The main dialog, whose modal run is a hidden window for the length of the
@@ -306,9 +312,9 @@ TEST_F(BankdeskLaunchTest, TheMixerIsItsStoredPathStartedAsTheProgram)
 
 TEST_F(BankdeskLaunchTest, TheMidiPlayerIsTheOpenCommandOfMidiFilesRunOrBroughtForward)
 {
-    Command(ID_LAUNCH_MIDI_PLAYER); // no ".mid" class: nothing
     SetClassesValue(".mid", "midfile");
     SetClassesValue("midfile\\Shell\\Open\\Command", "\"/opt/my player/play\" --loop \"%1\"");
+    host->programs = {"/opt/my player/play", "C:\\Program Files\\Player\\MPLAY32.EXE"};
     Command(ID_LAUNCH_MIDI_PLAYER);
     // The player starts without a document and without the command's switches.
     EXPECT_THAT(host->started, ElementsAre(Argv{"/opt/my player/play"}));
@@ -321,13 +327,66 @@ TEST_F(BankdeskLaunchTest, TheMidiPlayerIsTheOpenCommandOfMidiFilesRunOrBroughtF
     Command(ID_LAUNCH_MIDI_PLAYER);
     EXPECT_THAT(host->started,
                 ElementsAre(Argv{"/opt/my player/play"}, Argv{"C:\\Program Files\\Player\\MPLAY32.EXE"}));
+    EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
     // The settings service is back at the mixer's key.
     EXPECT_EQ(app->Settings().GetRoot(), HKEY_LOCAL_MACHINE);
     EXPECT_EQ(app->Settings().GetBasePath(), CRegistrySettings().GetBasePath());
 }
 
+// A launcher that finds nothing to start, or whose program does not start,
+// says so in the bank manager's box and names what it looked for.
+TEST_F(BankdeskLaunchTest, ALauncherThatStartsNothingSaysWhatItLookedFor)
+{
+    const std::string noMidiPlayer =
+        "The MIDI Player cannot be started: no program is registered to open MIDI files (the open command of "
+        "the file type of \".mid\" under HKEY_CLASSES_ROOT).";
+    const std::string control = "/win/rundll32.exe";
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        UINT command;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"no file type for \".mid\"", [] {}, ID_LAUNCH_MIDI_PLAYER, noMidiPlayer},
+        {"a file type without an open command", [] { SetClassesValue(".mid", "midfile"); }, ID_LAUNCH_MIDI_PLAYER,
+         noMidiPlayer},
+        {"a MIDI player that is not there",
+         [] { SetClassesValue("midfile\\Shell\\Open\\Command", "/opt/players/gone %1"); }, ID_LAUNCH_MIDI_PLAYER,
+         "The MIDI Player cannot be started: there is no \"/opt/players/gone\"."},
+        {"no Media Player", [] {}, ID_LAUNCH_MEDIA_PLAYER,
+         "The Media Player cannot be started: there is no \"/win/MPLAYER.EXE\"."},
+        {"no control panel", [] {}, ID_LAUNCH_MULTIMEDIA_CONTROL,
+         "The Multimedia Control Panel cannot be started: there is no \"" + control + "\"."},
+        {"a control panel that does not start",
+         [&] {
+             host->programs = {control};
+             host->startError = 13;
+         },
+         ID_LAUNCH_MULTIMEDIA_CONTROL,
+         "The Multimedia Control Panel cannot be started: \"" + control + "\" did not start (error 13)."},
+        {"no Windows folder", [&] { host->windowsFolder.reset(); }, ID_LAUNCH_MEDIA_PLAYER,
+         "The Media Player cannot be started: the Windows folder is not known."},
+        {"no system folder", [&] { host->systemFolder.reset(); }, ID_LAUNCH_MULTIMEDIA_CONTROL,
+         "The Multimedia Control Panel cannot be started: the Windows and system folders are not known."},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        win_script::Reset();
+        Command(c.command);
+        const auto boxes = win_script::MessageBoxesAsked();
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_EQ(boxes[0].text, c.box) << c.what;
+        EXPECT_EQ(boxes[0].caption, "Qor Zarn SoundFont Bank Manager") << c.what;
+        EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONWARNING)) << c.what;
+    }
+    // Only the control panel that was there was started.
+    EXPECT_EQ(host->started.size(), 1u);
+}
+
 TEST_F(BankdeskLaunchTest, TheMediaPlayerAndTheControlPanelComeFromTheirFolders)
 {
+    host->programs = {"/win/MPLAYER.EXE", "/win/rundll32.exe"};
     Command(ID_LAUNCH_MEDIA_PLAYER);
     host->runningPrograms["/win/MPLAYER.EXE"] = 99;
     Command(ID_LAUNCH_MEDIA_PLAYER);
@@ -336,13 +395,7 @@ TEST_F(BankdeskLaunchTest, TheMediaPlayerAndTheControlPanelComeFromTheirFolders)
                 ElementsAre(Argv{"/win/MPLAYER.EXE"},
                             Argv{"/win/rundll32.exe", "shell32.dll,Control_RunDLL", "/sys/MmSys.CPL", ",2"}));
     EXPECT_THAT(host->activated, ElementsAre(99u));
-
-    host->started.clear();
-    host->windowsFolder.reset();
-    host->systemFolder.reset();
-    Command(ID_LAUNCH_MEDIA_PLAYER);
-    Command(ID_LAUNCH_MULTIMEDIA_CONTROL);
-    EXPECT_THAT(host->started, IsEmpty());
+    EXPECT_THAT(win_script::MessageBoxesAsked(), IsEmpty());
 }
 
 } // namespace

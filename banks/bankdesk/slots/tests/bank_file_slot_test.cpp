@@ -8,12 +8,14 @@
 #include "banks/bankdesk/slots/bank_file_slot.h"
 #include "banks/bankdesk/slots/convert_sbk_dlg.h"
 
+#include "banks/bankconv/sf_converter.h"
 #include "banks/bankconv/testing/sf1_fixture.h"
 #include "banks/bankdesk/drawing/tests/drawing_test.h"
 #include "banks/bankdesk/testing/synth_session.h"
 #include "banks/banktext/banktext_ids.h"
 #include "controls/resource_strings.h"
 #include "platform/afx/combo_box.h"
+#include "platform/testing/temp_places.h"
 #include "platform/win/controls/control_types.h"
 #include "platform/win/dialogs/ui_script.h"
 #include "platform/win/input/input_injector.h"
@@ -22,6 +24,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -274,6 +278,46 @@ TEST_F(BankFileSlotTest, EachConverterResultHasItsMessage)
     }
     EXPECT_EQ(sf1_fixture::ReadFile(existing), "kept");
     for (const auto& name : FolderFiles()) EXPECT_EQ(name.find(".converting"), std::string::npos) << name;
+}
+
+// A converted bank replaces an existing target as every save does: through
+// the user's own link, to the file it leads to, which keeps its permissions,
+// while the link stays a link; another user's link in a folder open to all
+// with the sticky bit is not followed, nor replaced, and the conversion says
+// that access was not permitted.
+TEST_F(BankFileSlotTest, AConversionOntoALinkWritesOnlyWhereTheFileLayerFollowsIt)
+{
+    const fs::path root = testing_support::CurrentPlaces().root(), shared = root / "shared";
+    const fs::path real = root / "real" / "Piano.sf2";
+    fs::create_directories(real.parent_path());
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    struct Case {
+        const char* what;
+        bool ofAnotherUser;
+        int result;
+    } cases[] = {{"the user's own link", false, SFC_OK}, {"another user's link", true, SFC_ACCESS_DENIED}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.ofAnotherUser && ::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+        win_script::Reset();
+        sf1_fixture::WriteFile(real.string(), "the old bank");
+        ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+        const fs::path link = shared / "Piano.sf2";
+        fs::remove(link);
+        fs::create_symlink(real, link);
+        if (c.ofAnotherUser) {
+            ASSERT_EQ(::lchown(link.c_str(), 54321, 54321), 0);
+        }
+        EXPECT_EQ(slot.ConvertSoundFont1File(sbk, link.string()), c.result);
+        ASSERT_TRUE(fs::is_symlink(link)) << "the link was replaced";
+        EXPECT_EQ(fs::read_symlink(link), real);
+        EXPECT_EQ(IsSoundFont2(real.string()), c.result == SFC_OK);
+        EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(real.parent_path()), fs::directory_iterator()), 1);
+    }
 }
 
 TEST_F(BankFileSlotTest, AMissingConverterIsOneErrorAndNoConversion)

@@ -9,6 +9,7 @@
 #include "banks/bankdesk/testing/snapshot_fixtures.h"
 #include "banks/bankdesk/testing/synth_session.h"
 #include "controls/resource_strings.h"
+#include "platform/os/places.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/dialogs/ui_script.h"
@@ -189,6 +190,29 @@ TEST_F(SnapshotCommands, AFailedSaveSaysWhyKeepsTheOldFileAndStaysModified)
     }
     // The box took the focus without releasing the MIDI devices.
     EXPECT_EQ(owner.releaseChanges, (std::vector<BOOL>{FALSE, TRUE, FALSE, TRUE}));
+}
+
+// Save As through a link to a folder that no save follows (here the user's
+// own link into the suite's home): after the "replace?" question, which names
+// the path typed, the save is refused and its box names the link and says
+// why; the file the link led to stays as it was.
+TEST_F(SnapshotCommands, ASaveAsThroughAFolderLinkThatIsNotFollowedIsRefusedAndSaysWhy)
+{
+    const fs::path kept = places::SystemDir() / "kept.sbs", link = Place("save") / "zl";
+    WriteFileText(kept, "kept");
+    fs::create_symlink(places::SystemDir(), link);
+    win_script::AnswerFileDialog({(link / "kept.sbs").string()});
+    win_script::AnswerMessageBox(IDYES); // replace it
+    EXPECT_FALSE(commands.SaveSnapshotAs());
+    EXPECT_TRUE(commands.IsModified());
+    EXPECT_EQ(ReadFileText(kept), "kept");
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].rfind("kept.sbs already exists.", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[1], "Cannot save the snapshot: the link " + link.string() +
+                            " leads into the suite's own folders (its home folder " +
+                            testing_support::CurrentPlaces().home().string() +
+                            "), where no link is followed.");
 }
 
 // A load's caller hears whether the file was loaded before any box: a

@@ -303,6 +303,29 @@ TEST_F(EffectsList, ItIsNeverSizedTallerThanItsRowsAndKeepsItsPlace)
     EXPECT_EQ(bottom, 270u);
 }
 
+// A stored place on the screen that would leave part of the list off the
+// work area (dragged to the screen's corner, then closed) opens whole on it.
+TEST_F(EffectsList, AStoredPlaceAtTheScreensBottomRightOpensWholeOnTheWorkArea)
+{
+    list_->DestroyWindow();
+    Pump();
+    const CRegistrySettings settings;
+    settings.SetDword("Settings", "Effects List Left", 1000);
+    settings.SetDword("Settings", "Effects List Top", 730);
+    settings.SetDword("Settings", "Effects List Right", 1140);
+    settings.SetDword("Settings", "Effects List Bottom", 1030);
+    doc->ShowEffectsList(TRUE);
+    Pump();
+    list_ = dynamic_cast<CEffectsListDlg*>(CWnd::FromHandlePermanent(FindWindow(nullptr, "Effects")));
+    ASSERT_NE(list_, nullptr);
+    RECT rect{}, work{};
+    list_->GetWindowRect(&rect);
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(rect.right, work.right);
+    EXPECT_EQ(rect.bottom, work.bottom);
+    EXPECT_EQ(rect.right - rect.left, 140);
+}
+
 TEST_F(EffectsList, ItStaysWithinTheWorkArea)
 {
     RECT work{0, 40, 1024, 700};

@@ -376,6 +376,25 @@ TEST_F(InsertPopupPlace, APlaceOffTheScreenIsNotUsed)
     EXPECT_EQ(PopupRect().top, 200);
 }
 
+// A stored place on the screen that would leave part of the popup off the
+// work area (dragged to the screen's corner, then the mixer closed) opens
+// whole on it.
+TEST_F(InsertPopupPlace, APlaceAtTheScreensBottomRightOpensWholeOnTheWorkArea)
+{
+    const CRegistrySettings settings;
+    const std::string section = LoadResString(IDS_SETTINGS_SECTION);
+    settings.SetDword(section.c_str(), "Mono Analog 0 Inserts Left",
+                      static_cast<DWORD>(GetSystemMetrics(SM_CXSCREEN) - 10));
+    settings.SetDword(section.c_str(), "Mono Analog 0 Inserts Top",
+                      static_cast<DWORD>(GetSystemMetrics(SM_CYSCREEN) - 10));
+    ScriptChain(StripMonoAnalog, 0, {0});
+    Open(StripMonoAnalog, 0, FALSE, 400, 200);
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(PopupRect().right, work.right);
+    EXPECT_EQ(PopupRect().bottom, work.bottom);
+}
+
 TEST_F(InsertPopupPlace, AnOpenPopupIsFocusedNotMadeAgain)
 {
     CInsertPopupFrameWnd* first = Open(StripMonoAnalog, 0, FALSE);

@@ -452,6 +452,21 @@ TEST_F(InternalSources, ItsPlaceIsKeptAndAnOffScreenPlaceIsNotUsed)
     EXPECT_EQ(top, 60u);
 }
 
+// A stored place on the screen that would leave part of the dialog off the
+// work area (dragged to the screen's corner, then closed) opens whole on it.
+TEST_F(InternalSources, AStoredPlaceAtTheScreensBottomRightOpensWholeOnTheWorkArea)
+{
+    const CRegistrySettings settings;
+    settings.SetDword("Settings", "Internal Sources Left", 1000);
+    settings.SetDword("Settings", "Internal Sources Top", 730);
+    Open();
+    RECT rect{}, work{};
+    dialog_->GetWindowRect(&rect);
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(rect.right, work.right);
+    EXPECT_EQ(rect.bottom, work.bottom);
+}
+
 TEST_F(InternalSources, ItStaysWithinTheWorkArea)
 {
     Open();

@@ -1,5 +1,7 @@
 #include "platform/card/bankengine/testing/bank_engine_testing.h"
 
+#include "platform/card/bankengine/synth_midi.h"
+#include "platform/media/midi_driver.h"
 #include "platform/os/module.h"
 
 #include <algorithm>
@@ -25,7 +27,7 @@ bool RegisterBankEngineDevice(const char* library, const char* entry)
     auto registerDevice = reinterpret_cast<Register>(GetProcAddress(host, "SF_RegisterDevice"));
     const bool registered = registerDevice && registerDevice(record) != 0;
     FreeLibrary(host);
-    return registered;
+    return registered && InstallMidiDriver(kSynthMidiDriver) == ERROR_SUCCESS;
 }
 
 std::string BankEngineCall::ToString() const

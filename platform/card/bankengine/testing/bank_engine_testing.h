@@ -72,6 +72,7 @@ class BankEngineTesting {
 BankEngineTesting* LoadedBankEngineTesting();
 
 // Registers a bank engine with the sound-bank host (Bankhost's
-// SF_RegisterDevice) as the engine server does; false when Bankhost or its
-// export is missing.
+// SF_RegisterDevice) and installs the synthesizer's MIDI driver
+// (synth_midi.h), as the engine server does; false when Bankhost or its
+// export is missing or the driver cannot be installed.
 bool RegisterBankEngineDevice(const char* library = "Bankengine.DLL", const char* entry = "VirUrevManager");

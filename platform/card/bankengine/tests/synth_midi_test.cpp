@@ -1,10 +1,11 @@
-// The synthesizer's MIDI input as MIDI output ports of the platform, what
+// The synthesizer's MIDI input as the MIDI output ports of its driver, what
 // they record, and a second process reading the synthesizer back.
 
 #include "platform/card/bankengine/synth_midi.h"
 #include "platform/card/bankengine/tests/synth_fixture.h"
 #include "platform/card/card_store.h"
 #include "platform/media/midi.h"
+#include "platform/media/midi_driver.h"
 #include "platform/os/places.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/program_run.h"
@@ -26,9 +27,12 @@ int PortNamed(const std::string& name)
     return -1;
 }
 
-TEST(SynthMidi, EachEngineDeviceIsAPortThatRecordsWhatItReceives)
+// The driver's ports are outputs of any process it is installed for; this
+// one plays them without loading the bank engine.
+TEST(SynthMidi, EachEngineDeviceIsAPortOfTheInstalledDriverThatRecordsWhatItReceives)
 {
-    ASSERT_NE(Entry(), nullptr); // loading the engine plugs its ports in
+    EXPECT_EQ(PortNamed(kZarnDeviceNames[0]), -1) << "listed before the driver is installed";
+    ASSERT_EQ(InstallMidiDriver(kSynthMidiDriver), ERROR_SUCCESS);
     const int a = PortNamed(kZarnDeviceNames[0]), b = PortNamed(kZarnDeviceNames[1]);
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
