@@ -33,6 +33,7 @@
 
 // Last: Xlib's macros would clash with the names above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -199,6 +200,16 @@ TEST_P(KeysOnXWith, TheEnginesSplashLeavesTheKeyboardWithTheMixer)
     const auto splash = [&] { return mixer.FindTopLevel(display_tests::TitleIs("VirUrevVarimixSplashWnd")); };
     std::optional<TopLevel> shownSplash;
     ASSERT_TRUE(mixer.WaitFor([&] { return (shownSplash = splash()).has_value(); })) << "no splash showed";
+    // Its picture on the screen, in front (its middle is not the bare screen's black).
+    const auto splashDrawn = [&] {
+        XImage* image = XGetImage(mixer.X(), DefaultRootWindow(mixer.X()), shownSplash->x + shownSplash->width / 2,
+                                  shownSplash->y + shownSplash->height / 2, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return false;
+        const bool drawn = (XGetPixel(image, 0, 0) & 0xFFFFFF) != 0;
+        XDestroyImage(image);
+        return drawn;
+    };
+    EXPECT_TRUE(mixer.WaitFor(splashDrawn)) << "the splash shows nothing";
     WritePng(mixer, "keys_x11_splash", GetParam());
     mixer.Type({XK_Alt_L}, XK_f);
     bool splashHadTheKeyboard = false;
