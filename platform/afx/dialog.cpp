@@ -2,6 +2,7 @@
 
 #include "platform/afx/dialog_init_exec.h"
 #include "platform/afx/frame_wnd.h"
+#include "platform/afx/modal_loop_filter.h"
 #include "platform/afx/win_app.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/resources/resource_image.h"
@@ -58,6 +59,8 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
     if (GetSafeHwnd() || !AfxFindResourceHandle(templateId_, RT_DIALOG, &module)) return FALSE;
     InitCommonControls();
     modal_ = false;
+    // Its dialog keys also while a modal dialog's loop runs.
+    AfxFilterModalLoops();
     return CreateDialogParam(module, templateId_, OwnerWindow(), &AfxDialogProc,
                              reinterpret_cast<LPARAM>(this)) != nullptr;
 }

@@ -38,6 +38,8 @@ class CDialog : public CWnd {
     BOOL PreTranslateMessage(MSG* msg) override;
 
     UINT TemplateId() const { return templateId_; }
+    // Whether it runs as a modal dialog (DoModal) now.
+    bool IsModal() const { return modal_; }
 
   protected:
     void OnOkCommand() { OnOK(); }

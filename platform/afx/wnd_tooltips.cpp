@@ -3,9 +3,9 @@
 // dialogs' loops (through the message filter) relay the mouse.
 #include "platform/afx/wnd_tooltips.h"
 
+#include "platform/afx/modal_loop_filter.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
-#include "platform/win/dialogs/dialog_box.h"
 #include "platform/win/windows/window_geometry.h"
 
 namespace {
@@ -13,12 +13,6 @@ namespace {
 bool IsMouseMessage(UINT message)
 {
     return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
-}
-
-BOOL ToolTipFilter(MSG* msg, int)
-{
-    CWnd::FilterToolTipMessage(msg);
-    return FALSE;
 }
 
 bool SameTool(const TOOLINFO& a, const TOOLINFO& b)
@@ -45,7 +39,7 @@ BOOL CWnd::EnableToolTips(BOOL enable)
         if (!tips->tooltip) return FALSE;
         toolTips_ = std::move(tips);
         // Modal dialogs run loops of their own: they relay through the filter.
-        SetMessageFilter(&ToolTipFilter);
+        AfxFilterModalLoops();
     }
     toolTips_->enabled = enable != FALSE;
     ::SendMessage(toolTips_->tooltip, TTM_ACTIVATE, toolTips_->enabled, 0);

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -160,6 +161,7 @@ std::unique_ptr<X11Backend> X11Backend::Open(std::string* error)
     state->screen = screen;
     state->root = RootWindow(display, screen);
     state->InternAtoms();
+    state->altMask = AltMaskOf(display);
     state->cursorChanged = true; // the program's cursor from the start
     if (pipe2(state->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (error) *error = "cannot make the backend's wake-up pipe";
@@ -225,6 +227,7 @@ X11Backend::~X11Backend()
 void X11Backend::TakeDown()
 {
     if (state_->grabbing) XUngrabPointer(state_->display, CurrentTime);
+    if (state_->grabbingKeys) XUngrabKeyboard(state_->display, CurrentTime);
     for (auto& [hwnd, s] : state_->shown) {
         if (s.mapped) state_->NoteLeaving(s.xwindow);
         XDestroyWindow(state_->display, s.xwindow);
@@ -455,8 +458,8 @@ void X11Backend::State::Bring(HWND hwnd)
         attributes.override_redirect = s.overrideRedirect ? True : False;
         attributes.save_under = (ClassStyleOf(hwnd) & CS_SAVEBITS) ? True : False;
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask |
-                                PropertyChangeMask;
+                                KeyPressMask | KeyReleaseMask | KeymapStateMask | StructureNotifyMask |
+                                FocusChangeMask | PropertyChangeMask;
         attributes.cursor = cursor;
         s.xwindow =
             XCreateWindow(display, root, rect.left, rect.top, static_cast<unsigned>(width),
@@ -549,11 +552,15 @@ void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews
             grabbing = false;
         }
     }
+    GrabKeysForMenu();
     if (trayNews) BringTray();
     bool raise = false;
     if (activeNews) {
         HWND active = GetActiveWindow();
-        if (active != lastActive) {
+        // A program in the background that a person's input reached gives
+        // its active window the keyboard it held back.
+        const bool cameForward = std::exchange(inBackground, !MayTakeForeground()) && MayTakeForeground();
+        if (active != lastActive || (cameForward && active)) {
             // Brought forward, and given the keyboard once it is on the screen;
             // what the X server says of the focus from before this choice is
             // old news (a request marks the moment).
@@ -569,6 +576,34 @@ void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews
     GiveFocusBack();
 }
 
+// A menu open while another client has the keyboard (one opened from the
+// tray, whose program has no window with the X focus) is worked by the keys
+// as every menu is: the keyboard is grabbed on the menu while the pointer is.
+void X11Backend::State::GrabKeysForMenu()
+{
+    if (!grabbing) {
+        if (std::exchange(grabbingKeys, false)) XUngrabKeyboard(display, CurrentTime);
+        keysAskedFor = 0;
+        return;
+    }
+    if (grabbingKeys) return;
+    Window menu = 0;
+    for (const auto& [hwnd, s] : shown) {
+        char cls[16] = {};
+        if (s.mapped && GetClassName(hwnd, cls, sizeof cls) && std::string_view(cls) == "#32768")
+            menu = s.xwindow;
+    }
+    // Where the X focus is, asked once for each menu shown.
+    if (!menu || menu == std::exchange(keysAskedFor, menu)) return;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (byXWindow.count(focus)) return;
+    grabbingKeys =
+        XGrabKeyboard(display, menu, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    if (!grabbingKeys) keysAskedFor = 0; // another client holds it: asked again next round
+}
+
 void X11Backend::State::Handle(const XEvent& event)
 {
     if (event.type == ConfigureNotify && event.xconfigure.window == root) {
@@ -578,6 +613,18 @@ void X11Backend::State::Handle(const XEvent& event)
     }
     if (event.type == SelectionNotify) {
         HandleDropData(event.xselection);
+        return;
+    }
+    // The keys as they are when one of our windows gets the focus (it comes
+    // right after the FocusIn, whose window it does not name).
+    if (event.type == KeymapNotify) {
+        MatchKeymap(display, event.xkeymap.key_vector);
+        return;
+    }
+    if (event.type == MappingNotify) {
+        XMappingEvent changed = event.xmapping;
+        XRefreshKeyboardMapping(&changed);
+        altMask = AltMaskOf(display);
         return;
     }
     if (HandleTray(event)) return;
@@ -623,6 +670,8 @@ void X11Backend::State::Handle(const XEvent& event)
         KeySym sym = 0;
         int length = XLookupString(&key, text, sizeof text, &sym, nullptr);
         int vk = VirtualKeyOfKeysym(sym);
+        // Shift, Control and Alt as the server says they were down.
+        MatchModifiers(key.state, altMask, vk);
         if (vk) {
             if (event.type == KeyPress)
                 win_input::PressKey(vk);

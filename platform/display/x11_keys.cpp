@@ -1,7 +1,9 @@
 #include "platform/display/x11_keys.h"
 
+#include "platform/win/input/input_injector.h"
 #include "platform/win/input/input_types.h"
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include <array>
@@ -34,6 +36,53 @@ int VirtualKeyOfKeysym(unsigned long keysym)
     for (const auto& [sym, vk] : table)
         if (sym == keysym) return vk;
     return 0;
+}
+
+int VirtualKeyOfKeycode(::Display* display, unsigned int keycode)
+{
+    if (keycode > 255) return 0;
+    return VirtualKeyOfKeysym(XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, 0));
+}
+
+unsigned int AltMaskOf(::Display* display)
+{
+    unsigned int mask = Mod1Mask; // the usual place, where the mapping names none
+    XModifierKeymap* map = XGetModifierMapping(display);
+    if (!map) return mask;
+    for (int modifier = Mod1MapIndex; modifier <= Mod5MapIndex; ++modifier)
+        for (int i = 0; i < map->max_keypermod; ++i) {
+            const KeyCode code = map->modifiermap[modifier * map->max_keypermod + i];
+            if (code && VirtualKeyOfKeycode(display, code) == VK_MENU) {
+                XFreeModifiermap(map);
+                return 1u << modifier;
+            }
+        }
+    XFreeModifiermap(map);
+    return mask;
+}
+
+void MatchModifiers(unsigned int state, unsigned int altMask, int ownVirtualKey)
+{
+    const std::pair<int, unsigned int> modifiers[] = {
+        {VK_SHIFT, ShiftMask}, {VK_CONTROL, ControlMask}, {VK_MENU, altMask}};
+    for (const auto& [vk, mask] : modifiers)
+        if (vk != ownVirtualKey) win_input::MatchKey(vk, (state & mask) != 0);
+}
+
+void MatchKeymap(::Display* display, const char (&keys)[32])
+{
+    int first = 0, last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    // A virtual key is down while any of its keys is (the left or the right Shift).
+    std::array<bool, 256> known{}, down{};
+    for (int code = first; code <= last && code < 256; ++code) {
+        const int vk = VirtualKeyOfKeycode(display, static_cast<unsigned int>(code));
+        if (!vk) continue;
+        known[static_cast<std::size_t>(vk)] = true;
+        if (keys[code / 8] & (1 << (code % 8))) down[static_cast<std::size_t>(vk)] = true;
+    }
+    for (int vk = 1; vk < 256; ++vk)
+        if (known[static_cast<std::size_t>(vk)]) win_input::MatchKey(vk, down[static_cast<std::size_t>(vk)]);
 }
 
 } // namespace display_detail

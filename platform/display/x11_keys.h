@@ -1,6 +1,29 @@
 #pragma once
-// The virtual key of an X keysym; 0 when the key has none.
+// Keys on X: the virtual key of an X keysym, and the program's keyboard state
+// kept as the X server says it is. A key's press or release can reach another
+// client (a window manager's Alt+Tab grabs the keyboard and takes the release
+// of Alt), so the state is matched to the server's at each key event (the
+// modifiers its state field says were down) and at each focus-in (the whole
+// keymap, KeymapNotify).
+
+#include <X11/Xlib.h>
 
 namespace display_detail {
+
+// The virtual key of an X keysym; 0 when the key has none.
 int VirtualKeyOfKeysym(unsigned long keysym);
+// The virtual key of a key code as unshifted (its first keysym); 0 for none.
+int VirtualKeyOfKeycode(::Display* display, unsigned int keycode);
+
+// The modifier mask (Mod1Mask...) that Alt sets in an event's state, as the
+// server's modifier mapping has it now.
+unsigned int AltMaskOf(::Display* display);
+
+// Before a key event is delivered: Shift, Control and Alt held or let go as
+// the event's state says they were, except the event's own key.
+void MatchModifiers(unsigned int state, unsigned int altMask, int ownVirtualKey);
+// At a focus-in: every key with a virtual key held or let go as the keymap
+// (32 bytes, a bit per key code) says.
+void MatchKeymap(::Display* display, const char (&keys)[32]);
+
 } // namespace display_detail

@@ -35,7 +35,7 @@ struct Atoms {
     Atom xdndSelection, xdndTypeList, xdndActionCopy, uriList, dropProperty;
     Atom trayOpcode, xembedInfo;
     Atom wmState, wmChangeState, wmSelection;
-    Atom netWmState, maximizedVert, maximizedHorz, modalState;
+    Atom netWmState, maximizedVert, maximizedHorz, modalState, netWmUserTime;
 };
 
 // The size limits a window gives the window manager (WM_NORMAL_HINTS) and
@@ -74,6 +74,7 @@ struct Shown {
     Window transientFor = 0, group = 0;
     bool modal = false;
     bool hinted = false;      // WM_HINTS set once at least
+    bool mappedQuietly = false; // mapped with _NET_WM_USER_TIME 0 (the program in the background)
     SizeLimits limits{};      // as the window manager was last told
     // WM_GETMINMAXINFO asked of the program for a sizing border, and at which
     // size of the window: its answer changes with what the window shows, as
@@ -136,6 +137,7 @@ struct X11Backend::State {
     int screen = 0;
     Window root = 0;
     Atoms atoms{};
+    unsigned int altMask = Mod1Mask; // the modifier Alt sets in an event's state
     int wake[2] = {-1, -1};
     std::thread thread;
     // Set by Xlib's handler of a lost connection, on whichever of the
@@ -176,7 +178,10 @@ struct X11Backend::State {
     Cursor blankCursor = 0;
     Cursor cursor = 0; // what every window shows now
     bool grabbing = false;
+    bool grabbingKeys = false; // the keyboard too, for a menu open while another client has it
+    Window keysAskedFor = 0;   // the menu for which the X focus was last looked at
     HWND lastActive = nullptr;
+    bool inBackground = false;          // the program, as the last activation round found it
     std::uint64_t activationsTaken = 0; // of `activations`, when the backend last took them in
     HWND focusWanted = nullptr;         // active, to get the X focus once it is on the screen
     unsigned long focusSerial = 0;      // the request that marks the program's last choice of the focus
@@ -199,6 +204,7 @@ struct X11Backend::State {
     void Forget(HWND hwnd);
     void Handle(const XEvent& event);
     void Desktop(bool cursor, bool capture, bool tray, bool active, bool stacking);
+    void GrabKeysForMenu();
     void HandToProgram(); // wakes the program's thread for the work in forProgram
     void WakeUp()
     {

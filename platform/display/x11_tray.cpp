@@ -170,6 +170,7 @@ bool X11Backend::State::HandleTray(const XEvent& event)
             const UINT down = b == Button1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
             mouse = event.type == ButtonPress ? down : down + 1;
             if (event.type == ButtonPress) {
+                NoteInputOfAPerson();
                 if (b == it->lastButton && event.xbutton.time - it->lastPress <= GetDoubleClickTime())
                     mouse = down + 2;
                 it->lastPress = event.xbutton.time;

@@ -178,6 +178,7 @@ void X11Backend::State::InternAtoms()
         {&atoms.maximizedVert, "_NET_WM_STATE_MAXIMIZED_VERT"},
         {&atoms.maximizedHorz, "_NET_WM_STATE_MAXIMIZED_HORZ"},
         {&atoms.modalState, "_NET_WM_STATE_MODAL"},
+        {&atoms.netWmUserTime, "_NET_WM_USER_TIME"},
     };
     // Owned by the screen's window manager while one runs.
     std::string wmSelection = "WM_S" + std::to_string(screen);

@@ -2,7 +2,8 @@
 // minimized (iconified through the window manager, or simply unmapped where
 // none runs) or hidden; their stacking order, which the program decides (a
 // window's menus, lists, editors and dialogs above it); and the keyboard
-// focus, given to the active window once it is on the screen. What the window
+// focus, given to the active window once it is on the screen (by a program in
+// the background, only when no other client has it). What the window
 // manager does of its own (a window minimized, restored or maximized from its
 // window list or menu) goes back to the program as the system command a
 // person's click would give. Without a window manager, the focus a window of ours took from
@@ -95,6 +96,18 @@ void X11Backend::State::BringState(HWND hwnd, Shown& s, bool visible, bool minim
     // Shown, or restored: mapping an iconified window brings it back (ICCCM).
     if (!s.overrideRedirect) {
         SetWmHints(s, NormalState);
+        // A program in the background asks the window manager not to focus
+        // what it shows (EWMH: a user time of 0); once in the foreground, a
+        // window it maps again is focused as any.
+        const bool quiet = !MayTakeForeground();
+        if (quiet) {
+            const long never = 0;
+            XChangeProperty(display, s.xwindow, atoms.netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&never), 1);
+        } else if (s.mappedQuietly) {
+            XDeleteProperty(display, s.xwindow, atoms.netWmUserTime);
+        }
+        s.mappedQuietly = quiet;
         // A window manager answers the first map with the place it gives.
         if (!s.reparented && ManagerRuns()) s.asked.push_back({s.rect, true});
     }
@@ -145,6 +158,11 @@ void X11Backend::State::GiveFocus()
     Window had = 0;
     int revert = 0;
     XGetInputFocus(display, &had, &revert);
+    // A program in the background takes the keyboard from no other client.
+    if (!MayTakeForeground() && !byXWindow.count(had) && had != root && had != PointerRoot && had != None) {
+        focusWanted = nullptr;
+        return;
+    }
     // Another client's window it takes the focus from, to give back later. The
     // root (a window of ours went with the focus, a box that closed) leaves the
     // window before it standing.

@@ -30,6 +30,7 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/quit_signals.h"
 #include "platform/win/core/window.h"
+#include "platform/win/input/focus.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <csignal>
@@ -262,6 +263,9 @@ int RunServer(const std::string& commandLine, const std::string& programPath,
         return kExitRegistrationFailed;
     }
     ServerWindow().announce = !StartedByActivation(commandLine);
+    // Started for a client, not by the person: what it shows (the splash)
+    // leaves the keyboard with the program the person works in.
+    if (StartedByActivation(commandLine)) StartInBackground();
     ServerWindow().startDisplay = std::move(startDisplay);
     HANDLE instance = CreateMutex(nullptr, TRUE, kZarnVarimixServerMutex);
     if (!instance) {

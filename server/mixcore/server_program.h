@@ -50,7 +50,8 @@ enum ExitCode : int {
 // Runs the program for a command line (the arguments joined by spaces) with
 // the server program's path for its registration; answers the exit code.
 // Started by hand (no -Embedding on the line) it says on standard output that
-// it runs and how to stop it (server_report.h). SIGINT and SIGTERM end the
+// it runs and how to stop it (server_report.h); started by an activation it
+// runs in the background (StartInBackground, focus.h). SIGINT and SIGTERM end the
 // run through its normal shutdown. startDisplay, when given, opens the
 // program's display at the first tick of the tray's timer, before the tray
 // icon and the splash: the clients that started the server are served

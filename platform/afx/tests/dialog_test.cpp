@@ -198,6 +198,31 @@ TEST_F(NotesTest, AModelessDialogLivesUntilDestroyed)
     EXPECT_EQ(dlg.GetSafeHwnd(), nullptr);
 }
 
+// While a modal dialog runs its loop, a modeless dialog it owns (an About box
+// opened from it) takes its dialog keys: Escape, its Cancel, closes it.
+TEST_F(NotesTest, AModelessDialogTakesItsDialogKeysWhileAModalDialogRuns)
+{
+    CNoteSettingsDlg modal;
+    CNoteSettingsDlg modeless;
+    bool closedByEscape = false;
+    modal.steps = {
+        [&](CNoteSettingsDlg& d) {
+            ASSERT_TRUE(modeless.Create(IDD_NOTE_SETTINGS, &d));
+            modeless.ShowWindow(SW_SHOW);
+            SetFocus(modeless.GetDlgItem(IDC_NAME)->GetSafeHwnd());
+            win_input::PressAndReleaseKey(VK_ESCAPE);
+            d.PostMessage(WM_TEST_STEP);
+        },
+        [&](CNoteSettingsDlg& d) {
+            closedByEscape = !modeless.IsWindowVisible();
+            d.PostMessage(WM_COMMAND, IDCANCEL, 0);
+        },
+    };
+    EXPECT_EQ(modal.DoModal(), IDCANCEL);
+    EXPECT_TRUE(closedByEscape) << "Escape did not close the modeless dialog";
+    if (modeless.GetSafeHwnd()) modeless.DestroyWindow();
+}
+
 // An extended template: F1 tells the help id of the focused control or of
 // the dialog, and the dialog's font has the template's weight and slant.
 class CNoteHelpDlg : public CDialog {

@@ -69,6 +69,36 @@ bool WaitUntilManaged(const std::string& display, pid_t started)
 
 } // namespace
 
+bool WindowManagerCaughtUp(const std::string& display, std::chrono::milliseconds limit)
+{
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return false;
+    const Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(x, probe, PropertyChangeMask);
+    const Atom extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(x);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        pollfd wait{ConnectionNumber(x), POLLIN, 0};
+        if (!XPending(x)) poll(&wait, 1, 50);
+        while (XPending(x)) {
+            XEvent event;
+            XNextEvent(x, &event);
+            answered = answered || (event.type == PropertyNotify && event.xproperty.atom == extents);
+        }
+    }
+    XDestroyWindow(x, probe);
+    XCloseDisplay(x);
+    return answered;
+}
+
 bool WindowManager::Start(const std::string& display, std::string* why)
 {
     if (access(kOpenbox, X_OK) != 0) {

@@ -185,7 +185,7 @@ LRESULT DispatchMessage(const MSG* msg)
             proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         return 0;
     }
-    if (!msg->hwnd) return 0;
+    if (!msg->hwnd || msg->message == win_detail::kKeyMatched) return 0;
     if (msg->message == win_detail::kRemoteWindowRequest) {
         win_detail::Hooks().carryOutRemoteRequest(*msg);
         return 0;

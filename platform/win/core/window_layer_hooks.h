@@ -24,6 +24,12 @@ namespace win_detail {
 // top-level windows. DispatchMessage carries it out instead of calling the
 // window procedure.
 constexpr UINT kRemoteWindowRequest = 0x03F5;
+// The private message that carries a key moved where the program's windows
+// did not see it (win_input::MatchKey: wParam the virtual key, lParam
+// nonzero for down) to the queue its key messages go to, so that the state
+// GetKeyState reports changes in order with them. Taken in when retrieved;
+// DispatchMessage calls no window procedure with it.
+constexpr UINT kKeyMatched = 0x03F6;
 
 struct Window;
 class WindowSystem;

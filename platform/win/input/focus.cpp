@@ -9,6 +9,7 @@
 #include "platform/win/windows/window_geometry.h"
 
 #include <algorithm>
+#include <atomic>
 
 using namespace win_detail;
 
@@ -171,6 +172,26 @@ BOOL SetForegroundWindow(HWND hwnd)
 HWND GetForegroundWindow()
 {
     return GetActiveWindow();
+}
+
+namespace {
+std::atomic<bool> g_inBackground{false};
+} // namespace
+
+void StartInBackground()
+{
+    g_inBackground = true;
+}
+
+void NoteInputOfAPerson()
+{
+    // The display gives the active window the keyboard it held back.
+    if (g_inBackground.exchange(false)) NotifyDesktopWatcher(DesktopChange::Active);
+}
+
+bool MayTakeForeground()
+{
+    return !g_inBackground;
 }
 
 HWND SetFocus(HWND hwnd)

@@ -18,6 +18,17 @@ HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
 
+// Whether the program may take the keyboard from the program a person works
+// in (the foreground). A program a person started may. One started in the
+// background (a server that a client's activation started says so with
+// StartInBackground) may not until a person's click or key reaches one of
+// its windows or its tray icon (NoteInputOfAPerson), as Windows keeps the
+// foreground from a program the person did not start: its windows are
+// activated among its own, and the display leaves the keyboard where it is.
+void StartInBackground();
+void NoteInputOfAPerson();
+bool MayTakeForeground();
+
 // Gives the keyboard focus: WM_KILLFOCUS (wParam the new focus) to the old
 // focus window, then WM_SETFOCUS (wParam the old one) to the new. The
 // window's top-level ancestor is activated first. nullptr takes the focus

@@ -6,6 +6,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/win/core/message_queue.h"
+#include "platform/win/core/window_layer_hooks.h"
 #include "platform/win/dialogs/dialogs.h"
 #include "platform/win/input/cursor.h"
 #include "platform/win/input/focus.h"
@@ -141,6 +142,7 @@ void NotifyAncestorsOfPress(HWND child, UINT down, POINT screen)
 
 void DeliverMouse(MouseAction action, Button button)
 {
+    if (action == MouseAction::Down) NoteInputOfAPerson();
     auto& sys = WindowSystem::Get();
     POINT pt;
     HWND target = nullptr;
@@ -254,6 +256,7 @@ void DeliverMouse(MouseAction action, Button button)
 void DeliverKey(int vk, bool down)
 {
     if (vk <= 0 || vk > 0xFE) return;
+    if (down) NoteInputOfAPerson();
     auto& sys = WindowSystem::Get();
     HWND target;
     UINT message;
@@ -268,7 +271,9 @@ void DeliverKey(int vk, bool down)
         else
             d.keys[vk] &= 0x7F;
         const bool alt = (d.keys[VK_MENU] & 0x80) && !(d.keys[VK_CONTROL] & 0x80);
-        target = d.focus ? d.focus : d.active;
+        // With no window active, the keys go to the window holding the
+        // capture: a menu opened from the tray takes them as any menu does.
+        target = d.focus ? d.focus : d.active ? d.active : d.capture;
         if (!target) return;
         auto w = sys.FindLocked(target);
         if (!w || !TopLevelEnabledLocked(sys, w)) return;
@@ -316,6 +321,16 @@ char32_t CharacterOf(int vk, const std::array<BYTE, 256>& keys)
     return 0;
 }
 
+// A key moved elsewhere (MatchKey), as the program takes it in: the key is
+// held or let go, its toggle left as it was, and no Alt is alone any more.
+void TakeInMatchedKey(int vk, bool down)
+{
+    std::lock_guard lock(g_syncMutex);
+    BYTE& k = g_syncKeys[static_cast<std::size_t>(vk)];
+    k = static_cast<BYTE>(down ? (k | 0x80) : (k & 0x7F));
+    g_altAlone = false;
+}
+
 } // namespace
 
 namespace win_detail {
@@ -342,6 +357,9 @@ void NoteRetrievedInput(const MSG& msg)
     int vk = -1;
     bool down = false;
     switch (msg.message) {
+    case kKeyMatched:
+        TakeInMatchedKey(static_cast<int>(msg.wParam & 0xFF), msg.lParam != 0);
+        return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         vk = static_cast<int>(msg.wParam & 0xFF);
@@ -392,6 +410,7 @@ namespace win_testing {
 void ResetInput()
 {
     win_detail::ResetCursor();
+    NoteInputOfAPerson(); // in the foreground again
     g_doubleClickMs = 500;
     std::lock_guard lock(g_syncMutex);
     g_syncKeys = {};
@@ -463,6 +482,29 @@ void TypeCharacter(char32_t character)
         pt = sys.desktop().cursor;
     }
     if (target) PostInput(target, WM_CHAR, static_cast<WPARAM>(character), 1, pt);
+}
+
+void MatchKey(int virtualKey, bool down)
+{
+    if (virtualKey <= 0 || virtualKey > 0xFE) return;
+    auto& sys = WindowSystem::Get();
+    HWND target;
+    POINT pt;
+    {
+        std::lock_guard lock(sys.mutex());
+        auto& d = sys.desktop();
+        BYTE& k = d.keys[static_cast<std::size_t>(virtualKey)];
+        if (((k & 0x80) != 0) == down) return;
+        k = static_cast<BYTE>(down ? (k | 0x80) : (k & 0x7F));
+        target = d.focus ? d.focus : d.active;
+        pt = d.cursor;
+    }
+    // Where the key messages go, so that it is taken in after those queued
+    // before it; with no window to take keys, none are queued.
+    if (target && IsWindow(target))
+        PostInput(target, kKeyMatched, static_cast<WPARAM>(virtualKey), down ? 1 : 0, pt);
+    else
+        TakeInMatchedKey(virtualKey, down);
 }
 
 void LoseForeground()

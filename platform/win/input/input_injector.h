@@ -18,8 +18,9 @@
 // press of the same button on the same window within GetDoubleClickTime() and
 // within SM_CXDOUBLECLK x SM_CYDOUBLECLK. The wheel goes to the focus window.
 // Keys go to the focus window, or as WM_SYSKEY... to the active window when
-// nothing has the focus or Alt is down. A disabled top-level window takes no
-// input at all. All functions run on any thread.
+// nothing has the focus or Alt is down, or to the window holding the capture
+// when no window is active (a menu opened from the tray). A disabled
+// top-level window takes no input at all. All functions run on any thread.
 
 #include "platform/win/core/window_types.h"
 #include "platform/win/input/input_types.h"
@@ -37,6 +38,13 @@ void PressKey(int virtualKey);
 void ReleaseKey(int virtualKey);
 // A character that has no key of its own: WM_CHAR to the focus window.
 void TypeCharacter(char32_t character);
+// A key the display says is down (or up) whose press (or release) reached
+// another program, as the release of Alt does when a window manager's
+// Alt+Tab takes it: the keyboard state follows without a key message, since
+// none of the program's windows saw the key move, and in order with the key
+// messages already queued. Alt that moves so enters no menu bar at its next
+// release. Nothing when the state already agrees.
+void MatchKey(int virtualKey, bool down);
 
 // The desktop moved the keyboard focus to another program: the active window
 // is deactivated and every top-level window gets WM_ACTIVATEAPP (FALSE).

@@ -270,6 +270,30 @@ TEST_F(DialogTest, EachInputCausesItsNotifications)
     }
 }
 
+// Alt+F4 closes the dialog as its close box does (Cancel), whichever
+// control has the focus; the control is left as it is.
+TEST_F(DialogTest, AltF4ClosesTheDialogWhicheverControlHasTheFocus)
+{
+    for (const int focused :
+         {int{kName}, int{kLoud}, int{kList}, int{kCombo}, int{kLevel}, int{kView}, IDOK}) {
+        SCOPED_TRACE(focused);
+        HWND dlg = Open();
+        HWND control = GetDlgItem(dlg, focused);
+        SetFocus(control);
+        Pump(dlg);
+        record.commands.clear();
+        win_input::PressKey(VK_MENU);
+        win_input::PressAndReleaseKey(VK_F4);
+        win_input::ReleaseKey(VK_MENU);
+        Pump(dlg);
+        ASSERT_FALSE(record.commands.empty()) << "no Cancel";
+        EXPECT_EQ(record.commands.front(), (std::pair<WORD, WORD>{IDCANCEL, BN_CLICKED}));
+        EXPECT_FALSE(IsWindowVisible(dlg)) << "the dialog did not end";
+        EXPECT_TRUE(IsWindow(control)) << "the control went instead";
+        DestroyWindow(dlg);
+    }
+}
+
 TEST_F(DialogTest, MnemonicsActivateTheirControls)
 {
     struct Case {

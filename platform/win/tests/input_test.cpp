@@ -49,7 +49,21 @@ struct Scene {
 };
 
 struct Step {
-    enum Kind { Move, Down, Up, RightDown, RightUp, KeyDown, KeyUp, Key, Wheel, Wait, Focus, Disable } kind;
+    enum Kind {
+        Move,
+        Down,
+        Up,
+        RightDown,
+        RightUp,
+        KeyDown,
+        KeyUp,
+        Key,
+        Wheel,
+        Wait,
+        Focus,
+        Disable,
+        LetElsewhere
+    } kind;
     int a = 0, b = 0;
 };
 Step MoveTo(int x, int y)
@@ -75,6 +89,11 @@ Step Hold(int vk)
 Step Let(int vk)
 {
     return {Step::KeyUp, vk};
+}
+// The key let go where the program does not see it (a window manager's Alt+Tab).
+Step LetElsewhere(int vk)
+{
+    return {Step::LetElsewhere, vk};
 }
 Step Wait(int ms)
 {
@@ -115,6 +134,9 @@ void Perform(Scene& s, TestClock& clock, const Step& step)
         break;
     case Step::Key:
         win_input::PressAndReleaseKey(step.a);
+        break;
+    case Step::LetElsewhere:
+        win_input::MatchKey(step.a, false);
         break;
     case Step::Wheel:
         win_input::TurnWheel(step.a);
@@ -253,6 +275,11 @@ TEST_F(Input, SequencesProduceTheMessagesCoordinatesAndFocusOfAPerson)
          {Hold(VK_MENU), KeyPress('X'), Let(VK_MENU)},
          {"A SYSKEYDOWN 12", "A SYSKEYDOWN 58", "A SYSCHAR 'x'", "A SYSKEYUP 58", "A SYSKEYUP 12"},
          "A"},
+        {"Alt let go elsewhere leaves the next key plain",
+         {FocusOn('A')},
+         {Hold(VK_MENU), LetElsewhere(VK_MENU), KeyPress('B')},
+         {"A SYSKEYDOWN 12", "A KEYDOWN 42", "A CHAR 'b'", "A KEYUP 42"},
+         "A"},
         {"with no focus keys go to the active window as system keys",
          {FocusOn('F'), FocusOn('-')},
          {KeyPress('B')},
@@ -313,6 +340,17 @@ TEST_F(Input, KeyStateFollowsTheMessagesTakenAndTheCursorTheMouse)
     Pump();
     EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
     EXPECT_EQ(GetKeyState(VK_CAPITAL), 1); // toggled on
+    // A key let go where the program did not see it: up at once as the
+    // desktop's, and for the program after the messages queued before.
+    win_input::PressKey(VK_MENU);
+    win_input::MatchKey(VK_MENU, false);
+    EXPECT_FALSE(GetAsyncKeyState(VK_MENU) & 0x8000);
+    Pump();
+    EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
+    win_input::MatchKey(VK_SHIFT, true); // and one held down there
+    Pump();
+    EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_TRUE(GetAsyncKeyState(VK_SHIFT) & 0x8000);
     SetCursorPos(40, 30);
     POINT p;
     ASSERT_TRUE(GetCursorPos(&p));

@@ -321,7 +321,10 @@ std::optional<LRESULT> DefaultInteractiveProc(HWND hwnd, UINT msg, WPARAM wParam
         }
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (lParam & (1 << 29))) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // Alt+F4 closes the top-level window, as its close box does, whichever
+        // of its windows has the focus.
+        if (wParam == VK_F4 && (lParam & (1 << 29)))
+            PostMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
         // F10 enters the menu bar of the window's top-level window.
         if (wParam == VK_F10 && !(lParam & (1 << 30)))
             SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
