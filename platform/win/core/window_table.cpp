@@ -104,22 +104,36 @@ int WriteLockedEntry(const fs::path& winDir, const ListedWindow& w, std::string*
 
 // Reads one entry of the open table folder when its owner still holds it.
 // Anything but a regular file there (a link, a FIFO) is passed over at once.
+// Whether the name in the folder still names the open file.
+bool StillAtName(int folder, const std::string& name, int fd)
+{
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 std::optional<ListedWindow> ReadLiveEntry(int folder, const fs::path& dir, DWORD hwnd)
 {
     const std::string name = EntryName(hwnd);
-    UniqueFd fd = OpenFileIn(folder, name, O_RDONLY, 0, dir / name, nullptr);
-    if (!fd) return std::nullopt;
-    std::optional<ListedWindow> result;
-    // Our shared lock is refused exactly while the owner holds its exclusive one.
-    if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        std::string text(kMaxEntryBytes + 1, '\0');
-        ssize_t n = ::pread(fd.get(), text.data(), text.size(), 0);
-        if (n > 0 && static_cast<std::size_t>(n) <= kMaxEntryBytes) {
+    // An owner rewrites its entry by putting a new locked file in its place
+    // and only then letting the old one go: an old file found unlocked that
+    // no longer has the name was replaced, not left by a dead owner, and the
+    // entry is read again from the new one. Bounded, as an owner rewriting
+    // without pause could outrun any reader.
+    for (int replaced = 0; replaced < 100; ++replaced) {
+        UniqueFd fd = OpenFileIn(folder, name, O_RDONLY, 0, dir / name, nullptr);
+        if (!fd) return std::nullopt;
+        // Our shared lock is refused exactly while the owner holds its exclusive one.
+        if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            std::string text(kMaxEntryBytes + 1, '\0');
+            ssize_t n = ::pread(fd.get(), text.data(), text.size(), 0);
+            if (n <= 0 || static_cast<std::size_t>(n) > kMaxEntryBytes) return std::nullopt;
             text.resize(static_cast<std::size_t>(n));
-            result = ParseWindowEntry(hwnd, text);
+            return ParseWindowEntry(hwnd, text);
         }
+        if (StillAtName(folder, name, fd.get())) return std::nullopt;
     }
-    return result;
+    return std::nullopt;
 }
 
 // Calls f with the name of every entry of the open folder.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
@@ -70,6 +73,28 @@ TEST_F(WindowTable, PublishedEntriesAreListedUntilRemoved)
     a.reset();
     EXPECT_FALSE(FindListedWindow(dir(), MakeHandleValue(3, 9)));
     EXPECT_EQ(ListTopLevelWindows(dir(), 0).size(), 1u);
+}
+
+// An owner rewrites its entry (a new title, shown or hidden) by putting a
+// new locked file in its place and then letting the old one go. A reader
+// that opened the old file just before meets it unlocked: the window is
+// still there all the same, in the new file, and never read as gone.
+TEST_F(WindowTable, AnEntryIsFoundAllTheWhileItsOwnerRewritesIt)
+{
+    const DWORD hwnd = MakeHandleValue(3, 9);
+    auto entry = WindowTableEntry::Publish(dir(), ListedWindow{hwnd, "ClassA", "Title A", 100}, nullptr);
+    ASSERT_TRUE(entry);
+    std::atomic<bool> done{false};
+    std::thread owner([&] {
+        for (bool visible = true; !done; visible = !visible)
+            ASSERT_TRUE(entry->SetVisible(visible));
+    });
+    int lost = 0;
+    for (int look = 0; look < 20000; ++look)
+        if (!FindListedWindow(dir(), hwnd)) ++lost;
+    done = true;
+    owner.join();
+    EXPECT_EQ(lost, 0) << "looks of 20000 that read the live window as gone";
 }
 
 TEST_F(WindowTable, EntriesNobodyHoldsOrThatDoNotParseAreIgnored)
