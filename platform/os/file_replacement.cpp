@@ -171,18 +171,6 @@ UniqueFd NoTemporaryName(const fs::path& shownAs, std::size_t nameMax, std::stri
     return UniqueFd();
 }
 
-// Whether the entry tmp of folder is still the file open on fd.
-bool StillNamed(int folder, const std::string& tmp, int fd)
-{
-    struct stat named {};
-    struct stat open {};
-    if (::fstatat(folder, tmp.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
-        named.st_dev == open.st_dev && named.st_ino == open.st_ino)
-        return true;
-    errno = ENOENT;
-    return false;
-}
-
 // A new, empty temporary file of `name` in folder, locked (an exclusive
 // flock) before any sweep can take it for a dead writer's; its name in *tmp.
 // It is made without a name, locked, and only then linked under its name,

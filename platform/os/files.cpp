@@ -82,6 +82,17 @@ std::optional<FileIdentity> IdentityOfOpenFile(int fd)
     return FileIdentityOf(st);
 }
 
+bool StillNamed(int folder, const std::string& name, int fd)
+{
+    struct stat named {};
+    struct stat open {};
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
+        named.st_dev == open.st_dev && named.st_ino == open.st_ino)
+        return true;
+    errno = ENOENT;
+    return false;
+}
+
 bool CopyModeAndTimes(int fromFd, int toFd)
 {
     struct stat st {};

@@ -29,6 +29,9 @@ FileIdentity FileIdentityOf(const struct stat& st);
 // The identity of the file open on fd (its size, say); nullopt with errno set
 // when it cannot be read.
 std::optional<FileIdentity> IdentityOfOpenFile(int fd);
+// Whether the entry `name` of the open folder still names the file open on
+// fd (not a file put in its place since); false with errno ENOENT when not.
+bool StillNamed(int folder, const std::string& name, int fd);
 
 // Gives the file open on toFd the permission bits and the access and
 // modification times of the file open on fromFd (a copy that stands for its

@@ -104,14 +104,6 @@ int WriteLockedEntry(const fs::path& winDir, const ListedWindow& w, std::string*
 
 // Reads one entry of the open table folder when its owner still holds it.
 // Anything but a regular file there (a link, a FIFO) is passed over at once.
-// Whether the name in the folder still names the open file.
-bool StillAtName(int folder, const std::string& name, int fd)
-{
-    struct stat opened {}, named {};
-    return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
 std::optional<ListedWindow> ReadLiveEntry(int folder, const fs::path& dir, DWORD hwnd)
 {
     const std::string name = EntryName(hwnd);
@@ -131,7 +123,7 @@ std::optional<ListedWindow> ReadLiveEntry(int folder, const fs::path& dir, DWORD
             text.resize(static_cast<std::size_t>(n));
             return ParseWindowEntry(hwnd, text);
         }
-        if (StillAtName(folder, name, fd.get())) return std::nullopt;
+        if (StillNamed(folder, name, fd.get())) return std::nullopt;
     }
     return std::nullopt;
 }
