@@ -17,6 +17,7 @@
 #include "engine/lifecycle/lifecycle.h"
 #include "server/mixcore/server_window.h"
 #include "server/mixcore/tests/server_process_support.h"
+#include "credits/tests/credits_mixer_playing.h"
 #include "server/mixcore/tests/varimix_client.h"
 #include "varimix/izarnvarimix.h"
 #include "varimix/varimix_ids.h"
@@ -45,17 +46,10 @@
 
 namespace {
 
+using credits_tests::CreditsMixerPlays;
 using mixcore_tests::VarimixClient;
 
 constexpr WORD kUsersLevel = 23333;
-
-// Whether the credits mixer plays: its MIDI strip is tagged for the credits.
-bool CreditsMixerPlays(IZarnVarimix* engine)
-{
-    char tag[20] = {};
-    return engine->ZarnGetStripUserTag(StripMidi, 0, sizeof tag, tag) == S_OK &&
-           std::strcmp(tag, "Credits") == 0;
-}
 
 // The files of the temporary folder, by name.
 std::vector<std::string> TemporaryFiles()

@@ -9,6 +9,7 @@
 // it shows, as the bank manager's does.
 
 #include "credits/credits_shared.h"
+#include "credits/tests/credits_mixer_playing.h"
 #include "server/mixcore/tests/server_process_support.h"
 #include "server/mixcore/tests/varimix_client.h"
 #include "varimix/izarnvarimix.h"
@@ -168,14 +169,6 @@ TEST_P(CreditsOnXWith, AFileDialogOpenedWhileTheCreditsShowStandsAboveThemWithTh
 INSTANTIATE_TEST_SUITE_P(WindowManager, CreditsOnXWith, ::testing::ValuesIn(display_tests::kEitherManager),
                          [](const auto& info) { return display_tests::ManagerTestName(info.param); });
 
-// Whether the engine has lent the mixer to the credits: the credits mixer's
-// MIDI strip carries their tag.
-bool MixerLentToTheCredits(IZarnVarimix* engine)
-{
-    char tag[20] = {};
-    return engine->ZarnGetStripUserTag(StripMidi, 0, sizeof tag, tag) == S_OK && std::strcmp(tag, "Credits") == 0;
-}
-
 // Whether this process has the card synthesizer's first port among its
 // MIDI outputs.
 bool SynthesizerIsAMidiOutput()
@@ -223,7 +216,7 @@ TEST_P(TheMixersAboutBox, PlaysOnTheCardsSynthesizerAndLendsTheMixerUntilItClose
     ASSERT_TRUE(mixer.WaitFor([&] { return CreditsShared::FindOpenDialog(&credits, &owner); }))
         << "the About box did not open";
     // The box starts the credits, and with them the loan, as it opens.
-    ASSERT_TRUE(mixer.WaitFor([&] { return MixerLentToTheCredits(engine); }, std::chrono::seconds(20)))
+    ASSERT_TRUE(mixer.WaitFor([&] { return credits_tests::CreditsMixerPlays(engine); }, std::chrono::seconds(20)))
         << "the About box did not lend the mixer to the credits";
     EXPECT_TRUE(mixer.WaitFor([] { return !SynthReceivedMidi().empty(); }, std::chrono::seconds(20)))
         << "the soundtrack never reached the card's synthesizer";
@@ -236,7 +229,7 @@ TEST_P(TheMixersAboutBox, PlaysOnTheCardsSynthesizerAndLendsTheMixerUntilItClose
     PostMessage(credits, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(mixer.WaitFor([&] { return !CreditsShared::FindOpenDialog(&credits, &owner); }))
         << "the About box stayed open";
-    EXPECT_TRUE(mixer.WaitFor([&] { return !MixerLentToTheCredits(engine); })) << "the mixer was not given back";
+    EXPECT_TRUE(mixer.WaitFor([&] { return !credits_tests::CreditsMixerPlays(engine); })) << "the mixer was not given back";
     WORD level = 0;
     EXPECT_EQ(engine->ZarnGetStripLevel(StripWave, 0, &level), S_OK);
     EXPECT_EQ(level, kUsersLevel) << "the user's mixer did not come back";
