@@ -6,7 +6,7 @@
 // (the main window has the X focus from its start), and a click on another
 // title of the bar leaves the caption active; the aux bus's send button
 // shows its name again when its menu closes; when the engine server's
-// splash goes, the mixer has the keyboard again; the caption's minimise box
+// splash goes, the mixer still has the keyboard; the caption's minimise box
 // takes the main window off the screen (not to a corner of it) and a second
 // start of the program brings it back; under a window manager, the message
 // box about a damaged snapshot handed over is active and takes the keys; in a
@@ -91,8 +91,8 @@ class MixdeskOnX : public FrameTest {
         }
         return display_tests::StartAndWaitForWindow(mixer, "mixdesk", {}, MainWindow());
     }
-    // The same with the engine server's splash turned off, which would take
-    // the keys for a while, on the display `manager` says.
+    // The same with the engine server's splash turned off, which would stand
+    // in front of the mixer's windows for a while, on the display `manager` says.
     std::optional<display_tests::TopLevel> StartWithoutSplash(mixcore_tests::RegisteredServer& server,
                                                               display_tests::ProgramOnX& mixer,
                                                               display_tests::ProgramOnX::Manager manager)
@@ -294,7 +294,7 @@ TEST_F(MixdeskOnX, AnAuxBusNameBoxShowsItsNameAgainWhenItsMenuCloses)
     ASSERT_TRUE(send);
 
     mixcore_tests::RegisteredServer server;
-    ASSERT_TRUE(server.TurnSplashOff()); // the splash would take the keys for a while
+    ASSERT_TRUE(server.TurnSplashOff()); // the splash would stand in front for a while
     display_tests::ProgramOnX mixer;
     const std::optional<display_tests::TopLevel> shown = StartOnX(server, mixer);
     if (IsSkipped()) return;
@@ -371,7 +371,7 @@ TEST_F(MixdeskOnX, TheFirstClickOnTheMenuBarOpensTheMenuAboveTheMainWindowAndEsc
     ASSERT_TRUE(marks);
     const RECT file = marks->menuFromTopLeft.at(0);
 
-    // The engine server's splash would take the keys for a while.
+    // The engine server's splash would stand in front of the mixer for a while.
     mixcore_tests::RegisteredServer server;
     ASSERT_TRUE(server.TurnSplashOff());
     display_tests::ProgramOnX mixer;
