@@ -219,6 +219,21 @@ TEST_F(MixcoreClient, ClientsStartTheServerOnceShareItsObjectAndTheCardDisabledE
     EXPECT_EQ(other.Wait(), 0);
 }
 
+// Every start of the server installs the card synthesizer's MIDI driver,
+// as its registration does: in a home registered without it, the server a
+// client's activation starts has installed it by its first answer.
+TEST_F(MixcoreClient, EveryStartInstallsTheSynthesizersMidiDriver)
+{
+    SetCard(true, true);
+    ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, kMidiDriversKey), ERROR_SUCCESS);
+    ASSERT_EQ(RegGetString(HKEY_LOCAL_MACHINE, kMidiDriversKey, "midi"), std::nullopt);
+    ComPtr<IZarnVarimix> varimix;
+    ASSERT_EQ(Create(varimix), S_OK);
+    ASSERT_EQ(varimix->ZarnTesselVxDEnabled(), S_OK);
+    EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, kMidiDriversKey, "midi"),
+              std::optional<std::string>(kSynthMidiDriver));
+}
+
 // Whether an engine server other than `ending` holds a descriptor of that
 // process's end (a pidfd): it waits for that end.
 bool AnotherServerAwaits(pid_t ending)
