@@ -70,9 +70,10 @@ int RunToItsEnd(const std::string& program, const std::vector<std::string>& args
     return run.exitCode;
 }
 
+// Runs a start of mixcore that ends at once (RunMixcoreCapturing); its exit code.
 int RunMixcore(const std::vector<std::string>& args)
 {
-    return RunToItsEnd("mixcore", args);
+    return RunMixcoreCapturing(args).exitCode;
 }
 
 bool ClassRegistered()
@@ -586,7 +587,7 @@ TEST_F(MixcoreClient, AFailedClassObjectRegistrationStopsTheEngineAndEndsWithAnE
 TEST_F(MixcoreClient, WithoutACardTheServerEndsWithAnErrorAndCreationFails)
 {
     SetCard(false, true);
-    EXPECT_EQ(RunMixcore({}), mixcore::kExitNoCard);
+    ASSERT_EQ(RunMixcore({}), mixcore::kExitNoCard);
     ComPtr<IZarnVarimix> varimix;
     EXPECT_EQ(Create(varimix), CO_E_SERVER_EXEC_FAILURE);
     EXPECT_FALSE(ServerRuns());
