@@ -1,8 +1,9 @@
 // The tray's icons on X: docked in the system tray where one runs (the
 // freedesktop system-tray protocol, each icon an XEmbed client window), else
 // small windows of their own side by side at the screen's bottom-right
-// corner, where the headless shell places them too. Clicks on an icon reach
-// its window as the icon's callback message.
+// corner, each at its place of the row the user's programs share
+// (win_shell::TrayIcon), so that no program's icon hides another's. Clicks
+// on an icon reach its window as the icon's callback message.
 
 #include "platform/display/x11_state.h"
 #include "platform/gdi/gdi.h"
@@ -31,16 +32,6 @@ constexpr long kXembedMapped = 1;
 int IconSide()
 {
     return GetSystemMetrics(SM_CXSMICON) + 4;
-}
-
-// Where the i-th icon of an undocked tray sits: the first rightmost.
-POINT UndockedPlace(std::size_t i)
-{
-    RECT area;
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-    const int side = IconSide(), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    return POINT{GetSystemMetrics(SM_CXSCREEN) - 8 - side * static_cast<int>(i + 1),
-                 (area.bottom + screenHeight) / 2 - side / 2};
 }
 
 // The icon on the task bar's face, as 0x00RRGGBB pixels.
@@ -84,8 +75,7 @@ void X11Backend::State::BringTray()
     const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
     const Window trayOwner = XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False));
     const int side = IconSide();
-    for (std::size_t i = 0; i < icons.size(); ++i) {
-        const auto& icon = icons[i];
+    for (const win_shell::TrayIcon& icon : icons) {
         auto it = std::find_if(tray.begin(), tray.end(), [&](const ShownTrayIcon& s) {
             return s.owner == icon.hwnd && s.id == icon.id;
         });
@@ -94,8 +84,8 @@ void X11Backend::State::BringTray()
             XSetWindowAttributes attributes{};
             attributes.override_redirect = s.docked ? False : True;
             attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-            const POINT at = UndockedPlace(i);
-            s.xwindow = XCreateWindow(display, root, at.x, at.y, static_cast<unsigned>(side),
+            const RECT at = win_shell::TrayPlaceRect(icon.place);
+            s.xwindow = XCreateWindow(display, root, at.left, at.top, static_cast<unsigned>(side),
                                       static_cast<unsigned>(side), 0, CopyFromParent, InputOutput,
                                       CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
             SetProgramClass(display, s.xwindow);

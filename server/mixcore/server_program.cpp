@@ -1,5 +1,6 @@
 #include "server/mixcore/server_program.h"
 
+#include "server/mixcore/bank_engine.h"
 #include "server/mixcore/mixcore_ids.h"
 #include "server/mixcore/server_place.h"
 #include "server/mixcore/server_report.h"
@@ -177,6 +178,9 @@ int Serve(const std::string& programPath)
     ThisModule().Lock(); // held for good: clients releasing the object never end the server
     int code = kExitNormal;
     {
+        // Before the first client is served: a bank manager started right
+        // after that client's first call finds the card's synthesizer.
+        RegisterBankEngine();
         varimix::VarimixHost host;
         const HRESULT listening = host.RegisterClassObject();
         SetTimer(window, kTrayTimer, kTrayRetryMs, nullptr);

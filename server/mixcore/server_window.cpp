@@ -1,6 +1,5 @@
 #include "server/mixcore/server_window.h"
 
-#include "server/mixcore/bank_engine.h"
 #include "server/mixcore/mixcore_ids.h"
 #include "server/mixcore/server_report.h"
 #include "server/mixcore/server_settings.h"
@@ -66,22 +65,13 @@ void OnTrayTimer(HWND hwnd, ServerWindowState& s)
     if (s.trayIconAdded) return;
     s.trayIconAdded = AddTrayIcon(hwnd, s);
     if (!s.trayIconAdded) {
-        // Retried every second until the shell takes it; the bank engine is
-        // registered meanwhile, since a desktop may have no notification area.
+        // Retried every second until the shell takes it.
         SetTimer(hwnd, kTrayTimer, kTrayRetryMs, nullptr);
-        if (!s.bankEngineRegistered) {
-            RegisterBankEngine();
-            s.bankEngineRegistered = true;
-        }
         return;
     }
     if (ZarnHardwareDetect(1) == 1 && s.showSplash && s.splash.Show(g_module, IDB_SPLASH)) {
         s.splashShown = true;
         SetTimer(hwnd, kSplashTimer, kSplashMs, nullptr);
-    }
-    if (!s.bankEngineRegistered) {
-        RegisterBankEngine();
-        s.bankEngineRegistered = true;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine server's hidden window "Qor Zarn Varimix": the engine's primary
-// client, the owner of the tray icon and its menu, the splash setting, the
-// splash window and the bank-engine registration, driven by two timers.
+// client, the owner of the tray icon and its menu, the splash setting and
+// the splash window, driven by two timers.
 // One per process, main thread only.
 
 #include "server/mixcore/splash_window.h"
@@ -30,7 +30,6 @@ struct ServerWindowState {
     bool trayIconAdded = false;
     HICON trayIcon = nullptr; // icon 203 at the small icon size, while the tray may show it
     bool splashShown = false;
-    bool bankEngineRegistered = false;
     SplashWindow splash;
 };
 

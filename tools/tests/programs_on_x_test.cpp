@@ -4,7 +4,8 @@
 // one before, and one started again and again opens whole on the screen,
 // the cascade starting again at its top left; the MIDI remote's box about
 // the lost engine keeps its main window out of reach; Wavrate's summary box
-// comes up active with the keyboard, and Wavrate opens where it was closed.
+// comes up active with the keyboard, and Wavrate opens where it was closed;
+// the tray icons of two programs, without a system tray, stand apart.
 
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
 #include "server/mixcore/server_window.h"
@@ -40,6 +41,7 @@
 
 // Last: Xlib's macros would clash with the names above.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -160,6 +162,63 @@ TEST_P(ProgramsOnX, EachStartOpensTheFirstWindowFurtherDownTheScreenAndWholeOnIt
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramsOnX, ::testing::ValuesIn(display_tests::kEitherManager),
                          [](const auto& info) { return display_tests::ManagerTestName(info.param); });
+
+// Without a system tray on the display, the tray icons of two programs,
+// the engine server's and the codec panel's (started in the tray), stand
+// apart at the screen's bottom right, each whole where the screen shows it;
+// a right click on the engine server's icon opens the engine server's menu.
+TEST(TrayIconsOnX, TheIconsOfTwoProgramsStandApartAndEachTakesItsOwnClicks)
+{
+    mixcore_tests::RegisteredServer server;
+    std::string why;
+    ASSERT_TRUE(server.Register(&why)) << why;
+    ASSERT_TRUE(server.TurnSplashOff());
+    ProgramOnX display;
+    const auto engineIcon = display_tests::StartAndWaitForWindow(display, "mixcore", {},
+                                                                 display_tests::TitleIs(mixcore::kTrayTip));
+    if (IsSkipped()) return;
+    ASSERT_TRUE(engineIcon) << "the engine server's tray icon did not show";
+    const auto panel = display.StartAnother("codecpanel", {"-m"});
+    ASSERT_TRUE(panel);
+    std::optional<display_tests::TopLevel> panelIcon;
+    ASSERT_TRUE(display.WaitFor([&] {
+        return (panelIcon = display.FindTopLevel(display_tests::TitleIs("Orvane Mixer"))).has_value();
+    })) << "the codec panel's tray icon did not show";
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        EXPECT_TRUE(display.WriteScreenPng(std::string(folder) + "/tray_icons_on_x.png"));
+    }
+    const auto apart = [](const display_tests::TopLevel& a, const display_tests::TopLevel& b) {
+        return a.x + static_cast<int>(a.width) <= b.x || b.x + static_cast<int>(b.width) <= a.x ||
+               a.y + static_cast<int>(a.height) <= b.y || b.y + static_cast<int>(b.height) <= a.y;
+    };
+    EXPECT_TRUE(apart(*engineIcon, *panelIcon))
+        << "the engine server's icon at " << engineIcon->x << ", " << engineIcon->y
+        << ", the codec panel's at " << panelIcon->x << ", " << panelIcon->y;
+    for (const auto& icon : {*engineIcon, *panelIcon}) {
+        const auto shown = display.TopLevelAt(icon.x + static_cast<int>(icon.width) / 2,
+                                              icon.y + static_cast<int>(icon.height) / 2);
+        EXPECT_TRUE(shown && shown->window == icon.window) << icon.name << " is hidden";
+    }
+
+    ::Display* x = display.X();
+    XTestFakeMotionEvent(x, 0, engineIcon->x + 5, engineIcon->y + 5, 0);
+    XTestFakeButtonEvent(x, 3, True, 0);
+    XTestFakeButtonEvent(x, 3, False, 0);
+    XSync(x, False);
+    std::optional<display_tests::TopLevel> menu;
+    EXPECT_TRUE(display.WaitFor([&] {
+        return (menu = display.FindTopLevel([&](const display_tests::TopLevel& w) {
+                   return display.WindowTypeOf(w.window) == "_NET_WM_WINDOW_TYPE_POPUP_MENU";
+               }))
+            .has_value();
+    })) << "no tray menu";
+    if (menu) {
+        EXPECT_EQ(display.ClassOf(menu->window).first, "mixcore") << "another program's menu opened";
+    }
+    panel->Signal(SIGTERM);
+    EXPECT_EQ(panel->Wait(), 0);
+    EXPECT_EQ(display.End(), 0);
+}
 
 class MidiremoteOnX : public ::testing::TestWithParam<ProgramOnX::Manager> {};
 

@@ -234,6 +234,9 @@ TEST(StartUp, TheRunSaysHowTheMixerEndedAndWhetherTheEngineServerWasStillThere)
 // server runs: not before it starts, running while it serves, ending once
 // killed while the kernel still holds its lock (held at its exit here, as a
 // busy machine may hold it for a while), and not running once it is gone.
+// The server is killed once it says it runs: its start, which writes the
+// card's state under the card's lock, is over then, so the killed server
+// holds no lock that status waits for.
 TEST(StartUp, TheCardsStatusSaysWhetherTheEngineServerRunsOrIsEnding)
 {
     const auto engineLine = [] {
@@ -245,8 +248,10 @@ TEST(StartUp, TheCardsStatusSaysWhetherTheEngineServerRunsOrIsEnding)
     mixcore_tests::SetCard(true, true);
     EXPECT_EQ(engineLine(), "engine server:  not running");
     mixcore_tests::BackgroundMixcore server;
-    ASSERT_TRUE(mixcore_tests::Eventually([] { return mixcore_tests::ServerRuns(); })) << server.Err();
     const std::string pid = std::to_string(server.pid());
+    const std::string runs = "mixcore: the engine server runs (pid " + pid + ")";
+    ASSERT_TRUE(mixcore_tests::Eventually([&] { return server.Out().find(runs) != std::string::npos; }))
+        << server.Out() << server.Err();
     EXPECT_EQ(engineLine(), "engine server:  runs (pid " + pid + ")");
     {
         testing_support::ExitHold held(server.pid(), testing_support::ExitHold::Stage::Exiting);

@@ -75,12 +75,18 @@ std::string EngineServerState()
     return (ProcessEnding(pid) ? "ending (pid " : "runs (pid ") + std::to_string(pid) + ")";
 }
 
+// The card's state, then whether the engine server runs. A state that
+// cannot be read (its lock held past the wait, whose holder the reason
+// names; a damaged file) fails the command, but the engine server's line,
+// which asks nothing of the card, only of the runtime folder the card's
+// folder lies in, is said all the same.
 int ShowStatus(std::ostream& out, std::ostream& err)
 {
     std::string error;
     auto state = CardReadState(&error);
     if (!state) {
         err << "zarn-card: " << error << "\n";
+        if (CardStateDir(nullptr)) out << "engine server:  " << EngineServerState() << "\n";
         return kCardConsoleFailed;
     }
     auto dir = CardStateDir(&error);

@@ -776,8 +776,8 @@ TEST_F(MixdeskOnX, LaunchSoundBankManagerOpensTheBankManagerInAFreshHome)
     const std::optional<display_tests::TopLevel> shown = StartOnX(server, mixer);
     if (IsSkipped()) return;
     ASSERT_TRUE(shown);
-    // The engine server the mixer started registers its bank engine, which
-    // the bank manager opens, once it has listened a while.
+    // The engine server the mixer started has registered its bank engine,
+    // which the bank manager opens, before it served the mixer.
     const std::filesystem::path devices = *places::Runtime() / "bankhost.devices";
     ASSERT_TRUE(mixer.WaitFor([&] {
         std::error_code error;

@@ -4,6 +4,8 @@
 #include "platform/testing/temp_places.h"
 
 #include <fstream>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +136,28 @@ TEST(CardTool, StatusShowsTheCard)
                              "serial number:  SN-77", "analog gains:   0xAB12 (input 0 0x12, input 1 0xAB)",
                              "digital pair 0: coaxial input (0)", "digital pair 1: internal header (4)"})
         EXPECT_TRUE(Has(run.out, line)) << line << "\n" << run.out;
+}
+
+// The card's lock held past the wait (here by this test; by a writer that
+// was stopped or killed mid-change, say): status fails, naming the lock and
+// its holder, and still says whether the engine server runs, which the
+// run's script asks it.
+TEST(CardTool, StatusWithTheCardsLockHeldNamesItsHolderAndStillTellsTheEngineServer)
+{
+    std::string error;
+    const std::optional<CardStateLock> held = CardStateLock::Take(CardStateLock::Mode::Exclusive, &error);
+    ASSERT_TRUE(held) << error;
+    testing_support::ProgramOptions options;
+    options.env["ZARN_LOCK_WAIT_MS"] = "50";
+    const CardToolRun run =
+        testing_support::RunProgram(places::InstallDir() / "zarn-card", {"status"}, options);
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string holder =
+        places::ProgramFile().filename().string() + " (pid " + std::to_string(::getpid()) + ", running)";
+    EXPECT_TRUE(Has(run.err, "zarn-card: cannot lock " + (held->Dir() / "state.lock").string() +
+                                 ": still held after 50 ms by " + holder))
+        << run.err;
+    EXPECT_EQ(run.out, "engine server:  not running\n");
 }
 
 TEST(CardTool, EnableWithoutACardFails)

@@ -49,35 +49,40 @@ fs::path InboxPath(const fs::path& winDir, DWORD slot)
     return winDir / ("inbox-" + std::to_string(slot));
 }
 
-std::unique_ptr<RuntimeSlot> RuntimeSlot::Claim(const fs::path& winDir, std::string* error)
+std::optional<NumberedLock> ClaimNumberedLock(const fs::path& dir, const std::string& stem,
+                                              const std::string& what, DWORD first, DWORD last,
+                                              std::string* error)
 {
     std::string why;
-    UniqueFd folder = OpenFolder(winDir, IfMissing::Fail, &why);
+    UniqueFd folder = OpenFolder(dir, IfMissing::Fail, &why);
     if (!folder) {
         if (error) *error = why;
-        return nullptr;
+        return std::nullopt;
     }
-    for (DWORD n = kFirstSlot; n <= kLastSlot; ++n) {
-        const std::string name = "slot-" + std::to_string(n) + ".lock";
-        const fs::path lock = winDir / name;
-        // Opened close-on-exec: a child started by this process must not
-        // inherit the lock, or the slot would outlive us.
-        int fd = OpenFileIn(folder.get(), name, O_RDWR | O_CREAT, 0600, lock, &why).release();
-        if (fd < 0) {
+    for (DWORD n = first; n <= last; ++n) {
+        const std::string name = stem + "-" + std::to_string(n) + ".lock";
+        const fs::path lock = dir / name;
+        UniqueFd fd = OpenFileIn(folder.get(), name, O_RDWR | O_CREAT, 0600, lock, &why);
+        if (!fd) {
             if (error) *error = why;
-            return nullptr;
+            return std::nullopt;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return std::unique_ptr<RuntimeSlot>(new RuntimeSlot(winDir, n, fd));
-        int err = errno;
-        ::close(fd);
-        if (err != EWOULDBLOCK) {
-            if (error) *error = "cannot lock " + lock.string() + ": " + std::strerror(err);
-            return nullptr;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) return NumberedLock{n, std::move(fd)};
+        if (errno != EWOULDBLOCK) {
+            if (error) *error = "cannot lock " + lock.string() + ": " + std::strerror(errno);
+            return std::nullopt;
         }
     }
-    if (error) *error = "every window slot of the runtime folder is taken";
-    return nullptr;
+    if (error) *error = "every " + what + " of the runtime folder is taken";
+    return std::nullopt;
+}
+
+std::unique_ptr<RuntimeSlot> RuntimeSlot::Claim(const fs::path& winDir, std::string* error)
+{
+    std::optional<NumberedLock> slot =
+        ClaimNumberedLock(winDir, "slot", "window slot", kFirstSlot, kLastSlot, error);
+    if (!slot) return nullptr;
+    return std::unique_ptr<RuntimeSlot>(new RuntimeSlot(winDir, slot->number, slot->fd.release()));
 }
 
 RuntimeSlot::~RuntimeSlot()

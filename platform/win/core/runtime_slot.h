@@ -6,6 +6,7 @@
 // owner died is free again; the next claimer removes what the dead owner left.
 
 #include "platform/base/types.h"
+#include "platform/os/safe_open.h"
 
 #include <filesystem>
 #include <memory>
@@ -39,6 +40,22 @@ constexpr DWORD MakeHandleValue(DWORD slot, DWORD index)
 std::optional<std::filesystem::path> WinRuntimeDir(std::string* error);
 
 std::filesystem::path InboxPath(const std::filesystem::path& winDir, DWORD slot);
+
+// One of a folder's numbered lock files, "<stem>-N.lock", held with an
+// exclusive flock while its descriptor is open: the kernel drops it when
+// the process ends, however it ends.
+struct NumberedLock {
+    DWORD number = 0;
+    UniqueFd fd;
+};
+
+// Takes the lowest N from first to last whose lock no process holds; the
+// descriptor is close-on-exec, so a child started meanwhile does not hold
+// it too. nullopt when every one is held (*error then says so, naming
+// `what` they are) or the folder cannot be used (*error says why).
+std::optional<NumberedLock> ClaimNumberedLock(const std::filesystem::path& dir, const std::string& stem,
+                                              const std::string& what, DWORD first, DWORD last,
+                                              std::string* error);
 
 class RuntimeSlot {
   public:

@@ -6,6 +6,7 @@
 #include "platform/win/shell/shell.h"
 #include "platform/win/shell/shell_execute.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,15 @@ struct TrayIcon {
     UINT callbackMessage = 0;
     HICON icon = nullptr;
     std::string tip;
+    // Its place in the row of icons at the right of the task bar, 0 the
+    // rightmost. The row is one for all the user's programs, which share a
+    // screen: an icon takes the lowest place that no icon of theirs holds
+    // (a lock file of the runtime folder, held while it is in the tray).
+    std::size_t place = 0;
 };
+
+// The screen rectangle of a place of the tray's row, below the work area.
+RECT TrayPlaceRect(std::size_t place);
 
 struct TrayRequest {
     DWORD message = 0;   // NIM_ADD, NIM_MODIFY, NIM_DELETE

@@ -8,6 +8,7 @@
 #include "platform/win/core/window_enum.h"
 #include "platform/win/core/window_table.h"
 #include "platform/win/input/focus.h"
+#include "platform/win/shell/shell_testing.h"
 #include "platform/win/testing/peer_loop.h"
 #include "platform/win/testing/wintest_peer_process.h"
 #include "platform/win/testing/wintest_peer_protocol.h"
@@ -517,6 +518,34 @@ TEST_F(CrossProcess, ProgramsStartedOneAfterAnotherOpenTheirWindowsAtPlacesOfThe
         EXPECT_GT(places[i].x, places[i - 1].x) << i;
         EXPECT_GT(places[i].y, places[i - 1].y) << i;
     }
+}
+
+// The tray's row of icons is one for all the user's programs: another
+// program's icon holds its place while it is there, so this program's
+// icons take the places beside it, and a place is free again once the icon
+// that held it has gone with its program.
+TEST_F(CrossProcess, TrayIconsOfTwoProgramsTakePlacesOfTheirOwn)
+{
+    HWND hwnd = CreateLogged(&log_);
+    const auto add = [&](UINT id) {
+        NOTIFYICONDATA icon;
+        icon.hWnd = hwnd;
+        icon.uID = id;
+        icon.uFlags = NIF_TIP;
+        EXPECT_TRUE(Shell_NotifyIcon(NIM_ADD, &icon)) << id;
+        for (const win_shell::TrayIcon& i : win_shell::TrayIcons())
+            if (i.id == id) return i.place;
+        return std::size_t{99};
+    };
+    {
+        PeerProcess peer({"tray"});
+        ASSERT_EQ(peer.ReadLine(), "place 0");
+        EXPECT_EQ(add(1), 1u);
+        EXPECT_EQ(add(2), 2u);
+        peer.CloseInput();
+        EXPECT_EQ(peer.Wait(), 0);
+    }
+    EXPECT_EQ(add(3), 0u);
 }
 
 } // namespace

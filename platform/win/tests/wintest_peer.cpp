@@ -1,6 +1,7 @@
 // The second process of the cross-process window tests: see peer_protocol.h.
 
 #include "platform/gdi/gdi.h"
+#include "platform/win/shell/shell_testing.h"
 #include "platform/win/testing/peer_loop.h"
 #include "platform/win/testing/wintest_peer_protocol.h"
 #include "platform/win/win.h"
@@ -149,6 +150,29 @@ int Signals()
     return code;
 }
 
+// Puts an icon of a window of its own into the tray, says "place <n>" (the
+// icon's place in the row the user's programs share), and ends, its icon
+// going with it, when its input closes.
+int Tray()
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "ZarnTrayPeer";
+    if (!RegisterClass(&wc)) return 3;
+    HWND window = CreateWindowEx(0, wc.lpszClassName, "Tray", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    if (!window) return 4;
+    NOTIFYICONDATA icon;
+    icon.hWnd = window;
+    icon.uID = 1;
+    icon.uFlags = NIF_TIP;
+    std::snprintf(icon.szTip, sizeof icon.szTip, "peer");
+    if (!Shell_NotifyIcon(NIM_ADD, &icon)) return 5;
+    std::printf("place %zu\n", win_shell::TrayIcons().front().place);
+    std::fflush(stdout);
+    return win_testing::RunUntilInputCloses();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -162,12 +186,13 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "ask") return Ask(argv[2], argv[3]);
     if (argc == 2 && std::string(argv[1]) == "signals") return Signals();
     if (argc == 2 && std::string(argv[1]) == "place") return Place();
+    if (argc == 2 && std::string(argv[1]) == "tray") return Tray();
     if (argc == 4 && std::string(argv[1]) == "post")
         return Post(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)),
                     std::strtoull(argv[3], nullptr, 10));
     std::fprintf(
         stderr,
         "usage: wintest_peer serve|show <class> <title> | ask <caption> <text> | post <hwnd> <count> | "
-        "front|hide <hwnd> | signals | place\n");
+        "front|hide <hwnd> | signals | place | tray\n");
     return 64;
 }

@@ -8,6 +8,7 @@
 #include "platform/os/process_state.h"
 #include "platform/os/sync.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/bounded_call.h"
 #include "platform/testing/file_text.h"
 #include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
@@ -15,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -59,6 +62,60 @@ int SpawnCapturing(const std::vector<std::string>& args, std::string* outPath, s
     return rc == 0 ? pid : -1;
 }
 
+// Whether every thread of the process is asleep ('S'): it takes no step
+// until something wakes it. A process that the machine is too busy to run
+// is runnable ('R') meanwhile, and one that waits for the disk 'D'.
+bool EveryThreadAsleep(int pid)
+{
+    std::error_code error;
+    bool any = false;
+    for (const fs::directory_entry& task :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        const std::string thread = task.path().filename().string();
+        if (thread.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::optional<ProcessStat> stat =
+            ReadProcessStat(static_cast<DWORD>(pid), static_cast<DWORD>(std::stoul(thread)));
+        if (!stat || stat->state != 'S') return false;
+        any = true;
+    }
+    return any;
+}
+
+// How a run meant to end at once went.
+enum class RunEnd { Ended, SaysItRuns, Waits, DidNotEnd };
+
+// Waits for the end of the run `pid`, whose standard output goes to `out`
+// (its exit code into *exitCode). A run that says something there is a
+// server that runs; one whose every thread has been asleep for
+// testing_support::kPromptly waits for what will not come: a start that
+// ends at once waits only for locks, whose waits the tests keep far shorter
+// (ZARN_LOCK_WAIT_MS), and a slow, loaded machine leaves a run runnable,
+// never asleep. Neither ends by itself, and each is told at once;
+// kPatience bounds the rest.
+RunEnd AwaitTheEnd(int pid, const std::string& out, int* exitCode)
+{
+    using Clock = std::chrono::steady_clock;
+    bool asleep = false;
+    Clock::time_point asleepSince;
+    RunEnd end = RunEnd::DidNotEnd;
+    Eventually([&] {
+        if (WaitProcess(pid, 0, exitCode)) {
+            end = RunEnd::Ended;
+        } else if (!testing_support::ReadFileText(out).empty()) {
+            end = RunEnd::SaysItRuns;
+        } else if (!EveryThreadAsleep(pid)) {
+            asleep = false;
+        } else if (!asleep) {
+            asleep = true;
+            asleepSince = Clock::now();
+        } else if (Clock::now() - asleepSince >= testing_support::kPromptly) {
+            end = RunEnd::Waits;
+        }
+        return end != RunEnd::DidNotEnd;
+    });
+    return end;
+}
+
 } // namespace
 
 Finished RunMixcoreCapturing(const std::vector<std::string>& args, const EnvironmentChanges& environment)
@@ -68,18 +125,16 @@ Finished RunMixcoreCapturing(const std::vector<std::string>& args, const Environ
     const int pid = SpawnCapturing(args, &out, &err, environment);
     EXPECT_GT(pid, 0) << "mixcore did not start";
     if (pid > 0) {
-        bool ended = false;
-        const bool settled = Eventually([&] {
-            ended = WaitProcess(pid, 0, &finished.exitCode);
-            return ended || !testing_support::ReadFileText(out).empty();
-        });
-        if (!ended) {
+        const RunEnd end = AwaitTheEnd(pid, out, &finished.exitCode);
+        if (end != RunEnd::Ended) {
             ::kill(pid, SIGKILL);
             WaitProcess(pid, static_cast<DWORD>(testing_support::kPatience.count()), nullptr);
             finished.exitCode = Finished::kDidNotEnd;
-            ADD_FAILURE() << "mixcore " << testing::PrintToString(args)
-                          << (settled ? " runs instead of ending at once" : " did not end")
-                          << "; it was killed";
+            const char* how = end == RunEnd::SaysItRuns ? " runs instead of ending at once"
+                              : end == RunEnd::Waits
+                                  ? " waits instead of ending at once (every thread asleep)"
+                                  : " did not end";
+            ADD_FAILURE() << "mixcore " << testing::PrintToString(args) << how << "; it was killed";
         }
     }
     finished.out = testing_support::ReadFileText(out);

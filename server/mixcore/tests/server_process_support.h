@@ -27,10 +27,12 @@ using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 
 // Runs <install>/mixcore with args, a start that ends at once saying
 // nothing on standard output, to its end, its output caught in files beside
-// the test's places. One that says something there (a server that runs says
-// so) or has not ended within testing_support::kPatience will not end by
-// itself: it is killed then (exitCode kDidNotEnd), and the test fails,
-// saying which.
+// the test's places. One that will not end by itself is killed (exitCode
+// kDidNotEnd) and fails the test, saying which, as soon as that shows: it
+// says something there (a server that runs says so), or every thread of it
+// has been asleep for testing_support::kPromptly (a server that runs
+// silently, or a start stuck waiting); at the latest after
+// testing_support::kPatience.
 Finished RunMixcoreCapturing(const std::vector<std::string>& args,
                              const EnvironmentChanges& environment = {});
 

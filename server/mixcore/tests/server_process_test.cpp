@@ -70,9 +70,10 @@ int RunToItsEnd(const std::string& program, const std::vector<std::string>& args
     return run.exitCode;
 }
 
+// Runs a start of mixcore that ends at once (RunMixcoreCapturing); its exit code.
 int RunMixcore(const std::vector<std::string>& args)
 {
-    return RunToItsEnd("mixcore", args);
+    return RunMixcoreCapturing(args).exitCode;
 }
 
 bool ClassRegistered()
@@ -217,6 +218,21 @@ TEST_F(MixcoreClient, ClientsStartTheServerOnceShareItsObjectAndTheCardDisabledE
     EXPECT_EQ(varimix->ZarnVarimixInitialisedOk(), RPC_E_DISCONNECTED);
     other.CloseInput();
     EXPECT_EQ(other.Wait(), 0);
+}
+
+// Every start of the server installs the card synthesizer's MIDI driver,
+// as its registration does: in a home registered without it, the server a
+// client's activation starts has installed it by its first answer.
+TEST_F(MixcoreClient, EveryStartInstallsTheSynthesizersMidiDriver)
+{
+    SetCard(true, true);
+    ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, kMidiDriversKey), ERROR_SUCCESS);
+    ASSERT_EQ(RegGetString(HKEY_LOCAL_MACHINE, kMidiDriversKey, "midi"), std::nullopt);
+    ComPtr<IZarnVarimix> varimix;
+    ASSERT_EQ(Create(varimix), S_OK);
+    ASSERT_EQ(varimix->ZarnTesselVxDEnabled(), S_OK);
+    EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, kMidiDriversKey, "midi"),
+              std::optional<std::string>(kSynthMidiDriver));
 }
 
 // Whether an engine server other than `ending` holds a descriptor of that
@@ -571,7 +587,7 @@ TEST_F(MixcoreClient, AFailedClassObjectRegistrationStopsTheEngineAndEndsWithAnE
 TEST_F(MixcoreClient, WithoutACardTheServerEndsWithAnErrorAndCreationFails)
 {
     SetCard(false, true);
-    EXPECT_EQ(RunMixcore({}), mixcore::kExitNoCard);
+    ASSERT_EQ(RunMixcore({}), mixcore::kExitNoCard);
     ComPtr<IZarnVarimix> varimix;
     EXPECT_EQ(Create(varimix), CO_E_SERVER_EXEC_FAILURE);
     EXPECT_FALSE(ServerRuns());

@@ -85,7 +85,6 @@ class ServerWindowTest : public ::testing::Test {
         ServerWindow().trayIconAdded = false;
         ASSERT_EQ(ZarnInitializeVarimix(), 1);
         ServerWindow().showSplash = 1;
-        ServerWindow().bankEngineRegistered = false;
         window_ = CreateServerWindow(ProgramModule());
         ASSERT_NE(window_, nullptr);
     }
@@ -209,27 +208,34 @@ TEST_F(ServerWindowTest, ATrayLaunchWithoutAStoredPathSaysSo)
     }
 }
 
-TEST_F(ServerWindowTest, BankEngineIsRegisteredOnceWithOrWithoutTheTray)
+// A shell that refuses the icon (no notification area) is asked again at
+// the next tick; once it takes the icon, a stray tick adds none more.
+TEST_F(ServerWindowTest, TheTrayIconIsAskedForUntilTheShellTakesIt)
+{
+    ServerWindow().showSplash = 0;
+    win_shell::RefuseTray(true);
+    FireTrayTimer();
+    EXPECT_TRUE(win_shell::TrayIcons().empty());
+    win_shell::RefuseTray(false);
+    FireTrayTimer();
+    FireTrayTimer();
+    EXPECT_EQ(win_shell::TrayIcons().size(), 1u);
+}
+
+// The server registers the bank engine at every start; Bankhost keeps one
+// record of it however often that is: the library's and the entry's names,
+// each NUL-padded to 20 bytes.
+TEST(BankEngineRegistration, EveryStartRegistersTheEnginesOneRecord)
 {
     const BankEngineRecord expected = MakeBankEngineRecord();
     const auto devices = *places::Runtime() / "bankhost.devices";
-    for (bool refuse : {true, false}) {
-        SCOPED_TRACE(refuse);
-        std::filesystem::remove(devices);
-        ServerWindow().bankEngineRegistered = false;
-        win_shell::RefuseTray(refuse);
-        FireTrayTimer();
-        FireTrayTimer(); // a retry or a stray tick registers nothing more
-        const std::string record = testing_support::ReadFileText(devices);
-        ASSERT_EQ(record.size(), 40u);
-        EXPECT_EQ(std::memcmp(record.data(), &expected, 40), 0);
-        EXPECT_EQ(std::string(record.data(), 20), std::string("Bankengine.DLL\0\0\0\0\0\0", 20));
-        EXPECT_EQ(std::string(record.data() + 20, 20), std::string("VirUrevManager\0\0\0\0\0\0", 20));
-        EXPECT_EQ(win_shell::TrayIcons().size(), refuse ? 0u : 1u);
-        if (IsWindow(ServerWindow().splash.window())) ServerWindow().splash.Close();
-        win_shell::Reset();
-        ServerWindow().trayIconAdded = false;
-    }
+    for (int start = 0; start < 2; ++start)
+        ASSERT_TRUE(RegisterBankEngine()) << "start " << start;
+    const std::string record = testing_support::ReadFileText(devices);
+    ASSERT_EQ(record.size(), 40u);
+    EXPECT_EQ(std::memcmp(record.data(), &expected, 40), 0);
+    EXPECT_EQ(std::string(record.data(), 20), std::string("Bankengine.DLL\0\0\0\0\0\0", 20));
+    EXPECT_EQ(std::string(record.data() + 20, 20), std::string("VirUrevManager\0\0\0\0\0\0", 20));
 }
 
 TEST_F(ServerWindowTest, SplashShowsOnlyWhileTheSettingIsOn)

@@ -2,9 +2,10 @@
 // with the bank engine registered: its command line answers, a start that
 // cannot open the synthesizer (no engine registered, no card) ends with
 // status 1 and the reason, its own path stored for the mixer's and the
-// engine server's Launch menus (from which it starts), and a second start
+// engine server's Launch menus (from which it starts), a second start
 // that hands its file to the running one, two real processes, while the
-// path stays the first one's, or fails when the running one cannot load it.
+// path stays the first one's, or fails when the running one cannot load it,
+// and a start right after a client has started the engine server.
 
 #include "banks/bankdesk/app/bankdesk_instance.h"
 #include "banks/bankdesk/app/shell_file_channel.h"
@@ -17,6 +18,8 @@
 #include "platform/card/bankengine/synth_midi.h"
 #include "platform/os/places.h"
 #include "platform/os/process.h"
+#include "platform/os/process_state.h"
+#include "platform/os/sync.h"
 #include "platform/testing/patience.h"
 #include "platform/testing/program_run.h"
 #include "platform/testing/stuck_listener.h"
@@ -24,9 +27,12 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/shell/program_launcher.h"
 #include "platform/win/testing/peer_process.h"
+#include "server/mixcore/tests/server_process_support.h"
+#include "server/mixcore/tests/varimix_client.h"
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -306,6 +312,49 @@ TEST_F(BankdeskProgram, TheMixersLauncherStartsItFromItsStoredPath)
     EXPECT_TRUE(Eventually([] {
         return FindBankManagerWindow() == nullptr && !fs::exists(fs::symlink_status(*ShellFileChannelPath()));
     }));
+}
+
+// On a fresh home as `make run` leaves it (the card plugged in and enabled,
+// the engine server registered), a client's first call starts the engine
+// server; the bank manager started right after it finds the bank engine the
+// server registered at its start and opens the synthesizer. The server is
+// held still from its first answer on (stopped, as a busy machine may leave
+// it for a while), so it does nothing more before the bank manager looks.
+TEST(BankdeskAfterTheEngineServersStart, ItOpensTheSynthesizerAtOnce)
+{
+    for (const char* step : {"plug", "enable"})
+        ASSERT_EQ(testing_support::RunProgram(places::InstallDir() / "zarn-card", {step}).exitCode, 0)
+            << step;
+    mixcore_tests::RegisteredServer registered;
+    std::string why;
+    ASSERT_TRUE(registered.Register(&why)) << why;
+    mixcore_tests::VarimixClient client;
+    ASSERT_NE(client.Get(), nullptr);
+    ASSERT_EQ(client.Get()->ZarnTesselVxDEnabled(), S_OK);
+    const auto server = static_cast<pid_t>(GetNamedMutexOwnerProcessId(kZarnVarimixServerMutex));
+    ASSERT_GT(server, 0);
+    ASSERT_EQ(::kill(server, SIGSTOP), 0);
+    // Going on before the client lets the server go.
+    struct Continued {
+        pid_t pid;
+        ~Continued() { ::kill(pid, SIGCONT); }
+    } continued{server};
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<ProcessStat> stat = ReadProcessStat(static_cast<DWORD>(server));
+        return stat && stat->state == 'T';
+    })) << "the engine server did not stop";
+
+    std::future<testing_support::ProgramRun> bankManager =
+        std::async(std::launch::async, [] { return testing_support::RunProgram(Program(), {}); });
+    HWND window = nullptr;
+    const auto ended = [&] {
+        return bankManager.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    ASSERT_TRUE(Eventually([&] { return (window = FindBankManagerWindow()) != nullptr || ended(); }));
+    if (window) PostMessage(window, WM_CLOSE, 0, 0);
+    const testing_support::ProgramRun run = bankManager.get();
+    EXPECT_NE(window, nullptr) << "the bank manager ended with status " << run.exitCode << ": " << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 } // namespace
