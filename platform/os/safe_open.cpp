@@ -422,12 +422,22 @@ bool RemoveIn(int folder, const std::string& name, bool isFolder)
 
 namespace {
 
-// An absolute path with its "." parts and doubled separators dropped.
-fs::path WithoutDots(const fs::path& absolute)
+// path taken from base (the working folder, or "/" for an absolute path),
+// its "." parts dropped. base has no link in it (the kernel gives the working
+// folder as it really is), so a ".." before the path's first named part
+// climbs base by its text; one after a named part is kept for the walk.
+fs::path AsTypedFrom(const fs::path& base, const fs::path& path)
 {
-    fs::path out = absolute.root_path();
-    for (const std::string& part : Components(absolute))
+    fs::path out = base;
+    bool named = false;
+    for (const std::string& part : Components(path)) {
+        if (part == ".." && !named) {
+            out = out.parent_path();
+            continue;
+        }
+        named = true;
         out /= part;
+    }
     return out;
 }
 
@@ -435,13 +445,13 @@ fs::path WithoutDots(const fs::path& absolute)
 
 fs::path AbsoluteAsTyped(const fs::path& path)
 {
-    return WithoutDots(fs::absolute(path));
+    return AsTypedFrom(path.is_absolute() ? path.root_path() : fs::current_path(), path);
 }
 
 fs::path AbsoluteAsTyped(const fs::path& path, std::error_code& error)
 {
-    const fs::path absolute = fs::absolute(path, error);
-    return error ? fs::path() : WithoutDots(absolute);
+    const fs::path base = path.is_absolute() ? path.root_path() : fs::current_path(error);
+    return error ? fs::path() : AsTypedFrom(base, path);
 }
 
 std::FILE* OpenFileStream(const std::filesystem::path& path, bool update, const char* streamMode)

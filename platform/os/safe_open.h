@@ -102,10 +102,12 @@ std::FILE* OpenFileStream(const std::filesystem::path& path, bool update, const 
 
 // The absolute form of path as the file layer walks it: a relative path
 // taken from the working folder, its "." parts and doubled separators
-// dropped, its ".." parts kept. A ".." climbs from the folder the walk has
-// reached, where a link before it may have led, so nothing before it is
-// folded away by the text (a/link/../b need not be a/b). The first throws
-// as std::filesystem::absolute does; the second sets error instead.
+// dropped, and its ".." parts kept after a part it names. A ".." climbs from
+// the folder the walk has reached, where a link before it may have led, so
+// no named part before it is folded away by the text (a/link/../b need not
+// be a/b); one that leads the path climbs the working folder (or "/"),
+// whose text is what it really is. The first throws as
+// std::filesystem::absolute does; the second sets error instead.
 std::filesystem::path AbsoluteAsTyped(const std::filesystem::path& path);
 std::filesystem::path AbsoluteAsTyped(const std::filesystem::path& path, std::error_code& error);
 
