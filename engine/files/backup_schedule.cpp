@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,8 @@ struct Schedule {
     UINT_PTR timer = 0;                // 0: no write scheduled
     DWORD firstChange = 0;             // the message clock at the first change not written
     std::vector<std::uint8_t> written; // the mixer as the backup was last written
-    std::string failure;               // why the writes have failed since the last that succeeded
+    // What has failed the writes since the last that succeeded.
+    std::optional<SnapshotWriteCause> failure;
 };
 
 Schedule& TheSchedule()
@@ -39,23 +41,23 @@ void OnBackupTimer(HWND, UINT, UINT_PTR id, DWORD);
 
 // A write that failed (a full disk, say) stays due: it is tried again
 // kBackupLatestMs later, and so on until one succeeds, whatever changes come
-// meanwhile. A streak of failures is told once (and again when its reason
-// changes), its end once.
+// meanwhile. A streak of failures is told once (and again when its cause
+// changes, not merely its words), its end once.
 void Write(std::vector<std::uint8_t> image)
 {
     Schedule& schedule = TheSchedule();
     const char* path = Engine().backupPath.c_str();
     std::string error;
-    if (WriteSnapshotBytes(path, image, &error)) {
+    SnapshotWriteCause cause;
+    if (WriteSnapshotBytes(path, image, &error, &cause)) {
         schedule.written = std::move(image);
-        if (!schedule.failure.empty())
-            std::fprintf(stderr, "mixcore: the snapshot %s is written again\n", path);
-        schedule.failure.clear();
+        if (schedule.failure) std::fprintf(stderr, "mixcore: the snapshot %s is written again\n", path);
+        schedule.failure.reset();
         return;
     }
     if (error.empty()) error = "no reason given";
-    if (error != schedule.failure) ReportSnapshotNotWritten(path, error);
-    schedule.failure = std::move(error);
+    if (schedule.failure != cause) ReportSnapshotNotWritten(path, error);
+    schedule.failure = std::move(cause);
     if (!schedule.timer) schedule.firstChange = GetMessageClock();
     schedule.timer = SetTimer(nullptr, schedule.timer, kBackupLatestMs, OnBackupTimer);
 }
@@ -99,5 +101,5 @@ void StopBackupSchedule()
     if (schedule.timer) KillTimer(nullptr, schedule.timer);
     schedule.timer = 0;
     schedule.written.clear();
-    schedule.failure.clear();
+    schedule.failure.reset();
 }

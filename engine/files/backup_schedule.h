@@ -11,7 +11,9 @@
 // A write of any kind that fails (a full disk) stays due and is tried again
 // every kBackupLatestMs until one succeeds, so the backup catches up at most
 // that long after the disk takes it again; the failure is told on standard
-// error once per streak of failures, and the streak's end once.
+// error once per streak of failures of one cause (what failed and why, not
+// the words, whatever each try's temporary file is called), and the streak's
+// end once.
 //
 // The schedule is a timer of the thread that changes the mixer, the engine
 // server's main thread, on the message clock: the thread's message loop

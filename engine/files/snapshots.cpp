@@ -92,18 +92,24 @@ bool RestoreMixer(const KeptMixer& kept)
 
 } // namespace
 
-bool WriteSnapshotBytes(const char* path, const std::vector<std::uint8_t>& bytes, std::string* error)
+bool WriteSnapshotBytes(const char* path, const std::vector<std::uint8_t>& bytes, std::string* error,
+                        SnapshotWriteCause* cause)
 {
     // A snapshot saved where the user chose is a document, written as editors
     // write one: through a link to the file it leads to, keeping the mode of
     // the file it replaces, and never in place of a FIFO or a folder. The
     // backup, below the suite's home, stays private and is no link.
     ReplacingFile file;
-    if (!file.Begin(path, error)) return false;
+    if (!file.Begin(path, error)) {
+        if (cause) *cause = SnapshotWriteCause{path, false, errno};
+        return false;
+    }
     // A save killed half-way left its temporary unlocked; ours is locked.
     RemoveUnlockedTemporaries(file.Target());
     file.Write(bytes.data(), bytes.size()); // a failure here makes the commit refuse
-    return file.Commit(error);
+    if (file.Commit(error)) return true;
+    if (cause) *cause = SnapshotWriteCause{path, true, errno};
+    return false;
 }
 
 void ReportSnapshotNotWritten(const char* path, const std::string& error)

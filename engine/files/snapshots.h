@@ -39,13 +39,26 @@ bool BringBackMixer(const KeptMixer& kept);
 // the setters' own events go out unless the caller holds them back.
 bool ApplyMixerSnapshot(std::span<const std::uint8_t> data);
 
+// What made a write of a snapshot fail, apart from the words that tell it:
+// the file the caller named, the step that failed and the system's error. A
+// write that keeps failing for one reason has one cause, whichever
+// temporary file each try made.
+struct SnapshotWriteCause {
+    std::string target;
+    bool started = false; // the new version was made; filling it or putting it in place failed
+    int error = 0;
+    friend bool operator==(const SnapshotWriteCause&, const SnapshotWriteCause&) = default;
+};
+
 // Writes bytes as the snapshot file at path, through a locked temporary file
 // renamed into place (a save killed half-way leaves the old file, and the
 // next save removes its temporary); a link is written through to the file it
 // leads to, anything but a regular file is refused, a file replaced keeps its
 // mode, and a new one below the suite's home is private. False, the file as
-// it was, with *error (when not null) saying why.
-bool WriteSnapshotBytes(const char* path, const std::vector<std::uint8_t>& bytes, std::string* error);
+// it was, with *error (when not null) saying why and *cause (when not null)
+// what failed.
+bool WriteSnapshotBytes(const char* path, const std::vector<std::uint8_t>& bytes, std::string* error,
+                        SnapshotWriteCause* cause = nullptr);
 
 // "mixcore: the snapshot <path> cannot be written: <error>" on standard error.
 void ReportSnapshotNotWritten(const char* path, const std::string& error);

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -158,6 +159,37 @@ TEST_F(BackupSchedule, AWriteTheFullDiskRefusedIsTriedAgainUntilTheBackupHoldsTh
         EXPECT_NE(said.find(std::strerror(ENOSPC)), std::string::npos) << said;
         EXPECT_TRUE(said.ends_with("mixcore: the snapshot " + backup + " is written again\n")) << said;
     }
+}
+
+// A disk whose inodes are all used refuses every file the write makes,
+// each try's temporary under a name of its own: the streak is still told
+// once, and its end once.
+TEST_F(BackupSchedule, AStreakOfFailuresIsToldOnceWhateverItsTemporariesAreCalled)
+{
+    using testing_support::FileCall;
+    const std::string backup = Path("backup.mxs");
+    ::testing::internal::CaptureStderr();
+    {
+        testing_support::FileFaults full;
+        full.FailEvery(FileCall::Create, std::filesystem::path(backup).parent_path() / "", ENOSPC);
+        ZarnSetStripLevel(StripWave, 0, 6666);
+        for (int tries = 0; tries < 4; ++tries) {
+            clock.Advance(kBackupLatestMs);
+            ServeTimers();
+        }
+        EXPECT_TRUE(full.Triggered()) << "the backup was not written";
+    }
+    clock.Advance(kBackupLatestMs);
+    ServeTimers();
+    EXPECT_EQ(Difference(ReadBytes(backup), Image()), "") << "not written once the disk took it again";
+
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string refused = "mixcore: the snapshot " + backup + " cannot be written: ";
+    const std::size_t at = said.find(refused);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(refused, at + 1), std::string::npos) << "told more than once:\n" << said;
+    EXPECT_NE(said.find(std::strerror(ENOSPC)), std::string::npos) << said;
+    EXPECT_TRUE(said.ends_with("mixcore: the snapshot " + backup + " is written again\n")) << said;
 }
 
 } // namespace

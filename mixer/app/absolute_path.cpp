@@ -1,5 +1,7 @@
 #include "mixer/app/absolute_path.h"
 
+#include "platform/os/safe_open.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -7,7 +9,7 @@ std::string MakeAbsolutePath(const std::string& path)
 {
     if (path.empty()) return path;
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const std::filesystem::path absolute = AbsoluteAsTyped(path, error);
     if (error) return path;
-    return absolute.lexically_normal().string();
+    return absolute.string();
 }

@@ -6,8 +6,9 @@
 
 #include <string>
 
-// The path made absolute against this process's current folder, with "." and
-// ".." steps folded; an empty or already absolute path comes back as it is
-// (an absolute one only folded). A current folder that cannot be read leaves
-// the path unchanged.
+// The path made absolute against this process's current folder, with its
+// "." steps dropped and its ".." steps kept, since a ".." after a link climbs
+// from where the link leads (AbsoluteAsTyped); an empty or already absolute
+// path comes back as it is (an absolute one without its "." steps). A
+// current folder that cannot be read leaves the path unchanged.
 std::string MakeAbsolutePath(const std::string& path);

@@ -202,8 +202,9 @@ DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
 
 // PNG export and import. A bitmap is written as 8-bit RGB whatever its depth,
-// to a temporary file renamed over path when complete.
-bool WriteBitmapPng(HBITMAP bitmap, const std::string& path);
+// to a temporary file renamed over path when complete (by the file layer's
+// rules for a path the user names); why it was not, in *error when given.
+bool WriteBitmapPng(HBITMAP bitmap, const std::string& path, std::string* error = nullptr);
 // A 32-bit top-down bitmap with the picture of a PNG file; null when the file
 // is missing or is not a readable PNG within the size limits.
 HBITMAP ReadBitmapPng(const std::string& path);

@@ -149,7 +149,7 @@ bool WritePngFile(const PngCalls& lib, ReplacingFile& out, const BitmapPixels& p
 
 } // namespace
 
-bool WriteBitmapPng(HBITMAP bitmap, const std::string& path)
+bool WriteBitmapPng(HBITMAP bitmap, const std::string& path, std::string* error)
 {
     BitmapPixels px = ReadBitmapPixels(bitmap);
     if (px.width == 0 || path.empty()) return false;
@@ -157,7 +157,12 @@ bool WriteBitmapPng(HBITMAP bitmap, const std::string& path)
     if (!lib) return false;
     // Written beside the file and put in its place when complete.
     ReplacingFile out;
-    return out.Begin(path, nullptr) && WritePngFile(*lib, out, px) && out.Commit(nullptr);
+    if (!out.Begin(path, error)) return false;
+    if (!WritePngFile(*lib, out, px)) {
+        if (error) *error = "cannot write the picture " + path;
+        return false;
+    }
+    return out.Commit(error);
 }
 
 namespace {

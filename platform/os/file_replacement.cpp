@@ -158,6 +158,16 @@ TemporarySeams Seams()
     return g_seams;
 }
 
+// A failure to make the new version of shownAs (errno says why), told by
+// the file the caller named: its temporary's name means nothing to a person.
+UniqueFd NotMade(const char* what, const fs::path& shownAs, std::string* error)
+{
+    const int err = errno;
+    if (error) *error = std::string(what) + " " + shownAs.string() + ": " + std::strerror(err);
+    errno = err;
+    return UniqueFd();
+}
+
 UniqueFd NoTemporaryName(const fs::path& shownAs, std::size_t nameMax, std::string* error)
 {
     const int err = errno;
@@ -204,18 +214,16 @@ UniqueFd CreateTempIn(int folder, const std::string& name, const fs::path& shown
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (!RandomTemporaryName(name, tmp, nameMax)) return NoTemporaryName(shownAs, nameMax, error);
-        UniqueFd fd =
-            OpenFileIn(folder, *tmp, O_RDWR | O_CREAT | O_EXCL, 0600, FolderOf(shownAs) / *tmp, error);
+        UniqueFd fd = OpenFileIn(folder, *tmp, O_RDWR | O_CREAT | O_EXCL, 0600, shownAs, nullptr);
         if (!fd && errno == EEXIST) continue;
-        if (!fd) return fd;
+        if (!fd) return NotMade("cannot write", shownAs, error);
         named();
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && StillNamed(folder, *tmp, fd.get())) return fd;
         if (errno == EWOULDBLOCK || errno == ENOENT) continue; // a sweep has it: it removes it
         const int err = errno;
         ::unlinkat(folder, tmp->c_str(), 0);
-        if (error) *error = "cannot lock " + (FolderOf(shownAs) / *tmp).string() + ": " + std::strerror(err);
         errno = err;
-        return UniqueFd();
+        return NotMade("cannot lock a new", shownAs, error);
     }
     if (error) *error = "cannot find a free temporary name beside " + shownAs.string();
     errno = EEXIST;
@@ -245,18 +253,12 @@ bool Replacement::Begin(int folder, const std::string& name, const fs::path& sho
     if (!fd_) return false;
     if (::fchmod(fd_.get(), mode) != 0) {
         const int err = errno;
-        const std::string shown = TempShown().string();
         Discard();
-        if (error) *error = "cannot set the mode of " + shown + ": " + std::strerror(err);
+        if (error) *error = "cannot set the mode of a new " + shownAs.string() + ": " + std::strerror(err);
         errno = err;
         return false;
     }
     return true;
-}
-
-fs::path Replacement::TempShown() const
-{
-    return FolderOf(shownAs_) / tmp_;
 }
 
 void Replacement::Discard()
@@ -279,13 +281,13 @@ bool Replacement::Commit(const ReplaceOptions& options, std::string* error)
     int err = 0;
     if (options.durable && ::fsync(fd_.get()) != 0) {
         err = errno;
-        what = "cannot sync " + TempShown().string();
+        what = "cannot sync a new " + shownAs_.string();
     } else if (::fstat(fd_.get(), &st) != 0) {
         err = errno;
-        what = "cannot read the status of " + TempShown().string();
+        what = "cannot read the status of a new " + shownAs_.string();
     } else if (::renameat(folder_.get(), tmp_.c_str(), folder_.get(), name_.c_str()) != 0) {
         err = errno;
-        what = "cannot rename " + TempShown().string() + " to " + shownAs_.string();
+        what = "cannot put a new " + shownAs_.string() + " in its place";
     }
     if (err != 0) {
         Discard();

@@ -68,7 +68,7 @@ class Replacement {
     // open by a descriptor of its own) with the given mode, whatever the
     // umask, locked (an exclusive flock) before it has its name: a sweep for
     // what dead writers left passes it by. `shownAs` names the target in
-    // errors. False with *error set.
+    // errors, which never name the temporary. False with *error set.
     bool Begin(int folder, const std::string& name, const std::filesystem::path& shownAs, mode_t mode,
                std::string* error);
     // The temporary file, open for reading and writing.
@@ -81,8 +81,6 @@ class Replacement {
     bool Commit(const ReplaceOptions& options, std::string* error);
     // Removes the temporary file, if one is still pending.
     void Discard();
-    // "<folder of the target>/<temporary name>", for error texts.
-    std::filesystem::path TempShown() const;
 
   private:
     UniqueFd folder_;

@@ -1,11 +1,14 @@
 #include "platform/os/link_rules.h"
 
+#include "platform/os/user_names.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -23,6 +26,14 @@ bool MayFollowLink(const struct stat& link, const struct stat& folder)
 {
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
     return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+// Whether the links of uid lead wherever the other rules let them: the
+// user's own and the superuser's. Another ordinary user's link leads only
+// into that user's own places.
+bool LeadsAnywhere(uid_t uid)
+{
+    return uid == 0 || uid == ::geteuid();
 }
 
 // The text of the link open (O_PATH | O_NOFOLLOW) on fd.
@@ -91,6 +102,9 @@ class LinkWalk {
     bool TakeName(const PendingName& step, os_detail::NameEnd* end, bool* done);
     bool Follow(int link, const struct stat& st, const fs::path& shown, const char* kind);
     bool Arrived();
+    bool KeepsToLeader(const struct stat& st, const fs::path& shown);
+    bool RefuseLeaving(const fs::path& shown, const std::string& whose);
+    bool FolderKeepsToLeader();
 
     const fs::path start_; // the path the walk was asked for, named in a refusal
     std::string* error_;
@@ -101,6 +115,16 @@ class LinkWalk {
     fs::path lastLink_; // the link followed last, as the walk spelled it
     int links_ = 0;
     bool inRoot_ = false; // a root's folder was entered without a link: no link is followed below it
+    // Another ordinary user's link the walk followed last: from the first
+    // such link on, every folder and file the walk reaches must be that
+    // user's, as every step from one ordinary user's place into another's is
+    // refused.
+    struct Leader {
+        fs::path link;
+        std::string says;
+        uid_t owner;
+    };
+    std::optional<Leader> leader_;
 };
 
 bool LinkWalk::FromRoot()
@@ -111,14 +135,45 @@ bool LinkWalk::FromRoot()
     return true;
 }
 
+bool LinkWalk::RefuseLeaving(const fs::path& shown, const std::string& whose)
+{
+    return Fail("the link " + leader_->link.string() + " belongs to " +
+                    os_detail::AnotherUserNamed(leader_->owner) + " and leads to " + leader_->says +
+                    ", out of that user's own folders and files: " + shown.string() + " " + whose +
+                    ", so the link is not followed",
+                EACCES);
+}
+
+// After another ordinary user's link, what the walk reaches (its status st,
+// named shown) must be that user's.
+bool LinkWalk::KeepsToLeader(const struct stat& st, const fs::path& shown)
+{
+    if (!leader_ || st.st_uid == leader_->owner) return true;
+    return RefuseLeaving(shown, "belongs to " + os_detail::UserNamed(st.st_uid));
+}
+
+// The same for the folder the walk has reached: where a file that is not
+// there yet would be made, or where a folder walk ends.
+bool LinkWalk::FolderKeepsToLeader()
+{
+    if (!leader_) return true;
+    struct stat st {};
+    if (::fstat(current_.get(), &st) != 0)
+        return Fail("cannot read the status of folder " + shown_.string() + ": " + std::strerror(errno),
+                    errno);
+    return KeepsToLeader(st, shown_);
+}
+
 // The folder reached is checked against the roots: entered through a link,
 // the walk is refused; entered without one, no link is followed from there.
+// After another ordinary user's link it must be that user's.
 bool LinkWalk::Arrived()
 {
     struct stat st {};
     if (::fstat(current_.get(), &st) != 0)
         return Fail("cannot read the status of folder " + shown_.string() + ": " + std::strerror(errno),
                     errno);
+    if (!KeepsToLeader(st, shown_)) return false;
     for (const RootFolder& root : roots_) {
         if (root.device != st.st_dev || root.inode != st.st_ino) continue;
         if (!lastLink_.empty())
@@ -151,9 +206,9 @@ bool LinkWalk::Follow(int link, const struct stat& st, const fs::path& shown, co
         return Fail("cannot read the status of folder " + shown_.string() + ": " + std::strerror(errno),
                     errno);
     if (!MayFollowLink(st, holder))
-        return Fail("the link " + shown.string() + " belongs to another user (uid " +
-                        std::to_string(st.st_uid) + ") and lies in a folder that others can write (" +
-                        shown_.string() + "), so it is not followed",
+        return Fail("the link " + shown.string() + " belongs to " + os_detail::AnotherUserNamed(st.st_uid) +
+                        " and lies in a folder that others can write (" + shown_.string() +
+                        "), so it is not followed",
                     EACCES);
     if (++links_ > kLinksFollowedAtMost) return Fail("too many links lead from " + start_.string(), ELOOP);
     std::string text;
@@ -161,6 +216,7 @@ bool LinkWalk::Follow(int link, const struct stat& st, const fs::path& shown, co
         return Fail("cannot read the link " + shown.string() + ": " + std::strerror(errno), errno);
     if (text.empty()) return Fail("the link " + shown.string() + " is empty", ENOENT);
     lastLink_ = shown;
+    if (!LeadsAnywhere(st.st_uid)) leader_ = Leader{shown, text, st.st_uid};
     const fs::path says(text);
     std::vector<PendingName> names;
     for (const fs::path& part : says.relative_path()) {
@@ -178,6 +234,7 @@ bool LinkWalk::EnterFolder(const PendingName& step, IfMissing ifMissing)
     const fs::path here = shown_ / step.name;
     UniqueFd entry(::openat(current_.get(), step.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!entry && errno == ENOENT && step.named && ifMissing == IfMissing::Create) {
+        if (leader_) return RefuseLeaving(here, "is missing, and a folder made there would be the user's");
         entry =
             os_detail::OpenFolderStep(current_.get(), step.name,
                                       O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, ifMissing, here, error_);
@@ -187,6 +244,7 @@ bool LinkWalk::EnterFolder(const PendingName& step, IfMissing ifMissing)
     struct stat st {};
     if (::fstat(entry.get(), &st) != 0)
         return Fail("cannot read the status of " + here.string() + ": " + std::strerror(errno), errno);
+    if (!KeepsToLeader(st, here)) return false;
     if (S_ISLNK(st.st_mode)) return Follow(entry.get(), st, here, "folder");
     if (!S_ISDIR(st.st_mode)) return Fail("folder " + here.string() + " is not a folder", ENOTDIR);
     current_ = std::move(entry);
@@ -206,6 +264,8 @@ bool LinkWalk::TakeName(const PendingName& step, os_detail::NameEnd* end, bool* 
         return Fail("cannot open file " + here.string() + ": " + std::strerror(errno), errno);
     if (entry && ::fstat(entry.get(), &st) != 0)
         return Fail("cannot read the status of " + here.string() + ": " + std::strerror(errno), errno);
+    // A file that is not there yet would be made in the folder reached.
+    if (entry ? !KeepsToLeader(st, here) : !FolderKeepsToLeader()) return false;
     if (entry && S_ISLNK(st.st_mode)) return Follow(entry.get(), st, here, "file");
     end->name = step.name;
     end->path = here;
@@ -233,6 +293,7 @@ bool LinkWalk::Run(const fs::path& dir, IfMissing ifMissing, const std::string* 
     // Only a link at the name that says "/" (or ".") ends the walk there.
     if (name && !done)
         return Fail("the link " + lastLink_.string() + " leads to a folder, not a file", EISDIR);
+    if (!name && !FolderKeepsToLeader()) return false;
     readable_ = UniqueFd(::openat(current_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!readable_) return Fail("cannot open folder " + shown_.string() + ": " + std::strerror(errno), errno);
     return true;

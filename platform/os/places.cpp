@@ -2,6 +2,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/safe_open.h"
+#include "platform/os/user_names.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -92,17 +93,7 @@ const char* KindOf(const struct stat& st)
     return "a file";
 }
 
-// "another user, <name> (uid <n>)", the name left out when the system has none.
-std::string AnotherUser(uid_t uid)
-{
-    std::vector<char> bytes(16384);
-    struct passwd user {};
-    struct passwd* found = nullptr;
-    const bool named = ::getpwuid_r(uid, &user, bytes.data(), bytes.size(), &found) == 0 && found &&
-                       found->pw_name && *found->pw_name;
-    return "another user" + (named ? ", " + std::string(found->pw_name) : std::string()) + " (uid " +
-           std::to_string(uid) + ")";
-}
+using os_detail::AnotherUserNamed;
 
 // Opens the folder dir (making each missing folder 0700, whatever the umask,
 // when ifMissing says so) whose components from index firstStrict on are not
@@ -124,12 +115,13 @@ UniqueFd OpenPrivateFolder(const fs::path& dir, std::size_t firstStrict, IfMissi
         // Another user's closed folder is not even opened: say whose it is.
         struct stat st {};
         if (err == EACCES && ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid != ::getuid())
-            return refuse(std::string(what) + " " + dir.string() + " belongs to another user", err);
+            return refuse(
+                std::string(what) + " " + dir.string() + " belongs to " + AnotherUserNamed(st.st_uid), err);
         if (err == ELOOP || err == ENOTDIR) {
             // Another user's link, file or FIFO in its place: whose it is says what happened.
             if (::lstat(dir.c_str(), &st) == 0 && st.st_uid != ::getuid())
                 return refuse(std::string(what) + " " + dir.string() + " is " + KindOf(st) +
-                                  " that belongs to " + AnotherUser(st.st_uid) + ", not a folder",
+                                  " that belongs to " + AnotherUserNamed(st.st_uid) + ", not a folder",
                               err);
             return refuse(std::string(what) + " " + dir.string() + " is not a folder (or is a link): " + why,
                           err);
@@ -142,7 +134,8 @@ UniqueFd OpenPrivateFolder(const fs::path& dir, std::size_t firstStrict, IfMissi
         return refuse(std::string("cannot check ") + what + " " + dir.string() + ": " + std::strerror(errno),
                       errno);
     if (st.st_uid != ::getuid())
-        return refuse(std::string(what) + " " + dir.string() + " belongs to another user", EACCES);
+        return refuse(std::string(what) + " " + dir.string() + " belongs to " + AnotherUserNamed(st.st_uid),
+                      EACCES);
     if ((st.st_mode & 0077) != 0)
         return refuse(std::string(what) + " " + dir.string() + " is open to other users; chmod 700 " +
                           ShellWord(dir.string()) + " closes it",
@@ -205,9 +198,12 @@ std::string WritableFolderProblem(UniqueFd above, std::optional<struct stat> bel
         if (OtherUsersCanWrite(st)) {
             std::error_code ec;
             const fs::path shown = fs::read_symlink("/proc/self/fd/" + std::to_string(above.get()), ec);
+            const std::string writer = st.st_uid != ::getuid() && st.st_uid != 0
+                                           ? AnotherUserNamed(st.st_uid)
+                                           : std::string("another user");
             return std::string(what) + " " + dir.string() + " lies in " +
-                   (ec ? std::string("a folder") : shown.string()) +
-                   ", which another user can write (and so put a folder of theirs in its place)";
+                   (ec ? std::string("a folder") : shown.string()) + ", which " + writer +
+                   " can write (and so put a folder of theirs in its place)";
         }
         below = st;
         above = UniqueFd(::openat(above.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -251,14 +247,16 @@ std::string PrivateRootProblem(const fs::path& p, const char* what)
 
 // A refused home is replaced by a path below /dev/null: nothing can ever be
 // created or read there, so every use fails loudly instead of writing into a
-// folder someone else controls. The reason is printed once per reason.
+// folder someone else controls. The reason is printed once per reason, in
+// the program's own name (a client of the suite says why in its name).
 fs::path Refused(const std::string& reason)
 {
     static std::mutex mutex;
     static std::string last;
     std::lock_guard<std::mutex> lock(mutex);
     if (reason != last) {
-        std::fprintf(stderr, "zarn: refused: %s\n", reason.c_str());
+        const std::string program = ProgramFile().filename().string();
+        std::fprintf(stderr, "%s: %s\n", program.empty() ? "zarn" : program.c_str(), reason.c_str());
         last = reason;
     }
     return "/dev/null/zarn-home-refused";

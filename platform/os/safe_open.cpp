@@ -50,6 +50,15 @@ std::vector<std::string> Components(const fs::path& p)
     return parts;
 }
 
+// Whether p climbs with "..": where it leads then is for the walk to find,
+// from the folders it really reaches, not for its text to say.
+bool Climbs(const fs::path& p)
+{
+    for (const std::string& part : Components(p))
+        if (part == "..") return true;
+    return false;
+}
+
 // Sets *error to "<what> <path>: <reason>" keeping errno as it was.
 UniqueFd Failed(std::string* error, const std::string& text, int err)
 {
@@ -116,6 +125,10 @@ std::optional<os_detail::RootPlace> PlaceOfResolvedFolder(const std::vector<std:
     }
     fs::path resolved = "/";
     for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] == "..") { // resolved has no links: its text's parent is the kernel's
+            resolved = resolved.parent_path();
+            continue;
+        }
         const fs::path next = resolved / parts[i];
         struct stat st {};
         if (::lstat(next.c_str(), &st) != 0) return std::nullopt;
@@ -131,7 +144,7 @@ std::optional<os_detail::RootPlace> PlaceOfResolvedFolder(const std::vector<std:
             fs::path relative = resolved.lexically_relative(real[r]);
             for (std::size_t rest = i + 1; rest < parts.size(); ++rest)
                 relative /= parts[rest];
-            return os_detail::RootPlace{roots[r].path, relative.lexically_normal(), roots[r].what};
+            return os_detail::RootPlace{roots[r].path, relative, roots[r].what};
         }
     }
     return std::nullopt;
@@ -228,25 +241,27 @@ std::vector<UserRoot> UserRoots()
 {
     std::vector<UserRoot> roots;
     if (std::optional<fs::path> runtime = places::Runtime(); runtime)
-        roots.push_back({fs::absolute(*runtime).lexically_normal(), "runtime folder"});
+        roots.push_back({AbsoluteAsTyped(*runtime), "runtime folder"});
     if (std::optional<fs::path> home = places::CheckedHome(); home)
-        roots.push_back({fs::absolute(*home).lexically_normal(), "home folder"});
+        roots.push_back({AbsoluteAsTyped(*home), "home folder"});
     return roots;
 }
 
 std::optional<RootPlace> PlaceInUserRoots(const fs::path& dir)
 {
-    const fs::path wanted = fs::absolute(dir).lexically_normal();
+    const fs::path wanted = AbsoluteAsTyped(dir);
     const std::vector<UserRoot> roots = UserRoots();
-    if (std::optional<RootPlace> place = PlaceBelowRootByText(wanted, roots)) return place;
+    if (!Climbs(wanted))
+        if (std::optional<RootPlace> place = PlaceBelowRootByText(wanted, roots)) return place;
     return PlaceOfResolvedFolder(Components(wanted), roots);
 }
 
 bool IsBelowUserRoots(const fs::path& path)
 {
-    const fs::path file = fs::absolute(path).lexically_normal();
-    for (const UserRoot& root : UserRoots())
-        if (IsBelow(file, root.path)) return true;
+    const fs::path file = AbsoluteAsTyped(path);
+    if (!Climbs(file))
+        for (const UserRoot& root : UserRoots())
+            if (IsBelow(file, root.path)) return true;
     return PlaceInUserRoots(FolderOf(file)).has_value();
 }
 
@@ -309,7 +324,7 @@ bool OpenFolderOfName(const fs::path& path, NameEnd* end, std::string* error)
     if (name.empty() || name == "." || name == "..")
         return NotDone(error, "no file name in " + path.string(), EINVAL);
     if (!IsBelowUserRoots(path))
-        return OpenNameFollowingLinks(fs::absolute(FolderOf(path)).lexically_normal(), name, end, error);
+        return OpenNameFollowingLinks(AbsoluteAsTyped(FolderOf(path)), name, end, error);
     end->folder = OpenFolder(FolderOf(path), IfMissing::Fail, error);
     if (!end->folder) return false;
     end->name = name;
@@ -327,8 +342,11 @@ bool OpenFolderOfName(const fs::path& path, NameEnd* end, std::string* error)
 
 UniqueFd OpenFolder(const fs::path& dir, IfMissing ifMissing, std::string* error)
 {
-    const fs::path wanted = fs::absolute(dir).lexically_normal();
-    std::optional<os_detail::RootPlace> place = PlaceBelowRootByText(wanted, os_detail::UserRoots());
+    const fs::path wanted = AbsoluteAsTyped(dir);
+    // A path that climbs is walked from "/", which knows the roots' folders
+    // by what they are, wherever the climb leads.
+    std::optional<os_detail::RootPlace> place =
+        Climbs(wanted) ? std::nullopt : PlaceBelowRootByText(wanted, os_detail::UserRoots());
     if (!place) return os_detail::OpenFolderFollowingLinks(wanted, ifMissing, error);
     std::shared_ptr<UniqueFd> rootFd = RootFd(place->root, place->what, ifMissing, error);
     if (!rootFd) return UniqueFd();
@@ -337,8 +355,7 @@ UniqueFd OpenFolder(const fs::path& dir, IfMissing ifMissing, std::string* error
 
 bool CreateFolder(const fs::path& dir, std::string* error)
 {
-    fs::path wanted = fs::absolute(dir).lexically_normal();
-    if (!wanted.has_filename()) wanted = wanted.parent_path(); // "out/" names the folder "out"
+    const fs::path wanted = AbsoluteAsTyped(dir); // "out/" names the folder "out"
     const std::string name = wanted.filename().string();
     if (name.empty() || name == "..") return NotDone(error, "no folder name in " + dir.string(), EINVAL);
     UniqueFd parent = OpenFolder(wanted.parent_path(), IfMissing::Fail, error);
@@ -383,6 +400,12 @@ UniqueFd OpenFile(const fs::path& path, int flags, mode_t mode, std::string* err
     return OpenFileIn(end.folder.get(), end.name, flags, mode, path, error);
 }
 
+bool MayWriteFileAt(const fs::path& path, std::string* error)
+{
+    os_detail::NameEnd end;
+    return os_detail::OpenFolderOfName(path, &end, error);
+}
+
 UniqueFd OpenFileForReading(const fs::path& path, std::string* error)
 {
     return OpenFile(path, O_RDONLY, 0, error);
@@ -395,6 +418,40 @@ bool RemoveIn(int folder, const std::string& name, bool isFolder)
         return false;
     }
     return ::unlinkat(folder, name.c_str(), isFolder ? AT_REMOVEDIR : 0) == 0;
+}
+
+namespace {
+
+// path taken from base (the working folder, or "/" for an absolute path),
+// its "." parts dropped. base has no link in it (the kernel gives the working
+// folder as it really is), so a ".." before the path's first named part
+// climbs base by its text; one after a named part is kept for the walk.
+fs::path AsTypedFrom(const fs::path& base, const fs::path& path)
+{
+    fs::path out = base;
+    bool named = false;
+    for (const std::string& part : Components(path)) {
+        if (part == ".." && !named) {
+            out = out.parent_path();
+            continue;
+        }
+        named = true;
+        out /= part;
+    }
+    return out;
+}
+
+} // namespace
+
+fs::path AbsoluteAsTyped(const fs::path& path)
+{
+    return AsTypedFrom(path.is_absolute() ? path.root_path() : fs::current_path(), path);
+}
+
+fs::path AbsoluteAsTyped(const fs::path& path, std::error_code& error)
+{
+    const fs::path base = path.is_absolute() ? path.root_path() : fs::current_path(error);
+    return error ? fs::path() : AsTypedFrom(base, path);
 }
 
 std::FILE* OpenFileStream(const std::filesystem::path& path, bool update, const char* streamMode)

@@ -16,9 +16,13 @@
 // A path outside both roots by its text is the caller's own choice (a file
 // the user named): its links, in its folders and at its last name, are
 // followed as link_rules.h says: never another user's link in a shared
-// sticky folder, and no link into ZARN_HOME or ZARN_RUNTIME (a link to the
-// home made elsewhere is refused, not taken as the home). The file itself is
-// still opened only when it is a regular file. Callable from any thread.
+// sticky folder, another ordinary user's link only into that user's own
+// folders and files, and no link into ZARN_HOME or ZARN_RUNTIME (a link to
+// the home made elsewhere is refused, not taken as the home). A path with a
+// ".." is walked so too, from "/", the ".." climbing from the folder the
+// walk has reached (the roots' folders known by what they are). The file
+// itself is still opened only when it is a regular file. Callable from any
+// thread.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -28,6 +32,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // A file descriptor with one owner, closed when the owner goes.
@@ -80,6 +85,13 @@ UniqueFd OpenFileIn(int folder, const std::string& name, int flags, mode_t mode,
 // target); below them a link at the name is refused. Then OpenFileIn.
 UniqueFd OpenFile(const std::filesystem::path& path, int flags, mode_t mode, std::string* error);
 
+// Whether the file layer would write a file at path (ReplacingFile,
+// OpenFile with O_CREAT): its folders and the links at its name followed as
+// OpenFolderOfName follows them, nothing opened for writing or made. False,
+// with errno set and *error (when not null) saying why, when a rule refuses
+// a link or a folder on the way cannot be opened.
+bool MayWriteFileAt(const std::filesystem::path& path, std::string* error);
+
 // OpenFile of path for reading.
 UniqueFd OpenFileForReading(const std::filesystem::path& path, std::string* error);
 
@@ -87,6 +99,17 @@ UniqueFd OpenFileForReading(const std::filesystem::path& path, std::string* erro
 // stdio stream of streamMode ("rb", "r+b" ...); null with errno set when the
 // file cannot be opened, or is not a regular file.
 std::FILE* OpenFileStream(const std::filesystem::path& path, bool update, const char* streamMode);
+
+// The absolute form of path as the file layer walks it: a relative path
+// taken from the working folder, its "." parts and doubled separators
+// dropped, and its ".." parts kept after a part it names. A ".." climbs from
+// the folder the walk has reached, where a link before it may have led, so
+// no named part before it is folded away by the text (a/link/../b need not
+// be a/b); one that leads the path climbs the working folder (or "/"),
+// whose text is what it really is. The first throws as
+// std::filesystem::absolute does; the second sets error instead.
+std::filesystem::path AbsoluteAsTyped(const std::filesystem::path& path);
+std::filesystem::path AbsoluteAsTyped(const std::filesystem::path& path, std::error_code& error);
 
 // Removes the entry `name` of the open folder (a file, or an empty folder when
 // folder is true); a link is removed itself, never what it points to.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -21,6 +22,7 @@ struct Rule {
     std::string prefix;
     int err = 0;                  // fail with this, or
     std::function<void()> action; // run this first
+    bool every = false;           // stays armed after its first call
 };
 
 std::atomic<bool> g_armed{false};
@@ -41,11 +43,13 @@ template <typename PathFn> bool Allow(FileCall call, PathFn path)
         const std::string p = path();
         if (p.compare(0, g_rule->prefix.size(), g_rule->prefix) != 0) return true;
         err = g_rule->err;
-        action = std::move(g_rule->action);
-        delete g_rule;
-        g_rule = nullptr;
-        g_armed = false;
         g_triggered = true;
+        if (!g_rule->every) {
+            action = std::move(g_rule->action);
+            delete g_rule;
+            g_rule = nullptr;
+            g_armed = false;
+        }
     }
     if (action) action();
     if (err == 0) return true;
@@ -83,6 +87,11 @@ FileFaults::~FileFaults()
 void FileFaults::Fail(FileCall call, const fs::path& prefix, int err)
 {
     Arm(new Rule{call, Canonical(prefix), err, {}});
+}
+
+void FileFaults::FailEvery(FileCall call, const fs::path& prefix, int err)
+{
+    Arm(new Rule{call, Canonical(prefix), err, {}, true});
 }
 
 void FileFaults::Before(FileCall call, const fs::path& prefix, std::function<void()> action)
@@ -157,4 +166,44 @@ extern "C" int renameat(int oldFolder, const char* oldName, int newFolder, const
 extern "C" int rename(const char* oldName, const char* newName)
 {
     return renameat(AT_FDCWD, oldName, AT_FDCWD, newName);
+}
+
+namespace {
+
+// Whether an open that makes a file (by its path, or one without a name in
+// the folder at path) may go on.
+bool AllowCreate(int folder, const char* path, int flags)
+{
+    if ((flags & O_TMPFILE) == O_TMPFILE)
+        return Allow(FileCall::Create, [&] { return CallPathOf(folder, "."); });
+    if ((flags & O_CREAT) == 0) return true;
+    return Allow(FileCall::Create, [&] { return CallPathOf(folder, path); });
+}
+
+// The mode argument of an open that makes a file.
+mode_t ModeOf(int flags, va_list* rest)
+{
+    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(*rest, mode_t) : 0;
+}
+
+} // namespace
+
+extern "C" int openat(int folder, const char* path, int flags, ...)
+{
+    static const auto real = testing_support::RealCall<int (*)(int, const char*, int, ...)>("openat");
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, &rest);
+    va_end(rest);
+    if (!AllowCreate(folder, path, flags)) return -1;
+    return real(folder, path, flags, mode);
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, &rest);
+    va_end(rest);
+    return openat(AT_FDCWD, path, flags, mode);
 }

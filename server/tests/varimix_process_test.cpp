@@ -132,6 +132,66 @@ TEST_F(VarimixTest, AnActivatedServerWritesToItsOwnLogWhichStaysSmall)
     EXPECT_TRUE(SUCCEEDED(varimix->ZarnVarimixInitialisedOk())); // served: it ends when we go
 }
 
+// A client process whose runtime folder or home may not be used says why on
+// standard error in its own program's name, naming the user whose folder,
+// link or file stands there, and makes nothing in another user's folder;
+// so it does in a home where the engine server was never registered (it
+// refuses that runtime folder too), as much as in one where it was.
+TEST_F(VarimixTest, AClientWhoseFoldersAreRefusedSaysWhyInItsOwnName)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder or a link to another user";
+    namespace fs = std::filesystem;
+    constexpr uid_t kAnotherUser = 54321;
+    const fs::path root = testing_support::CurrentPlaces().root(), theirs = root / "theirs";
+    const auto give = [](const fs::path& path) {
+        ASSERT_EQ(::lchown(path.c_str(), kAnotherUser, kAnotherUser), 0);
+    };
+    fs::create_directory(theirs);
+    ::chmod(theirs.c_str(), 0755);
+    give(theirs);
+    fs::create_directory(root / "their home");
+    ::chmod((root / "their home").c_str(), 0700);
+    give(root / "their home");
+    fs::create_directory_symlink(theirs, root / "linked run");
+    give(root / "linked run");
+    testing_support::WriteFileText(root / "planted run", "");
+    give(root / "planted run");
+    fs::create_directory(root / "fresh home");
+    ::chmod((root / "fresh home").c_str(), 0700);
+    const std::string owner = "another user (uid " + std::to_string(kAnotherUser) + ")";
+    const struct {
+        const char* variable;
+        fs::path folder;
+        std::string reason;
+        bool freshHome;
+    } cases[] = {
+        {"ZARN_RUNTIME", root / "linked run", "is a link that belongs to " + owner, false},
+        {"ZARN_RUNTIME", root / "linked run", "is a link that belongs to " + owner, true},
+        {"ZARN_RUNTIME", root / "planted run", "is a file that belongs to " + owner, true},
+        {"ZARN_RUNTIME", theirs / "run", "lies in " + theirs.string() + ", which " + owner + " can write",
+         true},
+        {"ZARN_HOME", root / "their home", "belongs to " + owner, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.string() + (c.freshHome ? " with a fresh home" : ""));
+        std::vector<std::string> environment{std::string(c.variable) + "=" + c.folder.string()};
+        if (c.freshHome) environment.push_back("ZARN_HOME=" + (root / "fresh home").string());
+        ::testing::internal::CaptureStderr();
+        PeerProcess client("varimix_test_client", {"register", "0x1"}, environment);
+        ASSERT_TRUE(client.started());
+        const std::string answered = client.ReadLine();
+        client.CloseInput();
+        EXPECT_EQ(client.Wait(), 0);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(answered.starts_with("id -1 ")) << answered;
+        const std::string what = std::string(c.variable) == "ZARN_HOME" ? "home folder " : "runtime folder ";
+        EXPECT_TRUE(said.starts_with("varimix_test_client: " + what + c.folder.string() + " " + c.reason))
+            << said;
+        EXPECT_EQ(said.find("zarn: "), std::string::npos) << said;
+        EXPECT_TRUE(fs::is_empty(theirs));
+    }
+}
+
 TEST_F(ServerProcess, AChangeByOneClientIsPostedToTheWindowOfAnother)
 {
     WNDCLASS wc;

@@ -512,7 +512,7 @@ TEST_F(Transport, AnActivationInARefusedRuntimeFolderSaysWhy)
         const char* reason;
     } cases[] = {
         {"open", 0755, 0, " is open to other users; chmod 700 %s closes it"},
-        {"squatted", 0700, 65533, " belongs to another user"},
+        {"squatted", 0700, 65533, " belongs to another user (uid 65533)"},
     };
     for (const auto& c : cases) {
         if (c.owner != 0 && ::geteuid() != 0) continue; // only root can give a folder to another user

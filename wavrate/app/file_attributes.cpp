@@ -18,6 +18,12 @@ FileAttributes FileAttributesOf(const std::string& path)
     return a;
 }
 
+std::string WriteRefusal(const std::string& path)
+{
+    std::string why;
+    return MayWriteFileAt(path, &why) ? std::string() : why;
+}
+
 bool MakeFolder(const std::string& path, std::string* error)
 {
     return CreateFolder(path, error);

@@ -21,6 +21,11 @@ struct FileAttributes {
 
 FileAttributes FileAttributesOf(const std::string& path);
 
+// Why the file layer would refuse to write a file at path (a link on its way
+// or at its name that its rules do not follow, a folder it cannot open);
+// empty when it would write there. Nothing is opened for writing or made.
+std::string WriteRefusal(const std::string& path);
+
 // Makes one folder (its parent must exist) as the file layer makes a folder
 // the user names (CreateFolder): the links of its path followed only by the
 // layer's rules. Why it failed in *error when it fails.

@@ -96,6 +96,9 @@ class CWavrateView : public CFormView {
     void OnTimer(UINT_PTR id);
     void PollBatch();
     bool StartNextFile();
+    // The item is not converted: its output would be written where the file
+    // layer refuses to write, for the reason why.
+    void RefuseFile(int item, const std::string& why);
     void FinishFile();
     void StopBatch(bool summary);
     void ShowSummary();

@@ -169,6 +169,13 @@ bool CWavrateView::StartNextFile()
         return false;
     }
     if (!targets.checked.empty()) {
+        // A name that only a link the file layer does not follow leads on
+        // from (another user's) names no file of the user's to ask about: it
+        // is refused as its write would be.
+        if (const std::string refused = WriteRefusal(targets.checked); !refused.empty()) {
+            RefuseFile(item, refused);
+            return false;
+        }
         const FileAttributes there = FileAttributesOf(targets.checked);
         if (!there.NotFound()) {
             // A lookup that failed for another reason counts as every attribute set.
@@ -205,6 +212,13 @@ bool CWavrateView::StartNextFile()
     processing_.SetOutputName(targets.output);
     jobActive_ = true;
     return true;
+}
+
+void CWavrateView::RefuseFile(int item, const std::string& why)
+{
+    list_.SetItemText(item, kColumnStatus, CConversionJob::kWriteFailedText);
+    writeFailures_.push_back(std::filesystem::path(ItemPath(item)).filename().string() + ": " + why);
+    ++errors_;
 }
 
 void CWavrateView::FinishFile()

@@ -12,6 +12,7 @@
 #include "platform/afx/ole_init.h"
 #include "platform/afx/wnd.h"
 #include "platform/os/places.h"
+#include "platform/os/safe_open.h"
 #include "platform/os/tool_convention.h"
 #include "platform/resources/resource_chain.h"
 #include "platform/win/core/message_queue.h"
@@ -32,13 +33,14 @@ constexpr const char* kOpenFolderValue = "SBSOpenFileName";
 constexpr const char* kSaveFolderValue = "SBSSaveFileName";
 constexpr const char* kHelpFile = "Help/VIZUZOR.ERU";
 
-// A path made absolute against the current folder, "." and ".." folded.
+// A path made absolute against the current folder, as the file layer walks
+// it (AbsoluteAsTyped: a ".." after a link climbs from where the link leads).
 std::string AbsolutePath(const std::string& path)
 {
     if (path.empty()) return path;
     std::error_code error;
-    const fs::path absolute = fs::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
+    const fs::path absolute = AbsoluteAsTyped(path, error);
+    return error ? path : absolute.string();
 }
 
 // Why the main dialog could not open the card's synthesizer (the code it

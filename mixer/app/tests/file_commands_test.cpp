@@ -159,9 +159,15 @@ TEST_F(FileCommands, AFileThatCannotBeReadNeverReachesTheEngineAndTheBoxSaysWhic
     EXPECT_EQ(doc->GetSnapshotPath(), "");
 }
 
-TEST_F(FileCommands, RelativePathsReachTheEngineAbsolute)
+// A relative path reaches the engine absolute, its "." parts dropped and its
+// ".." parts kept: "out" may be a link, from whose folder the ".." climbs,
+// as the kernel (and the engine's file layer) takes the path.
+TEST_F(FileCommands, RelativePathsReachTheEngineAbsoluteWithTheirClimbsKept)
 {
     File("rel.mxs");
+    fs::create_directories(folder / "elsewhere/sub");
+    fs::create_directories(folder / "fx");
+    fs::create_directory_symlink(folder / "elsewhere/sub", folder / "out");
     fs::current_path(folder);
     doc->OnOpenDocument("rel.mxs");
     doc->OnSaveDocument("./out/../saved.mxs");
@@ -171,9 +177,9 @@ TEST_F(FileCommands, RelativePathsReachTheEngineAbsolute)
     fs::current_path(startFolder);
     EXPECT_THAT(fake->TakeCalls(),
                 ElementsAre("ZarnLoadMixerSnapShot(" + (folder / "rel.mxs").string() + ")",
-                            "ZarnSaveMixerSnapShot(" + (folder / "saved.mxs").string() + ")",
-                            "ZarnLoadEffectSnapshot(2, " + (folder / "rel.FXS").string() + ", &)"));
-    EXPECT_EQ(doc->GetSnapshotPath(), (folder / "saved.mxs").string());
+                            "ZarnSaveMixerSnapShot(" + (folder / "out/../saved.mxs").string() + ")",
+                            "ZarnLoadEffectSnapshot(2, " + (folder / "fx/../rel.FXS").string() + ", &)"));
+    EXPECT_EQ(doc->GetSnapshotPath(), (folder / "out/../saved.mxs").string());
 }
 
 TEST_F(FileCommands, SaveWithoutAPathAsksForOne)

@@ -3,6 +3,7 @@
 #include "platform/formats/riff_form.h"
 #include "platform/formats/soundfont/sf2_structure.h"
 #include "platform/formats/wave/wave_file.h"
+#include "platform/os/safe_open.h"
 
 #include <cstdio>
 #include <cstring>
@@ -139,9 +140,9 @@ std::optional<std::string> SynthPathOf(const char* text, DWORD size)
     if (length == 0 || length > kMaxPathBytes) return std::nullopt;
     const std::string path(text, length);
     std::error_code error;
-    const fs::path absolute = fs::absolute(path, error);
+    const fs::path absolute = AbsoluteAsTyped(path, error);
     if (error) return std::nullopt;
-    std::string taken = absolute.lexically_normal().string();
+    std::string taken = absolute.string();
     if (taken.size() > kMaxPathBytes) return std::nullopt;
     return taken;
 }

@@ -11,7 +11,8 @@
 #include <string>
 
 // The path a caller's buffer names (at most `size` bytes, up to the first
-// zero), made absolute; nullopt for no text or an empty one, and for a path
+// zero), made absolute as the file layer walks it (AbsoluteAsTyped: its ".."
+// parts kept); nullopt for no text or an empty one, and for a path
 // longer than the 259 bytes a text buffer hands back whole. Any other bytes
 // are a file name's.
 std::optional<std::string> SynthPathOf(const char* text, DWORD size);

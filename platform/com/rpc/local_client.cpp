@@ -329,6 +329,14 @@ namespace local_client {
 
 HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** ppv, const IID* instanceIid)
 {
+    // A runtime folder that may not be used is what the client hears of,
+    // before anything the registry says: no server of the user's could
+    // register there, so a class that is not registered says nothing of why.
+    std::string why;
+    if (!rpc_detail::ComRuntimeDir(&why)) {
+        rpc_detail::SayToUser(why);
+        return CO_E_SERVER_EXEC_FAILURE;
+    }
     std::string key = "CLSID\\" + GuidToString(clsid) + "\\LocalServer32";
     std::optional<std::string> program = RegGetString(HKEY_CLASSES_ROOT, key.c_str(), nullptr);
     if (!program) return REGDB_E_CLASSNOTREG;

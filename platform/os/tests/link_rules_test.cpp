@@ -1,9 +1,11 @@
-// The links of a path the user names are followed by two rules at every
+// The links of a path the user names are followed by three rules at every
 // step, in its folders as at its name: in a folder that others can write and
 // that has the sticky bit (a shared temporary folder) only the user's own
-// links and the folder owner's are followed, and no link leads into the
-// suite's own folders. Every way of saving and of opening a file keeps them;
-// a refusal names the link and says why, and changes nothing.
+// links and the folder owner's are followed; another ordinary user's link
+// leads only into that user's own folders and files; and no link leads into
+// the suite's own folders. A ".." climbs from the folder the walk has
+// reached. Every way of saving and of opening a file keeps them; a refusal
+// names the link and says why, and changes nothing.
 
 #include "platform/os/files.h"
 #include "platform/os/places.h"
@@ -30,20 +32,30 @@ constexpr uid_t kOtherUserId = 54321;
 // A link a case plants, at a path below the test's folder. What it says may
 // start with a place: @private (a folder of the user's, holding notes.txt
 // and sub/), @shared (a folder open to all, with the sticky bit), @root (the
-// test's folder, which holds the home), @registry, @runtime.
+// test's folder, which holds the home), @registry, @runtime. Beside shared/
+// the test's folder holds team/ (a group's, 01770), open/ (0777, no sticky
+// bit) and closed/ (01755), all of the user's.
 struct CaseLink {
     const char* at;
     const char* says;
     bool ofAnotherUser;
 };
 
+// A folder of the other user's that a case makes below the test's folder.
+struct TheirFolder {
+    const char* at;
+    mode_t mode = 0755;
+};
+
 struct FolderLinkCase {
     const char* what;
     std::vector<CaseLink> links;
     const char* saveTo;            // below the test's folder
-    const char* refusal = nullptr; // part of the refusal; null: saved into private/notes.txt
+    const char* refusal = nullptr; // part of the refusal; null: saved into savedTo
     const char* named = nullptr;   // the link the refusal names
     bool sharedOfAnotherUser = false;
+    std::vector<TheirFolder> theirs = {};      // made before the links
+    const char* savedTo = "private/notes.txt"; // any other: a file of the other user's
 };
 
 fs::path TestFolder()
@@ -108,18 +120,102 @@ const FolderLinkCase kFolderLinkCases[] = {
     {"the user's own folder link in a shared folder",
      {{"shared/d1", "@private", false}},
      "shared/d1/notes.txt"},
-    {"a folder link of the shared folder's owner",
+    {"a folder link of the shared folder's owner to a folder of the user's",
      {{"shared/d1", "@private", true}},
+     "shared/d1/notes.txt",
+     "belongs to another user",
+     "shared/d1",
+     true},
+    {"a folder link of the shared folder's owner to a folder of theirs",
+     {{"shared/d1", "theirs", true}},
      "shared/d1/notes.txt",
      nullptr,
      nullptr,
-     true},
+     true,
+     {{"shared/theirs"}},
+     "shared/theirs/notes.txt"},
     {"a relative chain of the user's own folder links",
      {{"mine/a", "b", false}, {"mine/b", "../private", false}},
      "mine/a/notes.txt"},
     {"a climb out of a folder in what the user's own folder link says",
      {{"mine/c", "@private/sub/..", false}},
      "mine/c/notes.txt"},
+    {"another user's folder link in a folder of theirs below the shared folder",
+     {{"shared/x/y/d1", "@private", true}},
+     "shared/x/y/d1/notes.txt",
+     "belongs to another user",
+     "shared/x/y/d1",
+     false,
+     {{"shared/x"}, {"shared/x/y"}}},
+    {"another user's folder link in a sticky folder of theirs below the shared folder",
+     {{"shared/xs/d1", "@private", true}},
+     "shared/xs/d1/notes.txt",
+     "belongs to another user",
+     "shared/xs/d1",
+     false,
+     {{"shared/xs", 01777}}},
+    {"another user's folder link that climbs out of their folder",
+     {{"shared/x/d1", "../../private", true}},
+     "shared/x/d1/notes.txt",
+     "belongs to another user",
+     "shared/x/d1",
+     false,
+     {{"shared/x"}}},
+    {"another user's chain that leaves their folders at its second link",
+     {{"shared/x/d1", "d2", true}, {"shared/x/d2", "@private", true}},
+     "shared/x/d1/notes.txt",
+     "belongs to another user",
+     "shared/x/d2",
+     false,
+     {{"shared/x"}}},
+    {"the user's own link reached through another user's link in a folder of theirs",
+     {{"shared/x/d1", "mine", true}, {"shared/x/mine", "@private", false}},
+     "shared/x/d1/notes.txt",
+     "belongs to another user",
+     "shared/x/d1",
+     false,
+     {{"shared/x"}}},
+    {"another user's folder link into a folder of theirs",
+     {{"shared/x/d1", "theirs", true}},
+     "shared/x/d1/notes.txt",
+     nullptr,
+     nullptr,
+     false,
+     {{"shared/x"}, {"shared/x/theirs"}},
+     "shared/x/theirs/notes.txt"},
+    {"the user's own folder link in a folder of another user's below the shared folder",
+     {{"shared/x/y/mine", "@private", false}},
+     "shared/x/y/mine/notes.txt",
+     nullptr,
+     nullptr,
+     false,
+     {{"shared/x"}, {"shared/x/y"}}},
+    {"another user's link in a group's sticky folder",
+     {{"team/d1", "theirs", true}},
+     "team/d1/notes.txt",
+     "lies in a folder that others can write",
+     "team/d1",
+     false,
+     {{"team/theirs"}}},
+    {"another user's link into a folder of theirs in a writable folder without the sticky bit",
+     {{"open/d1", "theirs", true}},
+     "open/d1/notes.txt",
+     nullptr,
+     nullptr,
+     false,
+     {{"open/theirs"}},
+     "open/theirs/notes.txt"},
+    {"another user's link into a folder of theirs in a sticky folder only its owner can write",
+     {{"closed/d1", "theirs", true}},
+     "closed/d1/notes.txt",
+     nullptr,
+     nullptr,
+     false,
+     {{"closed/theirs"}},
+     "closed/theirs/notes.txt"},
+    {"a '..' after the user's own folder link, which climbs from where the link leads",
+     {{"shared/own", "@private/sub", false}},
+     "shared/own/../notes.txt"},
 };
 
 void PrintTo(const FolderLinkCase& c, std::ostream* os)
@@ -154,19 +250,27 @@ class AFolderLink : public ::testing::TestWithParam<FolderLinkCase> {};
 TEST_P(AFolderLink, IsFollowedOnlyByTheRulesOfEverySaveAndOpen)
 {
     const FolderLinkCase& c = GetParam();
-    bool anotherUser = c.sharedOfAnotherUser;
+    bool anotherUser = c.sharedOfAnotherUser || !c.theirs.empty();
     for (const CaseLink& link : c.links)
         anotherUser = anotherUser || link.ofAnotherUser;
     if (anotherUser && ::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
 
     const fs::path root = TestFolder(), notes = root / "private/notes.txt",
-                   hive = places::RegistryDir() / "user.hive";
+                   hive = places::RegistryDir() / "user.hive", saved = root / c.savedTo;
     fs::create_directories(root / "private/sub");
     fs::create_directories(root / "mine");
-    fs::create_directories(root / "shared");
-    ASSERT_EQ(::chmod((root / "shared").c_str(), 01777), 0);
+    for (const auto& [folder, mode] :
+         {std::pair{"shared", 01777}, {"team", 01770}, {"open", 0777}, {"closed", 01755}}) {
+        fs::create_directories(root / folder);
+        ASSERT_EQ(::chmod((root / folder).c_str(), static_cast<mode_t>(mode)), 0);
+    }
     if (c.sharedOfAnotherUser) {
         ASSERT_EQ(::chown((root / "shared").c_str(), kOtherUserId, kOtherUserId), 0);
+    }
+    for (const TheirFolder& folder : c.theirs) {
+        fs::create_directories(root / folder.at);
+        ASSERT_EQ(::chmod((root / folder.at).c_str(), folder.mode), 0);
+        ASSERT_EQ(::chown((root / folder.at).c_str(), kOtherUserId, kOtherUserId), 0);
     }
     for (const CaseLink& link : c.links) {
         fs::create_symlink(LinkText(link.says), root / link.at);
@@ -183,9 +287,13 @@ TEST_P(AFolderLink, IsFollowedOnlyByTheRulesOfEverySaveAndOpen)
         SCOPED_TRACE(saver.name);
         WriteFileText(notes, "notes");
         ::chmod(notes.c_str(), 0600);
+        if (saved != notes) { // a file of the other user's, which a save through their link replaces
+            WriteFileText(saved, "theirs");
+            ASSERT_EQ(::chown(saved.c_str(), kOtherUserId, kOtherUserId), 0);
+        }
         std::string error, readError, read;
-        const bool saved = saver.save(target, &error);
         const ReadFileStatus opened = ReadWholeFile(target, 100, &read, nullptr, &readError);
+        const bool written = saver.save(target, &error);
         EXPECT_EQ(ReadFileText(hive), "hive");
         EXPECT_EQ(CountEntries(places::RegistryDir()), inRegistry);
         EXPECT_EQ(CountEntries(*places::Runtime()), inRuntime);
@@ -193,13 +301,13 @@ TEST_P(AFolderLink, IsFollowedOnlyByTheRulesOfEverySaveAndOpen)
         for (const CaseLink& link : c.links)
             EXPECT_EQ(fs::read_symlink(root / link.at), LinkText(link.says)) << link.at;
         if (!c.refusal) {
-            EXPECT_TRUE(saved) << error;
-            EXPECT_EQ(ReadFileText(notes), "snapshot");
+            EXPECT_TRUE(written) << error;
+            EXPECT_EQ(ReadFileText(saved), "snapshot");
             EXPECT_EQ(opened, ReadFileStatus::Ok) << readError;
-            EXPECT_EQ(read, "snapshot");
+            EXPECT_EQ(read, saved == notes ? "notes" : "theirs");
             continue;
         }
-        EXPECT_FALSE(saved);
+        EXPECT_FALSE(written);
         EXPECT_EQ(ReadFileText(notes), "notes");
         // The same refusal, naming the link, for the save and for a read.
         EXPECT_EQ(opened, ReadFileStatus::Failed);
@@ -212,7 +320,7 @@ TEST_P(AFolderLink, IsFollowedOnlyByTheRulesOfEverySaveAndOpen)
     // A folder made there (an output folder the user names) goes by the same rules.
     std::string error;
     EXPECT_EQ(CreateFolder(target.parent_path() / "made", &error), !c.refusal) << error;
-    EXPECT_EQ(fs::is_directory(root / "private/made"), !c.refusal);
+    EXPECT_EQ(fs::is_directory(saved.parent_path() / "made"), !c.refusal);
     EXPECT_EQ(CountEntries(places::RegistryDir()), inRegistry);
     EXPECT_EQ(CountEntries(*places::Runtime()), inRuntime);
     if (c.refusal) {

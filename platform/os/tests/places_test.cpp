@@ -148,39 +148,41 @@ struct RootSurroundings {
     const char* what;
     void (*prepare)(const fs::path& above); // above: the folder the root lies in
     bool refused;
-    bool needsRoot; // gives a folder to another user or group
+    bool needsRoot;     // gives a folder to another user or group
+    const char* writer; // who the refusal says can write it
 };
 
 constexpr uid_t kAnotherUser = 54321;
 
 const RootSurroundings kSurroundings[] = {
-    {"a folder of the user's own", [](const fs::path& a) { MakeDir(a, 0755); }, false, false},
-    {"a folder others can write", [](const fs::path& a) { MakeDir(a, 0777); }, true, false},
+    {"a folder of the user's own", [](const fs::path& a) { MakeDir(a, 0755); }, false, false, ""},
+    {"a folder others can write", [](const fs::path& a) { MakeDir(a, 0777); }, true, false,
+     "which another user can write"},
     {"a folder others can write, two levels up",
      [](const fs::path& a) {
          MakeDir(a, 0755);
          ::chmod(a.parent_path().c_str(), 0777);
      },
-     true, false},
-    {"a shared folder with the sticky bit", [](const fs::path& a) { MakeDir(a, 01777); }, false, false},
+     true, false, "which another user can write"},
+    {"a shared folder with the sticky bit", [](const fs::path& a) { MakeDir(a, 01777); }, false, false, ""},
     {"a folder another user owns",
      [](const fs::path& a) {
          MakeDir(a, 0755);
          ASSERT_EQ(::chown(a.c_str(), kAnotherUser, ::getgid()), 0);
      },
-     true, true},
+     true, true, "which another user (uid 54321) can write"},
     {"a shared folder with the sticky bit that another user owns",
      [](const fs::path& a) {
          MakeDir(a, 01777);
          ASSERT_EQ(::chown(a.c_str(), kAnotherUser, ::getgid()), 0);
      },
-     true, true},
+     true, true, "which another user (uid 54321) can write"},
     {"a folder its group, of other users, can write",
      [](const fs::path& a) {
          MakeDir(a, 0775);
          ASSERT_EQ(::chown(a.c_str(), ::getuid(), kAnotherUser), 0);
      },
-     true, true},
+     true, true, "which another user can write"},
 };
 
 void PrintTo(const RootSurroundings& c, std::ostream* os)
@@ -209,7 +211,7 @@ TEST_P(RootIn, IsRefusedWhenAnotherUserCouldPutAFolderInItsPlace)
         }
         EXPECT_FALSE(checked);
         EXPECT_NE(why.find(dir.string()), std::string::npos) << why;
-        EXPECT_NE(why.find("which another user can write"), std::string::npos) << why;
+        EXPECT_NE(why.find(c.writer), std::string::npos) << why;
         EXPECT_FALSE(fs::exists(fs::symlink_status(dir))) << "made before it was refused";
     }
 }
@@ -344,7 +346,8 @@ TEST(Places, AFolderOfAnotherUserThatTheUserMayNotOpenIsSaidToBeAnotherUsers)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << place.what << " not refused";
-        EXPECT_EQ(why, std::string(place.what) + " " + squatted.string() + " belongs to another user");
+        EXPECT_EQ(why,
+                  std::string(place.what) + " " + squatted.string() + " belongs to another user (uid 65533)");
     }
     ::chmod(root.c_str(), 0700);
 }

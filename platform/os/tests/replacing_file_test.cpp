@@ -320,8 +320,10 @@ INSTANTIATE_TEST_SUITE_P(Links, ReplacingALink, ::testing::ValuesIn(kLinkCases),
 // In a folder that others can write and that has the sticky bit (a shared
 // temporary folder) a link is followed only when it is the user's own or the
 // folder owner's, so that another user's link there cannot send a save to a
-// file of the user's; and no link, wherever it lies, leads a save into the
-// suite's own folders. A refused save says why and changes nothing.
+// file of the user's; another ordinary user's link, wherever it lies, leads
+// only to that user's own files (or to a new file in a folder of theirs);
+// and no link, wherever it lies, leads a save into the suite's own folders.
+// A refused save says why and changes nothing.
 struct LinkInAFolder {
     const char* name; // in the folder that holds the links
     const char* says;
@@ -334,6 +336,8 @@ struct SharedFolderCase {
     bool folderOfAnotherUser;
     std::vector<LinkInAFolder> links; // the first is the one saved to
     const char* refusal;              // part of the refusal; null: written through
+    const char* theirFile = nullptr;  // a file of the other user's made in the folder
+    const char* writtenTo = nullptr;  // the file in the folder a save lands in; null: the user's notes
 };
 
 constexpr uid_t kAnotherUser = 54321;
@@ -351,7 +355,32 @@ std::string Says(const std::string& says)
 
 const SharedFolderCase kSharedFolderCases[] = {
     {"the user's own link", true, false, {{"a.mxs", "notes", false}}, nullptr},
-    {"a link of the folder's owner", true, true, {{"a.mxs", "notes", true}}, nullptr},
+    {"a link of the folder's owner to the user's file",
+     true,
+     true,
+     {{"a.mxs", "notes", true}},
+     "another user"},
+    {"a link of the folder's owner to a file of theirs",
+     true,
+     true,
+     {{"a.mxs", "theirs.mxs", true}},
+     nullptr,
+     "theirs.mxs",
+     "theirs.mxs"},
+    {"another user's link in a folder of theirs", false, true, {{"a.mxs", "notes", true}}, "another user"},
+    {"another user's dangling link in a folder of theirs",
+     false,
+     true,
+     {{"a.mxs", "new", true}},
+     "another user"},
+    {"another user's link to a new file in a folder of theirs",
+     false,
+     true,
+     {{"a.mxs", "b.mxs", true}},
+     nullptr,
+     nullptr,
+     "b.mxs"},
+    {"the user's own link in a folder of another user's", false, true, {{"a.mxs", "notes", false}}, nullptr},
     {"another user's link", true, false, {{"a.mxs", "notes", true}}, "another user"},
     {"another user's dangling link", true, false, {{"a.mxs", "new", true}}, "another user"},
     {"another user's link down a chain",
@@ -402,16 +431,20 @@ TEST_P(SavingThroughALink, FollowsOnlyALinkThatNoOtherUserPlanted)
             ASSERT_EQ(::lchown((folder / link.name).c_str(), kAnotherUser, kAnotherUser), 0);
         }
     }
+    if (c.theirFile) {
+        WriteFileText(folder / c.theirFile, "theirs");
+        ASSERT_EQ(::chown((folder / c.theirFile).c_str(), kAnotherUser, kAnotherUser), 0);
+    }
 
     std::string error;
     const bool saved = Replace(folder / c.links.front().name, "snapshot", &error);
     for (const LinkInAFolder& link : c.links)
         EXPECT_EQ(fs::read_symlink(folder / link.name), Says(link.says)) << link.name;
-    EXPECT_EQ(EntriesIn(folder), c.links.size()); // nothing left behind
+    EXPECT_EQ(EntriesIn(folder), c.links.size() + (c.writtenTo ? 1 : 0)); // nothing left behind
     EXPECT_EQ(ReadFileText(places::RegistryDir() / "user.hive"), "hive");
     if (!c.refusal) {
         ASSERT_TRUE(saved) << error;
-        EXPECT_EQ(ReadFileText(root / "private/notes.txt"), "snapshot");
+        EXPECT_EQ(ReadFileText(c.writtenTo ? folder / c.writtenTo : root / "private/notes.txt"), "snapshot");
         return;
     }
     EXPECT_FALSE(saved);

@@ -9,6 +9,7 @@
 // dialog kept open. The folder browser answers its folder (with a typed
 // sub-folder's name, that sub-folder).
 #include "platform/base/wide.h"
+#include "platform/os/safe_open.h"
 #include "platform/win/controls/list_types.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
@@ -236,7 +237,7 @@ bool TakeName(HWND dialog, FileDialogState& s)
         }
         if (folderMode) return Refuse(dialog, s, name + "\nThe folder does not exist.");
         if (!Acceptable(dialog, s, path)) return false;
-        chosen.push_back(path.lexically_normal().string());
+        chosen.push_back(AbsoluteAsTyped(path).string()); // a ".." after a link climbs from where it leads
     }
     s.result = std::move(chosen);
     return true;

@@ -9,11 +9,13 @@
 #include "platform/gdi/gdi_surface.h"
 #include "platform/os/errors.h"
 #include "platform/os/files.h"
+#include "platform/os/places.h"
 #include "platform/os/thread.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/painting/paint_internal.h"
 #include "platform/win/painting/window_picture.h"
 
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -177,7 +179,9 @@ HDC SurfaceFor(HWND hwnd, bool whole, HRGN extraClip)
 // "<title or class>.png" after each paint (window_picture.h). Every program
 // of the user may write there; before its first picture a program removes
 // the temporary files of pictures whose writers died in the middle (a kill
-// -9), which no live writer holds locked.
+// -9), which no live writer holds locked. A picture the file layer does not
+// write (the folder reached through a link it refuses) is told once on
+// standard error, in the program's name.
 void WriteScreenshotWhenPainted(HWND hwnd)
 {
     const std::string& folder = ScreenshotFolder();
@@ -195,7 +199,14 @@ void WriteScreenshotWhenPainted(HWND hwnd)
         backing = top->backing;
         name = top->text.empty() ? top->cls->name : top->text;
     }
-    WriteBitmapPng(backing, ScreenshotPath(name));
+    std::string why;
+    if (WriteBitmapPng(backing, ScreenshotPath(name), &why) || why.empty()) return;
+    static std::once_flag said;
+    std::call_once(said, [&] {
+        const std::string program = places::ProgramFile().filename().string();
+        std::fprintf(stderr, "%s: cannot write screenshots to %s: %s\n", program.c_str(), folder.c_str(),
+                     why.c_str());
+    });
 }
 
 // RDW_ERASENOW: the frames and backgrounds waiting to be drawn are drawn

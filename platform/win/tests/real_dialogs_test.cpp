@@ -359,6 +359,10 @@ class RealFileDialogs : public RealDialogs {
 TEST_F(RealFileDialogs, OpenAndSaveAnswerWhatIsTypedAndChosen)
 {
     const std::string d = dir_;
+    // A link beside the home to the presets: a ".." after it climbs from the
+    // presets, as the kernel takes the path, so the answer keeps it.
+    const std::string linked = (fs::path(d).parent_path().parent_path() / "linked").string();
+    fs::create_directory_symlink(d + "/presets", linked);
     struct Case {
         const char* what;
         bool save;
@@ -429,6 +433,12 @@ TEST_F(RealFileDialogs, OpenAndSaveAnswerWhatIsTypedAndChosen)
          d,
          {Type("Room"), Press(VK_RETURN), Told("Room.fxs already exists."), Press('Y')},
          {TRUE, d + "/Room.fxs", 0}},
+        {"a name typed past a link and '..' is answered as typed",
+         true,
+         OFN_OVERWRITEPROMPT,
+         d,
+         {Type(linked + "/../Room"), Press(VK_RETURN), Told("Room.fxs already exists."), Press('Y')},
+         {TRUE, linked + "/../Room.fxs", 0}},
         {"a new name saves with the default extension",
          true,
          OFN_OVERWRITEPROMPT,

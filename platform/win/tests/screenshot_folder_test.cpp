@@ -72,6 +72,57 @@ TEST(ScreenshotFolder, AWriterRemovesTheTemporariesOfDeadWritersButNotOfLiveOnes
     EXPECT_EQ(peer.Wait(), 0);
 }
 
+// The folder's path is followed by the file layer's rules: through another
+// user's link (in a folder of theirs below a shared folder) to a folder of
+// the user's, no picture replaces hers, and the program says once why it
+// writes none; through the user's own link there the pictures are written.
+TEST(ScreenshotFolder, APathThroughAnotherUsersLinkIsRefusedAndSaidOnce)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder or a link to another user";
+    constexpr uid_t kAnotherUser = 54321;
+    const fs::path root = testing_support::CurrentPlaces().root(), shots = root / "shots",
+                   y = root / "shared/x/y";
+    fs::create_directories(shots);
+    fs::create_directories(y);
+    fs::permissions(root / "shared", fs::perms::all | fs::perms::sticky_bit);
+    for (const fs::path& theirs : {y.parent_path(), y}) {
+        ASSERT_EQ(::chown(theirs.c_str(), kAnotherUser, kAnotherUser), 0);
+    }
+    fs::create_symlink(shots, y / "d1");
+    ASSERT_EQ(::lchown((y / "d1").c_str(), kAnotherUser, kAnotherUser), 0);
+    fs::create_symlink(shots, y / "own");
+    const fs::path picture = shots / "Shot_Window.png";
+    testing_support::WriteFileText(picture, "the user's own picture");
+
+    for (const char* through : {"d1", "own"}) {
+        SCOPED_TRACE(through);
+        ::testing::internal::CaptureStderr();
+        ::setenv("ZARN_SCREENSHOTS", (y / through).c_str(), 1);
+        PeerProcess peer({"show", "ShotClass", "Shot Window"});
+        ::unsetenv("ZARN_SCREENSHOTS");
+        ASSERT_TRUE(peer.started());
+        EXPECT_EQ(peer.ReadLine(), "shown");
+        peer.CloseInput();
+        EXPECT_EQ(peer.Wait(), 0);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (std::string(through) == "own") {
+            EXPECT_EQ(said, "");
+            EXPECT_TRUE(testing_support::ReadFileText(picture).starts_with("\x89PNG"));
+            continue;
+        }
+        EXPECT_EQ(testing_support::ReadFileText(picture), "the user's own picture");
+        const std::string refusal =
+            "wintest_peer: cannot write screenshots to " + (y / through).string() + ": ";
+        const std::size_t at = said.find(refusal);
+        ASSERT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(refusal, at + 1), std::string::npos) << "said more than once:\n" << said;
+        EXPECT_NE(said.find("the link " + (y / through).string() + " belongs to another user"),
+                  std::string::npos)
+            << said;
+    }
+    EXPECT_EQ(ScreenshotEntries(shots), std::set<std::string>{"Shot_Window.png"});
+}
+
 TEST(ScreenshotFolder, AHeadlessMessageBoxIsPicturedUnderItsCaption)
 {
     const fs::path shots = testing_support::CurrentPlaces().root() / "shots";

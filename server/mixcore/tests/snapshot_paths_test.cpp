@@ -265,6 +265,77 @@ TEST_F(SnapshotPaths, AnotherUsersFolderLinkInASharedFolderIsRefused)
             << ServerLog();
 }
 
+// Another user's link leads only into that user's own folders and files,
+// wherever it lies: one in a folder of theirs below a shared folder (made
+// with mkdir -p, or a sticky folder of theirs), as a folder of the path or
+// as its last name, sends no save to the user's note, and the refusal names
+// the link, its owner and where it leads. The user's own link there is
+// written through.
+TEST_F(SnapshotPaths, AnotherUsersLinkInAFolderOfTheirsLeadsNoSaveToTheUsersFiles)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder or a link to another user";
+    constexpr uid_t kAnotherUser = 54321;
+    UsersFiles files;
+    const fs::path shared = MakeSharedFolder(&files), kept = Folder() / "kept";
+    const auto theirs = [&](const fs::path& path, mode_t mode) {
+        fs::create_directories(path);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_EQ(::chown(path.c_str(), kAnotherUser, kAnotherUser), 0);
+    };
+    theirs(shared / "x", 0755);
+    theirs(shared / "x/y", 0755);
+    theirs(shared / "xs", 01777);
+    theirs(shared / "mixes", 0755);
+    const fs::path links[] = {shared / "x/y/d1", shared / "xs/d1", shared / "mixes/today.mxs"};
+    fs::create_symlink(kept, links[0]);
+    fs::create_symlink(kept, links[1]);
+    fs::create_symlink(files.notes, links[2]);
+    for (const fs::path& link : links) {
+        ASSERT_EQ(::lchown(link.c_str(), kAnotherUser, kAnotherUser), 0);
+    }
+    fs::create_symlink(kept, shared / "x/y/mine");
+    for (const PathCall& save : kSaves) {
+        SCOPED_TRACE(save.name);
+        for (const fs::path& path : {links[0] / "notes.txt", links[1] / "notes.txt", links[2]}) {
+            SCOPED_TRACE(path.string());
+            EXPECT_TRUE(FAILED(save.call(engine_.Get(), path.c_str())));
+            EXPECT_EQ(ReadFileText(files.notes), "notes");
+        }
+        EXPECT_EQ(save.call(engine_.Get(), (shared / "x/y/mine/notes.txt").c_str()), S_OK) << ServerLog();
+        EXPECT_NE(ReadFileText(files.notes), "notes");
+        testing_support::WriteFileText(files.notes, "notes");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 1);
+    for (const fs::path& link : links)
+        EXPECT_NE(ServerLog().find("the link " + link.string() + " belongs to another user"),
+                  std::string::npos)
+            << ServerLog();
+    EXPECT_NE(ServerLog().find("(uid 54321)"), std::string::npos) << ServerLog();
+    EXPECT_NE(ServerLog().find("and leads to " + kept.string()), std::string::npos) << ServerLog();
+}
+
+// A ".." after a link climbs from the folder the link leads to, as the
+// kernel takes the path: own/../rel.mxs lands beside the folder own leads
+// to, not in the folder that holds own.
+TEST_F(SnapshotPaths, ADotDotAfterALinkClimbsFromWhereTheLinkLeads)
+{
+    UsersFiles files;
+    const fs::path shared = MakeSharedFolder(&files), root = testing_support::CurrentPlaces().root();
+    fs::create_directories(root / "out");
+    fs::create_symlink(root / "out", shared / "own");
+    for (const PathCall& save : kSaves) {
+        SCOPED_TRACE(save.name);
+        for (const char* name : {"rel.mxs", "shared/z.mxs"}) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(save.call(engine_.Get(), (shared / "own/.." / name).c_str()), S_OK) << ServerLog();
+            EXPECT_TRUE(fs::is_regular_file(root / name));
+            fs::remove(root / name);
+        }
+        EXPECT_FALSE(fs::exists(shared / "rel.mxs"));
+        EXPECT_FALSE(fs::exists(shared / "shared"));
+    }
+}
+
 TEST_F(SnapshotPaths, AFifoOrAFolderIsRefusedAtOnceAndLeftAsItWas)
 {
     const fs::path fifo = Folder() / "pipe", folder = Folder() / "kept";

@@ -13,6 +13,7 @@
 #include "platform/testing/patience.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -354,7 +355,9 @@ TEST_F(BatchTest, AFileThatNoLongerHasItsRateIsRefusedByTheJob)
 
 // An output or a backup that the file layer refuses to write (a link it does
 // not follow) reads "Write Error!" in its row, and the summary gives the
-// file layer's reason; a full disk keeps its own question, with no reason.
+// file layer's reason: it is refused before any question, since the file
+// the link leads to is no file the user named; a full disk keeps its own
+// question, with no reason.
 TEST_F(BatchTest, AWriteRefusedSaysWhyInTheSummaryAndAFullDiskAsksAboutTheDisk)
 {
     using testing_support::FileCall;
@@ -405,12 +408,14 @@ TEST_F(BatchTest, AWriteRefusedSaysWhyInTheSummaryAndAFullDiskAsksAboutTheDisk)
         }
         Start({song.string()});
         Choose(c.modeButton, c.pattern);
-        if (*c.link) win_script::AnswerMessageBox(IDYES); // "... already exists. Overwrite it?"
         TakeMessages();
         PressStart();
         ASSERT_TRUE(RunBatchToEnd());
         const std::vector<std::string> messages = TakeMessages();
         ASSERT_FALSE(messages.empty());
+        if (*c.link) {
+            EXPECT_EQ(messages.size(), 1u) << "asked about a file the file layer refuses: " << messages[0];
+        }
         EXPECT_EQ(messages.back(), Summary(0, 1) + (why.empty() ? "" : "\n\nsong.wav: " + why));
         EXPECT_EQ(Rows()[0][3], c.status);
         Look(Frame().GetSafeHwnd(), "wavrate_write_refused");
@@ -421,6 +426,98 @@ TEST_F(BatchTest, AWriteRefusedSaysWhyInTheSummaryAndAFullDiskAsksAboutTheDisk)
         Close();
         fs::remove_all(folder);
     }
+}
+
+// An output folder is followed by the file layer's rules: another user's
+// link (in a folder of theirs below a shared folder) to the user's folder
+// sends nothing there, neither a file that would be asked about ("already
+// exists. Overwrite it?") nor a folder that would be made; nor does the
+// user's own link into the suite's home. Each refusal says why. The user's
+// own link to a folder of hers is written through.
+TEST_F(BatchTest, AnOutputFolderGoesOnlyWhereTheLinksOfItsPathMayLead)
+{
+    constexpr uid_t kAnotherUser = 65533;
+    const fs::path song = Wav("mine/song.wav"), mine = song.parent_path(),
+                   shared = mine.parent_path() / "shared";
+    const fs::path y = shared / "x/y";
+    fs::create_directories(y);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    fs::create_directories(mine.parent_path() / "outs");
+    fs::create_symlink(mine.parent_path() / "outs", y / "own");
+    fs::create_symlink(places::Home(), mine.parent_path() / "home");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        fs::create_symlink(mine, y / "d1");
+        ASSERT_EQ(::lchown((y / "d1").c_str(), kAnotherUser, kAnotherUser), 0);
+        for (const fs::path& theirs : {y.parent_path(), y}) {
+            ASSERT_EQ(::chown(theirs.c_str(), kAnotherUser, kAnotherUser), 0);
+        }
+    }
+    const struct {
+        const char* what;
+        fs::path folder;
+        bool ofAnotherUser;
+        const char* refusal; // part of the last message; null: converted
+    } cases[] = {
+        {"another user's link to the song's folder", y / "d1", true, "belongs to another user"},
+        {"a folder to make below another user's link", y / "d1/out", true, "belongs to another user"},
+        {"a folder to make below the user's own link into the home", mine.parent_path() / "home/out", false,
+         "leads into the suite's own folders"},
+        {"the user's own link to a folder of hers", y / "own", false, nullptr},
+    };
+    const std::string before = Bytes(song);
+    const std::vector<std::string> inHome = Entries(places::Home());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.ofAnotherUser && !root) continue; // only root can give a link to another user
+        Start({song.string()});
+        Choose(IDC_MODE_OUTPUT_FOLDER, c.folder.string());
+        if (!fs::exists(c.folder)) win_script::AnswerMessageBox(IDYES); // "... Would you like to create it?"
+        TakeMessages();
+        Click(IDC_START);
+        ASSERT_TRUE(RunBatchToEnd());
+        const std::vector<std::string> messages = TakeMessages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_TRUE(Bytes(song) == before) << "the user's song was written over";
+        EXPECT_EQ(Entries(mine), std::vector<std::string>{"song.wav"});
+        EXPECT_EQ(Entries(places::Home()), inHome);
+        if (!c.refusal) {
+            EXPECT_EQ(messages, std::vector<std::string>{Summary(1, 0)});
+            EXPECT_EQ(LookAt(mine.parent_path() / "outs/song.wav").rate, 48000.0f);
+        } else {
+            for (const std::string& m : messages)
+                EXPECT_EQ(m.find("Overwrite it?"), std::string::npos) << m;
+            EXPECT_NE(messages.back().find(c.refusal), std::string::npos) << messages.back();
+            EXPECT_NE(messages.back().find(c.folder.parent_path().string()), std::string::npos)
+                << messages.back();
+        }
+        Close();
+    }
+}
+
+// A converted file that cannot be made in the output folder (one the user
+// may not write) is told in the summary by the file the user chose, never
+// by the temporary name the converter writes first.
+TEST_F(BatchTest, AFileThatCannotBeMadeIsToldByTheNameTheUserChose)
+{
+    using testing_support::FileCall;
+    const fs::path song = Wav("song.wav"), out = job_test::CasePath("out/x").parent_path();
+    Start({song.string()});
+    Choose(IDC_MODE_OUTPUT_FOLDER, out.string());
+    testing_support::FileFaults closed;
+    closed.FailEvery(FileCall::Create, out / "", EACCES);
+    TakeMessages();
+    PressStart();
+    ASSERT_TRUE(RunBatchToEnd());
+    EXPECT_TRUE(closed.Triggered());
+    const std::vector<std::string> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string told = Summary(0, 1) + "\n\nsong.wav: ";
+    ASSERT_TRUE(messages[0].starts_with(told)) << messages[0];
+    const std::string why = messages[0].substr(told.size());
+    EXPECT_NE(why.find((out / "song.wav").string() + ": " + std::strerror(EACCES)), std::string::npos) << why;
+    EXPECT_EQ(why.find(".tmp-zarn"), std::string::npos) << why;
+    EXPECT_EQ(Entries(out), std::vector<std::string>{});
 }
 
 // The worker waits at a step until the window has asked it to stop.

@@ -173,11 +173,17 @@ TEST_F(BankdeskAppTest, StartsWithBanktextAndGivesTheDialogItsFileFoldersAndSett
         BankdeskKey key(settings);
         settings.SetString("Preferences", "SBSOpenFileName", "/banks/opened");
     }
-    const std::string file = WriteSnapshot("piano set.sbs");
-    // Named as a user names it, from the folder the program starts in.
+    // Named as a user names it, from the folder the program starts in, past
+    // a link and "..", which climbs from where the link leads (as the kernel
+    // takes the path): the name reaches the dialog absolute, its ".." kept.
+    const fs::path root = testing_support::CurrentPlaces().root();
+    fs::create_directories(root / "sets/inner");
+    fs::create_directory_symlink(root / "sets/inner", root / "up");
+    WriteSnapshot("sets/piano set.sbs");
+    const std::string file = (root / "up/../piano set.sbs").string();
     const fs::path startedIn = fs::current_path();
-    fs::current_path(testing_support::CurrentPlaces().root());
-    MakeApp({"piano set.sbs"});
+    fs::current_path(root);
+    MakeApp({"./up/../piano set.sbs"});
     std::string loaded;
     std::string openFolder;
     app->whileRunning = [&](CStandInDialog& dialog) {

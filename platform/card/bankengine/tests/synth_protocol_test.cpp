@@ -257,6 +257,25 @@ std::string FileWithPathLength(std::size_t length, const std::string& part, cons
     return WriteTestFile(name, bytes);
 }
 
+// A bank named past a link and "..", which climbs from where the link
+// leads (as the kernel takes the path), is the file the kernel opens there,
+// and its path is kept as it was named.
+TEST_F(SynthProtocolTest, APathPastALinkAndDotDotIsTheFileTheKernelOpens)
+{
+    const std::filesystem::path folder = std::filesystem::path(bankB).parent_path();
+    const std::filesystem::path elsewhere = folder / "elsewhere";
+    std::filesystem::create_directories(folder / "inner");
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directory_symlink(folder / "inner", elsewhere / "up");
+    const std::string named = (elsewhere / "up/../bank b.sf2").string();
+    DWORD h = 0;
+    Run({
+        Opening(h),
+        {"204 loads the file", [&] { return R(Load(h, ZMM_LOAD_USER_BANK, 5, named)); }, "0"},
+        {"306 gives its path as named", [&] { return UserBankFile(h, 5); }, "0 state=2 " + named},
+    });
+}
+
 // A text is handed back in a buffer of 260 bytes, its terminating zero
 // included: a path longer than 259 bytes could come back only cut, so it is
 // refused (107) and the synthesizer keeps what it had; so is a short name
