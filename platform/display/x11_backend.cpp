@@ -458,8 +458,8 @@ void X11Backend::State::Bring(HWND hwnd)
         attributes.override_redirect = s.overrideRedirect ? True : False;
         attributes.save_under = (ClassStyleOf(hwnd) & CS_SAVEBITS) ? True : False;
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                KeyPressMask | KeyReleaseMask | KeymapStateMask | StructureNotifyMask |
-                                FocusChangeMask | PropertyChangeMask;
+                                EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
+                                KeymapStateMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
         attributes.cursor = cursor;
         s.xwindow =
             XCreateWindow(display, root, rect.left, rect.top, static_cast<unsigned>(width),
@@ -644,19 +644,29 @@ void X11Backend::State::Handle(const XEvent& event)
     // event, whereas the window may have moved since (a caption dragged) and
     // its place in the event is where it was then.
     case MotionNotify:
+        MatchEventState(event.xmotion.state, altMask, 0);
         win_input::MoveMouse(POINT{event.xmotion.x_root, event.xmotion.y_root});
+        break;
+    // The pointer comes or goes, also as another client's grab of it begins
+    // or ends: a window manager that takes a press (its move by Alt and the
+    // button) takes it from under the pointer, and the state here tells it.
+    case EnterNotify:
+    case LeaveNotify:
+        MatchEventState(event.xcrossing.state, altMask, 0);
         break;
     case ButtonPress:
     case ButtonRelease: {
         const auto& b = event.xbutton;
-        win_input::MoveMouse(POINT{b.x_root, b.y_root});
-        if (b.button == Button4 || b.button == Button5) {
-            if (event.type == ButtonPress) win_input::TurnWheel(b.button == Button4 ? 120 : -120);
-            break;
-        }
+        const bool wheel = b.button == Button4 || b.button == Button5;
         win_input::Button button = b.button == Button3   ? win_input::Button::Right
                                    : b.button == Button2 ? win_input::Button::Middle
                                                          : win_input::Button::Left;
+        MatchEventState(b.state, altMask, wheel ? 0 : win_input::VirtualKeyOf(button));
+        win_input::MoveMouse(POINT{b.x_root, b.y_root});
+        if (wheel) {
+            if (event.type == ButtonPress) win_input::TurnWheel(b.button == Button4 ? 120 : -120);
+            break;
+        }
         if (event.type == ButtonPress)
             win_input::PressButton(button);
         else
@@ -670,8 +680,8 @@ void X11Backend::State::Handle(const XEvent& event)
         KeySym sym = 0;
         int length = XLookupString(&key, text, sizeof text, &sym, nullptr);
         int vk = VirtualKeyOfKeysym(sym);
-        // Shift, Control and Alt as the server says they were down.
-        MatchModifiers(key.state, altMask, vk);
+        // Shift, Control, Alt and the buttons as the server says they were down.
+        MatchEventState(key.state, altMask, vk);
         if (vk) {
             if (event.type == KeyPress)
                 win_input::PressKey(vk);

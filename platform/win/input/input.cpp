@@ -32,19 +32,6 @@ POINT g_syncCursor{};
 // the menu bar).
 bool g_altAlone = false;
 
-int VirtualKeyOf(Button b)
-{
-    switch (b) {
-    case Button::Left:
-        return VK_LBUTTON;
-    case Button::Right:
-        return VK_RBUTTON;
-    case Button::Middle:
-        break;
-    }
-    return VK_MBUTTON;
-}
-
 // The first of the client messages of a button (down; up is +1, double click +2).
 UINT ClientDownMessage(Button b)
 {
@@ -152,7 +139,7 @@ void DeliverMouse(MouseAction action, Button button)
     {
         std::lock_guard lock(sys.mutex());
         auto& d = sys.desktop();
-        int vk = VirtualKeyOf(button);
+        int vk = win_input::VirtualKeyOf(button);
         if (action == MouseAction::Down) d.keys[vk] = static_cast<BYTE>(0x80 | ((d.keys[vk] & 1) ^ 1));
         if (action == MouseAction::Up) d.keys[vk] &= 0x7F;
         pt = d.cursor;
@@ -353,6 +340,11 @@ void NoteRetrievedInput(const MSG& msg)
         (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMOUSEMOVE + 9)) {
         std::lock_guard lock(g_syncMutex);
         g_syncCursor = msg.pt;
+        // The pointer dragged (moved with a button held) while Alt is down:
+        // Alt's release is no tap of its own.
+        const bool moved = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
+        if (moved && ((g_syncKeys[VK_LBUTTON] | g_syncKeys[VK_RBUTTON] | g_syncKeys[VK_MBUTTON]) & 0x80))
+            g_altAlone = false;
     }
     int vk = -1;
     bool down = false;
@@ -388,6 +380,13 @@ void NoteRetrievedInput(const MSG& msg)
     case WM_NCRBUTTONUP:
         vk = VK_RBUTTON;
         break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        vk = VK_MBUTTON, down = true;
+        break;
+    case WM_MBUTTONUP:
+        vk = VK_MBUTTON;
+        break;
     default:
         return;
     }
@@ -421,6 +420,19 @@ void ResetInput()
 } // namespace win_testing
 
 namespace win_input {
+
+int VirtualKeyOf(Button button)
+{
+    switch (button) {
+    case Button::Left:
+        return VK_LBUTTON;
+    case Button::Right:
+        return VK_RBUTTON;
+    case Button::Middle:
+        break;
+    }
+    return VK_MBUTTON;
+}
 
 void MoveMouse(POINT screen)
 {

@@ -28,6 +28,8 @@
 namespace win_input {
 
 enum class Button { Left, Right, Middle };
+// The virtual key that stands for a button in the key state (VK_LBUTTON...).
+int VirtualKeyOf(Button button);
 
 void MoveMouse(POINT screen);
 void PressButton(Button button);
