@@ -2,6 +2,7 @@
 
 #include "platform/display/x11_keys.h"
 #include "platform/display/x11_state.h"
+#include "platform/display/x11_typing.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
 #include "platform/win/input/focus.h"
@@ -36,6 +37,12 @@ namespace {
 // the backend's thread.
 constexpr UINT kCarryOut = WM_USER;
 constexpr char kLinkClass[] = "ZarnDisplayLink";
+
+// What the X server tells of each of the program's windows (an input method
+// may ask for more).
+constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                               EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
+                               KeymapStateMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
 
 // Requests the server refuses (a window gone meanwhile, a focus it will not
 // give) must not end the program, as Xlib's default handler would.
@@ -162,6 +169,7 @@ std::unique_ptr<X11Backend> X11Backend::Open(std::string* error)
     state->root = RootWindow(display, screen);
     state->InternAtoms();
     state->altMask = AltMaskOf(display);
+    state->inputMethod = OpenInputMethod(display);
     state->cursorChanged = true; // the program's cursor from the start
     if (pipe2(state->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (error) *error = "cannot make the backend's wake-up pipe";
@@ -230,9 +238,11 @@ void X11Backend::TakeDown()
     if (state_->grabbingKeys) XUngrabKeyboard(state_->display, CurrentTime);
     for (auto& [hwnd, s] : state_->shown) {
         if (s.mapped) state_->NoteLeaving(s.xwindow);
+        if (s.inputContext) XDestroyIC(s.inputContext);
         XDestroyWindow(state_->display, s.xwindow);
     }
     state_->shown.clear();
+    if (state_->inputMethod) XCloseIM(state_->inputMethod);
     state_->focusWanted = nullptr;
     state_->GiveFocusBack();
     state_->ForgetTray();
@@ -457,14 +467,13 @@ void X11Backend::State::Bring(HWND hwnd)
         XSetWindowAttributes attributes{};
         attributes.override_redirect = s.overrideRedirect ? True : False;
         attributes.save_under = (ClassStyleOf(hwnd) & CS_SAVEBITS) ? True : False;
-        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
-                                KeymapStateMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
+        attributes.event_mask = kWindowEvents;
         attributes.cursor = cursor;
         s.xwindow =
             XCreateWindow(display, root, rect.left, rect.top, static_cast<unsigned>(width),
                           static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                           CWOverrideRedirect | CWSaveUnder | CWEventMask | CWCursor, &attributes);
+        s.inputContext = MakeInputContext(inputMethod, display, s.xwindow, kWindowEvents);
         Describe(hwnd, s.xwindow, s.overrideRedirect);
         s.rect = s.known = rect;
         it = shown.emplace(hwnd, s).first;
@@ -516,6 +525,7 @@ void X11Backend::State::Forget(HWND hwnd)
     auto it = shown.find(hwnd);
     if (it == shown.end()) return;
     if (it->second.mapped) NoteLeaving(it->second.xwindow);
+    if (it->second.inputContext) XDestroyIC(it->second.inputContext);
     XDestroyWindow(display, it->second.xwindow);
     byXWindow.erase(it->second.xwindow);
     shown.erase(it);
@@ -604,8 +614,11 @@ void X11Backend::State::GrabKeysForMenu()
     if (!grabbingKeys) keysAskedFor = 0; // another client holds it: asked again next round
 }
 
-void X11Backend::State::Handle(const XEvent& event)
+void X11Backend::State::Handle(XEvent& event)
 {
+    // The input method's own: the keys of a sequence it composes (a dead key
+    // and the letter after it), and its messages.
+    if (XFilterEvent(&event, 0)) return;
     if (event.type == ConfigureNotify && event.xconfigure.window == root) {
         // The screen changed size (a new mode, a monitor added).
         NoteDisplayChange(event.xconfigure.width, event.xconfigure.height, 24);
@@ -674,28 +687,17 @@ void X11Backend::State::Handle(const XEvent& event)
         break;
     }
     case KeyPress:
-    case KeyRelease: {
-        XKeyEvent key = event.xkey;
-        char text[8] = {};
-        KeySym sym = 0;
-        int length = XLookupString(&key, text, sizeof text, &sym, nullptr);
-        int vk = VirtualKeyOfKeysym(sym);
-        // Shift, Control, Alt and the buttons as the server says they were down.
-        MatchEventState(key.state, altMask, vk);
-        if (vk) {
-            if (event.type == KeyPress)
-                win_input::PressKey(vk);
-            else
-                win_input::ReleaseKey(vk);
-        } else if (event.type == KeyPress && length == 1) {
-            // A character of its own (no key code for it): typed as it is.
-            win_input::TypeCharacter(static_cast<unsigned char>(text[0]));
-        }
+    case KeyRelease:
+        if (auto it = shown.find(hwnd); it != shown.end())
+            TakeKey(event.xkey, it->second.inputContext, altMask);
         break;
-    }
     case FocusIn:
     case FocusOut: {
         const auto& f = event.xfocus;
+        // The input method types into the window that has the keyboard.
+        if (auto it = shown.find(hwnd);
+            it != shown.end() && it->second.inputContext && f.detail != NotifyPointer)
+            (event.type == FocusIn ? XSetICFocus : XUnsetICFocus)(it->second.inputContext);
         if (f.mode != NotifyNormal && f.mode != NotifyWhileGrabbed) break;
         if (f.detail == NotifyPointer || f.detail == NotifyInferior) break;
         // A focus change from before the program's last choice of the focus

@@ -15,6 +15,7 @@
 #include "platform/win/windows/ui_internal.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 using namespace win_detail;
@@ -240,7 +241,17 @@ void DeliverMouse(MouseAction action, Button button)
     }
 }
 
-void DeliverKey(int vk, bool down)
+// A key-down whose character the display's layout made carries it above the
+// 32 bits of a key message's lParam, where TranslateMessage finds it; 0 for
+// none told.
+constexpr int kTypedShift = 32;
+
+char32_t TypedOf(LPARAM lParam)
+{
+    return static_cast<char32_t>(static_cast<std::uint64_t>(lParam) >> kTypedShift);
+}
+
+void DeliverKey(int vk, bool down, char32_t typed = 0)
 {
     if (vk <= 0 || vk > 0xFE) return;
     if (down) NoteInputOfAPerson();
@@ -270,7 +281,7 @@ void DeliverKey(int vk, bool down)
         if (alt) bits |= 1u << 29;
         if (!down || wasDown) bits |= 1u << 30;
         if (!down) bits |= 1u << 31;
-        lParam = static_cast<LPARAM>(bits);
+        lParam = static_cast<LPARAM>(bits) | (static_cast<LPARAM>(typed) << kTypedShift);
         pt = d.cursor;
     }
     PostInput(target, message, static_cast<WPARAM>(vk), lParam, pt);
@@ -478,6 +489,11 @@ void PressKey(int virtualKey)
     DeliverKey(virtualKey, true);
 }
 
+void PressKey(int virtualKey, char32_t typed)
+{
+    DeliverKey(virtualKey, true, typed <= 0x10FFFF ? typed : 0);
+}
+
 void ReleaseKey(int virtualKey)
 {
     DeliverKey(virtualKey, false);
@@ -555,7 +571,8 @@ BOOL TranslateMessage(const MSG* msg)
         std::lock_guard lock(g_syncMutex);
         keys = g_syncKeys;
     }
-    char32_t c = CharacterOf(static_cast<int>(msg->wParam & 0xFF), keys);
+    char32_t c = TypedOf(msg->lParam);
+    if (c == 0) c = CharacterOf(static_cast<int>(msg->wParam & 0xFF), keys);
     if (c == 0) return FALSE;
     auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
@@ -564,6 +581,7 @@ BOOL TranslateMessage(const MSG* msg)
     MSG m = *msg;
     m.message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     m.wParam = c;
+    m.lParam = static_cast<LPARAM>(static_cast<DWORD>(msg->lParam));
     w->queue->PostNext(m);
     return TRUE;
 }
