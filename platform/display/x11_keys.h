@@ -25,8 +25,8 @@ unsigned int AltMaskOf(::Display* display);
 // buttons held or let go as the event's state says they were, except the
 // event's own key or button (its virtual key; 0 for none).
 void MatchEventState(unsigned int state, unsigned int altMask, int ownVirtualKey);
-// At a focus-in: every key with a virtual key held or let go as the keymap
-// (32 bytes, a bit per key code) says.
+// At a focus-in or the pointer's entry: every key with a virtual key held or
+// let go as the keymap (32 bytes, a bit per key code) says.
 void MatchKeymap(::Display* display, const char (&keys)[32]);
 
 } // namespace display_detail
