@@ -105,6 +105,11 @@ class X11Typing : public display_tests::X11Test {
         XSync(x_, False);
         ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == frame_; })) << "the window got no keyboard";
     }
+    void TearDown() override
+    {
+        if (frame_) DestroyWindow(frame_); // the edit's state goes with it
+        X11Test::TearDown();
+    }
     // The German layout on the test's own X server; false, with the test
     // skipped and the reason given, where it cannot be had.
     bool GermanLayout()
