@@ -473,7 +473,6 @@ void X11Backend::State::Bring(HWND hwnd)
             XCreateWindow(display, root, rect.left, rect.top, static_cast<unsigned>(width),
                           static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                           CWOverrideRedirect | CWSaveUnder | CWEventMask | CWCursor, &attributes);
-        s.inputContext = MakeInputContext(inputMethod, display, s.xwindow, kWindowEvents);
         Describe(hwnd, s.xwindow, s.overrideRedirect);
         s.rect = s.known = rect;
         it = shown.emplace(hwnd, s).first;
@@ -689,15 +688,19 @@ void X11Backend::State::Handle(XEvent& event)
     case KeyPress:
     case KeyRelease:
         if (auto it = shown.find(hwnd); it != shown.end())
-            TakeKey(event.xkey, it->second.inputContext, altMask);
+            TakeKey(event.xkey, InputContextOf(it->second), altMask);
         break;
     case FocusIn:
     case FocusOut: {
         const auto& f = event.xfocus;
         // The input method types into the window that has the keyboard.
-        if (auto it = shown.find(hwnd);
-            it != shown.end() && it->second.inputContext && f.detail != NotifyPointer)
-            (event.type == FocusIn ? XSetICFocus : XUnsetICFocus)(it->second.inputContext);
+        if (auto it = shown.find(hwnd); it != shown.end() && f.detail != NotifyPointer) {
+            if (event.type == FocusIn) {
+                if (XIC context = InputContextOf(it->second)) XSetICFocus(context);
+            } else if (it->second.inputContext) {
+                XUnsetICFocus(it->second.inputContext);
+            }
+        }
         if (f.mode != NotifyNormal && f.mode != NotifyWhileGrabbed) break;
         if (f.detail == NotifyPointer || f.detail == NotifyInferior) break;
         // A focus change from before the program's last choice of the focus
@@ -782,6 +785,16 @@ void X11Backend::State::Handle(XEvent& event)
             HandleDnd(event.xclient);
         break;
     }
+}
+
+// Made the first time the window has the keyboard or a key, not as it is
+// made: an input context takes the X server several round trips, which a
+// window's showing need not wait for.
+XIC X11Backend::State::InputContextOf(Shown& s)
+{
+    if (!std::exchange(s.inputContextAsked, true))
+        s.inputContext = MakeInputContext(inputMethod, display, s.xwindow, kWindowEvents);
+    return s.inputContext;
 }
 
 // Whether `place`, as a notice of the X server or the window manager tells it,

@@ -87,7 +87,10 @@ struct Shown {
     // size of it: where a maximize of the window manager's came from.
     RECT beforeManagerMove{};
     bool managerMoved = false; // since the window manager's state last changed
-    XIC inputContext = nullptr; // of the display's input method (x11_typing.h); null without one
+    // Its context of the display's input method (x11_typing.h), made when first
+    // asked for; null without one.
+    XIC inputContext = nullptr;
+    bool inputContextAsked = false;
 };
 
 // A drag from another program over one of our windows.
@@ -205,6 +208,7 @@ struct X11Backend::State {
     void PutPicture(HWND hwnd, const Shown& s);
     void Forget(HWND hwnd);
     void Handle(XEvent& event);
+    XIC InputContextOf(Shown& s);
     void Desktop(bool cursor, bool capture, bool tray, bool active, bool stacking);
     void GrabKeysForMenu();
     void HandToProgram(); // wakes the program's thread for the work in forProgram

@@ -154,7 +154,8 @@ class X11Typing : public display_tests::X11Test {
     HWND frame_ = nullptr, edit_ = nullptr;
 };
 
-// Each case typed into the emptied edit, then an x that marks its end.
+// Each case typed into the edit after the one before, then an x that marks
+// its end.
 TEST_F(X11Typing, AGermanLayoutTypesItsCharactersIntoAnEdit)
 {
     if (!GermanLayout()) return;
@@ -177,16 +178,20 @@ TEST_F(X11Typing, AGermanLayoutTypesItsCharactersIntoAnEdit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetWindowText(edit_, "");
+        const std::string before = EditText();
         for (KeySym key : c.keys)
             Type(key);
         Type(XK_x);
         ASSERT_TRUE(PumpUntil([&] {
             const std::string text = EditText();
-            return !text.empty() && text.back() == 'x';
+            return text.size() > before.size() && text.back() == 'x';
         })) << "the keys did not arrive: "
             << EditText();
-        EXPECT_EQ(EditText(), std::string(c.text) + "x");
+        EXPECT_EQ(EditText().substr(before.size()), std::string(c.text) + "x");
+    }
+    if (const char* folder = std::getenv("ZARN_SCREENSHOTS")) {
+        display_testing::Sync();
+        EXPECT_TRUE(display_tests::WriteXScreenPng(x_, std::string(folder) + "/x11_typing_german.png"));
     }
 }
 
