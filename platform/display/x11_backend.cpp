@@ -2,6 +2,7 @@
 
 #include "platform/display/x11_keys.h"
 #include "platform/display/x11_state.h"
+#include "platform/display/x11_typing.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
 #include "platform/win/input/focus.h"
@@ -36,6 +37,12 @@ namespace {
 // the backend's thread.
 constexpr UINT kCarryOut = WM_USER;
 constexpr char kLinkClass[] = "ZarnDisplayLink";
+
+// What the X server tells of each of the program's windows (an input method
+// may ask for more).
+constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                               EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
+                               KeymapStateMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
 
 // Requests the server refuses (a window gone meanwhile, a focus it will not
 // give) must not end the program, as Xlib's default handler would.
@@ -162,6 +169,7 @@ std::unique_ptr<X11Backend> X11Backend::Open(std::string* error)
     state->root = RootWindow(display, screen);
     state->InternAtoms();
     state->altMask = AltMaskOf(display);
+    state->inputMethod = OpenInputMethod(display);
     state->cursorChanged = true; // the program's cursor from the start
     if (pipe2(state->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (error) *error = "cannot make the backend's wake-up pipe";
@@ -230,9 +238,11 @@ void X11Backend::TakeDown()
     if (state_->grabbingKeys) XUngrabKeyboard(state_->display, CurrentTime);
     for (auto& [hwnd, s] : state_->shown) {
         if (s.mapped) state_->NoteLeaving(s.xwindow);
+        if (s.inputContext) XDestroyIC(s.inputContext);
         XDestroyWindow(state_->display, s.xwindow);
     }
     state_->shown.clear();
+    if (state_->inputMethod) XCloseIM(state_->inputMethod);
     state_->focusWanted = nullptr;
     state_->GiveFocusBack();
     state_->ForgetTray();
@@ -457,9 +467,7 @@ void X11Backend::State::Bring(HWND hwnd)
         XSetWindowAttributes attributes{};
         attributes.override_redirect = s.overrideRedirect ? True : False;
         attributes.save_under = (ClassStyleOf(hwnd) & CS_SAVEBITS) ? True : False;
-        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                KeyPressMask | KeyReleaseMask | KeymapStateMask | StructureNotifyMask |
-                                FocusChangeMask | PropertyChangeMask;
+        attributes.event_mask = kWindowEvents;
         attributes.cursor = cursor;
         s.xwindow =
             XCreateWindow(display, root, rect.left, rect.top, static_cast<unsigned>(width),
@@ -516,6 +524,7 @@ void X11Backend::State::Forget(HWND hwnd)
     auto it = shown.find(hwnd);
     if (it == shown.end()) return;
     if (it->second.mapped) NoteLeaving(it->second.xwindow);
+    if (it->second.inputContext) XDestroyIC(it->second.inputContext);
     XDestroyWindow(display, it->second.xwindow);
     byXWindow.erase(it->second.xwindow);
     shown.erase(it);
@@ -604,8 +613,11 @@ void X11Backend::State::GrabKeysForMenu()
     if (!grabbingKeys) keysAskedFor = 0; // another client holds it: asked again next round
 }
 
-void X11Backend::State::Handle(const XEvent& event)
+void X11Backend::State::Handle(XEvent& event)
 {
+    // The input method's own: the keys of a sequence it composes (a dead key
+    // and the letter after it), and its messages.
+    if (XFilterEvent(&event, 0)) return;
     if (event.type == ConfigureNotify && event.xconfigure.window == root) {
         // The screen changed size (a new mode, a monitor added).
         NoteDisplayChange(event.xconfigure.width, event.xconfigure.height, 24);
@@ -644,19 +656,29 @@ void X11Backend::State::Handle(const XEvent& event)
     // event, whereas the window may have moved since (a caption dragged) and
     // its place in the event is where it was then.
     case MotionNotify:
+        MatchEventState(event.xmotion.state, altMask, 0);
         win_input::MoveMouse(POINT{event.xmotion.x_root, event.xmotion.y_root});
+        break;
+    // The pointer comes or goes, also as another client's grab of it begins
+    // or ends: a window manager that takes a press (its move by Alt and the
+    // button) takes it from under the pointer, and the state here tells it.
+    case EnterNotify:
+    case LeaveNotify:
+        MatchEventState(event.xcrossing.state, altMask, 0);
         break;
     case ButtonPress:
     case ButtonRelease: {
         const auto& b = event.xbutton;
-        win_input::MoveMouse(POINT{b.x_root, b.y_root});
-        if (b.button == Button4 || b.button == Button5) {
-            if (event.type == ButtonPress) win_input::TurnWheel(b.button == Button4 ? 120 : -120);
-            break;
-        }
+        const bool wheel = b.button == Button4 || b.button == Button5;
         win_input::Button button = b.button == Button3   ? win_input::Button::Right
                                    : b.button == Button2 ? win_input::Button::Middle
                                                          : win_input::Button::Left;
+        MatchEventState(b.state, altMask, wheel ? 0 : win_input::VirtualKeyOf(button));
+        win_input::MoveMouse(POINT{b.x_root, b.y_root});
+        if (wheel) {
+            if (event.type == ButtonPress) win_input::TurnWheel(b.button == Button4 ? 120 : -120);
+            break;
+        }
         if (event.type == ButtonPress)
             win_input::PressButton(button);
         else
@@ -664,28 +686,21 @@ void X11Backend::State::Handle(const XEvent& event)
         break;
     }
     case KeyPress:
-    case KeyRelease: {
-        XKeyEvent key = event.xkey;
-        char text[8] = {};
-        KeySym sym = 0;
-        int length = XLookupString(&key, text, sizeof text, &sym, nullptr);
-        int vk = VirtualKeyOfKeysym(sym);
-        // Shift, Control and Alt as the server says they were down.
-        MatchModifiers(key.state, altMask, vk);
-        if (vk) {
-            if (event.type == KeyPress)
-                win_input::PressKey(vk);
-            else
-                win_input::ReleaseKey(vk);
-        } else if (event.type == KeyPress && length == 1) {
-            // A character of its own (no key code for it): typed as it is.
-            win_input::TypeCharacter(static_cast<unsigned char>(text[0]));
-        }
+    case KeyRelease:
+        if (auto it = shown.find(hwnd); it != shown.end())
+            TakeKey(event.xkey, InputContextOf(it->second), altMask);
         break;
-    }
     case FocusIn:
     case FocusOut: {
         const auto& f = event.xfocus;
+        // The input method types into the window that has the keyboard.
+        if (auto it = shown.find(hwnd); it != shown.end() && f.detail != NotifyPointer) {
+            if (event.type == FocusIn) {
+                if (XIC context = InputContextOf(it->second)) XSetICFocus(context);
+            } else if (it->second.inputContext) {
+                XUnsetICFocus(it->second.inputContext);
+            }
+        }
         if (f.mode != NotifyNormal && f.mode != NotifyWhileGrabbed) break;
         if (f.detail == NotifyPointer || f.detail == NotifyInferior) break;
         // A focus change from before the program's last choice of the focus
@@ -770,6 +785,16 @@ void X11Backend::State::Handle(const XEvent& event)
             HandleDnd(event.xclient);
         break;
     }
+}
+
+// Made the first time the window has the keyboard or a key, not as it is
+// made: an input context takes the X server several round trips, which a
+// window's showing need not wait for.
+XIC X11Backend::State::InputContextOf(Shown& s)
+{
+    if (!std::exchange(s.inputContextAsked, true))
+        s.inputContext = MakeInputContext(inputMethod, display, s.xwindow, kWindowEvents);
+    return s.inputContext;
 }
 
 // Whether `place`, as a notice of the X server or the window manager tells it,

@@ -61,11 +61,12 @@ unsigned int AltMaskOf(::Display* display)
     return mask;
 }
 
-void MatchModifiers(unsigned int state, unsigned int altMask, int ownVirtualKey)
+void MatchEventState(unsigned int state, unsigned int altMask, int ownVirtualKey)
 {
-    const std::pair<int, unsigned int> modifiers[] = {
-        {VK_SHIFT, ShiftMask}, {VK_CONTROL, ControlMask}, {VK_MENU, altMask}};
-    for (const auto& [vk, mask] : modifiers)
+    const std::pair<int, unsigned int> held[] = {{VK_SHIFT, ShiftMask},     {VK_CONTROL, ControlMask},
+                                                 {VK_MENU, altMask},        {VK_LBUTTON, Button1Mask},
+                                                 {VK_MBUTTON, Button2Mask}, {VK_RBUTTON, Button3Mask}};
+    for (const auto& [vk, mask] : held)
         if (vk != ownVirtualKey) win_input::MatchKey(vk, (state & mask) != 0);
 }
 

@@ -87,6 +87,10 @@ struct Shown {
     // size of it: where a maximize of the window manager's came from.
     RECT beforeManagerMove{};
     bool managerMoved = false; // since the window manager's state last changed
+    // Its context of the display's input method (x11_typing.h), made when first
+    // asked for; null without one.
+    XIC inputContext = nullptr;
+    bool inputContextAsked = false;
 };
 
 // A drag from another program over one of our windows.
@@ -138,6 +142,7 @@ struct X11Backend::State {
     Window root = 0;
     Atoms atoms{};
     unsigned int altMask = Mod1Mask; // the modifier Alt sets in an event's state
+    XIM inputMethod = nullptr;       // what keys type (x11_typing.h); null: none opened
     int wake[2] = {-1, -1};
     std::thread thread;
     // Set by Xlib's handler of a lost connection, on whichever of the
@@ -202,7 +207,8 @@ struct X11Backend::State {
     void Bring(HWND hwnd);
     void PutPicture(HWND hwnd, const Shown& s);
     void Forget(HWND hwnd);
-    void Handle(const XEvent& event);
+    void Handle(XEvent& event);
+    XIC InputContextOf(Shown& s);
     void Desktop(bool cursor, bool capture, bool tray, bool active, bool stacking);
     void GrabKeysForMenu();
     void HandToProgram(); // wakes the program's thread for the work in forProgram

@@ -77,10 +77,10 @@ BOOL GetMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg);
 // it. FALSE when nothing matches.
 BOOL PeekMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg, UINT removeFlags);
 
-// For WM_KEYDOWN / WM_SYSKEYDOWN of a key that makes a character (US layout,
-// with the Shift, Caps Lock and Control state of that moment), queues
-// WM_CHAR / WM_SYSCHAR with that character to be retrieved next. Answers
-// whether it did.
+// For WM_KEYDOWN / WM_SYSKEYDOWN of a key that makes a character (the one the
+// display's keyboard layout made for it, else by a US layout with the Shift,
+// Caps Lock and Control state of that moment), queues WM_CHAR / WM_SYSCHAR
+// with that character to be retrieved next. Answers whether it did.
 BOOL TranslateMessage(const MSG* msg);
 
 // Calls the procedure of msg->hwnd (a window of the calling thread) and answers

@@ -15,6 +15,7 @@
 #include "platform/win/windows/ui_internal.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 using namespace win_detail;
@@ -31,19 +32,6 @@ POINT g_syncCursor{};
 // Alt went down and nothing else has been pressed since (its release enters
 // the menu bar).
 bool g_altAlone = false;
-
-int VirtualKeyOf(Button b)
-{
-    switch (b) {
-    case Button::Left:
-        return VK_LBUTTON;
-    case Button::Right:
-        return VK_RBUTTON;
-    case Button::Middle:
-        break;
-    }
-    return VK_MBUTTON;
-}
 
 // The first of the client messages of a button (down; up is +1, double click +2).
 UINT ClientDownMessage(Button b)
@@ -152,7 +140,7 @@ void DeliverMouse(MouseAction action, Button button)
     {
         std::lock_guard lock(sys.mutex());
         auto& d = sys.desktop();
-        int vk = VirtualKeyOf(button);
+        int vk = win_input::VirtualKeyOf(button);
         if (action == MouseAction::Down) d.keys[vk] = static_cast<BYTE>(0x80 | ((d.keys[vk] & 1) ^ 1));
         if (action == MouseAction::Up) d.keys[vk] &= 0x7F;
         pt = d.cursor;
@@ -253,7 +241,17 @@ void DeliverMouse(MouseAction action, Button button)
     }
 }
 
-void DeliverKey(int vk, bool down)
+// A key-down whose character the display's layout made carries it above the
+// 32 bits of a key message's lParam, where TranslateMessage finds it; 0 for
+// none told.
+constexpr int kTypedShift = 32;
+
+char32_t TypedOf(LPARAM lParam)
+{
+    return static_cast<char32_t>(static_cast<std::uint64_t>(lParam) >> kTypedShift);
+}
+
+void DeliverKey(int vk, bool down, char32_t typed = 0)
 {
     if (vk <= 0 || vk > 0xFE) return;
     if (down) NoteInputOfAPerson();
@@ -283,7 +281,7 @@ void DeliverKey(int vk, bool down)
         if (alt) bits |= 1u << 29;
         if (!down || wasDown) bits |= 1u << 30;
         if (!down) bits |= 1u << 31;
-        lParam = static_cast<LPARAM>(bits);
+        lParam = static_cast<LPARAM>(bits) | (static_cast<LPARAM>(typed) << kTypedShift);
         pt = d.cursor;
     }
     PostInput(target, message, static_cast<WPARAM>(vk), lParam, pt);
@@ -353,6 +351,11 @@ void NoteRetrievedInput(const MSG& msg)
         (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMOUSEMOVE + 9)) {
         std::lock_guard lock(g_syncMutex);
         g_syncCursor = msg.pt;
+        // The pointer dragged (moved with a button held) while Alt is down:
+        // Alt's release is no tap of its own.
+        const bool moved = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
+        if (moved && ((g_syncKeys[VK_LBUTTON] | g_syncKeys[VK_RBUTTON] | g_syncKeys[VK_MBUTTON]) & 0x80))
+            g_altAlone = false;
     }
     int vk = -1;
     bool down = false;
@@ -388,6 +391,13 @@ void NoteRetrievedInput(const MSG& msg)
     case WM_NCRBUTTONUP:
         vk = VK_RBUTTON;
         break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        vk = VK_MBUTTON, down = true;
+        break;
+    case WM_MBUTTONUP:
+        vk = VK_MBUTTON;
+        break;
     default:
         return;
     }
@@ -421,6 +431,19 @@ void ResetInput()
 } // namespace win_testing
 
 namespace win_input {
+
+int VirtualKeyOf(Button button)
+{
+    switch (button) {
+    case Button::Left:
+        return VK_LBUTTON;
+    case Button::Right:
+        return VK_RBUTTON;
+    case Button::Middle:
+        break;
+    }
+    return VK_MBUTTON;
+}
 
 void MoveMouse(POINT screen)
 {
@@ -464,6 +487,11 @@ void TurnWheel(int delta)
 void PressKey(int virtualKey)
 {
     DeliverKey(virtualKey, true);
+}
+
+void PressKey(int virtualKey, char32_t typed)
+{
+    DeliverKey(virtualKey, true, typed <= 0x10FFFF ? typed : 0);
 }
 
 void ReleaseKey(int virtualKey)
@@ -543,7 +571,8 @@ BOOL TranslateMessage(const MSG* msg)
         std::lock_guard lock(g_syncMutex);
         keys = g_syncKeys;
     }
-    char32_t c = CharacterOf(static_cast<int>(msg->wParam & 0xFF), keys);
+    char32_t c = TypedOf(msg->lParam);
+    if (c == 0) c = CharacterOf(static_cast<int>(msg->wParam & 0xFF), keys);
     if (c == 0) return FALSE;
     auto& sys = WindowSystem::Get();
     std::lock_guard lock(sys.mutex());
@@ -552,6 +581,7 @@ BOOL TranslateMessage(const MSG* msg)
     MSG m = *msg;
     m.message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     m.wParam = c;
+    m.lParam = static_cast<LPARAM>(static_cast<DWORD>(msg->lParam));
     w->queue->PostNext(m);
     return TRUE;
 }

@@ -28,6 +28,8 @@
 namespace win_input {
 
 enum class Button { Left, Right, Middle };
+// The virtual key that stands for a button in the key state (VK_LBUTTON...).
+int VirtualKeyOf(Button button);
 
 void MoveMouse(POINT screen);
 void PressButton(Button button);
@@ -35,6 +37,11 @@ void ReleaseButton(Button button);
 // Wheel turns, in multiples of WHEEL_DELTA per notch (positive: away from the user).
 void TurnWheel(int delta);
 void PressKey(int virtualKey);
+// A key press whose character the display's keyboard layout made (its input
+// method's): TranslateMessage gives `typed` for it instead of its own guess
+// from a US layout and the Shift, Caps Lock and Control state; 0 leaves the
+// guess.
+void PressKey(int virtualKey, char32_t typed);
 void ReleaseKey(int virtualKey);
 // A character that has no key of its own: WM_CHAR to the focus window.
 void TypeCharacter(char32_t character);

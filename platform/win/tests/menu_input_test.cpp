@@ -273,6 +273,47 @@ TEST_F(MenuInput, TheKeyboardWorksTheMenuBar)
     }
 }
 
+// Alt let go after a button was pressed or the pointer dragged while it was
+// down (seen by the program, or only matched where another program, a window
+// manager, took the press) was no Alt tap: it leaves the menu bar alone.
+TEST_F(MenuInput, AnAltFollowedByAButtonOrADragEntersNoMenuBar)
+{
+    const POINT inside{300, 300}; // in the frame's client area
+    struct Case {
+        const char* name;
+        bool buttonHeldBefore; // the left button, pressed before Alt and let go after it
+        std::function<void()> whileAltIsDown;
+    };
+    const Case cases[] = {
+        {"a click", false, [&] { win_input::Click(inside); }},
+        {"a middle click", false, [&] { win_input::Click(inside, Button::Middle); }},
+        {"a press another program took", false,
+         [] {
+             win_input::MatchKey(VK_LBUTTON, true);
+             win_input::MatchKey(VK_LBUTTON, false);
+         }},
+        {"a drag", true,
+         [&] {
+             win_input::MoveMouse(POINT{inside.x + 20, inside.y});
+         }},
+    };
+    for (const Case& c : cases) {
+        win_script::Reset();
+        atIdle_.queue.clear();
+        Then([](HWND) { win_input::PressAndReleaseKey(VK_ESCAPE); }); // leaves a menu bar entered at once
+        win_input::MoveMouse(inside);
+        if (c.buttonHeldBefore) win_input::PressButton(Button::Left);
+        win_input::PressKey(VK_MENU);
+        Pump();
+        c.whileAltIsDown();
+        win_input::ReleaseKey(VK_MENU);
+        if (c.buttonHeldBefore) win_input::ReleaseButton(Button::Left);
+        Pump();
+        EXPECT_TRUE(win_script::TrackedMenus().empty()) << c.name << ": the menu bar was entered";
+    }
+    atIdle_.queue.clear();
+}
+
 TEST_F(MenuInput, EscapeStepsBackOneLevelAtATime)
 {
     Then([&](HWND) { win_input::PressAndReleaseKey('R'); });
