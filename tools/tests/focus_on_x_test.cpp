@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -320,7 +321,8 @@ TEST(FocusOnX, MoveOfTheSystemMenuGoesByTheKeys)
 
 // Without a window manager: Wavrate sized by Size of its system menu
 // (Alt+Space, S) and the arrows: Right takes the right edge, each further
-// Right widens it by 8 pixels, Return ends there.
+// Right widens it by 8 pixels. Escape puts it back, Return ends there; each
+// sizing has ended when the next Alt+Space opens the menu.
 TEST(FocusOnX, SizeOfTheSystemMenuGoesByTheKeys)
 {
     ProgramOnX display(kWavrateScreen.cx, kWavrateScreen.cy);
@@ -330,25 +332,37 @@ TEST(FocusOnX, SizeOfTheSystemMenuGoesByTheKeys)
     ASSERT_TRUE(shown);
     ASSERT_TRUE(display.WaitFor([&] { return HasTheKeyboard(display, main); }, kAMoment))
         << "Wavrate did not get the keyboard";
-    display.Type({XK_Alt_L}, XK_space);
-    ASSERT_TRUE(display.WaitFor([&] { return AMenuShows(display); }, kAMoment))
-        << "Alt+Space opened no system menu";
-    for (unsigned long key : {XK_s, XK_Right, XK_Right, XK_Right, XK_Return})
-        display.Type({}, key);
     const POINT firstBox = FramesFirstBox();
-    std::optional<TopLevel> sized;
-    EXPECT_TRUE(display.WaitFor(
-        [&] {
-            return (sized = display.FindTopLevel(main)) && sized->x == shown->x && sized->y == shown->y &&
-                   sized->width == shown->width + 16 && sized->height == shown->height &&
-                   display.CaptionShowsActive(*sized, firstBox);
-        },
-        kAMoment))
-        << "the arrows did not size Wavrate (or it did not show its new size)";
-    display.Type({XK_Alt_L}, XK_F4);
-    EXPECT_TRUE(display.WaitFor([&] { return !display.FindTopLevel(main); }, kAMoment))
-        << "the sizing did not end on Return";
-    EXPECT_EQ(display.Program().Wait(), 0);
+    const auto widenedBy = [&](int dx) {
+        const std::optional<TopLevel> now = display.FindTopLevel(main);
+        return now && now->x == shown->x && now->y == shown->y &&
+               static_cast<int>(now->width) == static_cast<int>(shown->width) + dx &&
+               now->height == shown->height && display.CaptionShowsActive(*now, firstBox);
+    };
+    struct Case {
+        const char* what;
+        unsigned long end;
+        int widenedBy; // once the sizing ended
+    };
+    const Case cases[] = {{"Escape", XK_Escape, 0}, {"Return", XK_Return, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        display.Type({XK_Alt_L}, XK_space);
+        ASSERT_TRUE(display.WaitFor([&] { return AMenuShows(display); }, kAMoment))
+            << "Alt+Space opened no system menu";
+        for (unsigned long key :
+             std::initializer_list<unsigned long>{XK_s, XK_Right, XK_Right, XK_Right, c.end})
+            display.Type({}, key);
+        display.Type({XK_Alt_L}, XK_space);
+        ASSERT_TRUE(display.WaitFor([&] { return AMenuShows(display); }, kAMoment))
+            << "the sizing did not end";
+        ASSERT_TRUE(display.WaitFor([&] { return widenedBy(c.widenedBy); }, kAMoment))
+            << "not " << c.widenedBy << " pixels wider than it was";
+        display.Type({}, XK_Escape);
+        ASSERT_TRUE(display.WaitFor([&] { return !AMenuShows(display); }, kAMoment))
+            << "Escape did not close the menu";
+    }
+    EXPECT_EQ(display.End(), 0);
 }
 
 } // namespace
