@@ -10,6 +10,7 @@
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/dialog_box.h"
+#include "platform/win/input/focus.h"
 #include "platform/win/windows/window_geometry.h"
 
 #include <optional>
@@ -41,6 +42,14 @@ const CRuntimeClass* CFormView::Class()
 {
     static const CRuntimeClass cls("CFormView", &CScrollView::Class, nullptr);
     return &cls;
+}
+
+const MessageMap& CFormView::ThisMessageMap()
+{
+    static const MessageMap map(&CScrollView::ThisMessageMap, {
+                                                                  on::SetFocus(&CFormView::OnSetFocus),
+                                                              });
+    return map;
 }
 
 BOOL CFormView::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
@@ -100,4 +109,22 @@ BOOL CFormView::PreTranslateMessage(MSG* msg)
         if (frame->PreTranslateMessage(msg)) return TRUE;
     }
     return IsDialogMessage(form, msg);
+}
+
+void CFormView::OnActivateFrame(UINT state, CFrameWnd* frame)
+{
+    const HWND focus = ::GetFocus();
+    if (state == WA_INACTIVE && focus && ::IsChild(GetSafeHwnd(), focus)) focusControl_ = focus;
+    CScrollView::OnActivateFrame(state, frame);
+}
+
+void CFormView::OnSetFocus(HWND previous)
+{
+    if (focusControl_ && ::IsChild(GetSafeHwnd(), focusControl_) && ::IsWindowVisible(focusControl_) &&
+        ::IsWindowEnabled(focusControl_)) {
+        ::SetFocus(focusControl_);
+        return;
+    }
+    // The dialog manager's choice: the first control that takes the focus.
+    CScrollView::OnSetFocus(previous);
 }

@@ -5,9 +5,11 @@
 // position are dropped (the frame places the view). Commands and control
 // notifications route as for any view: view, document, frame, application.
 // The form's keyboard is the dialog manager's (Tab, the arrows, mnemonics,
-// Enter and Escape), after the frames' accelerators. The initial update
-// fills the controls from the fields (UpdateData(FALSE)). The logical size
-// is the template's size; scrolling moves the controls.
+// Enter and Escape), after the frames' accelerators. The control that had
+// the focus when the frame was deactivated gets it again when the view does
+// (the frame activated again); else the first control that takes it. The
+// initial update fills the controls from the fields (UpdateData(FALSE)).
+// The logical size is the template's size; scrolling moves the controls.
 // Everything runs on the UI thread.
 
 #include "platform/afx/view.h"
@@ -16,6 +18,8 @@ class CFormView : public CScrollView {
   public:
     static const CRuntimeClass* Class();
     const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
+    static const MessageMap& ThisMessageMap();
+    const MessageMap& GetMessageMap() const override { return ThisMessageMap(); }
 
     explicit CFormView(UINT templateId) : templateId_(templateId) {}
     UINT TemplateId() const { return templateId_; }
@@ -31,7 +35,11 @@ class CFormView : public CScrollView {
     // The controls draw themselves on the dialog's background.
     void OnDraw(CDC* dc) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    void OnActivateFrame(UINT state, CFrameWnd* frame) override;
+
+    void OnSetFocus(HWND previous);
 
   private:
     UINT templateId_;
+    HWND focusControl_ = nullptr; // the control that had the focus as the frame was deactivated
 };

@@ -36,6 +36,7 @@ const MessageMap& CFrameWnd::ThisMessageMap()
             on::Close(&CFrameWnd::OnClose),
             on::Size(&CFrameWnd::OnSize),
             on::SetFocus(&CFrameWnd::OnSetFocus),
+            on::Activate(&CFrameWnd::OnActivate),
             on::InitMenuPopup(&CFrameWnd::OnInitMenuPopup),
             on::EraseBkgnd(&CFrameWnd::OnEraseBkgnd),
             on::DropFiles(&CFrameWnd::OnDropFiles),
@@ -251,6 +252,12 @@ void CFrameWnd::OnSetFocus(HWND previous)
         activeView_->SetFocus();
     else
         CWnd::OnSetFocus(previous);
+}
+
+void CFrameWnd::OnActivate(UINT state, HWND other, BOOL minimized)
+{
+    if (activeView_) activeView_->OnActivateFrame(state, this);
+    CWnd::OnActivate(state, other, minimized);
 }
 
 void CFrameWnd::OnInitMenuPopup(HMENU popup, UINT index, BOOL systemMenu)

@@ -99,6 +99,8 @@ class CFrameWnd : public CWnd {
     void OnClose();
     void OnSize(UINT kind, int width, int height);
     void OnSetFocus(HWND previous);
+    // Tells the active view (OnActivateFrame) before the activation's default.
+    void OnActivate(UINT state, HWND other, BOOL minimized);
     void OnInitMenuPopup(HMENU popup, UINT index, BOOL systemMenu);
     BOOL OnEraseBkgnd(HDC dc);
     // The message pane of the status bar (child AFX_IDW_STATUS_BAR), if any.

@@ -109,6 +109,8 @@ void CView::OnUpdate(CView*, LPARAM, void*)
 
 void CView::OnActivateView(BOOL, CView*, CView*) {}
 
+void CView::OnActivateFrame(UINT, CFrameWnd*) {}
+
 BOOL CView::OnCmdMsg(UINT id, int code, void* extra, CommandProbe* probe)
 {
     if (CWnd::OnCmdMsg(id, code, extra, probe)) return TRUE;

@@ -33,6 +33,9 @@ class CView : public CWnd {
     virtual void OnPrepareDC(CDC* dc);
     // The frame made this view active (or another one).
     virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated);
+    // The view's frame was activated or deactivated (a WA_ state), told
+    // before the keyboard focus moves.
+    virtual void OnActivateFrame(UINT state, CFrameWnd* frame);
 
     // Printing (printing.h). A view that prints lists the framework's print
     // commands in its map with the handlers below and overrides

@@ -336,13 +336,18 @@ int AfxWinMain(int argc, char** argv, int showCommand)
     const auto ended = [](int code) { return LostDisplay().empty() ? code : kToolDisplayLost; };
     // A program asked to end before it started (a signal under a box its
     // application object showed) ends without starting.
+    int code = 0;
     if (ProgramEnding() || !app->InitInstance()) {
         if (CWnd* main = app->GetMainWnd()) main->DestroyWindow();
-        const int code = app->ExitInstance();
+        code = app->ExitInstance();
         UnrouteQuitSignals();
-        return ended(code);
+    } else {
+        code = app->Run();
     }
-    return ended(app->Run());
+    // The display's thread works on the window layer until it stops: it
+    // stops here, before the program's exit takes the layer's state away.
+    StopDisplay();
+    return ended(code);
 }
 
 BOOL AfxWinInit()

@@ -414,8 +414,7 @@ void X11Backend::State::Run()
         // A capture taken before any window showed is grabbed once one does.
         if (refocus && !focusWanted && GetActiveWindow()) {
             focusWanted = GetActiveWindow();
-            focusSerial = NextRequest(display);
-            XNoOp(display);
+            MarkFocusChoice();
         }
         Desktop(cursorNews, captureNews || (!work.empty() && !grabbing), trayNews, activeNews,
                 stackingNews || !work.empty());
@@ -572,12 +571,12 @@ void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews
         if (active != lastActive || (cameForward && active)) {
             // Brought forward, and given the keyboard once it is on the screen;
             // what the X server says of the focus from before this choice is
-            // old news (a request marks the moment).
+            // old news. No active window is no choice of the focus: the X
+            // server's news of it coming back (Alt+Tab back at once) stands.
             lastActive = active;
             focusWanted = active;
             raise = active != nullptr;
-            focusSerial = NextRequest(display);
-            XNoOp(display);
+            if (active) MarkFocusChoice();
         }
     }
     if (stackingNews || raise) Restack(raise);
@@ -705,14 +704,14 @@ void X11Backend::State::Handle(XEvent& event)
         if (f.detail == NotifyPointer || f.detail == NotifyInferior) break;
         // A focus change from before the program's last choice of the focus
         // is old news (the focus leaving with a window the program took off
-        // the screen, right before it activated another), and the focus the
-        // program gave is no news to it.
+        // the screen), and the focus the program gave is no news to it.
         if (f.serial < focusSerial || (event.type == FocusIn && f.window == focusGiven)) break;
         // A window manager that focuses each window as it manages it may
         // focus one of ours after the program chose another that is still on
         // its way to the screen: the program's choice stands, and takes the
         // focus once it shows.
-        if (const Window wanted = FocusOnItsWay(); event.type == FocusIn && wanted && f.window != wanted) break;
+        if (const Window wanted = FocusOnItsWay(); event.type == FocusIn && wanted && f.window != wanted)
+            break;
         if (event.type == FocusOut) {
             // Lost to another program only when the focus now rests outside our windows.
             Window focus = 0;

@@ -229,12 +229,16 @@ struct X11Backend::State {
     void Restack(bool raise);
     // Gives the X focus to the active window once it is on the screen.
     void GiveFocus();
+    // Marks the program's choice of the focus (a window given it, or taken
+    // off the screen with it) by a request, focusSerial: what the X server
+    // said of the focus before it is old news.
+    void MarkFocusChoice();
     // The X window of the active window while it waits to show before it
     // gets the X focus; 0 when there is none.
     Window FocusOnItsWay();
     // Called before a window of ours leaves the screen (hidden, minimized or
-    // destroyed): notes whether it takes the X focus with it.
-    void NoteLeaving(Window xwindow);
+    // destroyed): notes whether it takes the X focus with it, and answers that.
+    bool NoteLeaving(Window xwindow);
     // Without a window manager nobody else gives the focus on: when a window of
     // ours left with it and the program has no window of its own to give it
     // to, it goes back to the other client's window that had it.

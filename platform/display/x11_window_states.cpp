@@ -68,9 +68,20 @@ void X11Backend::State::BringState(HWND hwnd, Shown& s, bool visible, bool minim
     // The window manager minimized or restored it and the program has not yet
     // followed: the X window stays as the window manager left it.
     if (awaitingCommand.count(hwnd)) return;
+    // Takes the shown window off the screen by `request`. The focus leaving
+    // with it is the program's own doing, which the X server's news of it
+    // comes after: no other program took the keyboard, and the program's
+    // active window (still on its way to the screen, say) takes it.
+    const auto takeOff = [&](const auto& request) {
+        const bool withFocus = NoteLeaving(s.xwindow);
+        request();
+        if (withFocus) MarkFocusChoice();
+    };
     if (!visible) {
-        if (s.mapped) NoteLeaving(s.xwindow);
-        if (s.mapped || s.iconic) XWithdrawWindow(display, s.xwindow, screen);
+        if (s.mapped)
+            takeOff([&] { XWithdrawWindow(display, s.xwindow, screen); });
+        else if (s.iconic)
+            XWithdrawWindow(display, s.xwindow, screen);
         s.mapped = s.iconic = false;
         return;
     }
@@ -78,10 +89,7 @@ void X11Backend::State::BringState(HWND hwnd, Shown& s, bool visible, bool minim
         if (s.iconic) return;
         if (!ManagerRuns()) {
             // Nobody shows icons: out of sight until the program restores it.
-            if (s.mapped) {
-                NoteLeaving(s.xwindow);
-                XUnmapWindow(display, s.xwindow);
-            }
+            if (s.mapped) takeOff([&] { XUnmapWindow(display, s.xwindow); });
         } else if (s.mapped) {
             XIconifyWindow(display, s.xwindow, screen);
         } else {
@@ -173,6 +181,12 @@ void X11Backend::State::GiveFocus()
     focusWanted = nullptr;
 }
 
+void X11Backend::State::MarkFocusChoice()
+{
+    focusSerial = NextRequest(display);
+    XNoOp(display);
+}
+
 Window X11Backend::State::FocusOnItsWay()
 {
     if (!focusWanted) return 0;
@@ -182,12 +196,13 @@ Window X11Backend::State::FocusOnItsWay()
     return s.mapped && !s.viewable && !s.overrideRedirect ? s.xwindow : 0;
 }
 
-void X11Backend::State::NoteLeaving(Window xwindow)
+bool X11Backend::State::NoteLeaving(Window xwindow)
 {
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
     if (focus == xwindow) focusLeftWithWindow = true;
+    return focus == xwindow;
 }
 
 void X11Backend::State::GiveFocusBack()

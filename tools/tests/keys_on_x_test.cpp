@@ -44,7 +44,7 @@ using display_tests::TopLevel;
 
 // How long a window takes to go or come after the key that asks for it: a
 // moment; the limit only marks a key that did not arrive.
-constexpr auto kAfterAKey = std::chrono::seconds(10);
+constexpr auto kAfterAKey = std::chrono::seconds(5);
 
 std::function<bool(const TopLevel&)> MixerWindow()
 {
@@ -126,9 +126,11 @@ TEST(KeysOnX, OneAltF4ClosesEachProgramWithoutAWindowManager)
             return (shown = display.FindTopLevel(c.window)) && display.HasTheKeyboard(shown->window);
         })) << "the window does not have the keyboard";
         display.Type({XK_Alt_L}, XK_F4);
-        const bool closed = display.WaitFor([&] { return !display.FindTopLevel(c.window); }, kAfterAKey);
-        EXPECT_TRUE(closed) << "Alt+F4 did not close it";
-        EXPECT_EQ(closed ? display.Program().Wait() : display.End(), 0);
+        // The first program that stays ends the test: the others would each
+        // wait out the same limit.
+        ASSERT_TRUE(display.WaitFor([&] { return !display.FindTopLevel(c.window); }, kAfterAKey))
+            << "Alt+F4 did not close it";
+        EXPECT_EQ(display.Program().Wait(), 0);
     }
 }
 

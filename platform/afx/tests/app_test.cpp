@@ -1,6 +1,8 @@
 // The application object: command lines, profile settings, the whole run.
 #include "platform/afx/tests/afx_fixture.h"
 
+#include "platform/display/display.h"
+#include "platform/display/testing/x11_test.h"
 #include "platform/gdi/gdi.h"
 #include "platform/os/files.h"
 #include "platform/os/places.h"
@@ -249,6 +251,22 @@ TEST(RecentFiles, NewestFirstEachOnceWithinTheCapacity)
     list.Remove(1);
     list.Remove(9);
     EXPECT_EQ(list.Files(), (CStringArray{"d", "c"}));
+}
+
+class WholeRunOnX : public display_tests::X11Test {};
+
+// On a display, the program lets it go (its thread stopped, the connection
+// closed) before its main ends, and so before its exit takes away the window
+// layer's state, which that thread reads while it runs.
+TEST_F(WholeRunOnX, TheProgramLetsItsDisplayGoBeforeItsMainEnds)
+{
+    notes::CNotesApp program;
+    program.exitAfterStart = true;
+    char name[] = "notes";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(AfxWinMain(1, argv), 0);
+    EXPECT_EQ(program.exitInstanceCalls, 1);
+    EXPECT_EQ(CurrentDisplay(), DisplayKind::Headless);
 }
 
 TEST(WholeRun, TheProgramStartsRunsItsLoopAndEndsWithExitInstance)

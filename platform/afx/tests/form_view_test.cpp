@@ -12,6 +12,7 @@
 #include "platform/win/input/input_injector.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <functional>
 #include <memory>
 
 namespace afx_tests {
@@ -230,6 +231,42 @@ TEST_F(FormViewTest, TheFramesAcceleratorsComeBeforeTheDialogKeys)
     win_input::ReleaseKey(VK_MENU);
     Pump();
     EXPECT_EQ(GetFocus(), title);
+}
+
+// The control that had the focus when the frame lost the activation, to
+// another program or to a box of its own, has it again when the frame is
+// activated again, not the form's first control.
+TEST_F(FormViewTest, TheControlThatHadTheFocusHasItAgainWhenTheFrameIsActivatedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const HWND frame = Frame()->GetSafeHwnd();
+    const HWND title = Form()->GetDlgItem(IDC_FORM_TITLE)->GetSafeHwnd();
+    struct Case {
+        const char* what;
+        std::function<void()> awayAndBack;
+    };
+    const Case cases[] = {
+        {"another program in the foreground meanwhile",
+         [&] {
+             win_input::LoseForeground();
+             Pump();
+             win_input::GainForeground(frame);
+         }},
+        {"a box of the program meanwhile",
+         [&] {
+             win_script::AnswerMessageBox(IDOK);
+             AfxMessageBox("Saved.", MB_OK);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(title);
+        Pump();
+        c.awayAndBack();
+        Pump();
+        EXPECT_EQ(GetActiveWindow(), frame);
+        EXPECT_EQ(GetFocus(), title);
+    }
 }
 
 TEST_F(FormViewTest, ScrollingMovesTheControls)

@@ -5,10 +5,12 @@
 // program and by the window manager, a window activated before it shows has
 // the keyboard once it does (a captionless dialog too, a modal one whose
 // owner is given the X focus, and a box shown as the window that had the
-// keyboard goes), a window that leaves as another is activated leaves the
-// keyboard with that one, and the program's own quick moves and sizes are
-// never taken back. A modal dialog is modal to the group of windows its owner
-// leads, which a click brings it forward from with a beep; a dialog opened
+// keyboard goes, and a main window shown after a box that ended before it
+// showed), a window that leaves as another is activated leaves the keyboard
+// with that one, the keyboard coming back at once from another program
+// activates the program again, and the program's own quick moves and sizes
+// are never taken back. A modal dialog is modal to the group of windows its
+// owner leads, which a click brings it forward from with a beep; a dialog opened
 // from a dialog gives that one the keyboard back, and one of the main window
 // the editor that had it; without a window manager the focus goes back to
 // another program's window after a box came and went; the window manager is
@@ -699,6 +701,75 @@ TEST_P(X11WindowStates, ABoxShownAsTheWindowWithTheKeyboardGoesIsActiveAndTakesT
     win_script::Reset();
     EXPECT_TRUE(keyboard) << "the X focus did not come to the box";
     EXPECT_TRUE(active) << "the box lost its activation";
+}
+
+TEST_P(X11WindowStates, AMainWindowShownAfterABoxAtItsStartIsActiveAndTakesTheKeys)
+{
+    // A converter started on a file that is not there: its box, with the
+    // keyboard, ends while the main window is still hidden, activating it
+    // before the box leaves the screen. The backend takes the activation in
+    // first, then the box leaving, and reads the X server's news of the
+    // focus leaving with the box before the box is destroyed and the main
+    // window shows (as when the backend's thread runs early): the program
+    // took its own window off the screen, no other program took the focus.
+    HWND converter =
+        Open(kStatesFrame & ~WS_VISIBLE, {20, 20, 420, 320}, nullptr, 0, "Sample Rate Converter");
+    HWND box = Open(kStatesTool | WS_DLGFRAME, {100, 100, 340, 220}, converter, 0, "Wavrate");
+    SetActiveWindow(box);
+    ASSERT_TRUE(GetsTheKeyboard(box));
+    Settle();
+    SetActiveWindow(converter);
+    display_testing::Sync();
+    ShowWindow(box, SW_HIDE);
+    display_testing::Sync();
+    display_testing::Sync();
+    DestroyWindow(box);
+    ShowWindow(converter, SW_SHOW);
+    UpdateWindow(converter);
+    EXPECT_TRUE(GetsTheKeyboard(converter)) << "the X focus did not come to the main window";
+    Settle();
+    ASSERT_EQ(GetActiveWindow(), converter) << "the program took the box's going for another program's focus";
+    // Return, typed on the X keyboard, reaches it.
+    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Return), True, 0);
+    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Return), False, 0);
+    XFlush(x_);
+    EXPECT_TRUE(PumpUntil([] { return !statesSaw.keys.empty(); })) << "Return did not reach the main window";
+}
+
+TEST_P(X11WindowStates, TheKeyboardComingBackAtOnceFromAnotherProgramActivatesTheWindowAgain)
+{
+    // The test plays the other program and the person's Alt+Tab there and
+    // back at once.
+    if (WithManager()) return;
+    HWND converter = Open(kStatesFrame, {20, 20, 420, 320}, nullptr, 0, "Sample Rate Converter");
+    SetActiveWindow(converter);
+    ASSERT_TRUE(GetsTheKeyboard(converter));
+    Settle();
+    const Window another = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 500, 350, 120, 100, 0, 0, 0);
+    XMapWindow(x_, another);
+    XSync(x_, False);
+    ASSERT_TRUE(ScreenShows([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(x_, another, &a) && a.map_state == IsViewable;
+    }));
+    // The other program takes the keyboard, and the backend hears of it.
+    XSetInputFocus(x_, another, RevertToParent, CurrentTime);
+    XSync(x_, False);
+    display_testing::Sync();
+    display_testing::Sync();
+    // The keyboard comes back before the backend reads of it, and the
+    // program follows the loss meanwhile.
+    display_testing::HoldBackend(true);
+    XSetInputFocus(x_, display_testing::XWindowOf(converter), RevertToParent, CurrentTime);
+    XSync(x_, False);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_EQ(GetActiveWindow(), nullptr) << "the program did not follow the loss";
+    display_testing::HoldBackend(false);
+    Settle();
+    EXPECT_EQ(GetActiveWindow(), converter) << "the keyboard came back to an inactive program";
+    XDestroyWindow(x_, another);
 }
 
 TEST_P(X11WindowStates, WithoutAWindowManagerTheFocusGoesBackToAnotherProgramAfterABoxShowedAndWent)

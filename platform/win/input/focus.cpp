@@ -203,9 +203,13 @@ HWND SetFocus(HWND hwnd)
             std::lock_guard lock(sys.mutex());
             auto w = sys.FindLockedOrFail(hwnd);
             if (!w) return nullptr;
-            if (w->style & WS_DISABLED) {
-                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-                return nullptr;
+            // Nor a window inside a disabled one: the owner of a modal dialog
+            // and what it owns keep out of reach while the dialog runs.
+            for (auto in = w; in; in = in->parent ? sys.FindLocked(in->parent) : nullptr) {
+                if (in->style & WS_DISABLED) {
+                    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                    return nullptr;
+                }
             }
             top = TopLevelOfLocked(sys, w);
         }

@@ -33,7 +33,9 @@ bool MayTakeForeground();
 // focus window, then WM_SETFOCUS (wParam the old one) to the new. The
 // window's top-level ancestor is activated first. nullptr takes the focus
 // away. Answers the previous focus window; nullptr with
-// ERROR_INVALID_WINDOW_HANDLE for an unknown window, and for a disabled one.
+// ERROR_INVALID_WINDOW_HANDLE for an unknown window, and for a disabled one
+// or one inside a disabled window (the owner of a modal dialog), which
+// leave the activation and the focus as they are.
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 

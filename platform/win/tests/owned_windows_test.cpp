@@ -3,8 +3,8 @@
 // forward, hide while the owner is minimized and come back with it; and a
 // modal dialog takes the foreground its disabled owner is given, keeps its
 // owner and what the owner owns out of reach while it runs (a click there
-// brings the dialog forward with a beep), and gives the activation back to
-// the window that had it when the dialog began.
+// brings the dialog forward with a beep; none of them takes the focus), and
+// gives the activation back to the window that had it when the dialog began.
 
 #include "platform/base/wide.h"
 #include "platform/win/dialogs/dialog_box.h"
@@ -216,6 +216,40 @@ TEST_F(OwnedWindows, AModalDialogKeepsItsOwnerAndWhatItOwnsOutOfReachAndAClickTh
     Pump();
     EXPECT_EQ(GetActiveWindow(), other);
     EXPECT_EQ(win_shell::Beeps().size(), beeps);
+}
+
+TEST_F(OwnedWindows, AWindowOutOfReachOfAModalDialogTakesNoFocus)
+{
+    // A view of the mixer's asks for the focus while the mixer's box runs (a
+    // message it posted itself as it was made): the box keeps the activation
+    // and the focus, as it does for its owner and an editor the owner owns.
+    WindowLog log;
+    HWND mixer = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300});
+    HWND view = CreateLoggedAt(&log, kLogClass, WS_CHILD | WS_VISIBLE, {0, 0, 380, 250}, mixer);
+    HWND editor = CreateLoggedAt(&log, kLogClass, kTool, {420, 20, 600, 200}, mixer, 0, WS_EX_TOOLWINDOW);
+    HWND knob = CreateLoggedAt(&log, kLogClass, WS_CHILD | WS_VISIBLE, {10, 10, 40, 40}, editor);
+    SetActiveWindow(mixer);
+    SetFocus(view);
+    struct Case {
+        const char* what;
+        HWND window;
+    };
+    const Case cases[] = {{"the owner", mixer}, {"the owner's view", view}, {"a knob of its editor", knob}};
+    win_script::ActInDialog([&](HWND dialog) {
+        const HWND focus = GetFocus();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(SetFocus(c.window), nullptr);
+            EXPECT_EQ(GetActiveWindow(), dialog);
+            EXPECT_EQ(GetFocus(), focus);
+        }
+        EndDialog(dialog, IDOK);
+    });
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, SmallDialog(150, 100), mixer, SmallDialogProc, 0), IDOK);
+    // Once the dialog has ended the view takes it again.
+    EXPECT_EQ(GetActiveWindow(), mixer);
+    SetFocus(view);
+    EXPECT_EQ(GetFocus(), view);
 }
 
 TEST_F(OwnedWindows, AModalDialogThatEndsGivesTheActivationBackBeforeItGoesAndTheProgramKeepsTheForeground)

@@ -1,6 +1,7 @@
 // Sizing a window by its borders and corners: the hit test, the sizing loop
 // with WM_SIZING inside WM_GETMINMAXINFO's limits, SC_SIZE from the keyboard,
-// and maximizing where WM_GETMINMAXINFO says.
+// Move and Size of the system menu worked by the keys, and maximizing where
+// WM_GETMINMAXINFO says.
 
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_injector.h"
@@ -140,6 +141,57 @@ TEST_F(Sizing, SizeFromTheSystemMenuWorksWithTheArrowKeys)
     HWND fixed = CreateLoggedAt(&log, kLogClass, WS_CAPTION | WS_SYSMENU | WS_VISIBLE, {400, 100, 500, 200});
     SendMessage(fixed, WM_SYSCOMMAND, SC_SIZE, 0);
     EXPECT_TRUE(IsRect(WindowRectOf(fixed), RECT{400, 100, 500, 200}));
+}
+
+// Move and Size chosen from the system menu go by the keys typed right after
+// the choice: each arrow moves the window, or the edge the first arrow
+// chose, by 8 pixels; Return ends there, Escape puts the window back, and a
+// click anywhere ends where the keys left it, the mouse moving nothing.
+TEST_F(Sizing, MoveAndSizeOfTheSystemMenuGoByTheKeys)
+{
+    constexpr int kClick = -1; // the mouse moved far away and clicked there
+    struct Case {
+        const char* what;
+        int item;               // the mnemonic of Move or Size
+        std::vector<int> input; // virtual keys, or kClick
+        RECT after;
+    };
+    const Case cases[] = {
+        {"a move ended by Return", 'M', {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, {116, 108, 316, 208}},
+        {"a move put back by Escape", 'M', {VK_RIGHT, VK_DOWN, VK_ESCAPE}, {100, 100, 300, 200}},
+        {"a move ended by a click", 'M', {VK_LEFT, kClick}, {92, 100, 292, 200}},
+        {"a sizing ended by Return",
+         'S',
+         {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN},
+         {100, 100, 308, 208}},
+        {"a sizing put back by Escape", 'S', {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_ESCAPE}, {100, 100, 300, 200}},
+        {"a sizing ended by a click", 'S', {VK_DOWN, VK_DOWN, kClick}, {100, 100, 300, 208}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowLog log;
+        HWND w = CreateLoggedAt(&log, kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 300, 200});
+        Pump();
+        win_input::PressAndReleaseKey(c.item);
+        for (int input : c.input) {
+            if (input != kClick) {
+                win_input::PressAndReleaseKey(input);
+                continue;
+            }
+            win_input::MoveMouse(POINT{600, 500});
+            win_input::PressButton(Button::Left);
+            win_input::ReleaseButton(Button::Left);
+        }
+        // A mouse loop left waiting for its button ends here instead of hanging the test.
+        win_input::ReleaseButton(Button::Left);
+        SendMessage(w, WM_SYSCOMMAND, SC_KEYMENU, ' '); // Alt+Space
+        Pump();
+        EXPECT_TRUE(IsRect(WindowRectOf(w), c.after));
+        EXPECT_EQ(log.Count(WM_ENTERSIZEMOVE), 1);
+        EXPECT_EQ(log.Count(WM_EXITSIZEMOVE), 1);
+        EXPECT_EQ(GetCapture(), nullptr);
+        DestroyWindow(w);
+    }
 }
 
 TEST_F(Sizing, MaximizingGoesWhereWmGetMinMaxInfoSays)

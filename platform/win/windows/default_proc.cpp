@@ -39,6 +39,23 @@ LPARAM PackScreen(POINT p)
     return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
 }
 
+// Posts the command chosen in a window's system menu ahead of what waits in
+// its thread's queue: the keys typed after the choice are the command's own
+// (the arrows of a Move), as posted messages come before input on Windows.
+void PostChosenCommand(HWND hwnd, UINT command, LPARAM lParam)
+{
+    auto& sys = WindowSystem::Get();
+    std::lock_guard lock(sys.mutex());
+    auto w = sys.FindLocked(hwnd);
+    if (!w || !w->queue) return;
+    MSG msg{};
+    msg.hwnd = hwnd;
+    msg.message = WM_SYSCOMMAND;
+    msg.wParam = command;
+    msg.lParam = lParam;
+    w->queue->PostNext(msg);
+}
+
 void SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam)
 {
     switch (command & 0xFFF0) {
@@ -67,11 +84,17 @@ void SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam)
         POINT at =
             lParam && (command & 0xFFF0) == SC_MOUSEMENU ? ScreenPointOf(lParam) : POINT{r.left, r.top};
         UINT chosen = TrackSystemMenu(hwnd, at);
-        if (chosen) PostMessage(hwnd, WM_SYSCOMMAND, chosen, PackScreen(at));
+        if (chosen) PostChosenCommand(hwnd, chosen, PackScreen(at));
         break;
     }
+    // The caption or a border pressed names itself in the low bits, and the
+    // mouse moves or sizes the window; Move and Size of the system menu name
+    // none, and the keys do.
     case SC_MOVE:
-        if (lParam) MoveWindowWithMouse(hwnd, ScreenPointOf(lParam));
+        if ((command & 0xF) != HTCAPTION)
+            MoveWindowByKeys(hwnd);
+        else if (lParam)
+            MoveWindowWithMouse(hwnd, ScreenPointOf(lParam));
         break;
     case SC_SIZE:
         if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_THICKFRAME)

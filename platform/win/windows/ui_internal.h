@@ -154,13 +154,35 @@ HICON OwnIconLocked(const Window& w, bool small);
 HICON CaptionIconOf(HWND hwnd);
 // Drops the menus a window owns (its menu bar and system menu copy).
 void DestroyMenusOfLocked(Window& w);
+// How far an arrow key moves a window, or the edge of one, in a move or a
+// sizing by the keys.
+constexpr int kArrowKeyStep = 8;
+// Input of the keyboard or the mouse; a press of a mouse button.
+inline bool IsKeyOrMouseInput(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCRBUTTONUP);
+}
+inline bool IsButtonPress(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+           message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN;
+}
 // Moves a window with the mouse while the left button stays down (the
 // caption dragged from `start`), with WM_ENTERSIZEMOVE, WM_MOVING and
 // WM_EXITSIZEMOVE.
 void MoveWindowWithMouse(HWND hwnd, POINT start);
+// Moves a window by the arrow keys (Move of the system menu) until Return,
+// or a click anywhere, ends the move where it is; Escape puts it back. The
+// mouse moves nothing meanwhile. With WM_ENTERSIZEMOVE, WM_MOVING and
+// WM_EXITSIZEMOVE.
+void MoveWindowByKeys(HWND hwnd);
 // Sizes a window by the edge or corner `edge` (WMSZ_) with the mouse while
-// the left button stays down (dragged from `start`), or, without a start,
-// with the arrow keys (the first one choosing the edge) until Enter; with
+// the left button stays down (dragged from `start`, else from where the
+// cursor is), or, for no edge (Size of the system menu), by the arrow keys
+// (the first one choosing the edge) until Return, or a click anywhere, ends
+// it; the mouse sizes nothing then. Escape puts the window back. With
 // WM_ENTERSIZEMOVE, WM_SIZING and WM_EXITSIZEMOVE, within the window's
 // WM_GETMINMAXINFO tracking sizes.
 void SizeWindowInteractively(HWND hwnd, WPARAM edge, std::optional<POINT> start);

@@ -1,5 +1,6 @@
-// Moving a window by its caption: a modal loop that follows the mouse until
-// the left button comes up (Escape puts the window back).
+// Moving a window: by its caption, a modal loop that follows the mouse until
+// the left button comes up; from the system menu, one worked by the arrow
+// keys until Return. Escape puts the window back in either.
 
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/quit_signals.h"
@@ -10,13 +11,54 @@
 
 namespace win_detail {
 
+namespace {
+
+// The window's place in its parent's client coordinates (a child's), else on the screen.
+POINT PlaceOf(HWND hwnd, const RECT& screenRect)
+{
+    POINT origin{screenRect.left, screenRect.top};
+    if (HWND parent = GetParent(hwnd)) ScreenToClient(parent, &origin);
+    return origin;
+}
+
+// Offers the window a place (WM_MOVING, whose answer may change it) and
+// moves it where the answer says.
+void MoveTo(HWND hwnd, const RECT& original, RECT wanted)
+{
+    SendMessage(hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&wanted));
+    const POINT origin = PlaceOf(hwnd, original);
+    SetWindowPos(hwnd, nullptr, origin.x + wanted.left - original.left, origin.y + wanted.top - original.top,
+                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// How far an arrow key moves the window; none for another key.
+POINT ArrowStep(WPARAM key)
+{
+    switch (key) {
+    case VK_LEFT:
+        return POINT{-kArrowKeyStep, 0};
+    case VK_RIGHT:
+        return POINT{kArrowKeyStep, 0};
+    case VK_UP:
+        return POINT{0, -kArrowKeyStep};
+    case VK_DOWN:
+        return POINT{0, kArrowKeyStep};
+    }
+    return POINT{0, 0};
+}
+
+void PutBack(HWND hwnd, const RECT& original)
+{
+    const POINT origin = PlaceOf(hwnd, original);
+    SetWindowPos(hwnd, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
 void MoveWindowWithMouse(HWND hwnd, POINT start)
 {
     RECT original;
     if (!GetWindowRect(hwnd, &original)) return;
-    // A child moves in its parent's client coordinates.
-    POINT origin{original.left, original.top};
-    if (HWND parent = GetParent(hwnd)) ScreenToClient(parent, &origin);
     SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
     SetCapture(hwnd);
     MSG msg;
@@ -29,18 +71,52 @@ void MoveWindowWithMouse(HWND hwnd, POINT start)
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
             RECT moved = original;
             OffsetRect(&moved, msg.pt.x - start.x, msg.pt.y - start.y);
-            SendMessage(hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&moved));
-            POINT to{origin.x + moved.left - original.left, origin.y + moved.top - original.top};
-            SetWindowPos(hwnd, nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            MoveTo(hwnd, original, moved);
             continue;
         }
         if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) break;
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-            SetWindowPos(hwnd, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            PutBack(hwnd, original);
             break;
         }
         TranslateMessage(&msg);
         DispatchMessage(&msg);
+    }
+    if (GetCapture() == hwnd) ReleaseCapture();
+    SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
+}
+
+void MoveWindowByKeys(HWND hwnd)
+{
+    RECT original;
+    if (!GetWindowRect(hwnd, &original)) return;
+    SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    // Held so that a click anywhere comes here and ends the move, instead of
+    // reaching another window while the move waits for its keys.
+    SetCapture(hwnd);
+    RECT current = original;
+    MSG msg;
+    bool done = false;
+    // The program ending ends the move where it is.
+    while (!done && !ProgramEnding()) {
+        if (GetMessage(&msg, nullptr, 0, 0) <= 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam)); // the application's loop must see it too
+            break;
+        }
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+            if (msg.wParam == VK_ESCAPE) PutBack(hwnd, original);
+            done = msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE;
+            if (const POINT step = ArrowStep(msg.wParam); step.x || step.y) {
+                OffsetRect(&current, step.x, step.y);
+                MoveTo(hwnd, original, current);
+                GetWindowRect(hwnd, &current); // where the window's answer put it
+            }
+        } else if (IsButtonPress(msg.message)) {
+            done = true; // a click ends the move where the keys left the window
+        } else if (!IsKeyOrMouseInput(msg.message)) {
+            DispatchMessage(&msg); // the rest of the keys and the mouse move nothing
+        }
+        if (GetCapture() != hwnd) break; // taken away: the move ends where it is
     }
     if (GetCapture() == hwnd) ReleaseCapture();
     SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);

@@ -1,7 +1,8 @@
-// Sizing a window by its borders: a modal loop that follows the mouse (or
-// the arrow keys) until the button comes up or Enter is pressed, with
-// WM_ENTERSIZEMOVE, WM_SIZING and WM_EXITSIZEMOVE, inside the sizes that
-// WM_GETMINMAXINFO allows (Escape puts the window back).
+// Sizing a window: by a border, a modal loop that follows the mouse until
+// the button comes up; from the system menu, one worked by the arrow keys
+// until Return or a click. With WM_ENTERSIZEMOVE, WM_SIZING and
+// WM_EXITSIZEMOVE, inside the sizes that WM_GETMINMAXINFO allows (Escape
+// puts the window back).
 
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/quit_signals.h"
@@ -15,9 +16,6 @@
 
 namespace win_detail {
 namespace {
-
-// How far an arrow key moves an edge.
-constexpr int kKeyStep = 8;
 
 bool Moves(WPARAM edge, WPARAM side)
 {
@@ -74,10 +72,12 @@ WPARAM EdgeForKey(WPARAM edge, WPARAM key)
 
 class SizingLoop {
   public:
-    SizingLoop(HWND hwnd, WPARAM edge, POINT anchor) : hwnd_(hwnd), edge_(edge), anchor_(anchor)
+    // Edge 0: by the keys, the first arrow choosing the edge.
+    SizingLoop(HWND hwnd, WPARAM edge, POINT anchor)
+        : hwnd_(hwnd), edge_(edge), anchor_(anchor), byKeys_(edge == 0)
     {
         GetWindowRect(hwnd, &original_);
-        current_ = original_;
+        from_ = current_ = original_;
         mm_ = MinMaxInfoOf(hwnd);
     }
 
@@ -102,20 +102,28 @@ class SizingLoop {
   private:
     void Handle(const MSG& msg)
     {
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+            Key(msg.wParam);
+            return;
+        }
+        if (byKeys_) {
+            // A click ends the sizing where the keys left it; the mouse sizes nothing.
+            if (IsButtonPress(msg.message))
+                done_ = true;
+            else if (!IsKeyOrMouseInput(msg.message))
+                DispatchMessage(&msg);
+            return;
+        }
         switch (msg.message) {
         case WM_MOUSEMOVE:
         case WM_NCMOUSEMOVE:
-            if (edge_) Apply(Resized(original_, edge_, msg.pt.x - anchor_.x, msg.pt.y - anchor_.y, mm_));
+            Apply(Resized(from_, edge_, msg.pt.x - anchor_.x, msg.pt.y - anchor_.y, mm_));
             return;
         case WM_LBUTTONUP:
         case WM_NCLBUTTONUP:
         case WM_LBUTTONDOWN:
         case WM_NCLBUTTONDOWN:
-            done_ = edge_ != 0 || msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP;
-            return;
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            Key(msg.wParam);
+            done_ = true;
             return;
         case WM_KEYUP:
         case WM_SYSKEYUP:
@@ -143,11 +151,11 @@ class SizingLoop {
             const WPARAM before = edge_;
             edge_ = EdgeForKey(edge_, key);
             if (edge_ != before) return; // the key chose the edge
-            const int dx = key == VK_LEFT ? -kKeyStep : key == VK_RIGHT ? kKeyStep : 0;
-            const int dy = key == VK_UP ? -kKeyStep : key == VK_DOWN ? kKeyStep : 0;
+            const int dx = key == VK_LEFT ? -kArrowKeyStep : key == VK_RIGHT ? kArrowKeyStep : 0;
+            const int dy = key == VK_UP ? -kArrowKeyStep : key == VK_DOWN ? kArrowKeyStep : 0;
             // Moved from where the edges are now.
-            original_ = current_;
-            Apply(Resized(original_, edge_, dx, dy, mm_));
+            from_ = current_;
+            Apply(Resized(from_, edge_, dx, dy, mm_));
             return;
         }
         }
@@ -168,8 +176,11 @@ class SizingLoop {
     HWND hwnd_;
     WPARAM edge_;
     POINT anchor_;
-    RECT original_{}, current_{};
+    // Where the sizing began (Escape's place), what the mouse and the keys
+    // size from, and where the window is now.
+    RECT original_{}, from_{}, current_{};
     MINMAXINFO mm_{};
+    bool byKeys_;
     bool done_ = false;
 };
 
@@ -201,14 +212,16 @@ MINMAXINFO MinMaxInfoOf(HWND hwnd)
 
 void SizeWindowInteractively(HWND hwnd, WPARAM edge, std::optional<POINT> start)
 {
-    POINT anchor{};
-    if (start) {
-        anchor = *start;
-    } else {
-        GetCursorPos(&anchor);
+    if (edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT) {
+        SizingLoop(hwnd, 0, POINT{}).Run();
+        return;
     }
-    if (edge > WMSZ_BOTTOMRIGHT) edge = 0;
-    SizingLoop(hwnd, start ? edge : 0, anchor).Run();
+    POINT anchor{};
+    if (start)
+        anchor = *start;
+    else
+        GetCursorPos(&anchor);
+    SizingLoop(hwnd, edge, anchor).Run();
 }
 
 } // namespace win_detail
