@@ -103,6 +103,18 @@ TEST_F(BackupSchedule, AMixerAsTheBackupHoldsItIsNotWrittenAgain)
     EXPECT_EQ(Difference(ReadBytes(Path("backup.mxs")), Image()), "");
 }
 
+// What the server said of a streak of full-disk failures of the backup: the
+// failure once, with its cause, and its end once, last.
+void ExpectToldOnceItsEndOnce(const std::string& said, const std::string& backup)
+{
+    const std::string refused = "mixcore: the snapshot " + backup + " cannot be written: ";
+    const std::size_t at = said.find(refused);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(refused, at + 1), std::string::npos) << "told more than once:\n" << said;
+    EXPECT_NE(said.find(std::strerror(ENOSPC)), std::string::npos) << said;
+    EXPECT_TRUE(said.ends_with("mixcore: the snapshot " + backup + " is written again\n")) << said;
+}
+
 // A full disk refuses a write of the backup, whether the schedule's or one
 // made at once (a strip created): the write stays due and is tried again
 // within the bound, not sooner than a change's own write would be, and once
@@ -151,13 +163,7 @@ TEST_F(BackupSchedule, AWriteTheFullDiskRefusedIsTriedAgainUntilTheBackupHoldsTh
         ServeTimers();
         EXPECT_EQ(writes.Take(), 0) << "written again once it held the mixer";
 
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        const std::string refused = "mixcore: the snapshot " + backup + " cannot be written: ";
-        const std::size_t at = said.find(refused);
-        ASSERT_NE(at, std::string::npos) << said;
-        EXPECT_EQ(said.find(refused, at + 1), std::string::npos) << "told more than once:\n" << said;
-        EXPECT_NE(said.find(std::strerror(ENOSPC)), std::string::npos) << said;
-        EXPECT_TRUE(said.ends_with("mixcore: the snapshot " + backup + " is written again\n")) << said;
+        ExpectToldOnceItsEndOnce(::testing::internal::GetCapturedStderr(), backup);
     }
 }
 
@@ -183,13 +189,7 @@ TEST_F(BackupSchedule, AStreakOfFailuresIsToldOnceWhateverItsTemporariesAreCalle
     ServeTimers();
     EXPECT_EQ(Difference(ReadBytes(backup), Image()), "") << "not written once the disk took it again";
 
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    const std::string refused = "mixcore: the snapshot " + backup + " cannot be written: ";
-    const std::size_t at = said.find(refused);
-    ASSERT_NE(at, std::string::npos) << said;
-    EXPECT_EQ(said.find(refused, at + 1), std::string::npos) << "told more than once:\n" << said;
-    EXPECT_NE(said.find(std::strerror(ENOSPC)), std::string::npos) << said;
-    EXPECT_TRUE(said.ends_with("mixcore: the snapshot " + backup + " is written again\n")) << said;
+    ExpectToldOnceItsEndOnce(::testing::internal::GetCapturedStderr(), backup);
 }
 
 } // namespace
