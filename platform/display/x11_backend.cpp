@@ -401,22 +401,28 @@ void X11Backend::State::Run()
             XBell(display, 0);
         for (HWND hwnd : carriedOut)
             CommandCarriedOut(hwnd);
+        // The program's active window, read once for the whole round: the
+        // round follows one choice of the program's, and what the program
+        // changes while the round runs is the next round's news.
+        const HWND active = GetActiveWindow();
         // A window the program activated that shows already takes the X
         // focus before windows leave the screen: a window manager gives the
         // focus of a window that leaves with it (a dialog that ended) to one
         // of its own choosing, not the program's.
-        if (activeNews && GetActiveWindow() != lastActive) {
-            focusWanted = GetActiveWindow();
+        if (activeNews && active != lastActive) {
+            focusWanted = active;
             GiveFocus();
         }
         for (HWND hwnd : work)
             Bring(hwnd);
-        // A capture taken before any window showed is grabbed once one does.
-        if (refocus && !focusWanted && GetActiveWindow()) {
-            focusWanted = GetActiveWindow();
+        // The X focus landed on a window that handed its activation on: the
+        // active window takes it.
+        if (refocus && !focusWanted && active) {
+            focusWanted = active;
             MarkFocusChoice();
         }
-        Desktop(cursorNews, captureNews || (!work.empty() && !grabbing), trayNews, activeNews,
+        // A capture taken before any window showed is grabbed once one does.
+        Desktop(cursorNews, captureNews || (!work.empty() && !grabbing), trayNews, activeNews, active,
                 stackingNews || !work.empty());
         while (XPending(display)) {
             XEvent event;
@@ -537,7 +543,7 @@ void X11Backend::State::Forget(HWND hwnd)
 // while a window holds the capture, the tray's icons, and the X focus
 // following the program's activation.
 void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews, bool activeNews,
-                                bool stackingNews)
+                                HWND active, bool stackingNews)
 {
     if (cursorNews) UpdateCursor();
     if (captureNews) {
@@ -564,7 +570,6 @@ void X11Backend::State::Desktop(bool cursorNews, bool captureNews, bool trayNews
     if (trayNews) BringTray();
     bool raise = false;
     if (activeNews) {
-        HWND active = GetActiveWindow();
         // A program in the background that a person's input reached gives
         // its active window the keyboard it held back.
         const bool cameForward = std::exchange(inBackground, !MayTakeForeground()) && MayTakeForeground();

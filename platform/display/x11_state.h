@@ -73,9 +73,9 @@ struct Shown {
     // group (0: none), and whether it is a modal dialog (_NET_WM_STATE_MODAL).
     Window transientFor = 0, group = 0;
     bool modal = false;
-    bool hinted = false;      // WM_HINTS set once at least
+    bool hinted = false;        // WM_HINTS set once at least
     bool mappedQuietly = false; // mapped with _NET_WM_USER_TIME 0 (the program in the background)
-    SizeLimits limits{};      // as the window manager was last told
+    SizeLimits limits{};        // as the window manager was last told
     // WM_GETMINMAXINFO asked of the program for a sizing border, and at which
     // size of the window: its answer changes with what the window shows, as
     // its size does (asked again for each new size).
@@ -196,8 +196,8 @@ struct X11Backend::State {
     // (0: none had it); and whether a window of ours left with the focus.
     Window focusTakenFrom = 0;
     bool focusLeftWithWindow = false;
-    std::vector<HWND> stacked;          // the order last given to the X server, top first
-    std::set<HWND> awaitingCommand;     // handed a system command not yet carried out
+    std::vector<HWND> stacked;      // the order last given to the X server, top first
+    std::set<HWND> awaitingCommand; // handed a system command not yet carried out
     DndSession dnd;
     std::vector<ShownTrayIcon> tray;
 
@@ -209,7 +209,8 @@ struct X11Backend::State {
     void Forget(HWND hwnd);
     void Handle(XEvent& event);
     XIC InputContextOf(Shown& s);
-    void Desktop(bool cursor, bool capture, bool tray, bool active, bool stacking);
+    // `active`: the program's active window as the round took it in.
+    void Desktop(bool cursor, bool capture, bool tray, bool activeNews, HWND active, bool stacking);
     void GrabKeysForMenu();
     void HandToProgram(); // wakes the program's thread for the work in forProgram
     void WakeUp()

@@ -30,7 +30,6 @@
 
 // Last: Xlib's macros would clash with the names above.
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -127,23 +126,6 @@ class OtherProgram {
     ::Window window_;
 };
 
-// A window manager's Alt+Tab as a person types it: Alt held and Tab pressed;
-// once the window manager has taken the Tab in (its cycle begun while Alt is
-// down), both let go. True once the window manager has handled it all.
-bool AltTabOfTheWindowManager(const ProgramOnX& display)
-{
-    Display* x = display.X();
-    const KeyCode alt = XKeysymToKeycode(x, XK_Alt_L), tab = XKeysymToKeycode(x, XK_Tab);
-    XTestFakeKeyEvent(x, alt, True, 0);
-    XTestFakeKeyEvent(x, tab, True, 0);
-    XSync(x, False);
-    if (!display_tests::WindowManagerCaughtUp(display.DisplayName())) return false;
-    XTestFakeKeyEvent(x, alt, False, 0);
-    XTestFakeKeyEvent(x, tab, False, 0);
-    XSync(x, False);
-    return display_tests::WindowManagerCaughtUp(display.DisplayName());
-}
-
 class FocusOnXWith : public ::testing::TestWithParam<ProgramOnX::Manager> {};
 
 // The mixer started on a snapshot that is not there, with no engine server
@@ -235,11 +217,11 @@ TEST(FocusOnX, WavratesFieldHasTheKeysAgainAfterAltTab)
     display.Type({}, XK_Tab);
     display.Type({}, XK_Tab);
     // Once Wavrate shows it lost the keyboard, it has handled the keys before.
-    ASSERT_TRUE(AltTabOfTheWindowManager(display)) << "the window manager did not answer";
+    ASSERT_TRUE(display.AltTabOfTheWindowManager()) << "the window manager did not answer";
     ASSERT_TRUE(display.WaitFor(
         [&] { return wavrateActive(false) && HasTheKeyboard(display, OtherProgram::Matches()); }, kAMoment))
         << "Alt+Tab did not take the keyboard to the other program";
-    ASSERT_TRUE(AltTabOfTheWindowManager(display)) << "the window manager did not answer";
+    ASSERT_TRUE(display.AltTabOfTheWindowManager()) << "the window manager did not answer";
     ASSERT_TRUE(display.WaitFor([&] { return wavrateActive(true); }, kAMoment))
         << "Alt+Tab did not bring the keyboard back";
     WritePng(display, "focus_x11_wavrate_after_alt_tab", ProgramOnX::Manager::Openbox);

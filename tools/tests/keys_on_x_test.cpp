@@ -82,22 +82,6 @@ void WritePng(const ProgramOnX& display, const std::string& stem, ProgramOnX::Ma
     }
 }
 
-// A window manager's Alt+Tab as a person types it: Alt held, Tab pressed,
-// Alt let go while Tab is still down (so the window manager's grab of Tab
-// takes Alt's release, whatever its pace), Tab let go. True once the window
-// manager has handled it all.
-bool AltTabOfTheWindowManager(const ProgramOnX& display)
-{
-    Display* x = display.X();
-    const KeyCode alt = XKeysymToKeycode(x, XK_Alt_L), tab = XKeysymToKeycode(x, XK_Tab);
-    XTestFakeKeyEvent(x, alt, True, 0);
-    XTestFakeKeyEvent(x, tab, True, 0);
-    XTestFakeKeyEvent(x, alt, False, 0);
-    XTestFakeKeyEvent(x, tab, False, 0);
-    XSync(x, False);
-    return display_tests::WindowManagerCaughtUp(display.DisplayName());
-}
-
 TEST(KeysOnX, OneAltF4ClosesEachProgramWithoutAWindowManager)
 {
     mixcore_tests::RegisteredServer
@@ -173,7 +157,7 @@ TEST(KeysOnX, AKeyAfterTheWindowManagersAltTabReachesTheMixersDialogAndBox)
         ASSERT_TRUE(mixer.WaitFor([&] {
             return (window = c.window()) && mixer.HasTheKeyboard(window->window);
         })) << "it did not come with the keyboard";
-        ASSERT_TRUE(AltTabOfTheWindowManager(mixer)) << "the window manager did not answer";
+        ASSERT_TRUE(mixer.AltTabOfTheWindowManager()) << "the window manager did not answer";
         ASSERT_TRUE(mixer.WaitFor([&] {
             return (window = c.window()) && mixer.HasTheKeyboard(window->window);
         })) << "the keyboard did not come back to it";

@@ -81,9 +81,9 @@ PrivateXServer::~PrivateXServer()
     Stop();
 }
 
-bool PumpUntil(const std::function<bool()>& done)
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds patience)
 {
-    auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
+    auto deadline = std::chrono::steady_clock::now() + patience;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         MSG msg;

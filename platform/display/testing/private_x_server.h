@@ -2,6 +2,9 @@
 // Test support of the X11 backend: a private Xvfb on a free display number,
 // and a message pump that waits for the backend.
 
+#include "platform/testing/patience.h"
+
+#include <chrono>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -33,7 +36,8 @@ class PrivateXServer {
 void EndChildProcess(pid_t pid, const std::string& what);
 
 // Handles this thread's messages, waiting for the backend each round, until
-// `done` holds or a test's patience (testing_support::kPatience) runs out.
-bool PumpUntil(const std::function<bool()>& done);
+// `done` holds or `patience` (a test's, testing_support::kPatience) runs out.
+bool PumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds patience = testing_support::kPatience);
 
 } // namespace display_tests

@@ -19,6 +19,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace display_tests {
 
@@ -402,6 +403,20 @@ void ProgramOnX::Type(std::initializer_list<unsigned long> held, unsigned long k
     for (KeySym k : held)
         XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, k), False, 0);
     XSync(x_, False);
+}
+
+bool ProgramOnX::AltTabOfTheWindowManager() const
+{
+    if (!x_) return false;
+    const KeyCode alt = XKeysymToKeycode(x_, XK_Alt_L), tab = XKeysymToKeycode(x_, XK_Tab);
+    XTestFakeKeyEvent(x_, alt, True, 0);
+    XTestFakeKeyEvent(x_, tab, True, 0);
+    XSync(x_, False);
+    if (!WindowManagerCaughtUp(DisplayName())) return false;
+    XTestFakeKeyEvent(x_, alt, False, 0);
+    XTestFakeKeyEvent(x_, tab, False, 0);
+    XSync(x_, False);
+    return WindowManagerCaughtUp(DisplayName());
 }
 
 std::optional<TopLevel> ProgramOnX::FindTopLevel(const std::function<bool(const TopLevel&)>& matches) const

@@ -123,6 +123,13 @@ class ProgramOnX {
     // key typed with `held` (keysyms) held down around it, through XTest.
     void Click(int x, int y) const;
     void Type(std::initializer_list<unsigned long> held, unsigned long key) const;
+    // The window manager's Alt+Tab as a person types it: Alt held and Tab
+    // pressed; once the window manager has taken the Tab in (its cycle begun
+    // while both are down), both let go, Alt first. Let go before that, the
+    // keys are gone by the time it grabs the keyboard for its cycle, and it
+    // may switch no window at all. True once it has handled it all; false
+    // when it did not answer.
+    bool AltTabOfTheWindowManager() const;
     // How often the display's bell rang (any client's XBell) since Start, as
     // far as WaitFor has seen it.
     int BellsRung() const { return bells_; }

@@ -11,7 +11,8 @@
 // activates the program again, and the program's own quick moves and sizes
 // are never taken back. A modal dialog is modal to the group of windows its
 // owner leads, which a click brings it forward from with a beep; a dialog opened
-// from a dialog gives that one the keyboard back, and one of the main window
+// from a dialog gives that one the keyboard back (also when its end begins
+// in the middle of the backend's round that shows it), and one of the main window
 // the editor that had it; without a window manager the focus goes back to
 // another program's window after a box came and went; the window manager is
 // told a window's size limits, again as they change; and a window manager's
@@ -22,6 +23,7 @@
 #include "platform/display/display_testing.h"
 #include "platform/display/testing/x11_test.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testing/patience.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
 #include "platform/win/dialogs/dialog_box.h"
@@ -91,6 +93,10 @@ LRESULT StatesProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 constexpr char kStatesClass[] = "ZarnX11States";
+
+// How long what follows at once from what the test did takes to show; the
+// limit only marks what did not come.
+constexpr auto kAMoment = std::chrono::seconds(5);
 
 class X11WindowStates : public display_tests::X11Test, public ::testing::WithParamInterface<Manager> {
   protected:
@@ -165,12 +171,15 @@ class X11WindowStates : public display_tests::X11Test, public ::testing::WithPar
         return state;
     }
     // Waits, handling this thread's messages, until the X screen shows what `done` asks.
-    bool ScreenShows(const std::function<bool()>& done)
+    bool ScreenShows(const std::function<bool()>& done,
+                     std::chrono::milliseconds patience = testing_support::kPatience)
     {
-        return PumpUntil([&] {
-            XSync(x_, False);
-            return done();
-        });
+        return PumpUntil(
+            [&] {
+                XSync(x_, False);
+                return done();
+            },
+            patience);
     }
     // A message to the root window as a task bar or pager sends it about one of our windows.
     void AskTheWindowManager(HWND hwnd, const char* message, long l0, long l1 = 0)
@@ -186,14 +195,34 @@ class X11WindowStates : public display_tests::X11Test, public ::testing::WithPar
         XFlush(x_);
     }
     // Waits until the window shows with the X focus, which takes the keys typed.
-    bool GetsTheKeyboard(HWND hwnd)
+    bool GetsTheKeyboard(HWND hwnd, std::chrono::milliseconds patience = testing_support::kPatience)
     {
-        return ScreenShows([&] {
-            Window focus = 0;
-            int revert = 0;
-            XGetInputFocus(x_, &focus, &revert);
-            return Viewable(hwnd) && focus == display_testing::XWindowOf(hwnd);
-        });
+        return ScreenShows(
+            [&] {
+                Window focus = 0;
+                int revert = 0;
+                XGetInputFocus(x_, &focus, &revert);
+                return Viewable(hwnd) && focus == display_testing::XWindowOf(hwnd);
+            },
+            patience);
+    }
+    // Lets the held backend go and does `meanwhile` while the backend's round
+    // that takes `hwnd` in runs: once the round has made its X window, which
+    // the X server does not hear of yet, the round waits for the server,
+    // grabbed by the test meanwhile. As when the backend's thread is put aside
+    // in the middle of a round on a busy machine. False when the round did not
+    // come to the window.
+    bool MidRound(HWND hwnd, const std::function<void()>& meanwhile)
+    {
+        XGrabServer(x_);
+        XSync(x_, False);
+        display_testing::HoldBackend(false);
+        const bool reached =
+            testing_support::Eventually([&] { return display_testing::XWindowOf(hwnd) != 0; }, kAMoment);
+        if (reached) meanwhile();
+        XUngrabServer(x_);
+        XFlush(x_);
+        return reached;
     }
     // Runs the real open or save dialog of `owner` (GetOpenFileName or
     // GetSaveFileName), which what the test queued with ActInDialog answers
@@ -645,20 +674,46 @@ TEST_P(X11WindowStates, WhenADialogOpenedFromADialogEndsTheFirstHasTheKeyboardAg
     chooserTemplate.cx = 120;
     chooserTemplate.cy = 60;
     chooserTemplate.caption = W("Select Synthesizer Mode");
-    bool firstHadIt = false, hasItAgain = false, activeAgain = false;
-    win_script::ActInDialog([&](HWND chooser) {
-        firstHadIt = GetsTheKeyboard(chooser);
-        win_script::ActInDialog([](HWND browse) { EndDialog(browse, IDCANCEL); });
-        AskForAFile(main, "", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, GetOpenFileName);
-        hasItAgain = GetsTheKeyboard(chooser);
-        activeAgain = GetActiveWindow() == chooser;
-        EndDialog(chooser, IDCANCEL);
-    });
-    EXPECT_EQ(DialogBoxIndirectParam(nullptr, chooserTemplate, main, PlainDialogProc, 0), IDCANCEL);
-    EXPECT_TRUE(firstHadIt);
-    EXPECT_TRUE(activeAgain) << "the activation went elsewhere after the Browse";
-    EXPECT_TRUE(hasItAgain) << "the keyboard went elsewhere after the Browse";
-    EXPECT_TRUE(GetsTheKeyboard(main));
+    // The Browse ends as it comes, or its end begins in the middle of the
+    // backend's round that takes the Browse in: the dialog that owns it is
+    // activated again (as EndDialog does first), and the Browse leaves the
+    // screen once the backend has seen it show. The keyboard is then back
+    // at once.
+    struct Case {
+        const char* what;
+        bool midRound;
+    } cases[] = {{"the Browse ended as it comes", false},
+                 {"the Browse ended in the middle of the backend's round that shows it", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool firstHadIt = false, reached = true, hasItAgain = false, activeAgain = false;
+        win_script::ActInDialog([&](HWND chooser) {
+            firstHadIt = GetsTheKeyboard(chooser);
+            if (c.midRound) {
+                Settle();
+                display_testing::HoldBackend(true);
+            }
+            win_script::ActInDialog([&](HWND browse) {
+                if (c.midRound) {
+                    reached = MidRound(browse, [&] { SetActiveWindow(chooser); });
+                    reached = reached && ScreenShows([&] { return Viewable(browse); }, kAMoment);
+                    Settle();
+                }
+                EndDialog(browse, IDCANCEL);
+            });
+            AskForAFile(main, "", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, GetOpenFileName);
+            display_testing::HoldBackend(false); // already, unless the Browse never came
+            hasItAgain = GetsTheKeyboard(chooser, c.midRound ? kAMoment : testing_support::kPatience);
+            activeAgain = GetActiveWindow() == chooser;
+            EndDialog(chooser, IDCANCEL);
+        });
+        EXPECT_EQ(DialogBoxIndirectParam(nullptr, chooserTemplate, main, PlainDialogProc, 0), IDCANCEL);
+        EXPECT_TRUE(firstHadIt);
+        EXPECT_TRUE(reached) << "the backend's round did not come to the Browse";
+        EXPECT_TRUE(activeAgain) << "the activation went elsewhere after the Browse";
+        EXPECT_TRUE(hasItAgain) << "the keyboard went elsewhere after the Browse";
+        EXPECT_TRUE(GetsTheKeyboard(main));
+    }
 }
 
 TEST_P(X11WindowStates, ABoxShownAsTheWindowWithTheKeyboardGoesIsActiveAndTakesTheKeys)
