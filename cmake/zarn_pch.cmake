@@ -2,17 +2,19 @@
 # include (cmake/pch/standard_headers.h) are parsed once per build tree for
 # the libraries and once, with GoogleTest's, for the test programs
 # (cmake/pch/test_headers.h); every library and test program reuses the set
-# made with its own code model (-fPIC for libraries, -fPIE for programs) and
-# its own symbol visibility, which is what lets the compiler take it: clang
-# refuses a header made with other options, and g++ would give the header's
-# functions the visibility of the header's own target. Other programs (a few
-# sources each) and the fuzz targets go without.
+# made with its own code model (-fPIC for libraries, -fPIE for programs), its
+# own symbol visibility and, in a tree with fuzz targets, with or without
+# libFuzzer's coverage instrumentation, which is what lets the compiler take
+# it: clang refuses a header made with other options, and g++ would give the
+# header's functions the visibility of the header's own target. Other
+# programs (a few sources each) and the fuzz targets go without.
 #
 # A target's visibility is what it sets itself (CXX_VISIBILITY_PRESET,
 # VISIBILITY_INLINES_HIDDEN, -fvisibility options) or takes from the
 # libraries it links (the effects framework and host compile everything that
-# links them with hidden visibility); each visibility found has its own pair
-# of headers, made the first time a target needs it.
+# links them with hidden visibility); its instrumentation is its own
+# (zarn_fuzz_coverage.cmake). Each set of these options has its own pair of
+# headers, made the first time a target needs it.
 #
 # zarn_precompile_headers(<targets>) runs once at the end of the top-level
 # list, over every target of the tree. A target keeps out with the property
@@ -22,10 +24,10 @@
 # not follow.
 option(ZARN_PCH "Reuse precompiled standard (and GoogleTest) headers in every library and test" ON)
 
-# The visibility options of a target: its own and those its linked libraries
-# give everything that links them (their INTERFACE_COMPILE_OPTIONS, through
-# each library's own public links in turn).
-function(_zarn_visibility_options target out)
+# The options of a target that its headers must be made with: its own and
+# those its linked libraries give everything that links them (their
+# INTERFACE_COMPILE_OPTIONS, through each library's own public links in turn).
+function(_zarn_pch_options target out)
   set(options)
   get_target_property(preset ${target} CXX_VISIBILITY_PRESET)
   if(preset)
@@ -53,7 +55,7 @@ function(_zarn_visibility_options target out)
     endif()
   endwhile()
   foreach(option IN LISTS found)
-    if(option MATCHES "^-fvisibility")
+    if(option MATCHES "^-fvisibility" OR option STREQUAL "-fsanitize=fuzzer-no-link")
       list(APPEND options ${option})
     endif()
   endforeach()
@@ -63,7 +65,7 @@ function(_zarn_visibility_options target out)
 endfunction()
 
 # The target that makes the headers of one kind (library or tests) for one
-# set of visibility options, made the first time it is asked for.
+# set of options, made the first time it is asked for.
 function(_zarn_pch_maker kind options out)
   string(MAKE_C_IDENTIFIER "${options}" suffix)
   set(maker zarn_pch_${kind}${suffix})
@@ -104,7 +106,7 @@ function(zarn_precompile_headers)
     else()
       continue()
     endif()
-    _zarn_visibility_options(${_target} _options)
+    _zarn_pch_options(${_target} _options)
     _zarn_pch_maker(${_kind} "${_options}" _maker)
     target_precompile_headers(${_target} REUSE_FROM ${_maker})
   endforeach()
