@@ -8,10 +8,10 @@
 #   make asan   the tests under AddressSanitizer + UndefinedBehaviorSanitizer
 #               (build-asan, built with clang, holds the tests and what they
 #               run, and runs the Release tree's build tools)
-#   make fuzz   build the libFuzzer targets with clang, run each FUZZ_SECONDS from
-#               its committed seeds (fuzz/<folder>/seeds/<target>) with its .dict
-#               where there is one (finds go to build-fuzz/corpus/<target>), then
-#               check the converted SoundFont corpus
+#   make fuzz   build the libFuzzer targets in the sanitizer tree, run each
+#               FUZZ_SECONDS from its committed seeds (fuzz/<folder>/seeds/<target>)
+#               with its .dict where there is one (finds go to
+#               build-asan/corpus/<target>), then check the converted SoundFont corpus
 #   make fuzz-smoke  the same for CI, each target FUZZ_SMOKE_SECONDS
 #   make bench  build and run the Google Benchmark programs
 #   make layering  check that every include keeps to its layer (no build needed)
@@ -27,7 +27,8 @@ DEB_PACKAGES := cmake ninja-build ccache g++ clang lld libgtest-dev libgmock-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libx11-dev libxtst-dev xvfb openbox libasound2-dev \
   libfluidsynth-dev libsndfile1-dev sox libsoxr-dev libsqlite3-dev
 
-.PHONY: all deps configure release-configured build test asan-build asan fuzz-build fuzz fuzz-smoke bench bench-smoke \
+.PHONY: all deps configure release-configured build test asan-configured asan-build asan fuzz-build fuzz fuzz-smoke \
+  bench bench-smoke \
   layering run screenshots clean
 
 all: build
@@ -56,10 +57,9 @@ RELEASE_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -
 # The sanitizer tree: built with clang, which builds it in little more than
 # half the time g++ takes (the Release tree keeps g++, so both compilers build
 # the whole suite warning-free); the build tools it runs are the Release tree's.
+# It holds the fuzz targets too, on the same libraries (ZARN_FUZZ).
 ASAN_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARN_SANITIZE=ON \
-  -DZARN_BENCH=OFF -DZARN_BUILD_TOOLS_FROM=$(abspath $(BUILD))
-FUZZ_CONFIGURE = CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_FUZZ=ON \
-  -DZARN_BENCH=OFF
+  -DZARN_FUZZ=ON -DZARN_BENCH=OFF -DZARN_BUILD_TOOLS_FROM=$(abspath $(BUILD))
 
 # $(call configured,<folder>,<name of its configure line>): configures the
 # folder unless it was configured with exactly that line; from then on its
@@ -83,12 +83,15 @@ test: build
 	@status=0; ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 300 || status=$$?; \
 	  ./tools/skipped-tests.sh $(BUILD); exit $$status
 
-# The sanitizer tree builds the test programs with all they start and load,
-# nothing else; the Release tree's build tools (made first) draw, compile and
-# write its pictures, resources and banks.
-asan-build: release-configured
+# The sanitizer tree builds the test programs with all they start and load
+# (asan-build) and the fuzz targets (fuzz-build), nothing else; the Release
+# tree's build tools (made first) draw, compile and write its pictures,
+# resources and banks.
+asan-configured: release-configured
 	cmake --build $(BUILD) -j $(JOBS) --target zarn_build_tools
 	@$(call configured,build-asan,ASAN_CONFIGURE)
+
+asan-build: asan-configured
 	cmake --build build-asan -j $(JOBS) --target zarn_tests
 
 asan: asan-build
@@ -96,22 +99,21 @@ asan: asan-build
 	  ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600 || status=$$?; \
 	  ./tools/skipped-tests.sh build-asan; exit $$status
 
-fuzz-build: deps
-	@$(call configured,build-fuzz,FUZZ_CONFIGURE)
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
+fuzz-build: asan-configured
+	cmake --build build-asan -j $(JOBS) --target fuzz_all
 
 fuzz: fuzz-build
-	@set -e; for f in build-fuzz/fuzzers/*_fuzz; do \
+	@set -e; for f in build-asan/fuzzers/*_fuzz; do \
 	  [ -x "$$f" ] || continue; \
 	  name=$$(basename $$f); \
 	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
-	  mkdir -p build-fuzz/corpus/$$name; \
+	  mkdir -p build-asan/corpus/$$name; \
 	  dict=$$(find fuzz -name "$$name.dict" | head -n 1); \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $${dict:+-dict=$$dict} \
-	    build-fuzz/corpus/$$name $$(ls -d fuzz/*/seeds/$$name); \
+	    build-asan/corpus/$$name $$(ls -d fuzz/*/seeds/$$name); \
 	done
 	@echo "== every bank of the SoundFont 1 corpus that converts loads in FluidSynth"
-	build-fuzz/bin/sf1_fluid_check build-fuzz/corpus/sf1_reader_fuzz
+	build-asan/fuzzers/sf1_fluid_check build-asan/corpus/sf1_reader_fuzz
 
 # CI: every fuzz target is built (clang, with its warnings) and runs briefly
 # from its seeds, so a target that no longer builds, or an input that crashes

@@ -5,10 +5,8 @@
 add_library(bankdesk_snapshot_sections STATIC ${CMAKE_CURRENT_LIST_DIR}/snapshot_sections.cpp)
 target_link_libraries(bankdesk_snapshot_sections PUBLIC bankdesk_slots bankdesk_midi bankdesk_snapshot)
 
-if(NOT ZARN_FUZZ)
-  zarn_test(bankdesk_snapshot_sections_tests LABEL bankdesk SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/tests/snapshot_sections_test.cpp
-    LIBS bankdesk_snapshot_sections bankdesk_testing)
-  add_dependencies(bankdesk_snapshot_sections_tests banktext bankconv zarn-card bankengine bankhost
-    synth_factory_banks_linked)
-endif()
+zarn_test(bankdesk_snapshot_sections_tests LABEL bankdesk SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/snapshot_sections_test.cpp
+  LIBS bankdesk_snapshot_sections bankdesk_testing)
+add_dependencies(bankdesk_snapshot_sections_tests banktext bankconv zarn-card bankengine bankhost
+  synth_factory_banks_linked)

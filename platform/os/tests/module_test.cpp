@@ -4,6 +4,7 @@
 #include "platform/os/module_handle.h"
 #include "platform/os/module_file.h"
 #include "platform/os/places.h"
+#include "platform/os/tests/os_test_support.h"
 #include "platform/testing/temp_places.h"
 
 #include <dlfcn.h>
@@ -94,6 +95,15 @@ TEST(ModuleLoader, LoadsByOriginalNameAndCallsAnExport)
     EXPECT_EQ(add(40, 2), 42);
     EXPECT_EQ(ModuleFileName(module), Install() / "libtestmod.so");
     EXPECT_TRUE(FreeLibrary(module));
+}
+
+// A program whose thread keeps data of a module it loaded (as the mixer does
+// with the credits' media library) ends with its own status, whatever the
+// place the dynamic linker gave that data: in the sanitizer tree the leak
+// check at its end scans it too.
+TEST(ModuleLoader, AProgramUsingTheThreadLocalDataOfALoadedModuleEndsWithItsOwnStatus)
+{
+    EXPECT_EQ(os_test::RunChild({"threadlocals"}), 0);
 }
 
 TEST(ModuleLoader, LoadsTheDependenciesAModuleNamesFromTheInstallFolder)

@@ -3,12 +3,14 @@
 // Exit code 0 means the command did what it was asked; other codes say where
 // it failed.
 
+#include "platform/os/module.h"
 #include "platform/os/section.h"
 #include "platform/os/sync.h"
 #include "platform/os/thread.h"
 #include "platform/testing/exit_hold.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +169,33 @@ int WriteSection(const char* name, const char* text)
     return 0;
 }
 
+// Loads TestMod.DLL and makes this thread's block of its thread-local data
+// where a block lands now and then under AddressSanitizer: 16 bytes past a
+// page boundary, behind the allocator's own chunk header. The blocks of its
+// size before it are lined up for that, then freed.
+int UseThreadLocalsOfALoadedModule()
+{
+    HMODULE module = LoadLibrary("TestMod.DLL");
+    auto countCall =
+        module ? reinterpret_cast<int (*)()>(GetProcAddress(module, "TestModCountCall")) : nullptr;
+    if (!countCall) return 2;
+    constexpr std::uintptr_t kPage = 4096;
+    std::vector<void*> before;
+    before.reserve(kPage);
+    std::uintptr_t last = 0;
+    while (before.size() < kPage) {
+        before.push_back(std::malloc(sizeof(int)));
+        const auto at = reinterpret_cast<std::uintptr_t>(before.back());
+        const std::uintptr_t step = at - last;
+        last = at;
+        if (step < kPage && (at + step) % kPage == 16) break; // the next block starts there
+    }
+    const int calls = countCall();
+    for (void* block : before)
+        std::free(block);
+    return calls == 1 ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -196,5 +225,6 @@ int main(int argc, char** argv)
     if (command == "holdmutexending" && argc == 7)
         return HoldMutexWhileEnding(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (command == "section" && argc == 4) return WriteSection(argv[2], argv[3]);
+    if (command == "threadlocals" && argc == 2) return UseThreadLocalsOfALoadedModule();
     return 101;
 }

@@ -17,3 +17,14 @@ extern "C" __attribute__((visibility("default"))) const char* TestModOwnPath()
     (void)keep;
     return path.c_str();
 }
+
+// Data of the library's own for each thread: a thread's first call makes its
+// block, which the dynamic linker allocates then (the library was loaded
+// after the program started).
+thread_local int t_calls = 0;
+
+// How often the calling thread has called.
+extern "C" __attribute__((visibility("default"))) int TestModCountCall()
+{
+    return ++t_calls;
+}
