@@ -253,6 +253,14 @@ TEST(RecentFiles, NewestFirstEachOnceWithinTheCapacity)
     EXPECT_EQ(list.Files(), (CStringArray{"d", "c"}));
 }
 
+// The program's whole run as its process would make it, without arguments.
+int RunNotesMain()
+{
+    char name[] = "notes";
+    char* argv[] = {name, nullptr};
+    return AfxWinMain(1, argv);
+}
+
 class WholeRunOnX : public display_tests::X11Test {};
 
 // On a display, the program lets it go (its thread stopped, the connection
@@ -262,9 +270,7 @@ TEST_F(WholeRunOnX, TheProgramLetsItsDisplayGoBeforeItsMainEnds)
 {
     notes::CNotesApp program;
     program.exitAfterStart = true;
-    char name[] = "notes";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(AfxWinMain(1, argv), 0);
+    EXPECT_EQ(RunNotesMain(), 0);
     EXPECT_EQ(program.exitInstanceCalls, 1);
     EXPECT_EQ(CurrentDisplay(), DisplayKind::Headless);
 }
@@ -274,9 +280,7 @@ TEST(WholeRun, TheProgramStartsRunsItsLoopAndEndsWithExitInstance)
     win_testing::ResetWindowSystem();
     notes::CNotesApp program;
     program.exitAfterStart = true;
-    char name[] = "notes";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(AfxWinMain(1, argv), 0);
+    EXPECT_EQ(RunNotesMain(), 0);
     EXPECT_EQ(program.exitInstanceCalls, 1);
     EXPECT_EQ(program.GetMainWnd(), nullptr);
     EXPECT_EQ(program.GetProfileInt("Settings", "Starts", 0), 1u);
@@ -294,9 +298,7 @@ TEST(WholeRun, ASignalClosesTheProgramAsItsMainWindowCloses)
         win_testing::ResetWindowSystem();
         notes::CNotesApp program;
         program.signalOnceRunning = signal;
-        char name[] = "notes";
-        char* argv[] = {name, nullptr};
-        EXPECT_EQ(AfxWinMain(1, argv), 0);
+        EXPECT_EQ(RunNotesMain(), 0);
         EXPECT_EQ(program.exitInstanceCalls, 1);
         EXPECT_EQ(program.GetMainWnd(), nullptr);
         EXPECT_TRUE(win_script::MessageBoxesAsked().empty());
@@ -332,9 +334,7 @@ TEST(WholeRun, AnEndUnderABoxLeavesTheWindowsToTheCodeThatShowedItAndThenEndsThe
                 win_script::SetDialogPresenter(&realDialogs);
                 notes::CNotesApp program;
                 program.boxUnderEnd = notes::CNotesApp::BoxUnderEnd{atStart, messageBox, end.request};
-                char name[] = "notes";
-                char* argv[] = {name, nullptr};
-                EXPECT_EQ(AfxWinMain(1, argv), 0);
+                EXPECT_EQ(RunNotesMain(), 0);
                 EXPECT_FALSE(program.boxOutlivedEnd) << "the box's loop went on after the end came";
                 EXPECT_TRUE(program.windowsStoodAfterBox);
                 EXPECT_EQ(program.boxAnswer, messageBox ? IDOK : IDCANCEL);

@@ -170,6 +170,19 @@ class X11WindowStates : public display_tests::X11Test, public ::testing::WithPar
         if (data) XFree(data);
         return state;
     }
+    // A plain window of another X client on this display, once it shows;
+    // 0 when it does not.
+    Window MapAnotherProgramsWindow()
+    {
+        const Window another = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 500, 350, 120, 100, 0, 0, 0);
+        XMapWindow(x_, another);
+        XSync(x_, False);
+        const bool shown = ScreenShows([&] {
+            XWindowAttributes a{};
+            return XGetWindowAttributes(x_, another, &a) && a.map_state == IsViewable;
+        });
+        return shown ? another : 0;
+    }
     // Waits, handling this thread's messages, until the X screen shows what `done` asks.
     bool ScreenShows(const std::function<bool()>& done,
                      std::chrono::milliseconds patience = testing_support::kPatience)
@@ -800,13 +813,8 @@ TEST_P(X11WindowStates, TheKeyboardComingBackAtOnceFromAnotherProgramActivatesTh
     SetActiveWindow(converter);
     ASSERT_TRUE(GetsTheKeyboard(converter));
     Settle();
-    const Window another = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 500, 350, 120, 100, 0, 0, 0);
-    XMapWindow(x_, another);
-    XSync(x_, False);
-    ASSERT_TRUE(ScreenShows([&] {
-        XWindowAttributes a{};
-        return XGetWindowAttributes(x_, another, &a) && a.map_state == IsViewable;
-    }));
+    const Window another = MapAnotherProgramsWindow();
+    ASSERT_NE(another, 0u) << "another program's window did not show";
     // The other program takes the keyboard, and the backend hears of it.
     XSetInputFocus(x_, another, RevertToParent, CurrentTime);
     XSync(x_, False);
@@ -831,13 +839,8 @@ TEST_P(X11WindowStates, WithoutAWindowManagerTheFocusGoesBackToAnotherProgramAft
 {
     if (WithManager()) return; // a window manager gives the focus on itself
     // Another program's window, with the X focus.
-    const Window another = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 500, 350, 120, 100, 0, 0, 0);
-    XMapWindow(x_, another);
-    XSync(x_, False);
-    ASSERT_TRUE(ScreenShows([&] {
-        XWindowAttributes a{};
-        return XGetWindowAttributes(x_, another, &a) && a.map_state == IsViewable;
-    }));
+    const Window another = MapAnotherProgramsWindow();
+    ASSERT_NE(another, 0u) << "another program's window did not show";
     XSetInputFocus(x_, another, RevertToParent, CurrentTime);
     XSync(x_, False);
     const auto focusOn = [&](Window w) {
