@@ -1,12 +1,16 @@
 #include "platform/win/testing/peer_process.h"
 
 #include "platform/os/places.h"
+#include "platform/os/process_state.h"
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -35,6 +39,27 @@ std::vector<std::string> PeerEnvironment(const std::vector<std::string>& changes
     }
     entries.insert(entries.end(), changes.begin(), changes.end());
     return entries;
+}
+
+// Where each thread of a process waits, for a peer that did not end: its
+// name, its state and the kernel function it sleeps in ("ep_poll",
+// "pipe_write", "futex_wait_queue", ...), one thread after another.
+std::string ThreadsOf(pid_t pid)
+{
+    std::string told;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        const std::string id = task.path().filename().string();
+        if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::optional<ProcessStat> stat =
+            ReadProcessStat(static_cast<DWORD>(pid), static_cast<DWORD>(std::stoul(id)));
+        std::string waitsIn;
+        std::getline(std::ifstream(task.path() / "wchan"), waitsIn);
+        told += (told.empty() ? "" : "; ") + id + " " + (stat ? stat->name : "?") + " " +
+                (stat ? stat->state : '?') + (waitsIn.empty() || waitsIn == "0" ? "" : " in " + waitsIn);
+    }
+    return told.empty() ? "none readable" : told;
 }
 
 } // namespace
@@ -162,6 +187,9 @@ int PeerProcess::Wait(std::chrono::milliseconds limit)
             std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             if (exitFd >= 0) ::close(exitFd);
+            std::fprintf(stderr, "the peer %s (pid %d) did not end within %lld ms; its threads: %s\n",
+                         program_.c_str(), static_cast<int>(pid_), static_cast<long long>(limit.count()),
+                         ThreadsOf(pid_).c_str());
             Kill();
             return kDidNotEnd;
         }

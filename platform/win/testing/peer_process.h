@@ -40,7 +40,8 @@ class PeerProcess {
     // killed then, so a stuck peer fails its test instead of hanging it).
     static constexpr int kDidNotEnd = -2;
     // Waits for the end: the exit status, or 128 + the signal that ended it;
-    // kDidNotEnd after `limit`, -1 without a peer.
+    // kDidNotEnd after `limit` (said on standard error with where each of
+    // the peer's threads waited), -1 without a peer.
     int Wait(std::chrono::milliseconds limit = testing_support::kPatience);
 
   private:
