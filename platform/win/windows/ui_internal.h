@@ -11,6 +11,7 @@
 #include "platform/win/menus/menu_data.h"
 #include "platform/win/windows/window_geometry.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -169,6 +170,12 @@ inline bool IsButtonPress(UINT message)
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
            message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN;
 }
+// The modal loop of a move or a sizing by the keys: WM_ENTERSIZEMOVE, the
+// capture held so that a click anywhere comes here, then each message to
+// `handle` until it answers that the loop is done, the capture is taken
+// away, the program ends or WM_QUIT comes (posted again for the
+// application's loop); WM_EXITSIZEMOVE last.
+void RunSizeMoveLoop(HWND hwnd, const std::function<bool(const MSG&)>& handle);
 // Moves a window with the mouse while the left button stays down (the
 // caption dragged from `start`), with WM_ENTERSIZEMOVE, WM_MOVING and
 // WM_EXITSIZEMOVE.

@@ -86,40 +86,45 @@ void MoveWindowWithMouse(HWND hwnd, POINT start)
     SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
-void MoveWindowByKeys(HWND hwnd)
+void RunSizeMoveLoop(HWND hwnd, const std::function<bool(const MSG&)>& handle)
 {
-    RECT original;
-    if (!GetWindowRect(hwnd, &original)) return;
     SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
-    // Held so that a click anywhere comes here and ends the move, instead of
-    // reaching another window while the move waits for its keys.
     SetCapture(hwnd);
-    RECT current = original;
     MSG msg;
-    bool done = false;
-    // The program ending ends the move where it is.
-    while (!done && !ProgramEnding()) {
+    // The program ending ends the loop where the window is.
+    while (!ProgramEnding()) {
         if (GetMessage(&msg, nullptr, 0, 0) <= 0) {
             PostQuitMessage(static_cast<int>(msg.wParam)); // the application's loop must see it too
             break;
         }
+        if (handle(msg)) break;
+        if (GetCapture() != hwnd) break; // taken away: the loop ends where the window is
+    }
+    if (GetCapture() == hwnd) ReleaseCapture();
+    SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
+}
+
+void MoveWindowByKeys(HWND hwnd)
+{
+    RECT original;
+    if (!GetWindowRect(hwnd, &original)) return;
+    RECT current = original;
+    RunSizeMoveLoop(hwnd, [&](const MSG& msg) {
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
             if (msg.wParam == VK_ESCAPE) PutBack(hwnd, original);
-            done = msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE;
             if (const POINT step = ArrowStep(msg.wParam); step.x || step.y) {
                 OffsetRect(&current, step.x, step.y);
                 MoveTo(hwnd, original, current);
                 GetWindowRect(hwnd, &current); // where the window's answer put it
             }
-        } else if (IsButtonPress(msg.message)) {
-            done = true; // a click ends the move where the keys left the window
-        } else if (!IsKeyOrMouseInput(msg.message)) {
-            DispatchMessage(&msg); // the rest of the keys and the mouse move nothing
+            return msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE;
         }
-        if (GetCapture() != hwnd) break; // taken away: the move ends where it is
-    }
-    if (GetCapture() == hwnd) ReleaseCapture();
-    SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
+        // A click ends the move where the keys left the window.
+        if (IsButtonPress(msg.message)) return true;
+        // The rest of the keys and the mouse move nothing.
+        if (!IsKeyOrMouseInput(msg.message)) DispatchMessage(&msg);
+        return false;
+    });
 }
 
 } // namespace win_detail

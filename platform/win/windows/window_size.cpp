@@ -5,7 +5,6 @@
 // puts the window back).
 
 #include "platform/win/core/message_queue.h"
-#include "platform/win/core/quit_signals.h"
 #include "platform/win/input/focus.h"
 #include "platform/win/input/input_types.h"
 #include "platform/win/windows/system_metrics.h"
@@ -83,20 +82,10 @@ class SizingLoop {
 
     void Run()
     {
-        SendMessage(hwnd_, WM_ENTERSIZEMOVE, 0, 0);
-        SetCapture(hwnd_);
-        MSG msg;
-        // The program ending ends the sizing where it is.
-        while (!done_ && !ProgramEnding()) {
-            if (GetMessage(&msg, nullptr, 0, 0) <= 0) {
-                PostQuitMessage(static_cast<int>(msg.wParam)); // the application's loop must see it too
-                break;
-            }
+        RunSizeMoveLoop(hwnd_, [this](const MSG& msg) {
             Handle(msg);
-            if (GetCapture() != hwnd_) break; // taken away: the sizing ends where it is
-        }
-        if (GetCapture() == hwnd_) ReleaseCapture();
-        SendMessage(hwnd_, WM_EXITSIZEMOVE, 0, 0);
+            return done_;
+        });
     }
 
   private:
