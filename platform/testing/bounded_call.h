@@ -4,16 +4,13 @@
 // test in seconds instead of holding the test program until the runner's
 // limit.
 
+#include "platform/testing/patience.h"
+
 #include <chrono>
 #include <functional>
 #include <pthread.h>
 
 namespace testing_support {
-
-// The limit of such a call: far beyond what the slowest machine needs for a
-// call bounded by a deadline of a few hundred milliseconds, and short enough
-// that a call that hangs is found in seconds. Only a failing call waits it.
-inline constexpr std::chrono::milliseconds kPromptly = std::chrono::seconds(5);
 
 // Makes a call that has not returned in time return, given the thread it
 // runs on: ends what it waits for (lets the process it waits for end), or

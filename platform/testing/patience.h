@@ -14,6 +14,13 @@ namespace testing_support {
 
 inline constexpr std::chrono::milliseconds kPatience = std::chrono::seconds(60);
 
+// The limit of a wait for what follows at once from what the test did (a
+// window given the keyboard, a key's effect, a call bounded by a deadline of
+// a few hundred milliseconds): far beyond what the slowest machine needs for
+// it, and short enough that a fault fails its test in seconds. Only a
+// failing test waits it.
+inline constexpr std::chrono::milliseconds kPromptly = std::chrono::seconds(5);
+
 // Checks done() until it holds, looking again after pauses that grow from
 // 1 ms to 20 ms (a check may be costly: a walk of /proc, a call to a
 // server); false when it still does not hold after `limit`.

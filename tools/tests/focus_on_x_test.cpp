@@ -12,6 +12,7 @@
 #include "platform/display/testing/program_on_x.h"
 #include "platform/display/testing/window_manager.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/patience.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/window.h"
 #include "platform/win/testing/caption_parts.h"
@@ -36,11 +37,7 @@ namespace {
 
 using display_tests::ProgramOnX;
 using display_tests::TopLevel;
-
-// How long what follows at once from what the test did takes to show (a
-// window given the keyboard, a key's effect): a moment; the limit only marks
-// what did not come.
-constexpr auto kAMoment = std::chrono::seconds(5);
+using testing_support::kPromptly;
 
 constexpr const char* kWavrateKey = "Software\\Kestrane\\Wavrate\\Parameters";
 // A screen that shows Wavrate's window whole, with its caption's boxes.
@@ -142,11 +139,11 @@ TEST_P(FocusOnXWith, ABoxTheMixerShowsAtItsStartTakesReturn)
     const auto shown = display_tests::StartAndWaitForWindow(display, "mixdesk", {missing}, box, GetParam());
     if (IsSkipped()) return;
     ASSERT_TRUE(shown);
-    ASSERT_TRUE(display.WaitFor([&] { return HasTheKeyboard(display, box); }, kAMoment))
+    ASSERT_TRUE(display.WaitFor([&] { return HasTheKeyboard(display, box); }, kPromptly))
         << "the box did not get the keyboard";
     WritePng(display, "focus_x11_mixer_box_at_start", GetParam());
     display.Type({}, XK_Return);
-    EXPECT_TRUE(display.WaitFor([&] { return !display.FindTopLevel(box); }, kAMoment))
+    EXPECT_TRUE(display.WaitFor([&] { return !display.FindTopLevel(box); }, kPromptly))
         << "Return did not reach the box";
     EXPECT_EQ(display.End(), 0);
 }
@@ -162,7 +159,7 @@ TEST_P(FocusOnXWith, WavratesBoxAtItsStartThenItsMainWindowTakeTheKeys)
     const auto shown = display_tests::StartAndWaitForWindow(display, "wavrate", {missing}, box, GetParam());
     if (IsSkipped()) return;
     ASSERT_TRUE(shown);
-    ASSERT_TRUE(display.WaitFor([&] { return HasTheKeyboard(display, box); }, kAMoment))
+    ASSERT_TRUE(display.WaitFor([&] { return HasTheKeyboard(display, box); }, kPromptly))
         << "the box did not get the keyboard";
     display.Type({}, XK_Return);
     const auto main = display_tests::TitleIs(kWavrateCaption);
@@ -173,11 +170,11 @@ TEST_P(FocusOnXWith, WavratesBoxAtItsStartThenItsMainWindowTakeTheKeys)
             return !display.FindTopLevel(box) && (frame = display.FindTopLevel(main)) &&
                    display.HasTheKeyboard(frame->window) && display.CaptionShowsActive(*frame, firstBox);
         },
-        kAMoment))
+        kPromptly))
         << "the main window is not active with the keyboard";
     WritePng(display, "focus_x11_wavrate_after_its_box", GetParam());
     display.Type({XK_Alt_L}, XK_F4);
-    const bool closed = display.WaitFor([&] { return !display.FindTopLevel(main); }, kAMoment);
+    const bool closed = display.WaitFor([&] { return !display.FindTopLevel(main); }, kPromptly);
     EXPECT_TRUE(closed) << "the main window took no keys";
     EXPECT_EQ(closed ? display.Program().Wait() : display.End(), 0);
 }
@@ -211,7 +208,7 @@ TEST(FocusOnX, WavratesFieldHasTheKeysAgainAfterAltTab)
     // Wavrate given the keyboard, as a click on it does (the other program may have taken it).
     XSetInputFocus(display.X(), shown->window, RevertToParent, CurrentTime);
     XSync(display.X(), False);
-    ASSERT_TRUE(display.WaitFor([&] { return wavrateActive(true); }, kAMoment))
+    ASSERT_TRUE(display.WaitFor([&] { return wavrateActive(true); }, kPromptly))
         << "Wavrate did not come forward";
     // The list has the focus; Tab takes it to the output mode's buttons, then to the field.
     display.Type({}, XK_Tab);
@@ -219,16 +216,16 @@ TEST(FocusOnX, WavratesFieldHasTheKeysAgainAfterAltTab)
     // Once Wavrate shows it lost the keyboard, it has handled the keys before.
     ASSERT_TRUE(display.AltTabOfTheWindowManager()) << "the window manager did not answer";
     ASSERT_TRUE(display.WaitFor(
-        [&] { return wavrateActive(false) && HasTheKeyboard(display, OtherProgram::Matches()); }, kAMoment))
+        [&] { return wavrateActive(false) && HasTheKeyboard(display, OtherProgram::Matches()); }, kPromptly))
         << "Alt+Tab did not take the keyboard to the other program";
     ASSERT_TRUE(display.AltTabOfTheWindowManager()) << "the window manager did not answer";
-    ASSERT_TRUE(display.WaitFor([&] { return wavrateActive(true); }, kAMoment))
+    ASSERT_TRUE(display.WaitFor([&] { return wavrateActive(true); }, kPromptly))
         << "Alt+Tab did not bring the keyboard back";
     WritePng(display, "focus_x11_wavrate_after_alt_tab", ProgramOnX::Manager::Openbox);
     display.Type({}, XK_b);
     display.Type({}, XK_1);
     display.Type({XK_Alt_L}, XK_F4);
-    const bool closed = display.WaitFor([&] { return !display.FindTopLevel(main); }, kAMoment);
+    const bool closed = display.WaitFor([&] { return !display.FindTopLevel(main); }, kPromptly);
     ASSERT_TRUE(closed) << "Alt+F4 did not close Wavrate";
     EXPECT_EQ(display.Program().Wait(), 0);
     EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, kWavrateKey, "New File Pattern"),
@@ -251,7 +248,7 @@ TEST(FocusOnX, MoveOfTheSystemMenuGoesByTheKeys)
     const auto shown = display_tests::StartAndWaitForWindow(display, "mixdesk", {}, main);
     if (IsSkipped()) return;
     ASSERT_TRUE(shown);
-    ASSERT_TRUE(display.WaitFor([&] { return HasTheKeyboard(display, main); }, kAMoment))
+    ASSERT_TRUE(display.WaitFor([&] { return HasTheKeyboard(display, main); }, kPromptly))
         << "the mixer did not get the keyboard";
     const OtherProgram other(display, RECT{560, 380, 630, 470});
     ASSERT_TRUE(display.WaitFor([&] { return display.FindTopLevel(OtherProgram::Matches()).has_value(); }));
@@ -282,21 +279,21 @@ TEST(FocusOnX, MoveOfTheSystemMenuGoesByTheKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         display.Type({XK_Alt_L}, XK_space);
-        ASSERT_TRUE(display.WaitFor(menu, kAMoment)) << "Alt+Space opened no system menu";
+        ASSERT_TRUE(display.WaitFor(menu, kPromptly)) << "Alt+Space opened no system menu";
         for (unsigned long key : c.keys)
             display.Type({}, key);
         if (c.clickElsewhere) {
-            ASSERT_TRUE(display.WaitFor([&] { return at(c.movedBy.x, c.movedBy.y); }, kAMoment))
+            ASSERT_TRUE(display.WaitFor([&] { return at(c.movedBy.x, c.movedBy.y); }, kPromptly))
                 << "the arrow did not move the mixer: " << where();
             WritePng(display, "focus_x11_mixer_moved_by_keys", ProgramOnX::Manager::Without);
             display.Click(600, 420);
         }
         // The next Alt+Space opens the menu once the move has ended.
         display.Type({XK_Alt_L}, XK_space);
-        ASSERT_TRUE(display.WaitFor(menu, kAMoment)) << "the move did not end";
-        ASSERT_TRUE(display.WaitFor([&] { return at(c.movedBy.x, c.movedBy.y); }, kAMoment)) << where();
+        ASSERT_TRUE(display.WaitFor(menu, kPromptly)) << "the move did not end";
+        ASSERT_TRUE(display.WaitFor([&] { return at(c.movedBy.x, c.movedBy.y); }, kPromptly)) << where();
         display.Type({}, XK_Escape);
-        ASSERT_TRUE(display.WaitFor([&] { return !menu(); }, kAMoment)) << "Escape did not close the menu";
+        ASSERT_TRUE(display.WaitFor([&] { return !menu(); }, kPromptly)) << "Escape did not close the menu";
     }
     EXPECT_EQ(display.End(), 0);
 }
@@ -312,7 +309,7 @@ TEST(FocusOnX, SizeOfTheSystemMenuGoesByTheKeys)
     const auto shown = display_tests::StartAndWaitForWindow(display, "wavrate", {}, main);
     if (IsSkipped()) return;
     ASSERT_TRUE(shown);
-    ASSERT_TRUE(display.WaitFor([&] { return HasTheKeyboard(display, main); }, kAMoment))
+    ASSERT_TRUE(display.WaitFor([&] { return HasTheKeyboard(display, main); }, kPromptly))
         << "Wavrate did not get the keyboard";
     const POINT firstBox = FramesFirstBox();
     const auto widenedBy = [&](int dx) {
@@ -330,18 +327,18 @@ TEST(FocusOnX, SizeOfTheSystemMenuGoesByTheKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         display.Type({XK_Alt_L}, XK_space);
-        ASSERT_TRUE(display.WaitFor([&] { return AMenuShows(display); }, kAMoment))
+        ASSERT_TRUE(display.WaitFor([&] { return AMenuShows(display); }, kPromptly))
             << "Alt+Space opened no system menu";
         for (unsigned long key :
              std::initializer_list<unsigned long>{XK_s, XK_Right, XK_Right, XK_Right, c.end})
             display.Type({}, key);
         display.Type({XK_Alt_L}, XK_space);
-        ASSERT_TRUE(display.WaitFor([&] { return AMenuShows(display); }, kAMoment))
+        ASSERT_TRUE(display.WaitFor([&] { return AMenuShows(display); }, kPromptly))
             << "the sizing did not end";
-        ASSERT_TRUE(display.WaitFor([&] { return widenedBy(c.widenedBy); }, kAMoment))
+        ASSERT_TRUE(display.WaitFor([&] { return widenedBy(c.widenedBy); }, kPromptly))
             << "not " << c.widenedBy << " pixels wider than it was";
         display.Type({}, XK_Escape);
-        ASSERT_TRUE(display.WaitFor([&] { return !AMenuShows(display); }, kAMoment))
+        ASSERT_TRUE(display.WaitFor([&] { return !AMenuShows(display); }, kPromptly))
             << "Escape did not close the menu";
     }
     EXPECT_EQ(display.End(), 0);

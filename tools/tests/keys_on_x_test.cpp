@@ -16,6 +16,7 @@
 #include "platform/display/testing/program_on_x.h"
 #include "platform/display/testing/window_manager.h"
 #include "platform/os/places.h"
+#include "platform/testing/patience.h"
 #include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
@@ -41,10 +42,7 @@ namespace {
 
 using display_tests::ProgramOnX;
 using display_tests::TopLevel;
-
-// How long a window takes to go or come after the key that asks for it: a
-// moment; the limit only marks a key that did not arrive.
-constexpr auto kAfterAKey = std::chrono::seconds(5);
+using testing_support::kPromptly;
 
 std::function<bool(const TopLevel&)> MixerWindow()
 {
@@ -112,7 +110,7 @@ TEST(KeysOnX, OneAltF4ClosesEachProgramWithoutAWindowManager)
         display.Type({XK_Alt_L}, XK_F4);
         // The first program that stays ends the test: the others would each
         // wait out the same limit.
-        ASSERT_TRUE(display.WaitFor([&] { return !display.FindTopLevel(c.window); }, kAfterAKey))
+        ASSERT_TRUE(display.WaitFor([&] { return !display.FindTopLevel(c.window); }, kPromptly))
             << "Alt+F4 did not close it";
         EXPECT_EQ(display.Program().Wait(), 0);
     }
@@ -162,7 +160,7 @@ TEST(KeysOnX, AKeyAfterTheWindowManagersAltTabReachesTheMixersDialogAndBox)
             return (window = c.window()) && mixer.HasTheKeyboard(window->window);
         })) << "the keyboard did not come back to it";
         mixer.Type({}, c.key);
-        EXPECT_TRUE(mixer.WaitFor([&] { return !c.window(); }, kAfterAKey)) << "the key did not reach it";
+        EXPECT_TRUE(mixer.WaitFor([&] { return !c.window(); }, kPromptly)) << "the key did not reach it";
     }
     EXPECT_EQ(second->Wait(), 1) << "the refused file ends the second start with a failure";
     EXPECT_EQ(mixer.End(), 0);
@@ -188,8 +186,9 @@ TEST_P(KeysOnXWith, TheEnginesSplashLeavesTheKeyboardWithTheMixer)
     ASSERT_TRUE(mixer.WaitFor([&] { return (shownSplash = splash()).has_value(); })) << "no splash showed";
     // Its picture on the screen, in front (its middle is not the bare screen's black).
     const auto splashDrawn = [&] {
-        XImage* image = XGetImage(mixer.X(), DefaultRootWindow(mixer.X()), shownSplash->x + shownSplash->width / 2,
-                                  shownSplash->y + shownSplash->height / 2, 1, 1, AllPlanes, ZPixmap);
+        XImage* image =
+            XGetImage(mixer.X(), DefaultRootWindow(mixer.X()), shownSplash->x + shownSplash->width / 2,
+                      shownSplash->y + shownSplash->height / 2, 1, 1, AllPlanes, ZPixmap);
         if (!image) return false;
         const bool drawn = (XGetPixel(image, 0, 0) & 0xFFFFFF) != 0;
         XDestroyImage(image);
@@ -205,7 +204,7 @@ TEST_P(KeysOnXWith, TheEnginesSplashLeavesTheKeyboardWithTheMixer)
     })) << "the splash stayed";
     EXPECT_FALSE(splashHadTheKeyboard) << "the splash took the keyboard";
     EXPECT_TRUE(mixer.WaitFor(
-        [&] { return WindowOfType(mixer, "_NET_WM_WINDOW_TYPE_POPUP_MENU").has_value(); }, kAfterAKey))
+        [&] { return WindowOfType(mixer, "_NET_WM_WINDOW_TYPE_POPUP_MENU").has_value(); }, kPromptly))
         << "Alt+F typed while the splash showed opened no menu";
     mixer.Type({}, XK_Escape);
     EXPECT_EQ(mixer.End(), 0);
@@ -258,11 +257,11 @@ TEST_P(KeysOnXWith, TheCodecPanelsTrayMenuIsWorkedByTheKeys)
         return WindowOfType(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU").has_value();
     })) << "no tray menu";
     // The keys once the menu holds the keyboard.
-    EXPECT_TRUE(display.WaitFor(lostToAGrab, kAfterAKey)) << "the menu did not take the keyboard";
+    EXPECT_TRUE(display.WaitFor(lostToAGrab, kPromptly)) << "the menu did not take the keyboard";
     WritePng(display, "keys_x11_codecpanel_tray_menu", GetParam());
     display.Type({}, XK_Down);
     display.Type({}, XK_Return);
-    EXPECT_TRUE(display.WaitFor([&] { return panel().has_value(); }, kAfterAKey))
+    EXPECT_TRUE(display.WaitFor([&] { return panel().has_value(); }, kPromptly))
         << "the keys did not reach the menu";
     EXPECT_EQ(display.End(), 0);
     XCloseDisplay(terminal);
@@ -292,8 +291,7 @@ TEST(KeysOnX, EscapeClosesTheBankManagersAboutBox)
         << "no About box with the keyboard";
     WritePng(display, "keys_x11_bankdesk_about", ProgramOnX::Manager::Without);
     display.Type({}, XK_Escape);
-    EXPECT_TRUE(display.WaitFor([&] { return !about(); }, kAfterAKey))
-        << "Escape did not close the About box";
+    EXPECT_TRUE(display.WaitFor([&] { return !about(); }, kPromptly)) << "Escape did not close the About box";
     EXPECT_TRUE(display.FindTopLevel(display_tests::TitleBegins(kBankManagerTitle)))
         << "the bank manager went too";
     EXPECT_EQ(display.End(), 0);

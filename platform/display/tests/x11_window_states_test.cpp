@@ -92,11 +92,9 @@ LRESULT StatesProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-constexpr char kStatesClass[] = "ZarnX11States";
+using testing_support::kPromptly;
 
-// How long what follows at once from what the test did takes to show; the
-// limit only marks what did not come.
-constexpr auto kAMoment = std::chrono::seconds(5);
+constexpr char kStatesClass[] = "ZarnX11States";
 
 class X11WindowStates : public display_tests::X11Test, public ::testing::WithParamInterface<Manager> {
   protected:
@@ -231,7 +229,7 @@ class X11WindowStates : public display_tests::X11Test, public ::testing::WithPar
         XSync(x_, False);
         display_testing::HoldBackend(false);
         const bool reached =
-            testing_support::Eventually([&] { return display_testing::XWindowOf(hwnd) != 0; }, kAMoment);
+            testing_support::Eventually([&] { return display_testing::XWindowOf(hwnd) != 0; }, kPromptly);
         if (reached) meanwhile();
         XUngrabServer(x_);
         XFlush(x_);
@@ -290,7 +288,7 @@ TEST_P(X11WindowStates, MenusAndOwnedWindowsStayAboveTheirOwnerOnTheScreen)
         RECT item{};
         GetMenuItemRect(nullptr, file, 0, &item);
         HWND popup = WindowFromPoint(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + kPromptly;
         do {
             display_testing::Sync();
             XSync(x_, False);
@@ -709,14 +707,14 @@ TEST_P(X11WindowStates, WhenADialogOpenedFromADialogEndsTheFirstHasTheKeyboardAg
             win_script::ActInDialog([&](HWND browse) {
                 if (c.midRound) {
                     reached = MidRound(browse, [&] { SetActiveWindow(chooser); });
-                    reached = reached && ScreenShows([&] { return Viewable(browse); }, kAMoment);
+                    reached = reached && ScreenShows([&] { return Viewable(browse); }, kPromptly);
                     Settle();
                 }
                 EndDialog(browse, IDCANCEL);
             });
             AskForAFile(main, "", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, GetOpenFileName);
             display_testing::HoldBackend(false); // already, unless the Browse never came
-            hasItAgain = GetsTheKeyboard(chooser, c.midRound ? kAMoment : testing_support::kPatience);
+            hasItAgain = GetsTheKeyboard(chooser, c.midRound ? kPromptly : testing_support::kPatience);
             activeAgain = GetActiveWindow() == chooser;
             EndDialog(chooser, IDCANCEL);
         });
