@@ -89,6 +89,18 @@ fs::path ProcessExecutable(DWORD pid)
     return error ? fs::path() : exe;
 }
 
+std::vector<DWORD> ProcessThreads(DWORD pid)
+{
+    std::vector<DWORD> threads;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(TaskFolder(pid, 0) / "task", error)) {
+        const std::string name = entry.path().filename().string();
+        const auto thread = static_cast<DWORD>(std::strtoul(name.c_str(), nullptr, 10));
+        if (thread) threads.push_back(thread);
+    }
+    return threads;
+}
+
 bool ProcessEnding(DWORD pid)
 {
     std::error_code error;

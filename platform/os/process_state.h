@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct ProcessStat {
     std::string name;        // the command name the kernel keeps (it may hold spaces and parentheses)
@@ -26,6 +27,10 @@ struct ProcessStat {
 // The stat line of a process, or, with `thread`, of one of its threads
 // (/proc/<pid>/task/<thread>/stat); nullopt when it is gone or unreadable.
 std::optional<ProcessStat> ReadProcessStat(DWORD pid, DWORD thread = 0);
+
+// The threads of a process (/proc/<pid>/task), by their ids; empty for a
+// process that has gone or whose entries this user may not read.
+std::vector<DWORD> ProcessThreads(DWORD pid);
 
 // The executable file a process runs (/proc/<pid>/exe) as the kernel names
 // it; empty for a process that has gone or ended (a zombie has none) and for

@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <poll.h>
@@ -47,16 +46,13 @@ std::vector<std::string> PeerEnvironment(const std::vector<std::string>& changes
 std::string ThreadsOf(pid_t pid)
 {
     std::string told;
-    std::error_code error;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        const std::string id = task.path().filename().string();
-        if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::optional<ProcessStat> stat =
-            ReadProcessStat(static_cast<DWORD>(pid), static_cast<DWORD>(std::stoul(id)));
+    for (const DWORD thread : ProcessThreads(static_cast<DWORD>(pid))) {
+        const std::optional<ProcessStat> stat = ReadProcessStat(static_cast<DWORD>(pid), thread);
         std::string waitsIn;
-        std::getline(std::ifstream(task.path() / "wchan"), waitsIn);
-        told += (told.empty() ? "" : "; ") + id + " " + (stat ? stat->name : "?") + " " +
+        std::getline(
+            std::ifstream("/proc/" + std::to_string(pid) + "/task/" + std::to_string(thread) + "/wchan"),
+            waitsIn);
+        told += (told.empty() ? "" : "; ") + std::to_string(thread) + " " + (stat ? stat->name : "?") + " " +
                 (stat ? stat->state : '?') + (waitsIn.empty() || waitsIn == "0" ? "" : " in " + waitsIn);
     }
     return told.empty() ? "none readable" : told;

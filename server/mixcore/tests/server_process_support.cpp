@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -67,18 +68,11 @@ int SpawnCapturing(const std::vector<std::string>& args, std::string* outPath, s
 // is runnable ('R') meanwhile, and one that waits for the disk 'D'.
 bool EveryThreadAsleep(int pid)
 {
-    std::error_code error;
-    bool any = false;
-    for (const fs::directory_entry& task :
-         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        const std::string thread = task.path().filename().string();
-        if (thread.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::optional<ProcessStat> stat =
-            ReadProcessStat(static_cast<DWORD>(pid), static_cast<DWORD>(std::stoul(thread)));
-        if (!stat || stat->state != 'S') return false;
-        any = true;
-    }
-    return any;
+    const std::vector<DWORD> threads = ProcessThreads(static_cast<DWORD>(pid));
+    return !threads.empty() && std::all_of(threads.begin(), threads.end(), [&](DWORD thread) {
+        const std::optional<ProcessStat> stat = ReadProcessStat(static_cast<DWORD>(pid), thread);
+        return stat && stat->state == 'S';
+    });
 }
 
 // How a run meant to end at once went.
