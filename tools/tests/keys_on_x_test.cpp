@@ -9,15 +9,13 @@
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
 #include "banks/banktext/banktext_ids.h"
 #include "server/mixcore/tests/server_process_support.h"
+#include "tools/tests/ready_as_make_run.h"
 #include "wavrate/app/wavrate_app.h"
 
 #include "platform/afx/command_ids.h"
-#include "platform/card/bankengine/testing/bank_engine_testing.h"
 #include "platform/display/testing/program_on_x.h"
 #include "platform/display/testing/window_manager.h"
-#include "platform/os/places.h"
 #include "platform/testing/patience.h"
-#include "platform/testing/program_run.h"
 #include "platform/testing/temp_places.h"
 #include "platform/win/core/message_queue.h"
 #include "platform/win/core/window.h"
@@ -49,21 +47,6 @@ std::function<bool(const TopLevel&)> MixerWindow()
     return display_tests::TitleBegins("Zarn Mixer");
 }
 
-// The card plugged in with its factory banks in the home, as `make run`
-// does, and the engine server registered with its bank engine: what the
-// bank manager needs to start without a word. False with the reason.
-bool ReadyForTheBankManager(mixcore_tests::RegisteredServer& server, std::string* why)
-{
-    if (testing_support::RunProgram(places::InstallDir() / "zarn-card", {"plug"}).exitCode != 0) {
-        *why = "zarn-card plug failed";
-        return false;
-    }
-    if (!server.TurnSplashOff() || !server.Register(why)) return false;
-    if (RegisterBankEngineDevice()) return true;
-    *why = "the bank engine could not be registered";
-    return false;
-}
-
 // A window of the display's of a type (_NET_WM_WINDOW_TYPE_DIALOG...), but not `except`.
 std::optional<TopLevel> WindowOfType(const ProgramOnX& display, const char* type, unsigned long except = 0)
 {
@@ -85,7 +68,7 @@ TEST(KeysOnX, OneAltF4ClosesEachProgramWithoutAWindowManager)
     mixcore_tests::RegisteredServer
         server; // the mixer's and the MIDI remote's engine, the codec panel's card
     std::string why;
-    ASSERT_TRUE(ReadyForTheBankManager(server, &why)) << why;
+    ASSERT_TRUE(tools_tests::ReadyAsMakeRunLeavesIt(server, &why)) << why;
     struct Case {
         const char* program;
         std::function<bool(const TopLevel&)> window;
@@ -276,7 +259,7 @@ TEST(KeysOnX, EscapeClosesTheBankManagersAboutBox)
 {
     mixcore_tests::RegisteredServer server; // the engine the credits read
     std::string why;
-    ASSERT_TRUE(ReadyForTheBankManager(server, &why)) << why;
+    ASSERT_TRUE(tools_tests::ReadyAsMakeRunLeavesIt(server, &why)) << why;
     ProgramOnX display;
     const auto shown = display_tests::StartAndWaitForWindow(display, "bankdesk", {},
                                                             display_tests::TitleBegins(kBankManagerTitle));

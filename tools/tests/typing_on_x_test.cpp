@@ -6,12 +6,10 @@
 
 #include "banks/bankdesk/app/tests/bank_manager_window.h"
 #include "server/mixcore/tests/server_process_support.h"
+#include "tools/tests/ready_as_make_run.h"
 
-#include "platform/card/bankengine/testing/bank_engine_testing.h"
 #include "platform/display/testing/program_on_x.h"
 #include "platform/display/testing/window_manager.h"
-#include "platform/os/places.h"
-#include "platform/testing/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -29,21 +27,6 @@ namespace {
 
 using display_tests::ProgramOnX;
 using display_tests::TopLevel;
-
-// The engine server registered with its bank engine and the card plugged
-// in, as `make run` leaves them: what both programs need to start without a
-// word. False with the reason.
-bool ReadyForBothPrograms(mixcore_tests::RegisteredServer& server, std::string* why)
-{
-    if (testing_support::RunProgram(places::InstallDir() / "zarn-card", {"plug"}).exitCode != 0) {
-        *why = "zarn-card plug failed";
-        return false;
-    }
-    if (!server.TurnSplashOff() || !server.Register(why)) return false;
-    if (RegisterBankEngineDevice()) return true;
-    *why = "the bank engine could not be registered";
-    return false;
-}
 
 bool ShowsOfType(const ProgramOnX& display, const char* type)
 {
@@ -90,7 +73,7 @@ TEST(TypingOnX, ALetterAfterAnAltDragOfTheWindowManagerOpensNoMenu)
 {
     mixcore_tests::RegisteredServer server;
     std::string why;
-    ASSERT_TRUE(ReadyForBothPrograms(server, &why)) << why;
+    ASSERT_TRUE(tools_tests::ReadyAsMakeRunLeavesIt(server, &why)) << why;
     struct Case {
         const char* program;
         std::function<bool(const TopLevel&)> window;
